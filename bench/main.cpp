@@ -1,0 +1,16 @@
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <clocale>
+
+// Benchmarks run inside a Qt application like the tests, so code that needs
+// an event loop or QStandardPaths works unchanged.
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("vantelo-bench"));
+    std::setlocale(LC_NUMERIC, "C");
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace vantelo {
+
+// Removes credentials from text before it reaches a log line: secret URL query
+// values (Subsonic "t", "s", "p"; "api_key", "X-Plex-Token", "_sid", tokens,
+// passwords), Authorization/Cookie/token header values and secret JSON fields.
+// Every value is replaced by "***"; names stay so the line remains readable.
+QString redactCredentials(const QString& text);
+
+} // namespace vantelo

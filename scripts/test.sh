@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the whole test suite (with AddressSanitizer
+# and UndefinedBehaviorSanitizer) and runs it through ctest.
+set -euo pipefail
+source "$(dirname "$0")/build-env.sh"
+bash "$ROOT/scripts/setup.sh"
+BUILD="${BUILD_DIR:-$ROOT/build/test}"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DVANTELO_TESTS=ON -DVANTELO_SANITIZE=ON -DVANTELO_UNITY="${VANTELO_UNITY:-ON}"
+cmake --build "$BUILD" -j "$JOBS"
+export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
+# Qt's own libraries leak by design at exit; report real errors only.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd "$BUILD"
+ctest --output-on-failure -j "$JOBS" "$@"

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <functional>
+
+class QTcpSocket;
+
+namespace vantelo::test {
+
+// One request as the fake server received it.
+struct RecordedRequest {
+    QByteArray method;
+    QString path;       // decoded path without the query
+    QUrlQuery query;
+    QMap<QByteArray, QByteArray> headers; // names lower-cased
+    QByteArray body;
+
+    QByteArray header(const QByteArray& name) const { return headers.value(name.toLower()); }
+    // Query of the URL, or of a form-encoded body.
+    QUrlQuery params() const;
+};
+
+// A scripted answer. Bodies can be sent in pieces with pauses between them,
+// with chunked transfer encoding, and can serve byte ranges.
+struct FakeReply {
+    int status = 200;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int delayMs = 0;         // before the status line
+    int pieceCount = 1;      // body split into this many pieces ...
+    int pieceIntervalMs = 0; // ... sent this far apart
+    bool chunked = false;    // Transfer-Encoding: chunked instead of Content-Length
+    bool acceptRanges = false; // answer "Range: bytes=a-b" with 206 / 416
+    bool dropConnection = false; // close without answering
+
+    static FakeReply text(const QByteArray& body, const QByteArray& contentType = "text/plain", int status = 200);
+    static FakeReply json(const QByteArray& body, int status = 200);
+    static FakeReply xml(const QByteArray& body, int status = 200);
+    static FakeReply bytes(const QByteArray& body, const QByteArray& contentType); // with ranges
+    static FakeReply redirect(const QByteArray& location, int status = 302);
+    static FakeReply statusOnly(int status);
+    FakeReply& withHeader(const QByteArray& name, const QByteArray& value);
+};
+
+using FakeHandler = std::function<FakeReply(const RecordedRequest&)>;
+
+// A small HTTP/1.1 server on 127.0.0.1 with a port chosen by the system.
+// Routes match by method ("*" for any) and exact path; unknown paths get 404.
+// Fakes of each server kind are built on it.
+class FakeHttpServer : public QObject {
+    Q_OBJECT
+public:
+    explicit FakeHttpServer(QObject* parent = nullptr);
+    ~FakeHttpServer() override;
+
+    quint16 port() const { return m_server.serverPort(); }
+    QUrl baseUrl() const; // "http://127.0.0.1:<port>"
+    QString url(const QString& pathAndQuery) const;
+
+    void route(const QByteArray& method, const QString& path, FakeHandler handler);
+    void route(const QByteArray& method, const QString& path, const FakeReply& reply);
+    // Handler for every request no route matches.
+    void setFallback(FakeHandler handler);
+
+    const QList<RecordedRequest>& requests() const { return m_requests; }
+    QList<RecordedRequest> requestsTo(const QString& path) const;
+    void clearRequests() { m_requests.clear(); }
+
+signals:
+    void requestReceived(const RecordedRequest& request);
+
+private:
+    void onConnection();
+    void onReadable(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const RecordedRequest& request);
+    void send(QTcpSocket* socket, const RecordedRequest& request, FakeReply reply);
+
+    QTcpServer m_server;
+    QHash<QString, FakeHandler> m_routes; // "METHOD path"
+    FakeHandler m_fallback;
+    QList<RecordedRequest> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+};
+
+} // namespace vantelo::test
