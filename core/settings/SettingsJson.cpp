@@ -1,0 +1,134 @@
+#include "core/settings/SettingsJson.h"
+
+namespace vantelo {
+
+Json jsonOf(const QStringList& texts)
+{
+    Json list = Json::array();
+    for (const QString& text : texts)
+        list.push_back(text.toStdString());
+    return list;
+}
+
+JsonFields::JsonFields(const Json& object) : m_object(object)
+{
+    if (!object.is_object())
+        throw SettingsReadError(std::string("expected a JSON object, found ") + object.type_name());
+}
+
+void JsonFields::fail(std::string_view key, std::string_view problem)
+{
+    throw SettingsReadError("\"" + std::string(key) + "\" " + std::string(problem));
+}
+
+const Json* JsonFields::find(std::string_view key) const
+{
+    const auto it = m_object.find(key);
+    if (it == m_object.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+bool JsonFields::boolean(std::string_view key, bool missing) const
+{
+    return optionalBoolean(key).value_or(missing);
+}
+
+std::optional<bool> JsonFields::optionalBoolean(std::string_view key) const
+{
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_boolean())
+        fail(key, "is not a bool");
+    return value->get<bool>();
+}
+
+bool JsonFields::requiredBoolean(std::string_view key) const
+{
+    if (auto v = optionalBoolean(key))
+        return *v;
+    fail(key, "is missing");
+}
+
+double JsonFields::number(std::string_view key, double missing) const
+{
+    return optionalNumber(key).value_or(missing);
+}
+
+std::optional<double> JsonFields::optionalNumber(std::string_view key) const
+{
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number())
+        fail(key, "is not a number");
+    return value->get<double>();
+}
+
+double JsonFields::real(std::string_view key, double missing) const { return optionalReal(key).value_or(missing); }
+
+std::optional<double> JsonFields::optionalReal(std::string_view key) const
+{
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number_float())
+        fail(key, "is not a real");
+    return value->get<double>();
+}
+
+QString JsonFields::text(std::string_view key, const QString& missing) const
+{
+    return optionalText(key).value_or(missing);
+}
+
+std::optional<QString> JsonFields::optionalText(std::string_view key) const
+{
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string())
+        fail(key, "is not a text");
+    return QString::fromStdString(value->get<std::string>());
+}
+
+QString JsonFields::requiredText(std::string_view key) const
+{
+    if (auto v = optionalText(key))
+        return *v;
+    fail(key, "is missing");
+}
+
+QStringList JsonFields::textList(std::string_view key, const QStringList& missing) const
+{
+    return optionalTextList(key).value_or(missing);
+}
+
+std::optional<QStringList> JsonFields::optionalTextList(std::string_view key) const
+{
+    const Json* value = find(key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_array())
+        fail(key, "is not a list");
+    QStringList list;
+    for (const Json& item : *value) {
+        if (!item.is_string())
+            fail(key, "holds an element that is not a text");
+        list << QString::fromStdString(item.get<std::string>());
+    }
+    return list;
+}
+
+Json JsonFields::object(std::string_view key) const
+{
+    const Json* value = find(key);
+    if (!value)
+        return Json::object();
+    if (!value->is_object())
+        fail(key, "is not an object");
+    return *value;
+}
+
+} // namespace vantelo
