@@ -1,0 +1,54 @@
+#include "server/records/ScanStatus.h"
+
+#include "core/text/DateFormat.h"
+
+namespace vantelo {
+
+using namespace jsonfields;
+
+namespace {
+
+std::optional<QDateTime> lastScanFrom(const Json* value)
+{
+    if (!value)
+        return std::nullopt;
+    if (value->is_string()) {
+        const QDateTime parsed = QDateTime::fromString(jsonToQString(*value), Qt::ISODateWithMs);
+        if (!parsed.isValid())
+            return std::nullopt;
+        return parsed.toLocalTime();
+    }
+    if (value->is_number_integer()) {
+        try {
+            return dateTimeFromMillis(value->get<qint64>());
+        } catch (const std::out_of_range&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Json scanStatusToJson(const ScanStatus& status)
+{
+    Json json = Json::object();
+    json["scanning"] = status.scanning;
+    json["count"] = status.count ? Json(*status.count) : Json(nullptr);
+    json["folderCount"] = status.folderCount;
+    json["lastScan"] = millisToJson(status.lastScan);
+    return json;
+}
+
+ScanStatus scanStatusFromJson(const Json& json)
+{
+    requireObject(json, "scanStatus");
+    ScanStatus status;
+    status.scanning = requireBool(json, "scanning");
+    status.count = optionalInt(json, "count");
+    status.folderCount = intOr(json, "folderCount", 0);
+    status.lastScan = lastScanFrom(find(json, "lastScan"));
+    return status;
+}
+
+} // namespace vantelo

@@ -1,0 +1,279 @@
+#include "server/records/ServerConfig.h"
+
+#include "core/time/Clock.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/clients/ServerApiFactory.h"
+
+#include <QSet>
+#include <algorithm>
+#include <stdexcept>
+
+namespace vantelo {
+
+using namespace jsonfields;
+
+// The one place allowed to fill the record's set-once fields.
+struct ServerConfigAccess {
+    static ServerConfigPtr make() { return ServerConfigPtr(new ServerConfig()); }
+    static void setIdentity(ServerConfig& config, QString id, QString username)
+    {
+        config.m_id = std::move(id);
+        config.m_username = std::move(username);
+    }
+    static void setApi(ServerConfig& config, std::unique_ptr<MusicServerApi> api) { config.m_api = std::move(api); }
+};
+
+ServerConfig::~ServerConfig() = default;
+
+void ServerConfig::setDevice(ClientDevice* device)
+{
+    if (m_device && m_device != device)
+        throw std::logic_error("server record already belongs to another device record");
+    m_device = device;
+}
+
+QString newServerId()
+{
+    // Two records made within the same millisecond must not share an id: the
+    // device record keys its servers by id and would merge them.
+    static qint64 lastIssued = 0;
+    const qint64 now = Clock::instance().now().toMSecsSinceEpoch();
+    lastIssued = std::max(now, lastIssued + 1);
+    return QString::number(lastIssued);
+}
+
+ServerConfigPtr newServerConfig(std::vector<ServerCredentials> credentials, QList<HostInfo> hosts,
+                                MusicServerType serverType, NewServerConfigOptions options)
+{
+    QString username;
+    if (options.username)
+        username = *options.username;
+    else if (!credentials.empty())
+        username = credentials.front().username;
+    else
+        throw RecordReadError("No element");
+
+    ServerConfigPtr config = ServerConfigAccess::make();
+    ServerConfigAccess::setIdentity(*config, options.id ? *options.id : newServerId(), username);
+    for (ServerCredentials& entry : credentials) {
+        entry.bindTo(config.get());
+        auto& stored = config->credentials();
+        const auto same = std::find_if(stored.begin(), stored.end(),
+                                       [&](const ServerCredentials& c) { return c.username == entry.username; });
+        if (same != stored.end())
+            *same = std::move(entry);
+        else
+            stored.push_back(std::move(entry));
+    }
+    config->hosts = std::move(hosts);
+    config->serverType = serverType;
+    config->directMode = options.directMode;
+    config->nickname = std::move(options.nickname);
+    config->info = std::move(options.info);
+    config->plexResources = std::move(options.plexResources);
+    config->selectedPlexResourceName = std::move(options.selectedPlexResourceName);
+    config->sections = std::move(options.sections);
+    config->selectedSectionKey = std::move(options.selectedSectionKey);
+    return config;
+}
+
+Json serverConfigToJson(const ServerConfig& config)
+{
+    Json json = Json::object();
+    json["id"] = toJson(config.id());
+    json["directMode"] = config.directMode;
+    json["nickname"] = toJson(config.nickname);
+    json["serverType"] = serverTypeIndex(config.serverType);
+    Json hosts = Json::array();
+    for (const HostInfo& host : config.hosts)
+        hosts.push_back(hostInfoToJson(host));
+    json["hosts"] = std::move(hosts);
+    Json credentials = Json::array();
+    for (const ServerCredentials& entry : config.credentials())
+        credentials.push_back(serverCredentialsToJson(entry));
+    json["credentials"] = std::move(credentials);
+    json["selectedPlexResourceName"] = toJson(config.selectedPlexResourceName);
+    if (config.plexResources) {
+        Json resources = Json::array();
+        for (const PlexResource& resource : *config.plexResources)
+            resources.push_back(plexResourceToJson(resource));
+        json["plexResources"] = std::move(resources);
+    } else {
+        json["plexResources"] = nullptr;
+    }
+    if (config.sections) {
+        Json sections = Json::array();
+        for (const MSSection& section : *config.sections)
+            sections.push_back(msSectionToJson(section));
+        json["sections"] = std::move(sections);
+    } else {
+        json["sections"] = nullptr;
+    }
+    json["selectedSectionKey"] = toJson(config.selectedSectionKey);
+    json["username"] = toJson(config.username());
+    json["info"] = config.info ? musicServerInfoToJson(*config.info) : Json(nullptr);
+    return json;
+}
+
+namespace {
+
+const Json* listAt(const Json& json, std::string_view key)
+{
+    const Json* value = find(json, key);
+    if (value && !value->is_array())
+        throw RecordReadError("\"" + std::string(key) + "\": expected a list");
+    return value;
+}
+
+QList<HostInfo> hostsFrom(const Json& json)
+{
+    QList<HostInfo> hosts;
+    if (const Json* list = listAt(json, "hosts")) {
+        for (const Json& element : *list) {
+            // Earlier versions stored bare address texts; those were never typed by the user.
+            if (element.is_string())
+                hosts.append(HostInfo{jsonToQString(element), false, false, std::nullopt});
+            else
+                hosts.append(hostInfoFromJson(element));
+        }
+    }
+    return hosts;
+}
+
+// Credentials are written as a list; a map from user name to credentials is
+// accepted as well, the key standing in for a missing user name.
+std::vector<ServerCredentials> credentialsFrom(const Json& json)
+{
+    std::vector<ServerCredentials> credentials;
+    const Json* value = find(json, "credentials");
+    if (!value)
+        return credentials;
+    if (value->is_array()) {
+        for (const Json& element : *value)
+            credentials.push_back(serverCredentialsFromJson(element));
+    } else if (value->is_object()) {
+        for (const auto& [username, element] : value->items()) {
+            ServerCredentials entry = serverCredentialsFromJson(element);
+            if (!find(element, "username"))
+                entry.username = QString::fromStdString(username);
+            credentials.push_back(std::move(entry));
+        }
+    } else {
+        throw RecordReadError("\"credentials\": expected a list");
+    }
+    return credentials;
+}
+
+// The earlier Plex-specific key wins when it holds a value.
+const Json* preferred(const Json& json, std::string_view earlier, std::string_view current)
+{
+    if (const Json* value = find(json, earlier))
+        return value;
+    return find(json, current);
+}
+
+} // namespace
+
+ServerConfigPtr serverConfigFromJson(const Json& json)
+{
+    requireObject(json, "server");
+    QList<HostInfo> hosts = hostsFrom(json);
+
+    NewServerConfigOptions options;
+    if (const Json* sections = preferred(json, "plexSections", "sections")) {
+        if (!sections->is_array())
+            throw RecordReadError("\"sections\": expected a list");
+        options.sections.emplace();
+        for (const Json& section : *sections)
+            options.sections->append(msSectionFromJson(section));
+    }
+
+    const qint64 typeIndex = intOr(json, "serverType", 0);
+    const auto serverType = serverTypeFromIndex(typeIndex);
+    if (!serverType)
+        throw RecordReadError("\"serverType\": index out of range: " + std::to_string(typeIndex));
+
+    options.nickname = optionalString(json, "nickname");
+    options.username = optionalString(json, "username");
+    options.selectedPlexResourceName = optionalString(json, "selectedPlexResourceName");
+    options.id = optionalString(json, "id");
+    std::vector<ServerCredentials> credentials = credentialsFrom(json);
+    if (const Json* resources = listAt(json, "plexResources")) {
+        options.plexResources.emplace();
+        for (const Json& resource : *resources)
+            options.plexResources->append(plexResourceFromJson(resource));
+    }
+    if (const Json* key = preferred(json, "selectedPlexSectionKey", "selectedSectionKey")) {
+        if (!key->is_string())
+            throw RecordReadError("\"selectedSectionKey\": expected text");
+        options.selectedSectionKey = jsonToQString(*key);
+    }
+    options.directMode = boolOr(json, "directMode", false);
+    if (const Json* info = find(json, "info"))
+        options.info = musicServerInfoFromJson(*info);
+
+    return newServerConfig(std::move(credentials), std::move(hosts), *serverType, std::move(options));
+}
+
+ServerCredentials* currentCredentials(ServerConfig& config)
+{
+    auto& all = config.credentials();
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [&](const ServerCredentials& c) { return c.username == config.username(); });
+    return it == all.end() ? nullptr : &*it;
+}
+
+const ServerCredentials* currentCredentials(const ServerConfig& config)
+{
+    return currentCredentials(const_cast<ServerConfig&>(config));
+}
+
+ServerConfigPtr withPassword(const ServerConfig& config, const std::optional<QString>& newPassword)
+{
+    std::vector<ServerCredentials> copies;
+    for (const ServerCredentials& old : config.credentials()) {
+        ServerCredentials copy;
+        copy.username = old.username;
+        copy.password = (newPassword && old.username == config.username()) ? *newPassword : old.password;
+        copy.qcId = old.qcId;
+        copy.otpCode = old.otpCode;
+        copies.push_back(std::move(copy));
+    }
+    NewServerConfigOptions options;
+    options.username = config.username();
+    options.directMode = config.directMode;
+    options.info = config.info;
+    ServerConfigPtr copy = newServerConfig(std::move(copies), config.hosts, config.serverType, std::move(options));
+    copy->setDevice(config.device());
+    if (config.api())
+        serverApi(*copy, config.api()->http());
+    return copy;
+}
+
+void mergeHosts(ServerConfig& config, const QList<HostInfo>& newHosts)
+{
+    QList<HostInfo> toRemove;
+    const bool allSupplied = std::all_of(newHosts.begin(), newHosts.end(), [](const HostInfo& h) { return !h.canModify; });
+    if (allSupplied) {
+        for (const HostInfo& host : config.hosts) {
+            if (!host.canModify)
+                toRemove.append(host);
+        }
+    }
+    for (const HostInfo& host : newHosts) {
+        if (config.hosts.contains(host))
+            toRemove.removeAll(host);
+        else
+            config.hosts.append(host);
+    }
+    config.hosts.removeIf([&](const HostInfo& host) { return toRemove.contains(host); });
+}
+
+MusicServerApi& serverApi(ServerConfig& config, const ServerHttpClients& http)
+{
+    if (!config.api())
+        ServerConfigAccess::setApi(config, createServerApiOfKind(config, http));
+    return *config.api();
+}
+
+} // namespace vantelo
