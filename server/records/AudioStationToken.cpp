@@ -2,20 +2,18 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 Json audioStationTokenToJson(const AudioStationToken& token)
 {
     Json json = Json::object();
-    json["sid"] = toJson(token.sid);
-    json["did"] = toJson(token.did);
+    json["sid"] = jsonOf(token.sid);
+    json["did"] = jsonOf(token.did);
     return json;
 }
 
 AudioStationToken audioStationTokenFromJson(const Json& json)
 {
-    requireObject(json, "audioStationToken");
-    return AudioStationToken{requireString(json, "sid"), optionalString(json, "did")};
+    const JsonFields fields(json);
+    return AudioStationToken{fields.requiredText("sid"), fields.optionalText("did")};
 }
 
 } // namespace vantelo

@@ -4,8 +4,6 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 ServerConfigPtr ClientDevice::server(const QString& id) const
 {
     for (const ServerConfigPtr& entry : m_servers) {
@@ -62,13 +60,13 @@ ClientDevicePtr newClientDevice(DeviceIdentity identity, QList<ServerConfigPtr> 
 Json clientDeviceToJson(const ClientDevice& device)
 {
     Json json = Json::object();
-    json["deviceId"] = toJson(device.deviceId);
-    json["clientName"] = toJson(device.clientName);
-    json["clientVersion"] = toJson(device.clientVersion);
-    json["device"] = toJson(device.device);
-    json["deviceName"] = toJson(device.deviceName);
-    json["osVersion"] = toJson(device.osVersion);
-    json["currentServerId"] = toJson(device.currentServerId);
+    json["deviceId"] = jsonOf(device.deviceId);
+    json["clientName"] = jsonOf(device.clientName);
+    json["clientVersion"] = jsonOf(device.clientVersion);
+    json["device"] = jsonOf(device.device);
+    json["deviceName"] = jsonOf(device.deviceName);
+    json["osVersion"] = jsonOf(device.osVersion);
+    json["currentServerId"] = jsonOf(device.currentServerId);
     Json servers = Json::array();
     for (const ServerConfigPtr& server : device.servers())
         servers.push_back(serverConfigToJson(*server));
@@ -78,19 +76,17 @@ Json clientDeviceToJson(const ClientDevice& device)
 
 ClientDevicePtr clientDeviceFromJson(const Json& json)
 {
-    requireObject(json, "music_server");
+    const JsonFields fields(json);
     DeviceIdentity identity;
-    identity.deviceId = requireString(json, "deviceId");
-    identity.clientName = requireString(json, "clientName");
-    identity.clientVersion = requireString(json, "clientVersion");
-    identity.device = requireString(json, "device");
-    identity.deviceName = requireString(json, "deviceName");
-    identity.osVersion = stringOr(json, "osVersion", QString());
-    const std::optional<QString> currentServerId = optionalString(json, "currentServerId");
+    identity.deviceId = fields.requiredText("deviceId");
+    identity.clientName = fields.requiredText("clientName");
+    identity.clientVersion = fields.requiredText("clientVersion");
+    identity.device = fields.requiredText("device");
+    identity.deviceName = fields.requiredText("deviceName");
+    identity.osVersion = fields.text("osVersion", QString());
+    const std::optional<QString> currentServerId = fields.optionalText("currentServerId");
     QList<ServerConfigPtr> servers;
-    if (const Json* list = find(json, "servers")) {
-        if (!list->is_array())
-            throw RecordReadError("\"servers\": expected a list");
+    if (const Json* list = optionalList(fields, "servers")) {
         for (const Json& element : *list)
             servers.append(serverConfigFromJson(element));
     }

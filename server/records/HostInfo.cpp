@@ -2,30 +2,24 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 Json hostInfoToJson(const HostInfo& host)
 {
     Json json = Json::object();
-    json["url"] = toJson(host.url);
+    json["url"] = jsonOf(host.url);
     json["canModify"] = host.canModify;
     json["cellularPreferred"] = host.cellularPreferred;
-    json["audioQuality"] = host.audioQuality ? Json(audioQualityIndex(*host.audioQuality)) : Json(nullptr);
+    json["audioQuality"] = host.audioQuality ? jsonIndexOf(*host.audioQuality) : Json(nullptr);
     return json;
 }
 
 HostInfo hostInfoFromJson(const Json& json)
 {
-    requireObject(json, "host");
+    const JsonFields fields(json);
     HostInfo host;
-    host.url = requireString(json, "url");
-    host.canModify = boolOr(json, "canModify", true);
-    host.cellularPreferred = boolOr(json, "cellularPreferred", false);
-    if (const auto index = optionalInt(json, "audioQuality")) {
-        host.audioQuality = audioQualityFromIndex(*index);
-        if (!host.audioQuality)
-            throw RecordReadError("\"audioQuality\": index out of range: " + std::to_string(*index));
-    }
+    host.url = fields.requiredText("url");
+    host.canModify = fields.boolean("canModify", true);
+    host.cellularPreferred = fields.boolean("cellularPreferred", false);
+    host.audioQuality = fields.optionalEnumByIndex<AudioQuality>("audioQuality");
     return host;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/AudioQuality.h"
-#include "server/records/JsonFields.h"
+#include "server/records/RecordJson.h"
 
 #include <QList>
 #include <QString>

@@ -2,28 +2,26 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 Json msSectionToJson(const MSSection& section)
 {
     Json json = Json::object();
-    json["key"] = toJson(section.key);
-    json["type"] = toJson(section.type);
-    json["title"] = toJson(section.title);
+    json["key"] = jsonOf(section.key);
+    json["type"] = jsonOf(section.type);
+    json["title"] = jsonOf(section.title);
     json["refreshing"] = section.refreshing;
-    json["scannedAt"] = millisToJson(section.scannedAt);
+    json["scannedAt"] = millisJsonOf(section.scannedAt);
     return json;
 }
 
 MSSection msSectionFromJson(const Json& json)
 {
-    requireObject(json, "section");
+    const JsonFields fields(json);
     MSSection section;
-    section.key = requireString(json, "key");
-    section.type = requireString(json, "type");
-    section.title = requireString(json, "title");
-    section.refreshing = requireBool(json, "refreshing");
-    section.scannedAt = requireMillis(json, "scannedAt");
+    section.key = fields.requiredText("key");
+    section.type = fields.requiredText("type");
+    section.title = fields.requiredText("title");
+    section.refreshing = fields.requiredBoolean("refreshing");
+    section.scannedAt = requiredMillis(fields, "scannedAt");
     return section;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/records/JsonFields.h"
+#include "server/records/RecordJson.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,28 +2,26 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 Json musicServerInfoToJson(const MusicServerInfo& info)
 {
     Json json = Json::object();
-    json["status"] = toJson(info.status);
-    json["version"] = toJson(info.version);
-    json["type"] = toJson(info.type);
-    json["serverVersion"] = toJson(info.serverVersion);
+    json["status"] = jsonOf(info.status);
+    json["version"] = jsonOf(info.version);
+    json["type"] = jsonOf(info.type);
+    json["serverVersion"] = jsonOf(info.serverVersion);
     json["scanStatus"] = info.scanStatus ? scanStatusToJson(*info.scanStatus) : Json(nullptr);
     return json;
 }
 
 MusicServerInfo musicServerInfoFromJson(const Json& json)
 {
-    requireObject(json, "info");
+    const JsonFields fields(json);
     MusicServerInfo info;
-    info.status = optionalString(json, "status");
-    info.version = optionalString(json, "version");
-    info.type = optionalString(json, "type");
-    info.serverVersion = optionalString(json, "serverVersion");
-    if (const Json* scan = find(json, "scanStatus"))
+    info.status = fields.optionalText("status");
+    info.version = fields.optionalText("version");
+    info.type = fields.optionalText("type");
+    info.serverVersion = fields.optionalText("serverVersion");
+    if (const Json* scan = fields.find("scanStatus"))
         info.scanStatus = scanStatusFromJson(*scan);
     return info;
 }

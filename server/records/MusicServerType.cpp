@@ -22,18 +22,7 @@ QString serverTypeDisplayName(MusicServerType type)
     return {};
 }
 
-QString serverTypeName(MusicServerType type)
-{
-    switch (type) {
-    case MusicServerType::subsonic: return QStringLiteral("subsonic");
-    case MusicServerType::navidrome: return QStringLiteral("navidrome");
-    case MusicServerType::jellyfin: return QStringLiteral("jellyfin");
-    case MusicServerType::emby: return QStringLiteral("emby");
-    case MusicServerType::audioStation: return QStringLiteral("audioStation");
-    case MusicServerType::plex: return QStringLiteral("plex");
-    }
-    return {};
-}
+QString serverTypeName(MusicServerType type) { return enumName(type); }
 
 int defaultHttpPort(MusicServerType type)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SettingsJson.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -13,6 +15,12 @@ enum class MusicServerType { subsonic = 0, navidrome = 1, jellyfin = 2, emby = 3
 inline constexpr std::array<MusicServerType, 6> kAllServerTypes = {
     MusicServerType::subsonic, MusicServerType::navidrome,    MusicServerType::jellyfin,
     MusicServerType::emby,     MusicServerType::audioStation, MusicServerType::plex,
+};
+
+template<>
+struct EnumNames<MusicServerType> {
+    static constexpr std::array<std::string_view, 6> names{"subsonic", "navidrome",    "jellyfin",
+                                                            "emby",     "audioStation", "plex"};
 };
 
 inline int serverTypeIndex(MusicServerType type) { return static_cast<int>(type); }

@@ -2,32 +2,30 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 Json navidromeTokenToJson(const NavidromeToken& token)
 {
     Json json = Json::object();
-    json["id"] = toJson(token.id);
+    json["id"] = jsonOf(token.id);
     json["isAdmin"] = token.isAdmin;
-    json["name"] = toJson(token.name);
-    json["subsonicSalt"] = toJson(token.subsonicSalt);
-    json["subsonicToken"] = toJson(token.subsonicToken);
-    json["token"] = toJson(token.token);
-    json["username"] = toJson(token.username);
+    json["name"] = jsonOf(token.name);
+    json["subsonicSalt"] = jsonOf(token.subsonicSalt);
+    json["subsonicToken"] = jsonOf(token.subsonicToken);
+    json["token"] = jsonOf(token.token);
+    json["username"] = jsonOf(token.username);
     return json;
 }
 
 NavidromeToken navidromeTokenFromJson(const Json& json)
 {
-    requireObject(json, "navidromeToken");
+    const JsonFields fields(json);
     NavidromeToken token;
-    token.id = requireString(json, "id");
-    token.isAdmin = requireBool(json, "isAdmin");
-    token.name = requireString(json, "name");
-    token.subsonicSalt = requireString(json, "subsonicSalt");
-    token.subsonicToken = requireString(json, "subsonicToken");
-    token.token = requireString(json, "token");
-    token.username = requireString(json, "username");
+    token.id = fields.requiredText("id");
+    token.isAdmin = fields.requiredBoolean("isAdmin");
+    token.name = fields.requiredText("name");
+    token.subsonicSalt = fields.requiredText("subsonicSalt");
+    token.subsonicToken = fields.requiredText("subsonicToken");
+    token.token = fields.requiredText("token");
+    token.username = fields.requiredText("username");
     return token;
 }
 

@@ -2,8 +2,6 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 QString PlexConnection::httpUrl() const
 {
     return QStringLiteral("http://") + address + QLatin1Char(':') + QString::number(port);
@@ -12,10 +10,10 @@ QString PlexConnection::httpUrl() const
 Json plexConnectionToJson(const PlexConnection& connection)
 {
     Json json = Json::object();
-    json["protocol"] = toJson(connection.protocol);
-    json["address"] = toJson(connection.address);
+    json["protocol"] = jsonOf(connection.protocol);
+    json["address"] = jsonOf(connection.address);
     json["port"] = connection.port;
-    json["uri"] = toJson(connection.uri);
+    json["uri"] = jsonOf(connection.uri);
     json["local"] = connection.local;
     json["relay"] = connection.relay;
     json["ipv6"] = connection.ipv6;
@@ -24,15 +22,15 @@ Json plexConnectionToJson(const PlexConnection& connection)
 
 PlexConnection plexConnectionFromJson(const Json& json)
 {
-    requireObject(json, "connection");
+    const JsonFields fields(json);
     PlexConnection connection;
-    connection.protocol = requireString(json, "protocol");
-    connection.address = requireString(json, "address");
-    connection.port = requireInt(json, "port");
-    connection.uri = requireString(json, "uri");
-    connection.local = requireBool(json, "local");
-    connection.relay = requireBool(json, "relay");
-    connection.ipv6 = requireBool(json, "ipv6");
+    connection.protocol = fields.requiredText("protocol");
+    connection.address = fields.requiredText("address");
+    connection.port = fields.requiredInteger<qint64>("port");
+    connection.uri = fields.requiredText("uri");
+    connection.local = fields.requiredBoolean("local");
+    connection.relay = fields.requiredBoolean("relay");
+    connection.ipv6 = fields.requiredBoolean("ipv6");
     return connection;
 }
 

@@ -2,27 +2,25 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 Json plexResourceToJson(const PlexResource& resource)
 {
     Json json = Json::object();
-    json["accessToken"] = toJson(resource.accessToken);
+    json["accessToken"] = jsonOf(resource.accessToken);
     json["relay"] = resource.relay;
     json["owned"] = resource.owned;
-    json["clientIdentifier"] = toJson(resource.clientIdentifier);
-    json["name"] = toJson(resource.name);
-    json["sourceTitle"] = toJson(resource.sourceTitle);
-    json["provides"] = toJson(resource.provides);
-    json["createdAt"] = millisToJson(resource.createdAt);
-    json["device"] = toJson(resource.device);
-    json["product"] = toJson(resource.product);
-    json["productVersion"] = toJson(resource.productVersion);
-    json["platform"] = toJson(resource.platform);
-    json["platformVersion"] = toJson(resource.platformVersion);
+    json["clientIdentifier"] = jsonOf(resource.clientIdentifier);
+    json["name"] = jsonOf(resource.name);
+    json["sourceTitle"] = jsonOf(resource.sourceTitle);
+    json["provides"] = jsonOf(resource.provides);
+    json["createdAt"] = millisJsonOf(resource.createdAt);
+    json["device"] = jsonOf(resource.device);
+    json["product"] = jsonOf(resource.product);
+    json["productVersion"] = jsonOf(resource.productVersion);
+    json["platform"] = jsonOf(resource.platform);
+    json["platformVersion"] = jsonOf(resource.platformVersion);
     json["httpsRequired"] = resource.httpsRequired;
-    json["lastSeenAt"] = millisToJson(resource.lastSeenAt);
-    json["ownerId"] = toJson(resource.ownerId);
+    json["lastSeenAt"] = millisJsonOf(resource.lastSeenAt);
+    json["ownerId"] = jsonOf(resource.ownerId);
     json["home"] = resource.home;
     json["presence"] = resource.presence;
     json["dnsRebindingProtection"] = resource.dnsRebindingProtection;
@@ -37,32 +35,30 @@ Json plexResourceToJson(const PlexResource& resource)
 
 PlexResource plexResourceFromJson(const Json& json)
 {
-    requireObject(json, "plexResource");
+    const JsonFields fields(json);
     PlexResource resource;
-    resource.accessToken = requireString(json, "accessToken");
-    resource.relay = requireBool(json, "relay");
-    resource.owned = requireBool(json, "owned");
-    resource.clientIdentifier = requireString(json, "clientIdentifier");
-    resource.name = requireString(json, "name");
-    resource.sourceTitle = requireString(json, "sourceTitle");
-    resource.provides = requireString(json, "provides");
-    resource.createdAt = requireMillis(json, "createdAt");
-    resource.device = requireString(json, "device");
-    resource.product = requireString(json, "product");
-    resource.productVersion = requireString(json, "productVersion");
-    resource.platform = requireString(json, "platform");
-    resource.platformVersion = requireString(json, "platformVersion");
-    resource.httpsRequired = requireBool(json, "httpsRequired");
-    resource.lastSeenAt = requireMillis(json, "lastSeenAt");
-    resource.ownerId = requireString(json, "ownerId");
-    resource.home = requireBool(json, "home");
-    resource.presence = requireBool(json, "presence");
-    resource.dnsRebindingProtection = requireBool(json, "dnsRebindingProtection");
-    resource.natLoopbackSupported = requireBool(json, "natLoopbackSupported");
-    resource.publicAddressMatches = requireBool(json, "publicAddressMatches");
-    if (const Json* connections = find(json, "connections")) {
-        if (!connections->is_array())
-            throw RecordReadError("\"connections\": expected a list");
+    resource.accessToken = fields.requiredText("accessToken");
+    resource.relay = fields.requiredBoolean("relay");
+    resource.owned = fields.requiredBoolean("owned");
+    resource.clientIdentifier = fields.requiredText("clientIdentifier");
+    resource.name = fields.requiredText("name");
+    resource.sourceTitle = fields.requiredText("sourceTitle");
+    resource.provides = fields.requiredText("provides");
+    resource.createdAt = requiredMillis(fields, "createdAt");
+    resource.device = fields.requiredText("device");
+    resource.product = fields.requiredText("product");
+    resource.productVersion = fields.requiredText("productVersion");
+    resource.platform = fields.requiredText("platform");
+    resource.platformVersion = fields.requiredText("platformVersion");
+    resource.httpsRequired = fields.requiredBoolean("httpsRequired");
+    resource.lastSeenAt = requiredMillis(fields, "lastSeenAt");
+    resource.ownerId = fields.requiredText("ownerId");
+    resource.home = fields.requiredBoolean("home");
+    resource.presence = fields.requiredBoolean("presence");
+    resource.dnsRebindingProtection = fields.requiredBoolean("dnsRebindingProtection");
+    resource.natLoopbackSupported = fields.requiredBoolean("natLoopbackSupported");
+    resource.publicAddressMatches = fields.requiredBoolean("publicAddressMatches");
+    if (const Json* connections = optionalList(fields, "connections")) {
         for (const Json& connection : *connections)
             resource.connections.append(plexConnectionFromJson(connection));
     }

@@ -4,8 +4,6 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 namespace {
 
 std::optional<QDateTime> lastScanFrom(const Json* value)
@@ -13,7 +11,7 @@ std::optional<QDateTime> lastScanFrom(const Json* value)
     if (!value)
         return std::nullopt;
     if (value->is_string()) {
-        const QDateTime parsed = QDateTime::fromString(jsonToQString(*value), Qt::ISODateWithMs);
+        const QDateTime parsed = QDateTime::fromString(qstringOf(*value), Qt::ISODateWithMs);
         if (!parsed.isValid())
             return std::nullopt;
         return parsed.toLocalTime();
@@ -36,18 +34,18 @@ Json scanStatusToJson(const ScanStatus& status)
     json["scanning"] = status.scanning;
     json["count"] = status.count ? Json(*status.count) : Json(nullptr);
     json["folderCount"] = status.folderCount;
-    json["lastScan"] = millisToJson(status.lastScan);
+    json["lastScan"] = millisJsonOf(status.lastScan);
     return json;
 }
 
 ScanStatus scanStatusFromJson(const Json& json)
 {
-    requireObject(json, "scanStatus");
+    const JsonFields fields(json);
     ScanStatus status;
-    status.scanning = requireBool(json, "scanning");
-    status.count = optionalInt(json, "count");
-    status.folderCount = intOr(json, "folderCount", 0);
-    status.lastScan = lastScanFrom(find(json, "lastScan"));
+    status.scanning = fields.requiredBoolean("scanning");
+    status.count = fields.optionalInteger<qint64>("count");
+    status.folderCount = fields.integer<qint64>("folderCount", 0);
+    status.lastScan = lastScanFrom(fields.find("lastScan"));
     return status;
 }
 

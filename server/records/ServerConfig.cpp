@@ -10,8 +10,6 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 // The one place allowed to fill the record's set-once fields.
 struct ServerConfigAccess {
     static ServerConfigPtr make() { return ServerConfigPtr(new ServerConfig()); }
@@ -51,7 +49,7 @@ ServerConfigPtr newServerConfig(std::vector<ServerCredentials> credentials, QLis
     else if (!credentials.empty())
         username = credentials.front().username;
     else
-        throw RecordReadError("No element");
+        throw SettingsReadError("No element");
 
     ServerConfigPtr config = ServerConfigAccess::make();
     ServerConfigAccess::setIdentity(*config, options.id ? *options.id : newServerId(), username);
@@ -80,9 +78,9 @@ ServerConfigPtr newServerConfig(std::vector<ServerCredentials> credentials, QLis
 Json serverConfigToJson(const ServerConfig& config)
 {
     Json json = Json::object();
-    json["id"] = toJson(config.id());
+    json["id"] = jsonOf(config.id());
     json["directMode"] = config.directMode;
-    json["nickname"] = toJson(config.nickname);
+    json["nickname"] = jsonOf(config.nickname);
     json["serverType"] = serverTypeIndex(config.serverType);
     Json hosts = Json::array();
     for (const HostInfo& host : config.hosts)
@@ -92,7 +90,7 @@ Json serverConfigToJson(const ServerConfig& config)
     for (const ServerCredentials& entry : config.credentials())
         credentials.push_back(serverCredentialsToJson(entry));
     json["credentials"] = std::move(credentials);
-    json["selectedPlexResourceName"] = toJson(config.selectedPlexResourceName);
+    json["selectedPlexResourceName"] = jsonOf(config.selectedPlexResourceName);
     if (config.plexResources) {
         Json resources = Json::array();
         for (const PlexResource& resource : *config.plexResources)
@@ -109,30 +107,22 @@ Json serverConfigToJson(const ServerConfig& config)
     } else {
         json["sections"] = nullptr;
     }
-    json["selectedSectionKey"] = toJson(config.selectedSectionKey);
-    json["username"] = toJson(config.username());
+    json["selectedSectionKey"] = jsonOf(config.selectedSectionKey);
+    json["username"] = jsonOf(config.username());
     json["info"] = config.info ? musicServerInfoToJson(*config.info) : Json(nullptr);
     return json;
 }
 
 namespace {
 
-const Json* listAt(const Json& json, std::string_view key)
-{
-    const Json* value = find(json, key);
-    if (value && !value->is_array())
-        throw RecordReadError("\"" + std::string(key) + "\": expected a list");
-    return value;
-}
-
-QList<HostInfo> hostsFrom(const Json& json)
+QList<HostInfo> hostsFrom(const JsonFields& fields)
 {
     QList<HostInfo> hosts;
-    if (const Json* list = listAt(json, "hosts")) {
+    if (const Json* list = optionalList(fields, "hosts")) {
         for (const Json& element : *list) {
             // Earlier versions stored bare address texts; those were never typed by the user.
             if (element.is_string())
-                hosts.append(HostInfo{jsonToQString(element), false, false, std::nullopt});
+                hosts.append(HostInfo{qstringOf(element), false, false, std::nullopt});
             else
                 hosts.append(hostInfoFromJson(element));
         }
@@ -142,10 +132,10 @@ QList<HostInfo> hostsFrom(const Json& json)
 
 // Credentials are written as a list; a map from user name to credentials is
 // accepted as well, the key standing in for a missing user name.
-std::vector<ServerCredentials> credentialsFrom(const Json& json)
+std::vector<ServerCredentials> credentialsFrom(const JsonFields& fields)
 {
     std::vector<ServerCredentials> credentials;
-    const Json* value = find(json, "credentials");
+    const Json* value = fields.find("credentials");
     if (!value)
         return credentials;
     if (value->is_array()) {
@@ -154,65 +144,53 @@ std::vector<ServerCredentials> credentialsFrom(const Json& json)
     } else if (value->is_object()) {
         for (const auto& [username, element] : value->items()) {
             ServerCredentials entry = serverCredentialsFromJson(element);
-            if (!find(element, "username"))
+            if (!JsonFields(element).has("username"))
                 entry.username = QString::fromStdString(username);
             credentials.push_back(std::move(entry));
         }
     } else {
-        throw RecordReadError("\"credentials\": expected a list");
+        JsonFields::fail("credentials", "is not a list");
     }
     return credentials;
 }
 
 // The earlier Plex-specific key wins when it holds a value.
-const Json* preferred(const Json& json, std::string_view earlier, std::string_view current)
+std::string_view preferredKey(const JsonFields& fields, std::string_view earlier, std::string_view current)
 {
-    if (const Json* value = find(json, earlier))
-        return value;
-    return find(json, current);
+    return fields.has(earlier) ? earlier : current;
 }
 
 } // namespace
 
 ServerConfigPtr serverConfigFromJson(const Json& json)
 {
-    requireObject(json, "server");
-    QList<HostInfo> hosts = hostsFrom(json);
+    const JsonFields fields(json);
+    QList<HostInfo> hosts = hostsFrom(fields);
 
     NewServerConfigOptions options;
-    if (const Json* sections = preferred(json, "plexSections", "sections")) {
-        if (!sections->is_array())
-            throw RecordReadError("\"sections\": expected a list");
+    if (const Json* sections = optionalList(fields, preferredKey(fields, "plexSections", "sections"))) {
         options.sections.emplace();
         for (const Json& section : *sections)
             options.sections->append(msSectionFromJson(section));
     }
-
-    const qint64 typeIndex = intOr(json, "serverType", 0);
-    const auto serverType = serverTypeFromIndex(typeIndex);
-    if (!serverType)
-        throw RecordReadError("\"serverType\": index out of range: " + std::to_string(typeIndex));
-
-    options.nickname = optionalString(json, "nickname");
-    options.username = optionalString(json, "username");
-    options.selectedPlexResourceName = optionalString(json, "selectedPlexResourceName");
-    options.id = optionalString(json, "id");
-    std::vector<ServerCredentials> credentials = credentialsFrom(json);
-    if (const Json* resources = listAt(json, "plexResources")) {
+    const auto serverType = fields.enumByIndex<MusicServerType>("serverType", MusicServerType::subsonic);
+    options.nickname = fields.optionalText("nickname");
+    std::vector<ServerCredentials> credentials = credentialsFrom(fields);
+    options.username = fields.optionalText("username");
+    options.selectedPlexResourceName = fields.optionalText("selectedPlexResourceName");
+    if (const Json* resources = optionalList(fields, "plexResources")) {
         options.plexResources.emplace();
         for (const Json& resource : *resources)
             options.plexResources->append(plexResourceFromJson(resource));
     }
-    if (const Json* key = preferred(json, "selectedPlexSectionKey", "selectedSectionKey")) {
-        if (!key->is_string())
-            throw RecordReadError("\"selectedSectionKey\": expected text");
-        options.selectedSectionKey = jsonToQString(*key);
-    }
-    options.directMode = boolOr(json, "directMode", false);
-    if (const Json* info = find(json, "info"))
+    options.selectedSectionKey =
+        fields.optionalText(preferredKey(fields, "selectedPlexSectionKey", "selectedSectionKey"));
+    options.id = fields.optionalText("id");
+    options.directMode = fields.boolean("directMode", false);
+    if (const Json* info = fields.find("info"))
         options.info = musicServerInfoFromJson(*info);
 
-    return newServerConfig(std::move(credentials), std::move(hosts), *serverType, std::move(options));
+    return newServerConfig(std::move(credentials), std::move(hosts), serverType, std::move(options));
 }
 
 ServerCredentials* currentCredentials(ServerConfig& config)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/records/HostInfo.h"
-#include "server/records/JsonFields.h"
+#include "server/records/RecordJson.h"
 #include "server/records/MSSection.h"
 #include "server/records/MusicServerInfo.h"
 #include "server/records/MusicServerType.h"
@@ -81,7 +81,7 @@ struct NewServerConfigOptions {
 
 // Builds a record: the id is the given one or a new one from the clock; the
 // user name is the given one or the first credential's (none of either
-// throws RecordReadError "No element"); each credential is bound to the new
+// throws SettingsReadError "No element"); each credential is bound to the new
 // record and kept under its user name, a later one replacing an earlier one.
 ServerConfigPtr newServerConfig(std::vector<ServerCredentials> credentials, QList<HostInfo> hosts,
                                 MusicServerType serverType, NewServerConfigOptions options = {});
@@ -93,7 +93,7 @@ QString newServerId();
 Json serverConfigToJson(const ServerConfig& config);
 // Reads a stored or received server record, with the earlier key names
 // "plexSections" and "selectedPlexSectionKey" and host entries that are plain
-// address texts. Throws RecordReadError on a malformed record.
+// address texts. Throws SettingsReadError on a malformed record.
 ServerConfigPtr serverConfigFromJson(const Json& json);
 
 // The credentials stored under the record's user name, or nullptr.

@@ -4,8 +4,6 @@
 
 namespace vantelo {
 
-using namespace jsonfields;
-
 void ServerCredentials::bindTo(const ServerConfig* server)
 {
     if (m_server && m_server != server)
@@ -16,14 +14,14 @@ void ServerCredentials::bindTo(const ServerConfig* server)
 Json serverCredentialsToJson(const ServerCredentials& credentials)
 {
     Json json = Json::object();
-    json["username"] = toJson(credentials.username);
-    json["password"] = toJson(credentials.password);
-    json["qcId"] = toJson(credentials.qcId);
-    json["userId"] = toJson(credentials.userId);
-    json["otpCode"] = toJson(credentials.otpCode);
-    json["token"] = toJson(credentials.token);
-    json["cookies"] = toJson(credentials.cookies);
-    json["avatar"] = toJson(credentials.avatar);
+    json["username"] = jsonOf(credentials.username);
+    json["password"] = jsonOf(credentials.password);
+    json["qcId"] = jsonOf(credentials.qcId);
+    json["userId"] = jsonOf(credentials.userId);
+    json["otpCode"] = jsonOf(credentials.otpCode);
+    json["token"] = jsonOf(credentials.token);
+    json["cookies"] = jsonOf(credentials.cookies);
+    json["avatar"] = jsonOf(credentials.avatar);
     json["navidromeToken"] =
         credentials.navidromeToken ? navidromeTokenToJson(*credentials.navidromeToken) : Json(nullptr);
     json["audioStationToken"] =
@@ -33,19 +31,19 @@ Json serverCredentialsToJson(const ServerCredentials& credentials)
 
 ServerCredentials serverCredentialsFromJson(const Json& json)
 {
-    requireObject(json, "credentials");
+    const JsonFields fields(json);
     ServerCredentials credentials;
-    credentials.username = stringOr(json, "username", QString());
-    credentials.password = stringOr(json, "password", QString());
-    credentials.qcId = optionalString(json, "qcId");
-    credentials.otpCode = optionalString(json, "otpCode");
-    credentials.userId = optionalString(json, "userId");
-    credentials.token = optionalString(json, "token");
-    credentials.cookies = optionalString(json, "cookies");
-    credentials.avatar = optionalString(json, "avatar");
-    if (const Json* token = find(json, "navidromeToken"))
+    credentials.username = fields.text("username", QString());
+    credentials.password = fields.text("password", QString());
+    credentials.qcId = fields.optionalText("qcId");
+    credentials.otpCode = fields.optionalText("otpCode");
+    credentials.userId = fields.optionalText("userId");
+    credentials.token = fields.optionalText("token");
+    credentials.cookies = fields.optionalText("cookies");
+    credentials.avatar = fields.optionalText("avatar");
+    if (const Json* token = fields.find("navidromeToken"))
         credentials.navidromeToken = navidromeTokenFromJson(*token);
-    if (const Json* token = find(json, "audioStationToken"))
+    if (const Json* token = fields.find("audioStationToken"))
         credentials.audioStationToken = audioStationTokenFromJson(*token);
     return credentials;
 }

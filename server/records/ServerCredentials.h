@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/records/AudioStationToken.h"
-#include "server/records/JsonFields.h"
+#include "server/records/RecordJson.h"
 #include "server/records/NavidromeToken.h"
 
 #include <QString>

@@ -191,7 +191,7 @@ TEST(ServerRecordsJson, MalformedRecordsFailTheRead)
         R"([1, 2])",
     };
     for (const char* text : failing)
-        EXPECT_THROW(serverConfigFromJson(parse(text)), RecordReadError) << text;
+        EXPECT_THROW(serverConfigFromJson(parse(text)), SettingsReadError) << text;
 }
 
 TEST(ServerRecordsJson, SmallRecordsReadTheirDefaults)
@@ -201,7 +201,7 @@ TEST(ServerRecordsJson, SmallRecordsReadTheirDefaults)
     resource.erase("connections");
     EXPECT_TRUE(plexResourceFromJson(resource).connections.isEmpty());
     resource.erase("name");
-    EXPECT_THROW(plexResourceFromJson(resource), RecordReadError);
+    EXPECT_THROW(plexResourceFromJson(resource), SettingsReadError);
 
     // "lastScan" as an ISO text with a UTC designator and as milliseconds read
     // equal; a bool reads as none; "folderCount" missing gives 0.
@@ -255,10 +255,10 @@ TEST(ClientDeviceReading, IdentityServersAndCurrentServer)
 
     // Missing or wrong-typed identity texts fail.
     EXPECT_THROW(clientDeviceFromJson(parse(R"({"deviceId": "d", "clientName": "c", "clientVersion": "1", "device": "m"})")),
-                 RecordReadError);
-    EXPECT_THROW(read(R"(, "osVersion": 18)"), RecordReadError);
-    EXPECT_THROW(read(R"(, "servers": {"id": "1"})"), RecordReadError);
-    EXPECT_THROW(read(R"(, "servers": [{"id": "1", "username": "a", "serverType": 9}])"), RecordReadError);
+                 SettingsReadError);
+    EXPECT_THROW(read(R"(, "osVersion": 18)"), SettingsReadError);
+    EXPECT_THROW(read(R"(, "servers": {"id": "1"})"), SettingsReadError);
+    EXPECT_THROW(read(R"(, "servers": [{"id": "1", "username": "a", "serverType": 9}])"), SettingsReadError);
 }
 
 TEST(ClientDeviceReading, RoundTripAndOwnership)
