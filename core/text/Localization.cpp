@@ -1,0 +1,54 @@
+#include "core/text/Localization.h"
+
+#include "core/text/LocaleResolution.h"
+#include "core/text/Message.h"
+
+
+namespace vantelo {
+
+Localization::Localization()
+    : m_languageSource([] { return AppLanguage::system; }), m_preferredSource(systemPreferredLocales)
+{
+    refresh();
+    fillTexts();
+}
+
+Localization& Localization::instance()
+{
+    // Never destroyed: QML engines and late log calls may still read it at exit.
+    static auto* localization = new Localization;
+    return *localization;
+}
+
+void Localization::setLanguageSource(std::function<AppLanguage()> source)
+{
+    m_languageSource = std::move(source);
+}
+
+void Localization::setPreferredLocalesSource(std::function<QList<LocaleId>()> source)
+{
+    m_preferredSource = std::move(source);
+}
+
+void Localization::refresh()
+{
+    const std::optional<LocaleId> locale =
+        resolveAppLocale(m_preferredSource(), supportedLocales(), m_languageSource());
+    // English is always supported, so the resolution always gives a locale.
+    const AppLocalizations next = appLocalizations(locale.value_or(LocaleId{QStringLiteral("en"), {}, {}}));
+    if (next == m_current)
+        return;
+    m_current = next;
+    fillTexts();
+    emit languageChanged();
+}
+
+void Localization::fillTexts()
+{
+    for (const QString& id : MessageTable::ids())
+        m_texts.insert(id, MessageTable::find(id)->in(m_current));
+}
+
+const AppLocalizations& appLocalizationsOf() { return Localization::instance().current(); }
+
+} // namespace vantelo
