@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsJson.h"
+
+#include <optional>
+
+namespace vantelo {
+
+// Section "custom_content_settings": custom texts at the end of lyrics and lists.
+struct CustomContentSettings {
+    static constexpr const char* sectionKey = "custom_content_settings";
+
+    // May hold "{nTitle}", "{nArtist}" and "{nAlbum}", replaced with song data.
+    std::optional<QString> lyricEndingTips;
+    std::optional<QString> listEndingTips;
+    // Category codes passed as "c=" to the quote service shown at list ends.
+    std::optional<QStringList> hitokotoForList;
+
+    Json toJson() const;
+    static CustomContentSettings fromJson(const Json& object);
+    bool operator==(const CustomContentSettings&) const = default;
+};
+
+SectionHolder<CustomContentSettings>& customContentSettingsHolder();
+CustomContentSettings& customContentSettings();
+bool saveCustomContentSettings();
+
+} // namespace vantelo

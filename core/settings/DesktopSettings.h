@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/settings/HotKeyAction.h"
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsJson.h"
+
+#include <QList>
+
+namespace vantelo {
+
+// Section "desktop_settings": the actions bound as global hot keys, by name.
+// An unknown name reads as none; an element that is not a text fails the section.
+struct DesktopSettings {
+    static constexpr const char* sectionKey = "desktop_settings";
+
+    QList<HotKeyAction> systemHotkeyActions;
+
+    Json toJson() const;
+    static DesktopSettings fromJson(const Json& object);
+    bool operator==(const DesktopSettings&) const = default;
+};
+
+SectionHolder<DesktopSettings>& desktopSettingsHolder();
+DesktopSettings& desktopSettings();
+bool saveDesktopSettings();
+
+} // namespace vantelo

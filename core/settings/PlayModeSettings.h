@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/settings/ObservableValue.h"
+#include "core/settings/PlayMode.h"
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsJson.h"
+
+namespace vantelo {
+
+// Section "play_mode_settings": the play mode per kind of list and the loop
+// switch; modes stored by index. A never-saved section plays every list in
+// order (all), while a key missing from a saved section reads as shuffle.
+struct PlayModeSettings {
+    static constexpr const char* sectionKey = "play_mode_settings";
+
+    // After the last song, automatic advance starts again at the first.
+    ObservableValue<bool> loopMode{false};
+    PlayMode allSong = PlayMode::all;
+    PlayMode localSong = PlayMode::all;
+    PlayMode starredSong = PlayMode::all;
+    PlayMode suggestSong = PlayMode::all;
+    PlayMode albumSong = PlayMode::all;
+    PlayMode playlistSong = PlayMode::all;
+    PlayMode folderSong = PlayMode::all;
+    PlayMode artistSong = PlayMode::all;
+
+    Json toJson() const;
+    static PlayModeSettings fromJson(const Json& object);
+    bool operator==(const PlayModeSettings&) const = default;
+};
+
+SectionHolder<PlayModeSettings>& playModeSettingsHolder();
+PlayModeSettings& playModeSettings();
+bool savePlayModeSettings();
+
+} // namespace vantelo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsJson.h"
+
+namespace vantelo {
+
+// Section "replay_gain_settings". "preAmplification" must be stored as a real.
+struct ReplayGainSettings {
+    static constexpr const char* sectionKey = "replay_gain_settings";
+
+    bool enable = false;
+    bool preferAlbumGain = true;
+    double preAmplification = 0.0; // dB
+
+    Json toJson() const;
+    static ReplayGainSettings fromJson(const Json& object);
+    bool operator==(const ReplayGainSettings&) const = default;
+};
+
+SectionHolder<ReplayGainSettings>& replayGainSettingsHolder();
+ReplayGainSettings& replayGainSettings();
+bool saveReplayGainSettings();
+
+} // namespace vantelo

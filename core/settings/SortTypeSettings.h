@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsJson.h"
+#include "core/settings/SortType.h"
+
+namespace vantelo {
+
+// Section "sort_type_settings": the sort order of each list, by index.
+struct SortTypeSettings {
+    static constexpr const char* sectionKey = "sort_type_settings";
+
+    SortType albumSortType = SortType::addTimeDesc;
+    SortType artistSortType = SortType::artistAsc;
+    SortType allSongSortType = SortType::addTimeDesc;
+    SortType localSongSortType = SortType::addTimeDesc;
+    SortType starredSongSortType = SortType::starTimeDesc;
+    SortType albumSongSortType = SortType::trackAsc;
+    SortType songListSongSortType = SortType::idAsc;
+    SortType folderSortType = SortType::nameAsc;
+    SortType genreSortType = SortType::nameAsc;
+
+    Json toJson() const;
+    static SortTypeSettings fromJson(const Json& object);
+    bool operator==(const SortTypeSettings&) const = default;
+};
+
+SectionHolder<SortTypeSettings>& sortTypeSettingsHolder();
+SortTypeSettings& sortTypeSettings();
+bool saveSortTypeSettings();
+
+} // namespace vantelo
