@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/AudioFormat.h"
 #include "core/settings/AudioQuality.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/SettingsJson.h"
