@@ -10,6 +10,8 @@ Json jsonOf(const QStringList& texts)
     return list;
 }
 
+QString realText(double value) { return QString::fromStdString(Json(value).dump()); }
+
 JsonFields::JsonFields(const Json& object) : m_object(object)
 {
     if (!object.is_object())

@@ -106,6 +106,9 @@ Json jsonOf(const std::optional<T>& value)
     else
         return Json(*value);
 }
+// A real as the settings file writes it: 1280.0, 0.5, 1.5.
+QString realText(double value);
+
 template<NamedEnum E>
 Json jsonIndexOf(E value)
 {

@@ -7,10 +7,8 @@ namespace vantelo {
 QString WindowFrameSettings::restoreLogLine() const
 {
     const QSizeF size = restoredSize();
-    // Reals print as the settings file writes them (1280.0, 612.5).
-    const auto print = [](double v) { return QString::fromStdString(Json(v).dump()); };
-    return QStringLiteral("恢复窗口信息：width:") + print(size.width()) + QStringLiteral(",height:") +
-           print(size.height());
+    return QStringLiteral("恢复窗口信息：width:") + realText(size.width()) + QStringLiteral(",height:") +
+           realText(size.height());
 }
 
 Json WindowFrameSettings::toJson() const

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/settings/AudioFormat.h"
+#include "core/settings/AudioQuality.h"
+#include "core/settings/TransformSettings.h"
+
+#include <optional>
+
+namespace vantelo {
+
+// What the effective streaming quality depends on at the moment of asking.
+struct StreamQualityFacts {
+    bool dlnaPlayer = false;                 // the current player type is DLNA
+    std::optional<AudioQuality> hostQuality; // the quality of the access address in use, if set
+    bool mobileNetwork = false;              // the current network is a mobile one
+};
+
+// DLNA in compatible mode streams high; otherwise the address's own quality,
+// else the mobile or the other-network setting.
+AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQualityFacts& facts);
+
+// Where a song's file lies on this device, or where the song cache would keep it.
+struct CachedSongQuery {
+    QString songId;
+    QString suffix;                      // the song's own file suffix, e.g. "flac"
+    std::optional<QString> downloadPath; // relative to the music folder
+    QString musicFolder;
+    QString songCacheFolder;
+    AudioFormat transcodeFormat = AudioFormat::mp3;
+    AudioQuality streamQuality = AudioQuality::origin;
+};
+
+// The downloaded file when it exists; else the cached file under the song's
+// suffix, then under the transcoding format's name; else the path the cache
+// would use (own suffix for origin quality, the format's name otherwise).
+QString cachedSongPath(const CachedSongQuery& query);
+
+} // namespace vantelo

@@ -1,0 +1,38 @@
+#include "core/settings/VolumeStep.h"
+
+#include "core/settings/PlayerSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantelo {
+
+double stepVolume(double volume, bool up)
+{
+    constexpr double kEpsilon = 0.000001;
+    double result = std::clamp(volume + (up ? 0.1 : -0.1), 0.0, 1.0);
+    if (result < kEpsilon)
+        result = 0.0;
+    else if (std::abs(1.0 - result) < kEpsilon)
+        result = 1.0;
+    return result;
+}
+
+std::optional<double> volumeAfterChange(std::optional<double> absolute, std::optional<bool> stepUp,
+                                        double currentVolume)
+{
+    if (stepUp)
+        return stepVolume(currentVolume, *stepUp);
+    return absolute;
+}
+
+void storeVolume(bool localOutput, double volume)
+{
+    if (localOutput)
+        playerSettings().localVolume = volume;
+    else
+        playerSettings().dlnaVolume = volume;
+    savePlayerSettings();
+}
+
+} // namespace vantelo
