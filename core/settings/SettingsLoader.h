@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/settings/MachineIdentity.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace vantelo {
+
+// Fills every section holder from the store (each with its defaults when
+// absent or unreadable), reads the configuration version and migrates the
+// records step by step to the current version. Start-up awaits it once, after
+// openSettingsStore; `appVersion` is the running application's version text.
+QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMachineIdentity);
+
+// The migration steps. Each runs only when the version is below its target;
+// the new version is written only after the step's changes succeeded, so a
+// failed step is tried again at the next start. False when the step failed
+// (logged as "升级配置文件版本 <from> -> <to> 失败: <error>"); later steps then
+// wait for the next start.
+bool migrateSettings1to2();
+bool migrateSettings2to3();
+
+} // namespace vantelo
