@@ -10,6 +10,7 @@
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/ReplayGainSettings.h"
+#include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/ThemeSettings.h"
@@ -54,6 +55,8 @@ QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMach
     loadSectionInto(transformSettingsHolder());
     loadSectionInto(playModeSettingsHolder());
     loadSectionInto(sortTypeSettingsHolder());
+    savedPlayQueueJson() = loadOptionalSettingsSection(QString::fromLatin1(kSavedPlayQueueKey),
+                                                       [](const Json& object) { return object; });
     loadSectionInto(playerSettingsHolder());
     loadSectionInto(gestureSettingsHolder());
     loadSectionInto(customContentSettingsHolder());

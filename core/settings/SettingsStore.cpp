@@ -1,6 +1,6 @@
 #include "core/settings/SettingsStore.h"
 
-#include "core/settings/SavedPlayQueueSave.h"
+#include "core/settings/SavedPlayQueue.h"
 #include "core/storage/AppPaths.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "core/settings/LanguageSettings.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/PlayerSettings.h"
+#include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsLoader.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/ThemeSettings.h"
@@ -136,4 +137,20 @@ TEST_F(SettingsLoaderTest, EveryLoadGivesFreshObservableHolders)
     themeSettings().showSettingIcon = true;
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(themeSettings().showSettingIcon.listenerCount(), 0);
+}
+
+TEST_F(SettingsLoaderTest, SavedPlayQueueIsOptional)
+{
+    storeVersion(3);
+    load();
+    EXPECT_EQ(savedPlayQueueJson(), std::nullopt);
+
+    putJson("last_playlist", Json{{"id", "all_music"}, {"currentIndex", 2}});
+    load();
+    EXPECT_EQ(savedPlayQueueJson(), (Json{{"id", "all_music"}, {"currentIndex", 2}}));
+
+    putText("last_playlist", QStringLiteral("[2]"));
+    load();
+    EXPECT_EQ(savedPlayQueueJson(), std::nullopt);
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("读取配置 last_playlist 失败: ")).size(), 1);
 }

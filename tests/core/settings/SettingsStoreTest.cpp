@@ -1,4 +1,4 @@
-#include "core/settings/SavedPlayQueueSave.h"
+#include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
 
 #include "EventLoop.h"

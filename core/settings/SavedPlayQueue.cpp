@@ -1,4 +1,4 @@
-#include "core/settings/SavedPlayQueueSave.h"
+#include "core/settings/SavedPlayQueue.h"
 
 #include "core/settings/SettingsStore.h"
 #include "core/time/Timer.h"
@@ -52,6 +52,12 @@ PlayQueueSaveDebounce* debounce(bool create)
 }
 
 } // namespace
+
+std::optional<Json>& savedPlayQueueJson()
+{
+    static std::optional<Json> saved;
+    return saved;
+}
 
 void requestSavePlayQueue(Json queue) { debounce(true)->request(std::move(queue)); }
 
