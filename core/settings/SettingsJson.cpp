@@ -31,6 +31,30 @@ const Json* JsonFields::find(std::string_view key) const
     return &*it;
 }
 
+namespace {
+
+// The value under `key` as T; nothing when missing; fails when `isType` says no.
+template<typename T, typename IsType>
+std::optional<T> typedValue(const JsonFields& fields, std::string_view key, IsType isType, std::string_view problem)
+{
+    const Json* value = fields.find(key);
+    if (!value)
+        return std::nullopt;
+    if (!isType(*value))
+        JsonFields::fail(key, problem);
+    return value->get<T>();
+}
+
+template<typename T>
+T requiredValue(std::optional<T> value, std::string_view key)
+{
+    if (!value)
+        JsonFields::fail(key, "is missing");
+    return std::move(*value);
+}
+
+} // namespace
+
 bool JsonFields::boolean(std::string_view key, bool missing) const
 {
     return optionalBoolean(key).value_or(missing);
@@ -38,20 +62,10 @@ bool JsonFields::boolean(std::string_view key, bool missing) const
 
 std::optional<bool> JsonFields::optionalBoolean(std::string_view key) const
 {
-    const Json* value = find(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_boolean())
-        fail(key, "is not a bool");
-    return value->get<bool>();
+    return typedValue<bool>(*this, key, [](const Json& v) { return v.is_boolean(); }, "is not a bool");
 }
 
-bool JsonFields::requiredBoolean(std::string_view key) const
-{
-    if (auto v = optionalBoolean(key))
-        return *v;
-    fail(key, "is missing");
-}
+bool JsonFields::requiredBoolean(std::string_view key) const { return requiredValue(optionalBoolean(key), key); }
 
 double JsonFields::number(std::string_view key, double missing) const
 {
@@ -60,24 +74,14 @@ double JsonFields::number(std::string_view key, double missing) const
 
 std::optional<double> JsonFields::optionalNumber(std::string_view key) const
 {
-    const Json* value = find(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_number())
-        fail(key, "is not a number");
-    return value->get<double>();
+    return typedValue<double>(*this, key, [](const Json& v) { return v.is_number(); }, "is not a number");
 }
 
 double JsonFields::real(std::string_view key, double missing) const { return optionalReal(key).value_or(missing); }
 
 std::optional<double> JsonFields::optionalReal(std::string_view key) const
 {
-    const Json* value = find(key);
-    if (!value)
-        return std::nullopt;
-    if (!value->is_number_float())
-        fail(key, "is not a real");
-    return value->get<double>();
+    return typedValue<double>(*this, key, [](const Json& v) { return v.is_number_float(); }, "is not a real");
 }
 
 QString JsonFields::text(std::string_view key, const QString& missing) const
@@ -87,20 +91,14 @@ QString JsonFields::text(std::string_view key, const QString& missing) const
 
 std::optional<QString> JsonFields::optionalText(std::string_view key) const
 {
-    const Json* value = find(key);
-    if (!value)
+    const auto text =
+        typedValue<std::string>(*this, key, [](const Json& v) { return v.is_string(); }, "is not a text");
+    if (!text)
         return std::nullopt;
-    if (!value->is_string())
-        fail(key, "is not a text");
-    return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(*text);
 }
 
-QString JsonFields::requiredText(std::string_view key) const
-{
-    if (auto v = optionalText(key))
-        return *v;
-    fail(key, "is missing");
-}
+QString JsonFields::requiredText(std::string_view key) const { return requiredValue(optionalText(key), key); }
 
 QStringList JsonFields::textList(std::string_view key, const QStringList& missing) const
 {
