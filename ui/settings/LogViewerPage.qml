@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import Vantelo
+
+// "Latest Log": the newest day's log, scrolled to the end, selectable.
+Page {
+    id: page
+    objectName: "logViewerPage"
+    property real bottomBarInset: 0
+    title: viewer.title
+
+    LogViewerModel { id: viewer }
+
+    Flickable {
+        id: flick
+        objectName: "logFlick"
+        anchors.fill: parent
+        focus: true
+        clip: true
+        contentWidth: width
+        contentHeight: logText.height + page.bottomBarInset
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        function scrollBy(delta) {
+            contentY = Math.max(0, Math.min(contentY + delta, Math.max(0, contentHeight - height)))
+        }
+        function scrollToEnd() { contentY = Math.max(0, contentHeight - height) }
+
+        Keys.onPressed: (event) => {
+            const delta = viewer.scrollDeltaForKey(event.key)
+            if (delta !== 0) {
+                scrollBy(delta)
+                event.accepted = true
+            }
+        }
+
+        TextEdit {
+            id: logText
+            objectName: "logText"
+            width: flick.width
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            font.pixelSize: 16
+            // TextEdit has no line height of its own: the model wraps the log in
+            // escaped rich text that sets it.
+            textFormat: TextEdit.RichText
+            text: viewer.richText
+        }
+    }
+
+    Component.onCompleted: Qt.callLater(() => {
+        viewer.load()
+        Qt.callLater(flick.scrollToEnd)
+    })
+}
