@@ -1,0 +1,105 @@
+#include "server/core/addresses/AccessLineRace.h"
+
+#include "core/logging/Log.h"
+#include "core/time/Delay.h"
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+
+namespace vantelo {
+
+namespace {
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Shared between the race and its line tests; the tests may outlive the race.
+struct RaceState {
+    bool decided = false;
+    std::optional<int> winner;
+    int otherLinesPending = 0;
+    std::optional<int> answeredFallback;
+    std::coroutine_handle<> waiter;
+
+    void decide(std::optional<int> index)
+    {
+        if (decided)
+            return;
+        decided = true;
+        winner = index;
+        if (waiter)
+            std::exchange(waiter, {}).resume();
+    }
+};
+
+// Holds a plain pointer: the race keeps the state alive while it waits.
+struct RaceOutcome {
+    RaceState* state;
+    bool await_ready() const noexcept { return state->decided; }
+    void await_suspend(std::coroutine_handle<> handle) const noexcept { state->waiter = handle; }
+    std::optional<int> await_resume() const noexcept { return state->winner; }
+};
+
+QCoro::Task<> runLineTest(std::shared_ptr<RaceState> state, AccessLineCheck check, AccessLine line, int index)
+{
+    const LineTestResult result = co_await testAccessAddress(std::move(check), line.url, index, kLineFailureHold);
+    if (!line.fallback)
+        --state->otherLinesPending;
+    if (state->decided)
+        co_return;
+    if (!result.ok) {
+        state->decide(state->answeredFallback);
+    } else if (!line.fallback || state->otherLinesPending == 0) {
+        state->decide(index);
+    } else if (!state->answeredFallback) {
+        state->answeredFallback = index;
+    }
+}
+
+} // namespace
+
+QCoro::Task<LineTestResult> testAccessAddress(AccessLineCheck check, QString url, int index,
+                                              std::optional<Clock::Duration> failureHold)
+{
+    const Clock::Duration started = Clock::instance().monotonic();
+    std::exception_ptr error;
+    try {
+        co_await check(url);
+        co_return LineTestResult{index, true};
+    } catch (...) {
+        error = std::current_exception();
+    }
+    logError(QStringLiteral("host ") + url + QStringLiteral(" test error: ") + describe(error));
+    if (failureHold) {
+        const Clock::Duration elapsed = Clock::instance().monotonic() - started;
+        if (elapsed < *failureHold)
+            co_await delayFor(*failureHold - elapsed);
+    }
+    co_return LineTestResult{index, false};
+}
+
+QCoro::Task<std::optional<int>> raceAccessLines(QList<AccessLine> lines, AccessLineCheck check)
+{
+    auto state = std::make_shared<RaceState>();
+    if (lines.isEmpty())
+        co_return std::nullopt;
+    for (const AccessLine& line : lines) {
+        if (!line.fallback)
+            ++state->otherLinesPending;
+    }
+    for (int i = 0; i < lines.size(); ++i)
+        runLineTest(state, check, lines.at(i), i); // runs on its own; the race only reads its outcome
+    const std::optional<int> winner = co_await RaceOutcome{state.get()};
+    co_return winner;
+}
+
+} // namespace vantelo
