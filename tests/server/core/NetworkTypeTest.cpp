@@ -1,0 +1,43 @@
+#include "server/core/addresses/NetworkType.h"
+
+#include "ui/shell/bus/AppEventBus.h"
+
+#include "EventLoop.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+using N = NetworkType;
+
+TEST(NetworkType, PrimaryTypeByPriority)
+{
+    struct Case {
+        QList<N> results;
+        N expected;
+    };
+    const Case cases[] = {
+        {{N::wifi, N::ethernet}, N::ethernet},
+        {{N::mobile, N::wifi}, N::wifi},
+        {{N::vpn, N::bluetooth}, N::bluetooth},
+        {{N::vpn, N::mobile}, N::mobile},
+        {{N::other, N::vpn}, N::vpn},
+        {{N::none, N::other}, N::other},
+        {{N::none}, N::none},
+        {{}, N::none},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(primaryNetworkType(c.results), c.expected) << c.results.size();
+}
+
+TEST(NetworkType, ReportKeepsAndPublishesTheType)
+{
+    QList<N> seen;
+    QObject context;
+    eventsOfType<N>().listen(&context, [&](N type) { seen << type; });
+    reportConnectivity({N::vpn, N::mobile});
+    EXPECT_EQ(currentNetworkType(), N::mobile);
+    reportConnectivity({N::wifi});
+    ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen, (QList<N>{N::mobile, N::wifi}));
+    EXPECT_EQ(currentNetworkType(), N::wifi);
+}
