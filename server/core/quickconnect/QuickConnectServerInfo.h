@@ -1,8 +1,9 @@
 #pragma once
 
+#include "server/records/JsonFields.h"
+
 #include <QString>
 #include <QStringList>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace vantelo {
@@ -34,8 +35,8 @@ struct QuickConnectServerInfo {
 // host; otherwise only the first entry of "sites" can set `site`. A relay
 // without a port gives no relay address. A connected reply without the
 // external address or a network interface, or any present value of the
-// wrong type, throws.
-QuickConnectServerInfo quickConnectServerInfoFromJson(const nlohmann::ordered_json& reply);
+// wrong type, throws RecordReadError.
+QuickConnectServerInfo quickConnectServerInfoFromJson(const Json& reply);
 
 // The addresses to add to the server's hosts, in this order: LAN, WAN,
 // IPv6, relay, each secure form right before its plain form. The LAN and

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 using namespace vantelo;
-using Json = nlohmann::ordered_json;
 
 namespace {
 
