@@ -1,36 +1,19 @@
 #include "server/core/addresses/AccessLineRace.h"
 
-#include "core/time/Delay.h"
-
 #include "FakeClock.h"
 #include "LoggedLines.h"
+#include "ScriptedLineCheck.h"
 
-#include <QHash>
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 using namespace vantelo;
 using namespace std::chrono_literals;
 
 namespace {
 
-// How a scripted address answers the host check: after `after`, with success or refusal.
-struct Answer {
-    Clock::Duration after;
-    bool ok;
-};
+using test::LineAnswer;
 
-QCoro::Task<void> answerLater(Answer answer)
-{
-    co_await delayFor(answer.after);
-    if (!answer.ok)
-        throw std::runtime_error("connection refused");
-}
-
-AccessLineCheck scripted(QHash<QString, Answer> answers)
-{
-    return [answers](const QString& url) { return answerLater(answers.value(url)); };
-}
+AccessLineCheck scripted(QHash<QString, LineAnswer> answers) { return test::ScriptedLineCheck(std::move(answers)).check(); }
 
 struct RaceWatch {
     bool done = false;

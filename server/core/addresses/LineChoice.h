@@ -1,0 +1,38 @@
+#pragma once
+
+#include "server/core/addresses/AccessLineRace.h"
+#include "server/records/HostInfo.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace vantelo {
+
+class MusicServerApi;
+class ServerConfig;
+
+// A line that is only used when no other line answers: an address the server
+// side supplied (QuickConnect, Plex connections) that would travel in the
+// clear outside the local network.
+bool isFallbackLine(const HostInfo& host);
+
+// Whether the record's client is on such a line right now, so screens can
+// warn that the connection is not encrypted.
+bool plainRemoteLineInUse(const ServerConfig& config);
+
+// Picks the address `client` sends to and returns it; nothing when there is
+// none. On a cellular network a backup line marked cellular-preferred is taken
+// without a test; otherwise the line in use is tested again when a line was
+// chosen before, and failing that every line is raced (AccessLineRace.h).
+// Updates currentHostIndex and lineChosen and tells the device record's
+// host-change listener. A server with a single address is never tested.
+// `check` sends the kind's host check to one address.
+QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, AccessLineCheck check);
+
+// Stores a reordered host list without changing the address in use (only its
+// index moves); false, changing nothing, when that address is not in `hosts`.
+bool replaceServerHosts(MusicServerApi& client, const QList<HostInfo>& hosts);
+
+} // namespace vantelo

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "server/clients/MusicServerApi.h"
+#include "server/clients/ServerApiFactory.h"
+#include "server/core/addresses/HostChangeNotice.h"
+#include "server/records/ClientDevice.h"
+#include "server/records/ServerConfig.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace vantelo::test {
+
+// A client with no kind-specific behaviour: enough for the address logic,
+// which only uses the shared client members.
+class PlainServerApi : public MusicServerApi {
+public:
+    using MusicServerApi::MusicServerApi;
+    MusicServerType serverType() const override { return config().serverType; }
+};
+
+inline HostInfo typedHost(const QString& url) { return HostInfo{url, true, false, std::nullopt}; }
+inline HostInfo suppliedHost(const QString& url) { return HostInfo{url, false, false, std::nullopt}; }
+
+// One configured server with a user, held by a device record whose listeners
+// are recorded, and its client.
+class ServerWithLines {
+public:
+    explicit ServerWithLines(QList<HostInfo> hosts, MusicServerType kind = MusicServerType::navidrome,
+                             bool withUser = true)
+    {
+        registerServerApiFactory(kind, [](ServerConfig& config, const ServerHttpClients& http) {
+            return std::make_unique<PlainServerApi>(config, http);
+        });
+        std::vector<ServerCredentials> users;
+        NewServerConfigOptions options;
+        if (withUser) {
+            ServerCredentials user;
+            user.username = QStringLiteral("alice");
+            user.password = QStringLiteral("secret");
+            users.push_back(user);
+        } else {
+            options.username = QStringLiteral("alice");
+        }
+        config = newServerConfig(std::move(users), std::move(hosts), kind, options);
+        device = newClientDevice(DeviceIdentity{QStringLiteral("dev"), QStringLiteral("Vantelo"), QStringLiteral("1"),
+                                                QStringLiteral("Mac"), QStringLiteral("desk"), QString()},
+                                 {config});
+        device->onHostChange = [this](const HostChangeNotice& notice) { notices.append(notice.isFirst); };
+        device->onChanged = [this] { ++saves; };
+        serverApi(*config, {});
+        m_kind = kind;
+    }
+    ~ServerWithLines() { registerServerApiFactory(m_kind, {}); }
+    ServerWithLines(const ServerWithLines&) = delete;
+    ServerWithLines& operator=(const ServerWithLines&) = delete;
+
+    MusicServerApi& api() const { return *config->api(); }
+    QStringList urls() const
+    {
+        QStringList out;
+        for (const HostInfo& host : config->hosts)
+            out << host.url;
+        return out;
+    }
+
+    ServerConfigPtr config;
+    ClientDevicePtr device;
+    QList<bool> notices; // isFirst of every host-change notice
+    int saves = 0;       // configuration-changed callbacks
+
+private:
+    MusicServerType m_kind;
+};
+
+} // namespace vantelo::test
