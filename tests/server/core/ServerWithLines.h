@@ -27,7 +27,7 @@ inline HostInfo suppliedHost(const QString& url) { return HostInfo{url, false, f
 class ServerWithLines {
 public:
     explicit ServerWithLines(QList<HostInfo> hosts, MusicServerType kind = MusicServerType::navidrome,
-                             bool withUser = true)
+                             bool withUser = true, bool withClient = true)
     {
         registerServerApiFactory(kind, [](ServerConfig& config, const ServerHttpClients& http) {
             return std::make_unique<PlainServerApi>(config, http);
@@ -48,7 +48,8 @@ public:
                                  {config});
         device->onHostChange = [this](const HostChangeNotice& notice) { notices.append(notice.isFirst); };
         device->onChanged = [this] { ++saves; };
-        serverApi(*config, {});
+        if (withClient)
+            serverApi(*config, {});
         m_kind = kind;
     }
     ~ServerWithLines() { registerServerApiFactory(m_kind, {}); }
