@@ -1,45 +1,45 @@
 #include "server/core/quickconnect/QuickConnectServerInfo.h"
 
+#include "server/models/ReplyReadError.h"
 #include "server/records/MusicServerType.h"
 
 namespace vantelo {
 
 namespace {
 
-using namespace jsonfields;
-
 // A port as the reply gives it: a number, or a number written as text.
-std::optional<QString> optionalPort(const Json& object, std::string_view key)
+std::optional<QString> optionalPort(const JsonFields& fields, std::string_view key)
 {
-    const Json* value = find(object, key);
+    const Json* value = fields.find(key);
     if (!value)
         return std::nullopt;
     if (value->is_number_integer())
         return QString::number(value->get<qint64>());
-    return requireString(object, key);
+    return fields.requiredText(key);
 }
 
 // Where "ds_state" sits differs between reply forms: the server part or the
 // service part.
-bool isConnected(const Json& server, const Json& service)
+bool isConnected(const JsonFields& server, const JsonFields& service)
 {
-    const Json& holder = find(server, "ds_state") ? server : service;
-    return optionalString(holder, "ds_state") == QLatin1String("CONNECTED");
+    const JsonFields& holder = server.has("ds_state") ? server : service;
+    return holder.optionalText("ds_state") == QLatin1String("CONNECTED");
 }
 
 // The first entry of address type 0 of the server's first interface (or of
 // the server itself, in the shorter reply form).
-std::optional<QString> ipv6Host(const Json& server, const Json& firstInterface)
+std::optional<QString> ipv6Host(const JsonFields& server, const JsonFields& firstInterface)
 {
-    const Json* list = find(firstInterface, "ipv6");
+    const Json* list = firstInterface.find("ipv6");
     if (!list)
-        list = find(server, "ipv6");
+        list = server.find("ipv6");
     if (!list || !list->is_array())
         return std::nullopt;
     for (const Json& entry : *list) {
-        const Json* type = find(requireObject(entry, "ipv6 entry"), "addr_type");
+        const JsonFields fields(entry);
+        const Json* type = fields.find("addr_type");
         if (type && type->is_number_integer() && type->get<qint64>() == 0)
-            return requireString(entry, "address");
+            return fields.requiredText("address");
     }
     return std::nullopt;
 }
@@ -54,54 +54,58 @@ QString address(const QString& scheme, const QString& host, const QString& port)
 QuickConnectServerInfo quickConnectServerInfoFromJson(const Json& reply)
 {
     QuickConnectServerInfo info;
-    const Json& root = requireObject(reply, "QuickConnect reply");
-    const Json* server = find(root, "server");
-    const Json* service = find(root, "service");
-    const Json* env = find(root, "env");
-    if (server && service && env
-        && isConnected(requireObject(*server, "server"), requireObject(*service, "service"))) {
-        requireObject(*env, "env");
-        const QString port = QString::number(intOr(*service, "port", 5000));
-        const QString securePort = QString::number(defaultHttpsPort(MusicServerType::audioStation));
+    const JsonFields root(reply);
+    const Json* serverPart = root.find("server");
+    const Json* servicePart = root.find("service");
+    const Json* envPart = root.find("env");
+    if (serverPart && servicePart && envPart) {
+        const JsonFields server(*serverPart);
+        const JsonFields service(*servicePart);
+        const JsonFields env(*envPart);
+        if (isConnected(server, service)) {
+            const QString port = QString::number(service.integer<qint64>("port", 5000));
+            const QString securePort = QString::number(defaultHttpsPort(MusicServerType::audioStation));
 
-        if (const auto relayHost = optionalString(*service, "relay_ip")) {
-            // Without a port there is no address to reach the relay at.
-            if (const auto relayPort = optionalPort(*service, "relay_port")) {
-                info.relayUrl = address(QStringLiteral("http"), *relayHost, *relayPort);
-                info.relayHttpsUrl = address(QStringLiteral("https"), *relayHost, *relayPort);
+            if (const auto relayHost = service.optionalText("relay_ip")) {
+                // Without a port there is no address to reach the relay at.
+                if (const auto relayPort = optionalPort(service, "relay_port")) {
+                    info.relayUrl = address(QStringLiteral("http"), *relayHost, *relayPort);
+                    info.relayHttpsUrl = address(QStringLiteral("https"), *relayHost, *relayPort);
+                }
             }
+
+            const Json* external = server.find("external");
+            if (!external)
+                throw ReplyReadError::missingPart(QStringLiteral("server.external"));
+            const QString wanHost = JsonFields(*external).requiredText("ip");
+            info.wanUrl = address(QStringLiteral("http"), wanHost, port);
+            info.wanHttpsUrl = address(QStringLiteral("https"), wanHost, securePort);
+
+            const Json* interfaces = server.find("interface");
+            if (!interfaces || !interfaces->is_array() || interfaces->empty())
+                throw ReplyReadError::missingPart(QStringLiteral("server.interface"));
+            const JsonFields firstInterface(interfaces->front());
+            info.lanUrl = address(QStringLiteral("http"), firstInterface.requiredText("ip"), port);
+
+            if (const auto v6 = ipv6Host(server, firstInterface)) {
+                const QString bracketed = QLatin1Char('[') + *v6 + QLatin1Char(']');
+                info.ipv6Url = address(QStringLiteral("http"), bracketed, port);
+                info.ipv6HttpsUrl = address(QStringLiteral("https"), bracketed, securePort);
+            }
+
+            info.controlHost = env.text("control_host", QString());
+            return info;
         }
-
-        const Json* external = find(*server, "external");
-        if (!external)
-            throw RecordReadError("\"external\": missing, expected an object");
-        const QString wanHost = requireString(requireObject(*external, "external"), "ip");
-        info.wanUrl = address(QStringLiteral("http"), wanHost, port);
-        info.wanHttpsUrl = address(QStringLiteral("https"), wanHost, securePort);
-
-        const Json* interfaces = find(*server, "interface");
-        if (!interfaces || !interfaces->is_array() || interfaces->empty())
-            throw RecordReadError("\"interface\": missing or empty, expected a list");
-        const Json& firstInterface = requireObject(interfaces->front(), "interface");
-        info.lanUrl = address(QStringLiteral("http"), requireString(firstInterface, "ip"), port);
-
-        if (const auto v6 = ipv6Host(*server, firstInterface)) {
-            const QString bracketed = QLatin1Char('[') + *v6 + QLatin1Char(']');
-            info.ipv6Url = address(QStringLiteral("http"), bracketed, port);
-            info.ipv6HttpsUrl = address(QStringLiteral("https"), bracketed, securePort);
-        }
-
-        info.controlHost = stringOr(*env, "control_host", QString());
-        return info;
     }
 
-    if (const Json* sites = find(root, "sites")) {
+    // Only the first site counts, and it may be null.
+    if (const Json* sites = root.find("sites")) {
         if (!sites->is_array())
-            throw RecordReadError("\"sites\": expected a list");
+            JsonFields::fail("sites", "is not a list");
         if (!sites->empty() && !sites->front().is_null()) {
             if (!sites->front().is_string())
-                throw RecordReadError("\"sites\": expected texts");
-            info.site = jsonToQString(sites->front());
+                JsonFields::fail("sites", "does not hold texts");
+            info.site = QString::fromStdString(sites->front().get<std::string>());
         }
     }
     return info;

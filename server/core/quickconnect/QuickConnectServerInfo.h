@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/records/JsonFields.h"
+#include "core/settings/SettingsJson.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,7 +35,7 @@ struct QuickConnectServerInfo {
 // host; otherwise only the first entry of "sites" can set `site`. A relay
 // without a port gives no relay address. A connected reply without the
 // external address or a network interface, or any present value of the
-// wrong type, throws RecordReadError.
+// wrong type, throws.
 QuickConnectServerInfo quickConnectServerInfoFromJson(const Json& reply);
 
 // The addresses to add to the server's hosts, in this order: LAN, WAN,

@@ -108,6 +108,8 @@ TEST(QuickConnectServerInfo, ReplyThatIsNotConnected)
     EXPECT_TRUE(info.lanUrl.isEmpty());
     info = quickConnectServerInfoFromJson(Json::parse(R"({"server": {"ds_state": "CONNECTED"}, "sites": ["x.example"]})"));
     EXPECT_EQ(info.site, QStringLiteral("x.example"));
+    info = quickConnectServerInfoFromJson(Json::parse(R"({"sites": [null, "y.example"]})"));
+    EXPECT_EQ(info.site, std::nullopt);
 }
 
 TEST(QuickConnectServerInfo, MalformedRepliesFail)
@@ -125,6 +127,7 @@ TEST(QuickConnectServerInfo, MalformedRepliesFail)
         broken([](Json& r) { r["server"]["external"]["ip"] = 7; }),
         broken([](Json& r) { r["env"]["control_host"] = Json::array(); }),
         Json::parse(R"({"sites": "x.example"})"),
+        Json::parse(R"({"sites": [7]})"),
         Json::array(),
     };
     for (const Json& reply : cases)
