@@ -11,11 +11,11 @@ namespace {
 
 // A started job runs on its own; the task object may go, the coroutine stays
 // until it finishes.
-void start(const EventJob& job) { job(); }
+void startJob(const EventJob& job) { job(); }
 
 class ConcurrentFlow final : public EventFlow {
 public:
-    void push(EventJob job) override { start(job); }
+    void push(EventJob job) override { startJob(job); }
 };
 
 class SequentialFlow final : public EventFlow {
@@ -59,7 +59,7 @@ public:
         if (m_lastAccepted && now - *m_lastAccepted < m_window)
             return;
         m_lastAccepted = now;
-        start(job);
+        startJob(job);
     }
 
 private:
@@ -77,7 +77,7 @@ public:
             EventJob job = std::move(m_pending);
             m_pending = nullptr;
             if (job)
-                start(job);
+                startJob(job);
         });
     }
 

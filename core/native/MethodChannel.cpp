@@ -6,7 +6,7 @@ namespace vantelo {
 
 namespace {
 
-QHash<QString, MethodChannel*>& channels()
+QHash<QString, MethodChannel*>& methodChannels()
 {
     static QHash<QString, MethodChannel*> registry;
     return registry;
@@ -14,17 +14,17 @@ QHash<QString, MethodChannel*>& channels()
 
 } // namespace
 
-MethodChannel::MethodChannel(QString name) : m_name(std::move(name)) { channels().insert(m_name, this); }
+MethodChannel::MethodChannel(QString name) : m_name(std::move(name)) { methodChannels().insert(m_name, this); }
 
 MethodChannel::~MethodChannel()
 {
-    if (channels().value(m_name) == this)
-        channels().remove(m_name);
+    if (methodChannels().value(m_name) == this)
+        methodChannels().remove(m_name);
 }
 
 QCoro::Task<QVariant> MethodChannel::deliver(QString channelName, MethodCall call)
 {
-    MethodChannel* channel = channels().value(channelName);
+    MethodChannel* channel = methodChannels().value(channelName);
     if (!channel || !channel->m_handler)
         co_return QVariant();
     // Copy the handler: the channel may go while the call waits.

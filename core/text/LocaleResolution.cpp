@@ -4,7 +4,7 @@ namespace vantelo {
 
 namespace {
 
-std::optional<LocaleId> firstWhere(const QList<LocaleId>& locales, const std::function<bool(const LocaleId&)>& test)
+std::optional<LocaleId> firstLocaleWhere(const QList<LocaleId>& locales, const std::function<bool(const LocaleId&)>& test)
 {
     for (const LocaleId& locale : locales) {
         if (test(locale))
@@ -19,18 +19,18 @@ std::optional<LocaleId> resolveAppLocale(const QList<LocaleId>& preferred, const
                                          AppLanguage choice)
 {
     const std::optional<LocaleId> englishFallback =
-        firstWhere(supported, [](const LocaleId& s) { return s.language == QStringLiteral("en"); });
+        firstLocaleWhere(supported, [](const LocaleId& s) { return s.language == QStringLiteral("en"); });
     switch (choice) {
     case AppLanguage::en:
     case AppLanguage::es: {
         const QString code = appLanguageCode(choice);
-        return firstWhere(supported, [&](const LocaleId& s) { return s.language == code; });
+        return firstLocaleWhere(supported, [&](const LocaleId& s) { return s.language == code; });
     }
     case AppLanguage::zhCn:
-        return firstWhere(supported,
+        return firstLocaleWhere(supported,
                           [](const LocaleId& s) { return s.language == QStringLiteral("zh") && s.script.isEmpty(); });
     case AppLanguage::zhHant:
-        return firstWhere(supported, [](const LocaleId& s) {
+        return firstLocaleWhere(supported, [](const LocaleId& s) {
             return s.language == QStringLiteral("zh") && s.script == QStringLiteral("Hant");
         });
     case AppLanguage::system: break;

@@ -10,7 +10,7 @@ namespace vantelo {
 
 namespace {
 
-QHash<QString, const Message*>& table()
+QHash<QString, const Message*>& messageTable()
 {
     static QHash<QString, const Message*> messages;
     return messages;
@@ -23,9 +23,9 @@ Message::Message(const char* id, const char* zhHans, const char* zhHant, const c
 {
     const QString key = QString::fromLatin1(id);
     // Registration runs while the library loads, before logging exists.
-    if (table().contains(key))
+    if (messageTable().contains(key))
         std::fprintf(stderr, "duplicate message id %s\n", id);
-    table().insert(key, this);
+    messageTable().insert(key, this);
 }
 
 QString Message::in(const AppLocalizations& localizations) const
@@ -41,11 +41,11 @@ QString Message::in(const AppLocalizations& localizations) const
 
 QString Message::text() const { return in(appLocalizationsOf()); }
 
-const Message* MessageTable::find(const QString& id) { return table().value(id); }
+const Message* MessageTable::find(const QString& id) { return messageTable().value(id); }
 
 QStringList MessageTable::ids()
 {
-    QStringList ids = table().keys();
+    QStringList ids = messageTable().keys();
     ids.sort();
     return ids;
 }

@@ -9,7 +9,7 @@ namespace vantelo {
 
 namespace {
 
-QString kindName(ToastKind kind)
+QString toastKindName(ToastKind kind)
 {
     switch (kind) {
     case ToastKind::success: return QStringLiteral("success");
@@ -111,7 +111,7 @@ QVariant ToastCenter::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= count())
         return {};
     switch (role) {
-    case KindRole: return kindName(kindAt(index.row()));
+    case KindRole: return toastKindName(kindAt(index.row()));
     case MessageRole:
     case Qt::DisplayRole: return messageAt(index.row());
     default: return {};

@@ -1,0 +1,15 @@
+#include "core/library/CurrentServerType.h"
+
+#include "server/clients/MusicServerApi.h"
+#include "server/records/ServerConfig.h"
+
+namespace vantelo {
+
+MusicServerType currentServerType(const MusicServerApi* current)
+{
+    return current ? current->serverType() : MusicServerType::subsonic;
+}
+
+bool isDirectMode(const MusicServerApi& client) { return client.config().directMode; }
+
+} // namespace vantelo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "server/records/MusicServerType.h"
+
+namespace vantelo {
+
+class MusicServerApi;
+
+// The kind of the server in use (`current`, the current server client);
+// subsonic when no server is in use.
+MusicServerType currentServerType(const MusicServerApi* current);
+
+// Whether screens read from this server instead of the local copy (its
+// configuration's directMode).
+bool isDirectMode(const MusicServerApi& client);
+
+} // namespace vantelo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+
+namespace vantelo {
+
+// The platform's connectivity kinds.
+enum class ConnectivityResult { bluetooth, wifi, ethernet, mobile, none, vpn, other };
+
+// One network interface with its addresses.
+struct NetworkInterfaceInfo {
+    QString name;
+    QList<QHostAddress> addresses;
+};
+
+// Connectivity and the list of network interfaces.
+class NetworkInformation : public QObject {
+    Q_OBJECT
+public:
+    // The kinds active now; [none] when nothing is connected.
+    virtual QList<ConnectivityResult> activeKinds() const = 0;
+    // Interfaces that are up, loopback excluded.
+    virtual QList<NetworkInterfaceInfo> interfaces() const = 0;
+
+signals:
+    void connectivityChanged(const QList<ConnectivityResult>& kinds);
+};
+
+// From the system's interfaces (kinds) and Qt's network information backend
+// (change notices), when the system offers one.
+class QtNetworkInformation final : public NetworkInformation {
+    Q_OBJECT
+public:
+    QtNetworkInformation();
+    QList<ConnectivityResult> activeKinds() const override;
+    QList<NetworkInterfaceInfo> interfaces() const override;
+};
+
+} // namespace vantelo

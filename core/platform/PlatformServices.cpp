@@ -1,0 +1,59 @@
+#include "core/platform/PlatformServices.h"
+
+#include "core/platform/QuickWindowManager.h"
+
+namespace vantelo {
+
+namespace {
+
+template<typename Interface, typename Implementation>
+Interface& ensure(std::unique_ptr<Interface>& slot)
+{
+    if (!slot)
+        slot = std::make_unique<Implementation>();
+    return *slot;
+}
+
+} // namespace
+
+PlatformServices& PlatformServices::instance()
+{
+    // Never destroyed: window and network objects must not outlive the Qt application's teardown order.
+    static auto* services = new PlatformServices;
+    return *services;
+}
+
+WindowManager& PlatformServices::windowManager() { return ensure<WindowManager, QuickWindowManager>(m_windowManager); }
+
+WindowEffects& PlatformServices::windowEffects() { return ensure<WindowEffects, NoWindowEffects>(m_windowEffects); }
+
+GlobalHotkeys& PlatformServices::globalHotkeys() { return ensure<GlobalHotkeys, NoGlobalHotkeys>(m_hotkeys); }
+
+Clipboard& PlatformServices::clipboard() { return ensure<Clipboard, QtClipboard>(m_clipboard); }
+
+NetworkInformation& PlatformServices::networkInformation()
+{
+    return ensure<NetworkInformation, QtNetworkInformation>(m_network);
+}
+
+DeviceInformation& PlatformServices::deviceInformation()
+{
+    return ensure<DeviceInformation, SystemDeviceInformation>(m_device);
+}
+
+QuickWindowManager* PlatformServices::quickWindowManager()
+{
+    return dynamic_cast<QuickWindowManager*>(&windowManager());
+}
+
+void PlatformServices::reset()
+{
+    m_windowManager.reset();
+    m_windowEffects.reset();
+    m_hotkeys.reset();
+    m_clipboard.reset();
+    m_network.reset();
+    m_device.reset();
+}
+
+} // namespace vantelo

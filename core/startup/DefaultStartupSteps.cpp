@@ -1,0 +1,137 @@
+#include "core/startup/DefaultStartupSteps.h"
+
+#include "core/bloc/TextForm.h"
+#include "core/logging/Log.h"
+#include "core/platform/AppLifecycle.h"
+#include "core/platform/Connectivity.h"
+#include "core/platform/PlatformServices.h"
+#include "core/settings/SettingsStore.h"
+#include "core/startup/Application.h"
+#include "core/startup/StartupSettings.h"
+#include "core/startup/WindowModeBloc.h"
+#include "core/text/Localization.h"
+#include "ui/shell/bus/AppEventBus.h"
+#include "ui/shell/bus/AppEvents.h"
+
+#include <QGuiApplication>
+#include <stdexcept>
+
+namespace vantelo {
+
+void DefaultStartupSteps::ensureToolkitBinding()
+{
+    if (!QGuiApplication::instance())
+        throw std::runtime_error("the Qt application object does not exist");
+}
+
+QCoro::Task<> DefaultStartupSteps::openSettingsStore() { co_await vantelo::openSettingsStore(); }
+
+bool DefaultStartupSteps::readDebugMode() { return StartupSettings::storedDebugMode(); }
+
+QCoro::Task<> DefaultStartupSteps::initLogger(bool debugMode)
+{
+    vantelo::initLogger(debugMode);
+    co_return;
+}
+
+void DefaultStartupSteps::installToolkitErrorHook() { m_application.installToolkitErrorHook(); }
+
+// WIRING POINT: the media engine binding (libmpv is linked, nothing to locate yet).
+void DefaultStartupSteps::initMediaEngine() {}
+
+// WIRING POINT: the native core bridge.
+QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge() { co_return; }
+
+// WIRING POINT: the native HTTP client holder with the custom-interface capture.
+QCoro::Task<> DefaultStartupSteps::initNativeHttpClient() { co_return; }
+
+void DefaultStartupSteps::createNativeChannel() { m_application.createNativeChannel(); }
+
+QCoro::Task<> DefaultStartupSteps::initWindowEffects()
+{
+    WindowEffects& effects = PlatformServices::instance().windowEffects();
+    effects.initialize();
+    effects.disableEffect();
+    co_return;
+}
+
+QCoro::Task<> DefaultStartupSteps::initWindowManager()
+{
+    PlatformServices::instance().windowManager().ensureInitialized();
+    co_return;
+}
+
+QCoro::Task<> DefaultStartupSteps::unregisterAllHotKeys()
+{
+    PlatformServices::instance().globalHotkeys().unregisterAll();
+    co_return;
+}
+
+// WIRING POINT: the relative-time formatter's Chinese texts under "zh".
+void DefaultStartupSteps::registerRelativeTimeMessages() {}
+
+QCoro::Task<PackageInfo> DefaultStartupSteps::readPackageInfo() { co_return PackageInfo::current(); }
+
+QCoro::Task<> DefaultStartupSteps::loadAllSettings()
+{
+    // WIRING POINT: load and migrate every settings section.
+    Localization::instance().setLanguageSource(&StartupSettings::language);
+    Localization::instance().refresh();
+    co_return;
+}
+
+// WIRING POINT: the server API holder on the "music_server" record.
+void DefaultStartupSteps::setUpServerApi() {}
+
+// WIRING POINT: the local database "vantelo.db".
+QCoro::Task<> DefaultStartupSteps::openDatabase() { co_return; }
+
+void DefaultStartupSteps::installLifecycleHandler()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QGuiApplication::instance());
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, &m_application,
+                     [](Qt::ApplicationState state) {
+                         const QString message = lifecycleStateText(state);
+                         logDebug(QStringLiteral("应用生命周期：") + message);
+                         // WIRING POINT: rebuild the native HTTP client between paused and not paused.
+                         publishEvent(AppLifecycleChangedEvent{message});
+                     });
+}
+
+void DefaultStartupSteps::subscribeConnectivity()
+{
+    QObject::connect(&PlatformServices::instance().networkInformation(), &NetworkInformation::connectivityChanged,
+                     &m_application, [](const QList<ConnectivityResult>& kinds) { publishConnectivity(kinds); });
+}
+
+// WIRING POINT: the status-bar channel controller.
+void DefaultStartupSteps::createStatusBarChannel() {}
+
+bool DefaultStartupSteps::storedTvMode() { return StartupSettings::tvMode(); }
+
+// WIRING POINT: the global VolumeBloc, then UserTipsBloc.
+void DefaultStartupSteps::createGlobalStateHolders() {}
+
+// WIRING POINT: music, cache and background folders, audio-cache size check.
+QCoro::Task<> DefaultStartupSteps::setUpStorage() { co_return; }
+
+QCoro::Task<> DefaultStartupSteps::restoreMainWindow()
+{
+    const QSizeF size = StartupSettings::windowFrameSize();
+    logInfo(QStringLiteral("恢复窗口信息：width:") + printedDouble(size.width()) + QStringLiteral(",height:")
+            + printedDouble(size.height()));
+    WindowManager& window = PlatformServices::instance().windowManager();
+    window.waitUntilReadyToShow({size, true}, [&window] {
+        window.setUpTitleBar();
+        window.setMinimumSize(kNormalWindowMinimumSize);
+        window.show();
+        // A close request only hides the window (WindowModeBloc).
+        window.setPreventClose(true);
+        window.setSkipTaskbar(false);
+    });
+    co_return;
+}
+
+void DefaultStartupSteps::showRootWindow() { m_application.showRootWindow(); }
+
+} // namespace vantelo

@@ -1,0 +1,26 @@
+#include "core/startup/RegisterServices.h"
+
+#include "core/platform/PlatformServices.h"
+#include "core/startup/AppBloc.h"
+#include "core/startup/StartupSettings.h"
+#include "core/startup/StateHolderRegistry.h"
+#include "core/startup/WindowModeBloc.h"
+#include "core/text/Localization.h"
+
+namespace vantelo {
+
+void registerServices(StateHolderRegistry& registry)
+{
+    registry.provide<WindowModeBloc>([](StateHolderRegistry&) {
+        return std::make_unique<WindowModeBloc>(
+            PlatformServices::instance().windowManager(), StartupSettings::windowFrameSize(),
+            [](double width, double height) { StartupSettings::saveWindowFrameSize(QSizeF(width, height)); },
+            appLocalizationsOf().appTitle());
+    });
+    // 2 BackgroundTaskBloc, 3 HomeDataBloc, 4 PlayServiceBloc, 5 HotkeyBloc
+    registry.provide<AppBloc>([](StateHolderRegistry&) { return std::make_unique<AppBloc>(); });
+    // 7 LibraryBloc, 8 CurrentLyricsBloc, 9 MusicBarBloc, 10 SuggestionBloc,
+    // 11 PlayQueueBloc, 12 VolumeBloc, 13 UserTipsBloc
+}
+
+} // namespace vantelo

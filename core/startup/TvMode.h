@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vantelo {
+
+// Whether the television layouts are in use; fixed at start-up.
+bool tvModeActive();
+void setTvModeActive(bool active);
+
+} // namespace vantelo

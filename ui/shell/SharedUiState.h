@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+namespace vantelo {
+
+// Process-wide values the shell and many screens share.
+//  - nowPlayingPanelShown: the now-playing panel is open; the shell opens and
+//    closes the panel when it changes.
+//  - multiSelectBar: the bar a song list hands over while its selection mode
+//    is on (none otherwise); the now-playing control bar shows it in place of
+//    its own controls.
+// QML: `SharedUiState.nowPlayingPanelShown`, `SharedUiState.multiSelectBar`.
+class SharedUiState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool nowPlayingPanelShown READ nowPlayingPanelShown WRITE setNowPlayingPanelShown NOTIFY
+                   nowPlayingPanelShownChanged)
+    Q_PROPERTY(QObject* multiSelectBar READ multiSelectBar WRITE setMultiSelectBar NOTIFY multiSelectBarChanged)
+public:
+    static SharedUiState& instance();
+
+    bool nowPlayingPanelShown() const { return m_nowPlayingPanelShown; }
+    void setNowPlayingPanelShown(bool shown);
+    QObject* multiSelectBar() const { return m_multiSelectBar; }
+    void setMultiSelectBar(QObject* bar);
+
+signals:
+    void nowPlayingPanelShownChanged();
+    void multiSelectBarChanged();
+
+private:
+    SharedUiState() = default;
+    bool m_nowPlayingPanelShown = false;
+    QPointer<QObject> m_multiSelectBar;
+};
+
+// Closes the now-playing panel (screens call it before they navigate away
+// from it); answers false.
+bool closeNowPlayingPanel();
+
+} // namespace vantelo
