@@ -32,6 +32,8 @@ void routeToolkitMessage(QtMsgType type, const QMessageLogContext&, const QStrin
 
 Application::Application() = default;
 
+QQuickWindow* Application::rootWindow() const { return m_window; }
+
 Application::~Application()
 {
     if (m_errorHookInstalled)

@@ -29,7 +29,7 @@ public:
     QCoro::Task<> start();
     QCoro::Task<> start(StartupSteps& steps);
 
-    QQuickWindow* rootWindow() const { return m_window; }
+    QQuickWindow* rootWindow() const;
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
     StateHolderRegistry* stateHolders() const { return m_registry.get(); }
 
