@@ -1,3 +1,4 @@
+#include "server/core/addresses/ConnectivityWatch.h"
 #include "server/core/addresses/NetworkType.h"
 
 #include "ui/shell/bus/AppEventBus.h"
@@ -40,4 +41,33 @@ TEST(NetworkType, ReportKeepsAndPublishesTheType)
     ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 2; }));
     EXPECT_EQ(seen, (QList<N>{N::mobile, N::wifi}));
     EXPECT_EQ(currentNetworkType(), N::wifi);
+}
+
+TEST(NetworkType, PlatformInformationAsResults)
+{
+    using R = QNetworkInformation::Reachability;
+    using M = QNetworkInformation::TransportMedium;
+    struct Case {
+        R reachability;
+        M medium;
+        N expected;
+    };
+    const Case cases[] = {
+        {R::Online, M::Ethernet, N::ethernet}, {R::Online, M::WiFi, N::wifi},
+        {R::Site, M::Cellular, N::mobile},     {R::Local, M::Bluetooth, N::bluetooth},
+        {R::Online, M::Unknown, N::other},     {R::Unknown, M::Unknown, N::other},
+        {R::Disconnected, M::WiFi, N::none},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(connectivityResults(c.reachability, c.medium), QList<N>{c.expected}) << int(c.expected);
+}
+
+TEST(NetworkType, WatchingReportsAtOnce)
+{
+    QList<N> seen;
+    QObject context;
+    eventsOfType<N>().listen(&context, [&](N type) { seen << type; });
+    watchConnectivity();
+    ASSERT_TRUE(test::waitUntil([&] { return !seen.isEmpty(); }));
+    EXPECT_EQ(seen.first(), currentNetworkType());
 }
