@@ -9,7 +9,7 @@ using namespace vantelo;
 
 namespace {
 
-QStringList texts(const QList<QUrl>& urls)
+QStringList candidateTexts(const QList<QUrl>& urls)
 {
     QStringList result;
     for (const QUrl& url : urls)
@@ -64,7 +64,7 @@ TEST(NormalizeServerAddress, CandidatesPerKindAsTable)
         {MusicServerType::subsonic, QStringLiteral("host:notaport"), {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(texts(normalizeServerAddress(c.input, c.kind)), c.expected)
+        EXPECT_EQ(candidateTexts(normalizeServerAddress(c.input, c.kind)), c.expected)
             << serverTypeName(c.kind).toStdString() << " " << c.input.toStdString();
     }
 }

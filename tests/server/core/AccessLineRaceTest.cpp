@@ -28,9 +28,9 @@ QCoro::Task<> watchRace(QList<AccessLine> lines, AccessLineCheck check, RaceWatc
 
 QList<AccessLine> linesOf(std::initializer_list<AccessLine> lines) { return QList<AccessLine>(lines); }
 
-const QString kA = QStringLiteral("http://192.168.1.2:4533/");
-const QString kB = QStringLiteral("https://music.example.org/");
-const QString kC = QStringLiteral("http://10.0.0.2:4533/");
+const QString kRaceA = QStringLiteral("http://192.168.1.2:4533/");
+const QString kRaceB = QStringLiteral("https://music.example.org/");
+const QString kRaceC = QStringLiteral("http://10.0.0.2:4533/");
 const QString kPlainWan = QStringLiteral("http://203.0.113.7:5000/");
 
 } // namespace
@@ -39,8 +39,8 @@ TEST(AccessLineRace, FastestSuccessWinsWhateverItsPosition)
 {
     test::ScopedFakeClock clock;
     RaceWatch watch;
-    auto race = watchRace(linesOf({{kA}, {kB}, {kC}}),
-                          scripted({{kA, {100ms, false}}, {kB, {300ms, true}}, {kC, {200ms, true}}}), &watch);
+    auto race = watchRace(linesOf({{kRaceA}, {kRaceB}, {kRaceC}}),
+                          scripted({{kRaceA, {100ms, false}}, {kRaceB, {300ms, true}}, {kRaceC, {200ms, true}}}), &watch);
     clock->advance(199ms);
     EXPECT_FALSE(watch.done);
     clock->advance(1ms);
@@ -58,7 +58,7 @@ TEST(AccessLineRace, FailuresAreHeldForFiveSeconds)
     {
         // Every line failing gives no line, once the hold is over.
         RaceWatch watch;
-        auto race = watchRace(linesOf({{kA}, {kB}}), scripted({{kA, {0ms, false}}, {kB, {1s, false}}}), &watch);
+        auto race = watchRace(linesOf({{kRaceA}, {kRaceB}}), scripted({{kRaceA, {0ms, false}}, {kRaceB, {1s, false}}}), &watch);
         clock->advance(4999ms);
         EXPECT_FALSE(watch.done);
         clock->advance(1ms);
@@ -69,7 +69,7 @@ TEST(AccessLineRace, FailuresAreHeldForFiveSeconds)
     {
         // A success later than the hold loses to an earlier failure.
         RaceWatch watch;
-        auto race = watchRace(linesOf({{kA}, {kB}}), scripted({{kA, {0ms, false}}, {kB, {6s, true}}}), &watch);
+        auto race = watchRace(linesOf({{kRaceA}, {kRaceB}}), scripted({{kRaceA, {0ms, false}}, {kRaceB, {6s, true}}}), &watch);
         clock->advance(5s);
         ASSERT_TRUE(watch.done);
         EXPECT_EQ(watch.winner, std::nullopt);
@@ -80,7 +80,7 @@ TEST(AccessLineRace, FailuresAreHeldForFiveSeconds)
         // A failure that itself takes longer than the hold is not cut short:
         // a line answering before it still wins.
         RaceWatch watch;
-        auto race = watchRace(linesOf({{kA}, {kB}}), scripted({{kA, {7s, false}}, {kB, {6s, true}}}), &watch);
+        auto race = watchRace(linesOf({{kRaceA}, {kRaceB}}), scripted({{kRaceA, {7s, false}}, {kRaceB, {6s, true}}}), &watch);
         clock->advance(6s);
         ASSERT_TRUE(watch.done);
         EXPECT_EQ(watch.winner, 1);
@@ -94,8 +94,8 @@ TEST(AccessLineRace, PlainRemoteLineOnlyWhenNoOtherAnswers)
     {
         // The plain line answers first, but a secure one answering later within the hold wins.
         RaceWatch watch;
-        auto race = watchRace(linesOf({{kPlainWan, true}, {kB}}),
-                              scripted({{kPlainWan, {50ms, true}}, {kB, {3s, true}}}), &watch);
+        auto race = watchRace(linesOf({{kPlainWan, true}, {kRaceB}}),
+                              scripted({{kPlainWan, {50ms, true}}, {kRaceB, {3s, true}}}), &watch);
         clock->advance(2999ms);
         EXPECT_FALSE(watch.done);
         clock->advance(1ms);
@@ -106,8 +106,8 @@ TEST(AccessLineRace, PlainRemoteLineOnlyWhenNoOtherAnswers)
     {
         // No other line answers: the plain line is used once the others' failure is in.
         RaceWatch watch;
-        auto race = watchRace(linesOf({{kB}, {kPlainWan, true}}),
-                              scripted({{kPlainWan, {50ms, true}}, {kB, {0ms, false}}}), &watch);
+        auto race = watchRace(linesOf({{kRaceB}, {kPlainWan, true}}),
+                              scripted({{kPlainWan, {50ms, true}}, {kRaceB, {0ms, false}}}), &watch);
         clock->advance(4999ms);
         EXPECT_FALSE(watch.done);
         clock->advance(1ms);
@@ -135,9 +135,9 @@ TEST(AccessLineRace, SingleTestWithoutHoldAndItsLogLine)
     LineTestResult result{-1, true};
     bool done = false;
     // (A braced list inside a coroutine body trips GCC 12, so the script is built outside.)
-    const AccessLineCheck check = scripted({{kA, {200ms, false}}});
+    const AccessLineCheck check = scripted({{kRaceA, {200ms, false}}});
     auto body = [&]() -> QCoro::Task<> {
-        result = co_await testAccessAddress(check, kA, 3, std::nullopt);
+        result = co_await testAccessAddress(check, kRaceA, 3, std::nullopt);
         done = true;
     };
     auto task = body();
@@ -145,7 +145,7 @@ TEST(AccessLineRace, SingleTestWithoutHoldAndItsLogLine)
     ASSERT_TRUE(done);
     EXPECT_EQ(result.index, 3);
     EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(log.text().contains(QStringLiteral("host ") + kA + QStringLiteral(" test error: connection refused")));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("host ") + kRaceA + QStringLiteral(" test error: connection refused")));
 
     RaceWatch empty;
     auto race = watchRace({}, scripted({}), &empty);

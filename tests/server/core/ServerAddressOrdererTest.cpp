@@ -16,9 +16,9 @@ using test::typedHost;
 
 namespace {
 
-const QString kA = QStringLiteral("http://192.168.1.2:4533/");
-const QString kB = QStringLiteral("https://music.example.org/");
-const QString kC = QStringLiteral("http://10.0.0.2:4533/");
+const QString kRowA = QStringLiteral("http://192.168.1.2:4533/");
+const QString kRowB = QStringLiteral("https://music.example.org/");
+const QString kRowC = QStringLiteral("http://10.0.0.2:4533/");
 const QString kFixed = QStringLiteral("http://192.168.1.20:5000/");
 
 QStringList rowUrls(const ServerAddressOrderer& orderer)
@@ -33,7 +33,7 @@ QStringList rowUrls(const ServerAddressOrderer& orderer)
 
 TEST(ServerAddressOrderer, RowsFollowTheRecord)
 {
-    ServerWithLines server({typedHost(kA), suppliedHost(kFixed)});
+    ServerWithLines server({typedHost(kRowA), suppliedHost(kFixed)});
     ServerAddressOrderer orderer(server.device.get(), server.config->id());
     ASSERT_EQ(orderer.entries().size(), 2);
     EXPECT_EQ(orderer.entries().at(1).key, kFixed);
@@ -41,22 +41,22 @@ TEST(ServerAddressOrderer, RowsFollowTheRecord)
 
     ServerAddressOrderer unknown(server.device.get(), QStringLiteral("no-such-id"));
     EXPECT_TRUE(unknown.entries().isEmpty());
-    EXPECT_FALSE(unknown.addServerAddress(kB));
-    EXPECT_FALSE(unknown.replaceHostUrl(kA, kB));
-    EXPECT_FALSE(unknown.removeServerHost(kA));
+    EXPECT_FALSE(unknown.addServerAddress(kRowB));
+    EXPECT_FALSE(unknown.replaceHostUrl(kRowA, kRowB));
+    EXPECT_FALSE(unknown.removeServerHost(kRowA));
     ServerAddressOrderer noDevice(nullptr, server.config->id());
     EXPECT_TRUE(noDevice.entries().isEmpty());
 }
 
 TEST(ServerAddressOrderer, AddAndEditAddresses)
 {
-    ServerWithLines server({typedHost(kA), suppliedHost(kFixed)});
+    ServerWithLines server({typedHost(kRowA), suppliedHost(kFixed)});
     ServerAddressOrderer orderer(server.device.get(), server.config->id());
     QSignalSpy changed(&orderer, &ServerAddressOrderer::changed);
 
-    EXPECT_TRUE(orderer.addServerAddress(kB));
-    EXPECT_EQ(server.urls(), (QStringList{kA, kFixed, kB}));
-    EXPECT_EQ(rowUrls(orderer), (QStringList{kA, kFixed, kB}));
+    EXPECT_TRUE(orderer.addServerAddress(kRowB));
+    EXPECT_EQ(server.urls(), (QStringList{kRowA, kFixed, kRowB}));
+    EXPECT_EQ(rowUrls(orderer), (QStringList{kRowA, kFixed, kRowB}));
     EXPECT_TRUE(server.config->hosts.at(2).canModify);
     EXPECT_EQ(server.saves, 1);
     EXPECT_EQ(changed.count(), 1);
@@ -68,48 +68,48 @@ TEST(ServerAddressOrderer, AddAndEditAddresses)
     // Editing changes the record's address in place; the row keeps its key
     // and the host its flags.
     server.config->hosts[0].cellularPreferred = true;
-    EXPECT_TRUE(orderer.replaceHostUrl(kA, kC));
-    EXPECT_EQ(server.urls(), (QStringList{kC, kFixed, kB}));
+    EXPECT_TRUE(orderer.replaceHostUrl(kRowA, kRowC));
+    EXPECT_EQ(server.urls(), (QStringList{kRowC, kFixed, kRowB}));
     EXPECT_TRUE(server.config->hosts.at(0).cellularPreferred);
-    EXPECT_EQ(orderer.entries().at(0).key, kA);
+    EXPECT_EQ(orderer.entries().at(0).key, kRowA);
     EXPECT_EQ(server.saves, 2);
     EXPECT_EQ(changed.count(), 2);
     // Editing to an address another row has is accepted: both carry it.
-    EXPECT_TRUE(orderer.replaceHostUrl(kC, kB));
-    EXPECT_EQ(server.urls(), (QStringList{kB, kFixed, kB}));
-    EXPECT_FALSE(orderer.replaceHostUrl(QStringLiteral("http://gone/"), kA));
+    EXPECT_TRUE(orderer.replaceHostUrl(kRowC, kRowB));
+    EXPECT_EQ(server.urls(), (QStringList{kRowB, kFixed, kRowB}));
+    EXPECT_FALSE(orderer.replaceHostUrl(QStringLiteral("http://gone/"), kRowA));
     EXPECT_EQ(server.saves, 3);
 
     // Without a client the record is not edited.
-    ServerWithLines clientless({typedHost(kA), typedHost(kB)}, MusicServerType::navidrome, true, false);
+    ServerWithLines clientless({typedHost(kRowA), typedHost(kRowB)}, MusicServerType::navidrome, true, false);
     ServerAddressOrderer page(clientless.device.get(), clientless.config->id());
-    EXPECT_FALSE(page.replaceHostUrl(kA, kC));
-    EXPECT_EQ(clientless.urls(), (QStringList{kA, kB}));
+    EXPECT_FALSE(page.replaceHostUrl(kRowA, kRowC));
+    EXPECT_EQ(clientless.urls(), (QStringList{kRowA, kRowB}));
 }
 
 TEST(ServerAddressOrderer, ReorderKeepsTheAddressInUse)
 {
     test::LoggedLines log;
-    ServerWithLines server({typedHost(kA), typedHost(kB), suppliedHost(kFixed)});
+    ServerWithLines server({typedHost(kRowA), typedHost(kRowB), suppliedHost(kFixed)});
     server.api().currentHostIndex = 1;
     server.config->hosts[1].cellularPreferred = true;
     ServerAddressOrderer orderer(server.device.get(), server.config->id());
     QSignalSpy changed(&orderer, &ServerAddressOrderer::changed);
 
-    EXPECT_TRUE(orderer.reorderAddress(kFixed, kA));
-    EXPECT_EQ(rowUrls(orderer), (QStringList{kFixed, kA, kB}));
-    EXPECT_EQ(server.urls(), (QStringList{kA, kB, kFixed})); // the record changes when the move ends
+    EXPECT_TRUE(orderer.reorderAddress(kFixed, kRowA));
+    EXPECT_EQ(rowUrls(orderer), (QStringList{kFixed, kRowA, kRowB}));
+    EXPECT_EQ(server.urls(), (QStringList{kRowA, kRowB, kFixed})); // the record changes when the move ends
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_FALSE(orderer.reorderAddress(QStringLiteral("nope"), kA));
+    EXPECT_FALSE(orderer.reorderAddress(QStringLiteral("nope"), kRowA));
 
     orderer.finishAddressReorder(kFixed);
-    EXPECT_EQ(server.urls(), (QStringList{kFixed, kA, kB}));
+    EXPECT_EQ(server.urls(), (QStringList{kFixed, kRowA, kRowB}));
     EXPECT_EQ(server.api().currentHostIndex, 2);
-    EXPECT_EQ(server.api().baseUrl(), kB);
+    EXPECT_EQ(server.api().baseUrl(), kRowB);
     EXPECT_TRUE(server.config->hosts.at(2).cellularPreferred);
     EXPECT_EQ(server.saves, 1);
     const QString lines = log.text();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Reordering ") + kFixed + QStringLiteral(" -> ") + kA));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Reordering ") + kFixed + QStringLiteral(" -> ") + kRowA));
     EXPECT_TRUE(lines.contains(QStringLiteral("Reordering finished for ") + kFixed + QStringLiteral("}")));
 }
 
@@ -123,11 +123,11 @@ TEST(ServerAddressOrderer, RemovalRefusals)
         QString remove;
     };
     const Case refused[] = {
-        {"address in use", {typedHost(kA), typedHost(kB)}, 1, true, kB},
-        {"last address", {typedHost(kA)}, 0, true, kA},
-        {"supplied by the server", {typedHost(kA), suppliedHost(kFixed)}, 0, true, kFixed},
-        {"not in the list", {typedHost(kA), typedHost(kB)}, 0, true, kC},
-        {"no client", {typedHost(kA), typedHost(kB)}, 0, false, kB},
+        {"address in use", {typedHost(kRowA), typedHost(kRowB)}, 1, true, kRowB},
+        {"last address", {typedHost(kRowA)}, 0, true, kRowA},
+        {"supplied by the server", {typedHost(kRowA), suppliedHost(kFixed)}, 0, true, kFixed},
+        {"not in the list", {typedHost(kRowA), typedHost(kRowB)}, 0, true, kRowC},
+        {"no client", {typedHost(kRowA), typedHost(kRowB)}, 0, false, kRowB},
     };
     for (const Case& c : refused) {
         ServerWithLines server(c.hosts, MusicServerType::navidrome, true, c.withClient);
@@ -146,27 +146,27 @@ TEST(ServerAddressOrderer, RemovalRefusals)
 
 TEST(ServerAddressOrderer, RemovingABackupBeforeTheAddressInUse)
 {
-    ServerWithLines server({typedHost(kA), typedHost(kB), typedHost(kC)});
+    ServerWithLines server({typedHost(kRowA), typedHost(kRowB), typedHost(kRowC)});
     server.api().currentHostIndex = 2;
     ServerAddressOrderer orderer(server.device.get(), server.config->id());
     QSignalSpy changed(&orderer, &ServerAddressOrderer::changed);
-    EXPECT_TRUE(orderer.removeServerHost(kB));
-    EXPECT_EQ(server.urls(), (QStringList{kA, kC}));
-    EXPECT_EQ(rowUrls(orderer), (QStringList{kA, kC}));
+    EXPECT_TRUE(orderer.removeServerHost(kRowB));
+    EXPECT_EQ(server.urls(), (QStringList{kRowA, kRowC}));
+    EXPECT_EQ(rowUrls(orderer), (QStringList{kRowA, kRowC}));
     EXPECT_EQ(server.api().currentHostIndex, 1);
-    EXPECT_EQ(server.api().baseUrl(), kC);
+    EXPECT_EQ(server.api().baseUrl(), kRowC);
     EXPECT_EQ(server.saves, 1);
     EXPECT_EQ(changed.count(), 1);
     // Now the last backup left: afterwards the address in use stands alone.
-    EXPECT_TRUE(orderer.removeServerHost(kA));
+    EXPECT_TRUE(orderer.removeServerHost(kRowA));
     EXPECT_EQ(server.api().currentHostIndex, 0);
-    EXPECT_EQ(server.api().baseUrl(), kC);
-    EXPECT_FALSE(orderer.removeServerHost(kC));
+    EXPECT_EQ(server.api().baseUrl(), kRowC);
+    EXPECT_FALSE(orderer.removeServerHost(kRowC));
 }
 
 TEST(ServerAddressOrderer, AddressSwitchesRedrawThePageUntilItCloses)
 {
-    ServerWithLines server({typedHost(kA), typedHost(kB)});
+    ServerWithLines server({typedHost(kRowA), typedHost(kRowB)});
     auto* orderer = new ServerAddressOrderer(server.device.get(), server.config->id());
     int redraws = 0;
     QObject::connect(orderer, &ServerAddressOrderer::changed, [&] { ++redraws; });
