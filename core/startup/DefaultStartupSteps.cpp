@@ -1,10 +1,11 @@
 #include "core/startup/DefaultStartupSteps.h"
 
-#include "core/bloc/TextForm.h"
 #include "core/logging/Log.h"
 #include "core/platform/AppLifecycle.h"
 #include "core/platform/Connectivity.h"
+#include "core/platform/DeviceIdentity.h"
 #include "core/platform/PlatformServices.h"
+#include "core/settings/SettingsLoader.h"
 #include "core/settings/SettingsStore.h"
 #include "core/startup/Application.h"
 #include "core/startup/StartupSettings.h"
@@ -74,7 +75,9 @@ QCoro::Task<PackageInfo> DefaultStartupSteps::readPackageInfo() { co_return Pack
 
 QCoro::Task<> DefaultStartupSteps::loadAllSettings()
 {
-    // WIRING POINT: load and migrate every settings section.
+    co_await vantelo::loadAllSettings(packageInfo().version, [] {
+        return readDeviceIdentity(PlatformServices::instance().deviceInformation());
+    });
     Localization::instance().setLanguageSource(&StartupSettings::language);
     Localization::instance().refresh();
     co_return;
@@ -118,8 +121,7 @@ QCoro::Task<> DefaultStartupSteps::setUpStorage() { co_return; }
 QCoro::Task<> DefaultStartupSteps::restoreMainWindow()
 {
     const QSizeF size = StartupSettings::windowFrameSize();
-    logInfo(QStringLiteral("恢复窗口信息：width:") + printedDouble(size.width()) + QStringLiteral(",height:")
-            + printedDouble(size.height()));
+    logInfo(StartupSettings::windowRestoreLogLine());
     WindowManager& window = PlatformServices::instance().windowManager();
     window.waitUntilReadyToShow({size, true}, [&window] {
         window.setUpTitleBar();

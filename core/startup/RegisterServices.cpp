@@ -2,6 +2,7 @@
 
 #include "core/platform/PlatformServices.h"
 #include "core/startup/AppBloc.h"
+#include "core/startup/HotkeyBloc.h"
 #include "core/startup/StartupSettings.h"
 #include "core/startup/StateHolderRegistry.h"
 #include "core/startup/WindowModeBloc.h"
@@ -17,7 +18,12 @@ void registerServices(StateHolderRegistry& registry)
             [](double width, double height) { StartupSettings::saveWindowFrameSize(QSizeF(width, height)); },
             appLocalizationsOf().appTitle());
     });
-    // 2 BackgroundTaskBloc, 3 HomeDataBloc, 4 PlayServiceBloc, 5 HotkeyBloc
+    // 2 BackgroundTaskBloc, 3 HomeDataBloc, 4 PlayServiceBloc
+    registry.provide<HotkeyBloc>([](StateHolderRegistry&) {
+        return std::make_unique<HotkeyBloc>(PlatformServices::instance().globalHotkeys(),
+                                            StartupSettings::systemHotkeyActions(),
+                                            &StartupSettings::saveSystemHotkeyActions);
+    });
     registry.provide<AppBloc>([](StateHolderRegistry&) { return std::make_unique<AppBloc>(); });
     // 7 LibraryBloc, 8 CurrentLyricsBloc, 9 MusicBarBloc, 10 SuggestionBloc,
     // 11 PlayQueueBloc, 12 VolumeBloc, 13 UserTipsBloc

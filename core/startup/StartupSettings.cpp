@@ -1,18 +1,60 @@
 #include "core/startup/StartupSettings.h"
 
+#include "core/settings/DesktopSettings.h"
+#include "core/settings/LanguageSettings.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/WindowFrameSettings.h"
+
 namespace vantelo::StartupSettings {
 
-// WIRING POINT: these read the settings records once the settings sections
-// exist; until then every value is its default and nothing is saved.
+bool storedDebugMode()
+{
+    // Read before the sections are loaded, straight from the store; a broken
+    // section fails start-up's first stage like any other step.
+    const auto other = readSettingsSection(QString::fromLatin1(LanguageSettings::sectionKey), &LanguageSettings::fromJson);
+    return other && other->isDebugMode();
+}
 
-bool storedDebugMode() { return false; }
+AppLanguage language()
+{
+    return languageSettingsHolder().isLoaded() ? appLanguageFromName(languageSettings().language)
+                                               : AppLanguage::system;
+}
 
-AppLanguage language() { return AppLanguage::system; }
+bool tvMode() { return otherSettingsHolder().isLoaded() && otherSettings().tvMode; }
 
-bool tvMode() { return false; }
+QSizeF windowFrameSize()
+{
+    return windowFrameSettingsHolder().isLoaded() ? windowFrameSettings().restoredSize() : QSizeF(1000.0, 600.0);
+}
 
-QSizeF windowFrameSize() { return {1000.0, 600.0}; }
+void saveWindowFrameSize(QSizeF size)
+{
+    if (!windowFrameSettingsHolder().isLoaded())
+        return;
+    windowFrameSettings().width = size.width();
+    windowFrameSettings().height = size.height();
+    saveWindowFrameSettings();
+}
 
-void saveWindowFrameSize(QSizeF) {}
+QList<HotKeyAction> systemHotkeyActions()
+{
+    return desktopSettingsHolder().isLoaded() ? desktopSettings().systemHotkeyActions : QList<HotKeyAction>{};
+}
+
+void saveSystemHotkeyActions(const QList<HotKeyAction>& actions)
+{
+    if (!desktopSettingsHolder().isLoaded())
+        return;
+    desktopSettings().systemHotkeyActions = actions;
+    saveDesktopSettings();
+}
+
+QString windowRestoreLogLine()
+{
+    return windowFrameSettingsHolder().isLoaded() ? windowFrameSettings().restoreLogLine()
+                                                  : WindowFrameSettings{}.restoreLogLine();
+}
 
 } // namespace vantelo::StartupSettings

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/settings/HotKeyAction.h"
 #include "core/text/AppLanguage.h"
+
+#include <QList>
 
 #include <QSizeF>
 
@@ -19,6 +22,12 @@ bool tvMode();
 // "window_frame_settings" width and height, 1000 × 600 for missing values.
 QSizeF windowFrameSize();
 void saveWindowFrameSize(QSizeF size);
+// "desktop_settings".systemHotkeyActions (empty before the sections are loaded).
+QList<HotKeyAction> systemHotkeyActions();
+// Puts the list into the desktop settings and saves the section.
+void saveSystemHotkeyActions(const QList<HotKeyAction>& actions);
+// "恢复窗口信息：width:1000.0,height:600.0".
+QString windowRestoreLogLine();
 
 } // namespace StartupSettings
 

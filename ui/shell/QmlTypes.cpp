@@ -3,18 +3,33 @@
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "ui/settings/LogViewerModel.h"
+#include "ui/shell/SharedUiState.h"
 
 #include <QQmlEngine>
 
 namespace vantelo {
 
+namespace {
+
+// A process-wide object as a QML singleton of every engine (tests make several).
+template<typename T>
+void registerSharedSingleton(const char* name, T& object)
+{
+    qmlRegisterSingletonType<T>("Vantelo", 1, 0, name, [&object](QQmlEngine*, QJSEngine*) -> QObject* {
+        QJSEngine::setObjectOwnership(&object, QJSEngine::CppOwnership);
+        return &object;
+    });
+}
+
+} // namespace
+
 void registerQmlTypes()
 {
     static const bool registered = [] {
-        const char* uri = "Vantelo";
-        qmlRegisterSingletonInstance(uri, 1, 0, "L10n", &Localization::instance());
-        qmlRegisterSingletonInstance(uri, 1, 0, "Toasts", &ToastCenter::instance());
-        qmlRegisterType<LogViewerModel>(uri, 1, 0, "LogViewerModel");
+        registerSharedSingleton("L10n", Localization::instance());
+        registerSharedSingleton("Toasts", ToastCenter::instance());
+        registerSharedSingleton("SharedUiState", SharedUiState::instance());
+        qmlRegisterType<LogViewerModel>("Vantelo", 1, 0, "LogViewerModel");
         return true;
     }();
     Q_UNUSED(registered);

@@ -1,4 +1,8 @@
 #include "core/logging/Log.h"
+#include "core/settings/SettingsStore.h"
+#include "core/startup/HotkeyBloc.h"
+#include "core/startup/WindowModeBloc.h"
+#include "core/text/Localization.h"
 #include "core/platform/PlatformServices.h"
 #include "core/startup/Application.h"
 #include "core/startup/AppBloc.h"
@@ -27,6 +31,23 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName, const QString&
             return found;
     }
     return nullptr;
+}
+
+// Back to a closed store and the system language for the tests that follow.
+void resetProcessState()
+{
+    ToastCenter::instance().clear();
+    PlatformServices::instance().reset();
+    closeSettingsStore();
+    Localization::instance().setLanguageSource([] { return AppLanguage::system; });
+    Localization::instance().refresh();
+    shutdownLogger();
+}
+
+QString todaysLog()
+{
+    flushLog();
+    return loadLatestLog().value_or(QString());
 }
 
 } // namespace
@@ -64,8 +85,42 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
         // The holders are reachable from QML by class name, created on first lookup.
         EXPECT_FALSE(application.stateHolders()->isCreated<AppBloc>());
         EXPECT_NE(application.stateHolders()->holder(QStringLiteral("AppBloc")), nullptr);
-        ToastCenter::instance().clear();
+        // Nothing stored: logging runs at INFO, so debug lines are not written.
+        const QString log = todaysLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("应用初始化完毕")));
+        EXPECT_FALSE(log.contains(QStringLiteral("初始化应用中...")));
     }
-    PlatformServices::instance().reset();
-    shutdownLogger();
+    resetProcessState();
+}
+
+TEST(Application, StartsFromStoredSettings)
+{
+    test::TempAppDirs dirs;
+    test::awaitTask(openSettingsStore());
+    saveSettingsSection(QStringLiteral("other"), Json{{"debugMode", true}, {"language", "zhHant"}});
+    saveSettingsSection(QStringLiteral("window_frame_settings"), Json{{"width", 1280.0}, {"height", 720.0}});
+    saveSettingsSection(QStringLiteral("desktop_settings"), Json{{"systemHotkeyActions", {"next", "miniMode"}}});
+    closeSettingsStore();
+    {
+        Application application;
+        test::awaitTask(application.start());
+        QQuickWindow* window = application.rootWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
+        EXPECT_EQ(window->title(), QStringLiteral("韦朵"));
+        EXPECT_EQ(window->size(), QSize(1280, 720));
+        EXPECT_EQ(application.stateHolders()->get<WindowModeBloc>().state(), (WindowModeState{1280, 720, false}));
+        EXPECT_EQ(application.stateHolders()->get<HotkeyBloc>().fields().systemHotkeyActions,
+                  (QList<HotKeyAction>{HotKeyAction::next, HotKeyAction::miniMode}));
+
+        showErrorToast();
+        EXPECT_TRUE(test::waitUntil([&] {
+            QQuickItem* toast = findItem(window->contentItem(), QStringLiteral("toastText"), QStringLiteral("未知錯誤"));
+            return toast && toast->isVisible();
+        }));
+        const QString log = todaysLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("初始化应用中..."))) << "debugMode turns debug lines on";
+        EXPECT_TRUE(log.contains(QStringLiteral("恢复窗口信息：width:1280.0,height:720.0")));
+    }
+    resetProcessState();
 }
