@@ -2,6 +2,11 @@
 
 #include "core/text/LocaleResolution.h"
 #include "core/text/Message.h"
+#include "ui/shell/bus/AppEventBus.h"
+#include "ui/shell/bus/AppEvents.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 
 namespace vantelo {
@@ -11,6 +16,17 @@ Localization::Localization()
 {
     refresh();
     fillTexts();
+    // A new language choice, or new preferred languages of the system, apply at once.
+    eventsOfType<AppLanguageChangedEvent>().listen(this, [this](const AppLanguageChangedEvent&) { refresh(); });
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool Localization::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
+        refresh();
+    return QObject::eventFilter(watched, event);
 }
 
 Localization& Localization::instance()

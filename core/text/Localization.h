@@ -12,7 +12,8 @@ namespace vantelo {
 // The catalogue in force for the whole application (what code outside the
 // screens reads, and what the root window shows). It resolves the locale from
 // the stored language choice and the system's preferred locales whenever
-// refresh() runs: at start-up and after the language setting changed.
+// refresh() runs: at start-up, on AppLanguageChangedEvent and when the
+// system's preferred languages change.
 //
 // QML: `L10n.texts.unknownError` (every Message by id; bindings follow a
 // language change), `L10n.appTitle`, `L10n.languageCode`.
@@ -39,6 +40,9 @@ public:
 
 signals:
     void languageChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Localization();

@@ -3,6 +3,10 @@
 #include "core/text/Localization.h"
 #include "core/text/LocaleResolution.h"
 #include "core/text/Message.h"
+#include "ui/shell/bus/AppEventBus.h"
+#include "ui/shell/bus/AppEvents.h"
+
+#include "EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -108,5 +112,13 @@ TEST(Localization, FollowsTheStoredChoiceAndFeedsQmlTexts)
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(l10n.texts()->value(QStringLiteral("loading")).toString(), QStringLiteral("Loading..."));
     EXPECT_NE(MessageTable::find(QStringLiteral("wrongPassword")), nullptr);
+
+    // A saved language change announced on the bus switches the catalogue.
+    choice = AppLanguage::es;
+    publishEvent(AppLanguageChangedEvent{});
+    EXPECT_EQ(l10n.languageCode(), QStringLiteral("en"));
+    test::drainEvents();
+    EXPECT_EQ(l10n.texts()->value(QStringLiteral("loading")).toString(), QStringLiteral("Cargando..."));
     l10n.setLanguageSource([] { return AppLanguage::system; });
+    l10n.refresh();
 }
