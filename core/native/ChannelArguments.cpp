@@ -52,44 +52,40 @@ bool ChannelArguments::requiredBool(const QString& key) const
     return v.toBool();
 }
 
-std::optional<bool> ChannelArguments::optionalBool(const QString& key) const
+std::optional<QVariant> ChannelArguments::optionalValue(const QString& key, bool (*accepts)(const QVariant&),
+                                                       const char* expected) const
 {
     const QVariant v = value(key);
     if (isNull(v))
         return std::nullopt;
-    if (v.typeId() != QMetaType::Bool)
-        fail(key, "a bool or null");
-    return v.toBool();
+    if (!accepts(v))
+        fail(key, expected);
+    return v;
+}
+
+std::optional<bool> ChannelArguments::optionalBool(const QString& key) const
+{
+    const auto v = optionalValue(key, [](const QVariant& x) { return x.typeId() == QMetaType::Bool; }, "a bool or null");
+    return v ? std::optional<bool>(v->toBool()) : std::nullopt;
 }
 
 std::optional<QString> ChannelArguments::optionalString(const QString& key) const
 {
-    const QVariant v = value(key);
-    if (isNull(v))
-        return std::nullopt;
-    if (v.typeId() != QMetaType::QString)
-        fail(key, "a string or null");
-    return v.toString();
+    const auto v =
+        optionalValue(key, [](const QVariant& x) { return x.typeId() == QMetaType::QString; }, "a string or null");
+    return v ? std::optional<QString>(v->toString()) : std::nullopt;
 }
 
 std::optional<qint64> ChannelArguments::optionalInt(const QString& key) const
 {
-    const QVariant v = value(key);
-    if (isNull(v))
-        return std::nullopt;
-    if (!isInteger(v))
-        fail(key, "an integer or null");
-    return v.toLongLong();
+    const auto v = optionalValue(key, &isInteger, "an integer or null");
+    return v ? std::optional<qint64>(v->toLongLong()) : std::nullopt;
 }
 
 std::optional<double> ChannelArguments::optionalDouble(const QString& key) const
 {
-    const QVariant v = value(key);
-    if (isNull(v))
-        return std::nullopt;
-    if (!isDouble(v))
-        fail(key, "a double or null");
-    return v.toDouble();
+    const auto v = optionalValue(key, &isDouble, "a double or null");
+    return v ? std::optional<double>(v->toDouble()) : std::nullopt;
 }
 
 std::optional<QStringList> ChannelArguments::optionalStringList(const QString& key) const

@@ -37,6 +37,9 @@ public:
 
 private:
     QVariant value(const QString& key) const { return m_map.value(key); }
+    // The value under `key`: none for null or absent; throws when `accepts` refuses it.
+    std::optional<QVariant> optionalValue(const QString& key, bool (*accepts)(const QVariant&),
+                                          const char* expected) const;
     [[noreturn]] void fail(const QString& key, const char* expected) const;
 
     QVariantMap m_map;
