@@ -1,0 +1,39 @@
+#pragma once
+
+#include "server/models/Album.h"
+#include "server/models/Artist.h"
+#include "server/models/ItemsRead.h"
+#include "server/models/JsonFields.h"
+#include "server/models/Playlist.h"
+#include "server/models/Song.h"
+
+namespace vantelo {
+
+// Readers of Synology Audio Station replies; kind "audioStation", section
+// "default". Albums and artists have no ids of their own: their ids are the
+// MD5 digests of their names, which the song reader puts into its album and
+// artist ids too, so songs link to their album and artists.
+
+// One song item with "additional" → "song_tag", "song_audio" and optionally
+// "song_rating". `position` is the item's 0-based place in the reply: the
+// station gives no creation time, so songs get 1 January 1970 00:00 local time
+// plus that many minutes, which keeps the reply's order.
+Song audioStationSongFromJson(JsonValue item, qint64 position, const QString& serverId);
+Album audioStationAlbumFromJson(JsonValue item, const QString& serverId);
+Artist audioStationArtistFromJson(JsonValue item, const QString& serverId);
+// A playlist; the station's shared-songs playlist "__SYNO_AUDIO_SHARED_SONGS__"
+// is given `sharedSongsName`, the interface language's name for it.
+Playlist audioStationPlaylistOf(JsonValue item, const QString& owner, const QString& serverId,
+                                const QString& sharedSongsName);
+
+// The station's own name of its shared-songs playlist.
+inline constexpr char kAudioStationSharedSongs[] = "__SYNO_AUDIO_SHARED_SONGS__";
+
+// Every element of a list, read one by one (songs with their positions).
+ItemsRead<Song> readAudioStationSongs(JsonValue songs, const QString& serverId);
+ItemsRead<Album> readAudioStationAlbums(JsonValue albums, const QString& serverId);
+ItemsRead<Artist> readAudioStationArtists(JsonValue artists, const QString& serverId);
+ItemsRead<Playlist> readAudioStationPlaylists(JsonValue playlists, const QString& owner, const QString& serverId,
+                                              const QString& sharedSongsName);
+
+} // namespace vantelo

@@ -1,0 +1,247 @@
+#include "server/models/EmbyReaders.h"
+
+#include "server/models/ReaderSupport.h"
+#include "server/models/SortKeys.h"
+
+namespace vantelo {
+
+using namespace readers;
+
+namespace {
+
+const QString& embyKind(bool isEmby)
+{
+    return kindText(isEmby ? MusicServerType::emby : MusicServerType::jellyfin);
+}
+
+std::optional<QString> embyDateText(JsonObject object, std::string_view key)
+{
+    const auto value = json::field(object, key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return json::toQString(std::string_view(*value));
+}
+
+// "Name" and "Id" of every element of a list of item references, each turned into text.
+void embyNamesAndIds(JsonObject map, std::string_view key, QStringList& names, QStringList& ids)
+{
+    const auto list = json::optArray(map, key);
+    if (!list)
+        return;
+    for (JsonValue element : *list) {
+        const JsonObject reference = json::asObject(element, key);
+        names.append(json::anyText(reference, "Name"));
+        ids.append(json::anyText(reference, "Id"));
+    }
+}
+
+std::optional<QString> primaryImageTag(JsonObject map)
+{
+    const auto tags = json::optObject(map, "ImageTags");
+    return tags ? json::optText(*tags, "Primary") : std::nullopt;
+}
+
+bool isFavourite(JsonObject map)
+{
+    const auto userData = json::optObject(map, "UserData");
+    return userData && json::isTrue(*userData, "IsFavorite");
+}
+
+qint64 embyDuration(JsonObject map) { return secondsFromTicks(json::intOr(map, "RunTimeTicks", 0)); }
+
+} // namespace
+
+Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& serverId, bool isEmby)
+{
+    const JsonObject map = json::asObject(item, "item");
+    Song song;
+    song.serverType = embyKind(isEmby);
+    song.serverId = serverId;
+    song.sectionId = sectionId;
+    song.id = json::textOr(map, "Id");
+    song.title = json::textOr(map, "Name");
+    song.album = json::textOr(map, "Album");
+    song.albumId = json::textOr(map, "AlbumId");
+    embyNamesAndIds(map, "ArtistItems", song.artists, song.artistIds);
+    embyNamesAndIds(map, "AlbumArtists", song.albumArtists, song.albumArtistIds);
+    song.discNumber = json::intOr(map, "ParentIndexNumber", 1);
+    song.track = json::intOr(map, "IndexNumber", 1);
+    song.year = json::optInt(map, "ProductionYear");
+    song.duration = embyDuration(map);
+
+    std::optional<JsonObject> source;
+    if (const auto sources = json::optArray(map, "MediaSources"); sources && sources->size() > 0)
+        source = json::asObject(sources->at(0).value_unsafe(), "MediaSources");
+    QString mediaSourceId;
+    if (source) {
+        song.bitRate = divideRoundingUp(json::intOr(*source, "Bitrate", 0), 1000);
+        song.size = json::intOr(*source, "Size", 0);
+        song.suffix = json::textOr(*source, "Container");
+        song.path = json::optText(*source, "Path");
+        mediaSourceId = json::textOr(*source, "Id");
+        // Lyrics come either embedded in a subtitle stream titled "Lyrics" or as an
+        // LRC subtitle stream whose index the lyrics request needs.
+        std::optional<QString> lyricText;
+        std::optional<QString> lyricIndex;
+        if (const auto streams = json::optArray(*source, "MediaStreams")) {
+            for (JsonValue streamValue : *streams) {
+                const JsonObject stream = json::asObject(streamValue, "MediaStreams");
+                if (json::optText(stream, "Type") != QStringLiteral("Subtitle"))
+                    continue;
+                if (json::optText(stream, "Title") == QStringLiteral("Lyrics"))
+                    lyricText = json::optText(stream, "Extradata");
+                else if (json::optText(stream, "Codec") == QStringLiteral("lrc"))
+                    lyricIndex = json::anyText(stream, "Index");
+            }
+        }
+        song.lyric = lyricText;
+        if (lyricIndex)
+            mediaSourceId += u',' + *lyricIndex;
+    } else {
+        song.suffix = QString();
+    }
+    song.mediaSourceId = mediaSourceId;
+
+    song.contentType = json::optText(map, "Type");
+    song.type = song.contentType.value_or(QString());
+    const auto tag = primaryImageTag(map);
+    song.coverArtId = tag ? *tag : json::anyText(map, "AlbumId") + u',' + json::anyText(map, "AlbumPrimaryImageTag");
+    if (isFavourite(map))
+        song.starred = nowLocal();
+    if (const auto userData = json::optObject(map, "UserData")) {
+        song.playCount = json::intOr(*userData, "PlayCount", 0);
+        if (song.playCount == 0 && json::isTrue(*userData, "Played"))
+            song.playCount = 1;
+        song.lastPlayTime = parseLocalDateTime(embyDateText(*userData, "LastPlayedDate"));
+    }
+    song.createTime = parseLocalDateTime(embyDateText(map, "DateCreated"));
+    song.removeId = json::optText(map, "PlaylistItemId");
+    song.canDelete = json::optBool(map, "CanDelete").value_or(false);
+    return computeSortKeys(song);
+}
+
+namespace {
+
+Album embyFamilyAlbum(JsonObject map, const QString& sectionId, const QString& serverId, MusicServerType kind)
+{
+    Album album;
+    album.serverType = kindText(kind);
+    album.serverId = serverId;
+    album.sectionId = sectionId;
+    album.id = json::textOr(map, "Id");
+    album.title = json::textOr(map, "Name");
+    embyNamesAndIds(map, "ArtistItems", album.artists, album.artistIds);
+    embyNamesAndIds(map, "AlbumArtists", album.albumArtists, album.albumArtistIds);
+    album.year = json::optInt(map, "ProductionYear");
+    album.duration = embyDuration(map);
+    album.createdTime = orNow(parseLocalDateTime(embyDateText(map, "DateCreated")));
+    album.songCount = json::intOr(map, "ChildCount", 0);
+    if (isFavourite(map))
+        album.starred = nowLocal();
+    return album;
+}
+
+} // namespace
+
+Album embyAlbumFromJson(JsonValue item, const QString& sectionId, const QString& serverId)
+{
+    const JsonObject map = json::asObject(item, "item");
+    Album album = embyFamilyAlbum(map, sectionId, serverId, MusicServerType::emby);
+    const auto tag = primaryImageTag(map);
+    album.coverArtId =
+        tag ? *tag : json::anyText(map, "PrimaryImageItemId") + u',' + json::anyText(map, "PrimaryImageTag");
+    return computeAlbumSortKeys(album);
+}
+
+Album jellyfinAlbumFromJson(JsonValue item, const QString& sectionId, const QString& serverId)
+{
+    const JsonObject map = json::asObject(item, "item");
+    Album album = embyFamilyAlbum(map, sectionId, serverId, MusicServerType::jellyfin);
+    album.coverArtId = json::requiredText(map, "Id");
+    return computeAlbumSortKeys(album);
+}
+
+Artist embyArtistFromJson(JsonValue item, const QString& sectionId, const QString& serverId, bool isEmby)
+{
+    const JsonObject map = json::asObject(item, "item");
+    Artist artist;
+    artist.serverType = embyKind(isEmby);
+    artist.serverId = serverId;
+    artist.sectionId = sectionId;
+    const auto name = json::optText(map, "Name");
+    artist.indexType = indexLetter(name);
+    artist.itemId = json::textOr(map, "Id");
+    artist.name = json::requiredText(map, "Name");
+    artist.biography = json::optText(map, "Overview");
+    artist.albumCount = json::intOr(map, "AlbumCount", 0);
+    artist.songCount = json::intOr(map, "SongCount", 0);
+    artist.playCount = 0;
+    if (isFavourite(map))
+        artist.starred = nowLocal();
+    return artist;
+}
+
+Playlist embyPlaylistOf(JsonValue item, const QString& owner, const QString& sectionId, const QString& serverId,
+                        bool isEmby)
+{
+    const JsonObject map = json::asObject(item, "item");
+    Playlist playlist;
+    playlist.type = embyKind(isEmby);
+    playlist.serverId = serverId;
+    playlist.sectionId = sectionId;
+    playlist.owner = owner;
+    playlist.duration = embyDuration(map);
+    playlist.itemId = json::textOr(map, "Id");
+    playlist.name = json::textOr(map, "Name");
+    playlist.coverArtId = primaryImageTag(map);
+    playlist.songCount = json::intOr(map, "ChildCount", 0);
+    playlist.createTime = orNow(parseLocalDateTime(embyDateText(map, "DateCreated")));
+    playlist.updateTime = orNow(parseLocalDateTime(embyDateText(map, "DateLastSaved")));
+    playlist.isPublic = false;
+    return playlist;
+}
+
+namespace {
+
+QString embyItemId(JsonValue item)
+{
+    if (!item.is_object())
+        return QString();
+    const auto id = json::field(JsonObject(item), "Id");
+    return id ? json::anyText(id) : QString();
+}
+
+template <typename T, typename Reader>
+ItemsRead<T> readEmbyList(JsonValue items, Reader reader)
+{
+    return readEachItem<T>(json::asArray(items, "Items"), reader, embyItemId);
+}
+
+} // namespace
+
+ItemsRead<Song> readEmbySongs(JsonValue items, const QString& sectionId, const QString& serverId, bool isEmby)
+{
+    return readEmbyList<Song>(items, [&](JsonValue v) { return embySongFromJson(v, sectionId, serverId, isEmby); });
+}
+
+ItemsRead<Album> readEmbyAlbums(JsonValue items, const QString& sectionId, const QString& serverId, bool isEmby)
+{
+    return readEmbyList<Album>(items, [&](JsonValue v) {
+        return isEmby ? embyAlbumFromJson(v, sectionId, serverId) : jellyfinAlbumFromJson(v, sectionId, serverId);
+    });
+}
+
+ItemsRead<Artist> readEmbyArtists(JsonValue items, const QString& sectionId, const QString& serverId, bool isEmby)
+{
+    return readEmbyList<Artist>(items,
+                                [&](JsonValue v) { return embyArtistFromJson(v, sectionId, serverId, isEmby); });
+}
+
+ItemsRead<Playlist> readEmbyPlaylists(JsonValue items, const QString& owner, const QString& sectionId,
+                                      const QString& serverId, bool isEmby)
+{
+    return readEmbyList<Playlist>(
+        items, [&](JsonValue v) { return embyPlaylistOf(v, owner, sectionId, serverId, isEmby); });
+}
+
+} // namespace vantelo

@@ -1,0 +1,236 @@
+#include "server/models/JsonFields.h"
+
+#include "server/models/ModelText.h"
+
+#include <limits>
+
+namespace vantelo {
+
+namespace {
+
+JsonValue parseInto(simdjson::dom::parser& parser, std::string_view body)
+{
+    JsonValue root;
+    const auto error = parser.parse(body.data(), body.size(), true).get(root);
+    if (error)
+        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
+                             QStringLiteral("The reply is not JSON: %1").arg(QString::fromUtf8(simdjson::error_message(error))));
+    return root;
+}
+
+} // namespace
+
+JsonReply::JsonReply(const QByteArray& body)
+    : JsonReply(std::string_view(body.constData(), size_t(body.size())))
+{
+}
+
+JsonReply::JsonReply(std::string_view body) : m_parser(std::make_unique<simdjson::dom::parser>())
+{
+    m_root = parseInto(*m_parser, body);
+}
+
+JsonReply::JsonReply(JsonReply&&) noexcept = default;
+JsonReply& JsonReply::operator=(JsonReply&&) noexcept = default;
+JsonReply::~JsonReply() = default;
+
+namespace json {
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QString kindName(JsonValue value)
+{
+    using Type = simdjson::dom::element_type;
+    switch (value.type()) {
+    case Type::ARRAY: return QStringLiteral("a list");
+    case Type::OBJECT: return QStringLiteral("a map");
+    case Type::INT64:
+    case Type::UINT64: return QStringLiteral("an integer");
+    case Type::DOUBLE: return QStringLiteral("a decimal number");
+    case Type::STRING: return QStringLiteral("text");
+    case Type::BOOL: return QStringLiteral("a boolean");
+    case Type::NULL_VALUE: return QStringLiteral("null");
+    }
+    return QStringLiteral("an unknown value");
+}
+
+namespace {
+
+QString nameOf(std::string_view key) { return toQString(key); }
+
+[[noreturn]] void throwWrongType(std::string_view key, const QString& expected, std::optional<JsonValue> found)
+{
+    throw ReplyReadError::wrongType(nameOf(key), expected, found ? kindName(*found) : QStringLiteral("nothing"));
+}
+
+qint64 wholeNumber(JsonValue value, std::string_view key)
+{
+    using Type = simdjson::dom::element_type;
+    if (value.type() == Type::INT64)
+        return int64_t(value);
+    if (value.type() == Type::UINT64) {
+        const uint64_t unsignedValue = value;
+        if (unsignedValue <= uint64_t(std::numeric_limits<qint64>::max()))
+            return qint64(unsignedValue);
+    }
+    throwWrongType(key, QStringLiteral("an integer"), value);
+}
+
+} // namespace
+
+std::optional<JsonValue> field(JsonObject object, std::string_view key)
+{
+    JsonValue value;
+    if (object.at_key(key).get(value) || value.is_null())
+        return std::nullopt;
+    return value;
+}
+
+JsonObject asObject(JsonValue value, std::string_view name)
+{
+    if (!value.is_object())
+        throwWrongType(name, QStringLiteral("a map"), value);
+    return JsonObject(value);
+}
+
+JsonArray asArray(JsonValue value, std::string_view name)
+{
+    if (!value.is_array())
+        throwWrongType(name, QStringLiteral("a list"), value);
+    return JsonArray(value);
+}
+
+std::optional<QString> optText(JsonObject object, std::string_view key)
+{
+    const auto value = field(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string())
+        throwWrongType(key, QStringLiteral("text"), value);
+    return toQString(std::string_view(*value));
+}
+
+QString requiredText(JsonObject object, std::string_view key)
+{
+    auto text = optText(object, key);
+    if (!text)
+        throwWrongType(key, QStringLiteral("text"), std::nullopt);
+    return *text;
+}
+
+QString textOr(JsonObject object, std::string_view key, const QString& fallback)
+{
+    auto text = optText(object, key);
+    return text ? *text : fallback;
+}
+
+std::optional<qint64> optInt(JsonObject object, std::string_view key)
+{
+    const auto value = field(object, key);
+    if (!value)
+        return std::nullopt;
+    return wholeNumber(*value, key);
+}
+
+qint64 requiredInt(JsonObject object, std::string_view key)
+{
+    const auto value = field(object, key);
+    if (!value)
+        throwWrongType(key, QStringLiteral("an integer"), std::nullopt);
+    return wholeNumber(*value, key);
+}
+
+qint64 intOr(JsonObject object, std::string_view key, qint64 fallback)
+{
+    return optInt(object, key).value_or(fallback);
+}
+
+std::optional<double> optNumber(JsonObject object, std::string_view key)
+{
+    const auto value = field(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_number())
+        throwWrongType(key, QStringLiteral("a number"), value);
+    return double(*value);
+}
+
+std::optional<bool> optBool(JsonObject object, std::string_view key)
+{
+    const auto value = field(object, key);
+    if (!value)
+        return std::nullopt;
+    if (!value->is_bool())
+        throwWrongType(key, QStringLiteral("a boolean"), value);
+    return bool(*value);
+}
+
+bool requiredBool(JsonObject object, std::string_view key)
+{
+    const auto value = optBool(object, key);
+    if (!value)
+        throwWrongType(key, QStringLiteral("a boolean"), std::nullopt);
+    return *value;
+}
+
+bool isTrue(JsonObject object, std::string_view key)
+{
+    const auto value = field(object, key);
+    return value && value->is_bool() && bool(*value);
+}
+
+std::optional<JsonObject> optObject(JsonObject object, std::string_view key)
+{
+    const auto value = field(object, key);
+    if (!value)
+        return std::nullopt;
+    return asObject(*value, key);
+}
+
+std::optional<JsonArray> optArray(JsonObject object, std::string_view key)
+{
+    const auto value = field(object, key);
+    if (!value)
+        return std::nullopt;
+    return asArray(*value, key);
+}
+
+QString anyText(const std::optional<JsonValue>& value)
+{
+    if (!value)
+        return QStringLiteral("null");
+    using Type = simdjson::dom::element_type;
+    switch (value->type()) {
+    case Type::STRING: return toQString(std::string_view(*value));
+    case Type::INT64: return QString::number(int64_t(*value));
+    case Type::UINT64: return QString::number(uint64_t(*value));
+    case Type::DOUBLE: return modeltext::valueText(double(*value));
+    case Type::BOOL: return bool(*value) ? QStringLiteral("true") : QStringLiteral("false");
+    case Type::NULL_VALUE: return QStringLiteral("null");
+    case Type::ARRAY:
+    case Type::OBJECT: return jsonText(*value);
+    }
+    return QString();
+}
+
+QString anyText(JsonObject object, std::string_view key) { return anyText(field(object, key)); }
+
+std::optional<double> decimalOfAnyText(JsonObject object, std::string_view key)
+{
+    const auto value = field(object, key);
+    if (!value)
+        return std::nullopt;
+    if (value->is_number())
+        return double(*value);
+    if (!value->is_string())
+        return std::nullopt;
+    bool ok = false;
+    const double parsed = toQString(std::string_view(*value)).trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(parsed) : std::nullopt;
+}
+
+QString jsonText(JsonValue value) { return toQString(simdjson::minify(value)); }
+
+} // namespace json
+
+} // namespace vantelo

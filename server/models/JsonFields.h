@@ -1,0 +1,92 @@
+#pragma once
+
+#include "server/models/ReplyReadError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <simdjson.h>
+#include <string_view>
+
+namespace vantelo {
+
+// JSON replies are read with simdjson's document tree: a 10,000-song reply is
+// parsed in milliseconds. A value is "present" when its key exists and is not
+// null; the strict readers below throw ReplyReadError naming the key when a
+// present value has the wrong kind.
+using JsonValue = simdjson::dom::element;
+using JsonObject = simdjson::dom::object;
+using JsonArray = simdjson::dom::array;
+
+// A parsed reply; the values it hands out live as long as it does.
+class JsonReply {
+public:
+    // Throws ReplyReadError (format, field "reply") for text that is not JSON.
+    explicit JsonReply(const QByteArray& body);
+    explicit JsonReply(std::string_view body);
+    JsonReply(JsonReply&&) noexcept;
+    JsonReply& operator=(JsonReply&&) noexcept;
+    ~JsonReply();
+
+    JsonValue root() const { return m_root; }
+
+private:
+    std::unique_ptr<simdjson::dom::parser> m_parser;
+    JsonValue m_root;
+};
+
+namespace json {
+
+// The kind of a value as error messages name it: "text", "an integer", "a map", ...
+QString kindName(JsonValue value);
+
+QString toQString(std::string_view text);
+
+// The value under `key`, none when the key is absent or null.
+std::optional<JsonValue> field(JsonObject object, std::string_view key);
+
+// The value as a map or a list; throws a type error naming `name` otherwise.
+JsonObject asObject(JsonValue value, std::string_view name);
+JsonArray asArray(JsonValue value, std::string_view name);
+
+// Text: none when absent; a present non-text throws.
+std::optional<QString> optText(JsonObject object, std::string_view key);
+// Text that must be present.
+QString requiredText(JsonObject object, std::string_view key);
+// Text, or `fallback` when absent.
+QString textOr(JsonObject object, std::string_view key, const QString& fallback = QString());
+
+// Whole numbers (a fraction such as 1.5 or 1.0 is the wrong kind).
+std::optional<qint64> optInt(JsonObject object, std::string_view key);
+qint64 requiredInt(JsonObject object, std::string_view key);
+qint64 intOr(JsonObject object, std::string_view key, qint64 fallback);
+
+// Any number, whole or not.
+std::optional<double> optNumber(JsonObject object, std::string_view key);
+
+// Booleans: strict forms and the lenient "is exactly true" test.
+std::optional<bool> optBool(JsonObject object, std::string_view key);
+bool requiredBool(JsonObject object, std::string_view key);
+bool isTrue(JsonObject object, std::string_view key);
+
+std::optional<JsonObject> optObject(JsonObject object, std::string_view key);
+std::optional<JsonArray> optArray(JsonObject object, std::string_view key);
+
+// Any value written as text the way the reply's own producer would print it:
+// texts as they are, numbers in decimal, booleans as "true"/"false", and an
+// absent value as "null".
+QString anyText(const std::optional<JsonValue>& value);
+QString anyText(JsonObject object, std::string_view key);
+
+// The value's text form parsed as a decimal number: none when it is not one
+// (an absent value included).
+std::optional<double> decimalOfAnyText(JsonObject object, std::string_view key);
+
+// The value written as compact JSON text.
+QString jsonText(JsonValue value);
+
+} // namespace json
+
+} // namespace vantelo

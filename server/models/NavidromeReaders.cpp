@@ -1,0 +1,304 @@
+#include "server/models/NavidromeReaders.h"
+
+#include "server/models/ReaderSupport.h"
+#include "server/models/SortKeys.h"
+#include "server/models/StructuredLyrics.h"
+
+namespace vantelo {
+
+using namespace readers;
+
+namespace {
+
+const QString& navidromeKind() { return kindText(MusicServerType::navidrome); }
+
+// Dates never fail: a value that is not text counts as absent.
+std::optional<QString> navidromeDateText(JsonObject object, std::string_view key)
+{
+    const auto value = json::field(object, key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return json::toQString(std::string_view(*value));
+}
+
+// A value whose text must be a decimal number; `whenAbsent` when the key is
+// absent, a format error otherwise.
+double navidromeDecimal(JsonObject object, std::string_view key, std::optional<double> whenAbsent)
+{
+    const auto value = json::field(object, key);
+    if (!value && whenAbsent)
+        return *whenAbsent;
+    const auto number = json::decimalOfAnyText(object, key);
+    if (!number)
+        throw ReplyReadError::badFormat(json::toQString(key), QStringLiteral("a decimal number"), json::anyText(value));
+    return *number;
+}
+
+struct NamesAndIds {
+    QStringList names;
+    QStringList ids;
+};
+
+// The "name" and "id" of every element of participants[role]; a missing role fails.
+NamesAndIds participantsOf(JsonObject participants, std::string_view role)
+{
+    const auto list = json::optArray(participants, role);
+    if (!list)
+        throw ReplyReadError::missingPart(QStringLiteral("participants.") + json::toQString(role));
+    NamesAndIds result;
+    for (JsonValue element : *list) {
+        const JsonObject participant = json::asObject(element, role);
+        result.names.append(json::requiredText(participant, "name"));
+        result.ids.append(json::requiredText(participant, "id"));
+    }
+    return result;
+}
+
+NamesAndIds requiredPair(JsonObject object, std::string_view nameKey, std::string_view idKey)
+{
+    return {{json::requiredText(object, nameKey)}, {json::requiredText(object, idKey)}};
+}
+
+NamesAndIds optionalPair(JsonObject object, std::string_view nameKey, std::string_view idKey)
+{
+    return {oneOrNone(json::optText(object, nameKey)), oneOrNone(json::optText(object, idKey))};
+}
+
+
+} // namespace
+
+Song navidromeSongFromJson(JsonValue item, const QString& serverId)
+{
+    const JsonObject map = json::asObject(item, "song");
+    Song song;
+    song.serverType = navidromeKind();
+    song.serverId = serverId;
+    song.sectionId = defaultSectionId();
+
+    const auto mediaFileId = json::optText(map, "mediaFileId");
+    song.removeId = json::optText(map, "id");
+    song.id = mediaFileId ? *mediaFileId : song.removeId.value_or(QString());
+    song.title = json::requiredText(map, "title");
+    song.album = json::requiredText(map, "album");
+    song.albumId = json::requiredText(map, "albumId");
+    song.duration = truncated(navidromeDecimal(map, "duration", std::nullopt));
+    if (json::isTrue(map, "hasCoverArt"))
+        song.coverArtId = QStringLiteral("mf-") + json::anyText(map, "id");
+    song.discNumber = json::optInt(map, "discNumber");
+    song.discSubtitle = json::optText(map, "discSubtitle");
+    song.track = json::optInt(map, "trackNumber");
+    song.year = json::optInt(map, "year");
+    song.size = json::requiredInt(map, "size");
+    song.bitRate = json::requiredInt(map, "bitRate");
+    song.suffix = json::optText(map, "suffix");
+    song.lyric = structuredLyricsToLrc(json::optText(map, "lyrics"));
+    song.createTime = parseLocalDateTime(navidromeDateText(map, "createdAt"));
+    song.rating = json::intOr(map, "rating", 0);
+    song.playCount = json::intOr(map, "playCount", 0);
+    song.lastPlayTime = parseLocalDateTime(navidromeDateText(map, "playDate"));
+    if (json::isTrue(map, "starred"))
+        song.starred = parseLocalDateTime(navidromeDateText(map, "starredAt"));
+    song.albumPeak = json::decimalOfAnyText(map, "rgAlbumPeak").value_or(0.0);
+    song.trackPeak = json::decimalOfAnyText(map, "rgTrackPeak").value_or(0.0);
+    song.albumGain = json::decimalOfAnyText(map, "rgAlbumGain").value_or(0.0);
+    song.trackGain = json::decimalOfAnyText(map, "rgTrackGain").value_or(0.0);
+    song.type = navidromeKind();
+
+    if (const auto participantsValue = json::field(map, "participants")) {
+        const JsonObject participants = json::asObject(*participantsValue, "participants");
+        NamesAndIds artists, albumArtists;
+        if (participants.size() == 0) {
+            artists = requiredPair(map, "artist", "artistId");
+            albumArtists = requiredPair(map, "albumArtist", "albumArtistId");
+        } else {
+            artists = participantsOf(participants, "artist");
+            albumArtists = participantsOf(participants, "albumartist");
+        }
+        song.artists = artists.names;
+        song.artistIds = artists.ids;
+        song.albumArtists = albumArtists.names;
+        song.albumArtistIds = albumArtists.ids;
+        const QString libraryPath = json::textOr(map, "libraryPath");
+        const QChar separator = libraryPath.startsWith(u'/') ? u'/' : u'\\';
+        song.path = libraryPath + separator + json::textOr(map, "path");
+        song.missing = json::optBool(map, "missing").value_or(false);
+    } else {
+        const NamesAndIds artists = optionalPair(map, "artist", "artistId");
+        const NamesAndIds albumArtists = optionalPair(map, "albumArtist", "albumArtistId");
+        song.artists = artists.names;
+        song.artistIds = artists.ids;
+        song.albumArtists = albumArtists.names;
+        song.albumArtistIds = albumArtists.ids;
+        song.path = json::optText(map, "path");
+    }
+    return computeSortKeys(song);
+}
+
+Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
+{
+    const JsonObject map = json::asObject(item, "song");
+    Song song;
+    song.serverType = navidromeKind();
+    song.serverId = serverId;
+    song.sectionId = defaultSectionId();
+    song.createTime = orNow(parseLocalDateTime(navidromeDateText(map, "created")));
+    song.artists = oneOrNone(json::optText(map, "artist"));
+    song.artistIds = oneOrNone(json::optText(map, "artistId"));
+    song.id = json::textOr(map, "id");
+    song.title = json::textOr(map, "title");
+    song.album = json::textOr(map, "album");
+    song.albumId = json::textOr(map, "albumId");
+    song.discNumber = json::optInt(map, "discNumber");
+    song.track = json::intOr(map, "track", 1);
+    song.year = json::optInt(map, "year");
+    song.coverArtId = json::optText(map, "coverArtId");
+    song.size = json::intOr(map, "size", 0);
+    song.duration = json::intOr(map, "duration", 0);
+    song.bitRate = json::intOr(map, "bitRate", 0);
+    song.playCount = json::intOr(map, "playCount", 0);
+    song.rating = json::intOr(map, "rating", 0);
+    song.contentType = json::optText(map, "contentType");
+    song.suffix = json::optText(map, "suffix");
+    song.path = json::optText(map, "path");
+    song.starred = parseLocalDateTime(navidromeDateText(map, "starred"));
+    song.lastPlayTime = parseLocalDateTime(navidromeDateText(map, "played"));
+    song.type = json::textOr(map, "type");
+    return computeSortKeys(song);
+}
+
+Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
+{
+    const JsonObject map = json::asObject(item, "album");
+    Album album;
+    album.serverType = navidromeKind();
+    album.serverId = serverId;
+    album.sectionId = defaultSectionId();
+    album.id = json::textOr(map, "id");
+    album.title = json::requiredText(map, "name");
+    album.duration = truncated(navidromeDecimal(map, "duration", 0.0));
+    album.songCount = json::requiredInt(map, "songCount");
+    album.createdTime = orNow(parseUtcDateTime(navidromeDateText(map, "createdAt")));
+    if (json::isTrue(map, "starred"))
+        album.starred = parseUtcDateTime(navidromeDateText(map, "starredAt"));
+    album.rating = navidromeDecimal(map, "rating", 0.0);
+
+    if (const auto participantsValue = json::field(map, "participants")) {
+        const JsonObject participants = json::asObject(*participantsValue, "participants");
+        album.coverArtId = json::requiredText(map, "id");
+        const auto maxYear = json::optInt(map, "maxYear");
+        album.year = maxYear == 0 ? std::nullopt : maxYear;
+        NamesAndIds artists, albumArtists;
+        if (participants.size() == 0) {
+            artists = requiredPair(map, "albumArtist", "albumArtistId");
+            albumArtists = artists;
+        } else {
+            artists = participantsOf(participants, "artist");
+            albumArtists = participantsOf(participants, "albumartist");
+        }
+        album.artists = artists.names;
+        album.artistIds = artists.ids;
+        album.albumArtists = albumArtists.names;
+        album.albumArtistIds = albumArtists.ids;
+    } else {
+        album.coverArtId = json::optText(map, "id");
+        album.year = json::optInt(map, "maxYear");
+        const NamesAndIds artists = optionalPair(map, "artist", "artistId");
+        const NamesAndIds albumArtists = optionalPair(map, "albumArtist", "albumArtistId");
+        album.artists = artists.names;
+        album.artistIds = artists.ids;
+        album.albumArtists = albumArtists.names;
+        album.albumArtistIds = albumArtists.ids;
+    }
+    return computeAlbumSortKeys(album);
+}
+
+Artist navidromeArtistFromJson(JsonValue item, const QString& serverId)
+{
+    const JsonObject map = json::asObject(item, "artist");
+    Artist artist;
+    artist.serverType = navidromeKind();
+    artist.serverId = serverId;
+    artist.sectionId = defaultSectionId();
+    const auto name = json::optText(map, "name");
+    artist.indexType = indexLetter(name);
+    artist.itemId = json::textOr(map, "id");
+    artist.name = json::requiredText(map, "name");
+    artist.biography = json::optText(map, "biography");
+    artist.albumCount = json::requiredInt(map, "albumCount");
+    artist.songCount = json::optInt(map, "songCount");
+    artist.playCount = json::optInt(map, "playCount");
+    artist.rating = json::optInt(map, "rating");
+    artist.size = navidromeDecimal(map, "size", std::nullopt);
+    artist.playDate = parseLocalDateTime(navidromeDateText(map, "playDate"));
+    const bool newer = json::field(map, "stats").has_value();
+    const bool starred = newer ? json::optBool(map, "starred").value_or(false) : json::requiredBool(map, "starred");
+    if (starred)
+        artist.starred = parseLocalDateTime(navidromeDateText(map, "starredAt"));
+    return artist;
+}
+
+Playlist navidromePlaylistOf(JsonValue item, const QString& serverId)
+{
+    const JsonObject map = json::asObject(item, "playlist");
+    Playlist playlist;
+    playlist.type = navidromeKind();
+    playlist.serverId = serverId;
+    playlist.sectionId = defaultSectionId();
+    playlist.duration = truncated(navidromeDecimal(map, "duration", std::nullopt));
+    playlist.itemId = json::requiredText(map, "id");
+    playlist.name = json::requiredText(map, "name");
+    playlist.songCount = json::requiredInt(map, "songCount");
+    if (const auto rules = json::field(map, "rules"))
+        playlist.rules = json::jsonText(*rules);
+    playlist.owner = json::requiredText(map, "ownerName");
+    playlist.isPublic = json::requiredBool(map, "public");
+    playlist.comment = json::optText(map, "comment");
+    playlist.createTime = orNow(parseLocalDateTime(navidromeDateText(map, "createdAt")));
+    playlist.updateTime = orNow(parseLocalDateTime(navidromeDateText(map, "updatedAt")));
+    return playlist;
+}
+
+namespace {
+
+QString navidromeItemId(JsonValue item)
+{
+    if (!item.is_object())
+        return QString();
+    const auto id = json::field(JsonObject(item), "id");
+    return id ? json::anyText(id) : QString();
+}
+
+template <typename T, typename Reader>
+ItemsRead<T> readNavidromeList(JsonValue list, Reader reader)
+{
+    return readEachItem<T>(json::asArray(list, "items"), reader, navidromeItemId);
+}
+
+} // namespace
+
+ItemsRead<Song> readNavidromeSongs(JsonValue list, const QString& serverId)
+{
+    return readNavidromeList<Song>(list, [&](JsonValue v) { return navidromeSongFromJson(v, serverId); });
+}
+
+ItemsRead<Song> readNavidromeSubsonicSongs(JsonValue list, const QString& serverId)
+{
+    return readNavidromeList<Song>(list, [&](JsonValue v) { return navidromeSubsonicSongFromJson(v, serverId); });
+}
+
+ItemsRead<Album> readNavidromeAlbums(JsonValue list, const QString& serverId)
+{
+    return readNavidromeList<Album>(list, [&](JsonValue v) { return navidromeAlbumFromJson(v, serverId); });
+}
+
+ItemsRead<Artist> readNavidromeArtists(JsonValue list, const QString& serverId)
+{
+    return readNavidromeList<Artist>(list, [&](JsonValue v) { return navidromeArtistFromJson(v, serverId); });
+}
+
+ItemsRead<Playlist> readNavidromePlaylists(JsonValue list, const QString& serverId)
+{
+    return readNavidromeList<Playlist>(list, [&](JsonValue v) { return navidromePlaylistOf(v, serverId); });
+}
+
+} // namespace vantelo

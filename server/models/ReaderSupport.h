@@ -1,0 +1,44 @@
+#pragma once
+
+#include "server/models/ModelDates.h"
+#include "server/records/MusicServerType.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <optional>
+
+namespace vantelo::readers {
+
+// Small pieces every reply reader shares.
+
+// The kind's name ("subsonic", "emby", ...), built once per kind.
+const QString& kindText(MusicServerType type);
+
+// The section id of kinds and servers without library sections.
+const QString& defaultSectionId();
+
+// The parsed local date-time, or the current local time.
+inline QDateTime orNow(const std::optional<QDateTime>& dateTime) { return dateTime ? *dateTime : nowLocal(); }
+
+// A one-element list of the text; an empty list when it is absent.
+inline QStringList oneOrNone(const std::optional<QString>& text) { return text ? QStringList{*text} : QStringList{}; }
+
+// Whole numbers divided and rounded up (Emby ticks to seconds, bit/s to kbit/s).
+inline qint64 divideRoundingUp(qint64 value, qint64 divisor)
+{
+    const qint64 quotient = value / divisor;
+    return (value % divisor > 0) ? quotient + 1 : quotient;
+}
+
+// Emby and Jellyfin durations: 10,000,000 ticks per second, rounded up.
+inline qint64 secondsFromTicks(qint64 ticks) { return divideRoundingUp(ticks, 10'000'000); }
+
+// A decimal number truncated toward zero to a whole number.
+inline qint64 truncated(double value)
+{
+    return std::isfinite(value) ? qint64(std::trunc(value)) : 0;
+}
+
+} // namespace vantelo::readers

@@ -1,0 +1,60 @@
+#include "server/models/StructuredLyrics.h"
+
+#include "core/text/DateFormat.h"
+#include "server/models/JsonFields.h"
+
+namespace vantelo {
+
+namespace {
+
+bool isEmptyValue(JsonValue value)
+{
+    if (value.is_array())
+        return JsonArray(value).size() == 0;
+    if (value.is_object())
+        return JsonObject(value).size() == 0;
+    if (value.is_string())
+        return std::string_view(value).empty();
+    return value.is_null();
+}
+
+} // namespace
+
+std::optional<QString> structuredLyricsToLrc(const std::optional<QString>& text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    const QByteArray bytes = text->toUtf8();
+    JsonReply reply = [&] {
+        try {
+            return JsonReply(bytes);
+        } catch (const ReplyReadError& error) {
+            throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("lyrics"), error.message());
+        }
+    }();
+    const JsonValue root = reply.root();
+    if (isEmptyValue(root))
+        return std::nullopt;
+    const JsonArray entries = json::asArray(root, "lyrics");
+    JsonValue first;
+    if (entries.at(0).get(first))
+        throw ReplyReadError::missingPart(QStringLiteral("lyrics"));
+    const auto lines = json::optArray(json::asObject(first, "lyrics"), "line");
+    if (!lines)
+        throw ReplyReadError::missingPart(QStringLiteral("line"));
+
+    QString lrc;
+    for (JsonValue lineValue : *lines) {
+        const JsonObject line = json::asObject(lineValue, "line");
+        const std::optional<qint64> start = json::optInt(line, "start");
+        const QString value = json::requiredText(line, "value");
+        if (start) {
+            const QDateTime at = QDateTime::fromMSecsSinceEpoch(*start, Qt::UTC);
+            lrc += u'[' + formatDateTimePattern(at, QStringLiteral("mm:ss.SSS")) + QStringLiteral("] ");
+        }
+        lrc += value + u'\n';
+    }
+    return lrc;
+}
+
+} // namespace vantelo

@@ -1,0 +1,125 @@
+#include "server/models/XmlFields.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace vantelo {
+
+XmlReply::XmlReply(const QByteArray& body) : m_document(std::make_unique<pugi::xml_document>())
+{
+    if (body.trimmed().isEmpty())
+        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"), QStringLiteral("Empty XML document"));
+    const pugi::xml_parse_result result =
+        m_document->load_buffer(body.constData(), size_t(body.size()), pugi::parse_default, pugi::encoding_utf8);
+    if (!result)
+        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
+                             QStringLiteral("The reply is not XML: %1 at offset %2")
+                                 .arg(QString::fromUtf8(result.description()))
+                                 .arg(result.offset));
+    if (!root())
+        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"), QStringLiteral("Empty XML document"));
+}
+
+XmlReply::XmlReply(XmlReply&&) noexcept = default;
+XmlReply& XmlReply::operator=(XmlReply&&) noexcept = default;
+XmlReply::~XmlReply() = default;
+
+XmlNode XmlReply::root() const { return m_document->document_element(); }
+
+namespace xml {
+
+std::optional<QString> attr(XmlNode node, const char* name)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return std::nullopt;
+    return QString::fromUtf8(attribute.value());
+}
+
+QString attrOr(XmlNode node, const char* name, const QString& fallback)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    return attribute ? QString::fromUtf8(attribute.value()) : fallback;
+}
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+} // namespace
+
+std::optional<qint64> parseInteger(const char* text)
+{
+    while (isBlank(*text))
+        ++text;
+    const char* digits = text;
+    if (*digits == '+' || *digits == '-')
+        ++digits;
+    if (*digits < '0' || *digits > '9')
+        return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno == ERANGE)
+        return std::nullopt;
+    while (isBlank(*end))
+        ++end;
+    if (*end != '\0')
+        return std::nullopt;
+    return qint64(value);
+}
+
+std::optional<double> parseDecimal(const char* text)
+{
+    const QByteArray trimmed = QByteArray(text).trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+qint64 integerAttr(XmlNode node, const char* name, qint64 whenAbsent)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return whenAbsent;
+    const auto value = parseInteger(attribute.value());
+    if (!value)
+        throw ReplyReadError::badFormat(QString::fromLatin1(name), QStringLiteral("an integer"),
+                                        QString::fromUtf8(attribute.value()));
+    return *value;
+}
+
+std::optional<qint64> integerOrNone(XmlNode node, const char* name, std::optional<qint64> whenAbsent)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return whenAbsent;
+    return parseInteger(attribute.value());
+}
+
+double decimalAttr(XmlNode node, const char* name, double whenAbsent)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return whenAbsent;
+    const auto value = parseDecimal(attribute.value());
+    if (!value)
+        throw ReplyReadError::badFormat(QString::fromLatin1(name), QStringLiteral("a decimal number"),
+                                        QString::fromUtf8(attribute.value()));
+    return *value;
+}
+
+double decimalOrZero(XmlNode node, const char* name)
+{
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        return 0.0;
+    return parseDecimal(attribute.value()).value_or(0.0);
+}
+
+} // namespace xml
+
+} // namespace vantelo
