@@ -29,11 +29,7 @@ void nameWithDigest(const std::optional<QString>& name, QStringList& names, QStr
     ids = {md5Hex(*name)};
 }
 
-QDateTime positionTime(qint64 position)
-{
-    static const QDateTime epochLocal(QDate(1970, 1, 1), QTime(0, 0), Qt::LocalTime);
-    return epochLocal.addSecs(position * 60);
-}
+QDateTime positionTime(qint64 position) { return localTimeAfterEpoch(position * 60); }
 
 constexpr qint64 kAudioStationStarRating = 5;
 
@@ -74,7 +70,8 @@ Song audioStationSongFromJson(JsonValue item, qint64 position, const QString& se
     if (song.rating == kAudioStationStarRating)
         song.starred = nowLocal();
     song.createTime = positionTime(position);
-    return computeSortKeys(song);
+    computeSortKeys(song);
+    return song;
 }
 
 Album audioStationAlbumFromJson(JsonValue item, const QString& serverId)
@@ -97,7 +94,8 @@ Album audioStationAlbumFromJson(JsonValue item, const QString& serverId)
     album.albumArtistIds = album.artistIds;
     album.year = json::optInt(map, "year");
     album.createdTime = nowLocal();
-    return computeAlbumSortKeys(album);
+    computeAlbumSortKeys(album);
+    return album;
 }
 
 Artist audioStationArtistFromJson(JsonValue item, const QString& serverId)

@@ -117,7 +117,8 @@ Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& s
     song.createTime = parseLocalDateTime(embyDateText(map, "DateCreated"));
     song.removeId = json::optText(map, "PlaylistItemId");
     song.canDelete = json::optBool(map, "CanDelete").value_or(false);
-    return computeSortKeys(song);
+    computeSortKeys(song);
+    return song;
 }
 
 namespace {
@@ -150,7 +151,8 @@ Album embyAlbumFromJson(JsonValue item, const QString& sectionId, const QString&
     const auto tag = primaryImageTag(map);
     album.coverArtId =
         tag ? *tag : json::anyText(map, "PrimaryImageItemId") + u',' + json::anyText(map, "PrimaryImageTag");
-    return computeAlbumSortKeys(album);
+    computeAlbumSortKeys(album);
+    return album;
 }
 
 Album jellyfinAlbumFromJson(JsonValue item, const QString& sectionId, const QString& serverId)
@@ -158,7 +160,8 @@ Album jellyfinAlbumFromJson(JsonValue item, const QString& sectionId, const QStr
     const JsonObject map = json::asObject(item, "item");
     Album album = embyFamilyAlbum(map, sectionId, serverId, MusicServerType::jellyfin);
     album.coverArtId = json::requiredText(map, "Id");
-    return computeAlbumSortKeys(album);
+    computeAlbumSortKeys(album);
+    return album;
 }
 
 Artist embyArtistFromJson(JsonValue item, const QString& sectionId, const QString& serverId, bool isEmby)

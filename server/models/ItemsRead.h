@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <iterator>
 
 namespace vantelo {
 
@@ -31,6 +32,8 @@ template <typename T, typename Range, typename ReadOne, typename IdOf>
 ItemsRead<T> readEachItem(const Range& range, ReadOne readOne, IdOf idOf)
 {
     ItemsRead<T> result;
+    // Reserved up front: growing a list of large records would move every one of them.
+    result.items.reserve(qsizetype(std::distance(range.begin(), range.end())));
     for (const auto& element : range) {
         try {
             result.items.append(readOne(element));

@@ -3,6 +3,7 @@
 #include "server/models/ModelText.h"
 
 #include <limits>
+#include <vector>
 
 namespace vantelo {
 
@@ -25,14 +26,48 @@ JsonReply::JsonReply(const QByteArray& body)
 {
 }
 
-JsonReply::JsonReply(std::string_view body) : m_parser(std::make_unique<simdjson::dom::parser>())
+namespace {
+
+// Parsers kept warm between replies: a parser sized for the last page of a sync
+// reads the next page without allocating and touching fresh memory.
+constexpr size_t kIdleParsers = 2;
+
+std::vector<std::unique_ptr<simdjson::dom::parser>>& idleParsers()
+{
+    thread_local std::vector<std::unique_ptr<simdjson::dom::parser>> parsers;
+    return parsers;
+}
+
+std::unique_ptr<simdjson::dom::parser> takeParser()
+{
+    auto& idle = idleParsers();
+    if (idle.empty())
+        return std::make_unique<simdjson::dom::parser>();
+    auto parser = std::move(idle.back());
+    idle.pop_back();
+    return parser;
+}
+
+} // namespace
+
+JsonReply::JsonReply(std::string_view body) : m_parser(takeParser())
 {
     m_root = parseInto(*m_parser, body);
 }
 
 JsonReply::JsonReply(JsonReply&&) noexcept = default;
-JsonReply& JsonReply::operator=(JsonReply&&) noexcept = default;
-JsonReply::~JsonReply() = default;
+JsonReply& JsonReply::operator=(JsonReply&& other) noexcept
+{
+    std::swap(m_parser, other.m_parser);
+    std::swap(m_root, other.m_root);
+    return *this;
+}
+
+JsonReply::~JsonReply()
+{
+    if (m_parser && idleParsers().size() < kIdleParsers)
+        idleParsers().push_back(std::move(m_parser));
+}
 
 namespace json {
 

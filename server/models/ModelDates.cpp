@@ -1,19 +1,36 @@
 #include "server/models/ModelDates.h"
 
 #include "core/time/Clock.h"
+#include "server/models/LocalZone.h"
 #include "server/models/ReplyReadError.h"
+
 
 namespace vantelo {
 
 namespace {
 
-// A cursor over the text with the small digit readers the grammar needs.
+QDateTime localFromWallClock(const QDate& date, const QTime& time)
+{
+    return LocalZone::system().fromWallClock(date, time);
+}
+
+// A cursor over the text (UTF-16 or UTF-8; the grammar is ASCII) with the
+// small digit readers the grammar needs.
+template <typename View>
 struct Scanner {
-    QStringView text;
+    View text;
     qsizetype pos = 0;
 
-    bool atEnd() const { return pos >= text.size(); }
-    char16_t peek() const { return atEnd() ? u'\0' : text[pos].unicode(); }
+    static char16_t unitAt(View view, qsizetype i)
+    {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return view[i].unicode();
+        else
+            return char16_t(static_cast<unsigned char>(view[size_t(i)]));
+    }
+    qsizetype size() const { return qsizetype(text.size()); }
+    bool atEnd() const { return pos >= size(); }
+    char16_t peek() const { return atEnd() ? u'\0' : unitAt(text, pos); }
     bool take(char16_t c)
     {
         if (peek() != c)
@@ -25,11 +42,11 @@ struct Scanner {
     // Exactly `count` digits.
     bool digits(int count, int& value)
     {
-        if (pos + count > text.size())
+        if (pos + count > size())
             return false;
         int v = 0;
         for (int i = 0; i < count; ++i) {
-            const char16_t c = text[pos + i].unicode();
+            const char16_t c = unitAt(text, pos + i);
             if (!isDigit(c))
                 return false;
             v = v * 10 + (c - u'0');
@@ -41,18 +58,17 @@ struct Scanner {
     qsizetype digitRun() const
     {
         qsizetype end = pos;
-        while (end < text.size() && isDigit(text[end].unicode()))
+        while (end < size() && isDigit(unitAt(text, end)))
             ++end;
         return end - pos;
     }
 };
 
-} // namespace
-
-std::optional<QDateTime> parseIso8601(QStringView text)
+template <typename View>
+std::optional<QDateTime> parseIso8601Text(View text)
 {
-    Scanner s{text.trimmed()};
-    if (s.text.isEmpty())
+    Scanner<View> s{text};
+    if (s.text.empty())
         return std::nullopt;
 
     int sign = 1;
@@ -62,7 +78,7 @@ std::optional<QDateTime> parseIso8601(QStringView text)
         s.take(u'+');
     // In the basic form (no dashes) month and day follow the year's digits directly.
     const qsizetype run = s.digitRun();
-    const bool basic = s.pos + run >= s.text.size() || s.text[s.pos + run] != u'-';
+    const bool basic = s.pos + run >= s.size() || s.unitAt(s.text, s.pos + run) != u'-';
     const qsizetype yearDigits = basic ? run - 4 : run;
     if (yearDigits < 4 || yearDigits > 6)
         return std::nullopt;
@@ -97,7 +113,7 @@ std::optional<QDateTime> parseIso8601(QStringView text)
                 return std::nullopt;
             int value = 0;
             for (qsizetype i = 0; i < 3; ++i)
-                value = value * 10 + (i < fraction ? s.text[s.pos + i].unicode() - u'0' : 0);
+                value = value * 10 + (i < fraction ? s.unitAt(s.text, s.pos + i) - u'0' : 0);
             millis = value;
             s.pos += fraction;
         }
@@ -136,10 +152,17 @@ std::optional<QDateTime> parseIso8601(QStringView text)
         QDateTime utc(date, time, Qt::UTC);
         return utc.addSecs(-*offsetSeconds);
     }
-    QDateTime local(date, time, Qt::LocalTime);
-    if (!local.isValid())
-        return std::nullopt;
-    return local;
+    return localFromWallClock(date, time);
+}
+
+} // namespace
+
+std::optional<QDateTime> parseIso8601(QStringView text) { return parseIso8601Text(text.trimmed()); }
+
+std::optional<QDateTime> parseIso8601(std::string_view utf8)
+{
+    const QByteArrayView trimmed = QByteArrayView(utf8.data(), qsizetype(utf8.size())).trimmed();
+    return parseIso8601Text(std::string_view(trimmed.data(), size_t(trimmed.size())));
 }
 
 std::optional<QDateTime> parseIso8601(const std::optional<QString>& text)
@@ -149,9 +172,13 @@ std::optional<QDateTime> parseIso8601(const std::optional<QString>& text)
     return parseIso8601(QStringView(*text));
 }
 
+bool isUtc(const QDateTime& dateTime) { return dateTime.timeSpec() == Qt::UTC; }
+
 QDateTime toLocalTime(const QDateTime& dateTime)
 {
-    return dateTime.timeSpec() == Qt::UTC ? dateTime.toLocalTime() : dateTime;
+    if (!isUtc(dateTime))
+        return dateTime;
+    return LocalZone::system().fromUtcMillis(dateTime.toMSecsSinceEpoch());
 }
 
 std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text)
@@ -165,7 +192,7 @@ std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text)
 std::optional<QDateTime> parseUtcDateTime(const std::optional<QString>& text)
 {
     auto parsed = parseIso8601(text);
-    if (parsed && parsed->timeSpec() != Qt::UTC)
+    if (parsed && !isUtc(*parsed))
         return parsed->toUTC();
     return parsed;
 }
@@ -174,7 +201,7 @@ std::optional<QDateTime> parseDateTimeColumn(const QString& text, std::optional<
 {
     auto parsed = parseIso8601(QStringView(text));
     if (parsed && isUtc && !*isUtc)
-        return parsed->toLocalTime();
+        return toLocalTime(*parsed);
     return parsed;
 }
 
@@ -209,7 +236,7 @@ QString dateTimeText(const QDateTime& dateTime, QChar separator)
     out += u'-' + twoDigits(d.month()) + u'-' + twoDigits(d.day()) + separator + twoDigits(t.hour()) + u':'
            + twoDigits(t.minute()) + u':' + twoDigits(t.second()) + u'.'
            + QStringLiteral("%1").arg(t.msec(), 3, 10, QLatin1Char('0'));
-    if (dateTime.timeSpec() == Qt::UTC)
+    if (isUtc(dateTime))
         out += u'Z';
     return out;
 }
@@ -220,6 +247,15 @@ QString iso8601Text(const QDateTime& dateTime) { return dateTimeText(dateTime, u
 
 QString dateTimeLogText(const QDateTime& dateTime) { return dateTimeText(dateTime, u' '); }
 
-QDateTime nowLocal() { return Clock::instance().now().toLocalTime(); }
+QDateTime nowLocal()
+{
+    const QDateTime now = Clock::instance().now();
+    return isUtc(now) ? toLocalTime(now) : now;
+}
+
+QDateTime localTimeAfterEpoch(qint64 seconds)
+{
+    return localFromWallClock(QDate(1970, 1, 1), QTime(0, 0)).addSecs(seconds);
+}
 
 } // namespace vantelo

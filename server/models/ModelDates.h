@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <string_view>
 
 namespace vantelo {
 
@@ -14,12 +15,19 @@ namespace vantelo {
 // optionally followed by "Z" or +hh[:mm] / -hh[:mm]; the basic forms without
 // separators are accepted too. Fractions beyond milliseconds are dropped.
 std::optional<QDateTime> parseIso8601(QStringView text);
+std::optional<QDateTime> parseIso8601(std::string_view utf8);
 std::optional<QDateTime> parseIso8601(const std::optional<QString>& text);
 
 // parseIso8601, with a UTC result moved to local time.
 std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text);
 // parseIso8601, with a local result moved to UTC.
 std::optional<QDateTime> parseUtcDateTime(const std::optional<QString>& text);
+
+// Whether a date-time carries the UTC flag; every other date-time counts as
+// local time. Local date-times made here carry a fixed-offset zone equal to
+// the system zone's offset at their instant (see LocalZone): they read and
+// print the same wall-clock fields as Qt::LocalTime.
+bool isUtc(const QDateTime& dateTime);
 
 // A UTC date-time becomes the same instant in local time; others are returned unchanged.
 QDateTime toLocalTime(const QDateTime& dateTime);
@@ -43,5 +51,9 @@ QString dateTimeLogText(const QDateTime& dateTime);
 
 // The current local time from the shared clock.
 QDateTime nowLocal();
+
+// 00:00 local time on 1 January 1970 plus `seconds`, the same wall-clock
+// distance apart whatever the zone.
+QDateTime localTimeAfterEpoch(qint64 seconds);
 
 } // namespace vantelo

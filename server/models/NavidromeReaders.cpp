@@ -131,7 +131,8 @@ Song navidromeSongFromJson(JsonValue item, const QString& serverId)
         song.albumArtistIds = albumArtists.ids;
         song.path = json::optText(map, "path");
     }
-    return computeSortKeys(song);
+    computeSortKeys(song);
+    return song;
 }
 
 Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
@@ -163,7 +164,8 @@ Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
     song.starred = parseLocalDateTime(navidromeDateText(map, "starred"));
     song.lastPlayTime = parseLocalDateTime(navidromeDateText(map, "played"));
     song.type = json::textOr(map, "type");
-    return computeSortKeys(song);
+    computeSortKeys(song);
+    return song;
 }
 
 Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
@@ -209,7 +211,8 @@ Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
         album.albumArtists = albumArtists.names;
         album.albumArtistIds = albumArtists.ids;
     }
-    return computeAlbumSortKeys(album);
+    computeAlbumSortKeys(album);
+    return album;
 }
 
 Artist navidromeArtistFromJson(JsonValue item, const QString& serverId)

@@ -13,9 +13,9 @@ const QString& plexKind() { return kindText(MusicServerType::plex); }
 
 // Plex time stamps of library items; a date never fails a read, so a text
 // that is not a whole number gives none.
-std::optional<QDateTime> plexTime(XmlNode element, const char* name)
+std::optional<QDateTime> plexTime(XmlFields& fields, const char* name)
 {
-    const auto seconds = xml::integerOrNone(element, name);
+    const auto seconds = fields.integerOrNone(name);
     if (!seconds)
         return std::nullopt;
     return QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC);
@@ -26,6 +26,7 @@ constexpr double kPlexStarRating = 10.0;
 
 } // namespace
 
+// Attributes are read in the order Plex servers write them.
 Song plexTrackFromElement(XmlNode element, const QString& sectionId, const QString& serverId)
 {
     const XmlNode media = element.child("Media");
@@ -35,121 +36,131 @@ Song plexTrackFromElement(XmlNode element, const QString& sectionId, const QStri
     if (!part)
         throw ReplyReadError::missingPart(QStringLiteral("Part"));
 
+    XmlFields f(element);
     Song song;
     song.serverType = plexKind();
     song.serverId = serverId;
     song.sectionId = sectionId;
-    song.id = xml::attrOr(element, "ratingKey");
-    song.removeId = xml::attr(element, "ratingKey");
-    song.title = xml::attrOr(element, "title");
-    song.album = xml::attrOr(element, "parentTitle");
-    song.albumId = xml::attrOr(element, "parentRatingKey", QStringLiteral("unknown"));
-    song.artists = oneOrNone(xml::attr(element, "grandparentTitle"));
-    song.albumArtists = song.artists;
-    song.artistIds = oneOrNone(xml::attr(element, "grandparentRatingKey"));
+    song.id = f.textOr("ratingKey");
+    song.removeId = f.text("ratingKey");
+    song.albumId = f.textOr("parentRatingKey", QStringLiteral("unknown"));
+    song.artistIds = oneOrNone(f.text("grandparentRatingKey"));
     song.albumArtistIds = song.artistIds;
-    song.duration = xml::integerAttr(element, "duration", 0) / 1000;
-    song.discNumber = xml::integerOrNone(element, "parentIndex", 0);
-    song.track = xml::integerOrNone(element, "index", 0);
-    song.year = xml::integerOrNone(element, "parentYear");
-    song.coverArtId = xml::attr(element, "parentThumb");
-    song.createTime = plexTime(element, "addedAt");
-    song.lastPlayTime = plexTime(element, "lastViewedAt");
-    const double rating = xml::decimalOrZero(element, "userRating");
+    song.type = f.textOr("type", QStringLiteral("track"));
+    song.title = f.textOr("title");
+    song.artists = oneOrNone(f.text("grandparentTitle"));
+    song.albumArtists = song.artists;
+    song.album = f.textOr("parentTitle");
+    song.track = f.integerOrNone("index", 0);
+    song.discNumber = f.integerOrNone("parentIndex", 0);
+    const double rating = f.decimalOrZero("userRating");
     song.rating = truncated(rating);
+    song.playCount = f.integer("viewCount", 0);
+    song.lastPlayTime = plexTime(f, "lastViewedAt");
     if (rating == kPlexStarRating)
-        song.starred = orNow(plexTime(element, "lastRatedAt"));
-    song.playCount = xml::integerAttr(element, "viewCount", 0);
-    song.type = xml::attrOr(element, "type", QStringLiteral("track"));
-    song.bitRate = xml::integerOrNone(media, "bitrate").value_or(0);
-    song.suffix = xml::attr(media, "container");
-    song.path = xml::attr(part, "file");
-    song.size = xml::integerOrNone(part, "size").value_or(0);
+        song.starred = orNow(plexTime(f, "lastRatedAt"));
+    song.year = f.integerOrNone("parentYear");
+    song.coverArtId = f.text("parentThumb");
+    song.duration = f.integer("duration", 0) / 1000;
+    song.createTime = plexTime(f, "addedAt");
     song.canDelete = true;
+
+    XmlFields mediaFields(media);
+    song.bitRate = mediaFields.integerOrNone("bitrate").value_or(0);
+    song.suffix = mediaFields.text("container");
+    XmlFields partFields(part);
+    const QString partKey = partFields.textOr("key");
+    song.path = partFields.text("file");
+    song.size = partFields.integerOrNone("size").value_or(0);
 
     // The first audio stream carries the replay gain; every lyric stream's id
     // follows the part key in the media source id.
-    QStringList mediaSource{xml::attrOr(part, "key")};
+    QStringList mediaSource{partKey};
     bool haveAudio = false;
     for (XmlNode stream : part.children("Stream")) {
-        const QLatin1StringView streamType(stream.attribute("streamType").value());
-        if (streamType == QLatin1StringView("2") && !haveAudio) {
+        XmlFields streamFields(stream);
+        if (streamFields.equals("streamType", "2") && !haveAudio) {
             haveAudio = true;
-            song.trackGain = xml::decimalOrZero(stream, "gain");
-            song.trackPeak = xml::decimalOrZero(stream, "peak");
-            song.albumGain = xml::decimalOrZero(stream, "albumGain");
-            song.albumPeak = xml::decimalOrZero(stream, "albumPeak");
-        } else if (streamType == QLatin1StringView("4")) {
-            if (const auto id = xml::attr(stream, "id"))
+            song.trackGain = streamFields.decimalOrZero("gain");
+            song.trackPeak = streamFields.decimalOrZero("peak");
+            song.albumGain = streamFields.decimalOrZero("albumGain");
+            song.albumPeak = streamFields.decimalOrZero("albumPeak");
+        } else if (streamFields.equals("streamType", "4")) {
+            if (const auto id = streamFields.text("id"))
                 mediaSource.append(*id);
         }
     }
     song.mediaSourceId = mediaSource.join(u',');
-    return computeSortKeys(song);
+    computeSortKeys(song);
+    return song;
 }
 
 Album plexAlbumFromElement(XmlNode element, const QString& sectionId, const QString& serverId)
 {
+    XmlFields f(element);
     Album album;
     album.serverType = plexKind();
     album.serverId = serverId;
     album.sectionId = sectionId;
-    album.id = xml::attrOr(element, "ratingKey");
-    album.title = xml::attrOr(element, "title", QStringLiteral("unknown"));
-    album.artists = oneOrNone(xml::attr(element, "parentTitle"));
-    album.albumArtists = album.artists;
-    album.artistIds = oneOrNone(xml::attr(element, "parentRatingKey"));
+    album.id = f.textOr("ratingKey");
+    album.artistIds = oneOrNone(f.text("parentRatingKey"));
     album.albumArtistIds = album.artistIds;
-    album.rating = xml::decimalOrZero(element, "userRating");
+    album.title = f.textOr("title", QStringLiteral("unknown"));
+    album.artists = oneOrNone(f.text("parentTitle"));
+    album.albumArtists = album.artists;
+    album.rating = f.decimalOrZero("userRating");
     if (album.rating == kPlexStarRating)
-        album.starred = plexTime(element, "lastRatedAt");
-    album.year = xml::integerOrNone(element, "year");
-    album.coverArtId = xml::attrOr(element, "thumb");
-    album.createdTime = orNow(plexTime(element, "addedAt"));
-    album.songCount = xml::integerAttr(element, "leafCount", 0);
-    return computeAlbumSortKeys(album);
+        album.starred = plexTime(f, "lastRatedAt");
+    album.year = f.integerOrNone("year");
+    album.coverArtId = f.textOr("thumb");
+    album.songCount = f.integer("leafCount", 0);
+    album.createdTime = orNow(plexTime(f, "addedAt"));
+    computeAlbumSortKeys(album);
+    return album;
 }
 
 Artist plexArtistFromElement(XmlNode element, const QString& sectionId, const QString& serverId)
 {
+    XmlFields f(element);
     Artist artist;
     artist.serverType = plexKind();
     artist.serverId = serverId;
     artist.sectionId = sectionId;
-    const auto title = xml::attr(element, "title");
+    artist.itemId = f.textOr("ratingKey");
+    const auto title = f.text("title");
     artist.indexType = indexLetter(title);
-    artist.itemId = xml::attrOr(element, "ratingKey");
     artist.name = title.value_or(QString());
-    artist.biography = xml::attr(element, "summary");
-    artist.artistImageUrl = xml::attr(element, "thumb");
-    const double rating = xml::decimalOrZero(element, "userRating");
+    artist.biography = f.text("summary");
+    const double rating = f.decimalOrZero("userRating");
     artist.rating = truncated(rating);
     if (rating == kPlexStarRating)
-        artist.starred = plexTime(element, "lastRatedAt");
+        artist.starred = plexTime(f, "lastRatedAt");
+    artist.artistImageUrl = f.text("thumb");
     return artist;
 }
 
 Playlist plexPlaylistOf(XmlNode element, const QString& sectionId, const QString& serverId, const QString& owner)
 {
+    XmlFields f(element);
     Playlist playlist;
     playlist.type = plexKind();
     playlist.serverId = serverId;
     playlist.sectionId = sectionId;
     playlist.owner = owner;
-    playlist.itemId = xml::attrOr(element, "ratingKey");
-    playlist.name = xml::attrOr(element, "title");
-    playlist.coverArtId = xml::attr(element, "composite");
-    playlist.createTime = orNow(plexTime(element, "addedAt"));
-    playlist.updateTime = orNow(plexTime(element, "updatedAt"));
-    playlist.songCount = xml::integerAttr(element, "leafCount", 0);
-    playlist.duration = xml::integerAttr(element, "duration", 0);
+    playlist.itemId = f.textOr("ratingKey");
+    playlist.name = f.textOr("title");
+    playlist.coverArtId = f.text("composite");
+    playlist.duration = f.integer("duration", 0);
+    playlist.songCount = f.integer("leafCount", 0);
+    playlist.createTime = orNow(plexTime(f, "addedAt"));
+    playlist.updateTime = orNow(plexTime(f, "updatedAt"));
     playlist.isPublic = false;
     return playlist;
 }
 
 namespace {
 
-QString plexItemId(XmlNode element) { return xml::attrOr(element, "ratingKey"); }
+QString plexItemId(XmlNode element) { return XmlFields(element).textOr("ratingKey"); }
 
 template <typename T, typename Reader>
 ItemsRead<T> readPlexChildren(XmlNode container, const char* elementName, Reader reader)

@@ -24,15 +24,14 @@ std::optional<QString> structuredLyricsToLrc(const std::optional<QString>& text)
 {
     if (!text || text->trimmed().isEmpty())
         return std::nullopt;
+    // Every Navidrome song carries this field: one parser per thread, reused, keeps
+    // a page of songs from allocating a parser per song.
+    thread_local simdjson::dom::parser parser;
     const QByteArray bytes = text->toUtf8();
-    JsonReply reply = [&] {
-        try {
-            return JsonReply(bytes);
-        } catch (const ReplyReadError& error) {
-            throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("lyrics"), error.message());
-        }
-    }();
-    const JsonValue root = reply.root();
+    JsonValue root;
+    if (const auto error = parser.parse(bytes.constData(), size_t(bytes.size()), true).get(root))
+        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("lyrics"),
+                             QStringLiteral("\"lyrics\" is not JSON: %1").arg(QString::fromUtf8(simdjson::error_message(error))));
     if (isEmptyValue(root))
         return std::nullopt;
     const JsonArray entries = json::asArray(root, "lyrics");

@@ -12,125 +12,127 @@ namespace {
 
 const QString& subsonicKind() { return kindText(MusicServerType::subsonic); }
 
-QDateTime subsonicDateOrNow(XmlNode element, const char* name)
-{
-    return orNow(parseLocalDateTime(xml::attr(element, name)));
-}
-
 } // namespace
 
+// Attributes are read in the order Subsonic servers write them.
 Song subsonicSongFromElement(XmlNode element, const QString& serverId)
 {
+    XmlFields f(element);
     Song song;
     song.serverType = subsonicKind();
     song.serverId = serverId;
     song.sectionId = defaultSectionId();
-    song.createTime = subsonicDateOrNow(element, "created");
+    song.id = f.textOr("id");
+    const auto parent = f.text("parent");
+    song.title = f.textOr("title");
+    song.album = f.textOr("album");
+    const auto artist = f.text("artist");
+    song.track = f.integer("track", 1);
+    song.year = f.integerOrNone("year");
+    song.coverArtId = f.text("coverArtId");
+    song.size = f.integer("size", 0);
+    song.contentType = f.text("contentType");
+    song.suffix = f.text("suffix");
+    song.duration = f.integer("duration", 0);
+    song.bitRate = f.integer("bitRate", 0);
+    song.path = f.text("path");
+    song.playCount = f.integer("playCount", 0);
+    song.discNumber = f.integer("discNumber", 1);
+    song.createTime = orNow(f.localDateTime("created"));
+    const auto albumId = f.text("albumId");
+    song.albumId = albumId ? *albumId : parent.value_or(QString());
+    const auto artistId = f.text("artistId");
+    song.type = f.textOr("type");
+    song.rating = f.integer("userRating", 0);
+    song.starred = f.localDateTime("starred");
 
-    bool hasArtistChildren = false;
     for (XmlNode child : element.children("artists")) {
-        hasArtistChildren = true;
-        song.artists.append(xml::attrOr(child, "name"));
-        song.artistIds.append(xml::attrOr(child, "id"));
+        XmlFields artistFields(child);
+        song.artistIds.append(artistFields.textOr("id"));
+        song.artists.append(artistFields.textOr("name"));
     }
-    if (!hasArtistChildren) {
-        song.artists = {xml::attrOr(element, "artist")};
-        song.artistIds = {xml::attrOr(element, "artistId")};
+    if (!element.child("artists")) {
+        song.artists = {artist.value_or(QString())};
+        song.artistIds = {artistId.value_or(QString())};
     }
-
-    song.id = xml::attrOr(element, "id");
-    song.title = xml::attrOr(element, "title");
-    song.album = xml::attrOr(element, "album");
-    const auto albumId = xml::attr(element, "albumId");
-    song.albumId = albumId ? *albumId : xml::attrOr(element, "parent");
-    song.discNumber = xml::integerAttr(element, "discNumber", 1);
-    song.track = xml::integerAttr(element, "track", 1);
-    song.year = xml::integerOrNone(element, "year");
-    song.coverArtId = xml::attr(element, "coverArtId");
-    song.size = xml::integerAttr(element, "size", 0);
-    song.rating = xml::integerAttr(element, "userRating", 0);
-    song.duration = xml::integerAttr(element, "duration", 0);
-    song.bitRate = xml::integerAttr(element, "bitRate", 0);
-    song.playCount = xml::integerAttr(element, "playCount", 0);
-    song.contentType = xml::attr(element, "contentType");
-    song.suffix = xml::attr(element, "suffix");
-    song.path = xml::attr(element, "path");
-    song.starred = parseLocalDateTime(xml::attr(element, "starred"));
-    song.type = xml::attrOr(element, "type");
-    return computeSortKeys(song);
+    computeSortKeys(song);
+    return song;
 }
 
 Album subsonicAlbumFromElement(XmlNode element, const QString& serverId)
 {
+    XmlFields f(element);
     Album album;
     album.serverType = subsonicKind();
     album.serverId = serverId;
     album.sectionId = defaultSectionId();
-    album.createdTime = subsonicDateOrNow(element, "created");
-    album.id = xml::attrOr(element, "id");
+    album.id = f.textOr("id");
     album.coverArtId = album.id;
-    const auto title = xml::attr(element, "title");
-    album.title = title ? *title : xml::attrOr(element, "name");
-
-    const auto artist = xml::attr(element, "artist");
-    const auto artistId = xml::attr(element, "artistId");
+    const auto name = f.text("name");
+    const auto title = f.text("title");
+    album.title = title ? *title : name.value_or(QString());
+    const auto artist = f.text("artist");
+    const auto artistId = f.text("artistId");
     album.artists = oneOrNone(artist);
     album.artistIds = oneOrNone(artistId);
-    const auto albumArtist = xml::attr(element, "albumArtist");
-    const auto albumArtistId = xml::attr(element, "albumArtistId");
+    const auto albumArtist = f.text("albumArtist");
+    const auto albumArtistId = f.text("albumArtistId");
     album.albumArtists = oneOrNone(albumArtist ? albumArtist : artist);
     album.albumArtistIds = oneOrNone(albumArtistId ? albumArtistId : artistId);
-
-    album.year = xml::integerOrNone(element, "year");
-    album.duration = qint64(xml::decimalAttr(element, "duration", 0));
-    album.songCount = xml::integerAttr(element, "songCount", 0);
-    album.starred = parseLocalDateTime(xml::attr(element, "starred"));
-    album.rating = xml::decimalAttr(element, "userRating", 0);
-    return computeAlbumSortKeys(album);
+    album.songCount = f.integer("songCount", 0);
+    album.duration = truncated(f.decimal("duration", 0));
+    album.createdTime = orNow(f.localDateTime("created"));
+    album.year = f.integerOrNone("year");
+    album.rating = f.decimal("userRating", 0);
+    album.starred = f.localDateTime("starred");
+    computeAlbumSortKeys(album);
+    return album;
 }
 
 Artist subsonicArtistFromElement(XmlNode element, const QString& serverId)
 {
+    XmlFields f(element);
     Artist artist;
     artist.serverType = subsonicKind();
     artist.serverId = serverId;
     artist.sectionId = defaultSectionId();
-    const auto name = xml::attr(element, "name");
+    artist.itemId = f.textOr("id");
+    const auto name = f.text("name");
     artist.indexType = indexLetter(name);
-    artist.itemId = xml::attrOr(element, "id");
     artist.name = name.value_or(QString());
-    artist.albumCount = xml::integerAttr(element, "albumCount", 0);
+    artist.albumCount = f.integer("albumCount", 0);
+    artist.artistImageUrl = f.text("artistImageUrl");
+    artist.starred = f.localDateTime("starred");
+    artist.rating = f.integer("userRating", 0);
     qint64 songCount = 0;
     for (XmlNode album : element.children("album"))
-        songCount += xml::integerAttr(album, "songCount", 0);
+        songCount += XmlFields(album).integer("songCount", 0);
     artist.songCount = songCount;
-    artist.artistImageUrl = xml::attr(element, "artistImageUrl");
-    artist.starred = parseLocalDateTime(xml::attr(element, "starred"));
-    artist.rating = xml::integerAttr(element, "userRating", 0);
     return artist;
 }
 
 Playlist subsonicPlaylistOf(XmlNode element, const QString& serverId)
 {
+    XmlFields f(element);
     Playlist playlist;
     playlist.type = subsonicKind();
     playlist.serverId = serverId;
     playlist.sectionId = defaultSectionId();
-    playlist.itemId = xml::attrOr(element, "id");
-    playlist.name = xml::attrOr(element, "name");
-    playlist.owner = xml::attrOr(element, "owner");
-    playlist.songCount = xml::integerAttr(element, "songCount", 0);
-    playlist.duration = xml::integerAttr(element, "duration", 0);
-    playlist.isPublic = xml::attr(element, "public") == QStringLiteral("true");
-    playlist.comment = xml::attr(element, "comment");
-    playlist.createTime = subsonicDateOrNow(element, "created");
-    playlist.updateTime = subsonicDateOrNow(element, "changed");
+    playlist.itemId = f.textOr("id");
+    playlist.name = f.textOr("name");
+    playlist.comment = f.text("comment");
+    playlist.owner = f.textOr("owner");
+    playlist.isPublic = f.equals("public", "true");
+    playlist.songCount = f.integer("songCount", 0);
+    playlist.duration = f.integer("duration", 0);
+    playlist.createTime = orNow(f.localDateTime("created"));
+    playlist.updateTime = orNow(f.localDateTime("changed"));
     return playlist;
 }
 
 namespace {
 
-QString subsonicItemId(XmlNode element) { return xml::attrOr(element, "id"); }
+QString subsonicItemId(XmlNode element) { return XmlFields(element).textOr("id"); }
 
 template <typename T, typename Reader>
 ItemsRead<T> readSubsonicChildren(XmlNode container, const char* elementName, Reader reader)

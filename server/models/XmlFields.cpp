@@ -1,5 +1,7 @@
 #include "server/models/XmlFields.h"
 
+#include "server/models/ModelDates.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -28,20 +30,6 @@ XmlReply::~XmlReply() = default;
 XmlNode XmlReply::root() const { return m_document->document_element(); }
 
 namespace xml {
-
-std::optional<QString> attr(XmlNode node, const char* name)
-{
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute)
-        return std::nullopt;
-    return QString::fromUtf8(attribute.value());
-}
-
-QString attrOr(XmlNode node, const char* name, const QString& fallback)
-{
-    const pugi::xml_attribute attribute = node.attribute(name);
-    return attribute ? QString::fromUtf8(attribute.value()) : fallback;
-}
 
 namespace {
 
@@ -72,54 +60,83 @@ std::optional<qint64> parseInteger(const char* text)
 
 std::optional<double> parseDecimal(const char* text)
 {
-    const QByteArray trimmed = QByteArray(text).trimmed();
+    const QByteArrayView trimmed = QByteArrayView(text).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     bool ok = false;
-    const double value = trimmed.toDouble(&ok);
+    const double value = trimmed.toByteArray().toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
-qint64 integerAttr(XmlNode node, const char* name, qint64 whenAbsent)
+} // namespace xml
+
+pugi::xml_attribute XmlFields::find(const char* name) { return m_element.attribute(name, m_hint); }
+
+std::optional<QString> XmlFields::text(const char* name)
 {
-    const pugi::xml_attribute attribute = node.attribute(name);
+    const pugi::xml_attribute attribute = find(name);
+    if (!attribute)
+        return std::nullopt;
+    return QString::fromUtf8(attribute.value());
+}
+
+QString XmlFields::textOr(const char* name, const QString& fallback)
+{
+    const pugi::xml_attribute attribute = find(name);
+    return attribute ? QString::fromUtf8(attribute.value()) : fallback;
+}
+
+qint64 XmlFields::integer(const char* name, qint64 whenAbsent)
+{
+    const pugi::xml_attribute attribute = find(name);
     if (!attribute)
         return whenAbsent;
-    const auto value = parseInteger(attribute.value());
+    const auto value = xml::parseInteger(attribute.value());
     if (!value)
         throw ReplyReadError::badFormat(QString::fromLatin1(name), QStringLiteral("an integer"),
                                         QString::fromUtf8(attribute.value()));
     return *value;
 }
 
-std::optional<qint64> integerOrNone(XmlNode node, const char* name, std::optional<qint64> whenAbsent)
+std::optional<qint64> XmlFields::integerOrNone(const char* name, std::optional<qint64> whenAbsent)
 {
-    const pugi::xml_attribute attribute = node.attribute(name);
+    const pugi::xml_attribute attribute = find(name);
     if (!attribute)
         return whenAbsent;
-    return parseInteger(attribute.value());
+    return xml::parseInteger(attribute.value());
 }
 
-double decimalAttr(XmlNode node, const char* name, double whenAbsent)
+double XmlFields::decimal(const char* name, double whenAbsent)
 {
-    const pugi::xml_attribute attribute = node.attribute(name);
+    const pugi::xml_attribute attribute = find(name);
     if (!attribute)
         return whenAbsent;
-    const auto value = parseDecimal(attribute.value());
+    const auto value = xml::parseDecimal(attribute.value());
     if (!value)
         throw ReplyReadError::badFormat(QString::fromLatin1(name), QStringLiteral("a decimal number"),
                                         QString::fromUtf8(attribute.value()));
     return *value;
 }
 
-double decimalOrZero(XmlNode node, const char* name)
+double XmlFields::decimalOrZero(const char* name)
 {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute)
-        return 0.0;
-    return parseDecimal(attribute.value()).value_or(0.0);
+    const pugi::xml_attribute attribute = find(name);
+    return attribute ? xml::parseDecimal(attribute.value()).value_or(0.0) : 0.0;
 }
 
-} // namespace xml
+std::optional<QDateTime> XmlFields::localDateTime(const char* name)
+{
+    const pugi::xml_attribute attribute = find(name);
+    if (!attribute)
+        return std::nullopt;
+    const auto parsed = parseIso8601(std::string_view(attribute.value()));
+    return parsed ? std::optional<QDateTime>(toLocalTime(*parsed)) : std::nullopt;
+}
+
+bool XmlFields::equals(const char* name, std::string_view value)
+{
+    const pugi::xml_attribute attribute = find(name);
+    return attribute && value == attribute.value();
+}
 
 } // namespace vantelo

@@ -3,16 +3,17 @@
 #include "server/models/ReplyReadError.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
+#include <string_view>
 
 namespace vantelo {
 
 // XML replies are read with pugixml's document tree: a 10,000-song reply is
-// parsed in milliseconds. Element readers take one element node; its
-// attributes are texts, parsed as the readers' tables say.
+// parsed in milliseconds. Element readers take one element node.
 using XmlNode = pugi::xml_node;
 
 // A parsed reply; the nodes it hands out live as long as it does.
@@ -32,25 +33,43 @@ private:
     std::unique_ptr<pugi::xml_document> m_document;
 };
 
+// The attributes of one element, read by name as the readers' tables say.
+// Lookups start where the previous one ended, so reading the attributes in
+// the order a server writes them costs one comparison each.
+class XmlFields {
+public:
+    explicit XmlFields(XmlNode element) : m_element(element) {}
+
+    XmlNode element() const { return m_element; }
+
+    // The attribute's text, none when the element has no such attribute.
+    std::optional<QString> text(const char* name);
+    QString textOr(const char* name, const QString& fallback = QString());
+    // "integer": the text, or `whenAbsent` when there is none, must be a
+    // decimal integer; otherwise a format error naming the attribute.
+    qint64 integer(const char* name, qint64 whenAbsent);
+    // "integer or none": none for a text that is not an integer; `whenAbsent` when absent.
+    std::optional<qint64> integerOrNone(const char* name, std::optional<qint64> whenAbsent = std::nullopt);
+    // "decimal": a number that must parse; `whenAbsent` when absent.
+    double decimal(const char* name, double whenAbsent);
+    // A decimal number; 0 for an absent or non-numeric text.
+    double decimalOrZero(const char* name);
+    // The text read as an ISO 8601 date-time in local time; none when absent or unparsable.
+    std::optional<QDateTime> localDateTime(const char* name);
+    // Whether the attribute's text is exactly `value`.
+    bool equals(const char* name, std::string_view value);
+
+private:
+    pugi::xml_attribute find(const char* name);
+
+    XmlNode m_element;
+    pugi::xml_attribute m_hint;
+};
+
 namespace xml {
 
-// The attribute's text, none when the element has no such attribute.
-std::optional<QString> attr(XmlNode node, const char* name);
-QString attrOr(XmlNode node, const char* name, const QString& fallback = QString());
-
-// Decimal integers ("integer" in the readers' tables): the attribute's text,
-// or `whenAbsent` when there is none, must be an integer; otherwise a format
-// error naming the attribute.
-qint64 integerAttr(XmlNode node, const char* name, qint64 whenAbsent);
-// "integer or none": none for a text that is not an integer; `whenAbsent` when absent.
-std::optional<qint64> integerOrNone(XmlNode node, const char* name, std::optional<qint64> whenAbsent = std::nullopt);
-// A decimal number that must parse; `whenAbsent` when absent.
-double decimalAttr(XmlNode node, const char* name, double whenAbsent);
-// A decimal number; 0 for an absent or non-numeric text.
-double decimalOrZero(XmlNode node, const char* name);
-
-// Parses an integer as the readers' "integer" rules do (surrounding blanks
-// allowed, optional sign, decimal digits only).
+// Integers as the readers' "integer" rules take them (surrounding blanks
+// allowed, optional sign, decimal digits only) and decimal numbers.
 std::optional<qint64> parseInteger(const char* text);
 std::optional<double> parseDecimal(const char* text);
 

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "FakeClock.h"
+#include "server/models/ModelDates.h"
 #include "server/models/NavidromeReaders.h"
 #include "server/models/StructuredLyrics.h"
 
@@ -43,7 +44,7 @@ TEST(NavidromeReaders, SongsWithParticipants)
     EXPECT_DOUBLE_EQ(full.trackGain, -6.25);  // text is read as a number
     EXPECT_DOUBLE_EQ(full.trackPeak, 0.0);    // not a number
     EXPECT_EQ(full.createTime, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 123), Qt::UTC));
-    EXPECT_EQ(full.createTime->timeSpec(), Qt::LocalTime);
+    EXPECT_FALSE(isUtc(*full.createTime));
     EXPECT_EQ(full.lastPlayTime, test::utcTime(2024, 5, 6, 7, 8, 9));
     EXPECT_EQ(full.starred, test::utcTime(2024, 5, 6, 7, 8, 9));
     EXPECT_EQ(full.playCount, 3);
@@ -148,9 +149,9 @@ TEST(NavidromeReaders, Albums)
     EXPECT_EQ(newer.albumArtists, QStringList{QStringLiteral("Various")});
     EXPECT_EQ(newer.artistAlpha, QStringLiteral("ab"));
     // Album dates are UTC instants: the same instant as the offset text.
-    EXPECT_EQ(newer.createdTime->timeSpec(), Qt::UTC);
+    EXPECT_TRUE(isUtc(*newer.createdTime));
     EXPECT_EQ(newer.createdTime, test::utcTime(2024, 1, 2, 3, 4, 5));
-    EXPECT_EQ(newer.starred->timeSpec(), Qt::UTC);
+    EXPECT_TRUE(isUtc(*newer.starred));
     EXPECT_EQ(newer.starred, QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6), Qt::LocalTime));
 
     const Album& emptyParticipants = read.items[1];

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "FakeClock.h"
+#include "server/models/ModelDates.h"
 #include "server/models/PlexReaders.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(PlexReaders, Tracks)
     EXPECT_EQ(loved.year, 2003);
     EXPECT_EQ(loved.coverArtId, QStringLiteral("/library/metadata/201/thumb/1700000000"));
     EXPECT_EQ(loved.createTime, plexSeconds(1700000000));
-    EXPECT_EQ(loved.createTime->timeSpec(), Qt::UTC);
+    EXPECT_TRUE(isUtc(*loved.createTime));
     EXPECT_EQ(loved.lastPlayTime, plexSeconds(1700003600));
     EXPECT_EQ(loved.rating, 10);
     EXPECT_EQ(loved.starred, plexSeconds(1700007200));

@@ -1,5 +1,7 @@
+#include "Fixtures.h"
 #include "server/models/Album.h"
 #include "server/models/Artist.h"
+#include "server/models/LocalZone.h"
 #include "server/models/ModelDates.h"
 #include "server/models/Playlist.h"
 #include "server/models/Song.h"
@@ -142,17 +144,17 @@ TEST(ModelDates, Iso8601Forms)
 {
     const auto utc = parseIso8601(QStringView(u"2024-01-02T03:04:05.123456Z"));
     ASSERT_TRUE(utc);
-    EXPECT_EQ(utc->timeSpec(), Qt::UTC);
+    EXPECT_TRUE(isUtc(*utc));
     EXPECT_EQ(*utc, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 123), Qt::UTC));
 
     const auto offset = parseIso8601(QStringView(u"2024-01-02 11:04:05+08:00"));
     ASSERT_TRUE(offset);
-    EXPECT_EQ(offset->timeSpec(), Qt::UTC);
+    EXPECT_TRUE(isUtc(*offset));
     EXPECT_EQ(*offset, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), Qt::UTC));
 
     const auto local = parseIso8601(QStringView(u"2024-01-02T03:04"));
     ASSERT_TRUE(local);
-    EXPECT_EQ(local->timeSpec(), Qt::LocalTime);
+    EXPECT_FALSE(isUtc(*local));
     EXPECT_EQ(local->time(), QTime(3, 4));
 
     const auto dateOnly = parseIso8601(QStringView(u"20240102"));
@@ -165,15 +167,15 @@ TEST(ModelDates, Iso8601Forms)
     EXPECT_FALSE(parseLocalDateTime(std::nullopt));
     const auto moved = parseLocalDateTime(QStringLiteral("2024-01-02T03:04:05Z"));
     ASSERT_TRUE(moved);
-    EXPECT_EQ(moved->timeSpec(), Qt::LocalTime);
+    EXPECT_FALSE(isUtc(*moved));
     EXPECT_EQ(*moved, *parseIso8601(QStringView(u"2024-01-02T03:04:05Z")));
     const auto toUtc = parseUtcDateTime(QStringLiteral("2024-01-02T03:04:05"));
     ASSERT_TRUE(toUtc);
-    EXPECT_EQ(toUtc->timeSpec(), Qt::UTC);
+    EXPECT_TRUE(isUtc(*toUtc));
 
     EXPECT_FALSE(parseDateTimeColumn(QString(), false));
-    EXPECT_EQ(parseDateTimeColumn(QStringLiteral("2024-01-02T03:04:05Z"), false)->timeSpec(), Qt::LocalTime);
-    EXPECT_EQ(parseDateTimeColumn(QStringLiteral("2024-01-02T03:04:05Z"))->timeSpec(), Qt::UTC);
+    EXPECT_FALSE(isUtc(*parseDateTimeColumn(QStringLiteral("2024-01-02T03:04:05Z"), false)));
+    EXPECT_TRUE(isUtc(*parseDateTimeColumn(QStringLiteral("2024-01-02T03:04:05Z"))));
 }
 
 TEST(ArtistJson, KeysOrderAndDateForms)
@@ -292,4 +294,40 @@ TEST(LocalSongRow, FieldsAndNulls)
     const SongRowSelection section = songRowsByItemId(QStringLiteral("x"), QStringLiteral("s1"), QStringLiteral("7"));
     EXPECT_EQ(section.where, QStringLiteral("server_id = ? and item_id = ? and section_id = ?"));
     EXPECT_EQ(section.arguments.size(), 3);
+}
+
+TEST(LocalZone, OffsetsFollowTheZonesPeriods)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    if (!berlin.isValid())
+        GTEST_SKIP() << "no time zone data";
+    LocalZone zone(berlin);
+    struct Case {
+        QDateTime utc;
+        QTime wallClock;
+        int offset;
+    };
+    const Case cases[] = {
+        {test::utcTime(2024, 1, 15, 10, 0, 0), QTime(11, 0), 3600},
+        {test::utcTime(2024, 7, 15, 10, 0, 0), QTime(12, 0), 7200},
+        {test::utcTime(2024, 1, 16, 10, 0, 0), QTime(11, 0), 3600},  // a period met before
+        {test::utcTime(2024, 3, 31, 0, 59, 59), QTime(1, 59, 59), 3600},
+        {test::utcTime(2024, 3, 31, 1, 0, 0), QTime(3, 0), 7200},   // the change to summer time
+        {test::utcTime(1975, 7, 1, 0, 0, 0), QTime(1, 0), 3600},    // no summer time then
+    };
+    for (const Case& c : cases) {
+        const QDateTime local = zone.fromUtcMillis(c.utc.toMSecsSinceEpoch());
+        EXPECT_EQ(local, c.utc);
+        EXPECT_EQ(local.time(), c.wallClock) << c.utc.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(local.offsetFromUtc(), c.offset);
+        EXPECT_FALSE(isUtc(local));
+    }
+    const QDateTime summerWall = zone.fromWallClock(QDate(2024, 7, 15), QTime(12, 0));
+    EXPECT_EQ(summerWall, test::utcTime(2024, 7, 15, 10, 0, 0));
+    EXPECT_EQ(iso8601Text(summerWall), QStringLiteral("2024-07-15T12:00:00.000"));
+
+    LocalZone utcZone(QTimeZone("UTC"));
+    const QDateTime zeroOffset = utcZone.fromUtcMillis(test::utcTime(2024, 1, 1, 0, 0, 0).toMSecsSinceEpoch());
+    EXPECT_FALSE(isUtc(zeroOffset));  // local time at offset 0 keeps its local flag
+    EXPECT_EQ(iso8601Text(zeroOffset), QStringLiteral("2024-01-01T00:00:00.000"));
 }

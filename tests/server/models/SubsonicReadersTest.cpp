@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "FakeClock.h"
+#include "server/models/ModelDates.h"
 #include "server/models/SubsonicReaders.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(SubsonicReaders, Songs)
     EXPECT_EQ(full.path, QStringLiteral("周杰伦/晴天/07.mp3"));
     EXPECT_EQ(full.type, QStringLiteral("music"));
     EXPECT_EQ(full.createTime, test::utcTime(2024, 1, 2, 3, 4, 5));
-    EXPECT_EQ(full.createTime->timeSpec(), Qt::LocalTime);
+    EXPECT_FALSE(isUtc(*full.createTime));
     EXPECT_EQ(full.starred, test::utcTime(2024, 5, 6, 7, 8, 9));
     EXPECT_EQ(full.titleAlpha, QStringLiteral("track 00007 & more"));
     EXPECT_EQ(full.artistAlpha, QStringLiteral("zjl"));
