@@ -12,7 +12,7 @@ namespace {
 
 const QString& audioStationKind() { return kindText(MusicServerType::audioStation); }
 
-JsonObject requiredMap(JsonObject map, std::string_view key)
+JsonFields requiredMap(JsonFields& map, std::string_view key)
 {
     const auto object = json::optObject(map, key);
     if (!object)
@@ -37,11 +37,11 @@ constexpr qint64 kAudioStationStarRating = 5;
 
 Song audioStationSongFromJson(JsonValue item, qint64 position, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "song");
-    const JsonObject additional = requiredMap(map, "additional");
-    const JsonObject tag = requiredMap(additional, "song_tag");
-    const JsonObject audio = requiredMap(additional, "song_audio");
-    const auto rating = json::optObject(additional, "song_rating");
+    JsonFields map = json::asObject(item, "song");
+    JsonFields additional = requiredMap(map, "additional");
+    JsonFields tag = requiredMap(additional, "song_tag");
+    JsonFields audio = requiredMap(additional, "song_audio");
+    auto rating = json::optObject(additional, "song_rating");
 
     Song song;
     song.serverType = audioStationKind();
@@ -76,7 +76,7 @@ Song audioStationSongFromJson(JsonValue item, qint64 position, const QString& se
 
 Album audioStationAlbumFromJson(JsonValue item, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "album");
+    JsonFields map = json::asObject(item, "album");
     Album album;
     album.serverType = audioStationKind();
     album.serverId = serverId;
@@ -100,7 +100,7 @@ Album audioStationAlbumFromJson(JsonValue item, const QString& serverId)
 
 Artist audioStationArtistFromJson(JsonValue item, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "artist");
+    JsonFields map = json::asObject(item, "artist");
     Artist artist;
     artist.serverType = audioStationKind();
     artist.serverId = serverId;
@@ -115,7 +115,7 @@ Artist audioStationArtistFromJson(JsonValue item, const QString& serverId)
 Playlist audioStationPlaylistOf(JsonValue item, const QString& owner, const QString& serverId,
                                 const QString& sharedSongsName)
 {
-    const JsonObject map = json::asObject(item, "playlist");
+    JsonFields map = json::asObject(item, "playlist");
     Playlist playlist;
     playlist.type = audioStationKind();
     playlist.serverId = serverId;
@@ -137,7 +137,7 @@ QString audioStationItemId(JsonValue item)
 {
     if (!item.is_object())
         return QString();
-    const JsonObject map(item);
+    JsonFields map = JsonObject(item);
     for (const char* key : {"id", "name"}) {
         if (const auto value = json::field(map, key))
             return json::anyText(value);

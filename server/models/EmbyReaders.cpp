@@ -14,7 +14,7 @@ const QString& embyKind(bool isEmby)
     return kindText(isEmby ? MusicServerType::emby : MusicServerType::jellyfin);
 }
 
-std::optional<QString> embyDateText(JsonObject object, std::string_view key)
+std::optional<QString> embyDateText(JsonFields& object, std::string_view key)
 {
     const auto value = json::field(object, key);
     if (!value || !value->is_string())
@@ -23,75 +23,96 @@ std::optional<QString> embyDateText(JsonObject object, std::string_view key)
 }
 
 // "Name" and "Id" of every element of a list of item references, each turned into text.
-void embyNamesAndIds(JsonObject map, std::string_view key, QStringList& names, QStringList& ids)
+void embyNamesAndIds(JsonFields& map, std::string_view key, QStringList& names, QStringList& ids)
 {
     const auto list = json::optArray(map, key);
     if (!list)
         return;
     for (JsonValue element : *list) {
-        const JsonObject reference = json::asObject(element, key);
+        JsonFields reference = json::asObject(element, key);
         names.append(json::anyText(reference, "Name"));
         ids.append(json::anyText(reference, "Id"));
     }
 }
 
-std::optional<QString> primaryImageTag(JsonObject map)
+std::optional<QString> primaryImageTag(JsonFields& map)
 {
-    const auto tags = json::optObject(map, "ImageTags");
+    auto tags = json::optObject(map, "ImageTags");
     return tags ? json::optText(*tags, "Primary") : std::nullopt;
 }
 
-bool isFavourite(JsonObject map)
+bool isFavourite(JsonFields& map)
 {
-    const auto userData = json::optObject(map, "UserData");
+    auto userData = json::optObject(map, "UserData");
     return userData && json::isTrue(*userData, "IsFavorite");
 }
 
-qint64 embyDuration(JsonObject map) { return secondsFromTicks(json::intOr(map, "RunTimeTicks", 0)); }
+qint64 embyDuration(JsonFields& map) { return secondsFromTicks(json::intOr(map, "RunTimeTicks", 0)); }
 
 } // namespace
 
+// Keys are read in the order Emby and Jellyfin write them.
 Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& serverId, bool isEmby)
 {
-    const JsonObject map = json::asObject(item, "item");
+    JsonFields map = json::asObject(item, "item");
     Song song;
     song.serverType = embyKind(isEmby);
     song.serverId = serverId;
     song.sectionId = sectionId;
-    song.id = json::textOr(map, "Id");
     song.title = json::textOr(map, "Name");
+    song.id = json::textOr(map, "Id");
+    song.canDelete = json::optBool(map, "CanDelete").value_or(false);
+    song.createTime = parseLocalDateTime(embyDateText(map, "DateCreated"));
+    song.removeId = json::optText(map, "PlaylistItemId");
+    song.duration = embyDuration(map);
+    song.year = json::optInt(map, "ProductionYear");
+    song.track = json::intOr(map, "IndexNumber", 1);
+    song.discNumber = json::intOr(map, "ParentIndexNumber", 1);
+    song.contentType = json::optText(map, "Type");
+    song.type = song.contentType.value_or(QString());
+    if (auto userData = json::optObject(map, "UserData")) {
+        song.playCount = json::intOr(*userData, "PlayCount", 0);
+        if (json::isTrue(*userData, "IsFavorite"))
+            song.starred = nowLocal();
+        if (song.playCount == 0 && json::isTrue(*userData, "Played"))
+            song.playCount = 1;
+        song.lastPlayTime = parseLocalDateTime(embyDateText(*userData, "LastPlayedDate"));
+    }
+    embyNamesAndIds(map, "ArtistItems", song.artists, song.artistIds);
     song.album = json::textOr(map, "Album");
     song.albumId = json::textOr(map, "AlbumId");
-    embyNamesAndIds(map, "ArtistItems", song.artists, song.artistIds);
+    const auto albumImageTag = json::field(map, "AlbumPrimaryImageTag");
     embyNamesAndIds(map, "AlbumArtists", song.albumArtists, song.albumArtistIds);
-    song.discNumber = json::intOr(map, "ParentIndexNumber", 1);
-    song.track = json::intOr(map, "IndexNumber", 1);
-    song.year = json::optInt(map, "ProductionYear");
-    song.duration = embyDuration(map);
+    const auto tag = primaryImageTag(map);
+    song.coverArtId = tag ? *tag : json::anyText(json::field(map, "AlbumId")) + u',' + json::anyText(albumImageTag);
 
-    std::optional<JsonObject> source;
+    std::optional<JsonFields> source;
     if (const auto sources = json::optArray(map, "MediaSources"); sources && sources->size() > 0)
         source = json::asObject(sources->at(0).value_unsafe(), "MediaSources");
     QString mediaSourceId;
     if (source) {
-        song.bitRate = divideRoundingUp(json::intOr(*source, "Bitrate", 0), 1000);
-        song.size = json::intOr(*source, "Size", 0);
-        song.suffix = json::textOr(*source, "Container");
-        song.path = json::optText(*source, "Path");
         mediaSourceId = json::textOr(*source, "Id");
+        song.path = json::optText(*source, "Path");
+        song.suffix = json::textOr(*source, "Container");
+        song.size = json::intOr(*source, "Size", 0);
+        song.bitRate = divideRoundingUp(json::intOr(*source, "Bitrate", 0), 1000);
         // Lyrics come either embedded in a subtitle stream titled "Lyrics" or as an
         // LRC subtitle stream whose index the lyrics request needs.
         std::optional<QString> lyricText;
         std::optional<QString> lyricIndex;
         if (const auto streams = json::optArray(*source, "MediaStreams")) {
             for (JsonValue streamValue : *streams) {
-                const JsonObject stream = json::asObject(streamValue, "MediaStreams");
-                if (json::optText(stream, "Type") != QStringLiteral("Subtitle"))
+                JsonFields stream = json::asObject(streamValue, "MediaStreams");
+                const auto codec = json::optText(stream, "Codec");
+                const auto title = json::optText(stream, "Title");
+                const auto type = json::optText(stream, "Type");
+                const auto index = json::field(stream, "Index");
+                if (type != QStringLiteral("Subtitle"))
                     continue;
-                if (json::optText(stream, "Title") == QStringLiteral("Lyrics"))
+                if (title == QStringLiteral("Lyrics"))
                     lyricText = json::optText(stream, "Extradata");
-                else if (json::optText(stream, "Codec") == QStringLiteral("lrc"))
-                    lyricIndex = json::anyText(stream, "Index");
+                else if (codec == QStringLiteral("lrc"))
+                    lyricIndex = json::anyText(index);
             }
         }
         song.lyric = lyricText;
@@ -101,29 +122,13 @@ Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& s
         song.suffix = QString();
     }
     song.mediaSourceId = mediaSourceId;
-
-    song.contentType = json::optText(map, "Type");
-    song.type = song.contentType.value_or(QString());
-    const auto tag = primaryImageTag(map);
-    song.coverArtId = tag ? *tag : json::anyText(map, "AlbumId") + u',' + json::anyText(map, "AlbumPrimaryImageTag");
-    if (isFavourite(map))
-        song.starred = nowLocal();
-    if (const auto userData = json::optObject(map, "UserData")) {
-        song.playCount = json::intOr(*userData, "PlayCount", 0);
-        if (song.playCount == 0 && json::isTrue(*userData, "Played"))
-            song.playCount = 1;
-        song.lastPlayTime = parseLocalDateTime(embyDateText(*userData, "LastPlayedDate"));
-    }
-    song.createTime = parseLocalDateTime(embyDateText(map, "DateCreated"));
-    song.removeId = json::optText(map, "PlaylistItemId");
-    song.canDelete = json::optBool(map, "CanDelete").value_or(false);
     computeSortKeys(song);
     return song;
 }
 
 namespace {
 
-Album embyFamilyAlbum(JsonObject map, const QString& sectionId, const QString& serverId, MusicServerType kind)
+Album embyFamilyAlbum(JsonFields& map, const QString& sectionId, const QString& serverId, MusicServerType kind)
 {
     Album album;
     album.serverType = kindText(kind);
@@ -146,7 +151,7 @@ Album embyFamilyAlbum(JsonObject map, const QString& sectionId, const QString& s
 
 Album embyAlbumFromJson(JsonValue item, const QString& sectionId, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "item");
+    JsonFields map = json::asObject(item, "item");
     Album album = embyFamilyAlbum(map, sectionId, serverId, MusicServerType::emby);
     const auto tag = primaryImageTag(map);
     album.coverArtId =
@@ -157,7 +162,7 @@ Album embyAlbumFromJson(JsonValue item, const QString& sectionId, const QString&
 
 Album jellyfinAlbumFromJson(JsonValue item, const QString& sectionId, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "item");
+    JsonFields map = json::asObject(item, "item");
     Album album = embyFamilyAlbum(map, sectionId, serverId, MusicServerType::jellyfin);
     album.coverArtId = json::requiredText(map, "Id");
     computeAlbumSortKeys(album);
@@ -166,7 +171,7 @@ Album jellyfinAlbumFromJson(JsonValue item, const QString& sectionId, const QStr
 
 Artist embyArtistFromJson(JsonValue item, const QString& sectionId, const QString& serverId, bool isEmby)
 {
-    const JsonObject map = json::asObject(item, "item");
+    JsonFields map = json::asObject(item, "item");
     Artist artist;
     artist.serverType = embyKind(isEmby);
     artist.serverId = serverId;
@@ -187,7 +192,7 @@ Artist embyArtistFromJson(JsonValue item, const QString& sectionId, const QStrin
 Playlist embyPlaylistOf(JsonValue item, const QString& owner, const QString& sectionId, const QString& serverId,
                         bool isEmby)
 {
-    const JsonObject map = json::asObject(item, "item");
+    JsonFields map = json::asObject(item, "item");
     Playlist playlist;
     playlist.type = embyKind(isEmby);
     playlist.serverId = serverId;
@@ -210,7 +215,8 @@ QString embyItemId(JsonValue item)
 {
     if (!item.is_object())
         return QString();
-    const auto id = json::field(JsonObject(item), "Id");
+    JsonFields fields = JsonObject(item);
+    const auto id = json::field(fields, "Id");
     return id ? json::anyText(id) : QString();
 }
 

@@ -69,6 +69,28 @@ JsonReply::~JsonReply()
         idleParsers().push_back(std::move(m_parser));
 }
 
+std::optional<JsonValue> JsonFields::find(std::string_view key)
+{
+    const auto hit = [this](JsonObject::iterator it) -> std::optional<JsonValue> {
+        m_next = it;
+        ++m_next;
+        const JsonValue value = it.value();
+        if (value.is_null())
+            return std::nullopt;
+        return value;
+    };
+    // Search on from the last hit, then wrap around to it.
+    for (auto it = m_next; it != m_object.end(); ++it) {
+        if (it.key() == key)
+            return hit(it);
+    }
+    for (auto it = m_object.begin(); it != m_next; ++it) {
+        if (it.key() == key)
+            return hit(it);
+    }
+    return std::nullopt;
+}
+
 namespace json {
 
 QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -113,13 +135,7 @@ qint64 wholeNumber(JsonValue value, std::string_view key)
 
 } // namespace
 
-std::optional<JsonValue> field(JsonObject object, std::string_view key)
-{
-    JsonValue value;
-    if (object.at_key(key).get(value) || value.is_null())
-        return std::nullopt;
-    return value;
-}
+std::optional<JsonValue> field(JsonFields& fields, std::string_view key) { return fields.find(key); }
 
 JsonObject asObject(JsonValue value, std::string_view name)
 {
@@ -135,9 +151,9 @@ JsonArray asArray(JsonValue value, std::string_view name)
     return JsonArray(value);
 }
 
-std::optional<QString> optText(JsonObject object, std::string_view key)
+std::optional<QString> optText(JsonFields& fields, std::string_view key)
 {
-    const auto value = field(object, key);
+    const auto value = field(fields, key);
     if (!value)
         return std::nullopt;
     if (!value->is_string())
@@ -145,44 +161,44 @@ std::optional<QString> optText(JsonObject object, std::string_view key)
     return toQString(std::string_view(*value));
 }
 
-QString requiredText(JsonObject object, std::string_view key)
+QString requiredText(JsonFields& fields, std::string_view key)
 {
-    auto text = optText(object, key);
+    auto text = optText(fields, key);
     if (!text)
         throwWrongType(key, QStringLiteral("text"), std::nullopt);
     return *text;
 }
 
-QString textOr(JsonObject object, std::string_view key, const QString& fallback)
+QString textOr(JsonFields& fields, std::string_view key, const QString& fallback)
 {
-    auto text = optText(object, key);
+    auto text = optText(fields, key);
     return text ? *text : fallback;
 }
 
-std::optional<qint64> optInt(JsonObject object, std::string_view key)
+std::optional<qint64> optInt(JsonFields& fields, std::string_view key)
 {
-    const auto value = field(object, key);
+    const auto value = field(fields, key);
     if (!value)
         return std::nullopt;
     return wholeNumber(*value, key);
 }
 
-qint64 requiredInt(JsonObject object, std::string_view key)
+qint64 requiredInt(JsonFields& fields, std::string_view key)
 {
-    const auto value = field(object, key);
+    const auto value = field(fields, key);
     if (!value)
         throwWrongType(key, QStringLiteral("an integer"), std::nullopt);
     return wholeNumber(*value, key);
 }
 
-qint64 intOr(JsonObject object, std::string_view key, qint64 fallback)
+qint64 intOr(JsonFields& fields, std::string_view key, qint64 fallback)
 {
-    return optInt(object, key).value_or(fallback);
+    return optInt(fields, key).value_or(fallback);
 }
 
-std::optional<double> optNumber(JsonObject object, std::string_view key)
+std::optional<double> optNumber(JsonFields& fields, std::string_view key)
 {
-    const auto value = field(object, key);
+    const auto value = field(fields, key);
     if (!value)
         return std::nullopt;
     if (!value->is_number())
@@ -190,9 +206,9 @@ std::optional<double> optNumber(JsonObject object, std::string_view key)
     return double(*value);
 }
 
-std::optional<bool> optBool(JsonObject object, std::string_view key)
+std::optional<bool> optBool(JsonFields& fields, std::string_view key)
 {
-    const auto value = field(object, key);
+    const auto value = field(fields, key);
     if (!value)
         return std::nullopt;
     if (!value->is_bool())
@@ -200,31 +216,31 @@ std::optional<bool> optBool(JsonObject object, std::string_view key)
     return bool(*value);
 }
 
-bool requiredBool(JsonObject object, std::string_view key)
+bool requiredBool(JsonFields& fields, std::string_view key)
 {
-    const auto value = optBool(object, key);
+    const auto value = optBool(fields, key);
     if (!value)
         throwWrongType(key, QStringLiteral("a boolean"), std::nullopt);
     return *value;
 }
 
-bool isTrue(JsonObject object, std::string_view key)
+bool isTrue(JsonFields& fields, std::string_view key)
 {
-    const auto value = field(object, key);
+    const auto value = field(fields, key);
     return value && value->is_bool() && bool(*value);
 }
 
-std::optional<JsonObject> optObject(JsonObject object, std::string_view key)
+std::optional<JsonFields> optObject(JsonFields& fields, std::string_view key)
 {
-    const auto value = field(object, key);
+    const auto value = field(fields, key);
     if (!value)
         return std::nullopt;
     return asObject(*value, key);
 }
 
-std::optional<JsonArray> optArray(JsonObject object, std::string_view key)
+std::optional<JsonArray> optArray(JsonFields& fields, std::string_view key)
 {
-    const auto value = field(object, key);
+    const auto value = field(fields, key);
     if (!value)
         return std::nullopt;
     return asArray(*value, key);
@@ -248,11 +264,11 @@ QString anyText(const std::optional<JsonValue>& value)
     return QString();
 }
 
-QString anyText(JsonObject object, std::string_view key) { return anyText(field(object, key)); }
+QString anyText(JsonFields& fields, std::string_view key) { return anyText(field(fields, key)); }
 
-std::optional<double> decimalOfAnyText(JsonObject object, std::string_view key)
+std::optional<double> decimalOfAnyText(JsonFields& fields, std::string_view key)
 {
-    const auto value = field(object, key);
+    const auto value = field(fields, key);
     if (!value)
         return std::nullopt;
     if (value->is_number())

@@ -37,6 +37,23 @@ private:
     JsonValue m_root;
 };
 
+// The fields of one JSON map, looked up by key. Lookups start after the
+// previous hit, so reading the keys in the order a server writes them costs
+// one comparison each; an absent key costs one pass over the map.
+class JsonFields {
+public:
+    JsonFields(JsonObject object) : m_object(object), m_next(object.begin()) {}
+
+    JsonObject object() const { return m_object; }
+    size_t size() const { return m_object.size(); }
+    // The value under `key`, none when the key is absent or null.
+    std::optional<JsonValue> find(std::string_view key);
+
+private:
+    JsonObject m_object;
+    JsonObject::iterator m_next;
+};
+
 namespace json {
 
 // The kind of a value as error messages name it: "text", "an integer", "a map", ...
@@ -45,44 +62,44 @@ QString kindName(JsonValue value);
 QString toQString(std::string_view text);
 
 // The value under `key`, none when the key is absent or null.
-std::optional<JsonValue> field(JsonObject object, std::string_view key);
+std::optional<JsonValue> field(JsonFields& fields, std::string_view key);
 
 // The value as a map or a list; throws a type error naming `name` otherwise.
 JsonObject asObject(JsonValue value, std::string_view name);
 JsonArray asArray(JsonValue value, std::string_view name);
 
 // Text: none when absent; a present non-text throws.
-std::optional<QString> optText(JsonObject object, std::string_view key);
+std::optional<QString> optText(JsonFields& fields, std::string_view key);
 // Text that must be present.
-QString requiredText(JsonObject object, std::string_view key);
+QString requiredText(JsonFields& fields, std::string_view key);
 // Text, or `fallback` when absent.
-QString textOr(JsonObject object, std::string_view key, const QString& fallback = QString());
+QString textOr(JsonFields& fields, std::string_view key, const QString& fallback = QString());
 
 // Whole numbers (a fraction such as 1.5 or 1.0 is the wrong kind).
-std::optional<qint64> optInt(JsonObject object, std::string_view key);
-qint64 requiredInt(JsonObject object, std::string_view key);
-qint64 intOr(JsonObject object, std::string_view key, qint64 fallback);
+std::optional<qint64> optInt(JsonFields& fields, std::string_view key);
+qint64 requiredInt(JsonFields& fields, std::string_view key);
+qint64 intOr(JsonFields& fields, std::string_view key, qint64 fallback);
 
 // Any number, whole or not.
-std::optional<double> optNumber(JsonObject object, std::string_view key);
+std::optional<double> optNumber(JsonFields& fields, std::string_view key);
 
 // Booleans: strict forms and the lenient "is exactly true" test.
-std::optional<bool> optBool(JsonObject object, std::string_view key);
-bool requiredBool(JsonObject object, std::string_view key);
-bool isTrue(JsonObject object, std::string_view key);
+std::optional<bool> optBool(JsonFields& fields, std::string_view key);
+bool requiredBool(JsonFields& fields, std::string_view key);
+bool isTrue(JsonFields& fields, std::string_view key);
 
-std::optional<JsonObject> optObject(JsonObject object, std::string_view key);
-std::optional<JsonArray> optArray(JsonObject object, std::string_view key);
+std::optional<JsonFields> optObject(JsonFields& fields, std::string_view key);
+std::optional<JsonArray> optArray(JsonFields& fields, std::string_view key);
 
 // Any value written as text the way the reply's own producer would print it:
 // texts as they are, numbers in decimal, booleans as "true"/"false", and an
 // absent value as "null".
 QString anyText(const std::optional<JsonValue>& value);
-QString anyText(JsonObject object, std::string_view key);
+QString anyText(JsonFields& fields, std::string_view key);
 
 // The value's text form parsed as a decimal number: none when it is not one
 // (an absent value included).
-std::optional<double> decimalOfAnyText(JsonObject object, std::string_view key);
+std::optional<double> decimalOfAnyText(JsonFields& fields, std::string_view key);
 
 // The value written as compact JSON text.
 QString jsonText(JsonValue value);

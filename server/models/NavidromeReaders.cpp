@@ -13,7 +13,7 @@ namespace {
 const QString& navidromeKind() { return kindText(MusicServerType::navidrome); }
 
 // Dates never fail: a value that is not text counts as absent.
-std::optional<QString> navidromeDateText(JsonObject object, std::string_view key)
+std::optional<QString> navidromeDateText(JsonFields& object, std::string_view key)
 {
     const auto value = json::field(object, key);
     if (!value || !value->is_string())
@@ -23,7 +23,7 @@ std::optional<QString> navidromeDateText(JsonObject object, std::string_view key
 
 // A value whose text must be a decimal number; `whenAbsent` when the key is
 // absent, a format error otherwise.
-double navidromeDecimal(JsonObject object, std::string_view key, std::optional<double> whenAbsent)
+double navidromeDecimal(JsonFields& object, std::string_view key, std::optional<double> whenAbsent)
 {
     const auto value = json::field(object, key);
     if (!value && whenAbsent)
@@ -40,26 +40,33 @@ struct NamesAndIds {
 };
 
 // The "name" and "id" of every element of participants[role]; a missing role fails.
-NamesAndIds participantsOf(JsonObject participants, std::string_view role)
+NamesAndIds participantsOf(JsonFields& participants, std::string_view role)
 {
     const auto list = json::optArray(participants, role);
     if (!list)
         throw ReplyReadError::missingPart(QStringLiteral("participants.") + json::toQString(role));
     NamesAndIds result;
     for (JsonValue element : *list) {
-        const JsonObject participant = json::asObject(element, role);
+        JsonFields participant = json::asObject(element, role);
         result.names.append(json::requiredText(participant, "name"));
         result.ids.append(json::requiredText(participant, "id"));
     }
     return result;
 }
 
-NamesAndIds requiredPair(JsonObject object, std::string_view nameKey, std::string_view idKey)
+QString requiredValue(const std::optional<QString>& text, const char* key)
+{
+    if (!text)
+        throw ReplyReadError::wrongType(QString::fromLatin1(key), QStringLiteral("text"), QStringLiteral("nothing"));
+    return *text;
+}
+
+NamesAndIds requiredPair(JsonFields& object, std::string_view nameKey, std::string_view idKey)
 {
     return {{json::requiredText(object, nameKey)}, {json::requiredText(object, idKey)}};
 }
 
-NamesAndIds optionalPair(JsonObject object, std::string_view nameKey, std::string_view idKey)
+NamesAndIds optionalPair(JsonFields& object, std::string_view nameKey, std::string_view idKey)
 {
     return {oneOrNone(json::optText(object, nameKey)), oneOrNone(json::optText(object, idKey))};
 }
@@ -67,77 +74,81 @@ NamesAndIds optionalPair(JsonObject object, std::string_view nameKey, std::strin
 
 } // namespace
 
+// Keys are read in the order Navidrome writes them.
 Song navidromeSongFromJson(JsonValue item, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "song");
+    JsonFields map = json::asObject(item, "song");
     Song song;
     song.serverType = navidromeKind();
     song.serverId = serverId;
     song.sectionId = defaultSectionId();
-
-    const auto mediaFileId = json::optText(map, "mediaFileId");
-    song.removeId = json::optText(map, "id");
-    song.id = mediaFileId ? *mediaFileId : song.removeId.value_or(QString());
-    song.title = json::requiredText(map, "title");
-    song.album = json::requiredText(map, "album");
-    song.albumId = json::requiredText(map, "albumId");
-    song.duration = truncated(navidromeDecimal(map, "duration", std::nullopt));
-    if (json::isTrue(map, "hasCoverArt"))
-        song.coverArtId = QStringLiteral("mf-") + json::anyText(map, "id");
-    song.discNumber = json::optInt(map, "discNumber");
-    song.discSubtitle = json::optText(map, "discSubtitle");
-    song.track = json::optInt(map, "trackNumber");
-    song.year = json::optInt(map, "year");
-    song.size = json::requiredInt(map, "size");
-    song.bitRate = json::requiredInt(map, "bitRate");
-    song.suffix = json::optText(map, "suffix");
-    song.lyric = structuredLyricsToLrc(json::optText(map, "lyrics"));
-    song.createTime = parseLocalDateTime(navidromeDateText(map, "createdAt"));
-    song.rating = json::intOr(map, "rating", 0);
-    song.playCount = json::intOr(map, "playCount", 0);
-    song.lastPlayTime = parseLocalDateTime(navidromeDateText(map, "playDate"));
-    if (json::isTrue(map, "starred"))
-        song.starred = parseLocalDateTime(navidromeDateText(map, "starredAt"));
-    song.albumPeak = json::decimalOfAnyText(map, "rgAlbumPeak").value_or(0.0);
-    song.trackPeak = json::decimalOfAnyText(map, "rgTrackPeak").value_or(0.0);
-    song.albumGain = json::decimalOfAnyText(map, "rgAlbumGain").value_or(0.0);
-    song.trackGain = json::decimalOfAnyText(map, "rgTrackGain").value_or(0.0);
     song.type = navidromeKind();
 
+    song.removeId = json::optText(map, "id");
+    const auto mediaFileId = json::optText(map, "mediaFileId");
+    song.id = mediaFileId ? *mediaFileId : song.removeId.value_or(QString());
+    const auto libraryPath = json::optText(map, "libraryPath");
+    const auto path = json::optText(map, "path");
+    song.title = json::requiredText(map, "title");
+    song.album = json::requiredText(map, "album");
+    const auto artistId = json::optText(map, "artistId");
+    const auto artist = json::optText(map, "artist");
+    const auto albumArtistId = json::optText(map, "albumArtistId");
+    const auto albumArtist = json::optText(map, "albumArtist");
+    song.albumId = json::requiredText(map, "albumId");
+    if (json::isTrue(map, "hasCoverArt"))
+        song.coverArtId = QStringLiteral("mf-") + song.removeId.value_or(QStringLiteral("null"));
+    song.track = json::optInt(map, "trackNumber");
+    song.discNumber = json::optInt(map, "discNumber");
+    song.discSubtitle = json::optText(map, "discSubtitle");
+    song.year = json::optInt(map, "year");
+    song.size = json::requiredInt(map, "size");
+    song.suffix = json::optText(map, "suffix");
+    song.duration = truncated(navidromeDecimal(map, "duration", std::nullopt));
+    song.bitRate = json::requiredInt(map, "bitRate");
+    song.lyric = structuredLyricsToLrc(json::optText(map, "lyrics"));
+    song.albumGain = json::decimalOfAnyText(map, "rgAlbumGain").value_or(0.0);
+    song.albumPeak = json::decimalOfAnyText(map, "rgAlbumPeak").value_or(0.0);
+    song.trackGain = json::decimalOfAnyText(map, "rgTrackGain").value_or(0.0);
+    song.trackPeak = json::decimalOfAnyText(map, "rgTrackPeak").value_or(0.0);
+    song.createTime = parseLocalDateTime(navidromeDateText(map, "createdAt"));
+    const auto missing = json::optBool(map, "missing");
+    song.playCount = json::intOr(map, "playCount", 0);
+    song.lastPlayTime = parseLocalDateTime(navidromeDateText(map, "playDate"));
+    song.rating = json::intOr(map, "rating", 0);
+    if (json::isTrue(map, "starred"))
+        song.starred = parseLocalDateTime(navidromeDateText(map, "starredAt"));
+
+    NamesAndIds artists, albumArtists;
     if (const auto participantsValue = json::field(map, "participants")) {
-        const JsonObject participants = json::asObject(*participantsValue, "participants");
-        NamesAndIds artists, albumArtists;
+        JsonFields participants = json::asObject(*participantsValue, "participants");
         if (participants.size() == 0) {
-            artists = requiredPair(map, "artist", "artistId");
-            albumArtists = requiredPair(map, "albumArtist", "albumArtistId");
+            artists = {{requiredValue(artist, "artist")}, {requiredValue(artistId, "artistId")}};
+            albumArtists = {{requiredValue(albumArtist, "albumArtist")}, {requiredValue(albumArtistId, "albumArtistId")}};
         } else {
             artists = participantsOf(participants, "artist");
             albumArtists = participantsOf(participants, "albumartist");
         }
-        song.artists = artists.names;
-        song.artistIds = artists.ids;
-        song.albumArtists = albumArtists.names;
-        song.albumArtistIds = albumArtists.ids;
-        const QString libraryPath = json::textOr(map, "libraryPath");
-        const QChar separator = libraryPath.startsWith(u'/') ? u'/' : u'\\';
-        song.path = libraryPath + separator + json::textOr(map, "path");
-        song.missing = json::optBool(map, "missing").value_or(false);
+        const QString library = libraryPath.value_or(QString());
+        const QChar separator = library.startsWith(u'/') ? u'/' : u'\\';
+        song.path = library + separator + path.value_or(QString());
+        song.missing = missing.value_or(false);
     } else {
-        const NamesAndIds artists = optionalPair(map, "artist", "artistId");
-        const NamesAndIds albumArtists = optionalPair(map, "albumArtist", "albumArtistId");
-        song.artists = artists.names;
-        song.artistIds = artists.ids;
-        song.albumArtists = albumArtists.names;
-        song.albumArtistIds = albumArtists.ids;
-        song.path = json::optText(map, "path");
+        artists = {oneOrNone(artist), oneOrNone(artistId)};
+        albumArtists = {oneOrNone(albumArtist), oneOrNone(albumArtistId)};
+        song.path = path;
     }
+    song.artists = artists.names;
+    song.artistIds = artists.ids;
+    song.albumArtists = albumArtists.names;
+    song.albumArtistIds = albumArtists.ids;
     computeSortKeys(song);
     return song;
 }
 
 Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "song");
+    JsonFields map = json::asObject(item, "song");
     Song song;
     song.serverType = navidromeKind();
     song.serverId = serverId;
@@ -170,7 +181,7 @@ Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
 
 Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "album");
+    JsonFields map = json::asObject(item, "album");
     Album album;
     album.serverType = navidromeKind();
     album.serverId = serverId;
@@ -185,7 +196,7 @@ Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
     album.rating = navidromeDecimal(map, "rating", 0.0);
 
     if (const auto participantsValue = json::field(map, "participants")) {
-        const JsonObject participants = json::asObject(*participantsValue, "participants");
+        JsonFields participants = json::asObject(*participantsValue, "participants");
         album.coverArtId = json::requiredText(map, "id");
         const auto maxYear = json::optInt(map, "maxYear");
         album.year = maxYear == 0 ? std::nullopt : maxYear;
@@ -217,7 +228,7 @@ Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
 
 Artist navidromeArtistFromJson(JsonValue item, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "artist");
+    JsonFields map = json::asObject(item, "artist");
     Artist artist;
     artist.serverType = navidromeKind();
     artist.serverId = serverId;
@@ -242,7 +253,7 @@ Artist navidromeArtistFromJson(JsonValue item, const QString& serverId)
 
 Playlist navidromePlaylistOf(JsonValue item, const QString& serverId)
 {
-    const JsonObject map = json::asObject(item, "playlist");
+    JsonFields map = json::asObject(item, "playlist");
     Playlist playlist;
     playlist.type = navidromeKind();
     playlist.serverId = serverId;
@@ -267,7 +278,8 @@ QString navidromeItemId(JsonValue item)
 {
     if (!item.is_object())
         return QString();
-    const auto id = json::field(JsonObject(item), "id");
+    JsonFields fields = JsonObject(item);
+    const auto id = json::field(fields, "id");
     return id ? json::anyText(id) : QString();
 }
 

@@ -38,13 +38,14 @@ std::optional<QString> structuredLyricsToLrc(const std::optional<QString>& text)
     JsonValue first;
     if (entries.at(0).get(first))
         throw ReplyReadError::missingPart(QStringLiteral("lyrics"));
-    const auto lines = json::optArray(json::asObject(first, "lyrics"), "line");
+    JsonFields firstEntry = json::asObject(first, "lyrics");
+    const auto lines = json::optArray(firstEntry, "line");
     if (!lines)
         throw ReplyReadError::missingPart(QStringLiteral("line"));
 
     QString lrc;
     for (JsonValue lineValue : *lines) {
-        const JsonObject line = json::asObject(lineValue, "line");
+        JsonFields line = json::asObject(lineValue, "line");
         const std::optional<qint64> start = json::optInt(line, "start");
         const QString value = json::requiredText(line, "value");
         if (start) {
