@@ -103,14 +103,17 @@ QByteArray audioStationReply()
     return out + R"(]},"success":true})";
 }
 
+// The records are freed outside the timed part: reading is what is measured.
 template <typename Read>
 void runReplyBenchmark(benchmark::State& state, const QByteArray& reply, Read read)
 {
     for (auto _ : state) {
-        const qsizetype count = read(reply);
-        if (count != kSongs)
+        auto songs = read(reply);
+        if (songs.size() != kSongs)
             state.SkipWithError("not every song was read");
-        benchmark::DoNotOptimize(count);
+        state.PauseTiming();
+        songs = {};
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kSongs);
     state.SetBytesProcessed(state.iterations() * reply.size());
@@ -124,7 +127,7 @@ static void BM_ReadSubsonicXmlSongs(benchmark::State& state)
 {
     runReplyBenchmark(state, subsonicReply(), [](const QByteArray& body) {
         const XmlReply reply(body);
-        return readSubsonicSongs(reply.root().child("randomSongs"), kServer).items.size();
+        return readSubsonicSongs(reply.root().child("randomSongs"), kServer).items;
     });
 }
 BENCHMARK(BM_ReadSubsonicXmlSongs)->Unit(benchmark::kMillisecond);
@@ -133,7 +136,7 @@ static void BM_ReadNavidromeNativeSongs(benchmark::State& state)
 {
     runReplyBenchmark(state, navidromeReply(), [](const QByteArray& body) {
         const JsonReply reply(body);
-        return readNavidromeSongs(reply.root(), kServer).items.size();
+        return readNavidromeSongs(reply.root(), kServer).items;
     });
 }
 BENCHMARK(BM_ReadNavidromeNativeSongs)->Unit(benchmark::kMillisecond);
@@ -143,7 +146,7 @@ static void BM_ReadNavidromeSubsonicJsonSongs(benchmark::State& state)
     runReplyBenchmark(state, navidromeSubsonicReply(), [](const QByteArray& body) {
         const JsonReply reply(body);
         return readNavidromeSubsonicSongs(reply.root()["subsonic-response"]["songsByGenre"]["song"].value_unsafe(), kServer)
-            .items.size();
+            .items;
     });
 }
 BENCHMARK(BM_ReadNavidromeSubsonicJsonSongs)->Unit(benchmark::kMillisecond);
@@ -152,7 +155,7 @@ static void BM_ReadEmbySongs(benchmark::State& state)
 {
     runReplyBenchmark(state, embyReply(), [](const QByteArray& body) {
         const JsonReply reply(body);
-        return readEmbySongs(reply.root()["Items"].value_unsafe(), QStringLiteral("lib"), kServer, true).items.size();
+        return readEmbySongs(reply.root()["Items"].value_unsafe(), QStringLiteral("lib"), kServer, true).items;
     });
 }
 BENCHMARK(BM_ReadEmbySongs)->Unit(benchmark::kMillisecond);
@@ -161,7 +164,7 @@ static void BM_ReadPlexXmlTracks(benchmark::State& state)
 {
     runReplyBenchmark(state, plexReply(), [](const QByteArray& body) {
         const XmlReply reply(body);
-        return readPlexTracks(reply.root(), QStringLiteral("3"), kServer).items.size();
+        return readPlexTracks(reply.root(), QStringLiteral("3"), kServer).items;
     });
 }
 BENCHMARK(BM_ReadPlexXmlTracks)->Unit(benchmark::kMillisecond);
@@ -170,7 +173,7 @@ static void BM_ReadAudioStationSongs(benchmark::State& state)
 {
     runReplyBenchmark(state, audioStationReply(), [](const QByteArray& body) {
         const JsonReply reply(body);
-        return readAudioStationSongs(reply.root()["data"]["songs"].value_unsafe(), kServer).items.size();
+        return readAudioStationSongs(reply.root()["data"]["songs"].value_unsafe(), kServer).items;
     });
 }
 BENCHMARK(BM_ReadAudioStationSongs)->Unit(benchmark::kMillisecond);

@@ -81,8 +81,9 @@ Album audioStationAlbumFromJson(JsonValue item, const QString& serverId)
     album.serverType = audioStationKind();
     album.serverId = serverId;
     album.sectionId = defaultSectionId();
-    album.id = md5Hex(json::anyText(map, "name"));
-    album.title = json::textOr(map, "name");
+    const auto name = json::field(map, "name");
+    album.id = md5Hex(json::anyText(name));
+    album.title = json::optText(name, "name").value_or(QString());
     album.coverArtId = album.title;
     auto artist = json::optText(map, "album_artist");
     if (!artist)
@@ -105,8 +106,9 @@ Artist audioStationArtistFromJson(JsonValue item, const QString& serverId)
     artist.serverType = audioStationKind();
     artist.serverId = serverId;
     artist.sectionId = defaultSectionId();
-    const auto name = json::optText(map, "name");
-    artist.itemId = md5Hex(json::anyText(map, "name"));
+    const auto nameValue = json::field(map, "name");
+    artist.itemId = md5Hex(json::anyText(nameValue));
+    const auto name = json::optText(nameValue, "name");
     artist.indexType = indexLetter(name);
     artist.name = name && !name->trimmed().isEmpty() ? *name : QStringLiteral("[Unknown]");
     return artist;

@@ -14,14 +14,6 @@ const QString& embyKind(bool isEmby)
     return kindText(isEmby ? MusicServerType::emby : MusicServerType::jellyfin);
 }
 
-std::optional<QString> embyDateText(JsonFields& object, std::string_view key)
-{
-    const auto value = json::field(object, key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return json::toQString(std::string_view(*value));
-}
-
 // "Name" and "Id" of every element of a list of item references, each turned into text.
 void embyNamesAndIds(JsonFields& map, std::string_view key, QStringList& names, QStringList& ids)
 {
@@ -62,7 +54,7 @@ Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& s
     song.title = json::textOr(map, "Name");
     song.id = json::textOr(map, "Id");
     song.canDelete = json::optBool(map, "CanDelete").value_or(false);
-    song.createTime = parseLocalDateTime(embyDateText(map, "DateCreated"));
+    song.createTime = parseLocalDateTime(json::rawText(map, "DateCreated"));
     song.removeId = json::optText(map, "PlaylistItemId");
     song.duration = embyDuration(map);
     song.year = json::optInt(map, "ProductionYear");
@@ -76,7 +68,7 @@ Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& s
             song.starred = nowLocal();
         if (song.playCount == 0 && json::isTrue(*userData, "Played"))
             song.playCount = 1;
-        song.lastPlayTime = parseLocalDateTime(embyDateText(*userData, "LastPlayedDate"));
+        song.lastPlayTime = parseLocalDateTime(json::rawText(*userData, "LastPlayedDate"));
     }
     embyNamesAndIds(map, "ArtistItems", song.artists, song.artistIds);
     song.album = json::textOr(map, "Album");
@@ -140,7 +132,7 @@ Album embyFamilyAlbum(JsonFields& map, const QString& sectionId, const QString& 
     embyNamesAndIds(map, "AlbumArtists", album.albumArtists, album.albumArtistIds);
     album.year = json::optInt(map, "ProductionYear");
     album.duration = embyDuration(map);
-    album.createdTime = orNow(parseLocalDateTime(embyDateText(map, "DateCreated")));
+    album.createdTime = orNow(parseLocalDateTime(json::rawText(map, "DateCreated")));
     album.songCount = json::intOr(map, "ChildCount", 0);
     if (isFavourite(map))
         album.starred = nowLocal();
@@ -203,8 +195,8 @@ Playlist embyPlaylistOf(JsonValue item, const QString& owner, const QString& sec
     playlist.name = json::textOr(map, "Name");
     playlist.coverArtId = primaryImageTag(map);
     playlist.songCount = json::intOr(map, "ChildCount", 0);
-    playlist.createTime = orNow(parseLocalDateTime(embyDateText(map, "DateCreated")));
-    playlist.updateTime = orNow(parseLocalDateTime(embyDateText(map, "DateLastSaved")));
+    playlist.createTime = orNow(parseLocalDateTime(json::rawText(map, "DateCreated")));
+    playlist.updateTime = orNow(parseLocalDateTime(json::rawText(map, "DateLastSaved")));
     playlist.isPublic = false;
     return playlist;
 }

@@ -151,9 +151,10 @@ JsonArray asArray(JsonValue value, std::string_view name)
     return JsonArray(value);
 }
 
-std::optional<QString> optText(JsonFields& fields, std::string_view key)
+std::optional<QString> optText(JsonFields& fields, std::string_view key) { return optText(field(fields, key), key); }
+
+std::optional<QString> optText(const std::optional<JsonValue>& value, std::string_view key)
 {
-    const auto value = field(fields, key);
     if (!value)
         return std::nullopt;
     if (!value->is_string())
@@ -266,9 +267,21 @@ QString anyText(const std::optional<JsonValue>& value)
 
 QString anyText(JsonFields& fields, std::string_view key) { return anyText(field(fields, key)); }
 
-std::optional<double> decimalOfAnyText(JsonFields& fields, std::string_view key)
+std::optional<std::string_view> rawText(JsonFields& fields, std::string_view key)
 {
     const auto value = field(fields, key);
+    if (!value || !value->is_string())
+        return std::nullopt;
+    return std::string_view(*value);
+}
+
+std::optional<double> decimalOfAnyText(JsonFields& fields, std::string_view key)
+{
+    return decimalOfAnyText(field(fields, key));
+}
+
+std::optional<double> decimalOfAnyText(const std::optional<JsonValue>& value)
+{
     if (!value)
         return std::nullopt;
     if (value->is_number())

@@ -70,6 +70,8 @@ JsonArray asArray(JsonValue value, std::string_view name);
 
 // Text: none when absent; a present non-text throws.
 std::optional<QString> optText(JsonFields& fields, std::string_view key);
+// The same for a value already found; `key` names it in the error.
+std::optional<QString> optText(const std::optional<JsonValue>& value, std::string_view key);
 // Text that must be present.
 QString requiredText(JsonFields& fields, std::string_view key);
 // Text, or `fallback` when absent.
@@ -97,9 +99,14 @@ std::optional<JsonArray> optArray(JsonFields& fields, std::string_view key);
 QString anyText(const std::optional<JsonValue>& value);
 QString anyText(JsonFields& fields, std::string_view key);
 
+// The text's UTF-8 bytes when the value is text; none for any other value.
+// Dates are read this way: a date never fails a read.
+std::optional<std::string_view> rawText(JsonFields& fields, std::string_view key);
+
 // The value's text form parsed as a decimal number: none when it is not one
 // (an absent value included).
 std::optional<double> decimalOfAnyText(JsonFields& fields, std::string_view key);
+std::optional<double> decimalOfAnyText(const std::optional<JsonValue>& value);
 
 // The value written as compact JSON text.
 QString jsonText(JsonValue value);

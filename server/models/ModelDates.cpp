@@ -181,20 +181,36 @@ QDateTime toLocalTime(const QDateTime& dateTime)
     return LocalZone::system().fromUtcMillis(dateTime.toMSecsSinceEpoch());
 }
 
-std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text)
+namespace {
+
+std::optional<QDateTime> asLocal(std::optional<QDateTime> parsed)
 {
-    auto parsed = parseIso8601(text);
     if (parsed)
         return toLocalTime(*parsed);
     return parsed;
 }
 
-std::optional<QDateTime> parseUtcDateTime(const std::optional<QString>& text)
+std::optional<QDateTime> asUtc(std::optional<QDateTime> parsed)
 {
-    auto parsed = parseIso8601(text);
     if (parsed && !isUtc(*parsed))
         return parsed->toUTC();
     return parsed;
+}
+
+} // namespace
+
+std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text) { return asLocal(parseIso8601(text)); }
+
+std::optional<QDateTime> parseLocalDateTime(const std::optional<std::string_view>& utf8)
+{
+    return utf8 ? asLocal(parseIso8601(*utf8)) : std::nullopt;
+}
+
+std::optional<QDateTime> parseUtcDateTime(const std::optional<QString>& text) { return asUtc(parseIso8601(text)); }
+
+std::optional<QDateTime> parseUtcDateTime(const std::optional<std::string_view>& utf8)
+{
+    return utf8 ? asUtc(parseIso8601(*utf8)) : std::nullopt;
 }
 
 std::optional<QDateTime> parseDateTimeColumn(const QString& text, std::optional<bool> isUtc)

@@ -20,8 +20,10 @@ std::optional<QDateTime> parseIso8601(const std::optional<QString>& text);
 
 // parseIso8601, with a UTC result moved to local time.
 std::optional<QDateTime> parseLocalDateTime(const std::optional<QString>& text);
+std::optional<QDateTime> parseLocalDateTime(const std::optional<std::string_view>& utf8);
 // parseIso8601, with a local result moved to UTC.
 std::optional<QDateTime> parseUtcDateTime(const std::optional<QString>& text);
+std::optional<QDateTime> parseUtcDateTime(const std::optional<std::string_view>& utf8);
 
 // Whether a date-time carries the UTC flag; every other date-time counts as
 // local time. Local date-times made here carry a fixed-offset zone equal to

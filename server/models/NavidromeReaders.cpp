@@ -12,15 +12,6 @@ namespace {
 
 const QString& navidromeKind() { return kindText(MusicServerType::navidrome); }
 
-// Dates never fail: a value that is not text counts as absent.
-std::optional<QString> navidromeDateText(JsonFields& object, std::string_view key)
-{
-    const auto value = json::field(object, key);
-    if (!value || !value->is_string())
-        return std::nullopt;
-    return json::toQString(std::string_view(*value));
-}
-
 // A value whose text must be a decimal number; `whenAbsent` when the key is
 // absent, a format error otherwise.
 double navidromeDecimal(JsonFields& object, std::string_view key, std::optional<double> whenAbsent)
@@ -28,7 +19,7 @@ double navidromeDecimal(JsonFields& object, std::string_view key, std::optional<
     const auto value = json::field(object, key);
     if (!value && whenAbsent)
         return *whenAbsent;
-    const auto number = json::decimalOfAnyText(object, key);
+    const auto number = json::decimalOfAnyText(value);
     if (!number)
         throw ReplyReadError::badFormat(json::toQString(key), QStringLiteral("a decimal number"), json::anyText(value));
     return *number;
@@ -111,13 +102,13 @@ Song navidromeSongFromJson(JsonValue item, const QString& serverId)
     song.albumPeak = json::decimalOfAnyText(map, "rgAlbumPeak").value_or(0.0);
     song.trackGain = json::decimalOfAnyText(map, "rgTrackGain").value_or(0.0);
     song.trackPeak = json::decimalOfAnyText(map, "rgTrackPeak").value_or(0.0);
-    song.createTime = parseLocalDateTime(navidromeDateText(map, "createdAt"));
+    song.createTime = parseLocalDateTime(json::rawText(map, "createdAt"));
     const auto missing = json::optBool(map, "missing");
     song.playCount = json::intOr(map, "playCount", 0);
-    song.lastPlayTime = parseLocalDateTime(navidromeDateText(map, "playDate"));
+    song.lastPlayTime = parseLocalDateTime(json::rawText(map, "playDate"));
     song.rating = json::intOr(map, "rating", 0);
     if (json::isTrue(map, "starred"))
-        song.starred = parseLocalDateTime(navidromeDateText(map, "starredAt"));
+        song.starred = parseLocalDateTime(json::rawText(map, "starredAt"));
 
     NamesAndIds artists, albumArtists;
     if (const auto participantsValue = json::field(map, "participants")) {
@@ -153,7 +144,7 @@ Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
     song.serverType = navidromeKind();
     song.serverId = serverId;
     song.sectionId = defaultSectionId();
-    song.createTime = orNow(parseLocalDateTime(navidromeDateText(map, "created")));
+    song.createTime = orNow(parseLocalDateTime(json::rawText(map, "created")));
     song.artists = oneOrNone(json::optText(map, "artist"));
     song.artistIds = oneOrNone(json::optText(map, "artistId"));
     song.id = json::textOr(map, "id");
@@ -172,8 +163,8 @@ Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
     song.contentType = json::optText(map, "contentType");
     song.suffix = json::optText(map, "suffix");
     song.path = json::optText(map, "path");
-    song.starred = parseLocalDateTime(navidromeDateText(map, "starred"));
-    song.lastPlayTime = parseLocalDateTime(navidromeDateText(map, "played"));
+    song.starred = parseLocalDateTime(json::rawText(map, "starred"));
+    song.lastPlayTime = parseLocalDateTime(json::rawText(map, "played"));
     song.type = json::textOr(map, "type");
     computeSortKeys(song);
     return song;
@@ -190,9 +181,9 @@ Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
     album.title = json::requiredText(map, "name");
     album.duration = truncated(navidromeDecimal(map, "duration", 0.0));
     album.songCount = json::requiredInt(map, "songCount");
-    album.createdTime = orNow(parseUtcDateTime(navidromeDateText(map, "createdAt")));
+    album.createdTime = orNow(parseUtcDateTime(json::rawText(map, "createdAt")));
     if (json::isTrue(map, "starred"))
-        album.starred = parseUtcDateTime(navidromeDateText(map, "starredAt"));
+        album.starred = parseUtcDateTime(json::rawText(map, "starredAt"));
     album.rating = navidromeDecimal(map, "rating", 0.0);
 
     if (const auto participantsValue = json::field(map, "participants")) {
@@ -243,11 +234,11 @@ Artist navidromeArtistFromJson(JsonValue item, const QString& serverId)
     artist.playCount = json::optInt(map, "playCount");
     artist.rating = json::optInt(map, "rating");
     artist.size = navidromeDecimal(map, "size", std::nullopt);
-    artist.playDate = parseLocalDateTime(navidromeDateText(map, "playDate"));
+    artist.playDate = parseLocalDateTime(json::rawText(map, "playDate"));
     const bool newer = json::field(map, "stats").has_value();
     const bool starred = newer ? json::optBool(map, "starred").value_or(false) : json::requiredBool(map, "starred");
     if (starred)
-        artist.starred = parseLocalDateTime(navidromeDateText(map, "starredAt"));
+        artist.starred = parseLocalDateTime(json::rawText(map, "starredAt"));
     return artist;
 }
 
@@ -267,8 +258,8 @@ Playlist navidromePlaylistOf(JsonValue item, const QString& serverId)
     playlist.owner = json::requiredText(map, "ownerName");
     playlist.isPublic = json::requiredBool(map, "public");
     playlist.comment = json::optText(map, "comment");
-    playlist.createTime = orNow(parseLocalDateTime(navidromeDateText(map, "createdAt")));
-    playlist.updateTime = orNow(parseLocalDateTime(navidromeDateText(map, "updatedAt")));
+    playlist.createTime = orNow(parseLocalDateTime(json::rawText(map, "createdAt")));
+    playlist.updateTime = orNow(parseLocalDateTime(json::rawText(map, "updatedAt")));
     return playlist;
 }
 

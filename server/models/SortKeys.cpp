@@ -2,11 +2,16 @@
 
 #include "core/text/Pinyin.h"
 
+#include <algorithm>
+
 namespace vantelo {
 
 QString padNumbers(const QString& text)
 {
     constexpr qsizetype kWidth = 5;
+    const auto isDigit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    if (std::none_of(text.cbegin(), text.cend(), isDigit))
+        return text;
     QString out;
     out.reserve(text.size() + 8);
     qsizetype i = 0;
@@ -27,7 +32,12 @@ QString padNumbers(const QString& text)
     return out;
 }
 
-QString sortKey(const QString& text) { return pinyinInitials(text).toLower(); }
+QString sortKey(const QString& text)
+{
+    // Most titles hold no Chinese character: skip the conversion's copy then.
+    const bool hasChinese = std::any_of(text.cbegin(), text.cend(), isChineseCharacter);
+    return (hasChinese ? pinyinInitials(text) : text).toLower();
+}
 
 QString indexLetter(const std::optional<QString>& name)
 {

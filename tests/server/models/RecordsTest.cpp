@@ -164,7 +164,7 @@ TEST(ModelDates, Iso8601Forms)
     for (const char16_t* bad : {u"", u"abc", u"2024-13-01", u"2024-01-02T", u"2024-01-02T03:04:05Zjunk", u"12"})
         EXPECT_FALSE(parseIso8601(QStringView(bad))) << QString::fromUtf16(bad).toStdString();
 
-    EXPECT_FALSE(parseLocalDateTime(std::nullopt));
+    EXPECT_FALSE(parseLocalDateTime(std::optional<QString>()));
     const auto moved = parseLocalDateTime(QStringLiteral("2024-01-02T03:04:05Z"));
     ASSERT_TRUE(moved);
     EXPECT_FALSE(isUtc(*moved));
