@@ -12,7 +12,7 @@ namespace {
 
 const QString& audioStationKind() { return kindText(MusicServerType::audioStation); }
 
-JsonFields requiredMap(JsonFields& map, std::string_view key)
+JsonReplyFields requiredMap(JsonReplyFields& map, std::string_view key)
 {
     const auto object = json::optObject(map, key);
     if (!object)
@@ -37,10 +37,10 @@ constexpr qint64 kAudioStationStarRating = 5;
 
 Song audioStationSongFromJson(JsonValue item, qint64 position, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "song");
-    JsonFields additional = requiredMap(map, "additional");
-    JsonFields tag = requiredMap(additional, "song_tag");
-    JsonFields audio = requiredMap(additional, "song_audio");
+    JsonReplyFields map = json::asObject(item, "song");
+    JsonReplyFields additional = requiredMap(map, "additional");
+    JsonReplyFields tag = requiredMap(additional, "song_tag");
+    JsonReplyFields audio = requiredMap(additional, "song_audio");
     auto rating = json::optObject(additional, "song_rating");
 
     Song song;
@@ -76,7 +76,7 @@ Song audioStationSongFromJson(JsonValue item, qint64 position, const QString& se
 
 Album audioStationAlbumFromJson(JsonValue item, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "album");
+    JsonReplyFields map = json::asObject(item, "album");
     Album album;
     album.serverType = audioStationKind();
     album.serverId = serverId;
@@ -101,7 +101,7 @@ Album audioStationAlbumFromJson(JsonValue item, const QString& serverId)
 
 Artist audioStationArtistFromJson(JsonValue item, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "artist");
+    JsonReplyFields map = json::asObject(item, "artist");
     Artist artist;
     artist.serverType = audioStationKind();
     artist.serverId = serverId;
@@ -114,17 +114,16 @@ Artist audioStationArtistFromJson(JsonValue item, const QString& serverId)
     return artist;
 }
 
-Playlist audioStationPlaylistOf(JsonValue item, const QString& owner, const QString& serverId,
-                                const QString& sharedSongsName)
+Playlist audioStationPlaylistOf(JsonValue item, const QString& owner, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "playlist");
+    JsonReplyFields map = json::asObject(item, "playlist");
     Playlist playlist;
     playlist.type = audioStationKind();
     playlist.serverId = serverId;
     playlist.sectionId = defaultSectionId();
     playlist.owner = owner;
     const QString name = json::requiredText(map, "name");
-    playlist.name = name == QLatin1StringView(kAudioStationSharedSongs) ? sharedSongsName : name;
+    playlist.name = name == QLatin1StringView(kAudioStationSharedSongs) ? msg::sharedSongs.text() : name;
     playlist.itemId = json::textOr(map, "id");
     const QDateTime now = nowLocal();
     playlist.createTime = now;
@@ -139,7 +138,7 @@ QString audioStationItemId(JsonValue item)
 {
     if (!item.is_object())
         return QString();
-    JsonFields map = JsonObject(item);
+    JsonReplyFields map = JsonObject(item);
     for (const char* key : {"id", "name"}) {
         if (const auto value = json::field(map, key))
             return json::anyText(value);
@@ -173,11 +172,14 @@ ItemsRead<Artist> readAudioStationArtists(JsonValue artists, const QString& serv
                                         [&](JsonValue v) { return audioStationArtistFromJson(v, serverId); });
 }
 
-ItemsRead<Playlist> readAudioStationPlaylists(JsonValue playlists, const QString& owner, const QString& serverId,
-                                              const QString& sharedSongsName)
+ItemsRead<Playlist> readAudioStationPlaylists(JsonValue playlists, const QString& owner, const QString& serverId)
 {
-    return readAudioStationList<Playlist>(
-        playlists, [&](JsonValue v) { return audioStationPlaylistOf(v, owner, serverId, sharedSongsName); });
+    return readAudioStationList<Playlist>(playlists,
+                                          [&](JsonValue v) { return audioStationPlaylistOf(v, owner, serverId); });
 }
+
+namespace msg {
+const Message sharedSongs{"sharedSongs", "共享歌曲", "共享歌曲", "Canciones compartidas", "Shared Songs"};
+} // namespace msg
 
 } // namespace vantelo

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/text/Message.h"
 #include "server/models/Album.h"
 #include "server/models/Artist.h"
 #include "server/models/ItemsRead.h"
-#include "server/models/JsonFields.h"
+#include "server/models/ReplyJson.h"
 #include "server/models/Playlist.h"
 #include "server/models/Song.h"
 
@@ -22,9 +23,8 @@ Song audioStationSongFromJson(JsonValue item, qint64 position, const QString& se
 Album audioStationAlbumFromJson(JsonValue item, const QString& serverId);
 Artist audioStationArtistFromJson(JsonValue item, const QString& serverId);
 // A playlist; the station's shared-songs playlist "__SYNO_AUDIO_SHARED_SONGS__"
-// is given `sharedSongsName`, the interface language's name for it.
-Playlist audioStationPlaylistOf(JsonValue item, const QString& owner, const QString& serverId,
-                                const QString& sharedSongsName);
+// is named in the interface language in force (msg::sharedSongs).
+Playlist audioStationPlaylistOf(JsonValue item, const QString& owner, const QString& serverId);
 
 // The station's own name of its shared-songs playlist.
 inline constexpr char kAudioStationSharedSongs[] = "__SYNO_AUDIO_SHARED_SONGS__";
@@ -33,7 +33,11 @@ inline constexpr char kAudioStationSharedSongs[] = "__SYNO_AUDIO_SHARED_SONGS__"
 ItemsRead<Song> readAudioStationSongs(JsonValue songs, const QString& serverId);
 ItemsRead<Album> readAudioStationAlbums(JsonValue albums, const QString& serverId);
 ItemsRead<Artist> readAudioStationArtists(JsonValue artists, const QString& serverId);
-ItemsRead<Playlist> readAudioStationPlaylists(JsonValue playlists, const QString& owner, const QString& serverId,
-                                              const QString& sharedSongsName);
+ItemsRead<Playlist> readAudioStationPlaylists(JsonValue playlists, const QString& owner, const QString& serverId);
+
+namespace msg {
+// The name shown for the station's shared-songs playlist.
+extern const Message sharedSongs;
+} // namespace msg
 
 } // namespace vantelo

@@ -15,38 +15,38 @@ const QString& embyKind(bool isEmby)
 }
 
 // "Name" and "Id" of every element of a list of item references, each turned into text.
-void embyNamesAndIds(JsonFields& map, std::string_view key, QStringList& names, QStringList& ids)
+void embyNamesAndIds(JsonReplyFields& map, std::string_view key, QStringList& names, QStringList& ids)
 {
     const auto list = json::optArray(map, key);
     if (!list)
         return;
     for (JsonValue element : *list) {
-        JsonFields reference = json::asObject(element, key);
+        JsonReplyFields reference = json::asObject(element, key);
         names.append(json::anyText(reference, "Name"));
         ids.append(json::anyText(reference, "Id"));
     }
 }
 
-std::optional<QString> primaryImageTag(JsonFields& map)
+std::optional<QString> primaryImageTag(JsonReplyFields& map)
 {
     auto tags = json::optObject(map, "ImageTags");
     return tags ? json::optText(*tags, "Primary") : std::nullopt;
 }
 
-bool isFavourite(JsonFields& map)
+bool isFavourite(JsonReplyFields& map)
 {
     auto userData = json::optObject(map, "UserData");
     return userData && json::isTrue(*userData, "IsFavorite");
 }
 
-qint64 embyDuration(JsonFields& map) { return secondsFromTicks(json::intOr(map, "RunTimeTicks", 0)); }
+qint64 embyDuration(JsonReplyFields& map) { return secondsFromTicks(json::intOr(map, "RunTimeTicks", 0)); }
 
 } // namespace
 
 // Keys are read in the order Emby and Jellyfin write them.
 Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& serverId, bool isEmby)
 {
-    JsonFields map = json::asObject(item, "item");
+    JsonReplyFields map = json::asObject(item, "item");
     Song song;
     song.serverType = embyKind(isEmby);
     song.serverId = serverId;
@@ -78,7 +78,7 @@ Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& s
     const auto tag = primaryImageTag(map);
     song.coverArtId = tag ? *tag : json::anyText(json::field(map, "AlbumId")) + u',' + json::anyText(albumImageTag);
 
-    std::optional<JsonFields> source;
+    std::optional<JsonReplyFields> source;
     if (const auto sources = json::optArray(map, "MediaSources"); sources && sources->size() > 0)
         source = json::asObject(sources->at(0).value_unsafe(), "MediaSources");
     QString mediaSourceId;
@@ -94,7 +94,7 @@ Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& s
         std::optional<QString> lyricIndex;
         if (const auto streams = json::optArray(*source, "MediaStreams")) {
             for (JsonValue streamValue : *streams) {
-                JsonFields stream = json::asObject(streamValue, "MediaStreams");
+                JsonReplyFields stream = json::asObject(streamValue, "MediaStreams");
                 const auto codec = json::optText(stream, "Codec");
                 const auto title = json::optText(stream, "Title");
                 const auto type = json::optText(stream, "Type");
@@ -120,7 +120,7 @@ Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& s
 
 namespace {
 
-Album embyFamilyAlbum(JsonFields& map, const QString& sectionId, const QString& serverId, MusicServerType kind)
+Album embyFamilyAlbum(JsonReplyFields& map, const QString& sectionId, const QString& serverId, MusicServerType kind)
 {
     Album album;
     album.serverType = kindText(kind);
@@ -143,7 +143,7 @@ Album embyFamilyAlbum(JsonFields& map, const QString& sectionId, const QString& 
 
 Album embyAlbumFromJson(JsonValue item, const QString& sectionId, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "item");
+    JsonReplyFields map = json::asObject(item, "item");
     Album album = embyFamilyAlbum(map, sectionId, serverId, MusicServerType::emby);
     const auto tag = primaryImageTag(map);
     album.coverArtId =
@@ -154,7 +154,7 @@ Album embyAlbumFromJson(JsonValue item, const QString& sectionId, const QString&
 
 Album jellyfinAlbumFromJson(JsonValue item, const QString& sectionId, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "item");
+    JsonReplyFields map = json::asObject(item, "item");
     Album album = embyFamilyAlbum(map, sectionId, serverId, MusicServerType::jellyfin);
     album.coverArtId = json::requiredText(map, "Id");
     computeAlbumSortKeys(album);
@@ -163,7 +163,7 @@ Album jellyfinAlbumFromJson(JsonValue item, const QString& sectionId, const QStr
 
 Artist embyArtistFromJson(JsonValue item, const QString& sectionId, const QString& serverId, bool isEmby)
 {
-    JsonFields map = json::asObject(item, "item");
+    JsonReplyFields map = json::asObject(item, "item");
     Artist artist;
     artist.serverType = embyKind(isEmby);
     artist.serverId = serverId;
@@ -184,7 +184,7 @@ Artist embyArtistFromJson(JsonValue item, const QString& sectionId, const QStrin
 Playlist embyPlaylistOf(JsonValue item, const QString& owner, const QString& sectionId, const QString& serverId,
                         bool isEmby)
 {
-    JsonFields map = json::asObject(item, "item");
+    JsonReplyFields map = json::asObject(item, "item");
     Playlist playlist;
     playlist.type = embyKind(isEmby);
     playlist.serverId = serverId;
@@ -207,7 +207,7 @@ QString embyItemId(JsonValue item)
 {
     if (!item.is_object())
         return QString();
-    JsonFields fields = JsonObject(item);
+    JsonReplyFields fields = JsonObject(item);
     const auto id = json::field(fields, "Id");
     return id ? json::anyText(id) : QString();
 }

@@ -3,7 +3,7 @@
 #include "server/models/Album.h"
 #include "server/models/Artist.h"
 #include "server/models/ItemsRead.h"
-#include "server/models/JsonFields.h"
+#include "server/models/ReplyJson.h"
 #include "server/models/Playlist.h"
 #include "server/models/Song.h"
 

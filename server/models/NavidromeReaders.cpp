@@ -14,7 +14,7 @@ const QString& navidromeKind() { return kindText(MusicServerType::navidrome); }
 
 // A value whose text must be a decimal number; `whenAbsent` when the key is
 // absent, a format error otherwise.
-double navidromeDecimal(JsonFields& object, std::string_view key, std::optional<double> whenAbsent)
+double navidromeDecimal(JsonReplyFields& object, std::string_view key, std::optional<double> whenAbsent)
 {
     const auto value = json::field(object, key);
     if (!value && whenAbsent)
@@ -31,14 +31,14 @@ struct NamesAndIds {
 };
 
 // The "name" and "id" of every element of participants[role]; a missing role fails.
-NamesAndIds participantsOf(JsonFields& participants, std::string_view role)
+NamesAndIds participantsOf(JsonReplyFields& participants, std::string_view role)
 {
     const auto list = json::optArray(participants, role);
     if (!list)
         throw ReplyReadError::missingPart(QStringLiteral("participants.") + json::toQString(role));
     NamesAndIds result;
     for (JsonValue element : *list) {
-        JsonFields participant = json::asObject(element, role);
+        JsonReplyFields participant = json::asObject(element, role);
         result.names.append(json::requiredText(participant, "name"));
         result.ids.append(json::requiredText(participant, "id"));
     }
@@ -52,12 +52,12 @@ QString requiredValue(const std::optional<QString>& text, const char* key)
     return *text;
 }
 
-NamesAndIds requiredPair(JsonFields& object, std::string_view nameKey, std::string_view idKey)
+NamesAndIds requiredPair(JsonReplyFields& object, std::string_view nameKey, std::string_view idKey)
 {
     return {{json::requiredText(object, nameKey)}, {json::requiredText(object, idKey)}};
 }
 
-NamesAndIds optionalPair(JsonFields& object, std::string_view nameKey, std::string_view idKey)
+NamesAndIds optionalPair(JsonReplyFields& object, std::string_view nameKey, std::string_view idKey)
 {
     return {oneOrNone(json::optText(object, nameKey)), oneOrNone(json::optText(object, idKey))};
 }
@@ -68,7 +68,7 @@ NamesAndIds optionalPair(JsonFields& object, std::string_view nameKey, std::stri
 // Keys are read in the order Navidrome writes them.
 Song navidromeSongFromJson(JsonValue item, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "song");
+    JsonReplyFields map = json::asObject(item, "song");
     Song song;
     song.serverType = navidromeKind();
     song.serverId = serverId;
@@ -112,7 +112,7 @@ Song navidromeSongFromJson(JsonValue item, const QString& serverId)
 
     NamesAndIds artists, albumArtists;
     if (const auto participantsValue = json::field(map, "participants")) {
-        JsonFields participants = json::asObject(*participantsValue, "participants");
+        JsonReplyFields participants = json::asObject(*participantsValue, "participants");
         if (participants.size() == 0) {
             artists = {{requiredValue(artist, "artist")}, {requiredValue(artistId, "artistId")}};
             albumArtists = {{requiredValue(albumArtist, "albumArtist")}, {requiredValue(albumArtistId, "albumArtistId")}};
@@ -139,7 +139,7 @@ Song navidromeSongFromJson(JsonValue item, const QString& serverId)
 
 Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "song");
+    JsonReplyFields map = json::asObject(item, "song");
     Song song;
     song.serverType = navidromeKind();
     song.serverId = serverId;
@@ -172,7 +172,7 @@ Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
 
 Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "album");
+    JsonReplyFields map = json::asObject(item, "album");
     Album album;
     album.serverType = navidromeKind();
     album.serverId = serverId;
@@ -187,7 +187,7 @@ Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
     album.rating = navidromeDecimal(map, "rating", 0.0);
 
     if (const auto participantsValue = json::field(map, "participants")) {
-        JsonFields participants = json::asObject(*participantsValue, "participants");
+        JsonReplyFields participants = json::asObject(*participantsValue, "participants");
         album.coverArtId = json::requiredText(map, "id");
         const auto maxYear = json::optInt(map, "maxYear");
         album.year = maxYear == 0 ? std::nullopt : maxYear;
@@ -219,7 +219,7 @@ Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
 
 Artist navidromeArtistFromJson(JsonValue item, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "artist");
+    JsonReplyFields map = json::asObject(item, "artist");
     Artist artist;
     artist.serverType = navidromeKind();
     artist.serverId = serverId;
@@ -244,7 +244,7 @@ Artist navidromeArtistFromJson(JsonValue item, const QString& serverId)
 
 Playlist navidromePlaylistOf(JsonValue item, const QString& serverId)
 {
-    JsonFields map = json::asObject(item, "playlist");
+    JsonReplyFields map = json::asObject(item, "playlist");
     Playlist playlist;
     playlist.type = navidromeKind();
     playlist.serverId = serverId;
@@ -269,7 +269,7 @@ QString navidromeItemId(JsonValue item)
 {
     if (!item.is_object())
         return QString();
-    JsonFields fields = JsonObject(item);
+    JsonReplyFields fields = JsonObject(item);
     const auto id = json::field(fields, "id");
     return id ? json::anyText(id) : QString();
 }

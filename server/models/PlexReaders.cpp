@@ -13,7 +13,7 @@ const QString& plexKind() { return kindText(MusicServerType::plex); }
 
 // Plex time stamps of library items; a date never fails a read, so a text
 // that is not a whole number gives none.
-std::optional<QDateTime> plexTime(XmlFields& fields, const char* name)
+std::optional<QDateTime> plexTime(XmlReplyFields& fields, const char* name)
 {
     const auto seconds = fields.integerOrNone(name);
     if (!seconds)
@@ -36,7 +36,7 @@ Song plexTrackFromElement(XmlNode element, const QString& sectionId, const QStri
     if (!part)
         throw ReplyReadError::missingPart(QStringLiteral("Part"));
 
-    XmlFields f(element);
+    XmlReplyFields f(element);
     Song song;
     song.serverType = plexKind();
     song.serverId = serverId;
@@ -65,10 +65,10 @@ Song plexTrackFromElement(XmlNode element, const QString& sectionId, const QStri
     song.createTime = plexTime(f, "addedAt");
     song.canDelete = true;
 
-    XmlFields mediaFields(media);
+    XmlReplyFields mediaFields(media);
     song.bitRate = mediaFields.integerOrNone("bitrate").value_or(0);
     song.suffix = mediaFields.text("container");
-    XmlFields partFields(part);
+    XmlReplyFields partFields(part);
     const QString partKey = partFields.textOr("key");
     song.path = partFields.text("file");
     song.size = partFields.integerOrNone("size").value_or(0);
@@ -78,7 +78,7 @@ Song plexTrackFromElement(XmlNode element, const QString& sectionId, const QStri
     QStringList mediaSource{partKey};
     bool haveAudio = false;
     for (XmlNode stream : part.children("Stream")) {
-        XmlFields streamFields(stream);
+        XmlReplyFields streamFields(stream);
         if (streamFields.equals("streamType", "2") && !haveAudio) {
             haveAudio = true;
             song.trackGain = streamFields.decimalOrZero("gain");
@@ -97,7 +97,7 @@ Song plexTrackFromElement(XmlNode element, const QString& sectionId, const QStri
 
 Album plexAlbumFromElement(XmlNode element, const QString& sectionId, const QString& serverId)
 {
-    XmlFields f(element);
+    XmlReplyFields f(element);
     Album album;
     album.serverType = plexKind();
     album.serverId = serverId;
@@ -121,7 +121,7 @@ Album plexAlbumFromElement(XmlNode element, const QString& sectionId, const QStr
 
 Artist plexArtistFromElement(XmlNode element, const QString& sectionId, const QString& serverId)
 {
-    XmlFields f(element);
+    XmlReplyFields f(element);
     Artist artist;
     artist.serverType = plexKind();
     artist.serverId = serverId;
@@ -141,7 +141,7 @@ Artist plexArtistFromElement(XmlNode element, const QString& sectionId, const QS
 
 Playlist plexPlaylistOf(XmlNode element, const QString& sectionId, const QString& serverId, const QString& owner)
 {
-    XmlFields f(element);
+    XmlReplyFields f(element);
     Playlist playlist;
     playlist.type = plexKind();
     playlist.serverId = serverId;
@@ -160,7 +160,7 @@ Playlist plexPlaylistOf(XmlNode element, const QString& sectionId, const QString
 
 namespace {
 
-QString plexItemId(XmlNode element) { return XmlFields(element).textOr("ratingKey"); }
+QString plexItemId(XmlNode element) { return XmlReplyFields(element).textOr("ratingKey"); }
 
 template <typename T, typename Reader>
 ItemsRead<T> readPlexChildren(XmlNode container, const char* elementName, Reader reader)

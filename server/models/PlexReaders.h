@@ -5,7 +5,7 @@
 #include "server/models/ItemsRead.h"
 #include "server/models/Playlist.h"
 #include "server/models/Song.h"
-#include "server/models/XmlFields.h"
+#include "server/models/ReplyXml.h"
 
 namespace vantelo {
 

@@ -1,7 +1,7 @@
 #include "server/models/StructuredLyrics.h"
 
 #include "core/text/DateFormat.h"
-#include "server/models/JsonFields.h"
+#include "server/models/ReplyJson.h"
 
 namespace vantelo {
 
@@ -38,14 +38,14 @@ std::optional<QString> structuredLyricsToLrc(const std::optional<QString>& text)
     JsonValue first;
     if (entries.at(0).get(first))
         throw ReplyReadError::missingPart(QStringLiteral("lyrics"));
-    JsonFields firstEntry = json::asObject(first, "lyrics");
+    JsonReplyFields firstEntry = json::asObject(first, "lyrics");
     const auto lines = json::optArray(firstEntry, "line");
     if (!lines)
         throw ReplyReadError::missingPart(QStringLiteral("line"));
 
     QString lrc;
     for (JsonValue lineValue : *lines) {
-        JsonFields line = json::asObject(lineValue, "line");
+        JsonReplyFields line = json::asObject(lineValue, "line");
         const std::optional<qint64> start = json::optInt(line, "start");
         const QString value = json::requiredText(line, "value");
         if (start) {

@@ -17,7 +17,7 @@ const QString& subsonicKind() { return kindText(MusicServerType::subsonic); }
 // Attributes are read in the order Subsonic servers write them.
 Song subsonicSongFromElement(XmlNode element, const QString& serverId)
 {
-    XmlFields f(element);
+    XmlReplyFields f(element);
     Song song;
     song.serverType = subsonicKind();
     song.serverId = serverId;
@@ -47,7 +47,7 @@ Song subsonicSongFromElement(XmlNode element, const QString& serverId)
     song.starred = f.localDateTime("starred");
 
     for (XmlNode child : element.children("artists")) {
-        XmlFields artistFields(child);
+        XmlReplyFields artistFields(child);
         song.artistIds.append(artistFields.textOr("id"));
         song.artists.append(artistFields.textOr("name"));
     }
@@ -61,7 +61,7 @@ Song subsonicSongFromElement(XmlNode element, const QString& serverId)
 
 Album subsonicAlbumFromElement(XmlNode element, const QString& serverId)
 {
-    XmlFields f(element);
+    XmlReplyFields f(element);
     Album album;
     album.serverType = subsonicKind();
     album.serverId = serverId;
@@ -91,7 +91,7 @@ Album subsonicAlbumFromElement(XmlNode element, const QString& serverId)
 
 Artist subsonicArtistFromElement(XmlNode element, const QString& serverId)
 {
-    XmlFields f(element);
+    XmlReplyFields f(element);
     Artist artist;
     artist.serverType = subsonicKind();
     artist.serverId = serverId;
@@ -106,14 +106,14 @@ Artist subsonicArtistFromElement(XmlNode element, const QString& serverId)
     artist.rating = f.integer("userRating", 0);
     qint64 songCount = 0;
     for (XmlNode album : element.children("album"))
-        songCount += XmlFields(album).integer("songCount", 0);
+        songCount += XmlReplyFields(album).integer("songCount", 0);
     artist.songCount = songCount;
     return artist;
 }
 
 Playlist subsonicPlaylistOf(XmlNode element, const QString& serverId)
 {
-    XmlFields f(element);
+    XmlReplyFields f(element);
     Playlist playlist;
     playlist.type = subsonicKind();
     playlist.serverId = serverId;
@@ -132,7 +132,7 @@ Playlist subsonicPlaylistOf(XmlNode element, const QString& serverId)
 
 namespace {
 
-QString subsonicItemId(XmlNode element) { return XmlFields(element).textOr("id"); }
+QString subsonicItemId(XmlNode element) { return XmlReplyFields(element).textOr("id"); }
 
 template <typename T, typename Reader>
 ItemsRead<T> readSubsonicChildren(XmlNode container, const char* elementName, Reader reader)

@@ -1,5 +1,6 @@
 #include "Fixtures.h"
 #include "FakeClock.h"
+#include "core/text/AppLocalizations.h"
 #include "core/text/Digest.h"
 #include "server/models/AudioStationReaders.h"
 
@@ -130,9 +131,9 @@ TEST(AudioStationReaders, Playlists)
     test::ScopedFakeClock clock;
     const JsonReply reply(test::fixtureBytes(QStringLiteral("audioStation/playlists.json")));
     const auto read = readAudioStationPlaylists(audioStationList(reply, "playlists"), QStringLiteral("me"),
-                                                QStringLiteral("ds"), QStringLiteral("Shared songs"));
+                                                QStringLiteral("ds"));
     ASSERT_EQ(read.items.size(), 3);
-    EXPECT_EQ(read.items[0].name, QStringLiteral("Shared songs"));
+    EXPECT_EQ(read.items[0].name, msg::sharedSongs.text());  // in the interface language
     EXPECT_EQ(read.items[0].itemId, QStringLiteral("playlist_shared/__SYNO_AUDIO_SHARED_SONGS__"));
     EXPECT_EQ(read.items[0].createTime, clock->now());
     EXPECT_EQ(read.items[0].updateTime, clock->now());
@@ -143,4 +144,10 @@ TEST(AudioStationReaders, Playlists)
     EXPECT_EQ(read.items[2].itemId, QString());
     ASSERT_EQ(read.failures.size(), 1);  // no name
     EXPECT_EQ(read.failures[0].itemId, QStringLiteral("playlist_personal_normal/none"));
+
+    using Language = AppLocalizations::Language;
+    EXPECT_EQ(msg::sharedSongs.in(AppLocalizations(Language::zhHans)), QStringLiteral("共享歌曲"));
+    EXPECT_EQ(msg::sharedSongs.in(AppLocalizations(Language::zhHant)), QStringLiteral("共享歌曲"));
+    EXPECT_EQ(msg::sharedSongs.in(AppLocalizations(Language::es)), QStringLiteral("Canciones compartidas"));
+    EXPECT_EQ(msg::sharedSongs.in(AppLocalizations(Language::en)), QStringLiteral("Shared Songs"));
 }

@@ -1,4 +1,4 @@
-#include "server/models/XmlFields.h"
+#include "server/models/ReplyXml.h"
 
 #include "server/models/ModelDates.h"
 
@@ -70,9 +70,9 @@ std::optional<double> parseDecimal(const char* text)
 
 } // namespace xml
 
-pugi::xml_attribute XmlFields::find(const char* name) { return m_element.attribute(name, m_hint); }
+pugi::xml_attribute XmlReplyFields::find(const char* name) { return m_element.attribute(name, m_hint); }
 
-std::optional<QString> XmlFields::text(const char* name)
+std::optional<QString> XmlReplyFields::text(const char* name)
 {
     const pugi::xml_attribute attribute = find(name);
     if (!attribute)
@@ -80,13 +80,13 @@ std::optional<QString> XmlFields::text(const char* name)
     return QString::fromUtf8(attribute.value());
 }
 
-QString XmlFields::textOr(const char* name, const QString& fallback)
+QString XmlReplyFields::textOr(const char* name, const QString& fallback)
 {
     const pugi::xml_attribute attribute = find(name);
     return attribute ? QString::fromUtf8(attribute.value()) : fallback;
 }
 
-qint64 XmlFields::integer(const char* name, qint64 whenAbsent)
+qint64 XmlReplyFields::integer(const char* name, qint64 whenAbsent)
 {
     const pugi::xml_attribute attribute = find(name);
     if (!attribute)
@@ -98,7 +98,7 @@ qint64 XmlFields::integer(const char* name, qint64 whenAbsent)
     return *value;
 }
 
-std::optional<qint64> XmlFields::integerOrNone(const char* name, std::optional<qint64> whenAbsent)
+std::optional<qint64> XmlReplyFields::integerOrNone(const char* name, std::optional<qint64> whenAbsent)
 {
     const pugi::xml_attribute attribute = find(name);
     if (!attribute)
@@ -106,7 +106,7 @@ std::optional<qint64> XmlFields::integerOrNone(const char* name, std::optional<q
     return xml::parseInteger(attribute.value());
 }
 
-double XmlFields::decimal(const char* name, double whenAbsent)
+double XmlReplyFields::decimal(const char* name, double whenAbsent)
 {
     const pugi::xml_attribute attribute = find(name);
     if (!attribute)
@@ -118,13 +118,13 @@ double XmlFields::decimal(const char* name, double whenAbsent)
     return *value;
 }
 
-double XmlFields::decimalOrZero(const char* name)
+double XmlReplyFields::decimalOrZero(const char* name)
 {
     const pugi::xml_attribute attribute = find(name);
     return attribute ? xml::parseDecimal(attribute.value()).value_or(0.0) : 0.0;
 }
 
-std::optional<QDateTime> XmlFields::localDateTime(const char* name)
+std::optional<QDateTime> XmlReplyFields::localDateTime(const char* name)
 {
     const pugi::xml_attribute attribute = find(name);
     if (!attribute)
@@ -133,7 +133,7 @@ std::optional<QDateTime> XmlFields::localDateTime(const char* name)
     return parsed ? std::optional<QDateTime>(toLocalTime(*parsed)) : std::nullopt;
 }
 
-bool XmlFields::equals(const char* name, std::string_view value)
+bool XmlReplyFields::equals(const char* name, std::string_view value)
 {
     const pugi::xml_attribute attribute = find(name);
     return attribute && value == attribute.value();

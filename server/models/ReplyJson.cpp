@@ -1,4 +1,4 @@
-#include "server/models/JsonFields.h"
+#include "server/models/ReplyJson.h"
 
 #include "server/models/ModelText.h"
 
@@ -69,7 +69,7 @@ JsonReply::~JsonReply()
         idleParsers().push_back(std::move(m_parser));
 }
 
-std::optional<JsonValue> JsonFields::find(std::string_view key)
+std::optional<JsonValue> JsonReplyFields::find(std::string_view key)
 {
     const auto hit = [this](JsonObject::iterator it) -> std::optional<JsonValue> {
         m_next = it;
@@ -135,7 +135,7 @@ qint64 wholeNumber(JsonValue value, std::string_view key)
 
 } // namespace
 
-std::optional<JsonValue> field(JsonFields& fields, std::string_view key) { return fields.find(key); }
+std::optional<JsonValue> field(JsonReplyFields& fields, std::string_view key) { return fields.find(key); }
 
 JsonObject asObject(JsonValue value, std::string_view name)
 {
@@ -151,7 +151,7 @@ JsonArray asArray(JsonValue value, std::string_view name)
     return JsonArray(value);
 }
 
-std::optional<QString> optText(JsonFields& fields, std::string_view key) { return optText(field(fields, key), key); }
+std::optional<QString> optText(JsonReplyFields& fields, std::string_view key) { return optText(field(fields, key), key); }
 
 std::optional<QString> optText(const std::optional<JsonValue>& value, std::string_view key)
 {
@@ -162,7 +162,7 @@ std::optional<QString> optText(const std::optional<JsonValue>& value, std::strin
     return toQString(std::string_view(*value));
 }
 
-QString requiredText(JsonFields& fields, std::string_view key)
+QString requiredText(JsonReplyFields& fields, std::string_view key)
 {
     auto text = optText(fields, key);
     if (!text)
@@ -170,13 +170,13 @@ QString requiredText(JsonFields& fields, std::string_view key)
     return *text;
 }
 
-QString textOr(JsonFields& fields, std::string_view key, const QString& fallback)
+QString textOr(JsonReplyFields& fields, std::string_view key, const QString& fallback)
 {
     auto text = optText(fields, key);
     return text ? *text : fallback;
 }
 
-std::optional<qint64> optInt(JsonFields& fields, std::string_view key)
+std::optional<qint64> optInt(JsonReplyFields& fields, std::string_view key)
 {
     const auto value = field(fields, key);
     if (!value)
@@ -184,7 +184,7 @@ std::optional<qint64> optInt(JsonFields& fields, std::string_view key)
     return wholeNumber(*value, key);
 }
 
-qint64 requiredInt(JsonFields& fields, std::string_view key)
+qint64 requiredInt(JsonReplyFields& fields, std::string_view key)
 {
     const auto value = field(fields, key);
     if (!value)
@@ -192,12 +192,12 @@ qint64 requiredInt(JsonFields& fields, std::string_view key)
     return wholeNumber(*value, key);
 }
 
-qint64 intOr(JsonFields& fields, std::string_view key, qint64 fallback)
+qint64 intOr(JsonReplyFields& fields, std::string_view key, qint64 fallback)
 {
     return optInt(fields, key).value_or(fallback);
 }
 
-std::optional<double> optNumber(JsonFields& fields, std::string_view key)
+std::optional<double> optNumber(JsonReplyFields& fields, std::string_view key)
 {
     const auto value = field(fields, key);
     if (!value)
@@ -207,7 +207,7 @@ std::optional<double> optNumber(JsonFields& fields, std::string_view key)
     return double(*value);
 }
 
-std::optional<bool> optBool(JsonFields& fields, std::string_view key)
+std::optional<bool> optBool(JsonReplyFields& fields, std::string_view key)
 {
     const auto value = field(fields, key);
     if (!value)
@@ -217,7 +217,7 @@ std::optional<bool> optBool(JsonFields& fields, std::string_view key)
     return bool(*value);
 }
 
-bool requiredBool(JsonFields& fields, std::string_view key)
+bool requiredBool(JsonReplyFields& fields, std::string_view key)
 {
     const auto value = optBool(fields, key);
     if (!value)
@@ -225,13 +225,13 @@ bool requiredBool(JsonFields& fields, std::string_view key)
     return *value;
 }
 
-bool isTrue(JsonFields& fields, std::string_view key)
+bool isTrue(JsonReplyFields& fields, std::string_view key)
 {
     const auto value = field(fields, key);
     return value && value->is_bool() && bool(*value);
 }
 
-std::optional<JsonFields> optObject(JsonFields& fields, std::string_view key)
+std::optional<JsonReplyFields> optObject(JsonReplyFields& fields, std::string_view key)
 {
     const auto value = field(fields, key);
     if (!value)
@@ -239,7 +239,7 @@ std::optional<JsonFields> optObject(JsonFields& fields, std::string_view key)
     return asObject(*value, key);
 }
 
-std::optional<JsonArray> optArray(JsonFields& fields, std::string_view key)
+std::optional<JsonArray> optArray(JsonReplyFields& fields, std::string_view key)
 {
     const auto value = field(fields, key);
     if (!value)
@@ -265,9 +265,9 @@ QString anyText(const std::optional<JsonValue>& value)
     return QString();
 }
 
-QString anyText(JsonFields& fields, std::string_view key) { return anyText(field(fields, key)); }
+QString anyText(JsonReplyFields& fields, std::string_view key) { return anyText(field(fields, key)); }
 
-std::optional<std::string_view> rawText(JsonFields& fields, std::string_view key)
+std::optional<std::string_view> rawText(JsonReplyFields& fields, std::string_view key)
 {
     const auto value = field(fields, key);
     if (!value || !value->is_string())
@@ -275,7 +275,7 @@ std::optional<std::string_view> rawText(JsonFields& fields, std::string_view key
     return std::string_view(*value);
 }
 
-std::optional<double> decimalOfAnyText(JsonFields& fields, std::string_view key)
+std::optional<double> decimalOfAnyText(JsonReplyFields& fields, std::string_view key)
 {
     return decimalOfAnyText(field(fields, key));
 }

@@ -36,9 +36,9 @@ private:
 // The attributes of one element, read by name as the readers' tables say.
 // Lookups start where the previous one ended, so reading the attributes in
 // the order a server writes them costs one comparison each.
-class XmlFields {
+class XmlReplyFields {
 public:
-    explicit XmlFields(XmlNode element) : m_element(element) {}
+    explicit XmlReplyFields(XmlNode element) : m_element(element) {}
 
     XmlNode element() const { return m_element; }
 

@@ -12,8 +12,9 @@
 
 namespace vantelo {
 
-// JSON replies are read with simdjson's document tree: a 10,000-song reply is
-// parsed in milliseconds. A value is "present" when its key exists and is not
+// Library replies are read with simdjson's document tree: a 10,000-song reply
+// is parsed in milliseconds, where the nlohmann reader behind the settings'
+// JsonFields needs a tenth of a second for its lexer alone. A value is "present" when its key exists and is not
 // null; the strict readers below throw ReplyReadError naming the key when a
 // present value has the wrong kind.
 using JsonValue = simdjson::dom::element;
@@ -40,9 +41,9 @@ private:
 // The fields of one JSON map, looked up by key. Lookups start after the
 // previous hit, so reading the keys in the order a server writes them costs
 // one comparison each; an absent key costs one pass over the map.
-class JsonFields {
+class JsonReplyFields {
 public:
-    JsonFields(JsonObject object) : m_object(object), m_next(object.begin()) {}
+    JsonReplyFields(JsonObject object) : m_object(object), m_next(object.begin()) {}
 
     JsonObject object() const { return m_object; }
     size_t size() const { return m_object.size(); }
@@ -62,50 +63,50 @@ QString kindName(JsonValue value);
 QString toQString(std::string_view text);
 
 // The value under `key`, none when the key is absent or null.
-std::optional<JsonValue> field(JsonFields& fields, std::string_view key);
+std::optional<JsonValue> field(JsonReplyFields& fields, std::string_view key);
 
 // The value as a map or a list; throws a type error naming `name` otherwise.
 JsonObject asObject(JsonValue value, std::string_view name);
 JsonArray asArray(JsonValue value, std::string_view name);
 
 // Text: none when absent; a present non-text throws.
-std::optional<QString> optText(JsonFields& fields, std::string_view key);
+std::optional<QString> optText(JsonReplyFields& fields, std::string_view key);
 // The same for a value already found; `key` names it in the error.
 std::optional<QString> optText(const std::optional<JsonValue>& value, std::string_view key);
 // Text that must be present.
-QString requiredText(JsonFields& fields, std::string_view key);
+QString requiredText(JsonReplyFields& fields, std::string_view key);
 // Text, or `fallback` when absent.
-QString textOr(JsonFields& fields, std::string_view key, const QString& fallback = QString());
+QString textOr(JsonReplyFields& fields, std::string_view key, const QString& fallback = QString());
 
 // Whole numbers (a fraction such as 1.5 or 1.0 is the wrong kind).
-std::optional<qint64> optInt(JsonFields& fields, std::string_view key);
-qint64 requiredInt(JsonFields& fields, std::string_view key);
-qint64 intOr(JsonFields& fields, std::string_view key, qint64 fallback);
+std::optional<qint64> optInt(JsonReplyFields& fields, std::string_view key);
+qint64 requiredInt(JsonReplyFields& fields, std::string_view key);
+qint64 intOr(JsonReplyFields& fields, std::string_view key, qint64 fallback);
 
 // Any number, whole or not.
-std::optional<double> optNumber(JsonFields& fields, std::string_view key);
+std::optional<double> optNumber(JsonReplyFields& fields, std::string_view key);
 
 // Booleans: strict forms and the lenient "is exactly true" test.
-std::optional<bool> optBool(JsonFields& fields, std::string_view key);
-bool requiredBool(JsonFields& fields, std::string_view key);
-bool isTrue(JsonFields& fields, std::string_view key);
+std::optional<bool> optBool(JsonReplyFields& fields, std::string_view key);
+bool requiredBool(JsonReplyFields& fields, std::string_view key);
+bool isTrue(JsonReplyFields& fields, std::string_view key);
 
-std::optional<JsonFields> optObject(JsonFields& fields, std::string_view key);
-std::optional<JsonArray> optArray(JsonFields& fields, std::string_view key);
+std::optional<JsonReplyFields> optObject(JsonReplyFields& fields, std::string_view key);
+std::optional<JsonArray> optArray(JsonReplyFields& fields, std::string_view key);
 
 // Any value written as text the way the reply's own producer would print it:
 // texts as they are, numbers in decimal, booleans as "true"/"false", and an
 // absent value as "null".
 QString anyText(const std::optional<JsonValue>& value);
-QString anyText(JsonFields& fields, std::string_view key);
+QString anyText(JsonReplyFields& fields, std::string_view key);
 
 // The text's UTF-8 bytes when the value is text; none for any other value.
 // Dates are read this way: a date never fails a read.
-std::optional<std::string_view> rawText(JsonFields& fields, std::string_view key);
+std::optional<std::string_view> rawText(JsonReplyFields& fields, std::string_view key);
 
 // The value's text form parsed as a decimal number: none when it is not one
 // (an absent value included).
-std::optional<double> decimalOfAnyText(JsonFields& fields, std::string_view key);
+std::optional<double> decimalOfAnyText(JsonReplyFields& fields, std::string_view key);
 std::optional<double> decimalOfAnyText(const std::optional<JsonValue>& value);
 
 // The value written as compact JSON text.
