@@ -10,8 +10,6 @@ using namespace readers;
 
 namespace {
 
-const QString& audioStationKind() { return kindText(MusicServerType::audioStation); }
-
 JsonReplyFields requiredMap(JsonReplyFields& map, std::string_view key)
 {
     const auto object = json::optObject(map, key);
@@ -43,10 +41,7 @@ Song audioStationSongFromJson(JsonValue item, qint64 position, const QString& se
     JsonReplyFields audio = requiredMap(additional, "song_audio");
     auto rating = json::optObject(additional, "song_rating");
 
-    Song song;
-    song.serverType = audioStationKind();
-    song.serverId = serverId;
-    song.sectionId = defaultSectionId();
+    Song song = newSong(MusicServerType::audioStation, serverId, defaultSectionId());
     song.id = json::textOr(map, "id");
     song.title = json::textOr(map, "title");
     song.type = json::textOr(map, "type");
@@ -77,10 +72,7 @@ Song audioStationSongFromJson(JsonValue item, qint64 position, const QString& se
 Album audioStationAlbumFromJson(JsonValue item, const QString& serverId)
 {
     JsonReplyFields map = json::asObject(item, "album");
-    Album album;
-    album.serverType = audioStationKind();
-    album.serverId = serverId;
-    album.sectionId = defaultSectionId();
+    Album album = newAlbum(MusicServerType::audioStation, serverId, defaultSectionId());
     const auto name = json::field(map, "name");
     album.id = md5Hex(json::anyText(name));
     album.title = json::optText(name, "name").value_or(QString());
@@ -102,10 +94,7 @@ Album audioStationAlbumFromJson(JsonValue item, const QString& serverId)
 Artist audioStationArtistFromJson(JsonValue item, const QString& serverId)
 {
     JsonReplyFields map = json::asObject(item, "artist");
-    Artist artist;
-    artist.serverType = audioStationKind();
-    artist.serverId = serverId;
-    artist.sectionId = defaultSectionId();
+    Artist artist = newArtist(MusicServerType::audioStation, serverId, defaultSectionId());
     const auto nameValue = json::field(map, "name");
     artist.itemId = md5Hex(json::anyText(nameValue));
     const auto name = json::optText(nameValue, "name");
@@ -117,10 +106,7 @@ Artist audioStationArtistFromJson(JsonValue item, const QString& serverId)
 Playlist audioStationPlaylistOf(JsonValue item, const QString& owner, const QString& serverId)
 {
     JsonReplyFields map = json::asObject(item, "playlist");
-    Playlist playlist;
-    playlist.type = audioStationKind();
-    playlist.serverId = serverId;
-    playlist.sectionId = defaultSectionId();
+    Playlist playlist = newPlaylist(MusicServerType::audioStation, serverId, defaultSectionId());
     playlist.owner = owner;
     const QString name = json::requiredText(map, "name");
     playlist.name = name == QLatin1StringView(kAudioStationSharedSongs) ? msg::sharedSongs.text() : name;
@@ -134,22 +120,10 @@ Playlist audioStationPlaylistOf(JsonValue item, const QString& owner, const QStr
 
 namespace {
 
-QString audioStationItemId(JsonValue item)
-{
-    if (!item.is_object())
-        return QString();
-    JsonReplyFields map = JsonObject(item);
-    for (const char* key : {"id", "name"}) {
-        if (const auto value = json::field(map, key))
-            return json::anyText(value);
-    }
-    return QString();
-}
-
 template <typename T, typename Reader>
-ItemsRead<T> readAudioStationList(JsonValue list, Reader reader)
+ItemsRead<T> readAudioStationItems(JsonValue list, Reader reader)
 {
-    return readEachItem<T>(json::asArray(list, "items"), reader, audioStationItemId);
+    return readJsonItems<T>(list, "items", reader, {"id", "name"});
 }
 
 } // namespace
@@ -157,24 +131,24 @@ ItemsRead<T> readAudioStationList(JsonValue list, Reader reader)
 ItemsRead<Song> readAudioStationSongs(JsonValue songs, const QString& serverId)
 {
     qint64 position = 0;
-    return readAudioStationList<Song>(
+    return readAudioStationItems<Song>(
         songs, [&](JsonValue v) { return audioStationSongFromJson(v, position++, serverId); });
 }
 
 ItemsRead<Album> readAudioStationAlbums(JsonValue albums, const QString& serverId)
 {
-    return readAudioStationList<Album>(albums, [&](JsonValue v) { return audioStationAlbumFromJson(v, serverId); });
+    return readAudioStationItems<Album>(albums, [&](JsonValue v) { return audioStationAlbumFromJson(v, serverId); });
 }
 
 ItemsRead<Artist> readAudioStationArtists(JsonValue artists, const QString& serverId)
 {
-    return readAudioStationList<Artist>(artists,
+    return readAudioStationItems<Artist>(artists,
                                         [&](JsonValue v) { return audioStationArtistFromJson(v, serverId); });
 }
 
 ItemsRead<Playlist> readAudioStationPlaylists(JsonValue playlists, const QString& owner, const QString& serverId)
 {
-    return readAudioStationList<Playlist>(playlists,
+    return readAudioStationItems<Playlist>(playlists,
                                           [&](JsonValue v) { return audioStationPlaylistOf(v, owner, serverId); });
 }
 

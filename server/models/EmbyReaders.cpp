@@ -9,10 +9,7 @@ using namespace readers;
 
 namespace {
 
-const QString& embyKind(bool isEmby)
-{
-    return kindText(isEmby ? MusicServerType::emby : MusicServerType::jellyfin);
-}
+MusicServerType embyKind(bool isEmby) { return isEmby ? MusicServerType::emby : MusicServerType::jellyfin; }
 
 // "Name" and "Id" of every element of a list of item references, each turned into text.
 void embyNamesAndIds(JsonReplyFields& map, std::string_view key, QStringList& names, QStringList& ids)
@@ -47,10 +44,7 @@ qint64 embyDuration(JsonReplyFields& map) { return secondsFromTicks(json::intOr(
 Song embySongFromJson(JsonValue item, const QString& sectionId, const QString& serverId, bool isEmby)
 {
     JsonReplyFields map = json::asObject(item, "item");
-    Song song;
-    song.serverType = embyKind(isEmby);
-    song.serverId = serverId;
-    song.sectionId = sectionId;
+    Song song = newSong(embyKind(isEmby), serverId, sectionId);
     song.title = json::textOr(map, "Name");
     song.id = json::textOr(map, "Id");
     song.canDelete = json::optBool(map, "CanDelete").value_or(false);
@@ -122,10 +116,7 @@ namespace {
 
 Album embyFamilyAlbum(JsonReplyFields& map, const QString& sectionId, const QString& serverId, MusicServerType kind)
 {
-    Album album;
-    album.serverType = kindText(kind);
-    album.serverId = serverId;
-    album.sectionId = sectionId;
+    Album album = newAlbum(kind, serverId, sectionId);
     album.id = json::textOr(map, "Id");
     album.title = json::textOr(map, "Name");
     embyNamesAndIds(map, "ArtistItems", album.artists, album.artistIds);
@@ -164,10 +155,7 @@ Album jellyfinAlbumFromJson(JsonValue item, const QString& sectionId, const QStr
 Artist embyArtistFromJson(JsonValue item, const QString& sectionId, const QString& serverId, bool isEmby)
 {
     JsonReplyFields map = json::asObject(item, "item");
-    Artist artist;
-    artist.serverType = embyKind(isEmby);
-    artist.serverId = serverId;
-    artist.sectionId = sectionId;
+    Artist artist = newArtist(embyKind(isEmby), serverId, sectionId);
     const auto name = json::optText(map, "Name");
     artist.indexType = indexLetter(name);
     artist.itemId = json::textOr(map, "Id");
@@ -185,10 +173,7 @@ Playlist embyPlaylistOf(JsonValue item, const QString& owner, const QString& sec
                         bool isEmby)
 {
     JsonReplyFields map = json::asObject(item, "item");
-    Playlist playlist;
-    playlist.type = embyKind(isEmby);
-    playlist.serverId = serverId;
-    playlist.sectionId = sectionId;
+    Playlist playlist = newPlaylist(embyKind(isEmby), serverId, sectionId);
     playlist.owner = owner;
     playlist.duration = embyDuration(map);
     playlist.itemId = json::textOr(map, "Id");
@@ -203,45 +188,36 @@ Playlist embyPlaylistOf(JsonValue item, const QString& owner, const QString& sec
 
 namespace {
 
-QString embyItemId(JsonValue item)
-{
-    if (!item.is_object())
-        return QString();
-    JsonReplyFields fields = JsonObject(item);
-    const auto id = json::field(fields, "Id");
-    return id ? json::anyText(id) : QString();
-}
-
 template <typename T, typename Reader>
-ItemsRead<T> readEmbyList(JsonValue items, Reader reader)
+ItemsRead<T> readEmbyItems(JsonValue items, Reader reader)
 {
-    return readEachItem<T>(json::asArray(items, "Items"), reader, embyItemId);
+    return readJsonItems<T>(items, "Items", reader, {"Id"});
 }
 
 } // namespace
 
 ItemsRead<Song> readEmbySongs(JsonValue items, const QString& sectionId, const QString& serverId, bool isEmby)
 {
-    return readEmbyList<Song>(items, [&](JsonValue v) { return embySongFromJson(v, sectionId, serverId, isEmby); });
+    return readEmbyItems<Song>(items, [&](JsonValue v) { return embySongFromJson(v, sectionId, serverId, isEmby); });
 }
 
 ItemsRead<Album> readEmbyAlbums(JsonValue items, const QString& sectionId, const QString& serverId, bool isEmby)
 {
-    return readEmbyList<Album>(items, [&](JsonValue v) {
+    return readEmbyItems<Album>(items, [&](JsonValue v) {
         return isEmby ? embyAlbumFromJson(v, sectionId, serverId) : jellyfinAlbumFromJson(v, sectionId, serverId);
     });
 }
 
 ItemsRead<Artist> readEmbyArtists(JsonValue items, const QString& sectionId, const QString& serverId, bool isEmby)
 {
-    return readEmbyList<Artist>(items,
+    return readEmbyItems<Artist>(items,
                                 [&](JsonValue v) { return embyArtistFromJson(v, sectionId, serverId, isEmby); });
 }
 
 ItemsRead<Playlist> readEmbyPlaylists(JsonValue items, const QString& owner, const QString& sectionId,
                                       const QString& serverId, bool isEmby)
 {
-    return readEmbyList<Playlist>(
+    return readEmbyItems<Playlist>(
         items, [&](JsonValue v) { return embyPlaylistOf(v, owner, sectionId, serverId, isEmby); });
 }
 

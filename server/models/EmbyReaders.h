@@ -3,8 +3,8 @@
 #include "server/models/Album.h"
 #include "server/models/Artist.h"
 #include "server/models/ItemsRead.h"
-#include "server/models/ReplyJson.h"
 #include "server/models/Playlist.h"
+#include "server/models/ReplyJson.h"
 #include "server/models/Song.h"
 
 namespace vantelo {
@@ -30,7 +30,8 @@ Playlist embyPlaylistOf(JsonValue item, const QString& owner, const QString& sec
 
 // Every element of an "Items" list, read one by one.
 ItemsRead<Song> readEmbySongs(JsonValue items, const QString& sectionId, const QString& serverId, bool isEmby = false);
-ItemsRead<Album> readEmbyAlbums(JsonValue items, const QString& sectionId, const QString& serverId, bool isEmby = false);
+ItemsRead<Album> readEmbyAlbums(JsonValue items, const QString& sectionId, const QString& serverId,
+                                bool isEmby = false);
 ItemsRead<Artist> readEmbyArtists(JsonValue items, const QString& sectionId, const QString& serverId,
                                   bool isEmby = false);
 ItemsRead<Playlist> readEmbyPlaylists(JsonValue items, const QString& owner, const QString& sectionId,

@@ -25,11 +25,6 @@ double navidromeDecimal(JsonReplyFields& object, std::string_view key, std::opti
     return *number;
 }
 
-struct NamesAndIds {
-    QStringList names;
-    QStringList ids;
-};
-
 // The "name" and "id" of every element of participants[role]; a missing role fails.
 NamesAndIds participantsOf(JsonReplyFields& participants, std::string_view role)
 {
@@ -54,14 +49,13 @@ QString requiredValue(const std::optional<QString>& text, const char* key)
 
 NamesAndIds requiredPair(JsonReplyFields& object, std::string_view nameKey, std::string_view idKey)
 {
-    return {{json::requiredText(object, nameKey)}, {json::requiredText(object, idKey)}};
+    return { { json::requiredText(object, nameKey) }, { json::requiredText(object, idKey) } };
 }
 
 NamesAndIds optionalPair(JsonReplyFields& object, std::string_view nameKey, std::string_view idKey)
 {
-    return {oneOrNone(json::optText(object, nameKey)), oneOrNone(json::optText(object, idKey))};
+    return { oneOrNone(json::optText(object, nameKey)), oneOrNone(json::optText(object, idKey)) };
 }
-
 
 } // namespace
 
@@ -69,10 +63,7 @@ NamesAndIds optionalPair(JsonReplyFields& object, std::string_view nameKey, std:
 Song navidromeSongFromJson(JsonValue item, const QString& serverId)
 {
     JsonReplyFields map = json::asObject(item, "song");
-    Song song;
-    song.serverType = navidromeKind();
-    song.serverId = serverId;
-    song.sectionId = defaultSectionId();
+    Song song = newSong(MusicServerType::navidrome, serverId, defaultSectionId());
     song.type = navidromeKind();
 
     song.removeId = json::optText(map, "id");
@@ -114,8 +105,9 @@ Song navidromeSongFromJson(JsonValue item, const QString& serverId)
     if (const auto participantsValue = json::field(map, "participants")) {
         JsonReplyFields participants = json::asObject(*participantsValue, "participants");
         if (participants.size() == 0) {
-            artists = {{requiredValue(artist, "artist")}, {requiredValue(artistId, "artistId")}};
-            albumArtists = {{requiredValue(albumArtist, "albumArtist")}, {requiredValue(albumArtistId, "albumArtistId")}};
+            artists = { { requiredValue(artist, "artist") }, { requiredValue(artistId, "artistId") } };
+            albumArtists
+                = { { requiredValue(albumArtist, "albumArtist") }, { requiredValue(albumArtistId, "albumArtistId") } };
         } else {
             artists = participantsOf(participants, "artist");
             albumArtists = participantsOf(participants, "albumartist");
@@ -125,14 +117,11 @@ Song navidromeSongFromJson(JsonValue item, const QString& serverId)
         song.path = library + separator + path.value_or(QString());
         song.missing = missing.value_or(false);
     } else {
-        artists = {oneOrNone(artist), oneOrNone(artistId)};
-        albumArtists = {oneOrNone(albumArtist), oneOrNone(albumArtistId)};
+        artists = { oneOrNone(artist), oneOrNone(artistId) };
+        albumArtists = { oneOrNone(albumArtist), oneOrNone(albumArtistId) };
         song.path = path;
     }
-    song.artists = artists.names;
-    song.artistIds = artists.ids;
-    song.albumArtists = albumArtists.names;
-    song.albumArtistIds = albumArtists.ids;
+    setArtists(song, std::move(artists), std::move(albumArtists));
     computeSortKeys(song);
     return song;
 }
@@ -140,10 +129,7 @@ Song navidromeSongFromJson(JsonValue item, const QString& serverId)
 Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
 {
     JsonReplyFields map = json::asObject(item, "song");
-    Song song;
-    song.serverType = navidromeKind();
-    song.serverId = serverId;
-    song.sectionId = defaultSectionId();
+    Song song = newSong(MusicServerType::navidrome, serverId, defaultSectionId());
     song.createTime = orNow(parseLocalDateTime(json::rawText(map, "created")));
     song.artists = oneOrNone(json::optText(map, "artist"));
     song.artistIds = oneOrNone(json::optText(map, "artistId"));
@@ -173,10 +159,7 @@ Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
 Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
 {
     JsonReplyFields map = json::asObject(item, "album");
-    Album album;
-    album.serverType = navidromeKind();
-    album.serverId = serverId;
-    album.sectionId = defaultSectionId();
+    Album album = newAlbum(MusicServerType::navidrome, serverId, defaultSectionId());
     album.id = json::textOr(map, "id");
     album.title = json::requiredText(map, "name");
     album.duration = truncated(navidromeDecimal(map, "duration", 0.0));
@@ -186,12 +169,12 @@ Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
         album.starred = parseUtcDateTime(json::rawText(map, "starredAt"));
     album.rating = navidromeDecimal(map, "rating", 0.0);
 
+    NamesAndIds artists, albumArtists;
     if (const auto participantsValue = json::field(map, "participants")) {
         JsonReplyFields participants = json::asObject(*participantsValue, "participants");
         album.coverArtId = json::requiredText(map, "id");
         const auto maxYear = json::optInt(map, "maxYear");
         album.year = maxYear == 0 ? std::nullopt : maxYear;
-        NamesAndIds artists, albumArtists;
         if (participants.size() == 0) {
             artists = requiredPair(map, "albumArtist", "albumArtistId");
             albumArtists = artists;
@@ -199,20 +182,13 @@ Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
             artists = participantsOf(participants, "artist");
             albumArtists = participantsOf(participants, "albumartist");
         }
-        album.artists = artists.names;
-        album.artistIds = artists.ids;
-        album.albumArtists = albumArtists.names;
-        album.albumArtistIds = albumArtists.ids;
     } else {
         album.coverArtId = json::optText(map, "id");
         album.year = json::optInt(map, "maxYear");
-        const NamesAndIds artists = optionalPair(map, "artist", "artistId");
-        const NamesAndIds albumArtists = optionalPair(map, "albumArtist", "albumArtistId");
-        album.artists = artists.names;
-        album.artistIds = artists.ids;
-        album.albumArtists = albumArtists.names;
-        album.albumArtistIds = albumArtists.ids;
+        artists = optionalPair(map, "artist", "artistId");
+        albumArtists = optionalPair(map, "albumArtist", "albumArtistId");
     }
+    setArtists(album, std::move(artists), std::move(albumArtists));
     computeAlbumSortKeys(album);
     return album;
 }
@@ -220,10 +196,7 @@ Album navidromeAlbumFromJson(JsonValue item, const QString& serverId)
 Artist navidromeArtistFromJson(JsonValue item, const QString& serverId)
 {
     JsonReplyFields map = json::asObject(item, "artist");
-    Artist artist;
-    artist.serverType = navidromeKind();
-    artist.serverId = serverId;
-    artist.sectionId = defaultSectionId();
+    Artist artist = newArtist(MusicServerType::navidrome, serverId, defaultSectionId());
     const auto name = json::optText(map, "name");
     artist.indexType = indexLetter(name);
     artist.itemId = json::textOr(map, "id");
@@ -245,10 +218,7 @@ Artist navidromeArtistFromJson(JsonValue item, const QString& serverId)
 Playlist navidromePlaylistOf(JsonValue item, const QString& serverId)
 {
     JsonReplyFields map = json::asObject(item, "playlist");
-    Playlist playlist;
-    playlist.type = navidromeKind();
-    playlist.serverId = serverId;
-    playlist.sectionId = defaultSectionId();
+    Playlist playlist = newPlaylist(MusicServerType::navidrome, serverId, defaultSectionId());
     playlist.duration = truncated(navidromeDecimal(map, "duration", std::nullopt));
     playlist.itemId = json::requiredText(map, "id");
     playlist.name = json::requiredText(map, "name");
@@ -265,46 +235,36 @@ Playlist navidromePlaylistOf(JsonValue item, const QString& serverId)
 
 namespace {
 
-QString navidromeItemId(JsonValue item)
+template <typename T, typename Reader> ItemsRead<T> readNavidromeItems(JsonValue list, Reader reader)
 {
-    if (!item.is_object())
-        return QString();
-    JsonReplyFields fields = JsonObject(item);
-    const auto id = json::field(fields, "id");
-    return id ? json::anyText(id) : QString();
-}
-
-template <typename T, typename Reader>
-ItemsRead<T> readNavidromeList(JsonValue list, Reader reader)
-{
-    return readEachItem<T>(json::asArray(list, "items"), reader, navidromeItemId);
+    return readJsonItems<T>(list, "items", reader, { "id" });
 }
 
 } // namespace
 
 ItemsRead<Song> readNavidromeSongs(JsonValue list, const QString& serverId)
 {
-    return readNavidromeList<Song>(list, [&](JsonValue v) { return navidromeSongFromJson(v, serverId); });
+    return readNavidromeItems<Song>(list, [&](JsonValue v) { return navidromeSongFromJson(v, serverId); });
 }
 
 ItemsRead<Song> readNavidromeSubsonicSongs(JsonValue list, const QString& serverId)
 {
-    return readNavidromeList<Song>(list, [&](JsonValue v) { return navidromeSubsonicSongFromJson(v, serverId); });
+    return readNavidromeItems<Song>(list, [&](JsonValue v) { return navidromeSubsonicSongFromJson(v, serverId); });
 }
 
 ItemsRead<Album> readNavidromeAlbums(JsonValue list, const QString& serverId)
 {
-    return readNavidromeList<Album>(list, [&](JsonValue v) { return navidromeAlbumFromJson(v, serverId); });
+    return readNavidromeItems<Album>(list, [&](JsonValue v) { return navidromeAlbumFromJson(v, serverId); });
 }
 
 ItemsRead<Artist> readNavidromeArtists(JsonValue list, const QString& serverId)
 {
-    return readNavidromeList<Artist>(list, [&](JsonValue v) { return navidromeArtistFromJson(v, serverId); });
+    return readNavidromeItems<Artist>(list, [&](JsonValue v) { return navidromeArtistFromJson(v, serverId); });
 }
 
 ItemsRead<Playlist> readNavidromePlaylists(JsonValue list, const QString& serverId)
 {
-    return readNavidromeList<Playlist>(list, [&](JsonValue v) { return navidromePlaylistOf(v, serverId); });
+    return readNavidromeItems<Playlist>(list, [&](JsonValue v) { return navidromePlaylistOf(v, serverId); });
 }
 
 } // namespace vantelo

@@ -9,8 +9,6 @@ using namespace readers;
 
 namespace {
 
-const QString& plexKind() { return kindText(MusicServerType::plex); }
-
 // Plex time stamps of library items; a date never fails a read, so a text
 // that is not a whole number gives none.
 std::optional<QDateTime> plexTime(XmlReplyFields& fields, const char* name)
@@ -37,10 +35,7 @@ Song plexTrackFromElement(XmlNode element, const QString& sectionId, const QStri
         throw ReplyReadError::missingPart(QStringLiteral("Part"));
 
     XmlReplyFields f(element);
-    Song song;
-    song.serverType = plexKind();
-    song.serverId = serverId;
-    song.sectionId = sectionId;
+    Song song = newSong(MusicServerType::plex, serverId, sectionId);
     song.id = f.textOr("ratingKey");
     song.removeId = f.text("ratingKey");
     song.albumId = f.textOr("parentRatingKey", QStringLiteral("unknown"));
@@ -75,7 +70,7 @@ Song plexTrackFromElement(XmlNode element, const QString& sectionId, const QStri
 
     // The first audio stream carries the replay gain; every lyric stream's id
     // follows the part key in the media source id.
-    QStringList mediaSource{partKey};
+    QStringList mediaSource { partKey };
     bool haveAudio = false;
     for (XmlNode stream : part.children("Stream")) {
         XmlReplyFields streamFields(stream);
@@ -98,10 +93,7 @@ Song plexTrackFromElement(XmlNode element, const QString& sectionId, const QStri
 Album plexAlbumFromElement(XmlNode element, const QString& sectionId, const QString& serverId)
 {
     XmlReplyFields f(element);
-    Album album;
-    album.serverType = plexKind();
-    album.serverId = serverId;
-    album.sectionId = sectionId;
+    Album album = newAlbum(MusicServerType::plex, serverId, sectionId);
     album.id = f.textOr("ratingKey");
     album.artistIds = oneOrNone(f.text("parentRatingKey"));
     album.albumArtistIds = album.artistIds;
@@ -122,10 +114,7 @@ Album plexAlbumFromElement(XmlNode element, const QString& sectionId, const QStr
 Artist plexArtistFromElement(XmlNode element, const QString& sectionId, const QString& serverId)
 {
     XmlReplyFields f(element);
-    Artist artist;
-    artist.serverType = plexKind();
-    artist.serverId = serverId;
-    artist.sectionId = sectionId;
+    Artist artist = newArtist(MusicServerType::plex, serverId, sectionId);
     artist.itemId = f.textOr("ratingKey");
     const auto title = f.text("title");
     artist.indexType = indexLetter(title);
@@ -142,10 +131,7 @@ Artist plexArtistFromElement(XmlNode element, const QString& sectionId, const QS
 Playlist plexPlaylistOf(XmlNode element, const QString& sectionId, const QString& serverId, const QString& owner)
 {
     XmlReplyFields f(element);
-    Playlist playlist;
-    playlist.type = plexKind();
-    playlist.serverId = serverId;
-    playlist.sectionId = sectionId;
+    Playlist playlist = newPlaylist(MusicServerType::plex, serverId, sectionId);
     playlist.owner = owner;
     playlist.itemId = f.textOr("ratingKey");
     playlist.name = f.textOr("title");
@@ -158,44 +144,32 @@ Playlist plexPlaylistOf(XmlNode element, const QString& sectionId, const QString
     return playlist;
 }
 
-namespace {
-
-QString plexItemId(XmlNode element) { return XmlReplyFields(element).textOr("ratingKey"); }
-
-template <typename T, typename Reader>
-ItemsRead<T> readPlexChildren(XmlNode container, const char* elementName, Reader reader)
-{
-    return readEachItem<T>(container.children(elementName), reader, plexItemId);
-}
-
-} // namespace
-
 ItemsRead<Song> readPlexTracks(XmlNode container, const QString& sectionId, const QString& serverId,
                                const char* elementName)
 {
-    return readPlexChildren<Song>(container, elementName,
-                                  [&](XmlNode e) { return plexTrackFromElement(e, sectionId, serverId); });
+    return readXmlItems<Song>(
+        container, elementName, [&](XmlNode e) { return plexTrackFromElement(e, sectionId, serverId); }, "ratingKey");
 }
 
 ItemsRead<Album> readPlexAlbums(XmlNode container, const QString& sectionId, const QString& serverId,
                                 const char* elementName)
 {
-    return readPlexChildren<Album>(container, elementName,
-                                   [&](XmlNode e) { return plexAlbumFromElement(e, sectionId, serverId); });
+    return readXmlItems<Album>(
+        container, elementName, [&](XmlNode e) { return plexAlbumFromElement(e, sectionId, serverId); }, "ratingKey");
 }
 
 ItemsRead<Artist> readPlexArtists(XmlNode container, const QString& sectionId, const QString& serverId,
                                   const char* elementName)
 {
-    return readPlexChildren<Artist>(container, elementName,
-                                    [&](XmlNode e) { return plexArtistFromElement(e, sectionId, serverId); });
+    return readXmlItems<Artist>(
+        container, elementName, [&](XmlNode e) { return plexArtistFromElement(e, sectionId, serverId); }, "ratingKey");
 }
 
 ItemsRead<Playlist> readPlexPlaylists(XmlNode container, const QString& sectionId, const QString& serverId,
                                       const QString& owner, const char* elementName)
 {
-    return readPlexChildren<Playlist>(
-        container, elementName, [&](XmlNode e) { return plexPlaylistOf(e, sectionId, serverId, owner); });
+    return readXmlItems<Playlist>(
+        container, elementName, [&](XmlNode e) { return plexPlaylistOf(e, sectionId, serverId, owner); }, "ratingKey");
 }
 
 } // namespace vantelo

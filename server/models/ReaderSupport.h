@@ -1,6 +1,10 @@
 #pragma once
 
+#include "server/models/Album.h"
+#include "server/models/Artist.h"
 #include "server/models/ModelDates.h"
+#include "server/models/Playlist.h"
+#include "server/models/Song.h"
 #include "server/records/MusicServerType.h"
 
 #include <QDateTime>
@@ -18,6 +22,27 @@ const QString& kindText(MusicServerType type);
 
 // The section id of kinds and servers without library sections.
 const QString& defaultSectionId();
+
+// Empty records of one server and section, as every reader starts them.
+Song newSong(MusicServerType kind, const QString& serverId, const QString& sectionId);
+Album newAlbum(MusicServerType kind, const QString& serverId, const QString& sectionId);
+Artist newArtist(MusicServerType kind, const QString& serverId, const QString& sectionId);
+Playlist newPlaylist(MusicServerType kind, const QString& serverId, const QString& sectionId);
+
+// Names with their parallel ids (artists, album artists).
+struct NamesAndIds {
+    QStringList names;
+    QStringList ids;
+};
+
+template <typename Record>
+void setArtists(Record& record, NamesAndIds artists, NamesAndIds albumArtists)
+{
+    record.artists = std::move(artists.names);
+    record.artistIds = std::move(artists.ids);
+    record.albumArtists = std::move(albumArtists.names);
+    record.albumArtistIds = std::move(albumArtists.ids);
+}
 
 // The parsed local date-time, or the current local time.
 inline QDateTime orNow(const std::optional<QDateTime>& dateTime) { return dateTime ? *dateTime : nowLocal(); }

@@ -14,17 +14,15 @@ JsonValue parseInto(simdjson::dom::parser& parser, std::string_view body)
     JsonValue root;
     const auto error = parser.parse(body.data(), body.size(), true).get(root);
     if (error)
-        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
-                             QStringLiteral("The reply is not JSON: %1").arg(QString::fromUtf8(simdjson::error_message(error))));
+        throw ReplyReadError(
+            ReplyReadError::Kind::format, QStringLiteral("reply"),
+            QStringLiteral("The reply is not JSON: %1").arg(QString::fromUtf8(simdjson::error_message(error))));
     return root;
 }
 
 } // namespace
 
-JsonReply::JsonReply(const QByteArray& body)
-    : JsonReply(std::string_view(body.constData(), size_t(body.size())))
-{
-}
+JsonReply::JsonReply(const QByteArray& body) : JsonReply(std::string_view(body.constData(), size_t(body.size()))) { }
 
 namespace {
 
@@ -50,10 +48,7 @@ std::unique_ptr<simdjson::dom::parser> takeParser()
 
 } // namespace
 
-JsonReply::JsonReply(std::string_view body) : m_parser(takeParser())
-{
-    m_root = parseInto(*m_parser, body);
-}
+JsonReply::JsonReply(std::string_view body) : m_parser(takeParser()) { m_root = parseInto(*m_parser, body); }
 
 JsonReply::JsonReply(JsonReply&&) noexcept = default;
 JsonReply& JsonReply::operator=(JsonReply&& other) noexcept
@@ -151,7 +146,10 @@ JsonArray asArray(JsonValue value, std::string_view name)
     return JsonArray(value);
 }
 
-std::optional<QString> optText(JsonReplyFields& fields, std::string_view key) { return optText(field(fields, key), key); }
+std::optional<QString> optText(JsonReplyFields& fields, std::string_view key)
+{
+    return optText(field(fields, key), key);
+}
 
 std::optional<QString> optText(const std::optional<JsonValue>& value, std::string_view key)
 {
@@ -291,6 +289,18 @@ std::optional<double> decimalOfAnyText(const std::optional<JsonValue>& value)
     bool ok = false;
     const double parsed = toQString(std::string_view(*value)).trimmed().toDouble(&ok);
     return ok ? std::optional<double>(parsed) : std::nullopt;
+}
+
+QString itemIdOf(JsonValue item, std::initializer_list<std::string_view> keys)
+{
+    if (!item.is_object())
+        return QString();
+    JsonReplyFields fields = JsonObject(item);
+    for (const std::string_view key : keys) {
+        if (const auto value = field(fields, key))
+            return anyText(value);
+    }
+    return QString();
 }
 
 QString jsonText(JsonValue value) { return toQString(simdjson::minify(value)); }

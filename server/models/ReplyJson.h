@@ -1,10 +1,12 @@
 #pragma once
 
+#include "server/models/ItemsRead.h"
 #include "server/models/ReplyReadError.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <simdjson.h>
@@ -112,6 +114,20 @@ std::optional<double> decimalOfAnyText(const std::optional<JsonValue>& value);
 // The value written as compact JSON text.
 QString jsonText(JsonValue value);
 
+// The id of a list element for failure reports: the text of the first of
+// `keys` the element holds; empty when it holds none (or is no map).
+QString itemIdOf(JsonValue item, std::initializer_list<std::string_view> keys);
+
 } // namespace json
+
+// Every element of a JSON list read with `readOne`; a failing element is
+// reported with its id (see json::itemIdOf) and the others are kept.
+template <typename T, typename ReadOne>
+ItemsRead<T> readJsonItems(JsonValue list, std::string_view listName, ReadOne readOne,
+                           std::initializer_list<std::string_view> idKeys)
+{
+    return readEachItem<T>(json::asArray(list, listName), readOne,
+                           [idKeys](JsonValue item) { return json::itemIdOf(item, idKeys); });
+}
 
 } // namespace vantelo

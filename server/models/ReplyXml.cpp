@@ -11,16 +11,18 @@ namespace vantelo {
 XmlReply::XmlReply(const QByteArray& body) : m_document(std::make_unique<pugi::xml_document>())
 {
     if (body.trimmed().isEmpty())
-        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"), QStringLiteral("Empty XML document"));
-    const pugi::xml_parse_result result =
-        m_document->load_buffer(body.constData(), size_t(body.size()), pugi::parse_default, pugi::encoding_utf8);
+        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
+                             QStringLiteral("Empty XML document"));
+    const pugi::xml_parse_result result
+        = m_document->load_buffer(body.constData(), size_t(body.size()), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
                              QStringLiteral("The reply is not XML: %1 at offset %2")
                                  .arg(QString::fromUtf8(result.description()))
                                  .arg(result.offset));
     if (!root())
-        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"), QStringLiteral("Empty XML document"));
+        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
+                             QStringLiteral("Empty XML document"));
 }
 
 XmlReply::XmlReply(XmlReply&&) noexcept = default;

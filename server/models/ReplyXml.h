@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/models/ItemsRead.h"
 #include "server/models/ReplyReadError.h"
 
 #include <QByteArray>
@@ -65,6 +66,16 @@ private:
     XmlNode m_element;
     pugi::xml_attribute m_hint;
 };
+
+// Every child element of `container` named `elementName` read with
+// `readOne`; a failing element is reported with its `idAttribute` and the
+// others are kept.
+template <typename T, typename ReadOne>
+ItemsRead<T> readXmlItems(XmlNode container, const char* elementName, ReadOne readOne, const char* idAttribute)
+{
+    return readEachItem<T>(container.children(elementName), readOne,
+                           [idAttribute](XmlNode element) { return XmlReplyFields(element).textOr(idAttribute); });
+}
 
 namespace xml {
 

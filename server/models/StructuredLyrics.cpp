@@ -30,8 +30,9 @@ std::optional<QString> structuredLyricsToLrc(const std::optional<QString>& text)
     const QByteArray bytes = text->toUtf8();
     JsonValue root;
     if (const auto error = parser.parse(bytes.constData(), size_t(bytes.size()), true).get(root))
-        throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("lyrics"),
-                             QStringLiteral("\"lyrics\" is not JSON: %1").arg(QString::fromUtf8(simdjson::error_message(error))));
+        throw ReplyReadError(
+            ReplyReadError::Kind::format, QStringLiteral("lyrics"),
+            QStringLiteral("\"lyrics\" is not JSON: %1").arg(QString::fromUtf8(simdjson::error_message(error))));
     if (isEmptyValue(root))
         return std::nullopt;
     const JsonArray entries = json::asArray(root, "lyrics");

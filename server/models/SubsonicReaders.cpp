@@ -1,27 +1,18 @@
 #include "server/models/SubsonicReaders.h"
 
 #include "server/models/ModelDates.h"
-#include "server/models/SortKeys.h"
 #include "server/models/ReaderSupport.h"
+#include "server/models/SortKeys.h"
 
 namespace vantelo {
 
 using namespace readers;
 
-namespace {
-
-const QString& subsonicKind() { return kindText(MusicServerType::subsonic); }
-
-} // namespace
-
 // Attributes are read in the order Subsonic servers write them.
 Song subsonicSongFromElement(XmlNode element, const QString& serverId)
 {
     XmlReplyFields f(element);
-    Song song;
-    song.serverType = subsonicKind();
-    song.serverId = serverId;
-    song.sectionId = defaultSectionId();
+    Song song = newSong(MusicServerType::subsonic, serverId, defaultSectionId());
     song.id = f.textOr("id");
     const auto parent = f.text("parent");
     song.title = f.textOr("title");
@@ -52,8 +43,8 @@ Song subsonicSongFromElement(XmlNode element, const QString& serverId)
         song.artists.append(artistFields.textOr("name"));
     }
     if (!element.child("artists")) {
-        song.artists = {artist.value_or(QString())};
-        song.artistIds = {artistId.value_or(QString())};
+        song.artists = { artist.value_or(QString()) };
+        song.artistIds = { artistId.value_or(QString()) };
     }
     computeSortKeys(song);
     return song;
@@ -62,10 +53,7 @@ Song subsonicSongFromElement(XmlNode element, const QString& serverId)
 Album subsonicAlbumFromElement(XmlNode element, const QString& serverId)
 {
     XmlReplyFields f(element);
-    Album album;
-    album.serverType = subsonicKind();
-    album.serverId = serverId;
-    album.sectionId = defaultSectionId();
+    Album album = newAlbum(MusicServerType::subsonic, serverId, defaultSectionId());
     album.id = f.textOr("id");
     album.coverArtId = album.id;
     const auto name = f.text("name");
@@ -92,10 +80,7 @@ Album subsonicAlbumFromElement(XmlNode element, const QString& serverId)
 Artist subsonicArtistFromElement(XmlNode element, const QString& serverId)
 {
     XmlReplyFields f(element);
-    Artist artist;
-    artist.serverType = subsonicKind();
-    artist.serverId = serverId;
-    artist.sectionId = defaultSectionId();
+    Artist artist = newArtist(MusicServerType::subsonic, serverId, defaultSectionId());
     artist.itemId = f.textOr("id");
     const auto name = f.text("name");
     artist.indexType = indexLetter(name);
@@ -114,10 +99,7 @@ Artist subsonicArtistFromElement(XmlNode element, const QString& serverId)
 Playlist subsonicPlaylistOf(XmlNode element, const QString& serverId)
 {
     XmlReplyFields f(element);
-    Playlist playlist;
-    playlist.type = subsonicKind();
-    playlist.serverId = serverId;
-    playlist.sectionId = defaultSectionId();
+    Playlist playlist = newPlaylist(MusicServerType::subsonic, serverId, defaultSectionId());
     playlist.itemId = f.textOr("id");
     playlist.name = f.textOr("name");
     playlist.comment = f.text("comment");
@@ -130,40 +112,28 @@ Playlist subsonicPlaylistOf(XmlNode element, const QString& serverId)
     return playlist;
 }
 
-namespace {
-
-QString subsonicItemId(XmlNode element) { return XmlReplyFields(element).textOr("id"); }
-
-template <typename T, typename Reader>
-ItemsRead<T> readSubsonicChildren(XmlNode container, const char* elementName, Reader reader)
-{
-    return readEachItem<T>(container.children(elementName), reader, subsonicItemId);
-}
-
-} // namespace
-
 ItemsRead<Song> readSubsonicSongs(XmlNode container, const QString& serverId, const char* elementName)
 {
-    return readSubsonicChildren<Song>(container, elementName,
-                                      [&](XmlNode e) { return subsonicSongFromElement(e, serverId); });
+    return readXmlItems<Song>(
+        container, elementName, [&](XmlNode e) { return subsonicSongFromElement(e, serverId); }, "id");
 }
 
 ItemsRead<Album> readSubsonicAlbums(XmlNode container, const QString& serverId, const char* elementName)
 {
-    return readSubsonicChildren<Album>(container, elementName,
-                                       [&](XmlNode e) { return subsonicAlbumFromElement(e, serverId); });
+    return readXmlItems<Album>(
+        container, elementName, [&](XmlNode e) { return subsonicAlbumFromElement(e, serverId); }, "id");
 }
 
 ItemsRead<Artist> readSubsonicArtists(XmlNode container, const QString& serverId, const char* elementName)
 {
-    return readSubsonicChildren<Artist>(container, elementName,
-                                        [&](XmlNode e) { return subsonicArtistFromElement(e, serverId); });
+    return readXmlItems<Artist>(
+        container, elementName, [&](XmlNode e) { return subsonicArtistFromElement(e, serverId); }, "id");
 }
 
 ItemsRead<Playlist> readSubsonicPlaylists(XmlNode container, const QString& serverId, const char* elementName)
 {
-    return readSubsonicChildren<Playlist>(container, elementName,
-                                          [&](XmlNode e) { return subsonicPlaylistOf(e, serverId); });
+    return readXmlItems<Playlist>(
+        container, elementName, [&](XmlNode e) { return subsonicPlaylistOf(e, serverId); }, "id");
 }
 
 } // namespace vantelo

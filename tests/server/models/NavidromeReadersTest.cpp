@@ -1,7 +1,7 @@
-#include "Fixtures.h"
-#include "FakeClock.h"
-#include "server/models/ModelDates.h"
 #include "server/models/NavidromeReaders.h"
+#include "FakeClock.h"
+#include "Fixtures.h"
+#include "server/models/ModelDates.h"
 #include "server/models/StructuredLyrics.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +25,14 @@ TEST(NavidromeReaders, SongsWithParticipants)
     EXPECT_EQ(full.serverType, QStringLiteral("navidrome"));
     EXPECT_EQ(full.type, QStringLiteral("navidrome"));
     EXPECT_EQ(full.sectionId, QStringLiteral("default"));
-    EXPECT_EQ(full.id, QStringLiteral("mf1"));  // "mediaFileId" wins over the entry id
+    EXPECT_EQ(full.id, QStringLiteral("mf1")); // "mediaFileId" wins over the entry id
     EXPECT_EQ(full.removeId, QStringLiteral("pl-entry-1"));
     EXPECT_EQ(full.coverArtId, QStringLiteral("mf-pl-entry-1"));
-    EXPECT_EQ(full.artists, (QStringList{QStringLiteral("Artist"), QStringLiteral("Guest")}));
-    EXPECT_EQ(full.artistIds, (QStringList{QStringLiteral("ar1"), QStringLiteral("ar2")}));
-    EXPECT_EQ(full.albumArtists, QStringList{QStringLiteral("Artist")});
+    EXPECT_EQ(full.artists, (QStringList { QStringLiteral("Artist"), QStringLiteral("Guest") }));
+    EXPECT_EQ(full.artistIds, (QStringList { QStringLiteral("ar1"), QStringLiteral("ar2") }));
+    EXPECT_EQ(full.albumArtists, QStringList { QStringLiteral("Artist") });
     EXPECT_EQ(full.path, QStringLiteral("/music/Artist/Album/01 - Song.flac"));
-    EXPECT_EQ(full.duration, 245);  // truncated
+    EXPECT_EQ(full.duration, 245); // truncated
     EXPECT_EQ(full.discSubtitle, QStringLiteral("Side A"));
     EXPECT_EQ(full.track, 1);
     EXPECT_EQ(full.year, 2001);
@@ -41,8 +41,8 @@ TEST(NavidromeReaders, SongsWithParticipants)
     EXPECT_EQ(full.lyric, QStringLiteral("[00:01.500] First\nUntimed\n[01:02.345] Second\n"));
     EXPECT_DOUBLE_EQ(full.albumGain, -7.5);
     EXPECT_DOUBLE_EQ(full.albumPeak, 0.98);
-    EXPECT_DOUBLE_EQ(full.trackGain, -6.25);  // text is read as a number
-    EXPECT_DOUBLE_EQ(full.trackPeak, 0.0);    // not a number
+    EXPECT_DOUBLE_EQ(full.trackGain, -6.25); // text is read as a number
+    EXPECT_DOUBLE_EQ(full.trackPeak, 0.0); // not a number
     EXPECT_EQ(full.createTime, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 123), Qt::UTC));
     EXPECT_FALSE(isUtc(*full.createTime));
     EXPECT_EQ(full.lastPlayTime, test::utcTime(2024, 5, 6, 7, 8, 9));
@@ -53,18 +53,18 @@ TEST(NavidromeReaders, SongsWithParticipants)
     EXPECT_FALSE(full.missing);
 
     const Song& windows = read.items[1];
-    EXPECT_EQ(windows.artists, QStringList{QStringLiteral("Solo")});  // empty participants
-    EXPECT_EQ(windows.albumArtistIds, QStringList{QStringLiteral("ar3")});
+    EXPECT_EQ(windows.artists, QStringList { QStringLiteral("Solo") }); // empty participants
+    EXPECT_EQ(windows.albumArtistIds, QStringList { QStringLiteral("ar3") });
     EXPECT_EQ(windows.path, QStringLiteral("C:\\Music\\a\\b.mp3"));
-    EXPECT_FALSE(windows.coverArtId);  // hasCoverArt false
+    EXPECT_FALSE(windows.coverArtId); // hasCoverArt false
     EXPECT_FALSE(windows.removeId == std::nullopt);
-    EXPECT_EQ(windows.duration, 61);   // a numeric text
+    EXPECT_EQ(windows.duration, 61); // a numeric text
     EXPECT_TRUE(windows.missing);
-    EXPECT_FALSE(windows.starred);     // starred without starredAt
+    EXPECT_FALSE(windows.starred); // starred without starredAt
     EXPECT_EQ(windows.discNumber, std::nullopt);
 
     EXPECT_FALSE(read.items[2].starred);
-    EXPECT_FALSE(read.items[2].createTime);  // unparsable dates never fail
+    EXPECT_FALSE(read.items[2].createTime); // unparsable dates never fail
     EXPECT_EQ(read.items[2].path, QStringLiteral("\\"));
 }
 
@@ -75,7 +75,7 @@ TEST(NavidromeReaders, OlderSongsAndFailures)
     ASSERT_EQ(read.items.size(), 1);
     const Song& old = read.items[0];
     EXPECT_EQ(old.id, QStringLiteral("mf10"));
-    EXPECT_EQ(old.artists, QStringList{QStringLiteral("Old Artist")});
+    EXPECT_EQ(old.artists, QStringList { QStringLiteral("Old Artist") });
     EXPECT_TRUE(old.albumArtists.isEmpty());
     EXPECT_TRUE(old.albumArtistIds.isEmpty());
     EXPECT_EQ(old.path, QStringLiteral("/music/Old/01.mp3"));
@@ -89,9 +89,9 @@ TEST(NavidromeReaders, OlderSongsAndFailures)
         QString field;
     };
     const Failure expected[] = {
-        {QStringLiteral("mf11"), QStringLiteral("\"duration\"")},  // absent duration
-        {QStringLiteral("mf12"), QStringLiteral("\"title\"")},     // number where text is required
-        {QStringLiteral("mf13"), QStringLiteral("\"size\"")},      // text where an integer is required
+        { QStringLiteral("mf11"), QStringLiteral("\"duration\"") }, // absent duration
+        { QStringLiteral("mf12"), QStringLiteral("\"title\"") }, // number where text is required
+        { QStringLiteral("mf13"), QStringLiteral("\"size\"") }, // text where an integer is required
     };
     ASSERT_EQ(read.failures.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -113,13 +113,13 @@ TEST(NavidromeReaders, SubsonicStyleSongs)
     const auto read = readNavidromeSubsonicSongs(songs, kServer);
     ASSERT_EQ(read.items.size(), 2);
     ASSERT_EQ(read.failures.size(), 1);
-    EXPECT_EQ(read.failures[0].itemId, QStringLiteral("s3"));  // year as text
+    EXPECT_EQ(read.failures[0].itemId, QStringLiteral("s3")); // year as text
 
     const Song& full = read.items[0];
     EXPECT_EQ(full.serverType, QStringLiteral("navidrome"));
     EXPECT_EQ(full.type, QStringLiteral("music"));
     EXPECT_EQ(full.track, 3);
-    EXPECT_EQ(full.rating, 3);  // "rating", not "userRating"
+    EXPECT_EQ(full.rating, 3); // "rating", not "userRating"
     EXPECT_EQ(full.coverArtId, QStringLiteral("al-1"));
     EXPECT_EQ(full.lastPlayTime, test::utcTime(2024, 5, 6, 7, 8, 9));
     EXPECT_EQ(full.starred, test::utcTime(2024, 2, 3, 4, 5, 6));
@@ -145,8 +145,8 @@ TEST(NavidromeReaders, Albums)
     EXPECT_EQ(newer.year, 2001);
     EXPECT_EQ(newer.duration, 3601);
     EXPECT_DOUBLE_EQ(newer.rating, 4.0);
-    EXPECT_EQ(newer.artists, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(newer.albumArtists, QStringList{QStringLiteral("Various")});
+    EXPECT_EQ(newer.artists, (QStringList { QStringLiteral("A"), QStringLiteral("B") }));
+    EXPECT_EQ(newer.albumArtists, QStringList { QStringLiteral("Various") });
     EXPECT_EQ(newer.artistAlpha, QStringLiteral("ab"));
     // Album dates are UTC instants: the same instant as the offset text.
     EXPECT_TRUE(isUtc(*newer.createdTime));
@@ -155,16 +155,16 @@ TEST(NavidromeReaders, Albums)
     EXPECT_EQ(newer.starred, QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6), Qt::LocalTime));
 
     const Album& emptyParticipants = read.items[1];
-    EXPECT_EQ(emptyParticipants.year, std::nullopt);  // maxYear 0 in the newer form
-    EXPECT_EQ(emptyParticipants.artists, QStringList{QStringLiteral("Solo")});
-    EXPECT_EQ(emptyParticipants.artistIds, QStringList{QStringLiteral("ar3")});
-    EXPECT_EQ(emptyParticipants.albumArtists, QStringList{QStringLiteral("Solo")});
+    EXPECT_EQ(emptyParticipants.year, std::nullopt); // maxYear 0 in the newer form
+    EXPECT_EQ(emptyParticipants.artists, QStringList { QStringLiteral("Solo") });
+    EXPECT_EQ(emptyParticipants.artistIds, QStringList { QStringLiteral("ar3") });
+    EXPECT_EQ(emptyParticipants.albumArtists, QStringList { QStringLiteral("Solo") });
     EXPECT_EQ(emptyParticipants.createdTime, clock->now());
 
     const Album& older = read.items[2];
-    EXPECT_EQ(older.year, 0);  // the older form keeps 0
+    EXPECT_EQ(older.year, 0); // the older form keeps 0
     EXPECT_DOUBLE_EQ(older.rating, 2.5);
-    EXPECT_EQ(older.artists, QStringList{QStringLiteral("A")});
+    EXPECT_EQ(older.artists, QStringList { QStringLiteral("A") });
     EXPECT_TRUE(older.albumArtists.isEmpty());
 
     const Album& bare = read.items[3];
@@ -173,8 +173,8 @@ TEST(NavidromeReaders, Albums)
     EXPECT_EQ(bare.duration, 0);
 
     ASSERT_EQ(read.failures.size(), 2);
-    EXPECT_EQ(read.failures[0].itemId, QStringLiteral("al5"));  // duration text is not a number
-    EXPECT_EQ(read.failures[1].itemId, QStringLiteral("al6"));  // empty participants, no album artist
+    EXPECT_EQ(read.failures[0].itemId, QStringLiteral("al5")); // duration text is not a number
+    EXPECT_EQ(read.failures[1].itemId, QStringLiteral("al6")); // empty participants, no album artist
 }
 
 TEST(NavidromeReaders, Artists)
@@ -195,16 +195,16 @@ TEST(NavidromeReaders, Artists)
     EXPECT_EQ(jay.starred, test::utcTime(2024, 2, 3, 4, 5, 6));
     EXPECT_FALSE(jay.artistImageUrl);
 
-    EXPECT_FALSE(read.items[1].starred);   // newer form: absent starred is false
-    EXPECT_EQ(read.items[1].size, 0.0);    // numeric text
+    EXPECT_FALSE(read.items[1].starred); // newer form: absent starred is false
+    EXPECT_EQ(read.items[1].size, 0.0); // numeric text
     EXPECT_EQ(read.items[1].songCount, std::nullopt);
     EXPECT_EQ(read.items[2].indexType, QStringLiteral("O"));
     EXPECT_EQ(read.items[2].size, 10.5);
 
     ASSERT_EQ(read.failures.size(), 3);
-    EXPECT_EQ(read.failures[0].itemId, QStringLiteral("ar4"));  // older form without starred
-    EXPECT_EQ(read.failures[1].itemId, QStringLiteral("ar5"));  // no size
-    EXPECT_EQ(read.failures[2].itemId, QStringLiteral("ar6"));  // no name
+    EXPECT_EQ(read.failures[0].itemId, QStringLiteral("ar4")); // older form without starred
+    EXPECT_EQ(read.failures[1].itemId, QStringLiteral("ar5")); // no size
+    EXPECT_EQ(read.failures[2].itemId, QStringLiteral("ar6")); // no name
 }
 
 TEST(NavidromeReaders, Playlists)
@@ -231,8 +231,8 @@ TEST(NavidromeReaders, Playlists)
     EXPECT_EQ(plain.createTime, clock->now());
 
     ASSERT_EQ(read.failures.size(), 2);
-    EXPECT_EQ(read.failures[0].itemId, QStringLiteral("p3"));  // "public" as text
-    EXPECT_EQ(read.failures[1].itemId, QStringLiteral("p4"));  // no duration
+    EXPECT_EQ(read.failures[0].itemId, QStringLiteral("p3")); // "public" as text
+    EXPECT_EQ(read.failures[1].itemId, QStringLiteral("p4")); // no duration
 }
 
 TEST(StructuredLyrics, ConversionAndFailures)
@@ -241,13 +241,10 @@ TEST(StructuredLyrics, ConversionAndFailures)
     EXPECT_EQ(structuredLyricsToLrc(QStringLiteral("  ")), std::nullopt);
     EXPECT_EQ(structuredLyricsToLrc(QStringLiteral("[]")), std::nullopt);
     EXPECT_EQ(structuredLyricsToLrc(QStringLiteral("[{\"line\":[{\"start\":3723004,\"value\":\"Hour\"}]}]")),
-              QStringLiteral("[02:03.004] Hour\n"));  // minutes within the hour
-    for (const char* bad : {"not json", "{\"line\":[]}", "[{\"lines\":[]}]", "[{\"line\":[{\"start\":1.5,\"value\":\"x\"}]}]",
-                            "[{\"line\":[{\"start\":1}]}]"})
+              QStringLiteral("[02:03.004] Hour\n")); // minutes within the hour
+    for (const char* bad : { "not json", "{\"line\":[]}", "[{\"lines\":[]}]",
+                             "[{\"line\":[{\"start\":1.5,\"value\":\"x\"}]}]", "[{\"line\":[{\"start\":1}]}]" })
         EXPECT_THROW(structuredLyricsToLrc(QString::fromLatin1(bad)), ReplyReadError) << bad;
 }
 
-TEST(JsonReply, RejectsText)
-{
-    EXPECT_THROW(JsonReply(QByteArray("{")), ReplyReadError);
-}
+TEST(JsonReply, RejectsText) { EXPECT_THROW(JsonReply(QByteArray("{")), ReplyReadError); }

@@ -37,8 +37,8 @@ TEST(RowIdentity, SameItemOnTwoServersGetsTwoRows)
                                             QStringLiteral("kept"));
     EXPECT_EQ(given.rowId, QStringLiteral("kept"));
 
-    const SongEntity synced =
-        buildSongFromRecord(songOf(QStringLiteral("plex"), QStringLiteral("s9"), QStringLiteral("42")), QStringLiteral("run-7"));
+    const SongEntity synced = buildSongFromRecord(
+        songOf(QStringLiteral("plex"), QStringLiteral("s9"), QStringLiteral("42")), QStringLiteral("run-7"));
     EXPECT_EQ(synced.rowId, QStringLiteral("plex_s9_42"));
     EXPECT_EQ(synced.syncId, QStringLiteral("run-7"));
     EXPECT_FALSE(synced.localSong);
@@ -68,12 +68,12 @@ TEST(SortKeys, SongKeysPadNumbersAndUsePinyin)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("Disc 2 Track 10"), QStringLiteral("disc 00002 track 00010")},
-        {QStringLiteral("Track 123456"), QStringLiteral("track 123456")},
-        {QStringLiteral("Track 12345"), QStringLiteral("track 12345")},
-        {QStringLiteral("晴天 1"), QStringLiteral("qt 00001")},
-        {QStringLiteral("７ full-width digit"), QStringLiteral("７ full-width digit")},
-        {QString(), QString()},
+        { QStringLiteral("Disc 2 Track 10"), QStringLiteral("disc 00002 track 00010") },
+        { QStringLiteral("Track 123456"), QStringLiteral("track 123456") },
+        { QStringLiteral("Track 12345"), QStringLiteral("track 12345") },
+        { QStringLiteral("晴天 1"), QStringLiteral("qt 00001") },
+        { QStringLiteral("７ full-width digit"), QStringLiteral("７ full-width digit") },
+        { QString(), QString() },
     };
     for (const Case& c : cases) {
         Song song = songOf(QStringLiteral("subsonic"), QStringLiteral("s"), QStringLiteral("1"));
@@ -86,7 +86,7 @@ TEST(SortKeys, SongKeysPadNumbersAndUsePinyin)
 TEST(SortKeys, ArtistSeparatorDiffersBetweenReplyAndRow)
 {
     Song song = songOf(QStringLiteral("subsonic"), QStringLiteral("s"), QStringLiteral("1"));
-    song.artists = {QStringLiteral("A"), QStringLiteral("B")};
+    song.artists = { QStringLiteral("A"), QStringLiteral("B") };
     song.album = QStringLiteral("周杰伦 Live");
     computeSortKeys(song);
     EXPECT_EQ(song.artistAlpha, QStringLiteral("ab"));
@@ -110,7 +110,7 @@ TEST(SortKeys, AlbumKeysDoNotPadNumbers)
 {
     Album vol10;
     vol10.title = QStringLiteral("Vol 10");
-    vol10.artists = {QStringLiteral("A"), QStringLiteral("B")};
+    vol10.artists = { QStringLiteral("A"), QStringLiteral("B") };
     Album vol9;
     vol9.title = QStringLiteral("Vol 9");
     computeAlbumSortKeys(vol10);
@@ -127,14 +127,14 @@ TEST(IndexLetter, FromFirstCharacter)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("周杰伦"), QStringLiteral("Z")},
-        {QStringLiteral("ABBA"), QStringLiteral("A")},
-        {QStringLiteral("abba"), QStringLiteral("A")},
-        {QStringLiteral("50 Cent"), QStringLiteral("#")},
-        {QStringLiteral("Édith"), QStringLiteral("#")},
-        {QString(), QStringLiteral("#")},
-        {std::nullopt, QStringLiteral("#")},
-        {QString(QChar(0x3400)), QStringLiteral("#")},
+        { QStringLiteral("周杰伦"), QStringLiteral("Z") },
+        { QStringLiteral("ABBA"), QStringLiteral("A") },
+        { QStringLiteral("abba"), QStringLiteral("A") },
+        { QStringLiteral("50 Cent"), QStringLiteral("#") },
+        { QStringLiteral("Édith"), QStringLiteral("#") },
+        { QString(), QStringLiteral("#") },
+        { std::nullopt, QStringLiteral("#") },
+        { QString(QChar(0x3400)), QStringLiteral("#") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(indexLetter(c.name), c.expected) << c.name.value_or(QStringLiteral("<none>")).toStdString();
@@ -161,7 +161,7 @@ TEST(ModelDates, Iso8601Forms)
     ASSERT_TRUE(dateOnly);
     EXPECT_EQ(dateOnly->date(), QDate(2024, 1, 2));
 
-    for (const char16_t* bad : {u"", u"abc", u"2024-13-01", u"2024-01-02T", u"2024-01-02T03:04:05Zjunk", u"12"})
+    for (const char16_t* bad : { u"", u"abc", u"2024-13-01", u"2024-01-02T", u"2024-01-02T03:04:05Zjunk", u"12" })
         EXPECT_FALSE(parseIso8601(QStringView(bad))) << QString::fromUtf16(bad).toStdString();
 
     EXPECT_FALSE(parseLocalDateTime(std::optional<QString>()));
@@ -190,15 +190,16 @@ TEST(ArtistJson, KeysOrderAndDateForms)
     artist.size = 1024.5;
     artist.starred = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 10), Qt::UTC);
     artist.playDate = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::LocalTime);
-    artist.similarArtists = std::vector<Artist>{artist};
+    artist.similarArtists = std::vector<Artist> { artist };
 
     const auto json = artistToJson(artist);
     std::vector<std::string> keys;
     for (const auto& item : json.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"serverType", "serverId", "sectionId", "itemId", "name", "biography",
-                                              "albumCount", "songCount", "playCount", "rating", "size",
-                                              "artistImageUrl", "indexType", "playDate", "starred"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string> { "serverType", "serverId", "sectionId", "itemId", "name", "biography",
+                                          "albumCount", "songCount", "playCount", "rating", "size", "artistImageUrl",
+                                          "indexType", "playDate", "starred" }));
     EXPECT_EQ(json["starred"], "2024-05-06T07:08:09.010Z");
     EXPECT_EQ(json["playDate"], "2024-05-06T07:08:09.000");
     EXPECT_TRUE(json["biography"].is_null());
@@ -226,11 +227,13 @@ TEST(TextForms, LogLines)
 
     Song song = songOf(QStringLiteral("subsonic"), QStringLiteral("s"), QStringLiteral("1"));
     song.title = QStringLiteral("T");
-    song.artists = {QStringLiteral("A"), QStringLiteral("B")};
+    song.artists = { QStringLiteral("A"), QStringLiteral("B") };
     const QString text = toString(song);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Song{id: 1, title: T, album: , artists: A/B, albumArtists: , discNumber: null,")))
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("Song{id: 1, title: T, album: , artists: A/B, albumArtists: , discNumber: null,")))
         << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("albumPeak: 0.0, trackPeak: 0.0, albumGain: 0.0, trackGain: 0.0, mediaSourceId: null}")))
+    EXPECT_TRUE(text.endsWith(
+        QStringLiteral("albumPeak: 0.0, trackPeak: 0.0, albumGain: 0.0, trackGain: 0.0, mediaSourceId: null}")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("canDelete")));
 
@@ -239,7 +242,7 @@ TEST(TextForms, LogLines)
     album.serverId = QStringLiteral("s1");
     album.id = QStringLiteral("9");
     album.title = QStringLiteral("X");
-    album.artists = {QStringLiteral("A"), QStringLiteral("B")};
+    album.artists = { QStringLiteral("A"), QStringLiteral("B") };
     EXPECT_EQ(toString(album), QStringLiteral("Album{type: plex, serverId: s1, itemId: 9, title: X, artist: A/B}"));
     EXPECT_EQ(toString(static_cast<const Album&>(album)),
               QStringLiteral("Album{id: 9, title: X, artists: A/B, year: null, coverArtId: null, duration: 0, "
@@ -259,10 +262,10 @@ TEST(Playlists, CompareByOrderThenNewestFirst)
         std::optional<qint64> order;
     };
     std::vector<Entry> entries = {
-        {playlistAt(QStringLiteral("two"), 1), 2},
-        {playlistAt(QStringLiteral("none"), 1), std::nullopt},
-        {playlistAt(QStringLiteral("one-old"), 1), 1},
-        {playlistAt(QStringLiteral("one-new"), 5), 1},
+        { playlistAt(QStringLiteral("two"), 1), 2 },
+        { playlistAt(QStringLiteral("none"), 1), std::nullopt },
+        { playlistAt(QStringLiteral("one-old"), 1), 1 },
+        { playlistAt(QStringLiteral("one-new"), 5), 1 },
     };
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return comparePlaylists(a.playlist, a.order, b.playlist, b.order) < 0;
@@ -270,8 +273,9 @@ TEST(Playlists, CompareByOrderThenNewestFirst)
     QStringList order;
     for (const Entry& e : entries)
         order << e.playlist.itemId;
-    EXPECT_EQ(order, (QStringList{QStringLiteral("none"), QStringLiteral("one-new"), QStringLiteral("one-old"),
-                                  QStringLiteral("two")}));
+    EXPECT_EQ(order,
+              (QStringList { QStringLiteral("none"), QStringLiteral("one-new"), QStringLiteral("one-old"),
+                             QStringLiteral("two") }));
     EXPECT_EQ(comparePlaylists(entries[3].playlist, 2, entries[0].playlist, std::nullopt), 2);
 }
 
@@ -290,7 +294,7 @@ TEST(LocalSongRow, FieldsAndNulls)
 
     const SongRowSelection all = songRowsByItemId(QStringLiteral("x"), QStringLiteral("s1"));
     EXPECT_EQ(all.where, QStringLiteral("server_id = ? and item_id = ? "));
-    EXPECT_EQ(all.arguments, (QVariantList{QStringLiteral("s1"), QStringLiteral("x")}));
+    EXPECT_EQ(all.arguments, (QVariantList { QStringLiteral("s1"), QStringLiteral("x") }));
     const SongRowSelection section = songRowsByItemId(QStringLiteral("x"), QStringLiteral("s1"), QStringLiteral("7"));
     EXPECT_EQ(section.where, QStringLiteral("server_id = ? and item_id = ? and section_id = ?"));
     EXPECT_EQ(section.arguments.size(), 3);
@@ -308,12 +312,12 @@ TEST(LocalZone, OffsetsFollowTheZonesPeriods)
         int offset;
     };
     const Case cases[] = {
-        {test::utcTime(2024, 1, 15, 10, 0, 0), QTime(11, 0), 3600},
-        {test::utcTime(2024, 7, 15, 10, 0, 0), QTime(12, 0), 7200},
-        {test::utcTime(2024, 1, 16, 10, 0, 0), QTime(11, 0), 3600},  // a period met before
-        {test::utcTime(2024, 3, 31, 0, 59, 59), QTime(1, 59, 59), 3600},
-        {test::utcTime(2024, 3, 31, 1, 0, 0), QTime(3, 0), 7200},   // the change to summer time
-        {test::utcTime(1975, 7, 1, 0, 0, 0), QTime(1, 0), 3600},    // no summer time then
+        { test::utcTime(2024, 1, 15, 10, 0, 0), QTime(11, 0), 3600 },
+        { test::utcTime(2024, 7, 15, 10, 0, 0), QTime(12, 0), 7200 },
+        { test::utcTime(2024, 1, 16, 10, 0, 0), QTime(11, 0), 3600 }, // a period met before
+        { test::utcTime(2024, 3, 31, 0, 59, 59), QTime(1, 59, 59), 3600 },
+        { test::utcTime(2024, 3, 31, 1, 0, 0), QTime(3, 0), 7200 }, // the change to summer time
+        { test::utcTime(1975, 7, 1, 0, 0, 0), QTime(1, 0), 3600 }, // no summer time then
     };
     for (const Case& c : cases) {
         const QDateTime local = zone.fromUtcMillis(c.utc.toMSecsSinceEpoch());
@@ -328,6 +332,6 @@ TEST(LocalZone, OffsetsFollowTheZonesPeriods)
 
     LocalZone utcZone(QTimeZone("UTC"));
     const QDateTime zeroOffset = utcZone.fromUtcMillis(test::utcTime(2024, 1, 1, 0, 0, 0).toMSecsSinceEpoch());
-    EXPECT_FALSE(isUtc(zeroOffset));  // local time at offset 0 keeps its local flag
+    EXPECT_FALSE(isUtc(zeroOffset)); // local time at offset 0 keeps its local flag
     EXPECT_EQ(iso8601Text(zeroOffset), QStringLiteral("2024-01-01T00:00:00.000"));
 }

@@ -1,7 +1,7 @@
-#include "Fixtures.h"
-#include "FakeClock.h"
-#include "server/models/ModelDates.h"
 #include "server/models/SubsonicReaders.h"
+#include "FakeClock.h"
+#include "Fixtures.h"
+#include "server/models/ModelDates.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ TEST(SubsonicReaders, Songs)
     EXPECT_EQ(full.serverId, QStringLiteral("srv"));
     EXPECT_EQ(full.sectionId, QStringLiteral("default"));
     EXPECT_EQ(full.title, QStringLiteral("Track 7 & More"));
-    EXPECT_EQ(full.artists, QStringList{QStringLiteral("周杰伦")});
-    EXPECT_EQ(full.artistIds, QStringList{QStringLiteral("ar1")});
+    EXPECT_EQ(full.artists, QStringList { QStringLiteral("周杰伦") });
+    EXPECT_EQ(full.artistIds, QStringList { QStringLiteral("ar1") });
     EXPECT_EQ(full.albumId, QStringLiteral("al1"));
     EXPECT_EQ(full.discNumber, 2);
     EXPECT_EQ(full.track, 7);
@@ -44,24 +44,24 @@ TEST(SubsonicReaders, Songs)
     EXPECT_EQ(full.albumAlpha, QStringLiteral("qthj"));
 
     const Song& minimal = read.items[1];
-    EXPECT_EQ(minimal.albumId, QStringLiteral("d2"));  // "parent" stands in for "albumId"
+    EXPECT_EQ(minimal.albumId, QStringLiteral("d2")); // "parent" stands in for "albumId"
     EXPECT_EQ(minimal.discNumber, 1);
     EXPECT_EQ(minimal.track, 1);
     EXPECT_EQ(minimal.year, std::nullopt);
     EXPECT_EQ(minimal.size, 0);
-    EXPECT_EQ(minimal.artists, QStringList{QString()});
-    EXPECT_EQ(minimal.artistIds, QStringList{QString()});
-    EXPECT_EQ(minimal.createTime, clock->now());  // absent: the reading time
+    EXPECT_EQ(minimal.artists, QStringList { QString() });
+    EXPECT_EQ(minimal.artistIds, QStringList { QString() });
+    EXPECT_EQ(minimal.createTime, clock->now()); // absent: the reading time
     EXPECT_FALSE(minimal.starred);
     EXPECT_FALSE(minimal.suffix);
     EXPECT_EQ(minimal.type, QString());
 
     const Song& duet = read.items[2];
-    EXPECT_EQ(duet.artists, (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(duet.artistIds, (QStringList{QStringLiteral("ar1"), QStringLiteral("ar2")}));
+    EXPECT_EQ(duet.artists, (QStringList { QStringLiteral("A"), QStringLiteral("B") }));
+    EXPECT_EQ(duet.artistIds, (QStringList { QStringLiteral("ar1"), QStringLiteral("ar2") }));
     EXPECT_EQ(duet.artistAlpha, QStringLiteral("ab"));
-    EXPECT_EQ(duet.year, std::nullopt);                // "abc" is no year
-    EXPECT_EQ(duet.createTime, clock->now());          // unparsable: the reading time
+    EXPECT_EQ(duet.year, std::nullopt); // "abc" is no year
+    EXPECT_EQ(duet.createTime, clock->now()); // unparsable: the reading time
 }
 
 TEST(SubsonicReaders, OneBadSongFailsAlone)
@@ -73,7 +73,8 @@ TEST(SubsonicReaders, OneBadSongFailsAlone)
     EXPECT_EQ(read.items[1].id, QStringLiteral("good2"));
     ASSERT_EQ(read.failures.size(), 1);
     EXPECT_EQ(read.failures[0].itemId, QStringLiteral("bad"));
-    EXPECT_TRUE(read.failures[0].message.contains(QStringLiteral("\"duration\""))) << read.failures[0].message.toStdString();
+    EXPECT_TRUE(read.failures[0].message.contains(QStringLiteral("\"duration\"")))
+        << read.failures[0].message.toStdString();
 
     try {
         subsonicSongFromElement(reply.root().child("songsByGenre").find_child_by_attribute("song", "id", "bad"),
@@ -95,10 +96,10 @@ TEST(SubsonicReaders, Albums)
 
     const Album& full = read.items[0];
     EXPECT_EQ(full.title, QStringLiteral("Vol 10"));
-    EXPECT_EQ(full.titleAlpha, QStringLiteral("vol 10"));  // album titles are not padded
+    EXPECT_EQ(full.titleAlpha, QStringLiteral("vol 10")); // album titles are not padded
     EXPECT_EQ(full.coverArtId, QStringLiteral("al1"));
-    EXPECT_EQ(full.albumArtists, QStringList{QStringLiteral("AA")});
-    EXPECT_EQ(full.albumArtistIds, QStringList{QStringLiteral("aar1")});
+    EXPECT_EQ(full.albumArtists, QStringList { QStringLiteral("AA") });
+    EXPECT_EQ(full.albumArtistIds, QStringList { QStringLiteral("aar1") });
     EXPECT_EQ(full.duration, 3601);
     EXPECT_EQ(full.songCount, 12);
     EXPECT_DOUBLE_EQ(full.rating, 3.5);
@@ -108,8 +109,8 @@ TEST(SubsonicReaders, Albums)
 
     const Album& named = read.items[1];
     EXPECT_EQ(named.title, QStringLiteral("Named"));
-    EXPECT_EQ(named.albumArtists, QStringList{QStringLiteral("B")});
-    EXPECT_EQ(named.albumArtistIds, QStringList{QStringLiteral("ar2")});
+    EXPECT_EQ(named.albumArtists, QStringList { QStringLiteral("B") });
+    EXPECT_EQ(named.albumArtistIds, QStringList { QStringLiteral("ar2") });
     EXPECT_EQ(named.year, std::nullopt);
 
     const Album& bare = read.items[2];
@@ -130,7 +131,7 @@ TEST(SubsonicReaders, Artists)
     const Artist& jay = read.items[0];
     EXPECT_EQ(jay.indexType, QStringLiteral("Z"));
     EXPECT_EQ(jay.albumCount, 3);
-    EXPECT_EQ(jay.songCount, 0);  // no album children
+    EXPECT_EQ(jay.songCount, 0); // no album children
     EXPECT_EQ(jay.rating, 5);
     EXPECT_EQ(jay.artistImageUrl, QStringLiteral("https://img.example/1.jpg"));
     EXPECT_EQ(jay.starred, test::utcTime(2024, 5, 6, 7, 8, 9));
@@ -170,7 +171,7 @@ TEST(SubsonicReaders, Playlists)
     EXPECT_FALSE(morning.rules);
 
     EXPECT_FALSE(read.items[1].isPublic);
-    EXPECT_FALSE(read.items[2].isPublic);  // only the exact text "true" counts
+    EXPECT_FALSE(read.items[2].isPublic); // only the exact text "true" counts
     EXPECT_EQ(read.items[1].createTime, clock->now());
     EXPECT_EQ(read.items[1].updateTime, clock->now());
     EXPECT_FALSE(read.items[1].comment);
@@ -179,10 +180,10 @@ TEST(SubsonicReaders, Playlists)
 TEST(XmlReply, EmptyAndBrokenReplies)
 {
     try {
-        XmlReply empty{QByteArray()};
+        XmlReply empty { QByteArray() };
         FAIL();
     } catch (const ReplyReadError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("Empty XML document"));
     }
-    EXPECT_THROW(XmlReply{QByteArray("<a><b></a>")}, ReplyReadError);
+    EXPECT_THROW(XmlReply { QByteArray("<a><b></a>") }, ReplyReadError);
 }
