@@ -1,0 +1,69 @@
+#pragma once
+
+#include "server/records/MusicServerType.h"
+#include "store/db/DatabaseError.h"
+#include "store/db/DatabaseThread.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace vantelo {
+
+// The library database "vantelo.db": one SQLite file with the songs, albums,
+// artists, playlists and folders of every configured server, the state kept
+// only on this computer and the download queue. Opened once at start-up and
+// kept for the whole run; every query of store/db runs on it through its
+// database thread.
+class LibraryDatabase {
+public:
+    struct Options {
+        // The kind of the server in use while an old file is upgraded (one step
+        // depends on it); subsonic when none is active.
+        std::function<MusicServerType()> currentServerType;
+    };
+
+    LibraryDatabase();
+    ~LibraryDatabase();
+    LibraryDatabase(const LibraryDatabase&) = delete;
+    LibraryDatabase& operator=(const LibraryDatabase&) = delete;
+
+    // Opens the file at `path`, creating the schema in a new file or upgrading
+    // an older one step by step in one transaction (a failing step leaves the
+    // file at its old version and content and fails the open), then logs the
+    // version. Throws DatabaseError.
+    QCoro::Task<> open(const QString& path, Options options = {});
+    bool isOpen() const { return m_thread->isOpen(); }
+    QString path() const { return m_thread->path(); }
+
+    // Runs `job` on the database thread (DatabaseThread::run); throws
+    // DatabaseNotOpenError before the open has completed.
+    template<typename Job>
+    auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, QSqlDatabase&>>
+    {
+        if (!isOpen())
+            throw DatabaseNotOpenError();
+        return m_thread->run(std::move(job));
+    }
+
+    // The SQLite user version of the open file.
+    QCoro::Task<int> userVersion();
+
+private:
+    std::unique_ptr<DatabaseThread> m_thread;
+};
+
+// "<application support folder>/vantelo.db".
+QString libraryDatabasePath();
+
+// Opens the process-wide library database at `libraryDatabasePath()` (the
+// start-up step); logs "数据库位置：" + path first. Throws DatabaseError, or
+// when the platform has no application support folder.
+QCoro::Task<> openLibraryDatabase(LibraryDatabase::Options options = {});
+// The process-wide database; throws DatabaseNotOpenError before the open.
+LibraryDatabase& libraryDatabase();
+// Drops the process-wide database (tests; the application keeps it open).
+void closeLibraryDatabase();
+
+} // namespace vantelo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vantelo::LibrarySchema {
+
+// The library's SQLite user version. Files of version 25 hold the tables below;
+// version 26 keys albums and playlists by server-qualified row keys, adds the
+// case-folded search columns and the list indexes (SchemaUpgrade.h).
+inline constexpr int kBaseVersion = 25;
+inline constexpr int kCurrentVersion = 26;
+
+inline const QString kFileName = QStringLiteral("vantelo.db");
+
+// Table definitions in their version-25 form, one CREATE statement each.
+QString songTable();
+QString localSongTable();
+QString songListTable();
+QString songListRelationTable();
+QString albumTable();
+QString artistTable();
+QString downloadTaskTable();
+QString folderTable();
+QString localPlaylistTable();
+
+// The four unique indexes: (server_id, item_id) of song, song_list, album, artist.
+QString songUniqueIndex();
+QString songListUniqueIndex();
+QString albumUniqueIndex();
+QString artistUniqueIndex();
+
+// Every statement that creates a version-25 file, in creation order.
+QStringList createStatements();
+
+} // namespace vantelo::LibrarySchema

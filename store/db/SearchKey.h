@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vantelo {
+
+// Library searches compare case-folded copies of the searched columns (the
+// "*_fold" columns) with a case-folded pattern: SQLite's LIKE folds ASCII
+// letters only, so "Émile" would not find "émile" by itself.
+QString foldForSearch(const QString& text);
+
+// The LIKE pattern that finds `keyword` anywhere in a folded column:
+// "%" + folded keyword + "%".
+QString containsPattern(const QString& keyword);
+
+// The searched columns of each table. Each has a case-folded copy named
+// `foldColumn(column)` ("title" -> "title_fold"), written with the row.
+inline const QStringList kSongSearchColumns = {QStringLiteral("title"), QStringLiteral("album"),
+                                               QStringLiteral("artist"), QStringLiteral("album_artist")};
+inline const QStringList kAlbumSearchColumns = {QStringLiteral("title"), QStringLiteral("artist"),
+                                                QStringLiteral("album_artist")};
+inline const QStringList kArtistSearchColumns = {QStringLiteral("name")};
+inline const QStringList kFolderSearchColumns = {QStringLiteral("folder_name")};
+
+inline QString foldColumn(const QString& column) { return column + QStringLiteral("_fold"); }
+
+} // namespace vantelo

@@ -1,0 +1,80 @@
+#include "store/db/SqlStatement.h"
+
+#include "store/db/DatabaseError.h"
+
+#include <QSqlError>
+
+namespace vantelo {
+
+SqlStatement::SqlStatement(QSqlDatabase& db, const QString& text) : m_query(db), m_text(text)
+{
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(text))
+        fail(QStringLiteral("prepare"));
+}
+
+SqlStatement& SqlStatement::exec(const QVariantList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_query.bindValue(static_cast<int>(i), values.at(i));
+    if (!m_query.exec())
+        fail(QStringLiteral("execute"));
+    return *this;
+}
+
+qint64 SqlStatement::singleInt()
+{
+    if (!m_query.next())
+        throw DatabaseError(QStringLiteral("No result row for: %1").arg(m_text));
+    bool ok = false;
+    const qint64 value = m_query.value(0).toLongLong(&ok);
+    if (!ok)
+        throw RowTypeError(QStringLiteral("Not an integer result for: %1").arg(m_text));
+    return value;
+}
+
+void SqlStatement::fail(const QString& what) const
+{
+    throw DatabaseError(QStringLiteral("SQLite %1 failed: %2 [%3]").arg(what, m_query.lastError().text(), m_text));
+}
+
+void execSql(QSqlDatabase& db, const QString& text, const QVariantList& values)
+{
+    SqlStatement(db, text).exec(values);
+}
+
+SqlTransaction::SqlTransaction(QSqlDatabase& db) : m_db(db)
+{
+    if (!m_db.transaction())
+        throw DatabaseError(QStringLiteral("Cannot begin a transaction: %1").arg(m_db.lastError().text()));
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void SqlTransaction::commit()
+{
+    m_done = true;
+    if (!m_db.commit()) {
+        const QString error = m_db.lastError().text();
+        m_db.rollback();
+        throw DatabaseError(QStringLiteral("Cannot commit a transaction: %1").arg(error));
+    }
+}
+
+QString placeholders(qsizetype count)
+{
+    QString text;
+    text.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QLatin1Char('?');
+    }
+    return text;
+}
+
+} // namespace vantelo

@@ -1,0 +1,103 @@
+#include "store/db/DatabaseError.h"
+#include "store/db/DatabaseThread.h"
+#include "store/db/SqlStatement.h"
+
+#include "tests/store/support/AwaitOrThrow.h"
+#include "TempAppDirs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+
+namespace {
+
+struct OpenThread {
+    test::TempAppDirs dirs;
+    DatabaseThread thread;
+    OpenThread()
+    {
+        test::awaitOrThrow(thread.open(QDir(dirs.root()).filePath(QStringLiteral("t.db"))));
+        test::awaitOrThrow(thread.run([](QSqlDatabase& db) { execSql(db, QStringLiteral("CREATE TABLE t (v integer)")); }));
+    }
+};
+
+} // namespace
+
+TEST(DatabaseThread, JobsRunOffTheMainThreadAndResumeOnIt)
+{
+    OpenThread fixture;
+    QThread* jobThread = nullptr;
+    const int value = test::awaitOrThrow(fixture.thread.run([&](QSqlDatabase& db) {
+        jobThread = QThread::currentThread();
+        SqlStatement mode(db, QStringLiteral("PRAGMA journal_mode"));
+        mode.exec();
+        mode.next();
+        return mode.query().value(0).toString() == QStringLiteral("wal") ? 7 : 0;
+    }));
+    EXPECT_EQ(value, 7);
+    EXPECT_NE(jobThread, QThread::currentThread());
+
+    bool resumedOnMain = false;
+    auto coroutine = [&]() -> QCoro::Task<> {
+        co_await fixture.thread.run([](QSqlDatabase&) {});
+        resumedOnMain = QThread::currentThread() == qApp->thread();
+    };
+    test::awaitOrThrow(coroutine());
+    EXPECT_TRUE(resumedOnMain);
+}
+
+TEST(DatabaseThread, JobsKeepTheOrderTheyWereSubmittedIn)
+{
+    OpenThread fixture;
+    // Started without awaiting in between: the read must still see both writes.
+    auto first = fixture.thread.run([](QSqlDatabase& db) { execSql(db, QStringLiteral("INSERT INTO t VALUES (1)")); });
+    auto second = fixture.thread.run([](QSqlDatabase& db) { execSql(db, QStringLiteral("INSERT INTO t VALUES (2)")); });
+    auto read = fixture.thread.run([](QSqlDatabase& db) {
+        SqlStatement query(db, QStringLiteral("SELECT group_concat(v) FROM t"));
+        query.exec();
+        query.next();
+        return query.query().value(0).toString();
+    });
+    EXPECT_EQ(test::awaitOrThrow(std::move(read)), QStringLiteral("1,2"));
+    test::awaitOrThrow(std::move(first));
+    test::awaitOrThrow(std::move(second));
+}
+
+TEST(DatabaseThread, AFailingStatementIsAnErrorNotAnEmptyResult)
+{
+    OpenThread fixture;
+    auto badQuery = fixture.thread.run([](QSqlDatabase& db) {
+        SqlStatement query(db, QStringLiteral("SELECT missing_column FROM t"));
+        query.exec();
+        return 0;
+    });
+    try {
+        test::awaitOrThrow(std::move(badQuery));
+        FAIL() << "no error";
+    } catch (const DatabaseError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("missing_column")));
+    }
+
+    // A transaction interrupted by an error leaves none of its writes.
+    EXPECT_THROW(test::awaitOrThrow(fixture.thread.run([](QSqlDatabase& db) {
+                     SqlTransaction transaction(db);
+                     execSql(db, QStringLiteral("INSERT INTO t VALUES (5)"));
+                     execSql(db, QStringLiteral("INSERT INTO nowhere VALUES (6)"));
+                     transaction.commit();
+                 })),
+                 DatabaseError);
+    const qint64 count = test::awaitOrThrow(fixture.thread.run(
+        [](QSqlDatabase& db) { return SqlStatement(db, QStringLiteral("SELECT count(*) FROM t")).exec().singleInt(); }));
+    EXPECT_EQ(count, 0);
+}
+
+TEST(DatabaseThread, OpeningAnUnusablePathFails)
+{
+    test::TempAppDirs dirs;
+    DatabaseThread thread;
+    EXPECT_THROW(test::awaitOrThrow(thread.open(QDir(dirs.root()).filePath(QStringLiteral("no/such/folder/x.db")))),
+                 DatabaseError);
+    EXPECT_FALSE(thread.isOpen());
+}

@@ -1,0 +1,231 @@
+#include "store/db/LibraryDatabase.h"
+#include "store/db/LibrarySchema.h"
+#include "store/db/SchemaUpgrade.h"
+
+#include "tests/store/support/AwaitOrThrow.h"
+#include "LibraryFiles.h"
+#include "TempAppDirs.h"
+#include "core/logging/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+using test::RawSqlite;
+
+namespace {
+
+QString filePath(const test::TempAppDirs& dirs, const QString& name) { return QDir(dirs.root()).filePath(name); }
+
+void openAt(LibraryDatabase& database, const QString& path,
+            MusicServerType kind = MusicServerType::subsonic)
+{
+    test::awaitOrThrow(database.open(path, {[kind] { return kind; }}));
+}
+
+// The schema a new file gets, for comparing upgraded files with.
+QStringList freshSchema(const test::TempAppDirs& dirs)
+{
+    const QString path = filePath(dirs, QStringLiteral("fresh.db"));
+    {
+        LibraryDatabase database;
+        openAt(database, path);
+    }
+    return RawSqlite(path).schema();
+}
+
+} // namespace
+
+TEST(LibrarySchema, VersionTwentyFiveHasEveryTableAndUniqueIndex)
+{
+    test::TempAppDirs dirs;
+    RawSqlite file(filePath(dirs, QStringLiteral("v25.db")));
+    for (const QString& statement : LibrarySchema::createStatements())
+        file.exec(statement);
+
+    EXPECT_EQ(file.tables(), (QStringList{"album", "artist", "download_task", "folder", "local_playlist", "local_song",
+                                          "song", "song_list", "song_list_relation"}));
+    EXPECT_EQ(file.columns(QStringLiteral("song")).size(), 42);
+    EXPECT_EQ(file.columns(QStringLiteral("local_song")),
+              (QStringList{"_id", "cached_file_path", "recommend_date", "last_queue_order", "lyric_offset",
+                           "saved_lyrics", "last_play_progress"}));
+    const QStringList schema = file.schema();
+    for (const QString& index : {QStringLiteral("index song_unique_index on song (server_id,item_id)"),
+                                 QStringLiteral("index song_list_unique_index on song_list (server_id,item_id)"),
+                                 QStringLiteral("index index_album_server_id_item_id on album (server_id,item_id)"),
+                                 QStringLiteral("index index_artist_server_id_item_id on artist (server_id,item_id)")})
+        EXPECT_TRUE(schema.contains(index)) << index.toStdString();
+    EXPECT_TRUE(schema.contains(QStringLiteral("download_task.quality integer notnull=1 default=2 pk=0")));
+    EXPECT_TRUE(schema.contains(QStringLiteral("song_list_relation.remove_id text notnull=1 default= pk=2")));
+}
+
+TEST(LibrarySchema, OpenCreatesTheFileInTheSupportFolderAndLogs)
+{
+    test::TempAppDirs dirs;
+    initLogger(false);
+    test::awaitOrThrow(openLibraryDatabase());
+    const QString path = libraryDatabasePath();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/vantelo.db")));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(test::awaitOrThrow(libraryDatabase().userVersion()), LibrarySchema::kCurrentVersion);
+    closeLibraryDatabase();
+    flushLog();
+
+    QFile log(QDir(logFolderPath()).filePath(logFileName(QDate::currentDate())));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    const qsizetype location = text.indexOf(QStringLiteral("数据库位置：") + path);
+    const qsizetype creating = text.indexOf(QStringLiteral("正在创建数据库, 版本：26"));
+    const qsizetype version = text.indexOf(QStringLiteral("数据库版本：26"));
+    EXPECT_GE(location, 0);
+    EXPECT_GT(creating, location);
+    EXPECT_GT(version, creating);
+    shutdownLogger();
+
+    EXPECT_THROW(libraryDatabase(), DatabaseNotOpenError);
+}
+
+TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)
+{
+    test::TempAppDirs dirs;
+    const QStringList fresh = freshSchema(dirs);
+    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25}) {
+        SCOPED_TRACE(version);
+        const QString path = filePath(dirs, QStringLiteral("v%1.db").arg(version));
+        test::writeLibraryFileAtVersion(path, version);
+        LibraryDatabase database;
+        openAt(database, path);
+        EXPECT_EQ(test::awaitOrThrow(database.userVersion()), 26);
+        EXPECT_EQ(RawSqlite(path).schema(), fresh);
+    }
+}
+
+TEST(LibrarySchema, StepStatementsFollowTheirVersion)
+{
+    test::TempAppDirs dirs;
+    const QString path = filePath(dirs, QStringLiteral("v24.db"));
+    test::writeLibraryFileAtVersion(path, 24);
+    RawSqlite file(path);
+    EXPECT_EQ(SchemaUpgrade::upgradeSchema(file.db(), 24, 25, MusicServerType::subsonic),
+              QStringList{"alter table song_list add cover_art_id text"});
+
+    EXPECT_EQ(SchemaUpgrade::stepStatements(15, MusicServerType::audioStation), QStringList{"DELETE FROM song"});
+    for (MusicServerType kind : {MusicServerType::subsonic, MusicServerType::plex, MusicServerType::emby})
+        EXPECT_TRUE(SchemaUpgrade::stepStatements(15, kind).isEmpty());
+    EXPECT_TRUE(SchemaUpgrade::stepStatements(21, MusicServerType::subsonic).isEmpty());
+    EXPECT_TRUE(SchemaUpgrade::stepStatements(22, MusicServerType::subsonic)
+                    .first()
+                    .startsWith(QStringLiteral("CREATE TABLE temp_table (_id text primary key")));
+}
+
+TEST(LibrarySchema, VersionFifteenKeepsPlaylistEntriesThroughTheRebuild)
+{
+    test::TempAppDirs dirs;
+    const QString path = filePath(dirs, QStringLiteral("v15.db"));
+    test::writeLibraryFileAtVersion(path, 15);
+    {
+        RawSqlite file(path);
+        file.exec(QStringLiteral("INSERT INTO song_list_relation VALUES ('p1', 'Mix', 's1', 'One', 0, '10')"));
+        file.exec(QStringLiteral("INSERT INTO song_list_relation VALUES ('p1', 'Mix', 's1', 'One', 1, '11')"));
+        SchemaUpgrade::upgradeSchema(file.db(), 15, 16, MusicServerType::subsonic);
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT count(*) FROM song_list_relation")).toInt(), 2);
+    }
+    LibraryDatabase database;
+    openAt(database, path);
+    RawSqlite file(path);
+    EXPECT_EQ(file.lines(QStringLiteral("SELECT song_list_id, remove_id FROM song_list_relation ORDER BY remove_id")),
+              (QStringList{"p1|10", "p1|11"}));
+}
+
+TEST(LibrarySchema, VersionTwentyAndTwentyOneKeepLocalStateAndEmptyServerCopies)
+{
+    test::TempAppDirs dirs;
+    for (int version : {20, 21}) {
+        SCOPED_TRACE(version);
+        const QString path = filePath(dirs, QStringLiteral("v%1.db").arg(version));
+        test::writeLibraryFileAtVersion(path, version);
+        {
+            RawSqlite file(path);
+            file.exec(QStringLiteral(
+                "INSERT INTO song (_id, server_type, server_id, section_id, item_id, title, album, artist, "
+                "album_id, artist_id, type) VALUES ('subsonic_A_1', 'subsonic', 'A', 'default', '1', 'T', 'Al', "
+                "'/Ar/', '9', '/5/', 'music')"));
+            file.exec(QStringLiteral("INSERT INTO album (_id, server_type, server_id, section_id, item_id, title, "
+                                     "artist, cover_art_id, duration, create_time, artist_id, song_count) VALUES "
+                                     "('9', 'subsonic', 'A', 'default', '9', 'Al', '/Ar/', 'c', 1, 'x', '/5/', 1)"));
+            file.exec(QStringLiteral("INSERT INTO local_song (_id, cached_file_path, lyric_offset) VALUES "
+                                     "('subsonic_A_1', '/music/a.mp3', 300)"));
+            file.exec(QStringLiteral("INSERT INTO download_task VALUES ('subsonic_A_1', 'a', 2, '', 'mp3', 1, 0, 0, 0)"));
+            file.exec(QStringLiteral("INSERT INTO local_playlist VALUES ('subsonic_A_7', 3)"));
+        }
+        LibraryDatabase database;
+        openAt(database, path);
+        RawSqlite file(path);
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT count(*) FROM song")).toInt(), 0);
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT count(*) FROM album")).toInt(), 0);
+        EXPECT_EQ(file.lines(QStringLiteral("SELECT _id, cached_file_path, lyric_offset FROM local_song")),
+                  QStringList{"subsonic_A_1|/music/a.mp3|300"});
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT count(*) FROM download_task")).toInt(), 1);
+        EXPECT_EQ(file.scalar(QStringLiteral("SELECT order_index FROM local_playlist")).toInt(), 3);
+    }
+}
+
+TEST(LibrarySchema, StepTwentySixKeysAlbumsAndPlaylistsByServer)
+{
+    test::TempAppDirs dirs;
+    const QString path = filePath(dirs, QStringLiteral("v25.db"));
+    test::writeLibraryFileAtVersion(path, 25);
+    {
+        RawSqlite file(path);
+        file.exec(QStringLiteral(
+            "INSERT INTO album (_id, server_type, server_id, section_id, item_id, title, artist, cover_art_id, "
+            "duration, create_time, artist_id, song_count, cached_cover_art_path, cached_cover_art_md5) VALUES "
+            "('42', 'subsonic', 'A', 'default', '42', 'ÉTÉ', '/Zoë/', 'c', 1, 'x', '/5/', 1, '/covers/42.jpg', 'ab')"));
+        file.exec(QStringLiteral(
+            "INSERT INTO song_list (_id, server_type, server_id, section_id, item_id, name, owner, create_time, "
+            "update_time) VALUES ('7', 'navidrome', 'B', 'default', '7', 'Mix', 'me', 'x', 'x')"));
+        file.exec(QStringLiteral("INSERT INTO song_list_relation VALUES ('7', 'Mix', 'navidrome_B_1', 'One', 0, '0')"));
+        file.exec(QStringLiteral("INSERT INTO song_list_relation VALUES ('gone', 'Old', 'x', 'x', 0, '0')"));
+        file.exec(QStringLiteral("INSERT INTO local_playlist VALUES ('navidrome_B_7', 2)"));
+        file.exec(QStringLiteral(
+            "INSERT INTO song (_id, server_type, server_id, section_id, item_id, title, album, artist, album_id, "
+            "artist_id, type) VALUES ('subsonic_A_1', 'subsonic', 'A', 'default', '1', 'Ça Va', 'ÉTÉ', '/Zoë/', "
+            "'42', '/5/', 'music')"));
+        file.exec(QStringLiteral("INSERT INTO local_song (_id, saved_lyrics) VALUES ('subsonic_A_1', 'la la')"));
+    }
+    LibraryDatabase database;
+    openAt(database, path);
+    RawSqlite file(path);
+    EXPECT_EQ(file.lines(QStringLiteral("SELECT _id, item_id, cached_cover_art_path, title_fold, artist_fold FROM album")),
+              QStringList{"subsonic_A_42|42|/covers/42.jpg|été|/zoë/"});
+    EXPECT_EQ(file.lines(QStringLiteral("SELECT _id, item_id FROM song_list")), QStringList{"navidrome_B_7|7"});
+    EXPECT_EQ(file.lines(QStringLiteral("SELECT song_list_id FROM song_list_relation ORDER BY song_list_id")),
+              (QStringList{"gone", "navidrome_B_7"}));
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT order_index FROM local_playlist WHERE _id = 'navidrome_B_7'")).toInt(), 2);
+    EXPECT_EQ(file.lines(QStringLiteral("SELECT title_fold, album_fold, artist_fold, album_artist_fold FROM song")),
+              QStringList{"ça va|été|/zoë/|NULL"});
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT saved_lyrics FROM local_song")).toString(), "la la");
+}
+
+TEST(LibrarySchema, AFailingStepLeavesTheFileAtItsVersion)
+{
+    test::TempAppDirs dirs;
+    const QString path = filePath(dirs, QStringLiteral("v22.db"));
+    test::writeLibraryFileAtVersion(path, 22);
+    {
+        RawSqlite file(path);
+        file.exec(QStringLiteral("INSERT INTO local_song (_id, cached_file_path) VALUES ('k', '/a.mp3')"));
+        // Step 23 (song_list) would succeed, step 24 (song) then fails.
+        file.exec(QStringLiteral("DROP TABLE song"));
+    }
+    LibraryDatabase database;
+    EXPECT_THROW(openAt(database, path), DatabaseError);
+    EXPECT_FALSE(database.isOpen());
+    EXPECT_THROW(database.run([](QSqlDatabase&) { return 1; }), DatabaseNotOpenError);
+
+    RawSqlite file(path);
+    EXPECT_EQ(file.userVersion(), 22);
+    EXPECT_FALSE(file.columns(QStringLiteral("song_list")).contains(QStringLiteral("comment")));
+    EXPECT_EQ(file.scalar(QStringLiteral("SELECT cached_file_path FROM local_song")).toString(), "/a.mp3");
+}
