@@ -1,0 +1,344 @@
+#include "store/db/SongQueries.h"
+
+#include "server/models/ModelDates.h"
+#include "store/db/QueryRows.h"
+#include "store/db/RowWrites.h"
+#include "store/db/SongRows.h"
+#include "store/db/SortOrders.h"
+#include "store/db/SearchKey.h"
+#include "store/db/WhereClause.h"
+
+#include <algorithm>
+
+namespace vantelo {
+
+using namespace QueryRows;
+
+namespace {
+
+QList<SongEntity> readSongs(QSqlDatabase& db, const QString& sql, const QVariantList& arguments)
+{
+    SqlStatement query(db, sql);
+    query.exec(arguments);
+    return all(query, songFromRow);
+}
+
+std::optional<SongEntity> readFirstSong(QSqlDatabase& db, const QString& sql, const QVariantList& arguments)
+{
+    SqlStatement query(db, sql);
+    query.exec(arguments);
+    return first(query, songFromRow);
+}
+
+// The joined select without its "from" part, for queries that join differently.
+QString selectWithLocalColumns() { return QStringLiteral("select a.*, ") + localSongColumns(QStringLiteral("b")); }
+
+} // namespace
+
+QCoro::Task<std::optional<SongEntity>> SongQueries::querySongByServerItemId(const QString& serverId,
+                                                                          const QString& itemId)
+{
+    return m_db.run([serverId, itemId](QSqlDatabase& db) {
+        return readFirstSong(db, joinedSongSelect() + QStringLiteral(" where a.server_id = ? and a.item_id = ?"),
+                             {serverId, itemId});
+    });
+}
+
+QCoro::Task<QList<SongEntity>> SongQueries::querySongsByServerItemIds(const QString& serverId,
+                                                                     const QStringList& itemIds)
+{
+    return m_db.run([serverId, itemIds](QSqlDatabase& db) {
+        QList<SongEntity> songs;
+        forEachChunk(itemIds, [&](const QStringList& chunk) {
+            songs << readSongs(db,
+                               joinedSongSelect() + QStringLiteral(" where a.server_id = ? and a.item_id in (")
+                                   + placeholders(chunk.size()) + QStringLiteral(") order by a.create_time desc"),
+                               QVariantList{serverId} + asArguments(chunk));
+        });
+        if (itemIds.size() > kListChunk) {
+            // Chunks are each ordered; merge them the way SQLite orders (no time last).
+            std::stable_sort(songs.begin(), songs.end(), [](const SongEntity& a, const SongEntity& b) {
+                if (!a.createTime || !b.createTime)
+                    return a.createTime.has_value() && !b.createTime.has_value();
+                return *a.createTime > *b.createTime;
+            });
+        }
+        return songs;
+    });
+}
+
+QCoro::Task<std::optional<SongEntity>> SongQueries::querySongByKey(const QString& rowKey)
+{
+    return m_db.run([rowKey](QSqlDatabase& db) {
+        return readFirstSong(db, joinedSongSelect() + QStringLiteral(" where a._id = ?"), {rowKey});
+    });
+}
+
+QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilters& filters, qint64 page,
+                                                                 qint64 pageSize, const QList<SortType>& sorts,
+                                                                 MusicServerType currentServerType)
+{
+    const std::optional<WhereClause> where = songWhereClause(filters, currentServerType);
+    const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
+    const QVariantList arguments = where ? where->arguments : QVariantList();
+    const QString limit = pageSize == 0
+                              ? QString()
+                              : QStringLiteral("limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize);
+    const QString order = songOrderBy(sorts);
+    return m_db.run([=](QSqlDatabase& db) {
+        PagedResult<SongEntity> result;
+        result.items = readSongs(db, joinedSongSelect() + QLatin1Char(' ') + whereText + QStringLiteral(" order by ")
+                                         + order + QLatin1Char(' ') + limit,
+                                 arguments);
+        SqlStatement count(db, QStringLiteral("select count(*) count from song a ") + whereText);
+        result.total = count.exec(arguments).singleInt();
+        result.page = page;
+        result.pageSize = pageSize;
+        return result;
+    });
+}
+
+QCoro::Task<int> SongQueries::starSongRow(const QString& itemId, const QString& serverId)
+{
+    const QString now = iso8601Text(nowLocal());
+    return m_db.run([=](QSqlDatabase& db) {
+        return SqlStatement(db, QStringLiteral("UPDATE song SET starred = ? WHERE server_id = ? and item_id = ?"))
+            .exec({now, serverId, itemId})
+            .rowsAffected();
+    });
+}
+
+QCoro::Task<int> SongQueries::unstarSongRow(const QString& itemId, const QString& serverId)
+{
+    return m_db.run([=](QSqlDatabase& db) {
+        return SqlStatement(db, QStringLiteral("UPDATE song SET starred = NULL WHERE server_id = ? and item_id = ?"))
+            .exec({serverId, itemId})
+            .rowsAffected();
+    });
+}
+
+QCoro::Task<> SongQueries::saveSongsWithLocalState(const QList<SongEntity>& songs)
+{
+    for (const SongEntity& song : songs) {
+        if (!song.localSong)
+            throw DatabaseError(QStringLiteral("The song %1 has no local state to save").arg(song.rowId));
+    }
+    return m_db.run([songs](QSqlDatabase& db) {
+        if (songs.isEmpty())
+            return;
+        SqlTransaction transaction(db);
+        SqlStatement insertSong(db, insertStatement(QStringLiteral("song"), songToRow(songs.first()).columns,
+                                                    ConflictRule::replace));
+        SqlStatement insertLocal(db, insertStatement(QStringLiteral("local_song"), localSongTableColumns(),
+                                                     ConflictRule::replace));
+        for (const SongEntity& song : songs) {
+            insertSong.exec(songToRow(song).values);
+            insertLocal.exec(localSongToRow(*song.localSong).values);
+        }
+        transaction.commit();
+    });
+}
+
+QCoro::Task<SongEntity> SongQueries::ensureLocalSongState(const SongEntity& song)
+{
+    return m_db.run([song](QSqlDatabase& db) {
+        SongEntity result = song;
+        SqlStatement query(db, QStringLiteral("SELECT * FROM local_song WHERE _id = ?"));
+        query.exec({song.rowId});
+        LocalSong empty;
+        empty.rowId = song.rowId;
+        result.localSong = first(query, localSongFromRow).value_or(empty);
+        return result;
+    });
+}
+
+QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& keyword, const QString& serverId,
+                                                              const std::optional<QString>& sectionId)
+{
+    return m_db.run([=](QSqlDatabase& db) {
+        const QString pattern = containsPattern(keyword);
+        QVariantList arguments{pattern, pattern, pattern, serverId};
+        const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
+        return readSongs(db,
+                         joinedSongSelect()
+                             + QStringLiteral(" where (a.title_fold like ? or a.artist_fold like ? or a.album_fold "
+                                              "like ?) and a.server_id = ? ")
+                             + section + QStringLiteral(" order by a.create_time desc"),
+                         arguments);
+    });
+}
+
+QCoro::Task<QList<SongEntity>> SongQueries::queryCachedSongs(const QString& serverId,
+                                                            const std::optional<QString>& sectionId)
+{
+    return m_db.run([=](QSqlDatabase& db) {
+        QVariantList arguments{serverId};
+        const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
+        return readSongs(db,
+                         selectWithLocalColumns()
+                             + QStringLiteral(" from song a , local_song b where a._id = b._id and "
+                                              "b.cached_file_path is not null and a.server_id = ? ")
+                             + section + QStringLiteral(" order by a.create_time desc"),
+                         arguments);
+    });
+}
+
+QCoro::Task<QList<SongEntity>> SongQueries::queryQueuedSongs()
+{
+    return m_db.run([](QSqlDatabase& db) {
+        return readSongs(db,
+                         selectWithLocalColumns()
+                             + QStringLiteral(" from song a, local_song b where a._id = b._id and "
+                                              "b.last_queue_order is not null order by b.last_queue_order"),
+                         {});
+    });
+}
+
+QCoro::Task<QList<SongEntity>> SongQueries::matchImportedSong(const std::optional<QString>& artist,
+                                                             const std::optional<QString>& path, const QString& title,
+                                                             const QString& serverId)
+{
+    const QVariant pathValue = path ? QVariant(*path) : QVariant();
+    return m_db.run([=](QSqlDatabase& db) {
+        if (!artist) {
+            return readSongs(
+                db, QStringLiteral("select a.* from song a where (a.path = ? or a.title = ?) and a.server_id = ?"),
+                {pathValue, title, serverId});
+        }
+        return readSongs(db,
+                         QStringLiteral("select a.* from song a where (a.path = ? or (a.artist like ? and a.title = "
+                                        "?)) and a.server_id = ?"),
+                         {pathValue, QStringLiteral("%/") + *artist + QStringLiteral("/%"), title, serverId});
+    });
+}
+
+QCoro::Task<QList<SongEntity>> SongQueries::querySongsWithLocalStateWhere(const QString& column, const QVariant& value)
+{
+    // The column name goes into the statement text, so it must be one of the table's.
+    if (!songColumns().contains(column))
+        throw DatabaseError(QStringLiteral("Not a column of table song: %1").arg(column));
+    return m_db.run([=](QSqlDatabase& db) {
+        return readSongs(db, joinedSongSelect() + QStringLiteral(" where a.") + column + QStringLiteral(" = ?"), {value});
+    });
+}
+
+QCoro::Task<QList<SongEntity>> SongQueries::queryDailyRecommendedSongs(const QString& listId, const QString& serverId,
+                                                                      const std::optional<QString>& sectionId)
+{
+    return m_db.run([=](QSqlDatabase& db) {
+        QVariantList arguments{listId, serverId};
+        const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
+        return readSongs(db,
+                         selectWithLocalColumns()
+                             + QStringLiteral(" from song a, local_song b where b.recommend_date = ? and a.server_id = ? ")
+                             + section + QStringLiteral(" and a._id = b._id"),
+                         arguments);
+    });
+}
+
+QCoro::Task<qint64> SongQueries::saveLocalSong(const LocalSong& localSong)
+{
+    return m_db.run([localSong](QSqlDatabase& db) {
+        return insertRow(db, QStringLiteral("local_song"), localSongToRow(localSong), ConflictRule::replace);
+    });
+}
+
+QCoro::Task<> SongQueries::saveLocalSongs(const QList<LocalSong>& localSongs)
+{
+    return m_db.run([localSongs](QSqlDatabase& db) {
+        SqlTransaction transaction(db);
+        std::vector<RowValues> rows;
+        rows.reserve(localSongs.size());
+        for (const LocalSong& local : localSongs)
+            rows.push_back(localSongToRow(local));
+        insertRows(db, QStringLiteral("local_song"), rows, ConflictRule::replace);
+        transaction.commit();
+    });
+}
+
+QCoro::Task<std::optional<LocalSong>> SongQueries::queryLocalSongById(const QString& rowKey)
+{
+    return m_db.run([rowKey](QSqlDatabase& db) {
+        SqlStatement query(db, QStringLiteral("SELECT * FROM local_song WHERE _id = ?"));
+        query.exec({rowKey});
+        return first(query, localSongFromRow);
+    });
+}
+
+QCoro::Task<QList<LocalSong>> SongQueries::queryLocalSongsByIds(const QStringList& rowKeys)
+{
+    return m_db.run([rowKeys](QSqlDatabase& db) {
+        QList<LocalSong> result;
+        forEachChunk(rowKeys, [&](const QStringList& chunk) {
+            SqlStatement query(db, QStringLiteral("SELECT * FROM local_song WHERE _id IN (") + placeholders(chunk.size())
+                                       + QLatin1Char(')'));
+            query.exec(asArguments(chunk));
+            result << all(query, localSongFromRow);
+        });
+        return result;
+    });
+}
+
+QCoro::Task<int> SongQueries::deleteLocalSongsByIds(const QStringList& rowKeys)
+{
+    return m_db.run([rowKeys](QSqlDatabase& db) {
+        int deleted = 0;
+        SqlTransaction transaction(db);
+        forEachChunk(rowKeys, [&](const QStringList& chunk) {
+            deleted += SqlStatement(db, QStringLiteral("DELETE FROM local_song WHERE _id IN (")
+                                            + placeholders(chunk.size()) + QLatin1Char(')'))
+                           .exec(asArguments(chunk))
+                           .rowsAffected();
+        });
+        transaction.commit();
+        return deleted;
+    });
+}
+
+QCoro::Task<int> SongQueries::deleteAllLocalSongs()
+{
+    return m_db.run(
+        [](QSqlDatabase& db) { return SqlStatement(db, QStringLiteral("DELETE FROM local_song")).exec().rowsAffected(); });
+}
+
+QCoro::Task<> SongQueries::saveQueueOrder(const QStringList& rowKeysInQueueOrder)
+{
+    return m_db.run([rowKeysInQueueOrder](QSqlDatabase& db) {
+        SqlTransaction transaction(db);
+        execSql(db, QStringLiteral("UPDATE local_song SET last_queue_order = NULL"));
+        SqlStatement update(db, QStringLiteral("UPDATE local_song SET last_queue_order = ? WHERE _id = ?"));
+        for (qsizetype i = 0; i < rowKeysInQueueOrder.size(); ++i)
+            update.exec({qint64(i), rowKeysInQueueOrder.at(i)});
+        transaction.commit();
+    });
+}
+
+QCoro::Task<int> SongQueries::saveLyricsOffset(const QString& rowKey, qint64 offset,
+                                               const std::optional<QString>& savedLyrics)
+{
+    return m_db.run([=](QSqlDatabase& db) {
+        if (savedLyrics) {
+            return SqlStatement(db, QStringLiteral("UPDATE local_song SET lyric_offset = ?, saved_lyrics = ? WHERE _id = ?"))
+                .exec({offset, *savedLyrics, rowKey})
+                .rowsAffected();
+        }
+        return SqlStatement(db, QStringLiteral("UPDATE local_song SET lyric_offset = ? WHERE _id = ?"))
+            .exec({offset, rowKey})
+            .rowsAffected();
+    });
+}
+
+QCoro::Task<int> SongQueries::clearRecommendDates(const std::optional<QString>& sectionId, const QString& serverId)
+{
+    return m_db.run([=](QSqlDatabase& db) {
+        QVariantList arguments{serverId};
+        const QString section = withOptional(QStringLiteral(" and section_id = ?"), sectionId, arguments);
+        return SqlStatement(db, QStringLiteral("UPDATE local_song SET recommend_date = null WHERE _id in (SELECT _id "
+                                               "FROM song WHERE server_id = ? ")
+                                    + section + QLatin1Char(')'))
+            .exec(arguments)
+            .rowsAffected();
+    });
+}
+
+} // namespace vantelo

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/settings/SortType.h"
+#include "server/models/Song.h"
+#include "store/db/LibraryDatabase.h"
+#include "store/db/ListFilter.h"
+#include "store/db/PagedResult.h"
+
+#include <QCoroTask>
+#include <optional>
+
+namespace vantelo {
+
+// Songs and their local state (tables song and local_song). Songs are read
+// with the joined select (their local state attached, without play progress);
+// every value is a bound parameter. Every operation fails with the database's
+// error (DatabaseError, RowTypeError), never with an empty result.
+class SongQueries {
+public:
+    explicit SongQueries(LibraryDatabase& database = libraryDatabase()) : m_db(database) {}
+
+    QCoro::Task<std::optional<SongEntity>> querySongByServerItemId(const QString& serverId, const QString& itemId);
+    // The songs of the given item ids, newest creation time first.
+    QCoro::Task<QList<SongEntity>> querySongsByServerItemIds(const QString& serverId, const QStringList& itemIds);
+    QCoro::Task<std::optional<SongEntity>> querySongByKey(const QString& rowKey);
+    // One page (from 1; page size 0: every song) of the songs matching the
+    // filters, with the number of all matching songs.
+    QCoro::Task<PagedResult<SongEntity>> querySongsPage(const ListFilters& filters, qint64 page, qint64 pageSize,
+                                                        const QList<SortType>& sorts,
+                                                        MusicServerType currentServerType);
+    // Sets "starred" to now, or clears it; returns the rows changed.
+    QCoro::Task<int> starSongRow(const QString& itemId, const QString& serverId);
+    QCoro::Task<int> unstarSongRow(const QString& itemId, const QString& serverId);
+    // Writes the songs and their local state (both replacing earlier rows) in
+    // one transaction; fails, writing nothing, when a song has no local state.
+    QCoro::Task<> saveSongsWithLocalState(const QList<SongEntity>& songs);
+    // The song's local state from its stored row, or a new empty one keyed by
+    // the song's row key; the song is returned with it attached.
+    QCoro::Task<SongEntity> ensureLocalSongState(const SongEntity& song);
+
+    // Title, artist or album containing the keyword (any case), newest first.
+    QCoro::Task<QList<SongEntity>> searchSongsByTitle(const QString& keyword, const QString& serverId,
+                                                      const std::optional<QString>& sectionId);
+    // Songs whose local state names a cached file, newest first.
+    QCoro::Task<QList<SongEntity>> queryCachedSongs(const QString& serverId, const std::optional<QString>& sectionId);
+    // The saved play queue, in queue order.
+    QCoro::Task<QList<SongEntity>> queryQueuedSongs();
+    // Songs of the server with the path, or with the title and (when given)
+    // the artist as one of the song's artists. Read without local columns.
+    QCoro::Task<QList<SongEntity>> matchImportedSong(const std::optional<QString>& artist,
+                                                     const std::optional<QString>& path, const QString& title,
+                                                     const QString& serverId);
+    // Songs whose `column` (a column of table song) equals `value`, with their
+    // local state.
+    QCoro::Task<QList<SongEntity>> querySongsWithLocalStateWhere(const QString& column, const QVariant& value);
+    // The songs of one daily recommendation list.
+    QCoro::Task<QList<SongEntity>> queryDailyRecommendedSongs(const QString& listId, const QString& serverId,
+                                                              const std::optional<QString>& sectionId);
+
+    // Local state.
+    QCoro::Task<qint64> saveLocalSong(const LocalSong& localSong);
+    QCoro::Task<> saveLocalSongs(const QList<LocalSong>& localSongs);
+    // The full local state, play progress included.
+    QCoro::Task<std::optional<LocalSong>> queryLocalSongById(const QString& rowKey);
+    QCoro::Task<QList<LocalSong>> queryLocalSongsByIds(const QStringList& rowKeys);
+    QCoro::Task<int> deleteLocalSongsByIds(const QStringList& rowKeys);
+    QCoro::Task<int> deleteAllLocalSongs();
+    // Clears every queue position, then numbers the given songs from 0 in
+    // order (songs without local state get none).
+    QCoro::Task<> saveQueueOrder(const QStringList& rowKeysInQueueOrder);
+    // Sets the lyric offset, and the saved lyrics when given; 0 when the song
+    // has no local state.
+    QCoro::Task<int> saveLyricsOffset(const QString& rowKey, qint64 offset,
+                                      const std::optional<QString>& savedLyrics = std::nullopt);
+    // Clears the daily recommendation marks of the server's (and section's) songs.
+    QCoro::Task<int> clearRecommendDates(const std::optional<QString>& sectionId, const QString& serverId);
+
+private:
+    LibraryDatabase& m_db;
+};
+
+} // namespace vantelo

@@ -1,0 +1,144 @@
+#include "store/db/WhereClause.h"
+
+#include "store/db/SearchKey.h"
+
+#include <array>
+
+namespace vantelo {
+
+namespace {
+
+enum Target { songTarget, albumTarget, artistTarget };
+
+// One row per filter kind: its condition for songs (alias "a"), albums and
+// artists (nullptr: the kind has no condition there) and the value of its
+// placeholders (one value is repeated for every "?").
+struct Rule {
+    FilterType type;
+    std::array<const char*, 3> texts;
+    QVariantList (*arguments)(const ListFilter& filter, int ratingScale);
+};
+
+QVariantList noArguments(const ListFilter&, int) { return {}; }
+QVariantList textArgument(const ListFilter& filter, int) { return {filter.text()}; }
+QVariantList keywordPattern(const ListFilter& filter, int) { return {containsPattern(filter.text())}; }
+QVariantList scaledStars(const ListFilter& filter, int scale) { return {double(filter.number() * scale)}; }
+QVariantList memberPattern(const ListFilter& filter, int) { return {QStringLiteral("%/") + filter.text() + QStringLiteral("/%")}; }
+QVariantList lowerText(const ListFilter& filter, int) { return {filter.text().toLower()}; }
+QVariantList numberArgument(const ListFilter& filter, int) { return {filter.number()}; }
+QVariantList bracketPattern(const ListFilter&, int) { return {QStringLiteral("%(%)")}; }
+
+QVariantList decadeYears(const ListFilter& filter, int)
+{
+    const auto& range = std::get<DecadeRange>(filter.value);
+    return {range.firstYear, range.lastYear};
+}
+
+const Rule kRules[] = {
+    {FilterType::keyword,
+     {"(a.title_fold like ? OR a.album_fold like ? OR a.artist_fold like ? OR a.album_artist_fold like ?)",
+      "(title_fold like ? OR artist_fold like ? OR album_artist_fold like ?)", "name_fold like ?"},
+     keywordPattern},
+    {FilterType::stars, {"a.rating = ?", "rating = ?", "rating = ?"}, scaledStars},
+    {FilterType::favorite, {"a.starred is not null", "starred is not null", "starred is not null"}, noArguments},
+    {FilterType::artist,
+     {"(a.artist_id like ? OR a.album_artist_id like ?)", "(artist_id like ? OR album_artist_id like ?)", nullptr},
+     memberPattern},
+    {FilterType::album, {"a.album_id = ?", nullptr, nullptr}, textArgument},
+    {FilterType::fileType, {"a.suffix = ?", nullptr, nullptr}, lowerText},
+    {FilterType::multipleVersions, {"a.title like ?", nullptr, nullptr}, bracketPattern},
+    {FilterType::decade, {"year >= ? AND year <= ?", "year >= ? AND year <= ?", nullptr}, decadeYears},
+    {FilterType::maxDuration, {"a.duration <= ?", nullptr, nullptr}, numberArgument},
+    {FilterType::serverId, {"a.server_id = ?", "server_id = ?", "server_id = ?"}, textArgument},
+    {FilterType::serverType, {nullptr, "server_type = ?", nullptr}, textArgument},
+    {FilterType::sectionId, {"a.section_id = ?", "section_id = ?", "section_id = ?"}, textArgument},
+    {FilterType::notPlayed, {"a.play_count = 0", nullptr, nullptr}, noArguments},
+};
+
+// The album kinds: one song, "(live)" in the title (also with full-width
+// parentheses), or 100 songs and more.
+std::optional<WhereClause> albumTypeClause(const ListFilter& filter)
+{
+    const auto* type = std::get_if<AlbumType>(&filter.value);
+    if (!type)
+        return std::nullopt;
+    switch (*type) {
+    case AlbumType::track:
+        return WhereClause{QStringLiteral("song_count = 1"), {}};
+    case AlbumType::live:
+        return WhereClause{QStringLiteral("(title like ? OR title like ?)"),
+                           {QStringLiteral("%(live)%"), QStringLiteral("%（live）%")}};
+    case AlbumType::compilation:
+        return WhereClause{QStringLiteral("song_count >= 100"), {}};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<WhereClause> clauseFor(Target target, const ListFilter& filter, int scale)
+{
+    if (filter.type == FilterType::albumType)
+        return target == albumTarget ? albumTypeClause(filter) : std::nullopt;
+    if (filter.type == FilterType::decade && !std::holds_alternative<DecadeRange>(filter.value))
+        return std::nullopt;
+    for (const Rule& rule : kRules) {
+        if (rule.type != filter.type)
+            continue;
+        const char* text = rule.texts[target];
+        if (!text)
+            return std::nullopt;
+        WhereClause clause{QString::fromUtf8(text), rule.arguments(filter, scale)};
+        const qsizetype placeholderCount = clause.text.count(QLatin1Char('?'));
+        while (clause.arguments.size() < placeholderCount)
+            clause.arguments << clause.arguments.first();
+        return clause;
+    }
+    return std::nullopt;
+}
+
+std::optional<WhereClause> build(Target target, const ListFilters& filters, MusicServerType currentServerType)
+{
+    const int scale = ratingScale(currentServerType);
+    QStringList texts;
+    QVariantList arguments;
+    for (const ListFilter& filter : filters) {
+        if (auto clause = clauseFor(target, filter, scale)) {
+            texts << clause->text;
+            arguments << clause->arguments;
+        }
+    }
+    if (texts.isEmpty())
+        return std::nullopt;
+    return WhereClause{texts.join(QStringLiteral(" AND ")), arguments};
+}
+
+} // namespace
+
+int ratingScale(MusicServerType currentServerType)
+{
+    switch (currentServerType) {
+    case MusicServerType::jellyfin:
+    case MusicServerType::emby:
+    case MusicServerType::plex:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+std::optional<WhereClause> songWhereClause(const ListFilters& filters, MusicServerType currentServerType)
+{
+    return build(songTarget, filters, currentServerType);
+}
+
+std::optional<WhereClause> albumWhereClause(const ListFilters& filters, MusicServerType currentServerType)
+{
+    return build(albumTarget, filters, currentServerType);
+}
+
+std::optional<WhereClause> artistFilterWhere(const ListFilters& filters, MusicServerType currentServerType)
+{
+    return build(artistTarget, filters, currentServerType);
+}
+
+} // namespace vantelo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "server/records/MusicServerType.h"
+#include "store/db/ListFilter.h"
+
+#include <QVariantList>
+#include <optional>
+
+namespace vantelo {
+
+// A condition text with its "?" placeholders and their values in text order.
+struct WhereClause {
+    QString text;
+    QVariantList arguments;
+
+    bool operator==(const WhereClause&) const = default;
+};
+
+// 2 when ratings of the server kind run to 10 (Jellyfin, Emby, Plex), else 1:
+// a stars filter (0 to 5) is multiplied by it.
+int ratingScale(MusicServerType currentServerType);
+
+// The conditions of a filter list for the song query (alias "a"), the album
+// table and the artist table, joined with " AND " in filter order; none when
+// no filter of the list applies to the table. Keywords match the case-folded
+// search columns, so case differences outside ASCII match too.
+std::optional<WhereClause> songWhereClause(const ListFilters& filters, MusicServerType currentServerType);
+std::optional<WhereClause> albumWhereClause(const ListFilters& filters, MusicServerType currentServerType);
+std::optional<WhereClause> artistFilterWhere(const ListFilters& filters, MusicServerType currentServerType);
+
+} // namespace vantelo

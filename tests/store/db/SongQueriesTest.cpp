@@ -1,0 +1,205 @@
+#include "store/db/SongQueries.h"
+
+#include "tests/store/db/LibraryFiles.h"
+#include "tests/store/support/LibraryFixture.h"
+
+using namespace vantelo;
+
+namespace {
+
+class SongQueriesTest : public test::LibraryFixture {
+protected:
+    // Songs "s0".."s{n-1}" created one day apart (s0 oldest), titles "Song 0"...
+    QList<SongEntity> saveNumberedSongs(int count, const QString& serverId = QStringLiteral("S1"))
+    {
+        QList<SongEntity> list;
+        for (int i = 0; i < count; ++i) {
+            SongEntity entity = song(QStringLiteral("s%1").arg(i), QStringLiteral("Song %1").arg(i), serverId);
+            entity.createTime = QDateTime(QDate(2024, 1, 1).addDays(i), QTime(12, 0));
+            computeRowSortKeys(entity);
+            list << entity;
+        }
+        test::awaitOrThrow(songs.saveSongsWithLocalState(list));
+        return list;
+    }
+
+    static QStringList ids(const QList<SongEntity>& list)
+    {
+        QStringList result;
+        for (const SongEntity& entity : list)
+            result << entity.id;
+        return result;
+    }
+
+    SongQueries songs{database};
+};
+
+} // namespace
+
+TEST_F(SongQueriesTest, PagesCountsAndSorts)
+{
+    saveNumberedSongs(12);
+    saveNumberedSongs(3, QStringLiteral("S2"));
+    const ListFilters server1 = {{FilterType::serverId, QStringLiteral("S1")}};
+
+    auto page = test::awaitOrThrow(songs.querySongsPage(server1, 2, 5, {SortType::addTimeAsc}, MusicServerType::subsonic));
+    EXPECT_EQ(ids(page.items), (QStringList{"s5", "s6", "s7", "s8", "s9"}));
+    EXPECT_EQ(page.total, 12);
+    EXPECT_EQ(page.page, 2);
+    EXPECT_EQ(page.pageSize, 5);
+
+    page = test::awaitOrThrow(songs.querySongsPage(server1, 3, 5, {SortType::addTimeAsc}, MusicServerType::subsonic));
+    EXPECT_EQ(ids(page.items), (QStringList{"s10", "s11"}));
+
+    // Page size 0: everything, still counted.
+    page = test::awaitOrThrow(songs.querySongsPage({}, 1, 0, {SortType::idDesc}, MusicServerType::subsonic));
+    EXPECT_EQ(page.items.size(), 15);
+    EXPECT_EQ(page.total, 15);
+    EXPECT_EQ(page.items.first().rowId, QStringLiteral("subsonic_S2_s2"));
+
+    // No sort: newest first.
+    page = test::awaitOrThrow(songs.querySongsPage(server1, 1, 2, {}, MusicServerType::subsonic));
+    EXPECT_EQ(ids(page.items), (QStringList{"s11", "s10"}));
+
+    // Titles sort by number through the padded sort key.
+    page = test::awaitOrThrow(songs.querySongsPage(server1, 1, 3, {SortType::nameDesc}, MusicServerType::subsonic));
+    EXPECT_EQ(ids(page.items), (QStringList{"s11", "s10", "s9"}));
+
+    page = test::awaitOrThrow(songs.querySongsPage(server1, 1, 0, {SortType::nameAsc, SortType::random},
+                                                   MusicServerType::subsonic));
+    EXPECT_EQ(page.items.size(), 12);
+
+    page = test::awaitOrThrow(songs.querySongsPage({{FilterType::keyword, QStringLiteral("nothing like it")}}, 1, 10,
+                                                   {}, MusicServerType::subsonic));
+    EXPECT_TRUE(page.items.isEmpty());
+    EXPECT_EQ(page.total, 0);
+}
+
+TEST_F(SongQueriesTest, FiltersFindNonAsciiCaseAndStars)
+{
+    SongEntity a = song(QStringLiteral("a"), QStringLiteral("ÉTÉ INDIEN"));
+    a.rating = 8;
+    a.starred = QDateTime(QDate(2024, 2, 2), QTime(1, 2));
+    SongEntity b = song(QStringLiteral("b"), QStringLiteral("Winter"));
+    b.artists = {QStringLiteral("Zoë")};
+    b.rating = 4;
+    test::awaitOrThrow(songs.saveSongsWithLocalState({a, b}));
+
+    auto found = test::awaitOrThrow(
+        songs.querySongsPage({{FilterType::keyword, QStringLiteral("été")}}, 1, 10, {}, MusicServerType::subsonic));
+    EXPECT_EQ(ids(found.items), QStringList{"a"});
+    found = test::awaitOrThrow(
+        songs.querySongsPage({{FilterType::keyword, QStringLiteral("ZOË")}}, 1, 10, {}, MusicServerType::subsonic));
+    EXPECT_EQ(ids(found.items), QStringList{"b"});
+    found = test::awaitOrThrow(
+        songs.querySongsPage({{FilterType::stars, qint64(4)}}, 1, 10, {}, MusicServerType::jellyfin));
+    EXPECT_EQ(ids(found.items), QStringList{"a"});
+    found = test::awaitOrThrow(
+        songs.querySongsPage({{FilterType::favorite, true}}, 1, 10, {}, MusicServerType::subsonic));
+    EXPECT_EQ(ids(found.items), QStringList{"a"});
+
+    EXPECT_EQ(ids(test::awaitOrThrow(songs.searchSongsByTitle(QStringLiteral("zoë"), QStringLiteral("S1"), std::nullopt))),
+              QStringList{"b"});
+    EXPECT_TRUE(test::awaitOrThrow(songs.searchSongsByTitle(QStringLiteral("zoë"), QStringLiteral("S1"),
+                                                            QStringLiteral("other section")))
+                    .isEmpty());
+}
+
+TEST_F(SongQueriesTest, StarsQueueOrderAndLyricOffsets)
+{
+    const auto list = saveNumberedSongs(3);
+    EXPECT_EQ(test::awaitOrThrow(songs.starSongRow(QStringLiteral("s1"), QStringLiteral("S1"))), 1);
+    EXPECT_TRUE(test::awaitOrThrow(songs.querySongByServerItemId(QStringLiteral("S1"), QStringLiteral("s1")))->starred);
+    EXPECT_EQ(test::awaitOrThrow(songs.unstarSongRow(QStringLiteral("s1"), QStringLiteral("S1"))), 1);
+    EXPECT_FALSE(test::awaitOrThrow(songs.querySongByServerItemId(QStringLiteral("S1"), QStringLiteral("s1")))->starred);
+
+    test::awaitOrThrow(songs.saveQueueOrder({list[2].rowId, list[0].rowId, QStringLiteral("no local state")}));
+    EXPECT_EQ(ids(test::awaitOrThrow(songs.queryQueuedSongs())), (QStringList{"s2", "s0"}));
+    test::awaitOrThrow(songs.saveQueueOrder({}));
+    EXPECT_TRUE(test::awaitOrThrow(songs.queryQueuedSongs()).isEmpty());
+
+    EXPECT_EQ(test::awaitOrThrow(songs.saveLyricsOffset(list[0].rowId, 500, QStringLiteral("lyrics"))), 1);
+    EXPECT_EQ(test::awaitOrThrow(songs.saveLyricsOffset(list[0].rowId, -200)), 1);
+    const LocalSong local = *test::awaitOrThrow(songs.queryLocalSongById(list[0].rowId));
+    EXPECT_EQ(local.lyricOffset, -200);
+    EXPECT_EQ(local.savedLyrics, QStringLiteral("lyrics"));
+    EXPECT_EQ(test::awaitOrThrow(songs.saveLyricsOffset(QStringLiteral("unknown"), 1)), 0);
+}
+
+TEST_F(SongQueriesTest, LocalStateCachedSongsAndRecommendations)
+{
+    auto list = saveNumberedSongs(3);
+    LocalSong cached = *list[1].localSong;
+    cached.cachedFilePath = QStringLiteral("/music/s1.mp3");
+    cached.recommendDate = QStringLiteral("2024-03-09");
+    LocalSong orphan;
+    orphan.rowId = QStringLiteral("subsonic_S1_gone");
+    orphan.cachedFilePath = QStringLiteral("/music/gone.mp3");
+    test::awaitOrThrow(songs.saveLocalSongs({cached, orphan}));
+
+    EXPECT_EQ(ids(test::awaitOrThrow(songs.queryCachedSongs(QStringLiteral("S1"), std::nullopt))), QStringList{"s1"});
+    EXPECT_EQ(ids(test::awaitOrThrow(songs.queryDailyRecommendedSongs(QStringLiteral("2024-03-09"), QStringLiteral("S1"),
+                                                                      QStringLiteral("default")))),
+              QStringList{"s1"});
+    EXPECT_EQ(test::awaitOrThrow(songs.clearRecommendDates(std::nullopt, QStringLiteral("S1"))), 3);
+    EXPECT_TRUE(test::awaitOrThrow(songs.queryDailyRecommendedSongs(QStringLiteral("2024-03-09"),
+                                                                    QStringLiteral("S1"), std::nullopt))
+                    .isEmpty());
+
+    // The orphan state is kept but no song query returns it.
+    EXPECT_EQ(test::awaitOrThrow(songs.queryLocalSongsByIds({orphan.rowId, list[1].rowId})).size(), 2);
+
+    SongEntity fresh = song(QStringLiteral("new"), QStringLiteral("New"));
+    fresh.localSong.reset();
+    EXPECT_EQ(test::awaitOrThrow(songs.ensureLocalSongState(fresh)).localSong->rowId, fresh.rowId);
+    SongEntity known = list[1];
+    known.localSong.reset();
+    EXPECT_EQ(test::awaitOrThrow(songs.ensureLocalSongState(known)).localSong->cachedFilePath,
+              QStringLiteral("/music/s1.mp3"));
+
+    EXPECT_EQ(test::awaitOrThrow(songs.deleteLocalSongsByIds({orphan.rowId, QStringLiteral("x' OR '1'='1")})), 1);
+    EXPECT_EQ(test::awaitOrThrow(songs.deleteAllLocalSongs()), 3);
+
+    SongEntity withoutState = song(QStringLiteral("z"), QStringLiteral("Z"));
+    withoutState.localSong.reset();
+    EXPECT_THROW(test::awaitOrThrow(songs.saveSongsWithLocalState({withoutState})), DatabaseError);
+}
+
+TEST_F(SongQueriesTest, IdsWithQuotesAndImportMatching)
+{
+    SongEntity quoted = song(QStringLiteral("O'Brien \"live\""), QStringLiteral("Danny Boy"));
+    quoted.artists = {QStringLiteral("Sinéad"), QStringLiteral("The Band")};
+    quoted.path = QStringLiteral("C:\\Music\\boy.mp3");
+    quoted.createTime = QDateTime(QDate(2024, 1, 2), QTime(0, 0));
+    SongEntity other = song(QStringLiteral("2"), QStringLiteral("Danny Boy"));
+    other.artists = {QStringLiteral("The Bandits")};
+    other.createTime = QDateTime(QDate(2024, 1, 3), QTime(0, 0));
+    test::awaitOrThrow(songs.saveSongsWithLocalState({quoted, other}));
+
+    EXPECT_EQ(ids(test::awaitOrThrow(songs.querySongsByServerItemIds(QStringLiteral("S1"), {quoted.id, QStringLiteral("2")}))),
+              (QStringList{"2", quoted.id}));
+    EXPECT_TRUE(test::awaitOrThrow(songs.querySongsByServerItemIds(QStringLiteral("S1"), {})).isEmpty());
+    EXPECT_EQ(test::awaitOrThrow(songs.querySongByKey(quoted.rowId))->id, quoted.id);
+    EXPECT_EQ(test::awaitOrThrow(songs.querySongsWithLocalStateWhere(QStringLiteral("_id"), quoted.rowId)).size(), 1);
+
+    // An artist matches as a whole "/"-list entry, not as part of a name.
+    EXPECT_EQ(ids(test::awaitOrThrow(songs.matchImportedSong(QStringLiteral("The Band"), std::nullopt,
+                                                             QStringLiteral("Danny Boy"), QStringLiteral("S1")))),
+              QStringList{quoted.id});
+    EXPECT_EQ(test::awaitOrThrow(songs.matchImportedSong(std::nullopt, std::nullopt, QStringLiteral("Danny Boy"),
+                                                         QStringLiteral("S1")))
+                  .size(),
+              2);
+    EXPECT_EQ(ids(test::awaitOrThrow(songs.matchImportedSong(QStringLiteral("Nobody"), QStringLiteral("C:\\Music\\boy.mp3"),
+                                                             QStringLiteral("x"), QStringLiteral("S1")))),
+              QStringList{quoted.id});
+}
+
+TEST_F(SongQueriesTest, QueryFailuresAreErrors)
+{
+    EXPECT_THROW(test::awaitOrThrow(songs.querySongsWithLocalStateWhere(QStringLiteral("1=1 or _id"), 1)),
+                 DatabaseError);
+    test::RawSqlite(databasePath()).exec(QStringLiteral("DROP TABLE local_song"));
+    EXPECT_THROW(test::awaitOrThrow(songs.querySongsPage({}, 1, 10, {}, MusicServerType::subsonic)), DatabaseError);
+    EXPECT_THROW(test::awaitOrThrow(songs.queryQueuedSongs()), DatabaseError);
+}
