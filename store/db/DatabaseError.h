@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <stdexcept>
 
 namespace vantelo {
@@ -26,5 +27,17 @@ class RowTypeError : public DatabaseError {
 public:
     explicit RowTypeError(const QString& message) : DatabaseError(message) {}
 };
+
+// The message of a caught exception, for log lines.
+inline QString describeException(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return QString::fromUtf8(exception.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
 
 } // namespace vantelo

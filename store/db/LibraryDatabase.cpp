@@ -91,7 +91,9 @@ QCoro::Task<> openLibraryDatabase(LibraryDatabase::Options options)
     logInfo(QStringLiteral("数据库位置：") + path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     auto database = std::make_unique<LibraryDatabase>();
-    co_await database->open(path, std::move(options));
+    // A named task: GCC 12 destroys temporaries of a co_await expression twice.
+    auto opening = database->open(path, std::move(options));
+    co_await std::move(opening);
     processDatabase() = std::move(database);
 }
 

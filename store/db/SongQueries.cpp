@@ -38,7 +38,7 @@ QString selectWithLocalColumns() { return QStringLiteral("select a.*, ") + local
 QCoro::Task<std::optional<SongEntity>> SongQueries::querySongByServerItemId(const QString& serverId,
                                                                           const QString& itemId)
 {
-    return m_db.run([serverId, itemId](QSqlDatabase& db) {
+    return database().run([serverId, itemId](QSqlDatabase& db) {
         return readFirstSong(db, joinedSongSelect() + QStringLiteral(" where a.server_id = ? and a.item_id = ?"),
                              {serverId, itemId});
     });
@@ -47,7 +47,7 @@ QCoro::Task<std::optional<SongEntity>> SongQueries::querySongByServerItemId(cons
 QCoro::Task<QList<SongEntity>> SongQueries::querySongsByServerItemIds(const QString& serverId,
                                                                      const QStringList& itemIds)
 {
-    return m_db.run([serverId, itemIds](QSqlDatabase& db) {
+    return database().run([serverId, itemIds](QSqlDatabase& db) {
         QList<SongEntity> songs;
         forEachChunk(itemIds, [&](const QStringList& chunk) {
             songs << readSongs(db,
@@ -69,7 +69,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::querySongsByServerItemIds(const QStr
 
 QCoro::Task<std::optional<SongEntity>> SongQueries::querySongByKey(const QString& rowKey)
 {
-    return m_db.run([rowKey](QSqlDatabase& db) {
+    return database().run([rowKey](QSqlDatabase& db) {
         return readFirstSong(db, joinedSongSelect() + QStringLiteral(" where a._id = ?"), {rowKey});
     });
 }
@@ -85,7 +85,7 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
                               ? QString()
                               : QStringLiteral("limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize);
     const QString order = songOrderBy(sorts);
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         PagedResult<SongEntity> result;
         result.items = readSongs(db, joinedSongSelect() + QLatin1Char(' ') + whereText + QStringLiteral(" order by ")
                                          + order + QLatin1Char(' ') + limit,
@@ -101,7 +101,7 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
 QCoro::Task<int> SongQueries::starSongRow(const QString& itemId, const QString& serverId)
 {
     const QString now = iso8601Text(nowLocal());
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         return SqlStatement(db, QStringLiteral("UPDATE song SET starred = ? WHERE server_id = ? and item_id = ?"))
             .exec({now, serverId, itemId})
             .rowsAffected();
@@ -110,7 +110,7 @@ QCoro::Task<int> SongQueries::starSongRow(const QString& itemId, const QString& 
 
 QCoro::Task<int> SongQueries::unstarSongRow(const QString& itemId, const QString& serverId)
 {
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         return SqlStatement(db, QStringLiteral("UPDATE song SET starred = NULL WHERE server_id = ? and item_id = ?"))
             .exec({serverId, itemId})
             .rowsAffected();
@@ -123,7 +123,7 @@ QCoro::Task<> SongQueries::saveSongsWithLocalState(const QList<SongEntity>& song
         if (!song.localSong)
             throw DatabaseError(QStringLiteral("The song %1 has no local state to save").arg(song.rowId));
     }
-    return m_db.run([songs](QSqlDatabase& db) {
+    return database().run([songs](QSqlDatabase& db) {
         if (songs.isEmpty())
             return;
         SqlTransaction transaction(db);
@@ -141,7 +141,7 @@ QCoro::Task<> SongQueries::saveSongsWithLocalState(const QList<SongEntity>& song
 
 QCoro::Task<SongEntity> SongQueries::ensureLocalSongState(const SongEntity& song)
 {
-    return m_db.run([song](QSqlDatabase& db) {
+    return database().run([song](QSqlDatabase& db) {
         SongEntity result = song;
         SqlStatement query(db, QStringLiteral("SELECT * FROM local_song WHERE _id = ?"));
         query.exec({song.rowId});
@@ -155,7 +155,7 @@ QCoro::Task<SongEntity> SongQueries::ensureLocalSongState(const SongEntity& song
 QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& keyword, const QString& serverId,
                                                               const std::optional<QString>& sectionId)
 {
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         const QString pattern = containsPattern(keyword);
         QVariantList arguments{pattern, pattern, pattern, serverId};
         const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
@@ -171,7 +171,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
 QCoro::Task<QList<SongEntity>> SongQueries::queryCachedSongs(const QString& serverId,
                                                             const std::optional<QString>& sectionId)
 {
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         QVariantList arguments{serverId};
         const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
         return readSongs(db,
@@ -185,7 +185,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::queryCachedSongs(const QString& serv
 
 QCoro::Task<QList<SongEntity>> SongQueries::queryQueuedSongs()
 {
-    return m_db.run([](QSqlDatabase& db) {
+    return database().run([](QSqlDatabase& db) {
         return readSongs(db,
                          selectWithLocalColumns()
                              + QStringLiteral(" from song a, local_song b where a._id = b._id and "
@@ -199,7 +199,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::matchImportedSong(const std::optiona
                                                              const QString& serverId)
 {
     const QVariant pathValue = path ? QVariant(*path) : QVariant();
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         if (!artist) {
             return readSongs(
                 db, QStringLiteral("select a.* from song a where (a.path = ? or a.title = ?) and a.server_id = ?"),
@@ -217,7 +217,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::querySongsWithLocalStateWhere(const 
     // The column name goes into the statement text, so it must be one of the table's.
     if (!songColumns().contains(column))
         throw DatabaseError(QStringLiteral("Not a column of table song: %1").arg(column));
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         return readSongs(db, joinedSongSelect() + QStringLiteral(" where a.") + column + QStringLiteral(" = ?"), {value});
     });
 }
@@ -225,7 +225,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::querySongsWithLocalStateWhere(const 
 QCoro::Task<QList<SongEntity>> SongQueries::queryDailyRecommendedSongs(const QString& listId, const QString& serverId,
                                                                       const std::optional<QString>& sectionId)
 {
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         QVariantList arguments{listId, serverId};
         const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
         return readSongs(db,
@@ -238,14 +238,14 @@ QCoro::Task<QList<SongEntity>> SongQueries::queryDailyRecommendedSongs(const QSt
 
 QCoro::Task<qint64> SongQueries::saveLocalSong(const LocalSong& localSong)
 {
-    return m_db.run([localSong](QSqlDatabase& db) {
+    return database().run([localSong](QSqlDatabase& db) {
         return insertRow(db, QStringLiteral("local_song"), localSongToRow(localSong), ConflictRule::replace);
     });
 }
 
 QCoro::Task<> SongQueries::saveLocalSongs(const QList<LocalSong>& localSongs)
 {
-    return m_db.run([localSongs](QSqlDatabase& db) {
+    return database().run([localSongs](QSqlDatabase& db) {
         SqlTransaction transaction(db);
         std::vector<RowValues> rows;
         rows.reserve(localSongs.size());
@@ -258,7 +258,7 @@ QCoro::Task<> SongQueries::saveLocalSongs(const QList<LocalSong>& localSongs)
 
 QCoro::Task<std::optional<LocalSong>> SongQueries::queryLocalSongById(const QString& rowKey)
 {
-    return m_db.run([rowKey](QSqlDatabase& db) {
+    return database().run([rowKey](QSqlDatabase& db) {
         SqlStatement query(db, QStringLiteral("SELECT * FROM local_song WHERE _id = ?"));
         query.exec({rowKey});
         return first(query, localSongFromRow);
@@ -267,7 +267,7 @@ QCoro::Task<std::optional<LocalSong>> SongQueries::queryLocalSongById(const QStr
 
 QCoro::Task<QList<LocalSong>> SongQueries::queryLocalSongsByIds(const QStringList& rowKeys)
 {
-    return m_db.run([rowKeys](QSqlDatabase& db) {
+    return database().run([rowKeys](QSqlDatabase& db) {
         QList<LocalSong> result;
         forEachChunk(rowKeys, [&](const QStringList& chunk) {
             SqlStatement query(db, QStringLiteral("SELECT * FROM local_song WHERE _id IN (") + placeholders(chunk.size())
@@ -281,7 +281,7 @@ QCoro::Task<QList<LocalSong>> SongQueries::queryLocalSongsByIds(const QStringLis
 
 QCoro::Task<int> SongQueries::deleteLocalSongsByIds(const QStringList& rowKeys)
 {
-    return m_db.run([rowKeys](QSqlDatabase& db) {
+    return database().run([rowKeys](QSqlDatabase& db) {
         int deleted = 0;
         SqlTransaction transaction(db);
         forEachChunk(rowKeys, [&](const QStringList& chunk) {
@@ -297,13 +297,13 @@ QCoro::Task<int> SongQueries::deleteLocalSongsByIds(const QStringList& rowKeys)
 
 QCoro::Task<int> SongQueries::deleteAllLocalSongs()
 {
-    return m_db.run(
+    return database().run(
         [](QSqlDatabase& db) { return SqlStatement(db, QStringLiteral("DELETE FROM local_song")).exec().rowsAffected(); });
 }
 
 QCoro::Task<> SongQueries::saveQueueOrder(const QStringList& rowKeysInQueueOrder)
 {
-    return m_db.run([rowKeysInQueueOrder](QSqlDatabase& db) {
+    return database().run([rowKeysInQueueOrder](QSqlDatabase& db) {
         SqlTransaction transaction(db);
         execSql(db, QStringLiteral("UPDATE local_song SET last_queue_order = NULL"));
         SqlStatement update(db, QStringLiteral("UPDATE local_song SET last_queue_order = ? WHERE _id = ?"));
@@ -316,7 +316,7 @@ QCoro::Task<> SongQueries::saveQueueOrder(const QStringList& rowKeysInQueueOrder
 QCoro::Task<int> SongQueries::saveLyricsOffset(const QString& rowKey, qint64 offset,
                                                const std::optional<QString>& savedLyrics)
 {
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         if (savedLyrics) {
             return SqlStatement(db, QStringLiteral("UPDATE local_song SET lyric_offset = ?, saved_lyrics = ? WHERE _id = ?"))
                 .exec({offset, *savedLyrics, rowKey})
@@ -330,7 +330,7 @@ QCoro::Task<int> SongQueries::saveLyricsOffset(const QString& rowKey, qint64 off
 
 QCoro::Task<int> SongQueries::clearRecommendDates(const std::optional<QString>& sectionId, const QString& serverId)
 {
-    return m_db.run([=](QSqlDatabase& db) {
+    return database().run([=](QSqlDatabase& db) {
         QVariantList arguments{serverId};
         const QString section = withOptional(QStringLiteral(" and section_id = ?"), sectionId, arguments);
         return SqlStatement(db, QStringLiteral("UPDATE local_song SET recommend_date = null WHERE _id in (SELECT _id "

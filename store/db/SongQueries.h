@@ -2,7 +2,7 @@
 
 #include "core/settings/SortType.h"
 #include "server/models/Song.h"
-#include "store/db/LibraryDatabase.h"
+#include "store/db/LibraryQueries.h"
 #include "store/db/ListFilter.h"
 #include "store/db/PagedResult.h"
 
@@ -15,9 +15,9 @@ namespace vantelo {
 // with the joined select (their local state attached, without play progress);
 // every value is a bound parameter. Every operation fails with the database's
 // error (DatabaseError, RowTypeError), never with an empty result.
-class SongQueries {
+class SongQueries : public LibraryQueries {
 public:
-    explicit SongQueries(LibraryDatabase& database = libraryDatabase()) : m_db(database) {}
+    using LibraryQueries::LibraryQueries;
 
     QCoro::Task<std::optional<SongEntity>> querySongByServerItemId(const QString& serverId, const QString& itemId);
     // The songs of the given item ids, newest creation time first.
@@ -74,9 +74,6 @@ public:
                                       const std::optional<QString>& savedLyrics = std::nullopt);
     // Clears the daily recommendation marks of the server's (and section's) songs.
     QCoro::Task<int> clearRecommendDates(const std::optional<QString>& sectionId, const QString& serverId);
-
-private:
-    LibraryDatabase& m_db;
 };
 
 } // namespace vantelo

@@ -15,8 +15,15 @@ SqlStatement::SqlStatement(QSqlDatabase& db, const QString& text) : m_query(db),
 
 SqlStatement& SqlStatement::exec(const QVariantList& values)
 {
-    for (qsizetype i = 0; i < values.size(); ++i)
-        m_query.bindValue(static_cast<int>(i), values.at(i));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& value = values.at(i);
+        // A null QString is still a text (Qt would bind it as NULL); absent
+        // values come as an invalid QVariant.
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            m_query.bindValue(static_cast<int>(i), QStringLiteral(""));
+        else
+            m_query.bindValue(static_cast<int>(i), value);
+    }
     if (!m_query.exec())
         fail(QStringLiteral("execute"));
     return *this;

@@ -1,0 +1,191 @@
+#include "store/db/AlbumQueries.h"
+
+#include "core/logging/Log.h"
+#include "server/models/RowId.h"
+#include "store/db/AlbumRows.h"
+#include "store/db/QueryRows.h"
+#include "store/db/RowWrites.h"
+#include "store/db/SearchKey.h"
+#include "store/db/SortOrders.h"
+#include "store/db/WhereClause.h"
+
+namespace vantelo {
+
+using namespace QueryRows;
+
+namespace {
+
+QList<AlbumEntity> readAlbums(QSqlDatabase& db, const QString& sql, const QVariantList& arguments)
+{
+    SqlStatement query(db, sql);
+    query.exec(arguments);
+    return all(query, albumFromRow);
+}
+
+std::optional<AlbumEntity> readAlbum(QSqlDatabase& db, const QString& where, const QVariantList& arguments)
+{
+    SqlStatement query(db, QStringLiteral("SELECT * FROM album WHERE ") + where);
+    query.exec(arguments);
+    return first(query, albumFromRow);
+}
+
+// The albums joined with their songs' best value of `aggregate` (play_count or
+// last_play_time) among the songs that were played.
+QString playedAlbumsQuery(const QString& aggregate, const QString& alias, const QString& section)
+{
+    return QStringLiteral("SELECT a.* FROM album a INNER JOIN (SELECT album_id, server_id, MAX(%1) as %2 FROM song "
+                          "WHERE last_play_time is not null and server_id = ? %3 GROUP BY album_id ORDER BY %1 DESC "
+                          "LIMIT 0, 20) s ON a.item_id = s.album_id and a.server_id = s.server_id ORDER BY s.%2 DESC")
+        .arg(aggregate, alias, section);
+}
+
+} // namespace
+
+QCoro::Task<int> AlbumQueries::saveAlbums(const QList<AlbumEntity>& albums)
+{
+    return database().run([albums](QSqlDatabase& db) {
+        std::vector<RowValues> rows;
+        rows.reserve(albums.size());
+        for (const AlbumEntity& album : albums)
+            rows.push_back(albumToRow(album));
+        SqlTransaction transaction(db);
+        insertRows(db, QStringLiteral("album"), rows, ConflictRule::replace);
+        transaction.commit();
+        return int(rows.size());
+    });
+}
+
+QCoro::Task<PagedResult<AlbumEntity>> AlbumQueries::queryAlbumsPage(const ListFilters& filters, qint64 page,
+                                                                   qint64 pageSize, const QList<SortType>& sorts,
+                                                                   MusicServerType currentServerType)
+{
+    const std::optional<WhereClause> where = albumWhereClause(filters, currentServerType);
+    const QString whereText = where ? QStringLiteral("WHERE ") + where->text : QString();
+    const QVariantList arguments = where ? where->arguments : QVariantList();
+    const QString limit = pageSize == 0
+                              ? QString()
+                              : QStringLiteral(" LIMIT %1 OFFSET %2").arg(pageSize).arg((page - 1) * pageSize);
+    const QString order = albumOrderBy(sorts);
+    return database().run([=](QSqlDatabase& db) {
+        PagedResult<AlbumEntity> result;
+        result.items = readAlbums(db, QStringLiteral("SELECT * FROM album ") + whereText + QStringLiteral(" ORDER BY ")
+                                          + order + limit,
+                                  arguments);
+        result.total = SqlStatement(db, QStringLiteral("SELECT COUNT(*) as count FROM album ") + whereText)
+                           .exec(arguments)
+                           .singleInt();
+        result.page = page;
+        result.pageSize = pageSize;
+        return result;
+    });
+}
+
+QCoro::Task<QList<AlbumEntity>> AlbumQueries::queryMostPlayedAlbums(const QString& serverId,
+                                                                   const std::optional<QString>& sectionId)
+{
+    return database().run([=](QSqlDatabase& db) {
+        QVariantList arguments{serverId};
+        const QString section = withOptional(QStringLiteral("AND section_id = ?"), sectionId, arguments);
+        return readAlbums(db, playedAlbumsQuery(QStringLiteral("play_count"), QStringLiteral("playCount"), section),
+                          arguments);
+    });
+}
+
+QCoro::Task<QList<AlbumEntity>> AlbumQueries::queryRecentlyPlayedAlbums(const QString& serverId,
+                                                                       const std::optional<QString>& sectionId)
+{
+    return database().run([=](QSqlDatabase& db) {
+        QVariantList arguments{serverId};
+        const QString section = withOptional(QStringLiteral("AND section_id = ?"), sectionId, arguments);
+        return readAlbums(db,
+                          playedAlbumsQuery(QStringLiteral("last_play_time"), QStringLiteral("lastPlayTime"), section),
+                          arguments);
+    });
+}
+
+QCoro::Task<PagedResult<AlbumEntity>> AlbumQueries::searchAlbums(const QString& keyword, const QString& serverId,
+                                                                const std::optional<QString>& sectionId)
+{
+    return database().run([=](QSqlDatabase& db) {
+        const QString pattern = containsPattern(keyword);
+        QVariantList arguments{pattern, pattern, serverId};
+        const QString condition = QStringLiteral("(title_fold LIKE ? OR artist_fold LIKE ?) and server_id = ? ")
+                                  + withOptional(QStringLiteral(" AND section_id = ?"), sectionId, arguments);
+        PagedResult<AlbumEntity> result;
+        result.items = readAlbums(db, QStringLiteral("SELECT * FROM album WHERE ") + condition, arguments);
+        result.total =
+            SqlStatement(db, QStringLiteral("SELECT COUNT(*) as count FROM album WHERE ") + condition).exec(arguments).singleInt();
+        result.page = 1;
+        result.pageSize = 20;
+        return result;
+    });
+}
+
+QCoro::Task<std::optional<AlbumEntity>> AlbumQueries::queryAlbumById(const QString& rowKey)
+{
+    return database().run([rowKey](QSqlDatabase& db) { return readAlbum(db, QStringLiteral("_id = ?"), {rowKey}); });
+}
+
+QCoro::Task<std::optional<AlbumEntity>> AlbumQueries::queryAlbumByServerItemId(const QString& itemId,
+                                                                              const QString& serverId)
+{
+    return database().run([=](QSqlDatabase& db) {
+        return readAlbum(db, QStringLiteral("server_id = ? AND item_id = ?"), {serverId, itemId});
+    });
+}
+
+QCoro::Task<int> AlbumQueries::deleteAlbumById(const QString& rowKey)
+{
+    return database().run([rowKey](QSqlDatabase& db) {
+        return SqlStatement(db, QStringLiteral("DELETE FROM album WHERE _id = ?")).exec({rowKey}).rowsAffected();
+    });
+}
+
+QCoro::Task<AlbumEntity> AlbumQueries::saveAlbumDetail(const AlbumEntity& album)
+{
+    return database().run([album](QSqlDatabase& db) {
+        AlbumEntity stored = album;
+        if (!album.rowId.isEmpty()) {
+            if (const auto previous = readAlbum(db, QStringLiteral("_id = ?"), {album.rowId})) {
+                if (!stored.cachedCoverArtPath)
+                    stored.cachedCoverArtPath = previous->cachedCoverArtPath;
+                if (!stored.cachedCoverArtMd5)
+                    stored.cachedCoverArtMd5 = previous->cachedCoverArtMd5;
+            }
+        }
+        insertRow(db, QStringLiteral("album"), albumToRow(stored), ConflictRule::replace);
+        return stored;
+    });
+}
+
+QCoro::Task<std::optional<AlbumEntity>> AlbumQueries::albumDetail(AlbumDetailSource source, QString albumItemId,
+                                                                  bool refresh)
+{
+    const QString rowKey = rowIdFor(source.serverType, source.serverId, albumItemId);
+    if (!source.directMode && !refresh)
+        co_return co_await queryAlbumById(rowKey);
+
+    std::exception_ptr error;
+    try {
+        QString askedId = albumItemId;
+        if (source.kind == MusicServerType::audioStation) {
+            // Audio Station knows albums by their name.
+            const auto stored = co_await queryAlbumById(rowKey);
+            if (stored && !stored->title.isEmpty())
+                askedId = stored->title;
+        }
+        const std::optional<Album> album = co_await source.getAlbum(askedId);
+        if (!album) {
+            co_await deleteAlbumById(rowKey);
+            co_return std::nullopt;
+        }
+        const AlbumEntity copy = copyAlbumWithSyncId(buildAlbumEntity(*album));
+        co_return co_await saveAlbumDetail(copy);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    logError(QStringLiteral("albumDetailExt error: ") + describeException(error));
+    co_return co_await queryAlbumById(rowKey);
+}
+
+} // namespace vantelo

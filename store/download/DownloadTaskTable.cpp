@@ -1,0 +1,111 @@
+#include "store/download/DownloadTaskTable.h"
+
+#include "store/db/QueryRows.h"
+#include "store/db/RowWrites.h"
+
+namespace vantelo {
+
+using namespace QueryRows;
+
+namespace {
+
+qint64 index(DownloadStatus status) { return qint64(status); }
+
+int setStatus(QSqlDatabase& db, DownloadStatus status, const std::optional<QString>& id, DownloadStatus fromA,
+              DownloadStatus fromB)
+{
+    if (id) {
+        return SqlStatement(db, QStringLiteral("UPDATE download_task SET download_status = ? WHERE _id = ?"))
+            .exec({index(status), *id})
+            .rowsAffected();
+    }
+    return SqlStatement(db, QStringLiteral("UPDATE download_task SET download_status = ? WHERE download_status in (?, ?)"))
+        .exec({index(status), index(fromA), index(fromB)})
+        .rowsAffected();
+}
+
+} // namespace
+
+QCoro::Task<int> DownloadTaskTable::addDownloadTasks(const QList<DownloadTask>& tasks)
+{
+    return database().run([tasks](QSqlDatabase& db) {
+        std::vector<RowValues> rows;
+        rows.reserve(tasks.size());
+        for (const DownloadTask& task : tasks)
+            rows.push_back(downloadTaskToRow(task));
+        SqlTransaction transaction(db);
+        insertRows(db, QStringLiteral("download_task"), rows, ConflictRule::ignore);
+        transaction.commit();
+        return int(rows.size());
+    });
+}
+
+QCoro::Task<QList<DownloadTask>> DownloadTaskTable::queryAllDownloadTasks()
+{
+    return database().run([](QSqlDatabase& db) {
+        SqlStatement query(db, QStringLiteral("SELECT * FROM download_task ORDER BY download_status, create_time"));
+        query.exec();
+        return all(query, downloadTaskFromRow);
+    });
+}
+
+QCoro::Task<std::optional<DownloadTask>> DownloadTaskTable::queryNextDownloadTask()
+{
+    return database().run([](QSqlDatabase& db) {
+        SqlStatement query(db, QStringLiteral("SELECT * FROM download_task WHERE download_status in (?, ?) ORDER BY "
+                                              "download_status, create_time LIMIT 1"));
+        query.exec({index(DownloadStatus::pending), index(DownloadStatus::downloading)});
+        return first(query, downloadTaskFromRow);
+    });
+}
+
+QCoro::Task<qint64> DownloadTaskTable::countDownloadTasks()
+{
+    return database().run(
+        [](QSqlDatabase& db) { return SqlStatement(db, QStringLiteral("SELECT COUNT(*) FROM download_task")).exec().singleInt(); });
+}
+
+QCoro::Task<bool> DownloadTaskTable::updateDownloadTask(const DownloadTask& task)
+{
+    return database().run([task](QSqlDatabase& db) {
+        return updateRows(db, QStringLiteral("download_task"), downloadTaskToRow(task), QStringLiteral("_id = ?"), {task.id})
+               > 0;
+    });
+}
+
+QCoro::Task<bool> DownloadTaskTable::deleteDownloadTask(const QString& id)
+{
+    return database().run([id](QSqlDatabase& db) {
+        return SqlStatement(db, QStringLiteral("DELETE FROM download_task WHERE _id = ?")).exec({id}).rowsAffected() > 0;
+    });
+}
+
+QCoro::Task<int> DownloadTaskTable::pauseDownloadTasks(const std::optional<QString>& id)
+{
+    return database().run([id](QSqlDatabase& db) {
+        return setStatus(db, DownloadStatus::paused, id, DownloadStatus::pending, DownloadStatus::downloading);
+    });
+}
+
+QCoro::Task<int> DownloadTaskTable::resumeDownloadTasks(const std::optional<QString>& id)
+{
+    return database().run([id](QSqlDatabase& db) {
+        return setStatus(db, DownloadStatus::pending, id, DownloadStatus::paused, DownloadStatus::failed);
+    });
+}
+
+QCoro::Task<int> DownloadTaskTable::deleteDownloadTasksOfServer(const QString& serverId,
+                                                               const std::optional<QString>& sectionId)
+{
+    return database().run([=](QSqlDatabase& db) {
+        QVariantList arguments{serverId};
+        const QString section = withOptional(QStringLiteral(" and section_id = ?"), sectionId, arguments);
+        return SqlStatement(db, QStringLiteral("DELETE FROM download_task WHERE _id in (SELECT _id FROM song WHERE "
+                                               "server_id = ?")
+                                    + section + QLatin1Char(')'))
+            .exec(arguments)
+            .rowsAffected();
+    });
+}
+
+} // namespace vantelo

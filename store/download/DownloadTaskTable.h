@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/db/LibraryQueries.h"
+#include "store/download/DownloadTask.h"
+
+#include <QCoroTask>
+#include <optional>
+
+namespace vantelo {
+
+// The download queue's rows (table download_task).
+class DownloadTaskTable : public LibraryQueries {
+public:
+    using LibraryQueries::LibraryQueries;
+
+    // Inserts the tasks in one transaction; a song already queued keeps its
+    // row. Returns the number of tasks given.
+    QCoro::Task<int> addDownloadTasks(const QList<DownloadTask>& tasks);
+    // Every task, by status then creation time.
+    QCoro::Task<QList<DownloadTask>> queryAllDownloadTasks();
+    // The oldest pending task, else the oldest left as downloading.
+    QCoro::Task<std::optional<DownloadTask>> queryNextDownloadTask();
+    QCoro::Task<qint64> countDownloadTasks();
+    // Rewrites the task's row; true when a row changed.
+    QCoro::Task<bool> updateDownloadTask(const DownloadTask& task);
+    QCoro::Task<bool> deleteDownloadTask(const QString& id);
+    // Pauses one task, or without an id every pending and downloading one.
+    QCoro::Task<int> pauseDownloadTasks(const std::optional<QString>& id = std::nullopt);
+    // Makes one task pending, or without an id every paused and failed one.
+    QCoro::Task<int> resumeDownloadTasks(const std::optional<QString>& id = std::nullopt);
+    // Deletes the tasks whose songs belong to the server (and section).
+    QCoro::Task<int> deleteDownloadTasksOfServer(const QString& serverId, const std::optional<QString>& sectionId);
+};
+
+} // namespace vantelo
