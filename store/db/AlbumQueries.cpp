@@ -3,6 +3,7 @@
 #include "core/logging/Log.h"
 #include "server/models/RowId.h"
 #include "store/db/AlbumRows.h"
+#include "store/db/CountCache.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SearchKey.h"
@@ -71,9 +72,7 @@ QCoro::Task<PagedResult<AlbumEntity>> AlbumQueries::queryAlbumsPage(const ListFi
         result.items = readAlbums(db, QStringLiteral("SELECT * FROM album ") + whereText + QStringLiteral(" ORDER BY ")
                                           + order + limit,
                                   arguments);
-        result.total = SqlStatement(db, QStringLiteral("SELECT COUNT(*) as count FROM album ") + whereText)
-                           .exec(arguments)
-                           .singleInt();
+        result.total = cachedCount(db, QStringLiteral("SELECT COUNT(*) as count FROM album ") + whereText, arguments);
         result.page = page;
         result.pageSize = pageSize;
         return result;

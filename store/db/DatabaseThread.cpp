@@ -80,6 +80,9 @@ QCoro::Task<> DatabaseThread::open(const QString& path)
                              // only the last transactions, which the next sync restores.
                              SqlStatement(db, QStringLiteral("PRAGMA synchronous=NORMAL")).exec();
                              SqlStatement(db, QStringLiteral("PRAGMA busy_timeout=5000")).exec();
+                             // List pages scan the song table: keep it in memory.
+                             SqlStatement(db, QStringLiteral("PRAGMA cache_size=-32768")).exec();
+                             SqlStatement(db, QStringLiteral("PRAGMA mmap_size=268435456")).exec();
                          } catch (...) {
                              error = std::current_exception();
                              worker->close();

@@ -237,6 +237,17 @@ QStringList upgradeToRowKeys(QSqlDatabase& db)
                       + addFoldColumns(QStringLiteral("artist"), kArtistSearchColumns)
                       + addFoldColumns(QStringLiteral("folder"), kFolderSearchColumns),
                   ran);
+    // The list pages: a server section's songs by time, title or star date,
+    // an album's songs, a folder's children.
+    runStatements(db,
+                  {
+                      s("CREATE INDEX song_time_index ON song (server_id, section_id, create_time)"),
+                      s("CREATE INDEX song_title_index ON song (server_id, section_id, title_alpha)"),
+                      s("CREATE INDEX song_starred_index ON song (server_id, section_id, starred)"),
+                      s("CREATE INDEX song_album_index ON song (album_id)"),
+                      s("CREATE INDEX folder_parent_index ON folder (parent_id)"),
+                  },
+                  ran);
     fillFoldColumns(db, QStringLiteral("song"), kSongSearchColumns);
     fillFoldColumns(db, QStringLiteral("album"), kAlbumSearchColumns);
     fillFoldColumns(db, QStringLiteral("artist"), kArtistSearchColumns);

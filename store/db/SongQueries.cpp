@@ -1,6 +1,7 @@
 #include "store/db/SongQueries.h"
 
 #include "server/models/ModelDates.h"
+#include "store/db/CountCache.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SongRows.h"
@@ -81,19 +82,50 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
     const std::optional<WhereClause> where = songWhereClause(filters, currentServerType);
     const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
     const QVariantList arguments = where ? where->arguments : QVariantList();
-    const QString limit = pageSize == 0
-                              ? QString()
-                              : QStringLiteral("limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize);
     const QString order = songOrderBy(sorts);
+    const bool keyword = std::any_of(filters.begin(), filters.end(),
+                                     [](const ListFilter& filter) { return filter.type == FilterType::keyword; });
     return database().run([=](QSqlDatabase& db) {
         PagedResult<SongEntity> result;
-        result.items = readSongs(db, joinedSongSelect() + QLatin1Char(' ') + whereText + QStringLiteral(" order by ")
-                                         + order + QLatin1Char(' ') + limit,
-                                 arguments);
-        SqlStatement count(db, QStringLiteral("select count(*) count from song a ") + whereText);
-        result.total = count.exec(arguments).singleInt();
         result.page = page;
         result.pageSize = pageSize;
+        if (pageSize == 0) {
+            result.items = readSongs(db, joinedSongSelect() + QLatin1Char(' ') + whereText + QStringLiteral(" order by ") + order,
+                                     arguments);
+        } else {
+            // The page's row ids first, sorting narrow rows only; then the
+            // rows themselves. A keyword scans every song anyway, so that scan
+            // counts the matches too.
+            SqlStatement ids(db, QStringLiteral("select a.rowid") + (keyword ? QStringLiteral(", count(*) over ()") : QString())
+                                     + QStringLiteral(" from song a ") + whereText + QStringLiteral(" order by ") + order
+                                     + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
+            ids.exec(arguments);
+            QList<qint64> rowIds;
+            while (ids.next()) {
+                rowIds << ids.query().value(0).toLongLong();
+                if (keyword)
+                    result.total = ids.query().value(1).toLongLong();
+            }
+            if (!rowIds.isEmpty()) {
+                QVariantList idArguments;
+                for (qint64 id : rowIds)
+                    idArguments << id;
+                SqlStatement rows(db, QStringLiteral("select a.rowid as song_rowid, a.*, ") + localSongColumns(QStringLiteral("b"))
+                                          + QStringLiteral(" from song a left join local_song b on a._id = b._id "
+                                                           "where a.rowid in (")
+                                          + placeholders(rowIds.size()) + QLatin1Char(')'));
+                rows.exec(idArguments);
+                QHash<qint64, SongEntity> byRowId;
+                const RowReader row(rows.query());
+                while (rows.next())
+                    byRowId.insert(rows.query().value(0).toLongLong(), songFromRow(row));
+                for (qint64 id : rowIds)
+                    result.items << byRowId.value(id);
+            }
+        }
+        if (!result.total) {
+            result.total = cachedCount(db, QStringLiteral("select count(*) count from song a ") + whereText, arguments);
+        }
         return result;
     });
 }

@@ -6,23 +6,51 @@
 
 namespace vantelo {
 
+namespace {
+
+// The text with every "?" outside quotes replaced by ":p<n>", and the names.
+QString namePlaceholders(const QString& text, QStringList& names)
+{
+    QString named;
+    named.reserve(text.size() + 8);
+    QChar quote;
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            names << QStringLiteral(":p%1").arg(names.size());
+            named += names.last();
+            continue;
+        }
+        named += c;
+    }
+    return named;
+}
+
+} // namespace
+
 SqlStatement::SqlStatement(QSqlDatabase& db, const QString& text) : m_query(db), m_text(text)
 {
     m_query.setForwardOnly(true);
-    if (!m_query.prepare(text))
+    if (!m_query.prepare(namePlaceholders(text, m_names)))
         fail(QStringLiteral("prepare"));
 }
 
 SqlStatement& SqlStatement::exec(const QVariantList& values)
 {
+    if (values.size() != m_names.size())
+        throw DatabaseError(QStringLiteral("%1 values for %2 placeholders [%3]").arg(values.size()).arg(m_names.size()).arg(m_text));
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QVariant& value = values.at(i);
         // A null QString is still a text (Qt would bind it as NULL); absent
         // values come as an invalid QVariant.
         if (value.typeId() == QMetaType::QString && value.toString().isNull())
-            m_query.bindValue(static_cast<int>(i), QStringLiteral(""));
+            m_query.bindValue(m_names.at(i), QStringLiteral(""));
         else
-            m_query.bindValue(static_cast<int>(i), value);
+            m_query.bindValue(m_names.at(i), value);
     }
     if (!m_query.exec())
         fail(QStringLiteral("execute"));

@@ -34,6 +34,10 @@ private:
 
     QSqlQuery m_query;
     QString m_text;
+    // ":p0", ":p1", ...: each "?" of the text becomes a named placeholder,
+    // because Qt formats a name for every positional bind (a third of the
+    // time of a large insert).
+    QStringList m_names;
 };
 
 // Runs `text` with `values` and returns nothing (schema statements, updates).

@@ -57,6 +57,13 @@ TEST_F(SongQueriesTest, PagesCountsAndSorts)
     EXPECT_EQ(page.total, 15);
     EXPECT_EQ(page.items.first().rowId, QStringLiteral("subsonic_S2_s2"));
 
+    // The count follows writes, through this database or another connection.
+    SongEntity extra = song(QStringLiteral("extra"), QStringLiteral("Extra"));
+    test::awaitOrThrow(songs.saveSongsWithLocalState({extra}));
+    EXPECT_EQ(test::awaitOrThrow(songs.querySongsPage(server1, 2, 5, {}, MusicServerType::subsonic)).total, 13);
+    test::RawSqlite(databasePath()).exec(QStringLiteral("DELETE FROM song WHERE item_id = 'extra'"));
+    EXPECT_EQ(test::awaitOrThrow(songs.querySongsPage(server1, 2, 5, {}, MusicServerType::subsonic)).total, 12);
+
     // No sort: newest first.
     page = test::awaitOrThrow(songs.querySongsPage(server1, 1, 2, {}, MusicServerType::subsonic));
     EXPECT_EQ(ids(page.items), (QStringList{"s11", "s10"}));
@@ -68,6 +75,15 @@ TEST_F(SongQueriesTest, PagesCountsAndSorts)
     page = test::awaitOrThrow(songs.querySongsPage(server1, 1, 0, {SortType::nameAsc, SortType::random},
                                                    MusicServerType::subsonic));
     EXPECT_EQ(page.items.size(), 12);
+
+    // A keyword counts its matches in the same scan, also past the last page.
+    const ListFilters keyword = server1 + ListFilters{{FilterType::keyword, QStringLiteral("SONG 1")}};
+    page = test::awaitOrThrow(songs.querySongsPage(keyword, 1, 2, {SortType::addTimeAsc}, MusicServerType::subsonic));
+    EXPECT_EQ(ids(page.items), (QStringList{"s1", "s10"}));
+    EXPECT_EQ(page.total, 3);
+    page = test::awaitOrThrow(songs.querySongsPage(keyword, 3, 2, {SortType::addTimeAsc}, MusicServerType::subsonic));
+    EXPECT_TRUE(page.items.isEmpty());
+    EXPECT_EQ(page.total, 3);
 
     page = test::awaitOrThrow(songs.querySongsPage({{FilterType::keyword, QStringLiteral("nothing like it")}}, 1, 10,
                                                    {}, MusicServerType::subsonic));
@@ -199,6 +215,7 @@ TEST_F(SongQueriesTest, QueryFailuresAreErrors)
 {
     EXPECT_THROW(test::awaitOrThrow(songs.querySongsWithLocalStateWhere(QStringLiteral("1=1 or _id"), 1)),
                  DatabaseError);
+    saveNumberedSongs(2);
     test::RawSqlite(databasePath()).exec(QStringLiteral("DROP TABLE local_song"));
     EXPECT_THROW(test::awaitOrThrow(songs.querySongsPage({}, 1, 10, {}, MusicServerType::subsonic)), DatabaseError);
     EXPECT_THROW(test::awaitOrThrow(songs.queryQueuedSongs()), DatabaseError);
