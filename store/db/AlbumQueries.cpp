@@ -18,16 +18,12 @@ namespace {
 
 QList<AlbumEntity> readAlbums(QSqlDatabase& db, const QString& sql, const QVariantList& arguments)
 {
-    SqlStatement query(db, sql);
-    query.exec(arguments);
-    return all(query, albumFromRow);
+    return select(db, sql, arguments, albumFromRow);
 }
 
 std::optional<AlbumEntity> readAlbum(QSqlDatabase& db, const QString& where, const QVariantList& arguments)
 {
-    SqlStatement query(db, QStringLiteral("SELECT * FROM album WHERE ") + where);
-    query.exec(arguments);
-    return first(query, albumFromRow);
+    return selectFirst(db, QStringLiteral("SELECT * FROM album WHERE ") + where, arguments, albumFromRow);
 }
 
 // The albums joined with their songs' best value of `aggregate` (play_count or
@@ -45,14 +41,7 @@ QString playedAlbumsQuery(const QString& aggregate, const QString& alias, const 
 QCoro::Task<int> AlbumQueries::saveAlbums(const QList<AlbumEntity>& albums)
 {
     return database().run([albums](QSqlDatabase& db) {
-        std::vector<RowValues> rows;
-        rows.reserve(albums.size());
-        for (const AlbumEntity& album : albums)
-            rows.push_back(albumToRow(album));
-        SqlTransaction transaction(db);
-        insertRows(db, QStringLiteral("album"), rows, ConflictRule::replace);
-        transaction.commit();
-        return int(rows.size());
+        return insertAll(db, QStringLiteral("album"), albums, albumToRow, ConflictRule::replace);
     });
 }
 

@@ -14,9 +14,7 @@ namespace {
 
 QList<ArtistEntity> readArtists(QSqlDatabase& db, const QString& sql, const QVariantList& arguments)
 {
-    SqlStatement query(db, sql);
-    query.exec(arguments);
-    return all(query, artistFromRow);
+    return select(db, sql, arguments, artistFromRow);
 }
 
 } // namespace
@@ -31,13 +29,7 @@ QCoro::Task<qint64> ArtistQueries::saveArtist(const ArtistEntity& artist)
 QCoro::Task<> ArtistQueries::saveArtists(const QList<ArtistEntity>& artists)
 {
     return database().run([artists](QSqlDatabase& db) {
-        std::vector<RowValues> rows;
-        rows.reserve(artists.size());
-        for (const ArtistEntity& artist : artists)
-            rows.push_back(artistToRow(artist));
-        SqlTransaction transaction(db);
-        insertRows(db, QStringLiteral("artist"), rows, ConflictRule::replace);
-        transaction.commit();
+        insertAll(db, QStringLiteral("artist"), artists, artistToRow, ConflictRule::replace);
     });
 }
 

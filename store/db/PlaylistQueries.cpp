@@ -42,13 +42,7 @@ QCoro::Task<std::optional<qint64>> PlaylistQueries::saveSongList(const PlaylistE
 QCoro::Task<> PlaylistQueries::saveSongLists(const QList<PlaylistEntity>& playlists)
 {
     return database().run([playlists](QSqlDatabase& db) {
-        std::vector<RowValues> rows;
-        rows.reserve(playlists.size());
-        for (const PlaylistEntity& playlist : playlists)
-            rows.push_back(playlistToRow(playlist));
-        SqlTransaction transaction(db);
-        insertRows(db, QStringLiteral("song_list"), rows, ConflictRule::replace);
-        transaction.commit();
+        insertAll(db, QStringLiteral("song_list"), playlists, playlistToRow, ConflictRule::replace);
     });
 }
 
@@ -122,13 +116,7 @@ QCoro::Task<std::optional<PlaylistEntity>> PlaylistQueries::fetchPlaylistDetail(
 QCoro::Task<> PlaylistQueries::saveSongListRelations(const QList<SongListRelation>& relations)
 {
     return database().run([relations](QSqlDatabase& db) {
-        std::vector<RowValues> rows;
-        rows.reserve(relations.size());
-        for (const SongListRelation& relation : relations)
-            rows.push_back(songListRelationToRow(relation));
-        SqlTransaction transaction(db);
-        insertRows(db, QStringLiteral("song_list_relation"), rows, ConflictRule::replace);
-        transaction.commit();
+        insertAll(db, QStringLiteral("song_list_relation"), relations, songListRelationToRow, ConflictRule::replace);
     });
 }
 
@@ -206,13 +194,7 @@ QCoro::Task<QStringList> PlaylistQueries::queryPlaylistIdsOfSong(const QString& 
 QCoro::Task<> PlaylistQueries::saveLocalPlaylistOrder(const QList<LocalPlaylistOrder>& orders)
 {
     return database().run([orders](QSqlDatabase& db) {
-        std::vector<RowValues> rows;
-        rows.reserve(orders.size());
-        for (const LocalPlaylistOrder& order : orders)
-            rows.push_back(localPlaylistToRow(order));
-        SqlTransaction transaction(db);
-        insertRows(db, QStringLiteral("local_playlist"), rows, ConflictRule::replace);
-        transaction.commit();
+        insertAll(db, QStringLiteral("local_playlist"), orders, localPlaylistToRow, ConflictRule::replace);
     });
 }
 

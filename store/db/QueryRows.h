@@ -29,6 +29,23 @@ auto first(SqlStatement& statement, Read read) -> std::optional<std::invoke_resu
     return read(row);
 }
 
+// Runs `sql` with `arguments` and maps every row, or only the first, with `read`.
+template<typename Read>
+auto select(QSqlDatabase& db, const QString& sql, const QVariantList& arguments, Read read)
+{
+    SqlStatement statement(db, sql);
+    statement.exec(arguments);
+    return all(statement, read);
+}
+
+template<typename Read>
+auto selectFirst(QSqlDatabase& db, const QString& sql, const QVariantList& arguments, Read read)
+{
+    SqlStatement statement(db, sql);
+    statement.exec(arguments);
+    return first(statement, read);
+}
+
 // The statement text with `clause` appended and `value` added to the
 // arguments when a value is given (the optional section conditions).
 inline QString withOptional(const QString& clause, const std::optional<QString>& value, QVariantList& arguments)

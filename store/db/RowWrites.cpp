@@ -22,15 +22,6 @@ qint64 insertRow(QSqlDatabase& db, const QString& table, const RowValues& row, C
     return insert.lastInsertId().toLongLong();
 }
 
-void insertRows(QSqlDatabase& db, const QString& table, const std::vector<RowValues>& rows, ConflictRule rule)
-{
-    if (rows.empty())
-        return;
-    SqlStatement insert(db, insertStatement(table, rows.front().columns, rule));
-    for (const RowValues& row : rows)
-        insert.exec(row.values);
-}
-
 int updateRows(QSqlDatabase& db, const QString& table, const RowValues& row, const QString& where,
                const QVariantList& whereValues)
 {

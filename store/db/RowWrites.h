@@ -1,9 +1,10 @@
 #pragma once
 
 #include "store/db/RowEncoding.h"
+#include "store/db/SqlStatement.h"
 
 #include <QSqlDatabase>
-#include <vector>
+#include <optional>
 
 namespace vantelo {
 
@@ -16,9 +17,22 @@ QString insertStatement(const QString& table, const QStringList& columns, Confli
 // Inserts one row; returns SQLite's row id of the new row.
 qint64 insertRow(QSqlDatabase& db, const QString& table, const RowValues& row, ConflictRule rule);
 
-// Inserts every row with one prepared statement; all rows must have the
-// columns of the first. The caller holds the transaction.
-void insertRows(QSqlDatabase& db, const QString& table, const std::vector<RowValues>& rows, ConflictRule rule);
+// Maps every item with `toRow` and inserts the rows with one prepared
+// statement in one transaction (all or none); returns their number.
+template<typename Items, typename ToRow>
+int insertAll(QSqlDatabase& db, const QString& table, const Items& items, ToRow toRow, ConflictRule rule)
+{
+    SqlTransaction transaction(db);
+    std::optional<SqlStatement> insert;
+    for (const auto& item : items) {
+        const RowValues row = toRow(item);
+        if (!insert)
+            insert.emplace(db, insertStatement(table, row.columns, rule));
+        insert->exec(row.values);
+    }
+    transaction.commit();
+    return int(items.size());
+}
 
 // "UPDATE table SET c1 = ?, … WHERE <where>" with the row's values, then
 // `whereValues`; returns the number of rows changed.

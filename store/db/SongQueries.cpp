@@ -19,16 +19,12 @@ namespace {
 
 QList<SongEntity> readSongs(QSqlDatabase& db, const QString& sql, const QVariantList& arguments)
 {
-    SqlStatement query(db, sql);
-    query.exec(arguments);
-    return all(query, songFromRow);
+    return select(db, sql, arguments, songFromRow);
 }
 
 std::optional<SongEntity> readFirstSong(QSqlDatabase& db, const QString& sql, const QVariantList& arguments)
 {
-    SqlStatement query(db, sql);
-    query.exec(arguments);
-    return first(query, songFromRow);
+    return selectFirst(db, sql, arguments, songFromRow);
 }
 
 // The joined select without its "from" part, for queries that join differently.
@@ -278,13 +274,7 @@ QCoro::Task<qint64> SongQueries::saveLocalSong(const LocalSong& localSong)
 QCoro::Task<> SongQueries::saveLocalSongs(const QList<LocalSong>& localSongs)
 {
     return database().run([localSongs](QSqlDatabase& db) {
-        SqlTransaction transaction(db);
-        std::vector<RowValues> rows;
-        rows.reserve(localSongs.size());
-        for (const LocalSong& local : localSongs)
-            rows.push_back(localSongToRow(local));
-        insertRows(db, QStringLiteral("local_song"), rows, ConflictRule::replace);
-        transaction.commit();
+        insertAll(db, QStringLiteral("local_song"), localSongs, localSongToRow, ConflictRule::replace);
     });
 }
 

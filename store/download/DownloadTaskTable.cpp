@@ -29,14 +29,7 @@ int setStatus(QSqlDatabase& db, DownloadStatus status, const std::optional<QStri
 QCoro::Task<int> DownloadTaskTable::addDownloadTasks(const QList<DownloadTask>& tasks)
 {
     return database().run([tasks](QSqlDatabase& db) {
-        std::vector<RowValues> rows;
-        rows.reserve(tasks.size());
-        for (const DownloadTask& task : tasks)
-            rows.push_back(downloadTaskToRow(task));
-        SqlTransaction transaction(db);
-        insertRows(db, QStringLiteral("download_task"), rows, ConflictRule::ignore);
-        transaction.commit();
-        return int(rows.size());
+        return insertAll(db, QStringLiteral("download_task"), tasks, downloadTaskToRow, ConflictRule::ignore);
     });
 }
 
