@@ -1,6 +1,7 @@
 #include "server/clients/MusicServerApi.h"
 
 #include "core/text/SemanticVersion.h"
+#include "server/clients/UnimplementedOperationError.h"
 #include "server/records/ServerConfig.h"
 
 #include <QRegularExpression>
@@ -13,6 +14,33 @@ MusicServerApi::MusicServerApi(ServerConfig& config, ServerHttpClients http)
 }
 
 MusicServerApi::~MusicServerApi() = default;
+
+bool kindImplements(ServerOperation operation, MusicServerType kind)
+{
+    using K = MusicServerType;
+    switch (operation) {
+    case ServerOperation::getAlbumArtists:
+        return kind != K::subsonic && kind != K::audioStation && kind != K::plex;
+    case ServerOperation::getFolder:
+        return kind != K::subsonic && kind != K::navidrome && kind != K::jellyfin;
+    case ServerOperation::getSimilarSongs:
+        return kind != K::plex && kind != K::audioStation;
+    case ServerOperation::scrobble:
+        return kind != K::audioStation;
+    case ServerOperation::setRating:
+        return kind != K::jellyfin && kind != K::emby;
+    case ServerOperation::star:
+    case ServerOperation::unstar:
+        return kind != K::audioStation && kind != K::plex;
+    case ServerOperation::deleteItems:
+        return kind != K::subsonic && kind != K::navidrome && kind != K::audioStation;
+    case ServerOperation::findMetadataMatches:
+    case ServerOperation::applyMetadataMatch:
+    case ServerOperation::getMetadataAgentConfig:
+        return kind == K::plex;
+    }
+    return false;
+}
 
 QString MusicServerApi::baseUrl()
 {
@@ -37,6 +65,24 @@ QString MusicServerApi::currentSectionId() const
         break;
     }
     return QStringLiteral("default");
+}
+
+QList<ListFilter>& MusicServerApi::withServerScope(QList<ListFilter>& filters) const
+{
+    const auto hasType = [&](FilterType type) {
+        return std::any_of(filters.begin(), filters.end(), [&](const ListFilter& f) { return f.type == type; });
+    };
+    if (!hasType(FilterType::serverId))
+        filters.append(ListFilter{FilterType::serverId, m_config.id()});
+    if (!hasType(FilterType::sectionId))
+        filters.append(ListFilter{FilterType::sectionId, currentSectionId()});
+    return filters;
+}
+
+QList<ListFilter> MusicServerApi::withServerScope() const
+{
+    QList<ListFilter> filters;
+    return withServerScope(filters);
 }
 
 bool MusicServerApi::serverAtLeast0560() const
@@ -85,5 +131,266 @@ std::optional<PlayingSessionChangedReason> MusicServerApi::scrobbleChangeReason(
         return Reason::unpause;
     return std::nullopt;
 }
+
+HostCheckRequest MusicServerApi::hostCheckRequest() const
+{
+    switch (serverType()) {
+    case MusicServerType::subsonic: return {QStringLiteral("rest/ping"), {}};
+    case MusicServerType::jellyfin:
+    case MusicServerType::emby: return {QStringLiteral("System/Ping"), {}};
+    case MusicServerType::audioStation: return {QStringLiteral("webman/pingpong.cgi?quickconnect=true"), {}};
+    case MusicServerType::navidrome:
+    case MusicServerType::plex: break;
+    }
+    return {};
+}
+
+// ---- guarded operations
+
+namespace {
+template<typename T>
+PagedResult<T> emptyPage(int page, int pageSize)
+{
+    return PagedResult<T>{{}, std::nullopt, page, pageSize};
+}
+} // namespace
+
+QCoro::Task<PagedResult<Song>> MusicServerApi::getSongs(SongsQuery query)
+{
+    if (!m_lineChosen)
+        co_return emptyPage<Song>(query.page, query.pageSize);
+    co_return co_await fetchSongs(std::move(query));
+}
+
+QCoro::Task<PagedResult<Album>> MusicServerApi::getAlbums(AlbumsQuery query)
+{
+    if (!m_lineChosen)
+        co_return emptyPage<Album>(query.page, query.pageSize);
+    co_return co_await fetchAlbums(std::move(query));
+}
+
+QCoro::Task<PagedResult<Artist>> MusicServerApi::getArtists(ArtistsQuery query)
+{
+    if (!m_lineChosen)
+        co_return emptyPage<Artist>(query.page, query.pageSize);
+    co_return co_await fetchArtists(std::move(query));
+}
+
+QCoro::Task<PagedResult<Artist>> MusicServerApi::getAlbumArtists(ArtistsQuery query)
+{
+    query.pageSize = 500;
+    if (!implements(ServerOperation::getAlbumArtists))
+        co_return co_await getArtists(std::move(query));
+    if (!m_lineChosen)
+        co_return emptyPage<Artist>(query.page, query.pageSize);
+    co_return co_await fetchAlbumArtists(std::move(query));
+}
+
+QCoro::Task<PagedResult<Playlist>> MusicServerApi::getPlaylists(int pageSize)
+{
+    if (!m_lineChosen)
+        co_return emptyPage<Playlist>(1, pageSize);
+    co_return co_await fetchPlaylists(pageSize);
+}
+
+QCoro::Task<std::optional<Playlist>> MusicServerApi::getPlaylist(QString playlistId)
+{
+    if (!m_lineChosen)
+        co_return std::nullopt;
+    co_return co_await fetchPlaylist(std::move(playlistId));
+}
+
+QCoro::Task<PagedResult<Song>> MusicServerApi::getPlaylistSongs(PlaylistSongsQuery query)
+{
+    if (!m_lineChosen)
+        co_return emptyPage<Song>(query.page, query.pageSize);
+    co_return co_await fetchPlaylistSongs(std::move(query));
+}
+
+QCoro::Task<std::optional<Album>> MusicServerApi::getAlbum(QString albumId)
+{
+    if (!m_lineChosen)
+        co_return std::nullopt;
+    co_return co_await fetchAlbum(std::move(albumId));
+}
+
+QCoro::Task<PagedResult<Song>> MusicServerApi::getAlbumSongs(QString albumId, int pageSize, int page)
+{
+    if (!m_lineChosen)
+        co_return emptyPage<Song>(page, pageSize);
+    co_return co_await fetchAlbumSongs(std::move(albumId), pageSize, page);
+}
+
+QCoro::Task<std::optional<Artist>> MusicServerApi::getArtist(QString artistId)
+{
+    if (!m_lineChosen)
+        co_return std::nullopt;
+    co_return co_await fetchArtist(std::move(artistId));
+}
+
+QCoro::Task<std::optional<Song>> MusicServerApi::getSong(QString songId)
+{
+    if (!m_lineChosen)
+        co_return std::nullopt;
+    co_return co_await fetchSong(std::move(songId));
+}
+
+QCoro::Task<QList<Genre>> MusicServerApi::getGenres()
+{
+    if (!m_lineChosen)
+        co_return QList<Genre>();
+    co_return co_await fetchGenres();
+}
+
+QCoro::Task<PagedResult<FolderEntry>> MusicServerApi::getFolder(FolderQuery query)
+{
+    if (!implements(ServerOperation::getFolder))
+        throw UnimplementedOperationError();
+    if (!m_lineChosen)
+        co_return emptyPage<FolderEntry>(query.page, query.pageSize);
+    co_return co_await fetchFolder(std::move(query));
+}
+
+QCoro::Task<SearchResult> MusicServerApi::search(SearchQuery query)
+{
+    if (!m_lineChosen)
+        co_return SearchResult();
+    co_return co_await fetchSearch(std::move(query));
+}
+
+QCoro::Task<QList<Song>> MusicServerApi::getSimilarSongs(QString songId, int count)
+{
+    if (!implements(ServerOperation::getSimilarSongs) || !m_lineChosen)
+        co_return QList<Song>();
+    co_return co_await fetchSimilarSongs(std::move(songId), count);
+}
+
+QCoro::Task<> MusicServerApi::scrobble(ScrobbleReport report)
+{
+    if (!implements(ServerOperation::scrobble) || !m_lineChosen)
+        co_return;
+    co_await sendScrobble(std::move(report));
+}
+
+QCoro::Task<bool> MusicServerApi::setRating(ItemTarget target, int rating)
+{
+    if (!implements(ServerOperation::setRating))
+        throw UnimplementedOperationError();
+    if (!m_lineChosen)
+        co_return false;
+    co_return co_await sendRating(std::move(target), rating);
+}
+
+namespace {
+// Kinds without a favourite mark rate instead: Audio Station the song alone,
+// Plex the first item given.
+ItemTarget ratedItem(const ItemTarget& target, MusicServerType kind)
+{
+    if (kind == MusicServerType::audioStation)
+        return ItemTarget{target.songId, std::nullopt, std::nullopt};
+    if (target.songId)
+        return ItemTarget{target.songId, std::nullopt, std::nullopt};
+    if (target.albumId)
+        return ItemTarget{std::nullopt, target.albumId, std::nullopt};
+    return ItemTarget{std::nullopt, std::nullopt, target.artistId};
+}
+} // namespace
+
+QCoro::Task<bool> MusicServerApi::star(ItemTarget target)
+{
+    if (!implements(ServerOperation::star)) {
+        const int rating = serverType() == MusicServerType::plex ? 10 : 5;
+        co_return co_await setRating(ratedItem(target, serverType()), rating);
+    }
+    if (!m_lineChosen)
+        co_return false;
+    co_return co_await sendStar(std::move(target));
+}
+
+QCoro::Task<bool> MusicServerApi::unstar(ItemTarget target)
+{
+    if (!implements(ServerOperation::unstar))
+        co_return co_await setRating(ratedItem(target, serverType()), 0);
+    if (!m_lineChosen)
+        co_return false;
+    co_return co_await sendUnstar(std::move(target));
+}
+
+QCoro::Task<std::optional<QString>> MusicServerApi::createPlaylist(QString name, QStringList songIds,
+                                                                   std::optional<QString> comment,
+                                                                   std::optional<bool> isPublic)
+{
+    if (!m_lineChosen)
+        co_return std::nullopt;
+    co_return co_await sendCreatePlaylist(std::move(name), std::move(songIds), std::move(comment), isPublic);
+}
+
+QCoro::Task<bool> MusicServerApi::updatePlaylist(PlaylistUpdate update)
+{
+    if (!m_lineChosen)
+        co_return false;
+    co_return co_await sendUpdatePlaylist(std::move(update));
+}
+
+QCoro::Task<bool> MusicServerApi::deletePlaylist(QString playlistId)
+{
+    if (!m_lineChosen)
+        co_return false;
+    co_return co_await sendDeletePlaylist(std::move(playlistId));
+}
+
+QCoro::Task<bool> MusicServerApi::deleteItems(QStringList itemIds)
+{
+    if (!implements(ServerOperation::deleteItems)) {
+        if (serverType() == MusicServerType::audioStation)
+            throw UnimplementedOperationError();
+        co_return false;
+    }
+    if (!m_lineChosen)
+        co_return false;
+    co_return co_await sendDeleteItems(std::move(itemIds));
+}
+
+QCoro::Task<QList<LyricsInfo>> MusicServerApi::getLyrics(Song song)
+{
+    if (!m_lineChosen)
+        co_return QList<LyricsInfo>();
+    co_return co_await fetchLyrics(std::move(song));
+}
+
+QCoro::Task<QList<PlexMatch>> MusicServerApi::findMetadataMatches(QString itemId, QString agent)
+{
+    if (!implements(ServerOperation::findMetadataMatches) || !m_lineChosen)
+        co_return QList<PlexMatch>();
+    co_return co_await fetchMetadataMatches(std::move(itemId), std::move(agent));
+}
+
+QCoro::Task<bool> MusicServerApi::applyMetadataMatch(QString itemId, QString name, QString guid)
+{
+    if (!implements(ServerOperation::applyMetadataMatch) || !m_lineChosen)
+        co_return false;
+    co_return co_await sendMetadataMatch(std::move(itemId), std::move(name), std::move(guid));
+}
+
+QCoro::Task<QList<PlexMetadataAgent>> MusicServerApi::getMetadataAgentConfig()
+{
+    if (!implements(ServerOperation::getMetadataAgentConfig) || !m_lineChosen)
+        co_return QList<PlexMetadataAgent>();
+    co_return co_await fetchMetadataAgentConfig();
+}
+
+// ---- steps of the operations a kind may leave to the base behaviour
+
+QCoro::Task<PagedResult<Artist>> MusicServerApi::fetchAlbumArtists(ArtistsQuery) { throw UnimplementedOperationError(); }
+QCoro::Task<PagedResult<FolderEntry>> MusicServerApi::fetchFolder(FolderQuery) { throw UnimplementedOperationError(); }
+QCoro::Task<QList<Song>> MusicServerApi::fetchSimilarSongs(QString, int) { throw UnimplementedOperationError(); }
+QCoro::Task<> MusicServerApi::sendScrobble(ScrobbleReport) { throw UnimplementedOperationError(); }
+QCoro::Task<bool> MusicServerApi::sendRating(ItemTarget, int) { throw UnimplementedOperationError(); }
+QCoro::Task<bool> MusicServerApi::sendStar(ItemTarget) { throw UnimplementedOperationError(); }
+QCoro::Task<bool> MusicServerApi::sendUnstar(ItemTarget) { throw UnimplementedOperationError(); }
+QCoro::Task<bool> MusicServerApi::sendDeleteItems(QStringList) { throw UnimplementedOperationError(); }
+QCoro::Task<QList<PlexMatch>> MusicServerApi::fetchMetadataMatches(QString, QString) { throw UnimplementedOperationError(); }
+QCoro::Task<bool> MusicServerApi::sendMetadataMatch(QString, QString, QString) { throw UnimplementedOperationError(); }
+QCoro::Task<QList<PlexMetadataAgent>> MusicServerApi::fetchMetadataAgentConfig() { throw UnimplementedOperationError(); }
 
 } // namespace vantelo

@@ -1,18 +1,65 @@
 #pragma once
 
+#include "server/clients/ListFilter.h"
+#include "server/clients/PagedResult.h"
 #include "server/clients/PlayingSession.h"
+#include "server/clients/SearchResult.h"
 #include "server/clients/ServerHttpClients.h"
+#include "server/clients/ServerQueries.h"
+#include "server/models/Album.h"
+#include "server/models/Artist.h"
+#include "server/models/Genre.h"
+#include "server/models/LyricsInfo.h"
+#include "server/models/Playlist.h"
+#include "server/models/ServerFolder.h"
+#include "server/models/Song.h"
+#include "server/records/MusicServerInfo.h"
 #include "server/records/MusicServerType.h"
+#include "server/records/PlexMatch.h"
 
+#include <QCoroTask>
+#include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace vantelo {
 
 class ServerConfig;
 
+// Authentication headers (name to value) a renewed session yields.
+using AuthHeaders = QMap<QString, QString>;
+// Logs in again and yields fresh authentication headers, or nothing when the
+// kind has nothing to renew. Placed in every request's extras as "tokenRefresh".
+using TokenRefresher = std::function<QCoro::Task<std::optional<AuthHeaders>>()>;
+
+// Operations that some kinds do not implement themselves; those kinds share
+// the base behaviour of the operation.
+enum class ServerOperation {
+    getAlbumArtists,
+    getFolder,
+    getSimilarSongs,
+    scrobble,
+    setRating,
+    star,
+    unstar,
+    deleteItems,
+    findMetadataMatches,
+    applyMetadataMatch,
+    getMetadataAgentConfig,
+};
+
+// Whether a kind's client implements `operation` itself.
+bool kindImplements(ServerOperation operation, MusicServerType kind);
+
 // The one interface through which screens, state holders and background tasks
 // talk to a music server; each server kind has its own client class.
+//
+// Every operation that sends requests first looks at `lineChosen`: while no
+// access address is confirmed it completes at once with its empty result and
+// sends nothing. The guard lives here, in the public operations; the kinds
+// implement the protected `fetch…`/`send…` steps. Operations a kind does not
+// implement take the base behaviour of `kindImplements`, whatever `lineChosen` is.
 class MusicServerApi {
 public:
     MusicServerApi(ServerConfig& config, ServerHttpClients http);
@@ -25,8 +72,7 @@ public:
     ServerConfig& config() const { return m_config; }
     const ServerHttpClients& http() const { return m_http; }
 
-    // Whether an access address answered the last line choice. While false,
-    // every operation that sends requests answers at once with its empty result.
+    // Whether an access address answered the last line choice.
     bool lineChosen() const { return m_lineChosen; }
     void setLineChosen(bool chosen) { m_lineChosen = chosen; }
 
@@ -39,14 +85,18 @@ public:
     // "default" for Subsonic, Navidrome and Audio Station; for Emby, Jellyfin
     // and Plex the selected section key, or "default" when none is selected.
     QString currentSectionId() const;
+    // Adds the filters (serverId, the record's id) and (sectionId,
+    // currentSectionId) unless a filter of that type is already there.
+    QList<ListFilter>& withServerScope(QList<ListFilter>& filters) const;
+    QList<ListFilter> withServerScope() const;
 
     // Whether the server reports a version of at least 0.56.0.
     bool serverAtLeast0560() const;
 
     // The playback state last reported to the server.
     std::optional<PlayingSession> lastSession;
-    // What to report for the Emby, Jellyfin and Plex playback reports; none
-    // when nothing changed enough to report.
+    // What the Emby, Jellyfin and Plex playback reports send; none when
+    // nothing changed enough to report.
     std::optional<PlayingSessionChangedReason> playbackChangeReason(const QString& itemId, bool isPlaying,
                                                                     std::chrono::milliseconds position,
                                                                     bool submission, double speed) const;
@@ -54,7 +104,91 @@ public:
     std::optional<PlayingSessionChangedReason> scrobbleChangeReason(const QString& itemId, bool isPlaying,
                                                                     bool submission) const;
 
+    // ---- operations that send nothing, or establish or test the address (not guarded)
+
+    virtual TokenRefresher tokenRefresher() = 0;
+    // The request that tests an access address: Subsonic "rest/ping" (with
+    // its authentication query, added by its client), Navidrome and Plex the
+    // empty path, Emby and Jellyfin "System/Ping", Audio Station
+    // "webman/pingpong.cgi?quickconnect=true".
+    virtual HostCheckRequest hostCheckRequest() const;
+    virtual QCoro::Task<bool> login() = 0;
+    virtual QCoro::Task<bool> ping(std::optional<QString> url = std::nullopt) = 0;
+    virtual QCoro::Task<MusicServerInfo> getServerStatus() = 0;
+    virtual QString streamUrl(const StreamRequest& request) = 0;
+    virtual std::optional<QString> coverArtUrl(const CoverArtRequest& request) = 0;
+
+    // ---- guarded operations
+
+    QCoro::Task<PagedResult<Song>> getSongs(SongsQuery query);
+    QCoro::Task<PagedResult<Album>> getAlbums(AlbumsQuery query);
+    QCoro::Task<PagedResult<Artist>> getArtists(ArtistsQuery query);
+    // Always pages of 500.
+    QCoro::Task<PagedResult<Artist>> getAlbumArtists(ArtistsQuery query);
+    // Always page 1.
+    QCoro::Task<PagedResult<Playlist>> getPlaylists(int pageSize = 20);
+    QCoro::Task<std::optional<Playlist>> getPlaylist(QString playlistId);
+    QCoro::Task<PagedResult<Song>> getPlaylistSongs(PlaylistSongsQuery query);
+    QCoro::Task<std::optional<Album>> getAlbum(QString albumId);
+    QCoro::Task<PagedResult<Song>> getAlbumSongs(QString albumId, int pageSize, int page = 1);
+    QCoro::Task<std::optional<Artist>> getArtist(QString artistId);
+    QCoro::Task<std::optional<Song>> getSong(QString songId);
+    QCoro::Task<QList<Genre>> getGenres();
+    QCoro::Task<PagedResult<FolderEntry>> getFolder(FolderQuery query);
+    QCoro::Task<SearchResult> search(SearchQuery query);
+    QCoro::Task<QList<Song>> getSimilarSongs(QString songId, int count);
+    QCoro::Task<> scrobble(ScrobbleReport report);
+    QCoro::Task<bool> setRating(ItemTarget target, int rating);
+    QCoro::Task<bool> star(ItemTarget target);
+    QCoro::Task<bool> unstar(ItemTarget target);
+    QCoro::Task<std::optional<QString>> createPlaylist(QString name, QStringList songIds,
+                                                       std::optional<QString> comment = std::nullopt,
+                                                       std::optional<bool> isPublic = std::nullopt);
+    QCoro::Task<bool> updatePlaylist(PlaylistUpdate update);
+    QCoro::Task<bool> deletePlaylist(QString playlistId);
+    QCoro::Task<bool> deleteItems(QStringList itemIds);
+    QCoro::Task<QList<LyricsInfo>> getLyrics(Song song);
+    QCoro::Task<QList<PlexMatch>> findMetadataMatches(QString itemId, QString agent);
+    QCoro::Task<bool> applyMetadataMatch(QString itemId, QString name, QString guid);
+    QCoro::Task<QList<PlexMetadataAgent>> getMetadataAgentConfig();
+
+protected:
+    // Each kind's requests, called only while `lineChosen` is true. The steps
+    // of operations a kind does not implement (see kindImplements) are never
+    // called for it; their defaults throw UnimplementedOperationError.
+    virtual QCoro::Task<PagedResult<Song>> fetchSongs(SongsQuery query) = 0;
+    virtual QCoro::Task<PagedResult<Album>> fetchAlbums(AlbumsQuery query) = 0;
+    virtual QCoro::Task<PagedResult<Artist>> fetchArtists(ArtistsQuery query) = 0;
+    virtual QCoro::Task<PagedResult<Artist>> fetchAlbumArtists(ArtistsQuery query);
+    virtual QCoro::Task<PagedResult<Playlist>> fetchPlaylists(int pageSize) = 0;
+    virtual QCoro::Task<std::optional<Playlist>> fetchPlaylist(QString playlistId) = 0;
+    virtual QCoro::Task<PagedResult<Song>> fetchPlaylistSongs(PlaylistSongsQuery query) = 0;
+    virtual QCoro::Task<std::optional<Album>> fetchAlbum(QString albumId) = 0;
+    virtual QCoro::Task<PagedResult<Song>> fetchAlbumSongs(QString albumId, int pageSize, int page) = 0;
+    virtual QCoro::Task<std::optional<Artist>> fetchArtist(QString artistId) = 0;
+    virtual QCoro::Task<std::optional<Song>> fetchSong(QString songId) = 0;
+    virtual QCoro::Task<QList<Genre>> fetchGenres() = 0;
+    virtual QCoro::Task<PagedResult<FolderEntry>> fetchFolder(FolderQuery query);
+    virtual QCoro::Task<SearchResult> fetchSearch(SearchQuery query) = 0;
+    virtual QCoro::Task<QList<Song>> fetchSimilarSongs(QString songId, int count);
+    virtual QCoro::Task<> sendScrobble(ScrobbleReport report);
+    virtual QCoro::Task<bool> sendRating(ItemTarget target, int rating);
+    virtual QCoro::Task<bool> sendStar(ItemTarget target);
+    virtual QCoro::Task<bool> sendUnstar(ItemTarget target);
+    virtual QCoro::Task<std::optional<QString>> sendCreatePlaylist(QString name, QStringList songIds,
+                                                                   std::optional<QString> comment,
+                                                                   std::optional<bool> isPublic) = 0;
+    virtual QCoro::Task<bool> sendUpdatePlaylist(PlaylistUpdate update) = 0;
+    virtual QCoro::Task<bool> sendDeletePlaylist(QString playlistId) = 0;
+    virtual QCoro::Task<bool> sendDeleteItems(QStringList itemIds);
+    virtual QCoro::Task<QList<LyricsInfo>> fetchLyrics(Song song) = 0;
+    virtual QCoro::Task<QList<PlexMatch>> fetchMetadataMatches(QString itemId, QString agent);
+    virtual QCoro::Task<bool> sendMetadataMatch(QString itemId, QString name, QString guid);
+    virtual QCoro::Task<QList<PlexMetadataAgent>> fetchMetadataAgentConfig();
+
 private:
+    bool implements(ServerOperation operation) const { return kindImplements(operation, serverType()); }
+
     ServerConfig& m_config;
     ServerHttpClients m_http;
     bool m_lineChosen = false;

@@ -1,6 +1,7 @@
 #include "server/records/ScanStatus.h"
 
 #include "core/text/DateFormat.h"
+#include "server/models/ModelDates.h"
 
 namespace vantelo {
 
@@ -10,12 +11,8 @@ std::optional<QDateTime> lastScanFrom(const Json* value)
 {
     if (!value)
         return std::nullopt;
-    if (value->is_string()) {
-        const QDateTime parsed = QDateTime::fromString(qstringOf(*value), Qt::ISODateWithMs);
-        if (!parsed.isValid())
-            return std::nullopt;
-        return parsed.toLocalTime();
-    }
+    if (value->is_string())
+        return parseLocalDateTime(qstringOf(*value));
     if (value->is_number_integer()) {
         try {
             return dateTimeFromMillis(value->get<qint64>());

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <exception>
+#include <optional>
 #include <functional>
 
 namespace vantelo::test {
@@ -22,14 +24,50 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 50
     return true;
 }
 
-// Runs the event loop until the coroutine finishes and returns its result.
+namespace detail {
+// QCoro's waitFor never returns when the awaited task throws; catch inside
+// the coroutine and rethrow once the loop is done.
+template<typename T>
+QCoro::Task<std::optional<T>> capture(QCoro::Task<T> task, std::exception_ptr& error)
+{
+    try {
+        co_return co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return std::nullopt;
+}
+
+inline QCoro::Task<bool> capture(QCoro::Task<> task, std::exception_ptr& error)
+{
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return true;
+}
+} // namespace detail
+
+// Runs the event loop until the coroutine finishes and returns its result;
+// an exception of the coroutine is rethrown.
 template<typename T>
 T awaitTask(QCoro::Task<T>&& task)
 {
-    return QCoro::waitFor(std::move(task));
+    std::exception_ptr error;
+    std::optional<T> result = QCoro::waitFor(detail::capture(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
+    return std::move(*result);
 }
 
-inline void awaitTask(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
+inline void awaitTask(QCoro::Task<>&& task)
+{
+    std::exception_ptr error;
+    QCoro::waitFor(detail::capture(std::move(task), error));
+    if (error)
+        std::rethrow_exception(error);
+}
 
 // Lets queued events run once (posted calls, deferred deletes).
 inline void drainEvents()

@@ -1,6 +1,8 @@
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 
+#include "FakeServerApi.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -8,11 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class KindApi : public MusicServerApi {
-public:
-    using MusicServerApi::MusicServerApi;
-    MusicServerType serverType() const override { return config().serverType; }
-};
+using KindApi = test::FakeServerApi;
 
 HostInfo host(const char* url)
 {
@@ -55,6 +53,19 @@ TEST(SharedMembers, SectionIdPerKind)
         config->selectedSectionKey.reset();
         EXPECT_EQ(KindApi(*config, {}).currentSectionId(), "default");
     }
+}
+
+TEST(SharedMembers, ServerScopeFilters)
+{
+    auto config = record(MusicServerType::plex);
+    config->selectedSectionKey = QStringLiteral("3");
+    KindApi api(*config, {});
+    EXPECT_EQ(api.withServerScope(), (QList<ListFilter>{{FilterType::serverId, config->id()}, {FilterType::sectionId, "3"}}));
+    QList<ListFilter> given{{FilterType::sectionId, QStringLiteral("9")}, {FilterType::keyword, QStringLiteral("k")}};
+    api.withServerScope(given);
+    EXPECT_EQ(given, (QList<ListFilter>{{FilterType::sectionId, "9"}, {FilterType::keyword, "k"},
+                                        {FilterType::serverId, config->id()}}))
+        << "the given list is extended, its section filter kept";
 }
 
 TEST(SharedMembers, ServerVersionTest)

@@ -3,6 +3,8 @@
 #include "server/records/ClientDevice.h"
 #include "server/records/ServerConfig.h"
 
+#include "FakeServerApi.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -36,11 +38,7 @@ ServerCredentials user(const char* name, const char* password)
     return c;
 }
 
-class CountingApi : public MusicServerApi {
-public:
-    using MusicServerApi::MusicServerApi;
-    MusicServerType serverType() const override { return config().serverType; }
-};
+using CountingApi = test::FakeServerApi;
 
 } // namespace
 

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/settings/AudioFormat.h"
+#include "core/settings/AudioQuality.h"
+#include "server/clients/CoverType.h"
+#include "server/clients/PlayingSession.h"
+#include "server/clients/Sort.h"
+#include "server/models/Song.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <optional>
+
+namespace vantelo {
+
+// The arguments of the server operations. Fields a kind does not use are
+// ignored by that kind's client.
+
+struct YearRange {
+    int from = 0;
+    int to = 0;
+    bool operator==(const YearRange&) const = default;
+};
+
+struct SongsQuery {
+    int pageSize = 20;
+    int page = 1;
+    QList<SortCriterion> sorts; // the first one counts; none means recentAdd descending
+    std::optional<QString> albumId;
+    std::optional<QString> artistId;
+    std::optional<QString> genreId;
+    std::optional<YearRange> years;
+    std::optional<QString> keyword;
+    bool favoritesOnly = false;
+    bool random = false;
+    std::optional<double> rating;
+    std::optional<QString> suffix;
+};
+
+struct AlbumsQuery {
+    int pageSize = 20;
+    int page = 1;
+    QList<SortCriterion> sorts;
+    std::optional<QString> artistId;
+    std::optional<QString> genreId;
+    std::optional<YearRange> years;
+    std::optional<QString> keyword;
+    bool favoritesOnly = false;
+};
+
+struct ArtistsQuery {
+    int page = 1;
+    int pageSize = 20;
+    std::optional<QString> genreId;
+    std::optional<QString> keyword;
+    std::optional<double> rating;
+    bool favoritesOnly = false;
+};
+
+struct PlaylistSongsQuery {
+    QString playlistId;
+    int page = 1;
+    int pageSize = 20;
+    QList<SortCriterion> sorts;
+};
+
+struct FolderQuery {
+    std::optional<QString> folderId; // none lists the library's root
+    int page = 1;
+    int pageSize = 20;
+};
+
+struct SearchQuery {
+    QString keyword;
+    int page = 1;
+    int songCount = 10;
+    int albumCount = 10;
+    int artistCount = 10;
+    int songOffset = 0;
+    bool everything = false;
+};
+
+// A play report.
+struct ScrobbleReport {
+    Song song;
+    PlayingSessionChangedReason reason = PlayingSessionChangedReason::report;
+    std::chrono::milliseconds position{0};
+    std::chrono::milliseconds duration{0};
+    bool paused = false;
+    double playbackRate = 1.0;
+    bool completed = false; // counts as a completed play
+};
+
+// What a rating or a favourite mark applies to (the first given id counts
+// where a kind rates one item).
+struct ItemTarget {
+    std::optional<QString> songId;
+    std::optional<QString> albumId;
+    std::optional<QString> artistId;
+};
+
+struct PlaylistUpdate {
+    QString playlistId;
+    std::optional<QString> name;
+    std::optional<QString> comment;
+    std::optional<bool> isPublic;
+    QStringList songIdsToAdd;
+    QStringList entryIdsToRemove; // the songs' playlist entry ids (`removeId`)
+};
+
+struct StreamRequest {
+    QString songId;
+    AudioFormat format = AudioFormat::origin;
+    std::optional<QString> mediaSourceId;
+    AudioQuality quality = AudioQuality::origin;
+};
+
+struct CoverArtRequest {
+    QString itemId;
+    std::optional<QString> albumTitle;
+    QStringList artistNames;
+    std::optional<QString> coverId;
+    std::optional<int> size;
+    CoverType type = CoverType::song;
+};
+
+// The request that tests whether an access address answers.
+struct HostCheckRequest {
+    QString path;
+    QList<QPair<QString, QString>> query;
+    bool operator==(const HostCheckRequest&) const = default;
+};
+
+} // namespace vantelo
