@@ -2,16 +2,11 @@
 
 #include "core/logging/Log.h"
 #include "core/secrets/KeychainSecretBackend.h"
+#include "core/text/Toasts.h"
 
 namespace vantelo {
 
 namespace {
-
-std::function<void()>& noticeHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
 
 std::shared_ptr<SecretStore>& installed()
 {
@@ -78,27 +73,18 @@ SecretStore& SecretStore::instance()
 {
     auto& store = installed();
     if (!store) {
-        store = std::make_shared<SecretStore>(std::make_unique<KeychainSecretBackend>(), [] {
-            if (noticeHook())
-                noticeHook()();
-        });
+        store = std::make_shared<SecretStore>(std::make_unique<KeychainSecretBackend>(),
+                                              [] { showWarningToast(secretsKeptForThisRunOnly.text()); });
     }
     return *store;
 }
 
 void SecretStore::setInstance(std::shared_ptr<SecretStore> store) { installed() = std::move(store); }
 
-void setSecretStoreNotice(std::function<void()> notice) { noticeHook() = std::move(notice); }
-
-QString secretsKeptForThisRunText(const QString& languageTag)
-{
-    if (languageTag == QStringLiteral("zh-Hans"))
-        return QStringLiteral("无法连接系统密钥环，登录信息仅在本次运行期间保留");
-    if (languageTag == QStringLiteral("zh-Hant"))
-        return QStringLiteral("無法連接系統鑰匙圈，登入資訊僅在本次執行期間保留");
-    if (languageTag == QStringLiteral("es"))
-        return QStringLiteral("No se puede acceder al llavero del sistema; los datos de inicio de sesión solo se conservan durante esta ejecución");
-    return QStringLiteral("The system keyring is not available; sign-in details are kept for this run only");
-}
+const Message secretsKeptForThisRunOnly{
+    "secretsKeptForThisRunOnly", "无法使用系统钥匙串，登录信息仅在本次运行期间保留",
+    "無法使用系統鑰匙圈，登入資訊僅在本次執行期間保留",
+    "El llavero del sistema no está disponible; los datos de inicio de sesión solo se guardan durante esta ejecución",
+    "The system keyring is not available; sign-in details are kept for this run only"};
 
 } // namespace vantelo

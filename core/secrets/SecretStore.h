@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/secrets/SecretBackend.h"
+#include "core/text/Message.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -27,8 +28,9 @@ public:
     // True once the secret service failed: secrets now last for this run only.
     bool runOnly() const { return m_runOnly; }
 
-    // The process-wide store (the system's secret service unless a test
-    // installed another); `setInstance(nullptr)` goes back to the default.
+    // The process-wide store (the system's secret service, telling the user
+    // with a warning toast, unless a test installed another);
+    // `setInstance(nullptr)` goes back to the default.
     static SecretStore& instance();
     static void setInstance(std::shared_ptr<SecretStore> store);
 
@@ -41,12 +43,7 @@ private:
     bool m_runOnly = false;
 };
 
-// Four-language text telling the user that sign-in details are kept for this
-// run only, for a language tag ("zh-Hans", "zh-Hant", "es", anything else English).
-QString secretsKeptForThisRunText(const QString& languageTag);
-
-// How the user is told (set at start-up to show a warning toast); until set,
-// the notice goes to the log only.
-void setSecretStoreNotice(std::function<void()> notice);
+// "Sign-in details are kept for this run only" in the interface language.
+extern const Message secretsKeptForThisRunOnly;
 
 } // namespace vantelo

@@ -1,11 +1,16 @@
 #include "core/settings/SettingsLoader.h"
 
 #include "core/logging/Log.h"
+#include "core/settings/CustomApiConfig.h"
 #include "core/settings/CustomContentSettings.h"
+#include "core/settings/DataFetchSettings.h"
 #include "core/settings/DesktopSettings.h"
 #include "core/settings/GestureSettings.h"
 #include "core/settings/LanguageSettings.h"
 #include "core/settings/LyricsSettings.h"
+#include "core/settings/MusicServerSection.h"
+#include "core/settings/MusicServerSettings.h"
+#include "core/settings/NetworkSettings.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/PlayerSettings.h"
@@ -50,23 +55,27 @@ bool runMigrationStep(int from, const std::function<void()>& change)
 
 QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMachineIdentity)
 {
-    Q_UNUSED(appVersion);
-    Q_UNUSED(readMachineIdentity);
+    const MachineIdentity identity = co_await readMachineIdentity();
+    co_await loadMusicServerSection(appVersion, identity);
     loadSectionInto(transformSettingsHolder());
     loadSectionInto(playModeSettingsHolder());
     loadSectionInto(sortTypeSettingsHolder());
+    musicServerSettingsHolder().set(loadSettingsSection<MusicServerSettings>());
     savedPlayQueueJson() = loadOptionalSettingsSection(QString::fromLatin1(kSavedPlayQueueKey),
                                                        [](const Json& object) { return object; });
     loadSectionInto(playerSettingsHolder());
     loadSectionInto(gestureSettingsHolder());
+    co_await loadCustomApiSettings();
     loadSectionInto(customContentSettingsHolder());
     loadSectionInto(themeSettingsHolder());
+    loadSectionInto(dataFetchSettingsHolder());
     loadSectionInto(replayGainSettingsHolder());
     loadSectionInto(windowFrameSettingsHolder());
     loadSectionInto(desktopSettingsHolder());
     loadSectionInto(otherSettingsHolder());
     loadSectionInto(lyricsSettingsHolder());
     loadSectionInto(languageSettingsHolder());
+    loadSectionInto(networkSettingsHolder());
 
     setSettingsVersion(readSettingsVersion());
     // The step from 0 joins when the server records it builds are in place;

@@ -1,3 +1,5 @@
+#include "TestSecrets.h"
+
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <clocale>
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("vantelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vantelo"));
     std::setlocale(LC_NUMERIC, "C");
+    // Tests never reach the desktop's keyring; the ones about it install their own store.
+    vantelo::test::installMemorySecretStore();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsJson.h"
+
+#include <QCoroTask>
+#include <optional>
+
+namespace vantelo {
+
+// Machine translation service for lyrics.
+enum class TranslationType { none, google, baidu };
+template<>
+struct EnumNames<TranslationType> {
+    static constexpr std::array<std::string_view, 3> names{"none", "google", "baidu"};
+};
+
+// Language lyrics are translated into.
+enum class TargetLanguage { zhCn, enUs };
+template<>
+struct EnumNames<TargetLanguage> {
+    static constexpr std::array<std::string_view, 2> names{"zhCn", "enUs"};
+};
+
+// Section "custom_api": the user's own lyric, cover, song-detail and
+// translation interfaces. "authentication" and "translationAppKey" are
+// secrets: the settings file keeps them empty and the secret store holds them.
+struct CustomApiConfig {
+    static constexpr const char* sectionKey = "custom_api";
+
+    std::optional<QString> authentication;
+    bool preferServerApi = true;
+    std::optional<QString> lyricUrl;
+    std::optional<QString> lyricConfirmUrl;
+    std::optional<QString> coverUrl;
+    bool requestAlbumCover = true;
+    bool requestArtistImage = true;
+    std::optional<QString> songDetailUrl;
+    std::optional<QString> songDetailPathRegex;
+    TranslationType translationType = TranslationType::none;
+    std::optional<QString> translationAppId;
+    std::optional<QString> translationAppKey;
+    std::optional<QString> googleTranslateBaseUrl;
+    // A device that never saved the section translates into English; a saved
+    // section without the key reads as Chinese.
+    TargetLanguage targetLanguage = TargetLanguage::enUs;
+
+    // The whole record, secrets included (the settings bundle).
+    Json toJson() const;
+    static CustomApiConfig fromJson(const Json& object);
+    bool operator==(const CustomApiConfig&) const = default;
+};
+
+SectionHolder<CustomApiConfig>& customApiConfigHolder();
+CustomApiConfig& customApiConfig();
+// Writes the section without its secrets and hands the secrets to the secret store.
+bool saveCustomApiSettings();
+// Reads the section at start-up and completes it from the secret store; a
+// stored section that still holds its secrets has them moved to the secret
+// store and is saved again without them.
+QCoro::Task<> loadCustomApiSettings();
+
+} // namespace vantelo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsJson.h"
+
+#include <QDateTime>
+#include <optional>
+
+namespace vantelo {
+
+// Section "data_fetch_settings": library synchronisation and the daily recommendation.
+struct DataFetchSettings {
+    static constexpr const char* sectionKey = "data_fetch_settings";
+
+    bool incrementalSync = true;
+    // Contains the date (yyyy-MM-dd) of the day the recommendation was made;
+    // a new one is made when it does not contain today's date.
+    QString suggestionListId;
+    int suggestionSize = 50;
+    // Kept and written back; nothing else reads them.
+    int fetchIntervalOfSongList = 1;
+    int fetchIntervalOfSong = 1;
+    int fetchIntervalOfAlbum = 1;
+    int fetchIntervalOfArtist = 1;
+    std::optional<QDateTime> lastFetchTimeOfFavorite;
+
+    Json toJson() const;
+    static DataFetchSettings fromJson(const Json& object);
+    bool operator==(const DataFetchSettings&) const = default;
+};
+
+SectionHolder<DataFetchSettings>& dataFetchSettingsHolder();
+DataFetchSettings& dataFetchSettings();
+bool saveDataFetchSettings();
+
+} // namespace vantelo

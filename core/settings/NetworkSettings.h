@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsJson.h"
+
+#include <optional>
+
+namespace vantelo {
+
+// Section "network": the proxy for server requests.
+struct NetworkSettings {
+    static constexpr const char* sectionKey = "network";
+
+    bool enableProxy = false;            // required when stored
+    std::optional<QString> proxyAddress; // host:port
+
+    Json toJson() const;
+    static NetworkSettings fromJson(const Json& object);
+    bool operator==(const NetworkSettings&) const = default;
+};
+
+// The proxy rule of every server connection: "PROXY " + address + "; DIRECT"
+// when the proxy is on and the address has a ":", else "DIRECT".
+QString proxyRuleFor(bool enabled, const std::optional<QString>& address);
+
+// Replaced as a whole when network settings are received from another device.
+SectionHolder<NetworkSettings>& networkSettingsHolder();
+NetworkSettings& networkSettings();
+bool saveNetworkSettings();
+
+} // namespace vantelo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "server/records/RecordJson.h"
+
+namespace vantelo {
+
+class ServerConfig;
+
+// The secret parts of a server's credentials (passwords, tokens, cookies,
+// session ids), kept in the secret store under the server's id rather than in
+// the settings file.
+
+// The secret store key of a server's secrets.
+QString serverSecretKey(const QString& serverId);
+
+// The secrets of every user of the record, by user name; an empty object when
+// the record holds none.
+Json serverSecretsOf(const ServerConfig& config);
+// Fills the record's missing secrets from `secrets` (as serverSecretsOf
+// writes them); secrets the record already holds win.
+void applyServerSecrets(ServerConfig& config, const Json& secrets);
+// A written server record (serverConfigToJson) with its secrets blanked:
+// passwords and the Navidrome and Audio Station token texts become "", the
+// optional texts null. Every other field keeps its form.
+Json withoutServerSecrets(Json serverJson);
+
+} // namespace vantelo
