@@ -1,19 +1,8 @@
 #pragma once
 
-#include "server/models/Album.h"
-#include "server/models/Artist.h"
-#include "server/models/Song.h"
-
-#include <QList>
+#include "server/clients/SearchResult.h"
 
 namespace vantelo {
-
-// The three lists of a search answer.
-struct SearchResult {
-    QList<Song> songs;
-    QList<Album> albums;
-    QList<Artist> artists;
-};
 
 // How close a name is to a keyword: 99999 when the name is empty or does not
 // contain the keyword (case-sensitive), else the difference of their lengths.
