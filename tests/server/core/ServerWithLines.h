@@ -6,6 +6,8 @@
 #include "server/records/ClientDevice.h"
 #include "server/records/ServerConfig.h"
 
+#include "FakeServerApi.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -13,11 +15,7 @@ namespace vantelo::test {
 
 // A client with no kind-specific behaviour: enough for the address logic,
 // which only uses the shared client members.
-class PlainServerApi : public MusicServerApi {
-public:
-    using MusicServerApi::MusicServerApi;
-    MusicServerType serverType() const override { return config().serverType; }
-};
+using PlainServerApi = FakeServerApi;
 
 inline HostInfo typedHost(const QString& url) { return HostInfo{url, true, false, std::nullopt}; }
 inline HostInfo suppliedHost(const QString& url) { return HostInfo{url, false, false, std::nullopt}; }
