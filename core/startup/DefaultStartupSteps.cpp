@@ -11,6 +11,7 @@
 #include "core/startup/StartupSettings.h"
 #include "core/startup/WindowModeBloc.h"
 #include "core/text/Localization.h"
+#include "server/registry/MusicServerStartup.h"
 #include "ui/shell/bus/AppEventBus.h"
 #include "ui/shell/bus/AppEvents.h"
 
@@ -83,8 +84,7 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
     co_return;
 }
 
-// WIRING POINT: the server API holder on the "music_server" record.
-void DefaultStartupSteps::setUpServerApi() {}
+void DefaultStartupSteps::setUpServerApi() { setUpMusicServerApi(); }
 
 // WIRING POINT: the local database "vantelo.db".
 QCoro::Task<> DefaultStartupSteps::openDatabase() { co_return; }

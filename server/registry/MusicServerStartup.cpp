@@ -1,23 +1,27 @@
 #include "server/registry/MusicServerStartup.h"
 
-#include "core/logging/Log.h"
 #include "core/settings/MusicServerSection.h"
+#include "server/core/addresses/HostChangeNotice.h"
 #include "server/registry/ServerRegistry.h"
+#include "ui/shell/bus/AppEventBus.h"
+#include "ui/shell/bus/AppEvents.h"
 
-#include <exception>
+#include <stdexcept>
 
 namespace vantelo {
 
-void initMusicServerApi()
+void setUpMusicServerApi()
 {
-    try {
-        const ClientDevicePtr device = currentClientDevice();
-        if (!device)
-            throw std::logic_error("music_server section not loaded");
-        device->onChanged = [] { saveMusicServerConfig(); };
-        ServerRegistry::instance().attachClientDevice(device);
-    } catch (const std::exception& error) {
-        logError(QStringLiteral("初始化音乐服务接口失败：") + QString::fromUtf8(error.what()));
+    const ClientDevicePtr device = currentClientDevice();
+    if (!device)
+        throw std::logic_error("the music_server section is not loaded");
+    device->onChanged = [] { saveMusicServerConfig(); };
+    ServerRegistry& registry = ServerRegistry::instance();
+    registry.attachClientDevice(device);
+    if (const ClientDevicePtr attached = registry.clientDevice()) {
+        attached->onHostChange = [](const HostChangeNotice& notice) {
+            publishEvent(ServerHostChangedEvent{notice.isFirst});
+        };
     }
 }
 

@@ -2,10 +2,11 @@
 
 namespace vantelo {
 
-// Start-up of the server layer, once the settings are loaded: the device
-// record saves itself whenever its servers change, and is attached to the
-// registry, which gives every server its client and starts the keep-alive.
-// A failure is logged as "初始化音乐服务接口失败：" + the error; start-up goes on.
-void initMusicServerApi();
+// Start-up of the server layer once the settings are loaded: the device
+// record saves itself whenever its servers change, is attached to the
+// registry (every server gets its client and the keep-alive starts), and a
+// change of a server's address in use is announced on the application event
+// bus. Throws when it cannot; start-up logs that and goes on.
+void setUpMusicServerApi();
 
 } // namespace vantelo

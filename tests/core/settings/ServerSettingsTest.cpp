@@ -10,7 +10,11 @@
 #include "core/settings/SettingsBundle.h"
 #include "core/settings/TransformSettings.h"
 #include "server/clients/MusicServerApi.h"
+#include "server/core/addresses/HostChangeNotice.h"
+#include "server/registry/MusicServerStartup.h"
 #include "server/registry/ServerRegistry.h"
+#include "ui/shell/bus/AppEventBus.h"
+#include "ui/shell/bus/AppEvents.h"
 
 #include "EventLoop.h"
 #include "TestSecrets.h"
@@ -298,4 +302,23 @@ TEST_F(ServerAddition, BundleCarriesCredentialsAndIsAppliedOnlyWithConsent)
     const SettingsTransfer broken{true, QStringLiteral("not json"), true, true, true};
     EXPECT_TRUE(loadServersSetting(broken).isEmpty());
     EXPECT_FALSE(networkSettingsFromBundle(broken));
+}
+
+TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
+{
+    QObject context;
+    QList<bool> hostChanges;
+    int saves = 0;
+    appEventBus().eventsOfType<ServerHostChangedEvent>().listen(&context, [&](const ServerHostChangedEvent& e) {
+        hostChanges.append(e.isFirst);
+    });
+    appEventBus().eventsOfType<MusicServerConfigSavedEvent>().listen(&context, [&](const auto&) { ++saves; });
+
+    setUpMusicServerApi();
+    addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
+    currentClientDevice()->onHostChange(HostChangeNotice{true});
+    ASSERT_TRUE(test::waitUntil([&] { return saves == 1 && hostChanges.size() == 1; }));
+    EXPECT_EQ(storedJson("music_server")["currentServerId"], "1") << "adding a server saves the section";
+    EXPECT_TRUE(hostChanges.first());
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("保存音乐服务器配置")).size(), 1);
 }
