@@ -10,7 +10,8 @@ namespace {
 const QString kSecretKey = QStringLiteral("custom_api");
 constexpr std::array<const char*, 2> kSecretFields{"authentication", "translationAppKey"};
 
-std::optional<QString>& secretField(CustomApiConfig& config, std::string_view field)
+template<typename Config>
+auto& secretField(Config& config, std::string_view field)
 {
     return field == "authentication" ? config.authentication : config.translationAppKey;
 }
@@ -19,7 +20,7 @@ Json secretsOf(const CustomApiConfig& config)
 {
     Json secrets = Json::object();
     for (const char* field : kSecretFields) {
-        const auto& value = secretField(const_cast<CustomApiConfig&>(config), field);
+        const std::optional<QString>& value = secretField(config, field);
         if (value && !value->isEmpty())
             secrets[field] = jsonOf(*value);
     }

@@ -1,3 +1,4 @@
+#include "server/models/ModelDates.h"
 #include "server/records/ClientDevice.h"
 #include "server/records/HostInfo.h"
 #include "server/records/MSSection.h"
@@ -209,7 +210,7 @@ TEST(ServerRecordsJson, SmallRecordsReadTheirDefaults)
     const ScanStatus fromMillis = scanStatusFromJson(parse(R"({"scanning": false, "lastScan": 1709978400000})"));
     ASSERT_TRUE(fromText.lastScan && fromMillis.lastScan);
     EXPECT_EQ(*fromText.lastScan, *fromMillis.lastScan);
-    EXPECT_EQ(fromText.lastScan->timeSpec(), Qt::LocalTime);
+    EXPECT_FALSE(isUtc(*fromText.lastScan)) << "read as local time";
     EXPECT_EQ(fromText.folderCount, 0);
     EXPECT_FALSE(scanStatusFromJson(parse(R"({"scanning": true, "lastScan": true})")).lastScan);
     EXPECT_FALSE(scanStatusFromJson(parse(R"({"scanning": true, "lastScan": "yesterday"})")).lastScan);
