@@ -98,6 +98,25 @@ QList<FolderGroup> folderGroupsOfSongs(const QList<SongEntity>& songs)
     return groups;
 }
 
+void writeFoldersOfSongs(QSqlDatabase& db, QList<SongEntity>& songs)
+{
+    QSet<QString> written;
+    std::optional<SqlStatement> insert;
+    for (SongEntity& song : songs) {
+        const QList<FolderRecord> folders = foldersOfSongPath(song);
+        for (const FolderRecord& folder : folders) {
+            if (written.contains(*folder.id))
+                continue;
+            const RowValues row = folderRowFields(folder);
+            if (!insert)
+                insert.emplace(db, insertStatement(QStringLiteral("folder"), row.columns, ConflictRule::ignore));
+            insert->exec(row.values);
+            written.insert(*folder.id);
+        }
+        song.folderId = folders.last().id;
+    }
+}
+
 QCoro::Task<qint64> FolderQueries::saveFolder(const FolderRecord& folder)
 {
     return database().run([folder](QSqlDatabase& db) {
@@ -109,22 +128,8 @@ QCoro::Task<QList<SongEntity>> FolderQueries::saveFoldersOfSongs(const QList<Son
 {
     return database().run([songs](QSqlDatabase& db) {
         QList<SongEntity> result = songs;
-        QSet<QString> written;
         SqlTransaction transaction(db);
-        std::optional<SqlStatement> insert;
-        for (SongEntity& song : result) {
-            const QList<FolderRecord> folders = foldersOfSongPath(song);
-            for (const FolderRecord& folder : folders) {
-                if (written.contains(*folder.id))
-                    continue;
-                const RowValues row = folderRowFields(folder);
-                if (!insert)
-                    insert.emplace(db, insertStatement(QStringLiteral("folder"), row.columns, ConflictRule::ignore));
-                insert->exec(row.values);
-                written.insert(*folder.id);
-            }
-            song.folderId = folders.last().id;
-        }
+        writeFoldersOfSongs(db, result);
         transaction.commit();
         return result;
     });

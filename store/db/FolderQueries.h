@@ -23,6 +23,10 @@ struct FolderGroup {
 };
 QList<FolderGroup> folderGroupsOfSongs(const QList<SongEntity>& songs);
 
+// Stores the folders of every song's path (existing rows stay unchanged) and
+// sets each song's `folderId`; runs inside the caller's job and transaction.
+void writeFoldersOfSongs(QSqlDatabase& db, QList<SongEntity>& songs);
+
 // The folder tree derived from the songs' paths (table folder).
 class FolderQueries : public LibraryQueries {
 public:

@@ -18,11 +18,10 @@ QString insertStatement(const QString& table, const QStringList& columns, Confli
 qint64 insertRow(QSqlDatabase& db, const QString& table, const RowValues& row, ConflictRule rule);
 
 // Maps every item with `toRow` and inserts the rows with one prepared
-// statement in one transaction (all or none); returns their number.
+// statement, inside the caller's transaction.
 template<typename Items, typename ToRow>
-int insertAll(QSqlDatabase& db, const QString& table, const Items& items, ToRow toRow, ConflictRule rule)
+void insertEach(QSqlDatabase& db, const QString& table, const Items& items, ToRow toRow, ConflictRule rule)
 {
-    SqlTransaction transaction(db);
     std::optional<SqlStatement> insert;
     for (const auto& item : items) {
         const RowValues row = toRow(item);
@@ -30,6 +29,14 @@ int insertAll(QSqlDatabase& db, const QString& table, const Items& items, ToRow 
             insert.emplace(db, insertStatement(table, row.columns, rule));
         insert->exec(row.values);
     }
+}
+
+// insertEach in a transaction of its own (all rows or none); returns their number.
+template<typename Items, typename ToRow>
+int insertAll(QSqlDatabase& db, const QString& table, const Items& items, ToRow toRow, ConflictRule rule)
+{
+    SqlTransaction transaction(db);
+    insertEach(db, table, items, toRow, rule);
     transaction.commit();
     return int(items.size());
 }

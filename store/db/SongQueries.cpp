@@ -2,6 +2,7 @@
 
 #include "server/models/ModelDates.h"
 #include "store/db/CountCache.h"
+#include "store/db/FolderQueries.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SongRows.h"
@@ -164,6 +165,18 @@ QCoro::Task<> SongQueries::saveSongsWithLocalState(const QList<SongEntity>& song
             insertLocal.exec(localSongToRow(*song.localSong).values);
         }
         transaction.commit();
+    });
+}
+
+QCoro::Task<QList<SongEntity>> SongQueries::saveSongs(const QList<SongEntity>& songs)
+{
+    return database().run([songs](QSqlDatabase& db) {
+        QList<SongEntity> withFolders = songs;
+        SqlTransaction transaction(db);
+        writeFoldersOfSongs(db, withFolders);
+        insertEach(db, QStringLiteral("song"), withFolders, songToRow, ConflictRule::replace);
+        transaction.commit();
+        return withFolders;
     });
 }
 

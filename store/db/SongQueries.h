@@ -34,6 +34,10 @@ public:
     // Writes the songs and their local state (both replacing earlier rows) in
     // one transaction; fails, writing nothing, when a song has no local state.
     QCoro::Task<> saveSongsWithLocalState(const QList<SongEntity>& songs);
+    // Writes the songs' rows (replacing earlier ones) with the folders of
+    // their paths in one transaction, leaving their local state alone;
+    // returns the songs with `folderId` set.
+    QCoro::Task<QList<SongEntity>> saveSongs(const QList<SongEntity>& songs);
     // The song's local state from its stored row, or a new empty one keyed by
     // the song's row key; the song is returned with it attached.
     QCoro::Task<SongEntity> ensureLocalSongState(const SongEntity& song);

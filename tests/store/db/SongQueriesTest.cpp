@@ -1,4 +1,5 @@
 #include "store/db/SongQueries.h"
+#include "store/db/StaleRows.h"
 
 #include "tests/store/db/LibraryFiles.h"
 #include "tests/store/support/LibraryFixture.h"
@@ -219,4 +220,35 @@ TEST_F(SongQueriesTest, QueryFailuresAreErrors)
     test::RawSqlite(databasePath()).exec(QStringLiteral("DROP TABLE local_song"));
     EXPECT_THROW(test::awaitOrThrow(songs.querySongsPage({}, 1, 10, {}, MusicServerType::subsonic)), DatabaseError);
     EXPECT_THROW(test::awaitOrThrow(songs.queryQueuedSongs()), DatabaseError);
+}
+
+TEST_F(SongQueriesTest, SavingSongsKeepsLocalStateAndSweepsStaleRows)
+{
+    auto list = saveNumberedSongs(3);
+    test::awaitOrThrow(songs.saveLyricsOffset(list[0].rowId, 250, QStringLiteral("saved")));
+
+    // A later run writes two of the songs again, with their folders.
+    QList<SongEntity> again{list[0], list[1]};
+    for (SongEntity& entity : again) {
+        entity.syncId = QStringLiteral("run-2");
+        entity.path = QStringLiteral("Music/A/") + entity.id + QStringLiteral(".mp3");
+        entity.localSong.reset();
+    }
+    const auto written = test::awaitOrThrow(songs.saveSongs(again));
+    EXPECT_EQ(written[0].folderId, QStringLiteral("S1_default_/Music/A"));
+    const SongEntity stored = *test::awaitOrThrow(songs.querySongByKey(list[0].rowId));
+    EXPECT_EQ(stored.folderId, QStringLiteral("S1_default_/Music/A"));
+    EXPECT_EQ(stored.localSong->savedLyrics, QStringLiteral("saved"));
+
+    StaleRows sweep(database);
+    EXPECT_EQ(test::awaitOrThrow(sweep.deleteStaleRows(SyncedTable::song, QStringLiteral("run-2"), QStringLiteral("S1"),
+                                                       QStringLiteral("other section"))),
+              0);
+    EXPECT_EQ(test::awaitOrThrow(sweep.deleteStaleRows(SyncedTable::song, QStringLiteral("run-2"), QStringLiteral("S1"),
+                                                       QStringLiteral("default"))),
+              1);
+    EXPECT_FALSE(test::awaitOrThrow(songs.querySongByKey(list[2].rowId)));
+    EXPECT_EQ(test::awaitOrThrow(sweep.deleteStaleRows(SyncedTable::album, QStringLiteral("run-2"), QStringLiteral("S1"),
+                                                       QStringLiteral("default"))),
+              0);
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "store/db/LibraryQueries.h"
+
+#include <QCoroTask>
+
+namespace vantelo {
+
+// The tables a library synchronisation writes and sweeps afterwards.
+enum class SyncedTable { song, album, artist, songList };
+
+// The sweep after a synchronisation run: deletes the rows of the server and
+// section that the run did not write (their sync id is none or another run's).
+class StaleRows : public LibraryQueries {
+public:
+    using LibraryQueries::LibraryQueries;
+
+    QCoro::Task<int> deleteStaleRows(SyncedTable table, const QString& syncId, const QString& serverId,
+                                     const QString& sectionId);
+};
+
+} // namespace vantelo
