@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/clients/ListFilter.h"
-#include "server/clients/PagedResult.h"
+#include "store/db/ListFilter.h"
+#include "store/db/PagedResult.h"
 #include "server/clients/PlayingSession.h"
 #include "server/clients/SearchResult.h"
 #include "server/clients/ServerHttpClients.h"
