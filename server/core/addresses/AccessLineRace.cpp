@@ -1,6 +1,7 @@
 #include "server/core/addresses/AccessLineRace.h"
 
 #include "core/logging/Log.h"
+#include "server/core/ErrorText.h"
 #include "core/time/Delay.h"
 
 #include <coroutine>
@@ -10,17 +11,6 @@
 namespace vantelo {
 
 namespace {
-
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 // Shared between the race and its line tests; the tests may outlive the race.
 struct RaceState {
@@ -78,7 +68,7 @@ QCoro::Task<LineTestResult> testAccessAddress(AccessLineCheck check, QString url
     } catch (...) {
         error = std::current_exception();
     }
-    logError(QStringLiteral("host ") + url + QStringLiteral(" test error: ") + describe(error));
+    logError(QStringLiteral("host ") + url + QStringLiteral(" test error: ") + errorText(error));
     if (failureHold) {
         const Clock::Duration elapsed = Clock::instance().monotonic() - started;
         if (elapsed < *failureHold)

@@ -7,6 +7,7 @@
 #include "server/records/ClientDevice.h"
 #include "server/records/ServerConfig.h"
 
+
 namespace vantelo {
 
 namespace {
@@ -99,6 +100,30 @@ QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, 
     tellHostChange(client, *winner == 0);
     client.setLineChosen(true);
     co_return client.baseUrl();
+}
+
+QCoro::Task<bool> switchAccessAddress(MusicServerApi& client, QList<HostInfo> hosts, HostInfo host)
+{
+    const qsizetype position = hosts.indexOf(host);
+    if (position < 0)
+        co_return false;
+    if (host.url != client.baseUrl()) {
+        bool answered = false;
+        try {
+            answered = co_await client.ping(host.url);
+        } catch (const std::exception& error) {
+            logError(QStringLiteral("host ") + host.url + QStringLiteral(" test error: ") + QString::fromUtf8(error.what()));
+        }
+        if (!answered)
+            co_return false;
+    }
+    ServerConfig& config = client.config();
+    config.hosts = hosts;
+    client.currentHostIndex = int(position);
+    tellHostChange(client, position == 0);
+    if (const ClientDevice* device = config.device())
+        device->notifyChanged();
+    co_return true;
 }
 
 bool replaceServerHosts(MusicServerApi& client, const QList<HostInfo>& hosts)

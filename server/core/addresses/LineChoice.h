@@ -28,8 +28,13 @@ bool plainRemoteLineInUse(const ServerConfig& config);
 // chosen before, and failing that every line is raced (AccessLineRace.h).
 // Updates currentHostIndex and lineChosen and tells the device record's
 // host-change listener. A server with a single address is never tested.
-// `check` sends the kind's host check to one address.
+// `check` tests one address.
 QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, AccessLineCheck check);
+
+// Makes `host` the address in use after checking it with the client's ping
+// (no check when it is already in use) and stores `hosts` as the new order.
+// False, changing nothing, when `host` is not in `hosts` or does not answer.
+QCoro::Task<bool> switchAccessAddress(MusicServerApi& client, QList<HostInfo> hosts, HostInfo host);
 
 // Stores a reordered host list without changing the address in use (only its
 // index moves); false, changing nothing, when that address is not in `hosts`.

@@ -1,9 +1,12 @@
 #include "server/core/addresses/ServerAddressOrderer.h"
 
 #include "core/logging/Log.h"
+#include "core/text/Toasts.h"
+#include "server/core/addresses/AddressMessages.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/core/addresses/LineChoice.h"
 #include "server/records/ClientDevice.h"
+#include "server/registry/ServerRegistry.h"
 #include "ui/shell/bus/AppEvents.h"
 
 namespace vantelo {
@@ -138,6 +141,36 @@ bool ServerAddressOrderer::removeServerHost(const QString& url)
     saveDevice();
     emit changed();
     return true;
+}
+
+QCoro::Task<> ServerAddressOrderer::showConnectingProgress(QString url)
+{
+    if (!m_config || !m_config->api())
+        co_return;
+    MusicServerApi& client = *m_config->api();
+    if (url == client.baseUrl())
+        co_return;
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const AddressEntry& e) { return e.host.url == url; });
+    if (entry == m_entries.end())
+        co_return;
+    const HostInfo chosen = entry->host;
+    LoadingGuard loading = showLoading(msg::connecting.text());
+    const bool switched = co_await switchAccessAddress(client, hostsInRowOrder(), chosen);
+    loading.dismiss();
+    if (!switched)
+        showErrorToast(msg::connectFailed.text());
+}
+
+std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId)
+{
+    return startServerAddressOrderer(serverId, ServerRegistry::instance());
+}
+
+std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId,
+                                                                const ServerRegistry& registry)
+{
+    return std::make_unique<ServerAddressOrderer>(registry.clientDevice().get(), serverId);
 }
 
 } // namespace vantelo

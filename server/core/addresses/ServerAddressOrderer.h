@@ -4,13 +4,16 @@
 #include "server/records/ServerConfig.h"
 #include "ui/shell/bus/AppEventBus.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace vantelo {
 
 class ClientDevice;
+class ServerRegistry;
 
 // One row of a server's address page.
 struct AddressEntry {
@@ -55,6 +58,11 @@ public:
     // server side supplied.
     bool removeServerHost(const QString& url);
 
+    // Switches the server to the address `url` of this page, under the
+    // loading overlay ("Connecting..."); shows "Connect Failed" when the
+    // address does not answer. Nothing happens for the address in use.
+    QCoro::Task<> showConnectingProgress(QString url);
+
 signals:
     void changed();
 
@@ -67,5 +75,11 @@ private:
     BusSubscription m_hostChangedSubscription;
     QList<AddressEntry> m_entries;
 };
+
+// The orderer of a server page: over the device record attached to the
+// server registry.
+std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId);
+std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId,
+                                                                const ServerRegistry& registry);
 
 } // namespace vantelo

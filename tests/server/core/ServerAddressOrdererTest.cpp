@@ -1,5 +1,6 @@
 #include "server/core/addresses/ServerAddressOrderer.h"
 
+#include "server/registry/ServerRegistry.h"
 #include "ui/shell/bus/AppEvents.h"
 
 #include "EventLoop.h"
@@ -46,6 +47,12 @@ TEST(ServerAddressOrderer, RowsFollowTheRecord)
     EXPECT_FALSE(unknown.removeServerHost(kRowA));
     ServerAddressOrderer noDevice(nullptr, server.config->id());
     EXPECT_TRUE(noDevice.entries().isEmpty());
+
+    // A page opens its orderer over the registry's device record.
+    ServerRegistry registry;
+    EXPECT_TRUE(startServerAddressOrderer(server.config->id(), registry)->entries().isEmpty());
+    registry.attachClientDevice(server.device);
+    EXPECT_EQ(startServerAddressOrderer(server.config->id(), registry)->entries().size(), 2);
 }
 
 TEST(ServerAddressOrderer, AddAndEditAddresses)

@@ -25,7 +25,7 @@ inline HostInfo suppliedHost(const QString& url) { return HostInfo{url, false, f
 class ServerWithLines {
 public:
     explicit ServerWithLines(QList<HostInfo> hosts, MusicServerType kind = MusicServerType::navidrome,
-                             bool withUser = true, bool withClient = true)
+                             bool withUser = true, bool withClient = true, ServerHttpClients http = {})
     {
         registerServerApiFactory(kind, [](ServerConfig& config, const ServerHttpClients& http) {
             return std::make_unique<PlainServerApi>(config, http);
@@ -47,7 +47,7 @@ public:
         device->onHostChange = [this](const HostChangeNotice& notice) { notices.append(notice.isFirst); };
         device->onChanged = [this] { ++saves; };
         if (withClient)
-            serverApi(*config, {});
+            serverApi(*config, http);
         m_kind = kind;
     }
     ~ServerWithLines() { registerServerApiFactory(m_kind, {}); }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+namespace vantelo {
+
+// The text a caught failure shows in a log line: what() of a standard
+// exception (request failures describe themselves without their query).
+QString errorText(std::exception_ptr error);
+
+} // namespace vantelo

@@ -1,0 +1,90 @@
+#include "server/core/addresses/AddressMessages.h"
+#include "server/core/addresses/LineChoice.h"
+#include "server/core/addresses/ServerAddressOrderer.h"
+
+#include "core/text/ToastCenter.h"
+
+#include "EventLoop.h"
+#include "FakeHttpServer.h"
+#include "LoggedLines.h"
+#include "ServerWithLines.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+using test::FakeReply;
+using test::typedHost;
+
+namespace {
+
+// Two loopback addresses of one server; only those given a "ping" route answer.
+class TwoLines : public ::testing::Test {
+protected:
+    QString firstUrl() const { return first.url(QStringLiteral("/")); }
+    QString secondUrl() const { return second.url(QStringLiteral("/")); }
+
+    test::FakeHttpServer first;
+    test::FakeHttpServer second;
+    test::ServerWithLines server{{typedHost(first.url(QStringLiteral("/"))), typedHost(second.url(QStringLiteral("/")))}};
+};
+
+} // namespace
+
+TEST_F(TwoLines, SwitchingToAnAnsweringAddressStoresTheNewOrder)
+{
+    second.route("GET", QStringLiteral("/ping"), FakeReply::text("ok"));
+    const QList<HostInfo> reordered{typedHost(secondUrl()), typedHost(firstUrl())};
+    EXPECT_TRUE(test::awaitTask(switchAccessAddress(server.api(), reordered, typedHost(secondUrl()))));
+    EXPECT_EQ(server.urls(), (QStringList{secondUrl(), firstUrl()}));
+    EXPECT_EQ(server.api().currentHostIndex, 0);
+    EXPECT_EQ(server.api().baseUrl(), secondUrl());
+    EXPECT_EQ(server.notices, QList<bool>{true});
+    EXPECT_EQ(server.saves, 1);
+    EXPECT_EQ(second.requestsTo(QStringLiteral("/ping")).size(), 1);
+
+    // The address in use needs no check; the order is stored all the same.
+    EXPECT_TRUE(test::awaitTask(
+        switchAccessAddress(server.api(), {typedHost(firstUrl()), typedHost(secondUrl())}, typedHost(secondUrl()))));
+    EXPECT_EQ(second.requestsTo(QStringLiteral("/ping")).size(), 1);
+    EXPECT_EQ(server.api().currentHostIndex, 1);
+    EXPECT_EQ(server.notices, (QList<bool>{true, false}));
+}
+
+TEST_F(TwoLines, SwitchRefusals)
+{
+    // The address does not answer.
+    EXPECT_FALSE(test::awaitTask(switchAccessAddress(server.api(), {typedHost(secondUrl())}, typedHost(secondUrl()))));
+    // The address is not in the list.
+    EXPECT_FALSE(test::awaitTask(switchAccessAddress(server.api(), {typedHost(firstUrl())}, typedHost(secondUrl()))));
+    EXPECT_FALSE(test::awaitTask(switchAccessAddress(server.api(), {}, typedHost(firstUrl()))));
+    EXPECT_EQ(server.urls(), (QStringList{firstUrl(), secondUrl()}));
+    EXPECT_EQ(server.api().currentHostIndex, 0);
+    EXPECT_TRUE(server.notices.isEmpty());
+    EXPECT_EQ(server.saves, 0);
+}
+
+TEST_F(TwoLines, AddressPageSwitchShowsProgressAndFailure)
+{
+    ToastCenter& toasts = ToastCenter::instance();
+    toasts.clear();
+    ServerAddressOrderer page(server.device.get(), server.config->id());
+    QStringList overlay;
+    QObject::connect(&toasts, &ToastCenter::loadingChanged, [&] {
+        overlay << (toasts.loadingVisible() ? toasts.loadingMessage() : QStringLiteral("closed"));
+    });
+
+    test::awaitTask(page.showConnectingProgress(secondUrl()));
+    EXPECT_EQ(overlay, (QStringList{msg::connecting.text(), QStringLiteral("closed")}));
+    ASSERT_EQ(toasts.count(), 1);
+    EXPECT_EQ(toasts.messageAt(0), msg::connectFailed.text());
+
+    // The address in use: nothing to do.
+    test::awaitTask(page.showConnectingProgress(firstUrl()));
+    EXPECT_EQ(overlay.size(), 2);
+
+    second.route("GET", QStringLiteral("/ping"), FakeReply::text("ok"));
+    test::awaitTask(page.showConnectingProgress(secondUrl()));
+    EXPECT_EQ(server.api().baseUrl(), secondUrl());
+    EXPECT_EQ(toasts.count(), 1);
+    toasts.clear();
+}
