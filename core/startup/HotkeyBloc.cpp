@@ -127,7 +127,7 @@ HotkeyBloc::HotkeyBloc(GlobalHotkeys& hotkeys, QList<HotKeyAction> storedActions
 
 void HotkeyBloc::press(HotKeyAction action)
 {
-    HotkeyPressed next{fields()};
+    HotkeyPressed next{fields(), {}};
     next.lastAction = action;
     next.pressId = QUuid::createUuid();
     emitState(next);

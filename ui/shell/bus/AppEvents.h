@@ -1,8 +1,15 @@
 #pragma once
 
+#include "server/models/Album.h"
+#include "server/models/Artist.h"
+#include "server/models/Playlist.h"
+#include "server/models/Song.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <optional>
 
 namespace vantelo {
 
@@ -59,8 +66,21 @@ struct ServerHostChangedEvent {
     bool isFirst = false;
 };
 
-enum class RouteChangedType { didPush = 0, didPop = 1, didReplace = 2, didRemove = 3 };
+// One song, an artist or an album changed (each publisher fills exactly one).
+struct LibraryItemsUpdatedEvent {
+    std::optional<QList<Song>> songs;
+    std::optional<Artist> artist;
+    std::optional<Album> album;
+};
 
 enum class OperationType { add = 0 };
+
+// A playlist's details were re-read from the server and stored.
+struct PlaylistChangedEvent {
+    Playlist playlist;
+    OperationType type = OperationType::add;
+};
+
+enum class RouteChangedType { didPush = 0, didPop = 1, didReplace = 2, didRemove = 3 };
 
 } // namespace vantelo
