@@ -2,8 +2,11 @@
 
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
 
 namespace vantelo {
+
+MusicServerType currentServerType() { return currentServerType(currentServerApi()); }
 
 MusicServerType currentServerType(const MusicServerApi* current)
 {

@@ -6,8 +6,10 @@ namespace vantelo {
 
 class MusicServerApi;
 
-// The kind of the server in use (`current`, the current server client);
-// subsonic when no server is in use.
+// The kind of the server in use, read now (currentServerApi); subsonic when
+// no server is in use.
+MusicServerType currentServerType();
+// The same for a given current client (none: subsonic).
 MusicServerType currentServerType(const MusicServerApi* current);
 
 // Whether screens read from this server instead of the local copy (its

@@ -42,4 +42,5 @@ TEST(SearchRanking, ScoresAndOrder)
 TEST(CurrentServerType, SubsonicWithoutAServer)
 {
     EXPECT_EQ(currentServerType(nullptr), MusicServerType::subsonic);
+    EXPECT_EQ(currentServerType(), MusicServerType::subsonic) << "no server configured";
 }
