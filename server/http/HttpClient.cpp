@@ -1,0 +1,237 @@
+#include "server/http/HttpClient.h"
+
+#include "server/http/ProxyRule.h"
+
+#include <QCoroNetworkReply>
+#include <QMetaEnum>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <variant>
+
+namespace vantelo {
+
+namespace {
+
+// Server sessions are explicit (Audio Station's cookie header is built from
+// the credentials); a jar would add stored cookies to every request.
+class NoCookieJar : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const
+    {
+        if (reply) {
+            reply->disconnect();
+            reply->deleteLater();
+        }
+    }
+};
+
+HttpErrorKind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError: return HttpErrorKind::connectionError;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError: return HttpErrorKind::connectionTimeout;
+    case QNetworkReply::SslHandshakeFailedError: return HttpErrorKind::badCertificate;
+    case QNetworkReply::OperationCanceledError: return HttpErrorKind::cancel;
+    default: return HttpErrorKind::unknown;
+    }
+}
+
+QString errorName(QNetworkReply::NetworkError error)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error));
+}
+
+HttpHeaders headersOf(const QNetworkReply& reply)
+{
+    HttpHeaders headers;
+    for (const auto& [name, value] : reply.rawHeaderPairs()) {
+        // Qt joins repeated Set-Cookie lines with "\n"; keep them apart.
+        if (name.compare("set-cookie", Qt::CaseInsensitive) == 0) {
+            for (const QByteArray& line : value.split('\n'))
+                headers.add(name, line);
+        } else {
+            headers.add(name, value);
+        }
+    }
+    return headers;
+}
+
+bool sendsNoBody(const QByteArray& method, const QByteArray& payload)
+{
+    return payload.isEmpty() && (method == "GET" || method == "HEAD" || method == "DELETE");
+}
+
+} // namespace
+
+std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options)
+{
+    return std::shared_ptr<HttpClient>(new HttpClient(std::move(options)));
+}
+
+HttpClient::HttpClient(HttpClientOptions options)
+    : m_options(std::move(options)), m_network(std::make_unique<QNetworkAccessManager>())
+{
+    m_network->setCookieJar(new NoCookieJar(m_network.get()));
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_network->setProxyFactory(new ProxyRuleFactory(m_options.proxyRule));
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor)
+{
+    m_interceptors.push_back(std::move(interceptor));
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(const QUrl& url, const HttpHeaders& headers, RequestExtras extras)
+{
+    return send(HttpRequest::get(url).withHeaders(headers).withExtras(std::move(extras)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(const QUrl& url, RequestBody body, const HttpHeaders& headers,
+                                           RequestExtras extras)
+{
+    return send(HttpRequest::post(url, std::move(body)).withHeaders(headers).withExtras(std::move(extras)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::put(const QUrl& url, RequestBody body, const HttpHeaders& headers,
+                                          RequestExtras extras)
+{
+    return send(HttpRequest::put(url, std::move(body)).withHeaders(headers).withExtras(std::move(extras)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::del(const QUrl& url, const HttpHeaders& headers, RequestExtras extras)
+{
+    return send(HttpRequest::del(url).withHeaders(headers).withExtras(std::move(extras)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    const auto keepAlive = shared_from_this();
+    const auto chain = m_interceptors;
+    std::variant<HttpResponse, HttpError> outcome = HttpResponse{};
+    bool rejectedEarly = false;
+    for (const auto& interceptor : chain) {
+        try {
+            request = co_await interceptor->onRequest(std::move(request));
+        } catch (const HttpError& error) {
+            outcome = error;
+            rejectedEarly = true;
+            break;
+        }
+    }
+    if (!rejectedEarly) {
+        try {
+            outcome = co_await transmit(request);
+        } catch (const HttpError& error) {
+            outcome = error;
+        }
+    }
+    for (const auto& interceptor : chain) {
+        try {
+            if (auto* response = std::get_if<HttpResponse>(&outcome))
+                outcome = co_await interceptor->onResponse(std::move(*response));
+            else
+                outcome = co_await interceptor->onError(std::get<HttpError>(outcome));
+        } catch (const HttpError& error) {
+            outcome = error;
+        }
+    }
+    if (auto* error = std::get_if<HttpError>(&outcome))
+        throw *error;
+    co_return std::get<HttpResponse>(std::move(outcome));
+}
+
+QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
+{
+    const auto keepAlive = shared_from_this();
+    if (!request.body.isEmpty() && !request.headers.contains("content-type"))
+        request.headers.set("content-type", request.body.defaultContentType());
+
+    QNetworkRequest wire(request.url);
+    for (const auto& [name, value] : request.headers.fields())
+        wire.setRawHeader(name, value);
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    wire.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    wire.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    wire.setTransferTimeout(0);
+
+    const QByteArray payload = request.body.encode(request.headers.valueOr("content-type"));
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        sendsNoBody(request.method, payload) ? m_network->sendCustomRequest(wire, request.method)
+                                             : m_network->sendCustomRequest(wire, request.method, payload));
+    QNetworkReply* raw = reply.get();
+
+    // The connect time-out ends once the request is on its way; a slow answer
+    // or a slow body is never cut off.
+    Clock& clock = Clock::instance();
+    Clock::TimerId connectTimer = 0;
+    bool timedOut = false;
+    auto connected = [&clock, &connectTimer] {
+        if (connectTimer != 0) {
+            clock.cancel(connectTimer);
+            connectTimer = 0;
+        }
+    };
+    QObject::connect(raw, &QNetworkReply::requestSent, raw, connected);
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, connected);
+    QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [connected](qint64 sent, qint64) {
+        if (sent > 0)
+            connected();
+    });
+    if (m_options.connectTimeout > Clock::Duration::zero()) {
+        connectTimer = clock.schedule(m_options.connectTimeout, raw, [&connectTimer, &timedOut, raw] {
+            connectTimer = 0;
+            timedOut = true;
+            raw->abort();
+        });
+    }
+    if (!raw->isFinished())
+        co_await raw;
+    connected();
+    raw->disconnect();
+
+    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!timedOut && status.isValid()) {
+        HttpResponse response;
+        response.request = request;
+        response.statusCode = status.toInt();
+        response.reasonPhrase = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+        response.headers = headersOf(*raw);
+        response.body = raw->readAll();
+        if (response.isSuccess())
+            co_return response;
+        const QString message = QStringLiteral("Http status error [%1]").arg(response.statusCode);
+        throw HttpError(HttpErrorKind::badResponse, std::move(request), std::move(response), message);
+    }
+    if (timedOut) {
+        throw HttpError(HttpErrorKind::connectionTimeout, std::move(request), std::nullopt,
+                        QStringLiteral("Connection timed out after %1 ms").arg(m_options.connectTimeout.count()));
+    }
+    // Qt's own error text names the whole address, query and all; ours never does.
+    const QNetworkReply::NetworkError code = raw->error();
+    throw HttpError(kindOf(code), request, std::nullopt, errorName(code) + QStringLiteral(" (") + request.describe() + u')');
+}
+
+} // namespace vantelo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/time/Clock.h"
+#include "server/http/HttpError.h"
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
+#include "server/http/Interceptor.h"
+
+#include <QCoroTask>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QNetworkAccessManager;
+
+namespace vantelo {
+
+struct HttpClientOptions {
+    // Time allowed to reach the server; the body itself may take as long as it
+    // needs (no receive or send time-out). Zero waits forever.
+    Clock::Duration connectTimeout = std::chrono::seconds(5);
+    // The proxy rule text ("DIRECT", "PROXY host:port; DIRECT") asked at every
+    // connection; none means DIRECT.
+    std::function<QString()> proxyRule;
+};
+
+// An HTTP client over QNetworkAccessManager with an ordered interceptor chain.
+// Non-2xx replies fail as HttpError with the reply attached; redirects are
+// never followed by Qt (the redirect interceptor decides); cookies are never
+// stored or added behind the caller's back.
+class HttpClient : public std::enable_shared_from_this<HttpClient> {
+public:
+    static std::shared_ptr<HttpClient> create(HttpClientOptions options = {});
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    const HttpClientOptions& options() const { return m_options; }
+    void addInterceptor(std::shared_ptr<Interceptor> interceptor);
+    const std::vector<std::shared_ptr<Interceptor>>& interceptors() const { return m_interceptors; }
+
+    // Runs the request through the chain and the wire.
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+    QCoro::Task<HttpResponse> get(const QUrl& url, const HttpHeaders& headers = {}, RequestExtras extras = {});
+    QCoro::Task<HttpResponse> post(const QUrl& url, RequestBody body, const HttpHeaders& headers = {},
+                                   RequestExtras extras = {});
+    QCoro::Task<HttpResponse> put(const QUrl& url, RequestBody body, const HttpHeaders& headers = {},
+                                  RequestExtras extras = {});
+    QCoro::Task<HttpResponse> del(const QUrl& url, const HttpHeaders& headers = {}, RequestExtras extras = {});
+
+    // One exchange on the wire, without the chain: a 2xx reply, or an HttpError.
+    // Sets the content type from the body when the request names none.
+    QCoro::Task<HttpResponse> transmit(HttpRequest request);
+
+    QNetworkAccessManager& network() { return *m_network; }
+
+private:
+    explicit HttpClient(HttpClientOptions options);
+
+    HttpClientOptions m_options;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::vector<std::shared_ptr<Interceptor>> m_interceptors;
+};
+
+} // namespace vantelo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "server/http/HttpRequest.h"
+#include "server/http/HttpResponse.h"
+
+#include <QString>
+#include <exception>
+#include <optional>
+
+namespace vantelo {
+
+enum class HttpErrorKind {
+    connectionTimeout, // no connection within the connect time-out
+    sendTimeout,
+    receiveTimeout,
+    badCertificate,
+    badResponse, // a reply whose status is not 2xx; the reply is attached
+    cancel,
+    connectionError, // refused, reset, host not found, proxy failures
+    unknown,         // everything else, and the refusals the reply checks raise
+};
+
+QString httpErrorKindName(HttpErrorKind kind);
+
+// The failure of a request, thrown by the HTTP client. Carries the request,
+// the reply when one came, and a message.
+class HttpError : public std::exception {
+public:
+    HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response, QString message);
+
+    HttpErrorKind kind() const { return m_kind; }
+    const HttpRequest& request() const { return m_request; }
+    const std::optional<HttpResponse>& response() const { return m_response; }
+    std::optional<int> statusCode() const;
+    const QString& message() const { return m_message; }
+
+    // A failure to reach the server at all: time-outs and connection errors.
+    bool isNetworkFailure() const;
+    // "HttpError [kind]: message", for logs (never carries the address's query).
+    QString describe() const;
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    HttpErrorKind m_kind;
+    HttpRequest m_request;
+    std::optional<HttpResponse> m_response;
+    QString m_message;
+    QByteArray m_what;
+};
+
+} // namespace vantelo

@@ -1,0 +1,40 @@
+#include "server/http/ProxyRule.h"
+
+namespace vantelo {
+
+QString proxyRuleFor(bool enabled, const std::optional<QString>& address)
+{
+    if (!enabled || !address || !address->contains(u':'))
+        return QStringLiteral("DIRECT");
+    return QStringLiteral("PROXY ") + *address + QStringLiteral("; DIRECT");
+}
+
+QList<QNetworkProxy> proxiesForRule(const QString& rule)
+{
+    QList<QNetworkProxy> proxies;
+    for (const QString& part : rule.split(u';', Qt::SkipEmptyParts)) {
+        const QString entry = part.trimmed();
+        if (entry.compare(QStringLiteral("DIRECT"), Qt::CaseInsensitive) == 0) {
+            proxies << QNetworkProxy(QNetworkProxy::NoProxy);
+        } else if (entry.startsWith(QStringLiteral("PROXY "), Qt::CaseInsensitive)) {
+            const QString address = entry.mid(6).trimmed();
+            const qsizetype colon = address.lastIndexOf(u':');
+            bool validPort = false;
+            const int port = address.mid(colon + 1).toInt(&validPort);
+            if (colon > 0 && validPort)
+                proxies << QNetworkProxy(QNetworkProxy::HttpProxy, address.left(colon), quint16(port));
+        }
+    }
+    if (proxies.isEmpty())
+        proxies << QNetworkProxy(QNetworkProxy::NoProxy);
+    return proxies;
+}
+
+ProxyRuleFactory::ProxyRuleFactory(std::function<QString()> currentRule) : m_currentRule(std::move(currentRule)) {}
+
+QList<QNetworkProxy> ProxyRuleFactory::queryProxy(const QNetworkProxyQuery&)
+{
+    return proxiesForRule(m_currentRule ? m_currentRule() : QStringLiteral("DIRECT"));
+}
+
+} // namespace vantelo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QNetworkProxyFactory>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace vantelo {
+
+// "PROXY " + address + "; DIRECT" when the proxy is enabled and the address
+// names a port (holds ":"), else "DIRECT".
+QString proxyRuleFor(bool enabled, const std::optional<QString>& address);
+
+// The proxies a rule text stands for, in order: "PROXY host:port" is an HTTP
+// proxy, "DIRECT" no proxy.
+QList<QNetworkProxy> proxiesForRule(const QString& rule);
+
+// Asks `currentRule` for the rule at every connection the client opens, so a
+// change of the network settings applies to the next connection.
+class ProxyRuleFactory : public QNetworkProxyFactory {
+public:
+    explicit ProxyRuleFactory(std::function<QString()> currentRule);
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override;
+
+private:
+    std::function<QString()> m_currentRule;
+};
+
+} // namespace vantelo

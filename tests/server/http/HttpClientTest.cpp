@@ -1,0 +1,184 @@
+#include "server/http/HttpClient.h"
+#include "server/http/ProxyRule.h"
+
+#include "EventLoop.h"
+#include "FakeClock.h"
+#include "FakeHttpServer.h"
+#include "fakes/UnreachableAddress.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+using namespace vantelo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs a request to completion and gives back the reply or the error.
+struct Outcome {
+    std::optional<HttpResponse> response;
+    std::optional<HttpError> error;
+};
+
+QCoro::Task<Outcome> attempt(QCoro::Task<HttpResponse> task)
+{
+    Outcome outcome;
+    try {
+        outcome.response = co_await std::move(task);
+    } catch (const HttpError& error) {
+        outcome.error = error;
+    }
+    co_return outcome;
+}
+
+Outcome run(QCoro::Task<HttpResponse> task) { return awaitTask(attempt(std::move(task))); }
+
+} // namespace
+
+TEST(HttpClient, TwoHundredsAreRepliesAndOtherStatusesAreErrorsCarryingTheReply)
+{
+    FakeHttpServer server;
+    server.route("GET", QStringLiteral("/ok"), FakeReply::json(R"({"a":1})"));
+    server.route("DELETE", QStringLiteral("/gone"), FakeReply::statusOnly(204));
+    server.route("GET", QStringLiteral("/missing"), FakeReply::text("nope", "text/plain", 404));
+    server.route("GET", QStringLiteral("/cookies"), FakeReply::statusOnly(200)
+                                                     .withHeader("Set-Cookie", "id=abc; path=/")
+                                                     .withHeader("Set-Cookie", "did=xyz; path=/"));
+    auto client = HttpClient::create();
+
+    const Outcome ok = run(client->get(QUrl(server.url(QStringLiteral("/ok")))));
+    ASSERT_TRUE(ok.response);
+    EXPECT_EQ(ok.response->statusCode, 200);
+    EXPECT_EQ(ok.response->json()["a"], 1);
+
+    const Outcome noContent = run(client->del(QUrl(server.url(QStringLiteral("/gone")))));
+    ASSERT_TRUE(noContent.response);
+    EXPECT_EQ(noContent.response->statusCode, 204);
+
+    const Outcome missing = run(client->get(QUrl(server.url(QStringLiteral("/missing")))));
+    ASSERT_TRUE(missing.error);
+    EXPECT_EQ(missing.error->kind(), HttpErrorKind::badResponse);
+    EXPECT_EQ(missing.error->statusCode(), 404);
+    EXPECT_EQ(missing.error->response()->body, "nope");
+    EXPECT_FALSE(missing.error->isNetworkFailure());
+
+    // Each Set-Cookie line stays its own field; none is kept for later requests.
+    const Outcome cookies = run(client->get(QUrl(server.url(QStringLiteral("/cookies")))));
+    ASSERT_TRUE(cookies.response);
+    EXPECT_EQ(cookies.response->headers.values("set-cookie"),
+              (QList<QByteArray>{"id=abc; path=/", "did=xyz; path=/"}));
+    run(client->get(QUrl(server.url(QStringLiteral("/ok")))));
+    EXPECT_FALSE(server.requests().last().headers.contains("cookie"));
+}
+
+TEST(HttpClient, BodiesGetTheirContentTypeUnlessTheRequestNamesOne)
+{
+    FakeHttpServer server;
+    server.setFallback([](const RecordedRequest&) { return FakeReply::statusOnly(200); });
+    auto client = HttpClient::create();
+    const QUrl url(server.url(QStringLiteral("/echo")));
+
+    run(client->post(url, RequestBody::json({{"Username", "ann"}, {"Pw", "a&b=c"}})));
+    run(client->post(url, RequestBody::form({{QStringLiteral("u"), QStringLiteral("a+b c")}})));
+    // A JSON object sent with a form content type goes out as form fields, in order.
+    run(client->post(url, RequestBody::json({{"account", "ann"}, {"passwd", "p&w"}, {"remember", true}}),
+                     {{"content-type", "application/x-www-form-urlencoded"}}));
+    run(client->get(url));
+
+    const auto& seen = server.requests();
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[0].header("content-type"), "application/json");
+    EXPECT_EQ(seen[0].body, R"({"Username":"ann","Pw":"a&b=c"})");
+    EXPECT_EQ(seen[1].header("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen[1].body, "u=a%2Bb%20c");
+    EXPECT_EQ(seen[2].body, "account=ann&passwd=p%26w&remember=true");
+    EXPECT_FALSE(seen[3].headers.contains("content-type"));
+    EXPECT_FALSE(seen[3].headers.contains("content-length"));
+}
+
+TEST(HttpClient, QueryValuesReachTheServerUnchanged)
+{
+    FakeHttpServer server;
+    server.setFallback([](const RecordedRequest&) { return FakeReply::statusOnly(200); });
+    auto client = HttpClient::create();
+    const QueryItems items = {{QStringLiteral("p"), QStringLiteral("enc:a+b&c=d é")},
+                              {QStringLiteral("query"), QStringLiteral("\"\"")}};
+    run(client->get(withQuery(QUrl(server.url(QStringLiteral("/rest/ping?x=1"))), items)));
+    const RecordedRequest& seen = server.requests().first();
+    EXPECT_EQ(seen.query.queryItemValue(QStringLiteral("x")), QStringLiteral("1"));
+    EXPECT_EQ(seen.query.queryItemValue(QStringLiteral("p"), QUrl::FullyDecoded), QStringLiteral("enc:a+b&c=d é"));
+    EXPECT_EQ(seen.query.queryItemValue(QStringLiteral("query"), QUrl::FullyDecoded), QStringLiteral("\"\""));
+}
+
+TEST(HttpClient, UnreachableAddressFailsAfterTheConnectTimeOut)
+{
+    ScopedFakeClock clock;
+    UnreachableAddress nowhere;
+    auto client = HttpClient::create();
+    std::optional<Outcome> outcome;
+    auto task = [&]() -> QCoro::Task<> { outcome = co_await attempt(client->get(nowhere.url(QStringLiteral("rest/ping")))); };
+    auto running = task();
+    drainEvents();
+    clock->advance(4900ms);
+    EXPECT_FALSE(waitUntil([&] { return outcome.has_value(); }, 200));
+    clock->advance(100ms);
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_EQ(outcome->error->kind(), HttpErrorKind::connectionTimeout);
+    EXPECT_TRUE(outcome->error->isNetworkFailure());
+}
+
+TEST(HttpClient, SlowAnswerAndSlowBodyAreNeverCutOff)
+{
+    // A short connect time-out on the real clock: the answer starts later than
+    // the time-out and its body trickles in well past it.
+    FakeHttpServer server;
+    FakeReply slow = FakeReply::text(QByteArray(3000, 'x'));
+    slow.delayMs = 150;
+    slow.pieceCount = 6;
+    slow.pieceIntervalMs = 60;
+    server.route("GET", QStringLiteral("/slow"), slow);
+    auto client = HttpClient::create({.connectTimeout = 50ms, .proxyRule = {}});
+    const Outcome outcome = run(client->get(QUrl(server.url(QStringLiteral("/slow")))));
+    ASSERT_TRUE(outcome.response);
+    EXPECT_EQ(outcome.response->body.size(), 3000);
+}
+
+TEST(HttpClient, RefusedConnectionIsANetworkFailureWithoutTheQueryInItsMessage)
+{
+    quint16 closedPort = 0;
+    {
+        FakeHttpServer server;
+        closedPort = server.port();
+    }
+    auto client = HttpClient::create();
+    const Outcome outcome =
+        run(client->get(QUrl(QStringLiteral("http://127.0.0.1:%1/rest/ping?t=secrettoken").arg(closedPort))));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind(), HttpErrorKind::connectionError);
+    EXPECT_TRUE(outcome.error->message().contains(QStringLiteral("GET /rest/ping")));
+    EXPECT_FALSE(outcome.error->message().contains(QStringLiteral("secrettoken")));
+}
+
+TEST(ProxyRule, RuleTextFollowsTheNetworkSettings)
+{
+    EXPECT_EQ(proxyRuleFor(false, QStringLiteral("127.0.0.1:7890")), QStringLiteral("DIRECT"));
+    EXPECT_EQ(proxyRuleFor(true, std::nullopt), QStringLiteral("DIRECT"));
+    EXPECT_EQ(proxyRuleFor(true, QStringLiteral("127.0.0.1")), QStringLiteral("DIRECT"));
+    EXPECT_EQ(proxyRuleFor(true, QStringLiteral("127.0.0.1:7890")), QStringLiteral("PROXY 127.0.0.1:7890; DIRECT"));
+}
+
+TEST(ProxyRule, RequestsGoThroughTheProxyTheRuleNamesAtConnectionTime)
+{
+    FakeHttpServer proxy;
+    proxy.setFallback([](const RecordedRequest&) { return FakeReply::text("via proxy"); });
+    QString rule = QStringLiteral("DIRECT");
+    auto client = HttpClient::create({.proxyRule = [&rule] { return rule; }});
+    rule = proxyRuleFor(true, QStringLiteral("127.0.0.1:%1").arg(proxy.port()));
+    // The host never resolves: only the proxy can answer.
+    const Outcome outcome = run(client->get(QUrl(QStringLiteral("http://music.example.invalid/rest/ping"))));
+    ASSERT_TRUE(outcome.response);
+    EXPECT_EQ(outcome.response->body, "via proxy");
+    ASSERT_EQ(proxy.requests().size(), 1);
+    EXPECT_EQ(proxy.requests().first().path, QStringLiteral("/rest/ping"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QUrl>
+
+namespace vantelo::test {
+
+// A loopback address that never completes a connection: a listening socket
+// whose accept queue is full, so the kernel drops further connection attempts
+// and the client waits until its own time-out. Stands in for a host that does
+// not answer, without leaving the machine.
+class UnreachableAddress {
+public:
+    UnreachableAddress();
+    ~UnreachableAddress();
+    UnreachableAddress(const UnreachableAddress&) = delete;
+    UnreachableAddress& operator=(const UnreachableAddress&) = delete;
+
+    quint16 port() const { return m_port; }
+    QUrl url(const QString& path = {}) const;
+
+private:
+    int m_listener = -1;
+    int m_fillers[4] = {-1, -1, -1, -1};
+    quint16 m_port = 0;
+};
+
+} // namespace vantelo::test
