@@ -55,9 +55,10 @@ public:
 
     QNetworkAccessManager& network() { return *m_network; }
 
-private:
+protected:
     explicit HttpClient(HttpClientOptions options);
 
+private:
     HttpClientOptions m_options;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::vector<std::shared_ptr<Interceptor>> m_interceptors;

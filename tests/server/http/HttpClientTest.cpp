@@ -4,6 +4,7 @@
 #include "EventLoop.h"
 #include "FakeClock.h"
 #include "FakeHttpServer.h"
+#include "fakes/RequestOutcome.h"
 #include "fakes/UnreachableAddress.h"
 
 #include <gtest/gtest.h>
@@ -13,26 +14,8 @@ using namespace vantelo::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Runs a request to completion and gives back the reply or the error.
-struct Outcome {
-    std::optional<HttpResponse> response;
-    std::optional<HttpError> error;
-};
-
-QCoro::Task<Outcome> attempt(QCoro::Task<HttpResponse> task)
-{
-    Outcome outcome;
-    try {
-        outcome.response = co_await std::move(task);
-    } catch (const HttpError& error) {
-        outcome.error = error;
-    }
-    co_return outcome;
-}
-
-Outcome run(QCoro::Task<HttpResponse> task) { return awaitTask(attempt(std::move(task))); }
-
+using Outcome = RequestOutcome;
+Outcome run(QCoro::Task<HttpResponse> task) { return runRequest(std::move(task)); }
 } // namespace
 
 TEST(HttpClient, TwoHundredsAreRepliesAndOtherStatusesAreErrorsCarryingTheReply)
