@@ -12,7 +12,8 @@ QCoro::Task<std::optional<HttpHeaders>> SessionRenewal::renew(std::function<void
         co_await qCoro(this, &SessionRenewal::finished);
         if (m_lastError)
             std::rethrow_exception(m_lastError);
-        co_return m_last;
+        // A copy: QCoro moves from an lvalue given to co_return.
+        co_return std::optional<HttpHeaders>(m_last);
     }
     m_running = true;
     if (onStart)

@@ -173,6 +173,8 @@ TEST(TokenRefresh, ConcurrentUnauthorizedRequestsRenewOnceAndAreEachRepeated)
     };
     const QList<RequestOutcome> outcomes = awaitTask(all());
     ASSERT_EQ(outcomes.size(), 3);
+    for (const auto& outcome : outcomes)
+        ASSERT_TRUE(outcome.response) << outcome.error->describe().toStdString();
     EXPECT_EQ(outcomes[0].response->body, "data of /a");
     EXPECT_EQ(outcomes[1].response->body, "data of /b");
     EXPECT_EQ(outcomes[2].response->body, "data of /c");
