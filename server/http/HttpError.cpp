@@ -17,10 +17,21 @@ QString httpErrorKindName(HttpErrorKind kind)
     return QStringLiteral("unknown");
 }
 
-HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response, QString message)
-    : m_kind(kind), m_request(std::move(request)), m_response(std::move(response)), m_message(std::move(message))
+HttpError::HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response, QString message,
+                     std::optional<MSErrorInfo> error)
+    : m_kind(kind)
+    , m_request(std::move(request))
+    , m_response(std::move(response))
+    , m_message(std::move(message))
+    , m_error(std::move(error))
 {
     m_what = describe().toUtf8();
+}
+
+HttpError HttpError::refusal(const HttpRequest& request, std::optional<HttpResponse> response, MSErrorInfo error,
+                             QString message)
+{
+    return HttpError(HttpErrorKind::unknown, request, std::move(response), std::move(message), std::move(error));
 }
 
 std::optional<int> HttpError::statusCode() const
@@ -41,7 +52,10 @@ bool HttpError::isNetworkFailure() const
 
 QString HttpError::describe() const
 {
-    return QStringLiteral("HttpError [") + httpErrorKindName(m_kind) + QStringLiteral("]: ") + m_message;
+    QString text = QStringLiteral("HttpError [") + httpErrorKindName(m_kind) + QStringLiteral("]: ") + m_message;
+    if (m_error)
+        text += u' ' + m_error->toString();
+    return text;
 }
 
 } // namespace vantelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/clients/MSErrorInfo.h"
 #include "server/http/HttpRequest.h"
 #include "server/http/HttpResponse.h"
 
@@ -23,20 +24,28 @@ enum class HttpErrorKind {
 QString httpErrorKindName(HttpErrorKind kind);
 
 // The failure of a request, thrown by the HTTP client. Carries the request,
-// the reply when one came, and a message.
+// the reply when one came, a message and, when a server refused the request,
+// the server error record its reply check made.
 class HttpError : public std::exception {
 public:
-    HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response, QString message);
+    HttpError(HttpErrorKind kind, HttpRequest request, std::optional<HttpResponse> response, QString message,
+              std::optional<MSErrorInfo> error = std::nullopt);
+    // A server's refusal found by a reply check: kind unknown, with the record.
+    static HttpError refusal(const HttpRequest& request, std::optional<HttpResponse> response, MSErrorInfo error,
+                             QString message);
 
     HttpErrorKind kind() const { return m_kind; }
     const HttpRequest& request() const { return m_request; }
     const std::optional<HttpResponse>& response() const { return m_response; }
     std::optional<int> statusCode() const;
     const QString& message() const { return m_message; }
+    // The server error record; none for transport failures and plain HTTP errors.
+    const std::optional<MSErrorInfo>& error() const { return m_error; }
 
     // A failure to reach the server at all: time-outs and connection errors.
     bool isNetworkFailure() const;
-    // "HttpError [kind]: message", for logs (never carries the address's query).
+    // "HttpError [kind]: message", plus the record when there is one; for logs
+    // (never carries the address or its query).
     QString describe() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
@@ -45,6 +54,7 @@ private:
     HttpRequest m_request;
     std::optional<HttpResponse> m_response;
     QString m_message;
+    std::optional<MSErrorInfo> m_error;
     QByteArray m_what;
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "server/http/Interceptor.h"
+
+namespace vantelo {
+
+// Audio Station requests: each is logged as "AudioStation Request: " with its
+// method and path, and each reply must be JSON with "success" not false. An
+// "error" with code 403 and the type "otp" asks for a one-time code
+// (twoFactorRequired, carrying the pending-login token); other codes become
+// "SU_" + code; an unreadable reply is a parse error.
+class AudioStationReplyInterceptor : public Interceptor {
+public:
+    QCoro::Task<HttpRequest> onRequest(HttpRequest request) override;
+    QCoro::Task<HttpResponse> onResponse(HttpResponse response) override;
+
+    static std::optional<HttpError> checkReply(const HttpResponse& response);
+};
+
+} // namespace vantelo

@@ -1,0 +1,26 @@
+#include "server/http/ServerHttpChain.h"
+
+#include "server/http/AudioStationReplyInterceptor.h"
+#include "server/http/NavidromeReplyInterceptor.h"
+#include "server/http/PlexReplyInterceptor.h"
+#include "server/http/RedirectInterceptor.h"
+#include "server/http/SubsonicReplyInterceptor.h"
+#include "server/http/TokenRefreshInterceptor.h"
+
+namespace vantelo {
+
+ServerHttpClients createServerHttpClients(const HttpClientOptions& options, std::function<void()> onTokenExpired)
+{
+    ServerHttpClients clients;
+    clients.retry = ServerHttpClient::create(options);
+    clients.main = ServerHttpClient::create(options);
+    clients.main->addInterceptor(std::make_shared<RedirectInterceptor>(clients.retry));
+    clients.main->addInterceptor(std::make_shared<TokenRefreshInterceptor>(clients.retry, std::move(onTokenExpired)));
+    clients.main->addInterceptor(std::make_shared<NavidromeReplyInterceptor>());
+    clients.main->addInterceptor(std::make_shared<SubsonicReplyInterceptor>());
+    clients.main->addInterceptor(std::make_shared<AudioStationReplyInterceptor>());
+    clients.main->addInterceptor(std::make_shared<PlexReplyInterceptor>());
+    return clients;
+}
+
+} // namespace vantelo

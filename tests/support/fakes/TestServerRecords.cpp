@@ -1,0 +1,26 @@
+#include "fakes/TestServerRecords.h"
+
+namespace vantelo::test {
+
+DeviceIdentity testDeviceIdentity()
+{
+    return DeviceIdentity{QStringLiteral("dev-4f2a"),  QStringLiteral("Vantelo"),   QStringLiteral("1.2.3"),
+                          QStringLiteral("MacBookPro"), QStringLiteral("Ann's Mac"), QStringLiteral("18,3")};
+}
+
+TestServerRecords makeTestServer(MusicServerType kind, const QUrl& baseUrl, ServerCredentials credentials)
+{
+    QString url = baseUrl.toString();
+    if (!url.endsWith(u'/'))
+        url += u'/';
+    HostInfo host;
+    host.url = url;
+    std::vector<ServerCredentials> users;
+    users.push_back(std::move(credentials));
+    TestServerRecords records;
+    records.config = newServerConfig(std::move(users), {host}, kind);
+    records.device = newClientDevice(testDeviceIdentity(), {records.config}, records.config->id());
+    return records;
+}
+
+} // namespace vantelo::test

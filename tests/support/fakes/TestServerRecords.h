@@ -1,0 +1,24 @@
+#pragma once
+
+#include "server/records/ClientDevice.h"
+#include "server/records/ServerConfig.h"
+
+#include <QUrl>
+
+namespace vantelo::test {
+
+// The identity every test device shows to servers.
+DeviceIdentity testDeviceIdentity();
+
+// A device record holding one server of `kind` whose only host is `baseUrl`
+// ("/" appended) and whose current user holds `credentials`.
+struct TestServerRecords {
+    ClientDevicePtr device;
+    ServerConfigPtr config;
+
+    ServerCredentials& credentials() { return *currentCredentials(*config); }
+};
+
+TestServerRecords makeTestServer(MusicServerType kind, const QUrl& baseUrl, ServerCredentials credentials);
+
+} // namespace vantelo::test
