@@ -21,7 +21,7 @@ struct HttpClientOptions {
     // needs (no receive or send time-out). Zero waits forever.
     Clock::Duration connectTimeout = std::chrono::seconds(5);
     // The proxy rule text ("DIRECT", "PROXY host:port; DIRECT") asked at every
-    // connection; none means DIRECT.
+    // connection; none follows the network settings (currentProxyRule).
     std::function<QString()> proxyRule;
 };
 

@@ -9,6 +9,25 @@ QString proxyRuleFor(bool enabled, const std::optional<QString>& address)
     return QStringLiteral("PROXY ") + *address + QStringLiteral("; DIRECT");
 }
 
+namespace {
+std::function<ProxySettings()>& proxySettingsSource()
+{
+    static std::function<ProxySettings()> source;
+    return source;
+}
+} // namespace
+
+QString currentProxyRule()
+{
+    const auto& source = proxySettingsSource();
+    if (!source)
+        return QStringLiteral("DIRECT");
+    const ProxySettings settings = source();
+    return proxyRuleFor(settings.enabled, settings.address);
+}
+
+void setProxySettingsSource(std::function<ProxySettings()> source) { proxySettingsSource() = std::move(source); }
+
 QList<QNetworkProxy> proxiesForRule(const QString& rule)
 {
     QList<QNetworkProxy> proxies;
@@ -34,7 +53,7 @@ ProxyRuleFactory::ProxyRuleFactory(std::function<QString()> currentRule) : m_cur
 
 QList<QNetworkProxy> ProxyRuleFactory::queryProxy(const QNetworkProxyQuery&)
 {
-    return proxiesForRule(m_currentRule ? m_currentRule() : QStringLiteral("DIRECT"));
+    return proxiesForRule(m_currentRule ? m_currentRule() : currentProxyRule());
 }
 
 } // namespace vantelo

@@ -46,6 +46,8 @@ public:
     void interceptNext(const QString& path, const FakeReply& reply, int times = 1);
     void answerNext(const QString& path, int status, int times = 1);
     void redirectNext(const QString& path, const QByteArray& location, int status = 302, int times = 1);
+    // Closes the connection unanswered. Qt repeats a request once by itself when
+    // that happens, so a request fails only after two drops.
     void dropNext(const QString& path, int times = 1);
 
     // Every request received, and those the check accepted or refused.

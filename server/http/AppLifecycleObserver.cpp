@@ -1,0 +1,27 @@
+#include "server/http/AppLifecycleObserver.h"
+
+#include "core/logging/Log.h"
+#include "server/http/NativeHttpClientHolder.h"
+#include "ui/shell/bus/AppEventBus.h"
+#include "ui/shell/bus/AppEvents.h"
+
+namespace vantelo {
+
+AppLifecycleObserver::AppLifecycleObserver(std::function<void()> refreshJob) : m_refreshJob(std::move(refreshJob))
+{
+    if (!m_refreshJob)
+        m_refreshJob = [] { NativeHttpClientHolder::instance().refreshNativeHttpClient(); };
+}
+
+QString AppLifecycleObserver::onLifecycleMessage(const QString& message)
+{
+    logDebug(QStringLiteral("应用生命周期：") + message);
+    const bool paused = message == QStringLiteral("AppLifecycleState.paused");
+    if (paused != m_lastPaused)
+        m_refreshJob();
+    m_lastPaused = paused;
+    publishEvent(AppLifecycleChangedEvent{message});
+    return message;
+}
+
+} // namespace vantelo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace vantelo {
+
+// Follows the platform's lifecycle messages ("AppLifecycleState.paused" …):
+// logs each one, starts the refresh job of the outside-services HTTP client
+// whenever the application changes between paused and not paused, and
+// announces the message on the application event bus.
+class AppLifecycleObserver {
+public:
+    // `refreshJob` defaults to replacing the outside-services HTTP client.
+    explicit AppLifecycleObserver(std::function<void()> refreshJob = {});
+
+    // Returns the message unchanged.
+    QString onLifecycleMessage(const QString& message);
+
+private:
+    std::function<void()> m_refreshJob;
+    bool m_lastPaused = false;
+};
+
+} // namespace vantelo
