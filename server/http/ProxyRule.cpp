@@ -2,13 +2,6 @@
 
 namespace vantelo {
 
-QString proxyRuleFor(bool enabled, const std::optional<QString>& address)
-{
-    if (!enabled || !address || !address->contains(u':'))
-        return QStringLiteral("DIRECT");
-    return QStringLiteral("PROXY ") + *address + QStringLiteral("; DIRECT");
-}
-
 namespace {
 std::function<ProxySettings()>& proxySettingsSource()
 {

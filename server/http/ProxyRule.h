@@ -1,15 +1,13 @@
 #pragma once
 
+#include "core/settings/NetworkSettings.h"
+
 #include <QNetworkProxyFactory>
 #include <QString>
 #include <functional>
 #include <optional>
 
 namespace vantelo {
-
-// "PROXY " + address + "; DIRECT" when the proxy is enabled and the address
-// names a port (holds ":"), else "DIRECT".
-QString proxyRuleFor(bool enabled, const std::optional<QString>& address);
 
 // The proxies a rule text stands for, in order: "PROXY host:port" is an HTTP
 // proxy, "DIRECT" no proxy.
