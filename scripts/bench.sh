@@ -7,4 +7,4 @@ cmake -S "$ROOT" -B "$ROOT/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVANTELO_TESTS=OFF -DVANTELO_BENCH=ON -DVANTELO_UNITY=ON
 cmake --build "$ROOT/build/bench" -j "$JOBS" --target vantelo_bench
 export QT_QPA_PLATFORM=offscreen
-exec "$ROOT/build/bench/vantelo_bench" "$@"
+exec "$ROOT/build/bench/bench/vantelo_bench" "$@"
