@@ -21,6 +21,7 @@
 #include "core/settings/ThemeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "core/settings/WindowFrameSettings.h"
+#include "server/records/ServerConfig.h"
 
 namespace vantelo {
 
@@ -78,10 +79,73 @@ QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMach
     loadSectionInto(networkSettingsHolder());
 
     setSettingsVersion(readSettingsVersion());
-    // The step from 0 joins when the server records it builds are in place;
-    // until then a version-0 store waits for it instead of skipping it.
-    settingsVersion() >= 1 && migrateSettings1to2() && migrateSettings2to3();
+    migrateSettings0to1() && migrateSettings1to2() && migrateSettings2to3();
     co_return;
+}
+
+namespace {
+
+bool isBlankLegacyText(const std::optional<QString>& text) { return !text || text->trimmed().isEmpty(); }
+
+// An address of the legacy record: kept as given, not editable, no cellular preference.
+HostInfo migratedHost(const QString& url) { return HostInfo{url, false, false, std::nullopt}; }
+
+// The login data of the legacy record for its server kind. Values are texts;
+// a missing one reads as none, or as the empty text where the token needs a text.
+void copyLegacyLogin(const MusicServerSettings& legacy, ServerCredentials& credentials)
+{
+    if (legacy.loginInfo.empty())
+        return;
+    const JsonFields login(legacy.loginInfo);
+    switch (legacy.apiType) {
+    case MusicServerType::audioStation:
+        credentials.cookies = login.optionalText("cookies");
+        credentials.audioStationToken = AudioStationToken{QString(), login.optionalText("deviceId")};
+        break;
+    case MusicServerType::emby:
+    case MusicServerType::jellyfin:
+        credentials.token = login.optionalText("Token");
+        credentials.userId = login.optionalText("UserId");
+        break;
+    case MusicServerType::navidrome: {
+        NavidromeToken token;
+        token.subsonicSalt = login.text("s", QString());
+        token.subsonicToken = login.text("t", QString());
+        token.username = login.text("u", QString());
+        credentials.navidromeToken = token;
+        break;
+    }
+    case MusicServerType::subsonic:
+    case MusicServerType::plex:
+        break;
+    }
+}
+
+} // namespace
+
+bool migrateSettings0to1()
+{
+    return runMigrationStep(0, [] {
+        const MusicServerSettings legacy = musicServerSettings().value();
+        if (isBlankLegacyText(legacy.mainHost))
+            return;
+        QList<HostInfo> hosts{migratedHost(*legacy.mainHost)};
+        if (!isBlankLegacyText(legacy.bakHost))
+            hosts << migratedHost(*legacy.bakHost);
+
+        ServerCredentials credentials;
+        credentials.username = legacy.username.value_or(QString());
+        credentials.password = legacy.password.value_or(QString());
+        credentials.qcId = legacy.synoConnectId;
+        copyLegacyLogin(legacy, credentials);
+
+        const ServerConfigPtr server = newServerConfig({credentials}, hosts, legacy.apiType);
+        addServerToClientDevice(*currentClientDevice(), server);
+        saveMusicServerConfig();
+        // The password and login data now live with the server record (and
+        // its secrets in the secret store): the legacy copy goes.
+        dropLegacyServerSecrets();
+    });
 }
 
 bool migrateSettings1to2()

@@ -18,6 +18,9 @@ QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMach
 // failed step is tried again at the next start. False when the step failed
 // (logged as "升级配置文件版本 <from> -> <to> 失败: <error>"); later steps then
 // wait for the next start.
+// From 0: the single server of "library_settings" becomes a server record of
+// the device (current when none is); the legacy record keeps its search history.
+bool migrateSettings0to1();
 bool migrateSettings1to2();
 bool migrateSettings2to3();
 
