@@ -1,5 +1,12 @@
 #include "core/settings/StreamQuality.h"
 
+#include "core/platform/Connectivity.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/clients/ServerQueries.h"
+#include "server/models/Song.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,6 +19,35 @@ AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQua
     if (facts.hostQuality)
         return *facts.hostQuality;
     return facts.mobileNetwork ? settings.ngOnlineAudioQuality : settings.wifiOnlineAudioQuality;
+}
+
+AudioQuality currentStreamQuality(bool dlnaPlayer)
+{
+    StreamQualityFacts facts;
+    facts.dlnaPlayer = dlnaPlayer;
+    facts.mobileNetwork = currentConnectivity() == ConnectivityResult::mobile;
+    if (const MusicServerApi* current = currentServerApi()) {
+        const QList<HostInfo>& hosts = current->config().hosts;
+        const int index = current->currentHostIndex;
+        if (index >= 0 && index < hosts.size())
+            facts.hostQuality = hosts.at(index).audioQuality;
+        else if (!hosts.isEmpty())
+            facts.hostQuality = hosts.first().audioQuality;
+    }
+    return streamQualityFor(transformSettings(), facts);
+}
+
+std::optional<QString> streamUrlForSong(const Song& song, bool dlnaPlayer)
+{
+    MusicServerApi* api = serverApiById(song.serverId);
+    if (!api)
+        return std::nullopt;
+    StreamRequest request;
+    request.songId = song.id;
+    request.mediaSourceId = song.mediaSourceId;
+    request.format = transformSettings().transcodeFormats;
+    request.quality = currentStreamQuality(dlnaPlayer);
+    return api->streamUrl(request);
 }
 
 QString cachedSongPath(const CachedSongQuery& query)

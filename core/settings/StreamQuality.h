@@ -19,6 +19,18 @@ struct StreamQualityFacts {
 // else the mobile or the other-network setting.
 AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQualityFacts& facts);
 
+// The effective quality now: the current server's address in use (the one
+// at its client's current index) and the current network kind. `dlnaPlayer`:
+// whether the current player type is DLNA.
+AudioQuality currentStreamQuality(bool dlnaPlayer);
+
+struct Song;
+
+// The server's stream address of the song (its id and media source, the
+// stored transcoding format and the current quality); nothing when the song's
+// server is not a configured one.
+std::optional<QString> streamUrlForSong(const Song& song, bool dlnaPlayer);
+
 // Where a song's file lies on this device, or where the song cache would keep it.
 struct CachedSongQuery {
     QString songId;

@@ -7,9 +7,15 @@
 #include "core/settings/Rewind.h"
 #include "core/settings/StreamQuality.h"
 #include "core/settings/VolumeStep.h"
+#include "core/platform/Connectivity.h"
 #include "core/text/ToastCenter.h"
+#include "server/clients/ServerApiFactory.h"
+#include "server/clients/ServerQueries.h"
+#include "server/models/Song.h"
+#include "server/registry/ServerRegistry.h"
 
 #include "EventLoop.h"
+#include "FakeServerApi.h"
 #include "SettingsFixture.h"
 
 #include <QFile>
@@ -264,4 +270,72 @@ TEST_F(SettingsRulesTest, RewindNeverGoesBeforeTheStart)
     EXPECT_EQ(rewindTarget(60s), 45s);
     otherSettings().rewindSeconds = 10;
     EXPECT_EQ(rewindTarget(10500ms), 500ms);
+}
+
+namespace {
+
+// Tells in its stream address what it was asked for.
+class StreamRequestEcho : public test::FakeServerApi {
+public:
+    using FakeServerApi::FakeServerApi;
+    QString streamUrl(const StreamRequest& r) override
+    {
+        return QStringLiteral("%1|%2|%3|%4")
+            .arg(r.songId, r.mediaSourceId.value_or(QStringLiteral("-")), enumName(r.format), enumName(r.quality));
+    }
+};
+
+class CurrentStreamTest : public SettingsRulesTest {
+protected:
+    CurrentStreamTest()
+    {
+        registerServerApiFactory(MusicServerType::navidrome, [](ServerConfig& config, const ServerHttpClients& http) {
+            return std::make_unique<StreamRequestEcho>(config, http);
+        });
+        NewServerConfigOptions options;
+        options.id = QStringLiteral("nav1");
+        options.username = QStringLiteral("u");
+        server = newServerConfig({},
+                                 {HostInfo{QStringLiteral("http://127.0.0.1:1/"), true, false, std::nullopt},
+                                  HostInfo{QStringLiteral("http://127.0.0.1:2/"), true, false, AudioQuality::low}},
+                                 MusicServerType::navidrome, options);
+        ServerRegistry::instance().attachClientDevice(newClientDevice(DeviceIdentity{}, {server}, server->id()));
+        transformSettings().wifiOnlineAudioQuality = AudioQuality::higher;
+        transformSettings().ngOnlineAudioQuality = AudioQuality::standard;
+        transformSettings().transcodeFormats = AudioFormat::opus;
+    }
+    ~CurrentStreamTest() override
+    {
+        ServerRegistry::instance().detachClientDevice();
+        registerServerApiFactory(MusicServerType::navidrome, {});
+        publishConnectivity({});
+    }
+
+    ServerConfigPtr server;
+};
+
+} // namespace
+
+TEST_F(CurrentStreamTest, QualityFollowsTheAddressInUseAndTheNetwork)
+{
+    server->api()->currentHostIndex = 0;
+    EXPECT_EQ(currentStreamQuality(false), AudioQuality::higher);
+    publishConnectivity({ConnectivityResult::mobile});
+    EXPECT_EQ(currentStreamQuality(false), AudioQuality::standard);
+    server->api()->currentHostIndex = 1;
+    EXPECT_EQ(currentStreamQuality(false), AudioQuality::low);
+    transformSettings().dlnaCompatibleMode = true;
+    EXPECT_EQ(currentStreamQuality(true), AudioQuality::high);
+    EXPECT_EQ(currentStreamQuality(false), AudioQuality::low);
+}
+
+TEST_F(CurrentStreamTest, StreamUrlOfASongOnAConfiguredServer)
+{
+    Song song;
+    song.serverId = QStringLiteral("nav1");
+    song.id = QStringLiteral("s-9");
+    song.mediaSourceId = QStringLiteral("part-2");
+    EXPECT_EQ(streamUrlForSong(song, false), QStringLiteral("s-9|part-2|opus|higher"));
+    song.serverId = QStringLiteral("elsewhere");
+    EXPECT_EQ(streamUrlForSong(song, false), std::nullopt);
 }
