@@ -1,19 +1,22 @@
 #include "core/startup/DefaultStartupSteps.h"
 
 #include "core/logging/Log.h"
+#include "core/native/CustomApiCapture.h"
 #include "core/platform/AppLifecycle.h"
 #include "core/platform/Connectivity.h"
 #include "core/platform/DeviceIdentity.h"
 #include "core/platform/PlatformServices.h"
+#include "core/settings/NetworkSettings.h"
 #include "core/settings/SettingsLoader.h"
 #include "core/settings/SettingsStore.h"
 #include "core/startup/Application.h"
 #include "core/startup/StartupSettings.h"
 #include "core/startup/WindowModeBloc.h"
 #include "core/text/Localization.h"
+#include "server/http/AppLifecycleObserver.h"
+#include "server/http/NativeHttpClientHolder.h"
+#include "server/http/ProxyRule.h"
 #include "server/registry/MusicServerStartup.h"
-#include "ui/shell/bus/AppEventBus.h"
-#include "ui/shell/bus/AppEvents.h"
 
 #include <QGuiApplication>
 #include <stdexcept>
@@ -44,8 +47,11 @@ void DefaultStartupSteps::initMediaEngine() {}
 // WIRING POINT: the native core bridge.
 QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge() { co_return; }
 
-// WIRING POINT: the native HTTP client holder with the custom-interface capture.
-QCoro::Task<> DefaultStartupSteps::initNativeHttpClient() { co_return; }
+QCoro::Task<> DefaultStartupSteps::initNativeHttpClient()
+{
+    NativeHttpClientHolder::instance().initNativeHttpClient({std::make_shared<CustomApiCapture>()});
+    co_return;
+}
 
 void DefaultStartupSteps::createNativeChannel() { m_application.createNativeChannel(); }
 
@@ -79,6 +85,10 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
     co_await vantelo::loadAllSettings(packageInfo().version, [] {
         return readDeviceIdentity(PlatformServices::instance().deviceInformation());
     });
+    setProxySettingsSource([] {
+        const NetworkSettings& network = networkSettings();
+        return ProxySettings{network.enableProxy, network.proxyAddress};
+    });
     Localization::instance().setLanguageSource(&StartupSettings::language);
     Localization::instance().refresh();
     co_return;
@@ -92,13 +102,9 @@ QCoro::Task<> DefaultStartupSteps::openDatabase() { co_return; }
 void DefaultStartupSteps::installLifecycleHandler()
 {
     auto* app = qobject_cast<QGuiApplication*>(QGuiApplication::instance());
+    auto observer = std::make_shared<AppLifecycleObserver>();
     QObject::connect(app, &QGuiApplication::applicationStateChanged, &m_application,
-                     [](Qt::ApplicationState state) {
-                         const QString message = lifecycleStateText(state);
-                         logDebug(QStringLiteral("应用生命周期：") + message);
-                         // WIRING POINT: rebuild the native HTTP client between paused and not paused.
-                         publishEvent(AppLifecycleChangedEvent{message});
-                     });
+                     [observer](Qt::ApplicationState state) { observer->onLifecycleMessage(lifecycleStateText(state)); });
 }
 
 void DefaultStartupSteps::subscribeConnectivity()
