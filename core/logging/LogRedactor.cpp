@@ -21,7 +21,7 @@ const std::vector<Rule>& rules()
         // Query and form parameters: ?t=…&s=…&p=…, api_key, X-Plex-Token, _sid …
         {QRegularExpression(QStringLiteral(
                                 R"re((^|[?&;\s])(t|s|p|api_key|apikey|x-plex-token|_sid|sid|token|access_token|)re"
-                                R"re(accesstoken|password|passwd|pwd|otp_code|pin)=[^&\s"'#,;<>]+)re"),
+                                R"re(accesstoken|password|passwd|pwd|pw|otp_code|verificationcode|pin)=[^&\s"'#,;<>]+)re"),
                             options),
          QStringLiteral("\\1\\2=") + kMask},
         // Header lines and printed header maps. Emby-style values carry commas, so
@@ -32,12 +32,13 @@ const std::vector<Rule>& rules()
                                 R"re(|x-nd-authorization)("?\s*[:=]\s*"?)[^,\r\n}\]]*)re"),
                             options),
          QStringLiteral("\\1\\2") + kMask},
-        {QRegularExpression(QStringLiteral(R"re(\b(token|accesstoken|password)=("?)[^",\s]*)re"), options),
+        {QRegularExpression(QStringLiteral(R"re(\b(token|accesstoken|authtoken|password)=("?)[^",\s]*)re"), options),
          QStringLiteral("\\1=\\2") + kMask},
         // JSON fields.
         {QRegularExpression(QStringLiteral(
                                 R"re("(password|passwd|pwd|token|accesstoken|access_token|authtoken|)re"
-                                R"re(x-plex-token|_sid|sid|cookie|otp_code|secret|apikey|api_key)"\s*:\s*"[^"]*")re"),
+                                R"re(x-plex-token|_sid|sid|cookie|otp_code|secret|apikey|api_key|pw|subsonictoken|subsonicsalt|)re"
+                                R"re(verificationcode)"\s*:\s*"[^"]*")re"),
                             options),
          QStringLiteral("\"\\1\":\"") + kMask + u'"'},
     };
