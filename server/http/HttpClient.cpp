@@ -1,6 +1,7 @@
 #include "server/http/HttpClient.h"
 
 #include "server/http/ProxyRule.h"
+#include "server/http/ReplyWait.h"
 
 #include <QCoroNetworkReply>
 #include <QMetaEnum>
@@ -21,16 +22,6 @@ public:
     using QNetworkCookieJar::QNetworkCookieJar;
     QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
-
-struct ReplyDeleter {
-    void operator()(QNetworkReply* reply) const
-    {
-        if (reply) {
-            reply->disconnect();
-            reply->deleteLater();
-        }
-    }
 };
 
 HttpErrorKind kindOf(QNetworkReply::NetworkError error)
@@ -161,12 +152,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     co_return std::get<HttpResponse>(std::move(outcome));
 }
 
-QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
+QNetworkReply* HttpClient::start(HttpRequest& request)
 {
-    const auto keepAlive = shared_from_this();
     if (!request.body.isEmpty() && !request.headers.contains("content-type"))
         request.headers.set("content-type", request.body.defaultContentType());
-
     QNetworkRequest wire(request.url);
     for (const auto& [name, value] : request.headers.fields())
         wire.setRawHeader(name, value);
@@ -176,62 +165,76 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
     wire.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
     wire.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     wire.setTransferTimeout(0);
-
     const QByteArray payload = request.body.encode(request.headers.valueOr("content-type"));
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        sendsNoBody(request.method, payload) ? m_network->sendCustomRequest(wire, request.method)
-                                             : m_network->sendCustomRequest(wire, request.method, payload));
-    QNetworkReply* raw = reply.get();
+    return sendsNoBody(request.method, payload) ? m_network->sendCustomRequest(wire, request.method)
+                                                : m_network->sendCustomRequest(wire, request.method, payload);
+}
 
-    // The connect time-out ends once the request is on its way; a slow answer
-    // or a slow body is never cut off.
-    Clock& clock = Clock::instance();
-    Clock::TimerId connectTimer = 0;
-    bool timedOut = false;
-    auto connected = [&clock, &connectTimer] {
-        if (connectTimer != 0) {
-            clock.cancel(connectTimer);
-            connectTimer = 0;
-        }
-    };
-    QObject::connect(raw, &QNetworkReply::requestSent, raw, connected);
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, connected);
-    QObject::connect(raw, &QNetworkReply::uploadProgress, raw, [connected](qint64 sent, qint64) {
-        if (sent > 0)
-            connected();
-    });
-    if (m_options.connectTimeout > Clock::Duration::zero()) {
-        connectTimer = clock.schedule(m_options.connectTimeout, raw, [&connectTimer, &timedOut, raw] {
-            connectTimer = 0;
-            timedOut = true;
-            raw->abort();
-        });
-    }
-    if (!raw->isFinished())
-        co_await raw;
-    connected();
-    raw->disconnect();
+HttpResponse HttpClient::responseHead(const HttpRequest& request, const QNetworkReply& reply)
+{
+    HttpResponse response;
+    response.request = request;
+    response.statusCode = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.reasonPhrase = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+    response.headers = headersOf(reply);
+    return response;
+}
 
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!timedOut && status.isValid()) {
-        HttpResponse response;
-        response.request = request;
-        response.statusCode = status.toInt();
-        response.reasonPhrase = raw->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
-        response.headers = headersOf(*raw);
-        response.body = raw->readAll();
-        if (response.isSuccess())
-            co_return response;
-        const QString message = QStringLiteral("Http status error [%1]").arg(response.statusCode);
-        throw HttpError(HttpErrorKind::badResponse, std::move(request), std::move(response), message);
-    }
+HttpError HttpClient::transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut) const
+{
     if (timedOut) {
-        throw HttpError(HttpErrorKind::connectionTimeout, std::move(request), std::nullopt,
-                        QStringLiteral("Connection timed out after %1 ms").arg(m_options.connectTimeout.count()));
+        return HttpError(HttpErrorKind::connectionTimeout, request, std::nullopt,
+                         QStringLiteral("Connection timed out after %1 ms").arg(m_options.connectTimeout.count()));
     }
     // Qt's own error text names the whole address, query and all; ours never does.
-    const QNetworkReply::NetworkError code = raw->error();
-    throw HttpError(kindOf(code), request, std::nullopt, errorName(code) + QStringLiteral(" (") + request.describe() + u')');
+    const QNetworkReply::NetworkError code = reply.error();
+    return HttpError(kindOf(code), request, std::nullopt, errorName(code) + QStringLiteral(" (") + request.describe() + u')');
+}
+
+HttpError HttpClient::statusFailure(HttpResponse response)
+{
+    const QString message = QStringLiteral("Http status error [%1]").arg(response.statusCode);
+    HttpRequest request = response.request;
+    return HttpError(HttpErrorKind::badResponse, std::move(request), std::move(response), message);
+}
+
+QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
+{
+    const auto keepAlive = shared_from_this();
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(start(request));
+    QNetworkReply* raw = reply.get();
+    ConnectDeadline deadline(raw, m_options.connectTimeout);
+    if (!raw->isFinished())
+        co_await raw;
+    deadline.disarm();
+    if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        throw transportFailure(request, *raw, deadline.expired());
+    HttpResponse response = responseHead(request, *raw);
+    response.body = raw->readAll();
+    if (!response.isSuccess())
+        throw statusFailure(std::move(response));
+    co_return response;
+}
+
+QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::stream(HttpRequest request)
+{
+    const auto keepAlive = shared_from_this();
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(start(request));
+    QNetworkReply* raw = reply.get();
+    ConnectDeadline deadline(raw, m_options.connectTimeout);
+    while (!raw->isFinished() && !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        co_await ReplyNews(raw);
+    deadline.disarm();
+    if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        throw transportFailure(request, *raw, deadline.expired());
+    HttpResponse head = responseHead(request, *raw);
+    if (!head.isSuccess()) {
+        if (!raw->isFinished())
+            co_await raw;
+        head.body = raw->readAll();
+        throw statusFailure(std::move(head));
+    }
+    co_return std::unique_ptr<HttpStream>(new HttpStream(std::move(head), std::move(reply), keepAlive));
 }
 
 } // namespace vantelo

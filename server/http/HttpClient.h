@@ -4,6 +4,7 @@
 #include "server/http/HttpError.h"
 #include "server/http/HttpRequest.h"
 #include "server/http/HttpResponse.h"
+#include "server/http/HttpStream.h"
 #include "server/http/Interceptor.h"
 
 #include <QCoroTask>
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace vantelo {
 
@@ -52,11 +54,21 @@ public:
     // One exchange on the wire, without the chain: a 2xx reply, or an HttpError.
     // Sets the content type from the body when the request names none.
     QCoro::Task<HttpResponse> transmit(HttpRequest request);
+    // Like transmit, but hands the reply over once its status and headers are
+    // in, so the body can be read as it arrives (downloads, the streaming
+    // proxy). A non-2xx reply fails as HttpError with its whole body.
+    QCoro::Task<std::unique_ptr<HttpStream>> stream(HttpRequest request);
 
     QNetworkAccessManager& network() { return *m_network; }
 
 protected:
     explicit HttpClient(HttpClientOptions options);
+
+private:
+    QNetworkReply* start(HttpRequest& request);
+    static HttpResponse responseHead(const HttpRequest& request, const QNetworkReply& reply);
+    HttpError transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut) const;
+    static HttpError statusFailure(HttpResponse response);
 
 private:
     HttpClientOptions m_options;

@@ -1,25 +1,16 @@
 #include "server/http/ProxyRule.h"
 
-namespace vantelo {
+#include "core/settings/NetworkSettings.h"
 
-namespace {
-std::function<ProxySettings()>& proxySettingsSource()
-{
-    static std::function<ProxySettings()> source;
-    return source;
-}
-} // namespace
+namespace vantelo {
 
 QString currentProxyRule()
 {
-    const auto& source = proxySettingsSource();
-    if (!source)
+    if (!networkSettingsHolder().isLoaded())
         return QStringLiteral("DIRECT");
-    const ProxySettings settings = source();
-    return proxyRuleFor(settings.enabled, settings.address);
+    const NetworkSettings& settings = networkSettings();
+    return proxyRuleFor(settings.enableProxy, settings.proxyAddress);
 }
-
-void setProxySettingsSource(std::function<ProxySettings()> source) { proxySettingsSource() = std::move(source); }
 
 QList<QNetworkProxy> proxiesForRule(const QString& rule)
 {

@@ -13,18 +13,10 @@ namespace vantelo {
 // proxy, "DIRECT" no proxy.
 QList<QNetworkProxy> proxiesForRule(const QString& rule);
 
-// The proxy part of the network settings.
-struct ProxySettings {
-    bool enabled = false;
-    std::optional<QString> address;
-};
-
-// The rule of the network settings in force now, for every connection the
-// application opens; "DIRECT" until a source is installed.
+// The rule of the network settings in force now (proxyRuleFor of the
+// "network" section), for every connection the application opens; "DIRECT"
+// while the settings are not loaded.
 QString currentProxyRule();
-// Where currentProxyRule reads the network settings (start-up installs the
-// "network" settings section); none resets it.
-void setProxySettingsSource(std::function<ProxySettings()> source);
 
 // Asks `currentRule` for the rule at every connection the client opens, so a
 // change of the network settings applies to the next connection.

@@ -6,6 +6,7 @@
 #include "server/http/RedirectInterceptor.h"
 #include "server/http/SubsonicReplyInterceptor.h"
 #include "server/http/TokenRefreshInterceptor.h"
+#include "server/registry/ServerRegistry.h"
 
 namespace vantelo {
 
@@ -21,6 +22,11 @@ ServerHttpClients createServerHttpClients(const HttpClientOptions& options, std:
     clients.main->addInterceptor(std::make_shared<AudioStationReplyInterceptor>());
     clients.main->addInterceptor(std::make_shared<PlexReplyInterceptor>());
     return clients;
+}
+
+void installServerHttpClients(ServerRegistry& registry)
+{
+    registry.setHttpClients(createServerHttpClients({}, [&registry] { registry.notifyTokenExpired(); }));
 }
 
 } // namespace vantelo

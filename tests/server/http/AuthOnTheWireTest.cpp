@@ -1,6 +1,6 @@
 #include "server/http/ServerAuth.h"
 #include "server/http/ServerHttpChain.h"
-#include "server/http/ServiceAddresses.h"
+#include "server/http/PlexAccountService.h"
 #include "server/http/SessionRenewal.h"
 
 #include "CredentialLogWatch.h"
@@ -168,11 +168,12 @@ TEST_F(WireTest, PlexSignsInAtTheAccountServiceAndUsesItsToken)
     FakePlexServer media(account);
     account.addUser(QStringLiteral("ann"), kPassword);
     account.addServer(media, QStringLiteral("Living Room"));
-    ServiceAddresses::setPlexAccountService(account.baseUrl());
+    const QUrl publicAddress = plexAccountService();
+    setPlexAccountService(account.baseUrl());
     useServer(MusicServerType::plex, media.baseUrl());
 
     auto signIn = [&] {
-        HttpRequest r = HttpRequest::post(ServiceAddresses::plexAccountService().resolved(QUrl(QStringLiteral("api/v2/users/signin"))),
+        HttpRequest r = HttpRequest::post(plexAccountService().resolved(QUrl(QStringLiteral("api/v2/users/signin"))),
                                           RequestBody::json(loginBodyFor(credentials(), MusicServerType::plex)));
         r.headers = serverAuthHeaders(credentials(), MusicServerType::plex);
         r.extras.type = MusicServerType::plex;
@@ -184,7 +185,7 @@ TEST_F(WireTest, PlexSignsInAtTheAccountServiceAndUsesItsToken)
     credentials().token = attributeOf(signedIn.response->body, QStringLiteral("authToken"));
     log.addSecret(*credentials().token);
 
-    HttpRequest resources = HttpRequest::get(ServiceAddresses::plexAccountService().resolved(
+    HttpRequest resources = HttpRequest::get(plexAccountService().resolved(
         QUrl(QStringLiteral("api/v2/resources?includeHttps=1&includeRelay=1"))));
     resources.headers = serverAuthHeaders(credentials(), MusicServerType::plex);
     const RequestOutcome listed = send(resources);
@@ -205,7 +206,7 @@ TEST_F(WireTest, PlexSignsInAtTheAccountServiceAndUsesItsToken)
 
     credentials().token = QStringLiteral("stolen");
     EXPECT_EQ(send(request("GET", QString())).error->statusCode(), 401);
-    ServiceAddresses::reset();
+    setPlexAccountService(publicAddress);
 }
 
 TEST_F(WireTest, AudioStationSessionCookieAndTwoStepLogin)

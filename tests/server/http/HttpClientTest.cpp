@@ -1,5 +1,6 @@
 #include "server/http/HttpClient.h"
 #include "server/http/ProxyRule.h"
+#include "core/settings/NetworkSettings.h"
 
 #include "EventLoop.h"
 #include "FakeClock.h"
@@ -143,25 +144,111 @@ TEST(HttpClient, RefusedConnectionIsANetworkFailureWithoutTheQueryInItsMessage)
     EXPECT_FALSE(outcome.error->message().contains(QStringLiteral("secrettoken")));
 }
 
-TEST(ProxyRule, RuleTextFollowsTheNetworkSettings)
-{
-    EXPECT_EQ(proxyRuleFor(false, QStringLiteral("127.0.0.1:7890")), QStringLiteral("DIRECT"));
-    EXPECT_EQ(proxyRuleFor(true, std::nullopt), QStringLiteral("DIRECT"));
-    EXPECT_EQ(proxyRuleFor(true, QStringLiteral("127.0.0.1")), QStringLiteral("DIRECT"));
-    EXPECT_EQ(proxyRuleFor(true, QStringLiteral("127.0.0.1:7890")), QStringLiteral("PROXY 127.0.0.1:7890; DIRECT"));
-}
+namespace {
+// Installs network settings for one test and restores what was there.
+class ScopedNetworkSettings {
+public:
+    explicit ScopedNetworkSettings(NetworkSettings settings)
+    {
+        if (networkSettingsHolder().isLoaded())
+            m_saved = networkSettings();
+        networkSettingsHolder().set(std::move(settings));
+    }
+    ~ScopedNetworkSettings()
+    {
+        if (m_saved)
+            networkSettingsHolder().set(*m_saved);
+        else
+            networkSettingsHolder().clear();
+    }
 
-TEST(ProxyRule, RequestsGoThroughTheProxyTheRuleNamesAtConnectionTime)
+private:
+    std::optional<NetworkSettings> m_saved;
+};
+} // namespace
+
+TEST(ProxyRule, EveryConnectionFollowsTheNetworkSettingsInForce)
 {
     FakeHttpServer proxy;
     proxy.setFallback([](const RecordedRequest&) { return FakeReply::text("via proxy"); });
-    QString rule = QStringLiteral("DIRECT");
-    auto client = HttpClient::create({.proxyRule = [&rule] { return rule; }});
-    rule = proxyRuleFor(true, QStringLiteral("127.0.0.1:%1").arg(proxy.port()));
+    FakeHttpServer direct;
+    direct.setFallback([](const RecordedRequest&) { return FakeReply::text("direct"); });
+    auto client = HttpClient::create();
+
+    NetworkSettings settings;
+    settings.enableProxy = false;
+    settings.proxyAddress = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+    ScopedNetworkSettings scoped(settings);
+    EXPECT_EQ(currentProxyRule(), QStringLiteral("DIRECT"));
+    EXPECT_EQ(run(client->get(QUrl(direct.url(QStringLiteral("/a"))))).response->body, "direct");
+
+    networkSettings().enableProxy = true;
+    EXPECT_EQ(currentProxyRule(), QStringLiteral("PROXY 127.0.0.1:%1; DIRECT").arg(proxy.port()));
     // The host never resolves: only the proxy can answer.
     const Outcome outcome = run(client->get(QUrl(QStringLiteral("http://music.example.invalid/rest/ping"))));
     ASSERT_TRUE(outcome.response);
     EXPECT_EQ(outcome.response->body, "via proxy");
     ASSERT_EQ(proxy.requests().size(), 1);
     EXPECT_EQ(proxy.requests().first().path, QStringLiteral("/rest/ping"));
+}
+
+TEST(HttpClient, StreamsHandTheBodyOverAsItArrives)
+{
+    FakeHttpServer server;
+    const QByteArray audio = QByteArray(4000, 'a') + QByteArray(4000, 'b');
+    FakeReply trickle = FakeReply::bytes(audio, "audio/flac");
+    trickle.pieceCount = 4;
+    trickle.pieceIntervalMs = 40;
+    server.route("GET", QStringLiteral("/song"), trickle);
+    server.route("GET", QStringLiteral("/gone"), FakeReply::text("no such song", "text/plain", 404));
+    auto client = HttpClient::create();
+
+    auto readAll = [&](HttpRequest request) -> QCoro::Task<std::pair<int, QByteArray>> {
+        auto stream = co_await client->stream(std::move(request));
+        int pieces = 0;
+        QByteArray body;
+        for (QByteArray piece = co_await stream->read(); !piece.isEmpty(); piece = co_await stream->read()) {
+            ++pieces;
+            body += piece;
+        }
+        co_return std::pair{pieces, body};
+    };
+    const auto [pieces, body] = awaitTask(readAll(HttpRequest::get(QUrl(server.url(QStringLiteral("/song"))))));
+    EXPECT_EQ(body, audio);
+    EXPECT_GE(pieces, 2);
+
+    HttpRequest ranged = HttpRequest::get(QUrl(server.url(QStringLiteral("/song"))));
+    ranged.headers.set("range", "bytes=3998-4001");
+    auto rangedHead = [&]() -> QCoro::Task<std::pair<int, QByteArray>> {
+        auto stream = co_await client->stream(ranged);
+        QByteArray part;
+        for (QByteArray piece = co_await stream->read(); !piece.isEmpty(); piece = co_await stream->read())
+            part += piece;
+        co_return std::pair{stream->head().statusCode, part};
+    };
+    EXPECT_EQ(awaitTask(rangedHead()), (std::pair<int, QByteArray>{206, "aabb"}));
+
+    auto failing = [&]() -> QCoro::Task<std::optional<HttpError>> {
+        try {
+            co_await client->stream(HttpRequest::get(QUrl(server.url(QStringLiteral("/gone")))));
+        } catch (const HttpError& error) {
+            co_return error;
+        }
+        co_return std::nullopt;
+    };
+    const auto error = awaitTask(failing());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->statusCode(), 404);
+    EXPECT_EQ(error->response()->body, "no such song");
+
+    // Cancelling ends the body early without an error.
+    auto cancelled = [&]() -> QCoro::Task<QByteArray> {
+        auto stream = co_await client->stream(HttpRequest::get(QUrl(server.url(QStringLiteral("/song")))));
+        EXPECT_EQ(stream->contentLength(), audio.size());
+        QByteArray first = co_await stream->read();
+        stream->cancel();
+        first += co_await stream->read();
+        co_return first;
+    };
+    EXPECT_LT(awaitTask(cancelled()).size(), audio.size());
 }

@@ -1,0 +1,57 @@
+#include "server/http/ReplyWait.h"
+
+#include <QTimer>
+#include <memory>
+
+namespace vantelo {
+
+void ReplyNews::await_suspend(std::coroutine_handle<> handle)
+{
+    auto connections = std::make_shared<QList<QMetaObject::Connection>>();
+    auto resumed = std::make_shared<bool>(false);
+    QNetworkReply* reply = m_reply;
+    auto wake = [connections, resumed, handle] {
+        if (*resumed)
+            return;
+        *resumed = true;
+        for (const auto& connection : *connections)
+            QObject::disconnect(connection);
+        QTimer::singleShot(0, [handle] { handle.resume(); });
+    };
+    *connections << QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, wake)
+                 << QObject::connect(reply, &QNetworkReply::readyRead, reply, wake)
+                 << QObject::connect(reply, &QNetworkReply::finished, reply, wake);
+}
+
+ConnectDeadline::ConnectDeadline(QNetworkReply* reply, Clock::Duration timeout) : m_clock(&Clock::instance())
+{
+    if (timeout <= Clock::Duration::zero())
+        return;
+    auto onTheWay = [this] { disarm(); };
+    m_connections << QObject::connect(reply, &QNetworkReply::requestSent, reply, onTheWay)
+                  << QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, onTheWay)
+                  << QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this](qint64 sent, qint64) {
+                         if (sent > 0)
+                             disarm();
+                     });
+    m_timer = m_clock->schedule(timeout, reply, [this, reply] {
+        m_timer = 0;
+        m_expired = true;
+        reply->abort();
+    });
+}
+
+ConnectDeadline::~ConnectDeadline() { disarm(); }
+
+void ConnectDeadline::disarm()
+{
+    if (m_timer != 0) {
+        m_clock->cancel(m_timer);
+        m_timer = 0;
+    }
+    for (const auto& connection : m_connections)
+        QObject::disconnect(connection);
+    m_connections.clear();
+}
+
+} // namespace vantelo
