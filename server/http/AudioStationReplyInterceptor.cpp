@@ -13,7 +13,7 @@ QString textOf(const nlohmann::json& value)
 
 } // namespace
 
-std::optional<HttpError> AudioStationReplyInterceptor::checkReply(const HttpResponse& response)
+std::optional<HttpError> AudioStationReplyInterceptor::checkReply(const HttpResponse& response) const
 {
     auto refuse = [&](MSErrorInfo error, const QString& message) {
         return HttpError::refusal(response.request, response, std::move(error), message);
@@ -59,15 +59,6 @@ QCoro::Task<HttpRequest> AudioStationReplyInterceptor::onRequest(HttpRequest req
     if (request.extras.isOfType(MusicServerType::audioStation))
         logDebug(QStringLiteral("AudioStation Request: ") + request.describe());
     co_return request;
-}
-
-QCoro::Task<HttpResponse> AudioStationReplyInterceptor::onResponse(HttpResponse response)
-{
-    if (response.request.extras.isOfType(MusicServerType::audioStation)) {
-        if (auto refusal = checkReply(response))
-            throw *refusal;
-    }
-    co_return response;
 }
 
 } // namespace vantelo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/http/Interceptor.h"
+#include "server/http/KindReplyInterceptor.h"
 
 namespace vantelo {
 
@@ -9,12 +9,12 @@ namespace vantelo {
 // "error" with code 403 and the type "otp" asks for a one-time code
 // (twoFactorRequired, carrying the pending-login token); other codes become
 // "SU_" + code; an unreadable reply is a parse error.
-class AudioStationReplyInterceptor : public Interceptor {
+class AudioStationReplyInterceptor : public KindReplyInterceptor {
 public:
-    QCoro::Task<HttpRequest> onRequest(HttpRequest request) override;
-    QCoro::Task<HttpResponse> onResponse(HttpResponse response) override;
+    AudioStationReplyInterceptor() : KindReplyInterceptor(MusicServerType::audioStation) {}
 
-    static std::optional<HttpError> checkReply(const HttpResponse& response);
+    QCoro::Task<HttpRequest> onRequest(HttpRequest request) override;
+    std::optional<HttpError> checkReply(const HttpResponse& response) const override;
 };
 
 } // namespace vantelo

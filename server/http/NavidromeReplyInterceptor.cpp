@@ -1,15 +1,11 @@
 #include "server/http/NavidromeReplyInterceptor.h"
 
-#include "core/logging/Log.h"
-
 namespace vantelo {
 
-std::optional<HttpError> NavidromeReplyInterceptor::checkFailure(const HttpError& error)
+std::optional<HttpError> NavidromeReplyInterceptor::checkFailure(const HttpError& error) const
 {
+    logFailure(QStringLiteral("Navidrome"), error);
     const auto& response = error.response();
-    const QString status = response ? QString::number(response->statusCode) : QStringLiteral("null");
-    logDebug(QStringLiteral("Navidrome Error [") + QString::fromLatin1(error.request().method) + QStringLiteral("] ")
-             + error.request().url.path() + QStringLiteral(" [") + status + u']');
     if (!response)
         return std::nullopt;
     if (response->statusCode == 401)
@@ -22,16 +18,6 @@ std::optional<HttpError> NavidromeReplyInterceptor::checkFailure(const HttpError
         return HttpError::refusal(error.request(), response, MSErrorInfo(MSExceptionType::unknown), message);
     }
     return std::nullopt;
-}
-
-QCoro::Task<HttpResponse> NavidromeReplyInterceptor::onError(HttpError error)
-{
-    if (error.request().extras.isOfType(MusicServerType::navidrome)) {
-        if (auto refusal = checkFailure(error))
-            throw *refusal;
-    }
-    throw error;
-    co_return HttpResponse{};
 }
 
 } // namespace vantelo

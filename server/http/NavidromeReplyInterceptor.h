@@ -1,16 +1,16 @@
 #pragma once
 
-#include "server/http/Interceptor.h"
+#include "server/http/KindReplyInterceptor.h"
 
 namespace vantelo {
 
 // Decodes failed Navidrome requests: a 401 is a wrong user name or password,
 // a JSON body with "error" an unknown error with that text. Replies pass.
-class NavidromeReplyInterceptor : public Interceptor {
+class NavidromeReplyInterceptor : public KindReplyInterceptor {
 public:
-    QCoro::Task<HttpResponse> onError(HttpError error) override;
+    NavidromeReplyInterceptor() : KindReplyInterceptor(MusicServerType::navidrome) {}
 
-    static std::optional<HttpError> checkFailure(const HttpError& error);
+    std::optional<HttpError> checkFailure(const HttpError& error) const override;
 };
 
 } // namespace vantelo

@@ -1,17 +1,13 @@
 #include "server/http/PlexReplyInterceptor.h"
 
-#include "core/logging/Log.h"
-
 #include <QXmlStreamReader>
 
 namespace vantelo {
 
-std::optional<HttpError> PlexReplyInterceptor::checkFailure(const HttpError& error)
+std::optional<HttpError> PlexReplyInterceptor::checkFailure(const HttpError& error) const
 {
+    logFailure(QStringLiteral("Plex"), error);
     const auto& response = error.response();
-    const QString status = response ? QString::number(response->statusCode) : QStringLiteral("null");
-    logDebug(QStringLiteral("Plex Error [") + QString::fromLatin1(error.request().method) + QStringLiteral("] ")
-             + error.request().url.path() + QStringLiteral(" [") + status + u']');
     if (!response || response->statusCode != 401 || !response->body.startsWith("<?xml"))
         return std::nullopt;
     QXmlStreamReader xml(response->body);
@@ -25,16 +21,6 @@ std::optional<HttpError> PlexReplyInterceptor::checkFailure(const HttpError& err
                                       attributes.value(QStringLiteral("message")).toString());
     }
     return std::nullopt;
-}
-
-QCoro::Task<HttpResponse> PlexReplyInterceptor::onError(HttpError error)
-{
-    if (error.request().extras.isOfType(MusicServerType::plex)) {
-        if (auto refusal = checkFailure(error))
-            throw *refusal;
-    }
-    throw error;
-    co_return HttpResponse{};
 }
 
 } // namespace vantelo

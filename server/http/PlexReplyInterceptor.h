@@ -1,17 +1,17 @@
 #pragma once
 
-#include "server/http/Interceptor.h"
+#include "server/http/KindReplyInterceptor.h"
 
 namespace vantelo {
 
 // Decodes failed Plex requests: a 401 whose XML body holds an "error" element
 // of code "1029" asks for the verification code (twoFactorRequired). Every
 // other failure passes unchanged.
-class PlexReplyInterceptor : public Interceptor {
+class PlexReplyInterceptor : public KindReplyInterceptor {
 public:
-    QCoro::Task<HttpResponse> onError(HttpError error) override;
+    PlexReplyInterceptor() : KindReplyInterceptor(MusicServerType::plex) {}
 
-    static std::optional<HttpError> checkFailure(const HttpError& error);
+    std::optional<HttpError> checkFailure(const HttpError& error) const override;
 };
 
 } // namespace vantelo

@@ -67,7 +67,7 @@ const QString kParseError = QStringLiteral("Response parse error");
 
 } // namespace
 
-std::optional<HttpError> SubsonicReplyInterceptor::checkReply(const HttpResponse& response)
+std::optional<HttpError> SubsonicReplyInterceptor::checkReply(const HttpResponse& response) const
 {
     auto refuse = [&](MSErrorInfo error, const QString& message) {
         return HttpError::refusal(response.request, response, std::move(error), message);
@@ -88,7 +88,7 @@ std::optional<HttpError> SubsonicReplyInterceptor::checkReply(const HttpResponse
     return refuse(errorForCode(envelope.errorCode), envelope.errorMessage);
 }
 
-std::optional<HttpError> SubsonicReplyInterceptor::checkFailure(const HttpError& error)
+std::optional<HttpError> SubsonicReplyInterceptor::checkFailure(const HttpError& error) const
 {
     const auto& response = error.response();
     if (!response)
@@ -105,25 +105,6 @@ std::optional<HttpError> SubsonicReplyInterceptor::checkFailure(const HttpError&
                                       match.captured(2));
     }
     return std::nullopt;
-}
-
-QCoro::Task<HttpResponse> SubsonicReplyInterceptor::onResponse(HttpResponse response)
-{
-    if (response.request.extras.isOfType(MusicServerType::subsonic)) {
-        if (auto refusal = checkReply(response))
-            throw *refusal;
-    }
-    co_return response;
-}
-
-QCoro::Task<HttpResponse> SubsonicReplyInterceptor::onError(HttpError error)
-{
-    if (error.request().extras.isOfType(MusicServerType::subsonic)) {
-        if (auto refusal = checkFailure(error))
-            throw *refusal;
-    }
-    throw error;
-    co_return HttpResponse{};
 }
 
 } // namespace vantelo

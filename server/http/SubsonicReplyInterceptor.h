@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/http/Interceptor.h"
+#include "server/http/KindReplyInterceptor.h"
 
 namespace vantelo {
 
@@ -9,14 +9,12 @@ namespace vantelo {
 // server error of its code (10 to 60, others "SU_" + code). Failed requests:
 // a 404 becomes notFound, a web server's HTML error page an unknown error
 // carrying the page's heading.
-class SubsonicReplyInterceptor : public Interceptor {
+class SubsonicReplyInterceptor : public KindReplyInterceptor {
 public:
-    QCoro::Task<HttpResponse> onResponse(HttpResponse response) override;
-    QCoro::Task<HttpResponse> onError(HttpError error) override;
+    SubsonicReplyInterceptor() : KindReplyInterceptor(MusicServerType::subsonic) {}
 
-    // The check on its own: nothing for a good reply, else the refusal.
-    static std::optional<HttpError> checkReply(const HttpResponse& response);
-    static std::optional<HttpError> checkFailure(const HttpError& error);
+    std::optional<HttpError> checkReply(const HttpResponse& response) const override;
+    std::optional<HttpError> checkFailure(const HttpError& error) const override;
 };
 
 } // namespace vantelo

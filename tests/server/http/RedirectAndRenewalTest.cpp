@@ -51,19 +51,24 @@ struct TokenServer {
     }
 };
 
+// "/hop/N" redirects to "/hop/N-1"; "/hop/0" gives `arrival`.
+void serveHops(FakeHttpServer& server, const FakeReply& arrival)
+{
+    server.setFallback([arrival](const RecordedRequest& request) {
+        const int n = request.path.section(u'/', 2).toInt();
+        if (n == 0)
+            return arrival;
+        return FakeReply::redirect("/hop/" + QByteArray::number(n - 1), n % 2 ? 302 : 307);
+    });
+}
+
 } // namespace
 
 TEST(RedirectFollower, FollowsRedirectsUpToTheLimit)
 {
     Pipeline pipeline;
     FakeHttpServer server;
-    // /hop/N redirects to /hop/N-1; /hop/0 answers.
-    server.setFallback([](const RecordedRequest& request) {
-        const int n = request.path.section(u'/', 2).toInt();
-        if (n == 0)
-            return FakeReply::text("arrived");
-        return FakeReply::redirect("/hop/" + QByteArray::number(n - 1), n % 2 ? 302 : 307);
-    });
+    serveHops(server, FakeReply::text("arrived"));
     server.route("GET", QStringLiteral("/nowhere"), FakeReply::statusOnly(302));
 
     const RequestOutcome five = runRequest(pipeline.main->get(QUrl(server.url(QStringLiteral("/hop/5")))));
@@ -89,12 +94,7 @@ TEST(RedirectFollower, AnErrorAfterTheLastAllowedHopIsReportedAsItself)
 {
     Pipeline pipeline;
     FakeHttpServer server;
-    server.setFallback([](const RecordedRequest& request) {
-        const int n = request.path.section(u'/', 2).toInt();
-        if (n == 0)
-            return FakeReply::text("gone", "text/plain", 404);
-        return FakeReply::redirect("/hop/" + QByteArray::number(n - 1));
-    });
+    serveHops(server, FakeReply::text("gone", "text/plain", 404));
     const RequestOutcome outcome = runRequest(pipeline.main->get(QUrl(server.url(QStringLiteral("/hop/5")))));
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->statusCode(), 404);

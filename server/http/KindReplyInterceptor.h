@@ -1,0 +1,30 @@
+#pragma once
+
+#include "server/http/Interceptor.h"
+
+namespace vantelo {
+
+// The reply check of one server kind: looks only at requests whose extras
+// name that kind, and turns the kind's refusals into HTTP errors carrying an
+// error record. Each stage passes everything it does not refuse.
+class KindReplyInterceptor : public Interceptor {
+public:
+    explicit KindReplyInterceptor(MusicServerType kind) : m_kind(kind) {}
+
+    QCoro::Task<HttpResponse> onResponse(HttpResponse response) override;
+    QCoro::Task<HttpResponse> onError(HttpError error) override;
+
+    // The refusal a reply or a failure of this kind stands for, if any.
+    virtual std::optional<HttpError> checkReply(const HttpResponse&) const { return std::nullopt; }
+    virtual std::optional<HttpError> checkFailure(const HttpError&) const { return std::nullopt; }
+
+protected:
+    // "<Kind> Error [METHOD] /path [status]" at debug level (status "null"
+    // without a reply); never the query or the body.
+    static void logFailure(const QString& kindLabel, const HttpError& error);
+
+private:
+    MusicServerType m_kind;
+};
+
+} // namespace vantelo
