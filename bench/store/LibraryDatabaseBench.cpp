@@ -89,7 +89,7 @@ void BM_SaveSongsWithLocalState(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * songs.size());
 }
-BENCHMARK(BM_SaveSongsWithLocalState)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SaveSongsWithLocalState)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
 // The floor: the same rows (already mapped) through one prepared insert per
 // table in one transaction, on the calling thread.
@@ -124,7 +124,7 @@ void BM_BarePreparedInsertLoop(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * songs.size());
 }
-BENCHMARK(BM_BarePreparedInsertLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BarePreparedInsertLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
 void BM_FilteredSortedPage(benchmark::State& state)
 {
@@ -141,7 +141,7 @@ void BM_FilteredSortedPage(benchmark::State& state)
         page = page % 50 + 1;
     }
 }
-BENCHMARK(BM_FilteredSortedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FilteredSortedPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The same, but every query has a filter not seen before, so its count is
 // never remembered (the first page of a list).
@@ -160,7 +160,7 @@ void BM_FilteredSortedFirstPage(benchmark::State& state)
         longest = longest >= 419 ? 300 : longest + 1;
     }
 }
-BENCHMARK(BM_FilteredSortedFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FilteredSortedFirstPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_NewestSongsPage(benchmark::State& state)
 {
@@ -173,7 +173,7 @@ void BM_NewestSongsPage(benchmark::State& state)
             state.SkipWithError("short page");
     }
 }
-BENCHMARK(BM_NewestSongsPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NewestSongsPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_KeywordSearchPage(benchmark::State& state)
 {
@@ -188,7 +188,7 @@ void BM_KeywordSearchPage(benchmark::State& state)
             state.SkipWithError("nothing found");
     }
 }
-BENCHMARK(BM_KeywordSearchPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KeywordSearchPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_SearchSongsByTitle(benchmark::State& state)
 {
@@ -200,6 +200,6 @@ void BM_SearchSongsByTitle(benchmark::State& state)
             state.SkipWithError("nothing found");
     }
 }
-BENCHMARK(BM_SearchSongsByTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchSongsByTitle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

@@ -91,10 +91,12 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
                                      arguments);
         } else {
             // The page's row ids first, sorting narrow rows only; then the
-            // rows themselves. A keyword scans every song anyway, so that scan
-            // counts the matches too.
+            // rows themselves. A keyword (LIKE '%…%') reads every song of the
+            // section: in table order rather than through an index, and
+            // counting the matches in the same pass.
             SqlStatement ids(db, QStringLiteral("select a.rowid") + (keyword ? QStringLiteral(", count(*) over ()") : QString())
-                                     + QStringLiteral(" from song a ") + whereText + QStringLiteral(" order by ") + order
+                                     + (keyword ? QStringLiteral(" from song a not indexed ") : QStringLiteral(" from song a "))
+                                     + whereText + QStringLiteral(" order by ") + order
                                      + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
             ids.exec(arguments);
             QList<qint64> rowIds;
@@ -200,9 +202,11 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
         const QString pattern = containsPattern(keyword);
         QVariantList arguments{pattern, pattern, pattern, serverId};
         const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
+        // LIKE '%…%' reads every song: in table order, not through an index.
         return readSongs(db,
-                         joinedSongSelect()
-                             + QStringLiteral(" where (a.title_fold like ? or a.artist_fold like ? or a.album_fold "
+                         selectWithLocalColumns()
+                             + QStringLiteral(" from song a not indexed left join local_song b on a._id = b._id "
+                                              "where (a.title_fold like ? or a.artist_fold like ? or a.album_fold "
                                               "like ?) and a.server_id = ? ")
                              + section + QStringLiteral(" order by a.create_time desc"),
                          arguments);
