@@ -65,26 +65,26 @@ TEST_F(AlbumArtistQueries, AlbumsOfTwoServersWithEqualIdsStaySeparate)
     AlbumEntity noCover = album(QStringLiteral("2"), QStringLiteral("No cover"));
     noCover.coverArtId.reset();
     noCover.createdTime.reset();
-    EXPECT_EQ(test::awaitOrThrow(albums.saveAlbums({first, other, noCover})), 3);
+    EXPECT_EQ(test::awaitTask(albums.saveAlbums({first, other, noCover})), 3);
 
-    const auto stored = test::awaitOrThrow(albums.queryAlbumById(first.rowId));
+    const auto stored = test::awaitTask(albums.queryAlbumById(first.rowId));
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, first);
-    EXPECT_EQ(test::awaitOrThrow(albums.queryAlbumByServerItemId(QStringLiteral("1"), QStringLiteral("S2")))->title,
+    EXPECT_EQ(test::awaitTask(albums.queryAlbumByServerItemId(QStringLiteral("1"), QStringLiteral("S2")))->title,
               QStringLiteral("Other server"));
 
     // NOT NULL columns take the empty text; an album read back without a
     // creation time gets the time of reading.
-    const auto bare = test::awaitOrThrow(albums.queryAlbumById(noCover.rowId));
+    const auto bare = test::awaitTask(albums.queryAlbumById(noCover.rowId));
     EXPECT_FALSE(bare->coverArtId);
     EXPECT_TRUE(bare->createdTime);
 
     // Saving the same server item again replaces its row.
-    test::awaitOrThrow(albums.saveAlbums({album(QStringLiteral("1"), QStringLiteral("Renamed"))}));
-    auto page = test::awaitOrThrow(albums.queryAlbumsPage({{FilterType::serverId, QStringLiteral("S1")}}, 1, 0, {},
+    test::awaitTask(albums.saveAlbums({album(QStringLiteral("1"), QStringLiteral("Renamed"))}));
+    auto page = test::awaitTask(albums.queryAlbumsPage({{FilterType::serverId, QStringLiteral("S1")}}, 1, 0, {},
                                                           MusicServerType::subsonic));
     EXPECT_EQ(titles(page.items), (QStringList{"Renamed", "No cover"}));
-    EXPECT_EQ(test::awaitOrThrow(albums.deleteAlbumById(first.rowId)), 1);
+    EXPECT_EQ(test::awaitTask(albums.deleteAlbumById(first.rowId)), 1);
 }
 
 TEST_F(AlbumArtistQueries, AlbumPagesSearchesAndPlayedRows)
@@ -93,16 +93,16 @@ TEST_F(AlbumArtistQueries, AlbumPagesSearchesAndPlayedRows)
     for (int i = 1; i <= 7; ++i)
         list << album(QString::number(i), QStringLiteral("Album %1").arg(i));
     list[2].title = QStringLiteral("Ça (Live)");
-    test::awaitOrThrow(albums.saveAlbums(list));
+    test::awaitTask(albums.saveAlbums(list));
 
-    auto page = test::awaitOrThrow(albums.queryAlbumsPage({}, 2, 3, {SortType::addTimeAsc}, MusicServerType::subsonic));
+    auto page = test::awaitTask(albums.queryAlbumsPage({}, 2, 3, {SortType::addTimeAsc}, MusicServerType::subsonic));
     EXPECT_EQ(titles(page.items), (QStringList{"Album 4", "Album 5", "Album 6"}));
     EXPECT_EQ(page.total, 7);
-    page = test::awaitOrThrow(albums.queryAlbumsPage({{FilterType::albumType, AlbumType::live}}, 1, 0, {SortType::nameAsc},
+    page = test::awaitTask(albums.queryAlbumsPage({{FilterType::albumType, AlbumType::live}}, 1, 0, {SortType::nameAsc},
                                                      MusicServerType::subsonic));
     EXPECT_EQ(titles(page.items), QStringList{"Ça (Live)"});
 
-    page = test::awaitOrThrow(albums.searchAlbums(QStringLiteral("ÇA"), QStringLiteral("S1"), QStringLiteral("default")));
+    page = test::awaitTask(albums.searchAlbums(QStringLiteral("ÇA"), QStringLiteral("S1"), QStringLiteral("default")));
     EXPECT_EQ(titles(page.items), QStringList{"Ça (Live)"});
     EXPECT_EQ(page.total, 1);
     EXPECT_EQ(page.page, 1);
@@ -119,12 +119,12 @@ TEST_F(AlbumArtistQueries, AlbumPagesSearchesAndPlayedRows)
             entity.lastPlayTime = QDateTime(QDate(2024, 6, day), QTime(9, 0));
         return entity;
     };
-    test::awaitOrThrow(songs.saveSongsWithLocalState(
+    test::awaitTask(songs.saveSongsWithLocalState(
         {played(QStringLiteral("a"), QStringLiteral("5"), 9, 1), played(QStringLiteral("b"), QStringLiteral("2"), 1, 20),
          played(QStringLiteral("c"), QStringLiteral("7"), 50, 0)}));
-    EXPECT_EQ(titles(test::awaitOrThrow(albums.queryMostPlayedAlbums(QStringLiteral("S1"), std::nullopt))),
+    EXPECT_EQ(titles(test::awaitTask(albums.queryMostPlayedAlbums(QStringLiteral("S1"), std::nullopt))),
               (QStringList{"Album 5", "Album 2"}));
-    EXPECT_EQ(titles(test::awaitOrThrow(albums.queryRecentlyPlayedAlbums(QStringLiteral("S1"), QStringLiteral("default")))),
+    EXPECT_EQ(titles(test::awaitTask(albums.queryRecentlyPlayedAlbums(QStringLiteral("S1"), QStringLiteral("default")))),
               (QStringList{"Album 2", "Album 5"}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(AlbumArtistQueries, AlbumDetailFromStoreServerAndFallback)
 {
     AlbumEntity stored = album(QStringLiteral("9"), QStringLiteral("Stored"));
     stored.cachedCoverArtPath = QStringLiteral("/covers/9.jpg");
-    test::awaitOrThrow(albums.saveAlbums({stored}));
+    test::awaitTask(albums.saveAlbums({stored}));
 
     QStringList asked;
     std::optional<Album> answer = album(QStringLiteral("9"), QStringLiteral("Fresh"));
@@ -145,32 +145,32 @@ TEST_F(AlbumArtistQueries, AlbumDetailFromStoreServerAndFallback)
                                  co_return answer;
                              }};
 
-    EXPECT_EQ(test::awaitOrThrow(albums.albumDetail(source, QStringLiteral("9")))->title, QStringLiteral("Stored"));
+    EXPECT_EQ(test::awaitTask(albums.albumDetail(source, QStringLiteral("9")))->title, QStringLiteral("Stored"));
     EXPECT_TRUE(asked.isEmpty());
 
-    auto refreshed = test::awaitOrThrow(albums.albumDetail(source, QStringLiteral("9"), true));
+    auto refreshed = test::awaitTask(albums.albumDetail(source, QStringLiteral("9"), true));
     EXPECT_EQ(refreshed->title, QStringLiteral("Fresh"));
     EXPECT_EQ(refreshed->cachedCoverArtPath, QStringLiteral("/covers/9.jpg"));  // kept from the stored row
     EXPECT_EQ(asked, QStringList{"9"});
 
     fail = true;
-    EXPECT_EQ(test::awaitOrThrow(albums.albumDetail(source, QStringLiteral("9"), true))->title, QStringLiteral("Fresh"));
+    EXPECT_EQ(test::awaitTask(albums.albumDetail(source, QStringLiteral("9"), true))->title, QStringLiteral("Fresh"));
 
     fail = false;
     answer.reset();
-    EXPECT_FALSE(test::awaitOrThrow(albums.albumDetail(source, QStringLiteral("9"), true)));
-    EXPECT_FALSE(test::awaitOrThrow(albums.queryAlbumById(stored.rowId)));
+    EXPECT_FALSE(test::awaitTask(albums.albumDetail(source, QStringLiteral("9"), true)));
+    EXPECT_FALSE(test::awaitTask(albums.queryAlbumById(stored.rowId)));
 
     // Audio Station asks by the stored album's name.
     AlbumEntity named = album(QStringLiteral("x"), QStringLiteral("By Name"));
     named.serverType = QStringLiteral("audioStation");
     named.rowId = QStringLiteral("audioStation_S1_x");
-    test::awaitOrThrow(albums.saveAlbums({named}));
+    test::awaitTask(albums.saveAlbums({named}));
     source.serverType = QStringLiteral("audioStation");
     source.kind = MusicServerType::audioStation;
     source.directMode = true;
     asked.clear();
-    test::awaitOrThrow(albums.albumDetail(source, QStringLiteral("x")));
+    test::awaitTask(albums.albumDetail(source, QStringLiteral("x")));
     EXPECT_EQ(asked, QStringList{"By Name"});
 }
 
@@ -180,7 +180,7 @@ TEST_F(AlbumArtistQueries, ArtistIndexesAndSearch)
     zoe.rating = 8;
     zoe.starred = QDateTime(QDate(2023, 3, 3), QTime(3, 3));
     zoe.size = 1.5e9;
-    test::awaitOrThrow(artists.saveArtists(
+    test::awaitTask(artists.saveArtists(
         {zoe, artist(QStringLiteral("2"), QStringLiteral("Abba"), QStringLiteral("A")),
          artist(QStringLiteral("3"), QStringLiteral("周杰伦"), QStringLiteral("Z")),
          artist(QStringLiteral("4"), QStringLiteral("Aaron"), QStringLiteral("A"))}));
@@ -191,18 +191,18 @@ TEST_F(AlbumArtistQueries, ArtistIndexesAndSearch)
             result << entry.name;
         return result;
     };
-    EXPECT_EQ(names(test::awaitOrThrow(artists.queryArtistIndexes({}, MusicServerType::subsonic))),
+    EXPECT_EQ(names(test::awaitTask(artists.queryArtistIndexes({}, MusicServerType::subsonic))),
               (QStringList{"Aaron", "Abba", "Zoë", "周杰伦"}));
-    EXPECT_EQ(names(test::awaitOrThrow(artists.queryArtistIndexes({{FilterType::keyword, QStringLiteral("ZOË")},
+    EXPECT_EQ(names(test::awaitTask(artists.queryArtistIndexes({{FilterType::keyword, QStringLiteral("ZOË")},
                                                                    {FilterType::stars, qint64(4)}},
                                                                   MusicServerType::plex))),
               QStringList{"Zoë"});
-    EXPECT_EQ(names(test::awaitOrThrow(artists.searchArtists(QStringLiteral("a"), QStringLiteral("S1"), std::nullopt))),
+    EXPECT_EQ(names(test::awaitTask(artists.searchArtists(QStringLiteral("a"), QStringLiteral("S1"), std::nullopt))),
               (QStringList{"Abba", "Aaron"}));
 
-    const auto stored = test::awaitOrThrow(artists.queryArtistByServerItemId(QStringLiteral("1"), QStringLiteral("S1")));
+    const auto stored = test::awaitTask(artists.queryArtistByServerItemId(QStringLiteral("1"), QStringLiteral("S1")));
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, zoe);
-    EXPECT_EQ(test::awaitOrThrow(artists.deleteArtistById(zoe.rowId)), 1);
-    EXPECT_EQ(test::awaitOrThrow(artists.deleteArtistsOfServer(QStringLiteral("S1"))), 3);
+    EXPECT_EQ(test::awaitTask(artists.deleteArtistById(zoe.rowId)), 1);
+    EXPECT_EQ(test::awaitTask(artists.deleteArtistsOfServer(QStringLiteral("S1"))), 3);
 }

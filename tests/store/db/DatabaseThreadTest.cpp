@@ -2,7 +2,7 @@
 #include "store/db/DatabaseThread.h"
 #include "store/db/SqlStatement.h"
 
-#include "tests/store/support/AwaitOrThrow.h"
+#include "EventLoop.h"
 #include "TempAppDirs.h"
 
 #include <QCoreApplication>
@@ -18,8 +18,8 @@ struct OpenThread {
     DatabaseThread thread;
     OpenThread()
     {
-        test::awaitOrThrow(thread.open(QDir(dirs.root()).filePath(QStringLiteral("t.db"))));
-        test::awaitOrThrow(thread.run([](QSqlDatabase& db) { execSql(db, QStringLiteral("CREATE TABLE t (v integer)")); }));
+        test::awaitTask(thread.open(QDir(dirs.root()).filePath(QStringLiteral("t.db"))));
+        test::awaitTask(thread.run([](QSqlDatabase& db) { execSql(db, QStringLiteral("CREATE TABLE t (v integer)")); }));
     }
 };
 
@@ -29,7 +29,7 @@ TEST(DatabaseThread, JobsRunOffTheMainThreadAndResumeOnIt)
 {
     OpenThread fixture;
     QThread* jobThread = nullptr;
-    const int value = test::awaitOrThrow(fixture.thread.run([&](QSqlDatabase& db) {
+    const int value = test::awaitTask(fixture.thread.run([&](QSqlDatabase& db) {
         jobThread = QThread::currentThread();
         SqlStatement mode(db, QStringLiteral("PRAGMA journal_mode"));
         mode.exec();
@@ -44,7 +44,7 @@ TEST(DatabaseThread, JobsRunOffTheMainThreadAndResumeOnIt)
         co_await fixture.thread.run([](QSqlDatabase&) {});
         resumedOnMain = QThread::currentThread() == qApp->thread();
     };
-    test::awaitOrThrow(coroutine());
+    test::awaitTask(coroutine());
     EXPECT_TRUE(resumedOnMain);
 }
 
@@ -60,9 +60,9 @@ TEST(DatabaseThread, JobsKeepTheOrderTheyWereSubmittedIn)
         query.next();
         return query.query().value(0).toString();
     });
-    EXPECT_EQ(test::awaitOrThrow(std::move(read)), QStringLiteral("1,2"));
-    test::awaitOrThrow(std::move(first));
-    test::awaitOrThrow(std::move(second));
+    EXPECT_EQ(test::awaitTask(std::move(read)), QStringLiteral("1,2"));
+    test::awaitTask(std::move(first));
+    test::awaitTask(std::move(second));
 }
 
 TEST(DatabaseThread, AFailingStatementIsAnErrorNotAnEmptyResult)
@@ -74,21 +74,21 @@ TEST(DatabaseThread, AFailingStatementIsAnErrorNotAnEmptyResult)
         return 0;
     });
     try {
-        test::awaitOrThrow(std::move(badQuery));
+        test::awaitTask(std::move(badQuery));
         FAIL() << "no error";
     } catch (const DatabaseError& error) {
         EXPECT_TRUE(error.message().contains(QStringLiteral("missing_column")));
     }
 
     // A transaction interrupted by an error leaves none of its writes.
-    EXPECT_THROW(test::awaitOrThrow(fixture.thread.run([](QSqlDatabase& db) {
+    EXPECT_THROW(test::awaitTask(fixture.thread.run([](QSqlDatabase& db) {
                      SqlTransaction transaction(db);
                      execSql(db, QStringLiteral("INSERT INTO t VALUES (5)"));
                      execSql(db, QStringLiteral("INSERT INTO nowhere VALUES (6)"));
                      transaction.commit();
                  })),
                  DatabaseError);
-    const qint64 count = test::awaitOrThrow(fixture.thread.run(
+    const qint64 count = test::awaitTask(fixture.thread.run(
         [](QSqlDatabase& db) { return SqlStatement(db, QStringLiteral("SELECT count(*) FROM t")).exec().singleInt(); }));
     EXPECT_EQ(count, 0);
 }
@@ -97,7 +97,7 @@ TEST(DatabaseThread, OpeningAnUnusablePathFails)
 {
     test::TempAppDirs dirs;
     DatabaseThread thread;
-    EXPECT_THROW(test::awaitOrThrow(thread.open(QDir(dirs.root()).filePath(QStringLiteral("no/such/folder/x.db")))),
+    EXPECT_THROW(test::awaitTask(thread.open(QDir(dirs.root()).filePath(QStringLiteral("no/such/folder/x.db")))),
                  DatabaseError);
     EXPECT_FALSE(thread.isOpen());
 }

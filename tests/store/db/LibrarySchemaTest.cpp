@@ -2,7 +2,7 @@
 #include "store/db/LibrarySchema.h"
 #include "store/db/SchemaUpgrade.h"
 
-#include "tests/store/support/AwaitOrThrow.h"
+#include "EventLoop.h"
 #include "LibraryFiles.h"
 #include "TempAppDirs.h"
 #include "core/logging/Log.h"
@@ -21,7 +21,7 @@ QString filePath(const test::TempAppDirs& dirs, const QString& name) { return QD
 void openAt(LibraryDatabase& database, const QString& path,
             MusicServerType kind = MusicServerType::subsonic)
 {
-    test::awaitOrThrow(database.open(path, {[kind] { return kind; }}));
+    test::awaitTask(database.open(path, {[kind] { return kind; }}));
 }
 
 // The schema a new file gets, for comparing upgraded files with.
@@ -64,11 +64,11 @@ TEST(LibrarySchema, OpenCreatesTheFileInTheSupportFolderAndLogs)
 {
     test::TempAppDirs dirs;
     initLogger(false);
-    test::awaitOrThrow(openLibraryDatabase());
+    test::awaitTask(openLibraryDatabase());
     const QString path = libraryDatabasePath();
     EXPECT_TRUE(path.endsWith(QStringLiteral("/vantelo.db")));
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(test::awaitOrThrow(libraryDatabase().userVersion()), LibrarySchema::kCurrentVersion);
+    EXPECT_EQ(test::awaitTask(libraryDatabase().userVersion()), LibrarySchema::kCurrentVersion);
     closeLibraryDatabase();
     flushLog();
 
@@ -96,7 +96,7 @@ TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)
         test::writeLibraryFileAtVersion(path, version);
         LibraryDatabase database;
         openAt(database, path);
-        EXPECT_EQ(test::awaitOrThrow(database.userVersion()), 26);
+        EXPECT_EQ(test::awaitTask(database.userVersion()), 26);
         EXPECT_EQ(RawSqlite(path).schema(), fresh);
     }
 }

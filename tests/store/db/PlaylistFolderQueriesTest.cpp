@@ -54,36 +54,36 @@ TEST_F(PlaylistFolderQueries, PlaylistsOfTwoServersAndTheirRoundTrip)
     mine.comment = QStringLiteral("it's mine");
     mine.syncId = QStringLiteral("run");
     const PlaylistEntity theirs = playlist(QStringLiteral("7"), QStringLiteral("Theirs"), QStringLiteral("S2"));
-    test::awaitOrThrow(playlists.saveSongLists({mine, theirs}));
+    test::awaitTask(playlists.saveSongLists({mine, theirs}));
 
-    const auto list = test::awaitOrThrow(playlists.querySongListsOfServer(QStringLiteral("S1"), QStringLiteral("default")));
+    const auto list = test::awaitTask(playlists.querySongListsOfServer(QStringLiteral("S1"), QStringLiteral("default")));
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list.first(), mine);
-    EXPECT_EQ(test::awaitOrThrow(playlists.querySongListsOfServer(QStringLiteral("S2"), std::nullopt)).first().name,
+    EXPECT_EQ(test::awaitTask(playlists.querySongListsOfServer(QStringLiteral("S2"), std::nullopt)).first().name,
               QStringLiteral("Theirs"));
 
     mine.songCount = 5;
-    EXPECT_EQ(test::awaitOrThrow(playlists.updateSongList(mine)), 1);
-    EXPECT_EQ(test::awaitOrThrow(playlists.querySongListsOfServer(QStringLiteral("S1"), std::nullopt)).first().songCount, 5);
+    EXPECT_EQ(test::awaitTask(playlists.updateSongList(mine)), 1);
+    EXPECT_EQ(test::awaitTask(playlists.querySongListsOfServer(QStringLiteral("S1"), std::nullopt)).first().songCount, 5);
 
     // A row whose public flag is NULL reads as not public.
     test::RawSqlite(databasePath()).exec(QStringLiteral("UPDATE song_list SET public = NULL WHERE server_id = 'S2'"));
-    EXPECT_FALSE(test::awaitOrThrow(playlists.querySongListsOfServer(QStringLiteral("S2"), std::nullopt)).first().isPublic);
+    EXPECT_FALSE(test::awaitTask(playlists.querySongListsOfServer(QStringLiteral("S2"), std::nullopt)).first().isPublic);
 
-    test::awaitOrThrow(playlists.saveLocalPlaylistOrder({{mine.rowId, 3}}));
-    EXPECT_EQ(test::awaitOrThrow(playlists.attachLocalPlaylist(mine)).localOrder, (LocalPlaylistOrder{mine.rowId, 3}));
-    EXPECT_FALSE(test::awaitOrThrow(playlists.attachLocalPlaylist(theirs)).localOrder);
-    EXPECT_EQ(test::awaitOrThrow(playlists.deleteAllLocalPlaylists()), 1);
+    test::awaitTask(playlists.saveLocalPlaylistOrder({{mine.rowId, 3}}));
+    EXPECT_EQ(test::awaitTask(playlists.attachLocalPlaylist(mine)).localOrder, (LocalPlaylistOrder{mine.rowId, 3}));
+    EXPECT_FALSE(test::awaitTask(playlists.attachLocalPlaylist(theirs)).localOrder);
+    EXPECT_EQ(test::awaitTask(playlists.deleteAllLocalPlaylists()), 1);
 
-    EXPECT_EQ(test::awaitOrThrow(playlists.deleteSongListsOfServer(QStringLiteral("S2"), QStringLiteral("default"))), 1);
-    EXPECT_EQ(test::awaitOrThrow(playlists.deleteSongList(mine.rowId)), 1);
+    EXPECT_EQ(test::awaitTask(playlists.deleteSongListsOfServer(QStringLiteral("S2"), QStringLiteral("default"))), 1);
+    EXPECT_EQ(test::awaitTask(playlists.deleteSongList(mine.rowId)), 1);
 }
 
 TEST_F(PlaylistFolderQueries, PlaylistEntriesWithQuotedIds)
 {
     const PlaylistEntity mix = playlist(QStringLiteral("it's"), QStringLiteral("Mix"));
-    test::awaitOrThrow(playlists.saveSongLists({mix}));
-    test::awaitOrThrow(playlists.saveSongListRelations(
+    test::awaitTask(playlists.saveSongLists({mix}));
+    test::awaitTask(playlists.saveSongListRelations(
         {entry(mix.rowId, QStringLiteral("song'1"), 0, QStringLiteral("2")), entry(mix.rowId, QStringLiteral("song'1"), 1, QStringLiteral("10")),
          entry(mix.rowId, QStringLiteral("song2"), 2, QStringLiteral("9")),
          // Same (playlist, remove id): replaces the first entry.
@@ -96,17 +96,17 @@ TEST_F(PlaylistFolderQueries, PlaylistEntriesWithQuotedIds)
         return ids;
     };
     // Numeric comparison of the text column: 9 and 10 lie between 3 and 10.
-    EXPECT_EQ(removeIds(test::awaitOrThrow(playlists.querySongListRelationRange(mix.rowId, 2, 10))),
+    EXPECT_EQ(removeIds(test::awaitTask(playlists.querySongListRelationRange(mix.rowId, 2, 10))),
               (QStringList{"10:song'1", "2:song3", "9:song2"}));
-    EXPECT_EQ(removeIds(test::awaitOrThrow(playlists.querySongListRelationRange(mix.rowId, 3, 10))),
+    EXPECT_EQ(removeIds(test::awaitTask(playlists.querySongListRelationRange(mix.rowId, 3, 10))),
               (QStringList{"10:song'1", "9:song2"}));
-    EXPECT_EQ(test::awaitOrThrow(playlists.queryPlaylistIdsOfSong(QStringLiteral("song'1"))), QStringList{mix.rowId});
+    EXPECT_EQ(test::awaitTask(playlists.queryPlaylistIdsOfSong(QStringLiteral("song'1"))), QStringList{mix.rowId});
 
-    EXPECT_EQ(test::awaitOrThrow(playlists.deleteRelationsByRemoveIds(mix.rowId, {QStringLiteral("9"), QStringLiteral("x')--")})), 1);
-    EXPECT_EQ(test::awaitOrThrow(playlists.deleteRelationsOfSongs({QStringLiteral("song3")})), 1);
-    EXPECT_EQ(test::awaitOrThrow(playlists.deleteRelationsOfServer(QStringLiteral("S1"))), 1);
-    test::awaitOrThrow(playlists.saveSongListRelations({entry(mix.rowId, QStringLiteral("a"), 0, QStringLiteral("1"))}));
-    EXPECT_EQ(test::awaitOrThrow(playlists.deleteRelationsOfSongList(mix.rowId)), 1);
+    EXPECT_EQ(test::awaitTask(playlists.deleteRelationsByRemoveIds(mix.rowId, {QStringLiteral("9"), QStringLiteral("x')--")})), 1);
+    EXPECT_EQ(test::awaitTask(playlists.deleteRelationsOfSongs({QStringLiteral("song3")})), 1);
+    EXPECT_EQ(test::awaitTask(playlists.deleteRelationsOfServer(QStringLiteral("S1"))), 1);
+    test::awaitTask(playlists.saveSongListRelations({entry(mix.rowId, QStringLiteral("a"), 0, QStringLiteral("1"))}));
+    EXPECT_EQ(test::awaitTask(playlists.deleteRelationsOfSongList(mix.rowId)), 1);
 }
 
 TEST_F(PlaylistFolderQueries, PlaylistDetailFromTheServer)
@@ -118,27 +118,27 @@ TEST_F(PlaylistFolderQueries, PlaylistDetailFromTheServer)
             throw std::runtime_error("offline");
         co_return answer;
     };
-    const auto fetched = test::awaitOrThrow(playlists.fetchPlaylistDetail(getPlaylist, QStringLiteral("navidrome"),
+    const auto fetched = test::awaitTask(playlists.fetchPlaylistDetail(getPlaylist, QStringLiteral("navidrome"),
                                                                           QStringLiteral("S1"), QStringLiteral("5")));
     EXPECT_EQ(fetched->rowId, QStringLiteral("navidrome_S1_5"));
-    EXPECT_EQ(test::awaitOrThrow(playlists.querySongListsOfServer(QStringLiteral("S1"), std::nullopt)).size(), 1);
+    EXPECT_EQ(test::awaitTask(playlists.querySongListsOfServer(QStringLiteral("S1"), std::nullopt)).size(), 1);
 
     fail = true;
-    EXPECT_FALSE(test::awaitOrThrow(playlists.fetchPlaylistDetail(getPlaylist, QStringLiteral("navidrome"),
+    EXPECT_FALSE(test::awaitTask(playlists.fetchPlaylistDetail(getPlaylist, QStringLiteral("navidrome"),
                                                                   QStringLiteral("S1"), QStringLiteral("5"))));
     fail = false;
     answer.reset();
-    EXPECT_FALSE(test::awaitOrThrow(playlists.fetchPlaylistDetail(getPlaylist, QStringLiteral("navidrome"),
+    EXPECT_FALSE(test::awaitTask(playlists.fetchPlaylistDetail(getPlaylist, QStringLiteral("navidrome"),
                                                                   QStringLiteral("S1"), QStringLiteral("5"))));
-    EXPECT_TRUE(test::awaitOrThrow(playlists.querySongListsOfServer(QStringLiteral("S1"), std::nullopt)).isEmpty());
+    EXPECT_TRUE(test::awaitTask(playlists.querySongListsOfServer(QStringLiteral("S1"), std::nullopt)).isEmpty());
 }
 
 TEST(PlaylistQueriesWithoutDatabase, SavingBeforeTheOpenWritesNothing)
 {
     closeLibraryDatabase();
     PlaylistQueries playlists;
-    EXPECT_FALSE(test::awaitOrThrow(playlists.saveSongList(playlist(QStringLiteral("1"), QStringLiteral("x")))));
-    EXPECT_THROW(test::awaitOrThrow(playlists.deleteSongList(QStringLiteral("x"))), DatabaseNotOpenError);
+    EXPECT_FALSE(test::awaitTask(playlists.saveSongList(playlist(QStringLiteral("1"), QStringLiteral("x")))));
+    EXPECT_THROW(test::awaitTask(playlists.deleteSongList(QStringLiteral("x"))), DatabaseNotOpenError);
 }
 
 TEST(FolderDerivation, WindowsAndPosixPaths)
@@ -180,26 +180,26 @@ TEST_F(PlaylistFolderQueries, FoldersAreStoredOnceAndListedByParent)
     b.path = QStringLiteral("C:/Music/Été/b.mp3");
     SongEntity c = song(QStringLiteral("c"), QStringLiteral("C"));
 
-    const auto withFolders = test::awaitOrThrow(folders.saveFoldersOfSongs({a, b, c}));
+    const auto withFolders = test::awaitTask(folders.saveFoldersOfSongs({a, b, c}));
     EXPECT_EQ(withFolders[0].folderId, QStringLiteral("S1_default_/C:/Music/Pop"));
     EXPECT_EQ(withFolders[2].folderId, QStringLiteral("S1_default_/"));
     // A second run leaves the rows as they are.
-    test::awaitOrThrow(folders.saveFoldersOfSongs({a, b}));
+    test::awaitTask(folders.saveFoldersOfSongs({a, b}));
     test::RawSqlite file(databasePath());
     EXPECT_EQ(file.scalar(QStringLiteral("SELECT count(*) FROM folder")).toInt(), 5);
 
-    EXPECT_EQ(folderPaths(test::awaitOrThrow(folders.queryFolders({}))), QStringList{"/"});
-    EXPECT_EQ(folderPaths(test::awaitOrThrow(folders.queryFolders({{FilterType::keyword, QStringLiteral("zzz")}}))),
+    EXPECT_EQ(folderPaths(test::awaitTask(folders.queryFolders({}))), QStringList{"/"});
+    EXPECT_EQ(folderPaths(test::awaitTask(folders.queryFolders({{FilterType::keyword, QStringLiteral("zzz")}}))),
               QStringList{"/"});
     const ListFilters music = {{FilterType::folder, QStringLiteral("S1_default_/C:/Music")}};
-    EXPECT_EQ(folderPaths(test::awaitOrThrow(folders.queryFolders(music))),
+    EXPECT_EQ(folderPaths(test::awaitTask(folders.queryFolders(music))),
               (QStringList{"/C:/Music/Pop", "/C:/Music/Été"}));
-    EXPECT_EQ(folderPaths(test::awaitOrThrow(
+    EXPECT_EQ(folderPaths(test::awaitTask(
                   folders.queryFolders(music + ListFilters{{FilterType::keyword, QStringLiteral("ÉT")}}))),
               QStringList{"/C:/Music/Été"});
-    EXPECT_EQ(test::awaitOrThrow(folders.queryFolderById(QStringLiteral("S1_default_/C:")))->parentId,
+    EXPECT_EQ(test::awaitTask(folders.queryFolderById(QStringLiteral("S1_default_/C:")))->parentId,
               QStringLiteral("S1_default_/"));
-    EXPECT_EQ(test::awaitOrThrow(folders.deleteFoldersOfServer(QStringLiteral("S1"), QStringLiteral("default"))), 5);
+    EXPECT_EQ(test::awaitTask(folders.deleteFoldersOfServer(QStringLiteral("S1"), QStringLiteral("default"))), 5);
 
     const QList<FolderGroup> groups = folderGroupsOfSongs({a, b, c, withFolders[0]});
     ASSERT_EQ(groups.size(), 2);
@@ -220,25 +220,25 @@ TEST_F(PlaylistFolderQueries, DownloadTaskRows)
         t.status = status;
         return t;
     };
-    EXPECT_EQ(test::awaitOrThrow(tasks.addDownloadTasks({task(QStringLiteral("subsonic_S1_b"), DownloadStatus::pending, 2),
+    EXPECT_EQ(test::awaitTask(tasks.addDownloadTasks({task(QStringLiteral("subsonic_S1_b"), DownloadStatus::pending, 2),
                                                          task(QStringLiteral("subsonic_S1_a"), DownloadStatus::pending, 1),
                                                          task(QStringLiteral("subsonic_S9_c"), DownloadStatus::failed, 0)})),
               3);
     // Queuing again keeps the existing row.
-    EXPECT_EQ(test::awaitOrThrow(tasks.addDownloadTasks({task(QStringLiteral("subsonic_S1_a"), DownloadStatus::paused, 9)})), 1);
+    EXPECT_EQ(test::awaitTask(tasks.addDownloadTasks({task(QStringLiteral("subsonic_S1_a"), DownloadStatus::paused, 9)})), 1);
 
-    auto next = test::awaitOrThrow(tasks.queryNextDownloadTask());
+    auto next = test::awaitTask(tasks.queryNextDownloadTask());
     ASSERT_TRUE(next);
     EXPECT_EQ(*next, task(QStringLiteral("subsonic_S1_a"), DownloadStatus::pending, 1));
 
     next->downloadUrl = QStringLiteral("http://127.0.0.1/stream?id=a");
     next->totalBytes = -1;
     next->status = DownloadStatus::failed;
-    EXPECT_TRUE(test::awaitOrThrow(tasks.updateDownloadTask(*next)));
-    EXPECT_EQ(test::awaitOrThrow(tasks.pauseDownloadTasks()), 1);  // b
-    EXPECT_EQ(test::awaitOrThrow(tasks.resumeDownloadTasks()), 3);
-    EXPECT_EQ(test::awaitOrThrow(tasks.pauseDownloadTasks(QStringLiteral("subsonic_S9_c"))), 1);
-    const auto all = test::awaitOrThrow(tasks.queryAllDownloadTasks());
+    EXPECT_TRUE(test::awaitTask(tasks.updateDownloadTask(*next)));
+    EXPECT_EQ(test::awaitTask(tasks.pauseDownloadTasks()), 1);  // b
+    EXPECT_EQ(test::awaitTask(tasks.resumeDownloadTasks()), 3);
+    EXPECT_EQ(test::awaitTask(tasks.pauseDownloadTasks(QStringLiteral("subsonic_S9_c"))), 1);
+    const auto all = test::awaitTask(tasks.queryAllDownloadTasks());
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].downloadUrl, QStringLiteral("http://127.0.0.1/stream?id=a"));
     EXPECT_EQ(all[0].totalBytes, -1);
@@ -246,9 +246,9 @@ TEST_F(PlaylistFolderQueries, DownloadTaskRows)
 
     // Cancel All removes only the tasks of the server's songs.
     SongQueries songs(database);
-    test::awaitOrThrow(songs.saveSongsWithLocalState({song(QStringLiteral("a"), QStringLiteral("A")), song(QStringLiteral("b"), QStringLiteral("B"))}));
-    EXPECT_EQ(test::awaitOrThrow(tasks.deleteDownloadTasksOfServer(QStringLiteral("S1"), QStringLiteral("default"))), 2);
-    EXPECT_EQ(test::awaitOrThrow(tasks.countDownloadTasks()), 1);
-    EXPECT_TRUE(test::awaitOrThrow(tasks.deleteDownloadTask(QStringLiteral("subsonic_S9_c"))));
-    EXPECT_FALSE(test::awaitOrThrow(tasks.deleteDownloadTask(QStringLiteral("subsonic_S9_c"))));
+    test::awaitTask(songs.saveSongsWithLocalState({song(QStringLiteral("a"), QStringLiteral("A")), song(QStringLiteral("b"), QStringLiteral("B"))}));
+    EXPECT_EQ(test::awaitTask(tasks.deleteDownloadTasksOfServer(QStringLiteral("S1"), QStringLiteral("default"))), 2);
+    EXPECT_EQ(test::awaitTask(tasks.countDownloadTasks()), 1);
+    EXPECT_TRUE(test::awaitTask(tasks.deleteDownloadTask(QStringLiteral("subsonic_S9_c"))));
+    EXPECT_FALSE(test::awaitTask(tasks.deleteDownloadTask(QStringLiteral("subsonic_S9_c"))));
 }

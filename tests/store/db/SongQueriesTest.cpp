@@ -20,7 +20,7 @@ protected:
             computeRowSortKeys(entity);
             list << entity;
         }
-        test::awaitOrThrow(songs.saveSongsWithLocalState(list));
+        test::awaitTask(songs.saveSongsWithLocalState(list));
         return list;
     }
 
@@ -43,50 +43,50 @@ TEST_F(SongQueriesTest, PagesCountsAndSorts)
     saveNumberedSongs(3, QStringLiteral("S2"));
     const ListFilters server1 = {{FilterType::serverId, QStringLiteral("S1")}};
 
-    auto page = test::awaitOrThrow(songs.querySongsPage(server1, 2, 5, {SortType::addTimeAsc}, MusicServerType::subsonic));
+    auto page = test::awaitTask(songs.querySongsPage(server1, 2, 5, {SortType::addTimeAsc}, MusicServerType::subsonic));
     EXPECT_EQ(ids(page.items), (QStringList{"s5", "s6", "s7", "s8", "s9"}));
     EXPECT_EQ(page.total, 12);
     EXPECT_EQ(page.page, 2);
     EXPECT_EQ(page.pageSize, 5);
 
-    page = test::awaitOrThrow(songs.querySongsPage(server1, 3, 5, {SortType::addTimeAsc}, MusicServerType::subsonic));
+    page = test::awaitTask(songs.querySongsPage(server1, 3, 5, {SortType::addTimeAsc}, MusicServerType::subsonic));
     EXPECT_EQ(ids(page.items), (QStringList{"s10", "s11"}));
 
     // Page size 0: everything, still counted.
-    page = test::awaitOrThrow(songs.querySongsPage({}, 1, 0, {SortType::idDesc}, MusicServerType::subsonic));
+    page = test::awaitTask(songs.querySongsPage({}, 1, 0, {SortType::idDesc}, MusicServerType::subsonic));
     EXPECT_EQ(page.items.size(), 15);
     EXPECT_EQ(page.total, 15);
     EXPECT_EQ(page.items.first().rowId, QStringLiteral("subsonic_S2_s2"));
 
     // The count follows writes, through this database or another connection.
     SongEntity extra = song(QStringLiteral("extra"), QStringLiteral("Extra"));
-    test::awaitOrThrow(songs.saveSongsWithLocalState({extra}));
-    EXPECT_EQ(test::awaitOrThrow(songs.querySongsPage(server1, 2, 5, {}, MusicServerType::subsonic)).total, 13);
+    test::awaitTask(songs.saveSongsWithLocalState({extra}));
+    EXPECT_EQ(test::awaitTask(songs.querySongsPage(server1, 2, 5, {}, MusicServerType::subsonic)).total, 13);
     test::RawSqlite(databasePath()).exec(QStringLiteral("DELETE FROM song WHERE item_id = 'extra'"));
-    EXPECT_EQ(test::awaitOrThrow(songs.querySongsPage(server1, 2, 5, {}, MusicServerType::subsonic)).total, 12);
+    EXPECT_EQ(test::awaitTask(songs.querySongsPage(server1, 2, 5, {}, MusicServerType::subsonic)).total, 12);
 
     // No sort: newest first.
-    page = test::awaitOrThrow(songs.querySongsPage(server1, 1, 2, {}, MusicServerType::subsonic));
+    page = test::awaitTask(songs.querySongsPage(server1, 1, 2, {}, MusicServerType::subsonic));
     EXPECT_EQ(ids(page.items), (QStringList{"s11", "s10"}));
 
     // Titles sort by number through the padded sort key.
-    page = test::awaitOrThrow(songs.querySongsPage(server1, 1, 3, {SortType::nameDesc}, MusicServerType::subsonic));
+    page = test::awaitTask(songs.querySongsPage(server1, 1, 3, {SortType::nameDesc}, MusicServerType::subsonic));
     EXPECT_EQ(ids(page.items), (QStringList{"s11", "s10", "s9"}));
 
-    page = test::awaitOrThrow(songs.querySongsPage(server1, 1, 0, {SortType::nameAsc, SortType::random},
+    page = test::awaitTask(songs.querySongsPage(server1, 1, 0, {SortType::nameAsc, SortType::random},
                                                    MusicServerType::subsonic));
     EXPECT_EQ(page.items.size(), 12);
 
     // A keyword counts its matches in the same scan, also past the last page.
     const ListFilters keyword = server1 + ListFilters{{FilterType::keyword, QStringLiteral("SONG 1")}};
-    page = test::awaitOrThrow(songs.querySongsPage(keyword, 1, 2, {SortType::addTimeAsc}, MusicServerType::subsonic));
+    page = test::awaitTask(songs.querySongsPage(keyword, 1, 2, {SortType::addTimeAsc}, MusicServerType::subsonic));
     EXPECT_EQ(ids(page.items), (QStringList{"s1", "s10"}));
     EXPECT_EQ(page.total, 3);
-    page = test::awaitOrThrow(songs.querySongsPage(keyword, 3, 2, {SortType::addTimeAsc}, MusicServerType::subsonic));
+    page = test::awaitTask(songs.querySongsPage(keyword, 3, 2, {SortType::addTimeAsc}, MusicServerType::subsonic));
     EXPECT_TRUE(page.items.isEmpty());
     EXPECT_EQ(page.total, 3);
 
-    page = test::awaitOrThrow(songs.querySongsPage({{FilterType::keyword, QStringLiteral("nothing like it")}}, 1, 10,
+    page = test::awaitTask(songs.querySongsPage({{FilterType::keyword, QStringLiteral("nothing like it")}}, 1, 10,
                                                    {}, MusicServerType::subsonic));
     EXPECT_TRUE(page.items.isEmpty());
     EXPECT_EQ(page.total, 0);
@@ -100,24 +100,24 @@ TEST_F(SongQueriesTest, FiltersFindNonAsciiCaseAndStars)
     SongEntity b = song(QStringLiteral("b"), QStringLiteral("Winter"));
     b.artists = {QStringLiteral("Zoë")};
     b.rating = 4;
-    test::awaitOrThrow(songs.saveSongsWithLocalState({a, b}));
+    test::awaitTask(songs.saveSongsWithLocalState({a, b}));
 
-    auto found = test::awaitOrThrow(
+    auto found = test::awaitTask(
         songs.querySongsPage({{FilterType::keyword, QStringLiteral("été")}}, 1, 10, {}, MusicServerType::subsonic));
     EXPECT_EQ(ids(found.items), QStringList{"a"});
-    found = test::awaitOrThrow(
+    found = test::awaitTask(
         songs.querySongsPage({{FilterType::keyword, QStringLiteral("ZOË")}}, 1, 10, {}, MusicServerType::subsonic));
     EXPECT_EQ(ids(found.items), QStringList{"b"});
-    found = test::awaitOrThrow(
+    found = test::awaitTask(
         songs.querySongsPage({{FilterType::stars, qint64(4)}}, 1, 10, {}, MusicServerType::jellyfin));
     EXPECT_EQ(ids(found.items), QStringList{"a"});
-    found = test::awaitOrThrow(
+    found = test::awaitTask(
         songs.querySongsPage({{FilterType::favorite, true}}, 1, 10, {}, MusicServerType::subsonic));
     EXPECT_EQ(ids(found.items), QStringList{"a"});
 
-    EXPECT_EQ(ids(test::awaitOrThrow(songs.searchSongsByTitle(QStringLiteral("zoë"), QStringLiteral("S1"), std::nullopt))),
+    EXPECT_EQ(ids(test::awaitTask(songs.searchSongsByTitle(QStringLiteral("zoë"), QStringLiteral("S1"), std::nullopt))),
               QStringList{"b"});
-    EXPECT_TRUE(test::awaitOrThrow(songs.searchSongsByTitle(QStringLiteral("zoë"), QStringLiteral("S1"),
+    EXPECT_TRUE(test::awaitTask(songs.searchSongsByTitle(QStringLiteral("zoë"), QStringLiteral("S1"),
                                                             QStringLiteral("other section")))
                     .isEmpty());
 }
@@ -125,22 +125,22 @@ TEST_F(SongQueriesTest, FiltersFindNonAsciiCaseAndStars)
 TEST_F(SongQueriesTest, StarsQueueOrderAndLyricOffsets)
 {
     const auto list = saveNumberedSongs(3);
-    EXPECT_EQ(test::awaitOrThrow(songs.starSongRow(QStringLiteral("s1"), QStringLiteral("S1"))), 1);
-    EXPECT_TRUE(test::awaitOrThrow(songs.querySongByServerItemId(QStringLiteral("S1"), QStringLiteral("s1")))->starred);
-    EXPECT_EQ(test::awaitOrThrow(songs.unstarSongRow(QStringLiteral("s1"), QStringLiteral("S1"))), 1);
-    EXPECT_FALSE(test::awaitOrThrow(songs.querySongByServerItemId(QStringLiteral("S1"), QStringLiteral("s1")))->starred);
+    EXPECT_EQ(test::awaitTask(songs.starSongRow(QStringLiteral("s1"), QStringLiteral("S1"))), 1);
+    EXPECT_TRUE(test::awaitTask(songs.querySongByServerItemId(QStringLiteral("S1"), QStringLiteral("s1")))->starred);
+    EXPECT_EQ(test::awaitTask(songs.unstarSongRow(QStringLiteral("s1"), QStringLiteral("S1"))), 1);
+    EXPECT_FALSE(test::awaitTask(songs.querySongByServerItemId(QStringLiteral("S1"), QStringLiteral("s1")))->starred);
 
-    test::awaitOrThrow(songs.saveQueueOrder({list[2].rowId, list[0].rowId, QStringLiteral("no local state")}));
-    EXPECT_EQ(ids(test::awaitOrThrow(songs.queryQueuedSongs())), (QStringList{"s2", "s0"}));
-    test::awaitOrThrow(songs.saveQueueOrder({}));
-    EXPECT_TRUE(test::awaitOrThrow(songs.queryQueuedSongs()).isEmpty());
+    test::awaitTask(songs.saveQueueOrder({list[2].rowId, list[0].rowId, QStringLiteral("no local state")}));
+    EXPECT_EQ(ids(test::awaitTask(songs.queryQueuedSongs())), (QStringList{"s2", "s0"}));
+    test::awaitTask(songs.saveQueueOrder({}));
+    EXPECT_TRUE(test::awaitTask(songs.queryQueuedSongs()).isEmpty());
 
-    EXPECT_EQ(test::awaitOrThrow(songs.saveLyricsOffset(list[0].rowId, 500, QStringLiteral("lyrics"))), 1);
-    EXPECT_EQ(test::awaitOrThrow(songs.saveLyricsOffset(list[0].rowId, -200)), 1);
-    const LocalSong local = *test::awaitOrThrow(songs.queryLocalSongById(list[0].rowId));
+    EXPECT_EQ(test::awaitTask(songs.saveLyricsOffset(list[0].rowId, 500, QStringLiteral("lyrics"))), 1);
+    EXPECT_EQ(test::awaitTask(songs.saveLyricsOffset(list[0].rowId, -200)), 1);
+    const LocalSong local = *test::awaitTask(songs.queryLocalSongById(list[0].rowId));
     EXPECT_EQ(local.lyricOffset, -200);
     EXPECT_EQ(local.savedLyrics, QStringLiteral("lyrics"));
-    EXPECT_EQ(test::awaitOrThrow(songs.saveLyricsOffset(QStringLiteral("unknown"), 1)), 0);
+    EXPECT_EQ(test::awaitTask(songs.saveLyricsOffset(QStringLiteral("unknown"), 1)), 0);
 }
 
 TEST_F(SongQueriesTest, LocalStateCachedSongsAndRecommendations)
@@ -152,34 +152,34 @@ TEST_F(SongQueriesTest, LocalStateCachedSongsAndRecommendations)
     LocalSong orphan;
     orphan.rowId = QStringLiteral("subsonic_S1_gone");
     orphan.cachedFilePath = QStringLiteral("/music/gone.mp3");
-    test::awaitOrThrow(songs.saveLocalSongs({cached, orphan}));
+    test::awaitTask(songs.saveLocalSongs({cached, orphan}));
 
-    EXPECT_EQ(ids(test::awaitOrThrow(songs.queryCachedSongs(QStringLiteral("S1"), std::nullopt))), QStringList{"s1"});
-    EXPECT_EQ(ids(test::awaitOrThrow(songs.queryDailyRecommendedSongs(QStringLiteral("2024-03-09"), QStringLiteral("S1"),
+    EXPECT_EQ(ids(test::awaitTask(songs.queryCachedSongs(QStringLiteral("S1"), std::nullopt))), QStringList{"s1"});
+    EXPECT_EQ(ids(test::awaitTask(songs.queryDailyRecommendedSongs(QStringLiteral("2024-03-09"), QStringLiteral("S1"),
                                                                       QStringLiteral("default")))),
               QStringList{"s1"});
-    EXPECT_EQ(test::awaitOrThrow(songs.clearRecommendDates(std::nullopt, QStringLiteral("S1"))), 3);
-    EXPECT_TRUE(test::awaitOrThrow(songs.queryDailyRecommendedSongs(QStringLiteral("2024-03-09"),
+    EXPECT_EQ(test::awaitTask(songs.clearRecommendDates(std::nullopt, QStringLiteral("S1"))), 3);
+    EXPECT_TRUE(test::awaitTask(songs.queryDailyRecommendedSongs(QStringLiteral("2024-03-09"),
                                                                     QStringLiteral("S1"), std::nullopt))
                     .isEmpty());
 
     // The orphan state is kept but no song query returns it.
-    EXPECT_EQ(test::awaitOrThrow(songs.queryLocalSongsByIds({orphan.rowId, list[1].rowId})).size(), 2);
+    EXPECT_EQ(test::awaitTask(songs.queryLocalSongsByIds({orphan.rowId, list[1].rowId})).size(), 2);
 
     SongEntity fresh = song(QStringLiteral("new"), QStringLiteral("New"));
     fresh.localSong.reset();
-    EXPECT_EQ(test::awaitOrThrow(songs.ensureLocalSongState(fresh)).localSong->rowId, fresh.rowId);
+    EXPECT_EQ(test::awaitTask(songs.ensureLocalSongState(fresh)).localSong->rowId, fresh.rowId);
     SongEntity known = list[1];
     known.localSong.reset();
-    EXPECT_EQ(test::awaitOrThrow(songs.ensureLocalSongState(known)).localSong->cachedFilePath,
+    EXPECT_EQ(test::awaitTask(songs.ensureLocalSongState(known)).localSong->cachedFilePath,
               QStringLiteral("/music/s1.mp3"));
 
-    EXPECT_EQ(test::awaitOrThrow(songs.deleteLocalSongsByIds({orphan.rowId, QStringLiteral("x' OR '1'='1")})), 1);
-    EXPECT_EQ(test::awaitOrThrow(songs.deleteAllLocalSongs()), 3);
+    EXPECT_EQ(test::awaitTask(songs.deleteLocalSongsByIds({orphan.rowId, QStringLiteral("x' OR '1'='1")})), 1);
+    EXPECT_EQ(test::awaitTask(songs.deleteAllLocalSongs()), 3);
 
     SongEntity withoutState = song(QStringLiteral("z"), QStringLiteral("Z"));
     withoutState.localSong.reset();
-    EXPECT_THROW(test::awaitOrThrow(songs.saveSongsWithLocalState({withoutState})), DatabaseError);
+    EXPECT_THROW(test::awaitTask(songs.saveSongsWithLocalState({withoutState})), DatabaseError);
 }
 
 TEST_F(SongQueriesTest, IdsWithQuotesAndImportMatching)
@@ -191,41 +191,41 @@ TEST_F(SongQueriesTest, IdsWithQuotesAndImportMatching)
     SongEntity other = song(QStringLiteral("2"), QStringLiteral("Danny Boy"));
     other.artists = {QStringLiteral("The Bandits")};
     other.createTime = QDateTime(QDate(2024, 1, 3), QTime(0, 0));
-    test::awaitOrThrow(songs.saveSongsWithLocalState({quoted, other}));
+    test::awaitTask(songs.saveSongsWithLocalState({quoted, other}));
 
-    EXPECT_EQ(ids(test::awaitOrThrow(songs.querySongsByServerItemIds(QStringLiteral("S1"), {quoted.id, QStringLiteral("2")}))),
+    EXPECT_EQ(ids(test::awaitTask(songs.querySongsByServerItemIds(QStringLiteral("S1"), {quoted.id, QStringLiteral("2")}))),
               (QStringList{"2", quoted.id}));
-    EXPECT_TRUE(test::awaitOrThrow(songs.querySongsByServerItemIds(QStringLiteral("S1"), {})).isEmpty());
-    EXPECT_EQ(test::awaitOrThrow(songs.querySongByKey(quoted.rowId))->id, quoted.id);
-    EXPECT_EQ(test::awaitOrThrow(songs.querySongsWithLocalStateWhere(QStringLiteral("_id"), quoted.rowId)).size(), 1);
+    EXPECT_TRUE(test::awaitTask(songs.querySongsByServerItemIds(QStringLiteral("S1"), {})).isEmpty());
+    EXPECT_EQ(test::awaitTask(songs.querySongByKey(quoted.rowId))->id, quoted.id);
+    EXPECT_EQ(test::awaitTask(songs.querySongsWithLocalStateWhere(QStringLiteral("_id"), quoted.rowId)).size(), 1);
 
     // An artist matches as a whole "/"-list entry, not as part of a name.
-    EXPECT_EQ(ids(test::awaitOrThrow(songs.matchImportedSong(QStringLiteral("The Band"), std::nullopt,
+    EXPECT_EQ(ids(test::awaitTask(songs.matchImportedSong(QStringLiteral("The Band"), std::nullopt,
                                                              QStringLiteral("Danny Boy"), QStringLiteral("S1")))),
               QStringList{quoted.id});
-    EXPECT_EQ(test::awaitOrThrow(songs.matchImportedSong(std::nullopt, std::nullopt, QStringLiteral("Danny Boy"),
+    EXPECT_EQ(test::awaitTask(songs.matchImportedSong(std::nullopt, std::nullopt, QStringLiteral("Danny Boy"),
                                                          QStringLiteral("S1")))
                   .size(),
               2);
-    EXPECT_EQ(ids(test::awaitOrThrow(songs.matchImportedSong(QStringLiteral("Nobody"), QStringLiteral("C:\\Music\\boy.mp3"),
+    EXPECT_EQ(ids(test::awaitTask(songs.matchImportedSong(QStringLiteral("Nobody"), QStringLiteral("C:\\Music\\boy.mp3"),
                                                              QStringLiteral("x"), QStringLiteral("S1")))),
               QStringList{quoted.id});
 }
 
 TEST_F(SongQueriesTest, QueryFailuresAreErrors)
 {
-    EXPECT_THROW(test::awaitOrThrow(songs.querySongsWithLocalStateWhere(QStringLiteral("1=1 or _id"), 1)),
+    EXPECT_THROW(test::awaitTask(songs.querySongsWithLocalStateWhere(QStringLiteral("1=1 or _id"), 1)),
                  DatabaseError);
     saveNumberedSongs(2);
     test::RawSqlite(databasePath()).exec(QStringLiteral("DROP TABLE local_song"));
-    EXPECT_THROW(test::awaitOrThrow(songs.querySongsPage({}, 1, 10, {}, MusicServerType::subsonic)), DatabaseError);
-    EXPECT_THROW(test::awaitOrThrow(songs.queryQueuedSongs()), DatabaseError);
+    EXPECT_THROW(test::awaitTask(songs.querySongsPage({}, 1, 10, {}, MusicServerType::subsonic)), DatabaseError);
+    EXPECT_THROW(test::awaitTask(songs.queryQueuedSongs()), DatabaseError);
 }
 
 TEST_F(SongQueriesTest, SavingSongsKeepsLocalStateAndSweepsStaleRows)
 {
     auto list = saveNumberedSongs(3);
-    test::awaitOrThrow(songs.saveLyricsOffset(list[0].rowId, 250, QStringLiteral("saved")));
+    test::awaitTask(songs.saveLyricsOffset(list[0].rowId, 250, QStringLiteral("saved")));
 
     // A later run writes two of the songs again, with their folders.
     QList<SongEntity> again{list[0], list[1]};
@@ -234,21 +234,21 @@ TEST_F(SongQueriesTest, SavingSongsKeepsLocalStateAndSweepsStaleRows)
         entity.path = QStringLiteral("Music/A/") + entity.id + QStringLiteral(".mp3");
         entity.localSong.reset();
     }
-    const auto written = test::awaitOrThrow(songs.saveSongs(again));
+    const auto written = test::awaitTask(songs.saveSongs(again));
     EXPECT_EQ(written[0].folderId, QStringLiteral("S1_default_/Music/A"));
-    const SongEntity stored = *test::awaitOrThrow(songs.querySongByKey(list[0].rowId));
+    const SongEntity stored = *test::awaitTask(songs.querySongByKey(list[0].rowId));
     EXPECT_EQ(stored.folderId, QStringLiteral("S1_default_/Music/A"));
     EXPECT_EQ(stored.localSong->savedLyrics, QStringLiteral("saved"));
 
     StaleRows sweep(database);
-    EXPECT_EQ(test::awaitOrThrow(sweep.deleteStaleRows(SyncedTable::song, QStringLiteral("run-2"), QStringLiteral("S1"),
+    EXPECT_EQ(test::awaitTask(sweep.deleteStaleRows(SyncedTable::song, QStringLiteral("run-2"), QStringLiteral("S1"),
                                                        QStringLiteral("other section"))),
               0);
-    EXPECT_EQ(test::awaitOrThrow(sweep.deleteStaleRows(SyncedTable::song, QStringLiteral("run-2"), QStringLiteral("S1"),
+    EXPECT_EQ(test::awaitTask(sweep.deleteStaleRows(SyncedTable::song, QStringLiteral("run-2"), QStringLiteral("S1"),
                                                        QStringLiteral("default"))),
               1);
-    EXPECT_FALSE(test::awaitOrThrow(songs.querySongByKey(list[2].rowId)));
-    EXPECT_EQ(test::awaitOrThrow(sweep.deleteStaleRows(SyncedTable::album, QStringLiteral("run-2"), QStringLiteral("S1"),
+    EXPECT_FALSE(test::awaitTask(songs.querySongByKey(list[2].rowId)));
+    EXPECT_EQ(test::awaitTask(sweep.deleteStaleRows(SyncedTable::album, QStringLiteral("run-2"), QStringLiteral("S1"),
                                                        QStringLiteral("default"))),
               0);
 }

@@ -72,9 +72,9 @@ TEST_F(SongRows, SongsRoundTripWithTheirLocalState)
     SongEntity bare = song(QStringLiteral("it's \"quoted\""), QStringLiteral("Bare"));
     bare.artists.clear();
     bare.artistIds.clear();
-    test::awaitOrThrow(songs.saveSongsWithLocalState({full, bare}));
+    test::awaitTask(songs.saveSongsWithLocalState({full, bare}));
 
-    const std::optional<SongEntity> read = test::awaitOrThrow(songs.querySongByKey(full.rowId));
+    const std::optional<SongEntity> read = test::awaitTask(songs.querySongByKey(full.rowId));
     ASSERT_TRUE(read);
     SongEntity expected = full;
     computeRowSortKeys(expected);
@@ -84,9 +84,9 @@ TEST_F(SongRows, SongsRoundTripWithTheirLocalState)
     EXPECT_EQ(read->titleAlpha, QStringLiteral("track 00007"));
 
     // The full local state is read on its own.
-    EXPECT_EQ(test::awaitOrThrow(songs.queryLocalSongById(full.rowId))->lastPlayProgress, 99);
+    EXPECT_EQ(test::awaitTask(songs.queryLocalSongById(full.rowId))->lastPlayProgress, 99);
 
-    const std::optional<SongEntity> bareRead = test::awaitOrThrow(songs.querySongByKey(bare.rowId));
+    const std::optional<SongEntity> bareRead = test::awaitTask(songs.querySongByKey(bare.rowId));
     ASSERT_TRUE(bareRead);
     EXPECT_EQ(bareRead->id, QStringLiteral("it's \"quoted\""));
     EXPECT_EQ(bareRead->artists, QStringList{QString()});  // "//" is one empty name
@@ -109,7 +109,7 @@ TEST_F(SongRows, OddStoredValuesAndTypeErrors)
             "'music', 'big')"));
     }
     SongQueries songs(database);
-    const SongEntity odd = *test::awaitOrThrow(songs.querySongByKey(QStringLiteral("k1")));
+    const SongEntity odd = *test::awaitTask(songs.querySongByKey(QStringLiteral("k1")));
     EXPECT_EQ(odd.artists, (QStringList{QString(), QString()}));  // "/" is split unchanged
     EXPECT_FALSE(odd.canDelete);
     EXPECT_TRUE(odd.missing);
@@ -119,7 +119,7 @@ TEST_F(SongRows, OddStoredValuesAndTypeErrors)
     EXPECT_EQ(odd.localSong->rowId, QStringLiteral("k1"));
 
     // A text where an integer must be fails the query rather than giving nothing.
-    EXPECT_THROW(test::awaitOrThrow(songs.querySongByKey(QStringLiteral("k2"))), RowTypeError);
+    EXPECT_THROW(test::awaitTask(songs.querySongByKey(QStringLiteral("k2"))), RowTypeError);
 }
 
 TEST_F(SongRows, MissingLocallyFollowsTheCachedFile)

@@ -3,7 +3,7 @@
 #include "server/models/Song.h"
 #include "store/db/LibraryDatabase.h"
 
-#include "AwaitOrThrow.h"
+#include "EventLoop.h"
 #include "TempAppDirs.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ public:
     static SongEntity song(const QString& itemId, const QString& title, const QString& serverId = QStringLiteral("S1"));
 
 protected:
-    void SetUp() override { awaitOrThrow(database.open(databasePath())); }
+    void SetUp() override { awaitTask(database.open(databasePath())); }
 
     QString databasePath() const { return QDir(dirs.root()).filePath(QStringLiteral("library.db")); }
 
