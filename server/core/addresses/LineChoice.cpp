@@ -4,9 +4,12 @@
 #include "server/clients/MusicServerApi.h"
 #include "server/core/addresses/AddressLocality.h"
 #include "server/core/addresses/HostChangeNotice.h"
+#include "server/http/ServerAuth.h"
+#include "server/http/ServerHttpClient.h"
 #include "server/records/ClientDevice.h"
 #include "server/records/ServerConfig.h"
 
+#include <QUrlQuery>
 
 namespace vantelo {
 
@@ -100,6 +103,39 @@ QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, 
     tellHostChange(client, *winner == 0);
     client.setLineChosen(true);
     co_return client.baseUrl();
+}
+
+QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client)
+{
+    return choosePreferredLine(client, hostCheckOf(client));
+}
+
+namespace {
+
+QCoro::Task<void> sendHostCheck(MusicServerApi& client, QString url)
+{
+    const HostCheckRequest check = client.hostCheckRequest();
+    // Stored addresses end with "/", so the path is simply appended.
+    QUrl target(url + check.path);
+    if (!check.query.isEmpty()) {
+        QUrlQuery query(target);
+        for (const auto& [key, value] : check.query)
+            query.addQueryItem(key, value);
+        target.setQuery(query);
+    }
+    ServerConfig& config = client.config();
+    const ServerCredentials* credentials = currentCredentials(config);
+    const HttpHeaders headers = credentials ? serverAuthHeaders(*credentials, config.serverType) : HttpHeaders();
+    const HttpResponse reply = co_await client.http().main->get(target, headers, requestExtraWithoutRefresh(config));
+    if (reply.statusCode != 200)
+        throw std::runtime_error("HTTP status " + std::to_string(reply.statusCode));
+}
+
+} // namespace
+
+AccessLineCheck hostCheckOf(MusicServerApi& client)
+{
+    return [&client](const QString& url) { return sendHostCheck(client, url); };
 }
 
 QCoro::Task<bool> switchAccessAddress(MusicServerApi& client, QList<HostInfo> hosts, HostInfo host)

@@ -28,8 +28,14 @@ bool plainRemoteLineInUse(const ServerConfig& config);
 // chosen before, and failing that every line is raced (AccessLineRace.h).
 // Updates currentHostIndex and lineChosen and tells the device record's
 // host-change listener. A server with a single address is never tested.
-// `check` tests one address.
+QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client);
+// The same with another host check (`check` tests one address).
 QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, AccessLineCheck check);
+
+// The client kind's host check: GET the address followed by the kind's check
+// path, with its query, authentication headers and request extras; only
+// status 200 counts as an answer.
+AccessLineCheck hostCheckOf(MusicServerApi& client);
 
 // Makes `host` the address in use after checking it with the client's ping
 // (no check when it is already in use) and stores `hosts` as the new order.

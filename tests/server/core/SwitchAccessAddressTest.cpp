@@ -1,6 +1,7 @@
 #include "server/core/addresses/AddressMessages.h"
 #include "server/core/addresses/LineChoice.h"
 #include "server/core/addresses/ServerAddressOrderer.h"
+#include "server/http/ServerHttpChain.h"
 
 #include "core/text/ToastCenter.h"
 
@@ -87,4 +88,28 @@ TEST_F(TwoLines, AddressPageSwitchShowsProgressAndFailure)
     EXPECT_EQ(server.api().baseUrl(), secondUrl());
     EXPECT_EQ(toasts.count(), 1);
     toasts.clear();
+}
+
+TEST(HostCheck, SendsTheKindsCheckAndWantsStatus200)
+{
+    test::LoggedLines log;
+    test::FakeHttpServer station;
+    station.route("GET", QStringLiteral("/webman/pingpong.cgi"), FakeReply::json(R"({"success": true})"));
+    test::ServerWithLines server({typedHost(station.url(QStringLiteral("/")))}, MusicServerType::audioStation, true,
+                                 true, createServerHttpClients({}, {}));
+    const AccessLineCheck check = hostCheckOf(server.api());
+
+    EXPECT_TRUE(test::awaitTask(testAccessAddress(check, station.url(QStringLiteral("/")), 0, std::nullopt)).ok);
+    ASSERT_EQ(station.requests().size(), 1);
+    EXPECT_EQ(station.requests().first().query.queryItemValue(QStringLiteral("quickconnect")), "true");
+
+    // Only status 200 answers the check (Jellyfin has no reply check of its own).
+    test::FakeHttpServer emptyAnswer;
+    emptyAnswer.route("GET", QStringLiteral("/System/Ping"), FakeReply::statusOnly(204));
+    const QString other = emptyAnswer.url(QStringLiteral("/"));
+    test::ServerWithLines jellyfin({typedHost(other)}, MusicServerType::jellyfin, true, true,
+                                   createServerHttpClients({}, {}));
+    EXPECT_FALSE(test::awaitTask(testAccessAddress(hostCheckOf(jellyfin.api()), other, 1, std::nullopt)).ok);
+    EXPECT_EQ(emptyAnswer.requestsTo(QStringLiteral("/System/Ping")).size(), 1);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("host ") + other + QStringLiteral(" test error: HTTP status 204")));
 }

@@ -1,0 +1,133 @@
+#include "server/core/quickconnect/QuickConnectResolution.h"
+
+#include "core/logging/Log.h"
+#include "server/core/ErrorText.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/core/addresses/LineChoice.h"
+#include "server/http/ServerAuth.h"
+#include "server/http/ServerHttpClient.h"
+#include "server/http/ServiceAddresses.h"
+#include "server/records/ServerConfig.h"
+
+namespace vantelo {
+
+namespace {
+
+// One QuickConnect request: a JSON body, no authentication headers, and the
+// Audio Station extras so the request is logged and its reply checked.
+QCoro::Task<Json> postToService(MusicServerApi& client, QUrl service, Json body)
+{
+    const HttpResponse reply = co_await client.http().main->post(service.resolved(QUrl(QStringLiteral("Serv.php"))),
+                                                                 RequestBody::json(std::move(body)), {},
+                                                                 requestExtraWithoutRefresh(client.config()));
+    const Json decoded = Json::parse(reply.body.begin(), reply.body.end());
+    co_return decoded;
+}
+
+// The directory, or a site or control host it named.
+QUrl serviceAt(const std::optional<QString>& host)
+{
+    return host ? ServiceAddresses::quickConnectHost(*host) : ServiceAddresses::quickConnectDirectory();
+}
+
+Json serverInfoRequest(const QString& qcId)
+{
+    Json body = Json::object();
+    body["version"] = "1";
+    body["id"] = "dsm";
+    body["serverID"] = qcId.toStdString();
+    body["get_ca_fingerprints"] = true;
+    body["command"] = "get_server_info";
+    return body;
+}
+
+Json tunnelRequest(const QString& qcId)
+{
+    Json body = Json::object();
+    body["command"] = "request_tunnel";
+    body["id"] = "dsm";
+    body["version"] = "1";
+    body["serverID"] = qcId.toStdString();
+    body["platform"] = "MacOSX";
+    return body;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QuickConnectServerInfo>> quickConnectResolve(MusicServerApi& client, QString qcId,
+                                                                       std::optional<QString> host)
+{
+    std::exception_ptr failure;
+    try {
+        std::optional<QString> target = host;
+        // A reply that names another site is followed, as often as sites are named.
+        for (;;) {
+            const Json reply = co_await postToService(client, serviceAt(target), serverInfoRequest(qcId));
+            QuickConnectServerInfo info = quickConnectServerInfoFromJson(reply);
+            if (!info.site) {
+                if (!info.relayUrl) {
+                    const auto tunnel = co_await requestQuickConnectTunnel(client, qcId, info.controlHost);
+                    if (tunnel)
+                        co_return tunnel;
+                }
+                co_return info;
+            }
+            target = *info.site;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logDebug(QStringLiteral("failed to get audio station info: ") + errorText(failure));
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QuickConnectServerInfo>> requestQuickConnectTunnel(MusicServerApi& client, QString qcId,
+                                                                             QString controlHost)
+{
+    logDebug(QStringLiteral("request audio station proxy: ") + qcId);
+    std::exception_ptr failure;
+    try {
+        const Json reply = co_await postToService(client, serviceAt(controlHost), tunnelRequest(qcId));
+        const JsonFields fields(reply);
+        // A reply without "errno" cannot tell success from refusal.
+        const qint64 errorNumber = fields.requiredInteger<qint64>("errno");
+        if (errorNumber > 0) {
+            logDebug(QStringLiteral("开启代理失败: ") + QString::number(errorNumber) + QLatin1Char(' ')
+                     + fields.text("errinfo", QString()));
+            co_return std::nullopt;
+        }
+        co_return quickConnectServerInfoFromJson(reply);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logDebug(QStringLiteral("failed to request audio station proxy: ") + errorText(failure));
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> resolveQuickConnectHosts(MusicServerApi& client)
+{
+    ServerConfig& config = client.config();
+    const ServerCredentials* credentials = currentCredentials(config);
+    const std::optional<QString> qcId = credentials ? credentials->qcId : std::nullopt;
+    if (qcId && !qcId->isEmpty()) {
+        const std::optional<QuickConnectServerInfo> info = co_await quickConnectResolve(client, *qcId);
+        if (!info)
+            co_return false;
+        QList<HostInfo> supplied;
+        for (const QString& url : quickConnectCandidateUrls(*info)) {
+            // An address the reply did not give is no line to test.
+            if (!url.isEmpty())
+                supplied.append(HostInfo{url, false, false, std::nullopt});
+        }
+        mergeHosts(config, supplied);
+    }
+    if (config.hosts.size() <= 1)
+        co_return false;
+    const std::optional<QString> chosen = co_await choosePreferredLine(client);
+    if (!chosen)
+        co_return false;
+    client.setLineChosen(true);
+    co_return true;
+}
+
+} // namespace vantelo
