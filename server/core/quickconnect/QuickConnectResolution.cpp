@@ -6,7 +6,7 @@
 #include "server/core/addresses/LineChoice.h"
 #include "server/http/ServerAuth.h"
 #include "server/http/ServerHttpClient.h"
-#include "server/http/ServiceAddresses.h"
+#include "server/core/quickconnect/QuickConnectDirectory.h"
 #include "server/records/ServerConfig.h"
 
 namespace vantelo {
@@ -27,7 +27,7 @@ QCoro::Task<Json> postToService(MusicServerApi& client, QUrl service, Json body)
 // The directory, or a site or control host it named.
 QUrl serviceAt(const std::optional<QString>& host)
 {
-    return host ? ServiceAddresses::quickConnectHost(*host) : ServiceAddresses::quickConnectDirectory();
+    return host ? quickConnectHost(*host) : quickConnectDirectory();
 }
 
 Json serverInfoRequest(const QString& qcId)

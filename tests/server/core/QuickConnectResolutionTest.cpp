@@ -1,7 +1,7 @@
 #include "server/core/quickconnect/QuickConnectResolution.h"
 
 #include "server/http/ServerHttpChain.h"
-#include "server/http/ServiceAddresses.h"
+#include "server/core/quickconnect/QuickConnectDirectory.h"
 
 #include "EventLoop.h"
 #include "LoggedLines.h"
@@ -22,12 +22,12 @@ class QuickConnectResolution : public ::testing::Test {
 protected:
     QuickConnectResolution()
     {
-        ServiceAddresses::setQuickConnectDirectory(directory.baseUrl());
+        setQuickConnectDirectory(directory.baseUrl());
         nas.publicRoute("*", QStringLiteral("/webman/pingpong.cgi"), [](const test::RecordedRequest&, const auto&) {
             return test::FakeReply::json(R"({"success": true, "ezid": "nas"})");
         });
     }
-    ~QuickConnectResolution() override { ServiceAddresses::reset(); }
+    ~QuickConnectResolution() override { resetQuickConnectDirectory(); }
 
     // An Audio Station record whose user has `qcId`, with `hosts`.
     test::ServerWithLines& station(QList<HostInfo> hosts, std::optional<QString> qcId = QStringLiteral("my-nas"))
