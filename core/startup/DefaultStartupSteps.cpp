@@ -6,7 +6,6 @@
 #include "core/platform/Connectivity.h"
 #include "core/platform/DeviceIdentity.h"
 #include "core/platform/PlatformServices.h"
-#include "core/settings/NetworkSettings.h"
 #include "core/settings/SettingsLoader.h"
 #include "core/settings/SettingsStore.h"
 #include "core/startup/Application.h"
@@ -15,7 +14,6 @@
 #include "core/text/Localization.h"
 #include "server/http/AppLifecycleObserver.h"
 #include "server/http/NativeHttpClientHolder.h"
-#include "server/http/ProxyRule.h"
 #include "server/registry/MusicServerStartup.h"
 
 #include <QGuiApplication>
@@ -84,10 +82,6 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
 {
     co_await vantelo::loadAllSettings(packageInfo().version, [] {
         return readDeviceIdentity(PlatformServices::instance().deviceInformation());
-    });
-    setProxySettingsSource([] {
-        const NetworkSettings& network = networkSettings();
-        return ProxySettings{network.enableProxy, network.proxyAddress};
     });
     Localization::instance().setLanguageSource(&StartupSettings::language);
     Localization::instance().refresh();
