@@ -129,6 +129,15 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
     });
 }
 
+QCoro::Task<qint64> SongQueries::countLocalSongs(const QString& serverId, const QString& sectionId)
+{
+    return database().run([=](QSqlDatabase& db) {
+        return SqlStatement(db, QStringLiteral("select count(*) a from song where server_id = ? and section_id = ?"))
+            .exec({serverId, sectionId})
+            .singleInt();
+    });
+}
+
 QCoro::Task<int> SongQueries::starSongRow(const QString& itemId, const QString& serverId)
 {
     const QString now = iso8601Text(nowLocal());
@@ -179,6 +188,36 @@ QCoro::Task<QList<SongEntity>> SongQueries::saveSongs(const QList<SongEntity>& s
         insertEach(db, QStringLiteral("song"), withFolders, songToRow, ConflictRule::replace);
         transaction.commit();
         return withFolders;
+    });
+}
+
+QCoro::Task<int> SongQueries::updateSongRow(const SongEntity& song)
+{
+    return database().run([song](QSqlDatabase& db) {
+        return updateRows(db, QStringLiteral("song"), songToRow(song), QStringLiteral("_id = ?"), {song.rowId});
+    });
+}
+
+QCoro::Task<int> SongQueries::deleteSongRowsByItemId(const QString& itemId, const QString& serverId,
+                                                     const std::optional<QString>& sectionId)
+{
+    return database().run([=](QSqlDatabase& db) {
+        QVariantList arguments{serverId, itemId};
+        const QString section = withOptional(QStringLiteral("and section_id = ?"), sectionId, arguments);
+        return SqlStatement(db, QStringLiteral("DELETE FROM song WHERE server_id = ? and item_id = ? ") + section)
+            .exec(arguments)
+            .rowsAffected();
+    });
+}
+
+QCoro::Task<int> SongQueries::deleteSongsOfServer(const QString& serverId, const std::optional<QString>& sectionId)
+{
+    return database().run([=](QSqlDatabase& db) {
+        QVariantList arguments{serverId};
+        const QString section = withOptional(QStringLiteral("and section_id = ?"), sectionId, arguments);
+        return SqlStatement(db, QStringLiteral("DELETE FROM song WHERE server_id = ? ") + section)
+            .exec(arguments)
+            .rowsAffected();
     });
 }
 

@@ -28,6 +28,8 @@ public:
     QCoro::Task<PagedResult<SongEntity>> querySongsPage(const ListFilters& filters, qint64 page, qint64 pageSize,
                                                         const QList<SortType>& sorts,
                                                         MusicServerType currentServerType);
+    // The number of stored songs of the server and section.
+    QCoro::Task<qint64> countLocalSongs(const QString& serverId, const QString& sectionId);
     // Sets "starred" to now, or clears it; returns the rows changed.
     QCoro::Task<int> starSongRow(const QString& itemId, const QString& serverId);
     QCoro::Task<int> unstarSongRow(const QString& itemId, const QString& serverId);
@@ -38,6 +40,15 @@ public:
     // their paths in one transaction, leaving their local state alone;
     // returns the songs with `folderId` set.
     QCoro::Task<QList<SongEntity>> saveSongs(const QList<SongEntity>& songs);
+    // Rewrites every column of the stored row with the song's key (a play
+    // raises the play count and the last play time); returns the rows changed.
+    QCoro::Task<int> updateSongRow(const SongEntity& song);
+    // Deletes the rows of one server item (only in the section, when given):
+    // the server no longer has the song.
+    QCoro::Task<int> deleteSongRowsByItemId(const QString& itemId, const QString& serverId,
+                                            const std::optional<QString>& sectionId);
+    // Deletes every song of the server (only of the section, when given).
+    QCoro::Task<int> deleteSongsOfServer(const QString& serverId, const std::optional<QString>& sectionId);
     // The song's local state from its stored row, or a new empty one keyed by
     // the song's row key; the song is returned with it attached.
     QCoro::Task<SongEntity> ensureLocalSongState(const SongEntity& song);

@@ -252,3 +252,47 @@ TEST_F(SongQueriesTest, SavingSongsKeepsLocalStateAndSweepsStaleRows)
                                                        QStringLiteral("default"))),
               0);
 }
+
+TEST_F(SongQueriesTest, PlaysRewriteTheRowAndDeletesKeepToTheirServerAndSection)
+{
+    auto list = saveNumberedSongs(3);
+    saveNumberedSongs(2, QStringLiteral("S2"));
+    SongEntity elsewhere = song(QStringLiteral("x"), QStringLiteral("Other section"));
+    elsewhere.sectionId = QStringLiteral("other");
+    test::awaitTask(songs.saveSongsWithLocalState({elsewhere}));
+    EXPECT_EQ(test::awaitTask(songs.countLocalSongs(QStringLiteral("S1"), QStringLiteral("default"))), 3);
+    EXPECT_EQ(test::awaitTask(songs.countLocalSongs(QStringLiteral("S1"), QStringLiteral("other"))), 1);
+
+    // A play: the whole row is written again, and counts see it at once.
+    const ListFilters notPlayed = {{FilterType::serverId, QStringLiteral("S1")}, {FilterType::notPlayed, true}};
+    EXPECT_EQ(test::awaitTask(songs.querySongsPage(notPlayed, 1, 10, {}, MusicServerType::subsonic)).total, 4);
+    SongEntity played = list[1];
+    played.playCount = 1;
+    played.lastPlayTime = QDateTime(QDate(2024, 5, 1), QTime(8, 30));
+    EXPECT_EQ(test::awaitTask(songs.updateSongRow(played)), 1);
+    const SongEntity stored = *test::awaitTask(songs.querySongByKey(played.rowId));
+    EXPECT_EQ(stored.playCount, 1);
+    EXPECT_EQ(stored.lastPlayTime, played.lastPlayTime);
+    EXPECT_EQ(stored.title, played.title);
+    EXPECT_EQ(test::awaitTask(songs.querySongsPage(notPlayed, 1, 10, {}, MusicServerType::subsonic)).total, 3);
+    SongEntity unknown = song(QStringLiteral("nowhere"), QStringLiteral("Nowhere"));
+    EXPECT_EQ(test::awaitTask(songs.updateSongRow(unknown)), 0);
+
+    // A song the server no longer has goes from its own server and section only.
+    EXPECT_EQ(test::awaitTask(songs.deleteSongRowsByItemId(QStringLiteral("s1"), QStringLiteral("S1"),
+                                                              QStringLiteral("other"))),
+              0);
+    EXPECT_EQ(test::awaitTask(songs.deleteSongRowsByItemId(QStringLiteral("s1"), QStringLiteral("S1"),
+                                                              QStringLiteral("default"))),
+              1);
+    EXPECT_TRUE(test::awaitTask(songs.querySongByServerItemId(QStringLiteral("S2"), QStringLiteral("s1"))));
+    EXPECT_EQ(test::awaitTask(songs.deleteSongRowsByItemId(QStringLiteral("s1"), QStringLiteral("S2"), std::nullopt)),
+              1);
+
+    EXPECT_EQ(test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S1"), QStringLiteral("default"))), 2);
+    EXPECT_EQ(test::awaitTask(songs.countLocalSongs(QStringLiteral("S1"), QStringLiteral("other"))), 1);
+    EXPECT_EQ(test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S1"), std::nullopt)), 1);
+    EXPECT_EQ(test::awaitTask(songs.countLocalSongs(QStringLiteral("S2"), QStringLiteral("default"))), 1);
+    // Their local state stays (a song that comes back finds it again).
+    EXPECT_TRUE(test::awaitTask(songs.queryLocalSongById(list[0].rowId)));
+}
