@@ -278,6 +278,14 @@ TEST_F(SongQueriesTest, PlaysRewriteTheRowAndDeletesKeepToTheirServerAndSection)
     SongEntity unknown = song(QStringLiteral("nowhere"), QStringLiteral("Nowhere"));
     EXPECT_EQ(test::awaitTask(songs.updateSongRow(unknown)), 0);
 
+    // The same server item under another row key replaces the earlier row.
+    SongEntity rekeyed = list[2];
+    rekeyed.rowId = QStringLiteral("navidrome_S1_s2");
+    test::awaitTask(songs.saveSongsWithLocalState({rekeyed}));
+    EXPECT_EQ(test::awaitTask(songs.countLocalSongs(QStringLiteral("S1"), QStringLiteral("default"))), 3);
+    EXPECT_EQ(test::awaitTask(songs.querySongByServerItemId(QStringLiteral("S1"), QStringLiteral("s2")))->rowId,
+              rekeyed.rowId);
+
     // A song the server no longer has goes from its own server and section only.
     EXPECT_EQ(test::awaitTask(songs.deleteSongRowsByItemId(QStringLiteral("s1"), QStringLiteral("S1"),
                                                               QStringLiteral("other"))),
