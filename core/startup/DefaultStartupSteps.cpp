@@ -15,6 +15,7 @@
 #include "server/http/AppLifecycleObserver.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/MusicServerStartup.h"
+#include "server/subsonic/SubsonicApi.h"
 
 #include <QGuiApplication>
 #include <stdexcept>
@@ -88,7 +89,12 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
     co_return;
 }
 
-void DefaultStartupSteps::setUpServerApi() { setUpMusicServerApi(); }
+void DefaultStartupSteps::setUpServerApi()
+{
+    // The clients of the kinds come first: attaching the device record makes them.
+    registerSubsonicApi();
+    setUpMusicServerApi();
+}
 
 // WIRING POINT: the local database "vantelo.db".
 QCoro::Task<> DefaultStartupSteps::openDatabase() { co_return; }

@@ -7,6 +7,7 @@
 #include "server/clients/Sort.h"
 #include "server/models/Song.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -91,6 +92,10 @@ struct ScrobbleReport {
     bool paused = false;
     double playbackRate = 1.0;
     bool completed = false; // counts as a completed play
+    // When the play happened; none lets the server use its own time.
+    std::optional<QDateTime> time;
+    // Whether this report becomes the last reported session.
+    bool remember = true;
 };
 
 // What a rating or a favourite mark applies to (the first given id counts

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <nlohmann/json.hpp>
 
 namespace vantelo {
 
@@ -14,6 +15,35 @@ struct SubsonicEnvelope {
     QString errorCode;
     QString errorMessage;
 };
+
+// The JSON form of the envelope, as servers send it for "f=json" and some
+// whatever the request asked.
+SubsonicEnvelope readJsonEnvelope(const QByteArray& body, QString& parseError)
+{
+    SubsonicEnvelope envelope;
+    const nlohmann::json document = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr,
+                                                          false);
+    if (document.is_discarded()) {
+        parseError = QStringLiteral("The reply is not JSON");
+        return envelope;
+    }
+    const auto response = document.is_object() ? document.find("subsonic-response") : document.end();
+    if (!document.is_object() || response == document.end() || !response->is_object())
+        return envelope;
+    envelope.found = true;
+    auto text = [](const nlohmann::json& value) {
+        return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                 : value.is_null() ? QString() : QString::fromStdString(value.dump());
+    };
+    envelope.status = text(response->value("status", nlohmann::json()));
+    const auto error = response->find("error");
+    if (error != response->end() && error->is_object()) {
+        envelope.hasError = true;
+        envelope.errorCode = text(error->value("code", nlohmann::json()));
+        envelope.errorMessage = text(error->value("message", nlohmann::json()));
+    }
+    return envelope;
+}
 
 // Reads the whole document so a malformed one fails as such.
 SubsonicEnvelope readEnvelope(const QByteArray& body, QString& parseError)
@@ -73,10 +103,12 @@ std::optional<HttpError> SubsonicReplyInterceptor::checkReply(const HttpResponse
         return HttpError::refusal(response.request, response, std::move(error), message);
     };
     const QByteArray contentType = response.contentType();
-    if (!contentType.contains("application/xml") && !contentType.contains("text/xml"))
+    const bool json = contentType.contains("json");
+    if (!json && !contentType.contains("application/xml") && !contentType.contains("text/xml"))
         return refuse(MSErrorInfo(MSExceptionType::responseParseError), kParseError);
     QString parseError;
-    const SubsonicEnvelope envelope = readEnvelope(response.body, parseError);
+    const SubsonicEnvelope envelope =
+        json ? readJsonEnvelope(response.body, parseError) : readEnvelope(response.body, parseError);
     if (!parseError.isEmpty())
         return HttpError(HttpErrorKind::unknown, response.request, response, parseError);
     if (!envelope.found)

@@ -140,7 +140,9 @@ Song navidromeSubsonicSongFromJson(JsonValue item, const QString& serverId)
     song.discNumber = json::optInt(map, "discNumber");
     song.track = json::intOr(map, "track", 1);
     song.year = json::optInt(map, "year");
-    song.coverArtId = json::optText(map, "coverArtId");
+    // Servers write "coverArt"; "coverArtId" is read where a server uses that name.
+    const auto coverArt = json::optText(map, "coverArt");
+    song.coverArtId = coverArt ? coverArt : json::optText(map, "coverArtId");
     song.size = json::intOr(map, "size", 0);
     song.duration = json::intOr(map, "duration", 0);
     song.bitRate = json::intOr(map, "bitRate", 0);

@@ -20,7 +20,9 @@ Song subsonicSongFromElement(XmlNode element, const QString& serverId)
     const auto artist = f.text("artist");
     song.track = f.integer("track", 1);
     song.year = f.integerOrNone("year");
-    song.coverArtId = f.text("coverArtId");
+    // Servers write "coverArt"; "coverArtId" is read where a server uses that name.
+    const auto coverArt = f.text("coverArt");
+    song.coverArtId = coverArt ? coverArt : f.text("coverArtId");
     song.size = f.integer("size", 0);
     song.contentType = f.text("contentType");
     song.suffix = f.text("suffix");

@@ -131,6 +131,7 @@ TEST(NavidromeReaders, SubsonicStyleSongs)
     EXPECT_TRUE(bare.artists.isEmpty());
     EXPECT_EQ(bare.createTime, clock->now());
     EXPECT_EQ(bare.type, QString());
+    EXPECT_EQ(bare.coverArtId, QStringLiteral("al-2")); // the other attribute name
 }
 
 TEST(NavidromeReaders, Albums)

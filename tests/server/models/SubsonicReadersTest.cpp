@@ -61,6 +61,8 @@ TEST(SubsonicReaders, Songs)
     EXPECT_EQ(duet.artistIds, (QStringList { QStringLiteral("ar1"), QStringLiteral("ar2") }));
     EXPECT_EQ(duet.artistAlpha, QStringLiteral("ab"));
     EXPECT_EQ(duet.year, std::nullopt); // "abc" is no year
+    EXPECT_EQ(duet.coverArtId, QStringLiteral("al-3")); // the other attribute name
+    EXPECT_FALSE(minimal.coverArtId);
     EXPECT_EQ(duet.createTime, clock->now()); // unparsable: the reading time
 }
 

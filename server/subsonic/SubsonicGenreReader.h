@@ -1,0 +1,12 @@
+#pragma once
+
+#include "server/models/Genre.h"
+#include "server/models/ReplyXml.h"
+
+namespace vantelo {
+
+// A "genre" element: id and name are its text, "songCount" and "albumCount"
+// integers (0 when absent); section "default", kind "subsonic".
+Genre subsonicGenreFromXml(XmlNode element);
+
+} // namespace vantelo

@@ -1,0 +1,56 @@
+#include "server/subsonic/SubsonicUrls.h"
+
+namespace vantelo {
+
+namespace {
+
+QString formatParameter(AudioFormat format)
+{
+    switch (format) {
+    case AudioFormat::origin: return QStringLiteral("raw");
+    case AudioFormat::mp3: return QStringLiteral("mp3");
+    case AudioFormat::aac: return QStringLiteral("aac");
+    case AudioFormat::opus: return QStringLiteral("opus");
+    }
+    return QStringLiteral("raw");
+}
+
+QString maxBitRate(AudioQuality quality)
+{
+    switch (quality) {
+    case AudioQuality::origin: return QStringLiteral("0");
+    case AudioQuality::high: return QStringLiteral("320");
+    case AudioQuality::higher: return QStringLiteral("256");
+    case AudioQuality::low: return QStringLiteral("128");
+    case AudioQuality::standard:
+    case AudioQuality::unknown: break;
+    }
+    return QStringLiteral("192");
+}
+
+QString prefixed(const QString& prefix, const QString& id) { return id.startsWith(prefix) ? id : prefix + id; }
+
+} // namespace
+
+QueryItems subsonicStreamParameters(const QString& songId, AudioFormat format, AudioQuality quality)
+{
+    if (quality == AudioQuality::origin)
+        format = AudioFormat::origin;
+    return {{QStringLiteral("id"), songId},
+            {QStringLiteral("format"), formatParameter(format)},
+            {QStringLiteral("maxBitRate"), maxBitRate(quality)},
+            {QStringLiteral("estimateContentLength"), QStringLiteral("true")}};
+}
+
+QString subsonicCoverArtId(const QString& itemId, CoverType type)
+{
+    switch (type) {
+    case CoverType::artist: return prefixed(QStringLiteral("ar-"), itemId);
+    case CoverType::album: return prefixed(QStringLiteral("al-"), itemId);
+    case CoverType::song:
+    case CoverType::playlist: break;
+    }
+    return itemId;
+}
+
+} // namespace vantelo

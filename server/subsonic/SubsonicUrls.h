@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/settings/AudioFormat.h"
+#include "core/settings/AudioQuality.h"
+#include "server/clients/CoverType.h"
+#include "server/http/QueryItems.h"
+
+namespace vantelo {
+
+// The parameters of "rest/stream" before the authentication query, in order:
+// "id", "format" ("raw" for the original file, else the format's name; the
+// original quality always streams the original file), "maxBitRate" by quality
+// (original "0", high "320", higher "256", standard and unknown "192", low
+// "128") and "estimateContentLength" "true".
+QueryItems subsonicStreamParameters(const QString& songId, AudioFormat format, AudioQuality quality);
+
+// The cover id of an item: artists "ar-" + id and albums "al-" + id unless the
+// id already carries that prefix; songs and playlists their own id.
+QString subsonicCoverArtId(const QString& itemId, CoverType type);
+
+} // namespace vantelo

@@ -1,0 +1,146 @@
+#include "EventLoop.h"
+#include "core/text/Digest.h"
+#include "fakes/FakeSubsonicLibraryServer.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using namespace vantelo;
+using namespace vantelo::test;
+
+namespace {
+
+struct Answer {
+    int status = 0;
+    QByteArray contentType;
+    QByteArray body;
+};
+
+class FakeSubsonicLibraryServerTest : public ::testing::Test {
+protected:
+    FakeSubsonicLibraryServerTest() : server(FakeSubsonicLibrary::generated(2, 2, 3)) { server.addUser("alice", "s3cret"); }
+
+    Answer get(const QString& pathAndQuery)
+    {
+        auto task = [&]() -> QCoro::Task<Answer> {
+            QNetworkReply* reply = co_await manager.get(QNetworkRequest(QUrl(server.hostUrl() + pathAndQuery)));
+            Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                          reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
+            reply->deleteLater();
+            co_return answer;
+        };
+        return awaitTask(task());
+    }
+
+    static QString token(const QString& password, const QString& salt)
+    {
+        return QStringLiteral("s=%1&t=%2").arg(salt, md5Hex(password + salt));
+    }
+
+    FakeSubsonicLibraryServer server;
+    QNetworkAccessManager manager;
+};
+
+} // namespace
+
+TEST_F(FakeSubsonicLibraryServerTest, ChecksAuthenticationAsARealServer)
+{
+    const QString base = QStringLiteral("rest/ping?u=alice&v=1.15.0&c=test&");
+    struct Case {
+        const char* name;
+        QString query;
+        const char* expected; // fragment of the reply
+    };
+    const QList<Case> cases = {
+        {"token", base + token("s3cret", "abc123"), "status=\"ok\""},
+        {"wrong token", base + token("wrong", "abc123"), "code=\"40\""},
+        {"legacy hex password", base + QStringLiteral("p=enc:") + QString::fromLatin1(QByteArray("s3cret").toHex()),
+         "status=\"ok\""},
+        {"plain password", base + QStringLiteral("p=s3cret"), "status=\"ok\""},
+        {"no password", base, "code=\"10\""},
+        {"no client name", QStringLiteral("rest/ping?u=alice&v=1.15.0&p=s3cret"), "code=\"10\""},
+        {"unknown user", QStringLiteral("rest/ping?u=bob&v=1.15.0&c=t&p=s3cret"), "code=\"40\""},
+        {"newer protocol", QStringLiteral("rest/ping?u=alice&v=1.17.0&c=t&p=s3cret"), "code=\"30\""},
+        {"older major protocol", QStringLiteral("rest/ping?u=alice&v=0.9.0&c=t&p=s3cret"), "code=\"20\""},
+    };
+    for (const Case& c : cases) {
+        const Answer answer = get(c.query);
+        EXPECT_EQ(answer.status, 200) << c.name;
+        EXPECT_TRUE(answer.contentType.startsWith("text/xml")) << c.name;
+        EXPECT_TRUE(answer.body.contains(c.expected)) << c.name << ": " << answer.body.constData();
+    }
+
+    server.quirks().tokenAuth = FakeSubsonicQuirks::TokenAuth::refusedWithCode41;
+    EXPECT_TRUE(get(base + token("s3cret", "abc123")).body.contains("code=\"41\""));
+    EXPECT_TRUE(get(base + QStringLiteral("p=s3cret")).body.contains("status=\"ok\""));
+    server.quirks().tokenAuth = FakeSubsonicQuirks::TokenAuth::refusedWithCode10;
+    EXPECT_TRUE(get(base + token("s3cret", "abc123")).body.contains("code=\"10\""));
+}
+
+TEST_F(FakeSubsonicLibraryServerTest, AnswersJsonForTheFormatParameterAndEmptyListsInBothForms)
+{
+    const QString auth = QStringLiteral("u=alice&v=1.15.0&c=t&p=s3cret");
+    auto json = [&](const QString& query) {
+        return nlohmann::json::parse(get(query).body.toStdString())["subsonic-response"];
+    };
+    const auto albums = json(QStringLiteral("rest/getAlbumList2?type=newest&size=2&f=json&") + auth);
+    EXPECT_EQ(albums["status"], "ok");
+    ASSERT_EQ(albums["albumList2"]["album"].size(), 2u);
+    EXPECT_EQ(albums["albumList2"]["album"][0]["id"], "al4");
+    EXPECT_EQ(albums["albumList2"]["album"][0]["songCount"], 3);
+
+    const QString starred = QStringLiteral("rest/getAlbumList2?type=starred&f=json&") + auth;
+    EXPECT_EQ(json(starred)["albumList2"].dump(), R"({"album":[]})");
+    server.quirks().emptyListsWithoutKey = true;
+    EXPECT_EQ(json(starred)["albumList2"].dump(), "{}");
+    EXPECT_TRUE(get(QStringLiteral("rest/getAlbumList2?type=starred&") + auth).body.contains("<albumList2/>"));
+
+    const auto failed = json(QStringLiteral("rest/getAlbum?id=nope&f=json&") + auth);
+    EXPECT_EQ(failed["status"], "failed");
+    EXPECT_EQ(failed["error"]["code"], 70);
+}
+
+TEST_F(FakeSubsonicLibraryServerTest, MissingMethodsAndAlbumListLimit)
+{
+    const QString auth = QStringLiteral("&u=alice&v=1.15.0&c=t&p=s3cret");
+    server.quirks().missingMethods = {QStringLiteral("getArtistInfo2")};
+    EXPECT_EQ(get(QStringLiteral("rest/getArtistInfo2?id=ar1") + auth).status, 404);
+    server.quirks().missingMethodAsError0 = true;
+    EXPECT_TRUE(get(QStringLiteral("rest/getArtistInfo2?id=ar1") + auth).body.contains("code=\"0\""));
+
+    FakeSubsonicLibraryServer big(FakeSubsonicLibrary::generated(1, 600, 0));
+    big.addUser("alice", "s3cret");
+    server.quirks() = {};
+    const QByteArray body = [&] {
+        auto task = [&]() -> QCoro::Task<QByteArray> {
+            QNetworkReply* reply = co_await manager.get(
+                QNetworkRequest(QUrl(big.hostUrl() + QStringLiteral("rest/getAlbumList2?type=newest&size=1000") + auth)));
+            const QByteArray all = reply->readAll();
+            reply->deleteLater();
+            co_return all;
+        };
+        return awaitTask(task());
+    }();
+    EXPECT_EQ(body.count("<album "), 500);
+}
+
+TEST_F(FakeSubsonicLibraryServerTest, RemovesPositionsInOrderOrAgainstTheListAsFound)
+{
+    const QString auth = QStringLiteral("&u=alice&v=1.15.0&c=t&p=s3cret");
+    server.library().addPlaylist("p1", "Mix", {"s1", "s2", "s3", "s4", "s5"});
+    get(QStringLiteral("rest/updatePlaylist?playlistId=p1&songIndexToRemove=1&songIndexToRemove=2") + auth);
+    // Position 2 was s4 once s2 had gone.
+    EXPECT_EQ(server.library().playlistEntries("p1"), QStringList({"s1", "s3", "s5"}));
+
+    server.library().playlist("p1")->entries = {"s1", "s2", "s3", "s4", "s5"};
+    server.quirks().removalsAppliedInOrder = false;
+    get(QStringLiteral("rest/updatePlaylist?playlistId=p1&songIndexToRemove=1&songIndexToRemove=2") + auth);
+    EXPECT_EQ(server.library().playlistEntries("p1"), QStringList({"s1", "s4", "s5"}));
+
+    const Answer outOfRange = get(QStringLiteral("rest/updatePlaylist?playlistId=p1&songIndexToRemove=9") + auth);
+    EXPECT_TRUE(outOfRange.body.contains("code=\"0\""));
+    EXPECT_EQ(server.library().playlistEntries("p1"), QStringList({"s1", "s4", "s5"}));
+}

@@ -1,0 +1,162 @@
+#include "fakes/FakeSubsonicLibrary.h"
+
+namespace vantelo::test {
+
+namespace {
+
+const QDateTime kLibraryEpoch = QDateTime(QDate(2023, 1, 1), QTime(12, 0), Qt::UTC);
+
+template<typename Item>
+Item* findById(QList<Item>& items, const QString& id)
+{
+    for (Item& item : items) {
+        if (item.id == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+template<typename Item>
+const Item* findById(const QList<Item>& items, const QString& id)
+{
+    for (const Item& item : items) {
+        if (item.id == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FakeSubsonicArtist& FakeSubsonicLibrary::addArtist(const QString& id, const QString& name)
+{
+    FakeSubsonicArtist artist;
+    artist.id = id;
+    artist.name = name;
+    artists.append(artist);
+    return artists.last();
+}
+
+FakeSubsonicAlbum& FakeSubsonicLibrary::addAlbum(const QString& id, const QString& name, const QString& artistId,
+                                                 std::optional<int> year)
+{
+    FakeSubsonicAlbum album;
+    album.id = id;
+    album.name = name;
+    album.artistId = artistId;
+    album.year = year;
+    album.created = kLibraryEpoch.addDays(albums.size());
+    albums.append(album);
+    return albums.last();
+}
+
+FakeSubsonicSong& FakeSubsonicLibrary::addSong(const QString& id, const QString& title, const QString& albumId)
+{
+    FakeSubsonicSong song;
+    song.id = id;
+    song.title = title;
+    song.albumId = albumId;
+    song.track = int(songsOfAlbum(albumId).size()) + 1;
+    song.created = kLibraryEpoch.addSecs(60 * songs.size());
+    song.audio = QByteArray("fLaC") + QByteArray(4096, char(songs.size() % 251));
+    if (const FakeSubsonicAlbum* owner = album(albumId)) {
+        const QString folderId = QStringLiteral("dir-") + owner->artistId;
+        if (!findById(folders, folderId)) {
+            const FakeSubsonicArtist* folderArtist = artist(owner->artistId);
+            folders.append({folderId, folderArtist ? folderArtist->name : owner->artistId});
+        }
+        song.folderId = folderId;
+    }
+    songs.append(song);
+    return songs.last();
+}
+
+FakeSubsonicPlaylist& FakeSubsonicLibrary::addPlaylist(const QString& id, const QString& name,
+                                                       const QStringList& entries)
+{
+    FakeSubsonicPlaylist playlist;
+    playlist.id = id;
+    playlist.name = name;
+    playlist.owner = QStringLiteral("admin");
+    playlist.created = kLibraryEpoch.addDays(playlists.size());
+    playlist.changed = playlist.created;
+    playlist.entries = entries;
+    playlists.append(playlist);
+    return playlists.last();
+}
+
+FakeSubsonicLibrary FakeSubsonicLibrary::generated(int artistCount, int albumsPerArtist, int songsPerAlbum)
+{
+    FakeSubsonicLibrary library;
+    int albumNumber = 0;
+    int songNumber = 0;
+    for (int a = 1; a <= artistCount; ++a) {
+        const QString artistId = QStringLiteral("ar%1").arg(a);
+        library.addArtist(artistId, QStringLiteral("Artist %1").arg(a, 3, 10, QLatin1Char('0')));
+        for (int b = 0; b < albumsPerArtist; ++b) {
+            const QString albumId = QStringLiteral("al%1").arg(++albumNumber);
+            library.addAlbum(albumId, QStringLiteral("Album %1").arg(albumNumber, 4, 10, QLatin1Char('0')), artistId,
+                             2000 + albumNumber % 20);
+            for (int s = 0; s < songsPerAlbum; ++s) {
+                ++songNumber;
+                library.addSong(QStringLiteral("s%1").arg(songNumber),
+                                QStringLiteral("Song %1").arg(songNumber, 5, 10, QLatin1Char('0')), albumId);
+            }
+        }
+    }
+    return library;
+}
+
+FakeSubsonicArtist* FakeSubsonicLibrary::artist(const QString& id) { return findById(artists, id); }
+FakeSubsonicAlbum* FakeSubsonicLibrary::album(const QString& id) { return findById(albums, id); }
+FakeSubsonicSong* FakeSubsonicLibrary::song(const QString& id) { return findById(songs, id); }
+FakeSubsonicPlaylist* FakeSubsonicLibrary::playlist(const QString& id) { return findById(playlists, id); }
+const FakeSubsonicArtist* FakeSubsonicLibrary::artist(const QString& id) const { return findById(artists, id); }
+const FakeSubsonicAlbum* FakeSubsonicLibrary::album(const QString& id) const { return findById(albums, id); }
+const FakeSubsonicSong* FakeSubsonicLibrary::song(const QString& id) const { return findById(songs, id); }
+const FakeSubsonicPlaylist* FakeSubsonicLibrary::playlist(const QString& id) const
+{
+    return findById(playlists, id);
+}
+
+QList<const FakeSubsonicSong*> FakeSubsonicLibrary::songsOfAlbum(const QString& albumId) const
+{
+    QList<const FakeSubsonicSong*> found;
+    for (const FakeSubsonicSong& song : songs) {
+        if (song.albumId == albumId)
+            found << &song;
+    }
+    return found;
+}
+
+QList<const FakeSubsonicAlbum*> FakeSubsonicLibrary::albumsOfArtist(const QString& artistId) const
+{
+    QList<const FakeSubsonicAlbum*> found;
+    for (const FakeSubsonicAlbum& album : albums) {
+        if (album.artistId == artistId)
+            found << &album;
+    }
+    return found;
+}
+
+const FakeSubsonicArtist* FakeSubsonicLibrary::artistOfSong(const FakeSubsonicSong& song) const
+{
+    const FakeSubsonicAlbum* owner = album(song.albumId);
+    return owner ? artist(owner->artistId) : nullptr;
+}
+
+qint64 FakeSubsonicLibrary::albumPlayCount(const QString& albumId) const
+{
+    qint64 total = 0;
+    for (const FakeSubsonicSong* song : songsOfAlbum(albumId))
+        total += song->playCount;
+    return total;
+}
+
+QStringList FakeSubsonicLibrary::playlistEntries(const QString& playlistId) const
+{
+    const FakeSubsonicPlaylist* found = playlist(playlistId);
+    return found ? found->entries : QStringList();
+}
+
+} // namespace vantelo::test

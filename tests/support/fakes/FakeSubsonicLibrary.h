@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vantelo::test {
+
+// The library a fake Subsonic server serves, built by each test. Albums
+// belong to one artist, songs to one album (and so to its artist); songs sit
+// in folders for the folder index.
+
+struct FakeSubsonicArtist {
+    QString id;
+    QString name;
+    QString biography;
+    QStringList similarArtistIds;
+    std::optional<QDateTime> starred;
+    int userRating = 0;
+};
+
+struct FakeSubsonicAlbum {
+    QString id;
+    QString name;
+    QString artistId;
+    std::optional<int> year;
+    QString genre;
+    QDateTime created;
+    std::optional<QDateTime> starred;
+    int userRating = 0;
+};
+
+struct FakeSubsonicSong {
+    QString id;
+    QString title;
+    QString albumId;
+    QString folderId;
+    int track = 1;
+    int discNumber = 1;
+    int duration = 180;
+    int bitRate = 320;
+    QString suffix = QStringLiteral("flac");
+    QString contentType = QStringLiteral("audio/flac");
+    QByteArray audio; // what the stream address serves
+    QString lyrics;   // plain lyrics text; empty when the song has none
+    QDateTime created;
+    qint64 playCount = 0;
+    std::optional<QDateTime> played;
+    std::optional<QDateTime> starred;
+    int userRating = 0;
+};
+
+struct FakeSubsonicPlaylist {
+    QString id;
+    QString name;
+    QString comment;
+    QString owner;
+    bool isPublic = false;
+    QDateTime created;
+    QDateTime changed;
+    QStringList entries; // song ids in playlist order; a song may appear twice
+};
+
+struct FakeSubsonicFolder {
+    QString id;
+    QString name;
+};
+
+class FakeSubsonicLibrary {
+public:
+    QList<FakeSubsonicArtist> artists;
+    QList<FakeSubsonicAlbum> albums;
+    QList<FakeSubsonicSong> songs;
+    QList<FakeSubsonicPlaylist> playlists;
+    QList<FakeSubsonicFolder> folders;
+    // Whether a library scan is running, as the scan status reports it.
+    bool scanning = false;
+
+    FakeSubsonicArtist& addArtist(const QString& id, const QString& name);
+    FakeSubsonicAlbum& addAlbum(const QString& id, const QString& name, const QString& artistId,
+                                std::optional<int> year = std::nullopt);
+    // The song's folder is the album's artist's folder, made on first use.
+    FakeSubsonicSong& addSong(const QString& id, const QString& title, const QString& albumId);
+    FakeSubsonicPlaylist& addPlaylist(const QString& id, const QString& name, const QStringList& entries);
+
+    // A library of `artistCount` artists ("ar1" ...), each with
+    // `albumsPerArtist` albums ("al1" ...) of `songsPerAlbum` songs ("s1" ...),
+    // numbered across the whole library, created on successive days.
+    static FakeSubsonicLibrary generated(int artistCount, int albumsPerArtist, int songsPerAlbum);
+
+    FakeSubsonicArtist* artist(const QString& id);
+    FakeSubsonicAlbum* album(const QString& id);
+    FakeSubsonicSong* song(const QString& id);
+    FakeSubsonicPlaylist* playlist(const QString& id);
+    const FakeSubsonicArtist* artist(const QString& id) const;
+    const FakeSubsonicAlbum* album(const QString& id) const;
+    const FakeSubsonicSong* song(const QString& id) const;
+    const FakeSubsonicPlaylist* playlist(const QString& id) const;
+
+    QList<const FakeSubsonicSong*> songsOfAlbum(const QString& albumId) const;
+    QList<const FakeSubsonicAlbum*> albumsOfArtist(const QString& artistId) const;
+    // The artist of a song, through its album.
+    const FakeSubsonicArtist* artistOfSong(const FakeSubsonicSong& song) const;
+    // Total play count of an album's songs.
+    qint64 albumPlayCount(const QString& albumId) const;
+
+    // The song ids of a playlist in order; empty for an unknown playlist.
+    QStringList playlistEntries(const QString& playlistId) const;
+};
+
+} // namespace vantelo::test

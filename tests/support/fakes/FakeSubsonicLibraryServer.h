@@ -1,0 +1,108 @@
+#pragma once
+
+#include "fakes/FakeSubsonicLibrary.h"
+#include "fakes/FakeSubsonicServer.h"
+#include "fakes/SubsonicReplyNode.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+namespace vantelo::test {
+
+// The ways real Subsonic-API servers differ from the protocol text. Each
+// switch defaults to the form most servers answer with.
+struct FakeSubsonicQuirks {
+    enum class TokenAuth {
+        accepted,
+        refusedWithCode41, // "Token authentication not supported"
+        refusedWithCode10, // a server that cannot check tokens asks for the password parameter
+    };
+    TokenAuth tokenAuth = TokenAuth::accepted;
+
+    // An empty search query fails with code 10 instead of listing everything.
+    bool rejectsEmptySearchQuery = false;
+    // A query of two double-quote characters is taken literally (finds nothing)
+    // instead of listing everything.
+    bool quotesQueryIsLiteral = false;
+
+    // Methods this server does not offer, and how it says so.
+    QSet<QString> missingMethods;
+    bool missingMethodAsError0 = false; // error 0 "Unknown method" instead of HTTP 404
+
+    // JSON replies leave an empty list's key out ({"albumList2": {}}).
+    bool emptyListsWithoutKey = false;
+    // A lyrics search without a match answers no "lyrics" element at all.
+    bool lyricsReplyWithoutElement = false;
+    // Starring an item that is already starred fails with error 0.
+    bool starringStarredFails = false;
+    // Entry positions to remove are applied one after another, each to the
+    // list as the previous removal left it (true), or all against the list as
+    // the request found it (false).
+    bool removalsAppliedInOrder = true;
+    // createPlaylist answers an empty success reply instead of the playlist.
+    bool createPlaylistAnswersNothing = false;
+    // Ratings of albums and artists need the ids "al-" and "ar-" + id; a bare
+    // album or artist id is answered with HTTP 404.
+    bool ratingNeedsPrefixedIds = false;
+    // Answers JSON even when the request asks for no format.
+    bool jsonWithoutFormatParameter = false;
+};
+
+// The loopback Subsonic server grown into a small but faithful one over an
+// in-memory library: besides the authentication check of FakeSubsonicServer
+// (and the protocol version check), it answers every "rest/*" method the
+// client uses in XML or, for "f=json", in JSON, pages lists with the real
+// limits (at most 500 albums or random songs per request), applies playlist
+// edits, stars, ratings and play reports to the library and streams songs
+// with byte ranges.
+class FakeSubsonicLibraryServer : public FakeSubsonicServer {
+public:
+    explicit FakeSubsonicLibraryServer(FakeSubsonicLibrary library = {});
+
+    // "http://127.0.0.1:<port>/": the form hosts are stored in.
+    QString hostUrl() const { return baseUrl().toString(); }
+
+    FakeSubsonicLibrary& library() { return m_library; }
+    FakeSubsonicQuirks& quirks() { return m_quirks; }
+    // The reply envelope: protocol version, server type and version attributes.
+    SubsonicEnvelope& envelope() { return m_envelope; }
+
+    void addUser(const QString& name, const QString& password);
+    // Answers `method` with `handler` from now on, after the authentication.
+    void overrideMethod(const QString& method, FakeHandler handler);
+    void clearOverride(const QString& method) { m_overrides.remove(method); }
+
+    // Requests received for `method` ("ping", "search3" ...), in order.
+    QList<RecordedRequest> callsOf(const QString& method) const;
+    // The method names of every request received, in order.
+    QStringList methodsCalled() const;
+    int requestCount() const { return int(requests().size()); }
+    void clearRequests() { http().clearRequests(); }
+
+    // Song ids reported as playing now, latest last.
+    const QStringList& nowPlaying() const { return m_nowPlaying; }
+
+protected:
+    Verdict authenticate(const RecordedRequest& request) override;
+
+private:
+    FakeReply answer(const QString& method, const RecordedRequest& request, const QString& user);
+    bool wantsJson(const RecordedRequest& request) const;
+    FakeReply failureReply(bool json, int code, const QString& message) const;
+
+    FakeSubsonicLibrary m_library;
+    FakeSubsonicQuirks m_quirks;
+    SubsonicEnvelope m_envelope;
+    QHash<QString, QString> m_users;
+    QHash<QString, FakeHandler> m_overrides;
+    QStringList m_nowPlaying;
+    int m_nextPlaylistNumber = 1;
+
+    friend class FakeSubsonicMethods;
+};
+
+// The method name of a "rest/<method>" or "rest/<method>.view" path; empty for other paths.
+QString subsonicMethodOf(const QString& path);
+
+} // namespace vantelo::test
