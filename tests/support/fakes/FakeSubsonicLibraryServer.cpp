@@ -85,10 +85,16 @@ public:
     {
     }
 
-    MethodOutcome run(const QString& method)
+    MethodOutcome run(const QString& method) { return (this->*handlers().value(method))(); }
+
+    static QStringList names() { return handlers().keys(); }
+
+private:
+    using Handler = MethodOutcome (FakeSubsonicMethods::*)();
+
+    static const QHash<QString, Handler>& handlers()
     {
-        using Handler = MethodOutcome (FakeSubsonicMethods::*)();
-        static const QHash<QString, Handler> handlers = {
+        static const QHash<QString, Handler> table = {
             {QStringLiteral("ping"), &FakeSubsonicMethods::ping},
             {QStringLiteral("getLicense"), &FakeSubsonicMethods::getLicense},
             {QStringLiteral("getMusicFolders"), &FakeSubsonicMethods::getMusicFolders},
@@ -120,25 +126,9 @@ public:
             {QStringLiteral("stream"), &FakeSubsonicMethods::stream},
             {QStringLiteral("getCoverArt"), &FakeSubsonicMethods::getCoverArt},
         };
-        const Handler handler = handlers.value(method);
-        return (this->*handler)();
+        return table;
     }
 
-    static QStringList names()
-    {
-        return {QStringLiteral("ping"), QStringLiteral("getLicense"), QStringLiteral("getMusicFolders"),
-                QStringLiteral("getIndexes"), QStringLiteral("getArtists"), QStringLiteral("getArtist"),
-                QStringLiteral("getArtistInfo2"), QStringLiteral("getAlbum"), QStringLiteral("getSong"),
-                QStringLiteral("getAlbumList2"), QStringLiteral("getRandomSongs"), QStringLiteral("getStarred"),
-                QStringLiteral("getTopSongs"), QStringLiteral("getSongsByGenre"), QStringLiteral("getGenres"),
-                QStringLiteral("getSimilarSongs"), QStringLiteral("search3"), QStringLiteral("getPlaylists"),
-                QStringLiteral("getPlaylist"), QStringLiteral("createPlaylist"), QStringLiteral("updatePlaylist"),
-                QStringLiteral("deletePlaylist"), QStringLiteral("star"), QStringLiteral("unstar"),
-                QStringLiteral("setRating"), QStringLiteral("scrobble"), QStringLiteral("getScanStatus"),
-                QStringLiteral("getLyrics"), QStringLiteral("stream"), QStringLiteral("getCoverArt")};
-    }
-
-private:
     // ---- parameters
 
     std::optional<QString> param(const char* name) const
