@@ -184,7 +184,9 @@ RequestExtras requestExtraWithoutRefresh(const ServerConfig& config)
 RequestExtras requestExtra(const ServerConfig& config, std::shared_ptr<SessionRenewal> tokenRefresh)
 {
     RequestExtras extras = requestExtraWithoutRefresh(config);
-    extras.tokenRefresh = std::move(tokenRefresh);
+    // Without credentials of its current user there is nothing to log in again with.
+    if (extras.credentialData)
+        extras.tokenRefresh = std::move(tokenRefresh);
     return extras;
 }
 

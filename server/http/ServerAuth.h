@@ -39,8 +39,9 @@ QString legacyPasswordForm(const QString& password);
 
 // The extras of a request of `config`'s server: its kind, the client's
 // re-login, and the login body and headers of its current credentials (none
-// when it has none). The second form leaves out the re-login, for requests
-// that must never renew the session (logins, play reports).
+// when it has none; such a request is never renewed either). The second form
+// leaves out the re-login, for requests that must never renew the session
+// (logins, play reports).
 RequestExtras requestExtra(const ServerConfig& config, std::shared_ptr<SessionRenewal> tokenRefresh);
 RequestExtras requestExtraWithoutRefresh(const ServerConfig& config);
 

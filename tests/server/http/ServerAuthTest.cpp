@@ -193,4 +193,5 @@ TEST(ServerAuth, RequestExtrasNameTheKindAndTheCurrentCredentials)
     EXPECT_EQ(bare.type, MusicServerType::emby);
     EXPECT_FALSE(bare.credentialData);
     EXPECT_FALSE(bare.credentialHeader);
+    EXPECT_FALSE(requestExtra(*stranger, renewal).tokenRefresh) << "nothing to renew the session with";
 }
