@@ -45,8 +45,8 @@ ObservableValue<MusicServerSettings>& musicServerSettings();
 // Tells the listeners (the record changed in place), then saves the section.
 bool saveSearchHistory();
 // Once the upgrade to version 1 has moved the legacy server into a server
-// record, the password and login data have no reader left: drop them from
-// the settings file.
+// record (or found no address to make one of), the password and login data
+// have no reader left: drop them from the settings file.
 bool dropLegacyServerSecrets();
 
 } // namespace vantelo

@@ -127,8 +127,11 @@ bool migrateSettings0to1()
 {
     return runMigrationStep(0, [] {
         const MusicServerSettings legacy = musicServerSettings().value();
-        if (isBlankLegacyText(legacy.mainHost))
+        if (isBlankLegacyText(legacy.mainHost)) {
+            // No server to carry them over to: the login data only sat in the clear.
+            dropLegacyServerSecrets();
             return;
+        }
         QList<HostInfo> hosts{migratedHost(*legacy.mainHost)};
         if (!isBlankLegacyText(legacy.bakHost))
             hosts << migratedHost(*legacy.bakHost);

@@ -2,6 +2,8 @@
 
 #include "core/settings/MusicServerSection.h"
 #include "server/core/addresses/HostChangeNotice.h"
+#include "server/http/ServerHttpChain.h"
+#include "server/http/TokenExpiredNotice.h"
 #include "server/registry/ServerRegistry.h"
 #include "ui/shell/bus/AppEventBus.h"
 #include "ui/shell/bus/AppEvents.h"
@@ -17,7 +19,11 @@ void setUpMusicServerApi()
         throw std::logic_error("the music_server section is not loaded");
     device->onChanged = [] { saveMusicServerConfig(); };
     ServerRegistry& registry = ServerRegistry::instance();
+    // The clients made below send through these.
+    if (!registry.http().main)
+        installServerHttpClients(registry);
     registry.attachClientDevice(device);
+    registry.onTokenExpired = &showTokenExpiredNotice;
     if (const ClientDevicePtr attached = registry.clientDevice()) {
         attached->onHostChange = [](const HostChangeNotice& notice) {
             publishEvent(ServerHostChangedEvent{notice.isFirst});

@@ -11,12 +11,16 @@
 #include "core/settings/TransformSettings.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/core/addresses/HostChangeNotice.h"
+#include "server/http/ServerHttpClient.h"
+#include "server/http/SessionRenewal.h"
 #include "server/registry/MusicServerStartup.h"
 #include "server/registry/ServerRegistry.h"
 #include "ui/shell/bus/AppEventBus.h"
 #include "ui/shell/bus/AppEvents.h"
 
 #include "EventLoop.h"
+#include "FakeHttpServer.h"
+#include "fakes/RequestOutcome.h"
 #include "TestSecrets.h"
 #include "FakeServerApi.h"
 #include "SettingsFixture.h"
@@ -321,4 +325,30 @@ TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
     EXPECT_EQ(storedJson("music_server")["currentServerId"], "1") << "adding a server saves the section";
     EXPECT_TRUE(hostChanges.first());
     EXPECT_EQ(logMessagesContaining(QStringLiteral("保存音乐服务器配置")).size(), 1);
+}
+
+TEST_F(ServerAddition, StartUpGivesServerRequestsTheirChainAndTheReloginNotice)
+{
+    setUpMusicServerApi();
+    setUpMusicServerApi(); // a second set-up keeps the shared HTTP objects
+    const ServerHttpClients& http = registry.http();
+    ASSERT_TRUE(http.main && http.retry) << "clients are created with the registry's shared HTTP objects";
+    EXPECT_EQ(http.main->interceptors().size(), 6u);
+    EXPECT_TRUE(http.retry->interceptors().empty());
+
+    // A session renewal started by the registry's chain shows the re-login notice.
+    test::FakeHttpServer server;
+    server.setFallback([](const test::RecordedRequest& request) {
+        return request.header("authorization") == "Bearer fresh" ? test::FakeReply::text("ok")
+                                                                  : test::FakeReply::text("expired", "text/plain", 401);
+    });
+    auto renewal = std::make_shared<SessionRenewal>([]() -> QCoro::Task<std::optional<HttpHeaders>> {
+        co_return HttpHeaders{{"authorization", "Bearer fresh"}};
+    });
+    HttpRequest request = HttpRequest::get(QUrl(server.url(QStringLiteral("/rest/ping"))));
+    request.extras.tokenRefresh = renewal;
+    const test::RequestOutcome outcome = test::runRequest(http.main->send(request));
+    ASSERT_TRUE(outcome.response);
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("Token过期或验证失败")).size(), 1);
+    registry.onTokenExpired = {};
 }

@@ -200,6 +200,9 @@ TEST_F(SettingsLoaderTest, FromVersionZeroABlankMainHostAddsNoServer)
         EXPECT_FALSE(store().contains(QStringLiteral("music_server")));
         EXPECT_EQ(readSettingsVersion(), 3);
         EXPECT_EQ(musicServerSettings().value().searchHistory.size(), 2);
+        // Its login data has no server to go with and leaves the settings file.
+        EXPECT_EQ(musicServerSettings().value().password, std::nullopt);
+        EXPECT_FALSE(storedText("library_settings").contains(QLatin1String("\"pw\"")));
     }
 }
 
