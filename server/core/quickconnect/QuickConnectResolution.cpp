@@ -9,6 +9,9 @@
 #include "server/core/quickconnect/QuickConnectDirectory.h"
 #include "server/records/ServerConfig.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace vantelo {
 
 namespace {
@@ -60,8 +63,11 @@ QCoro::Task<std::optional<QuickConnectServerInfo>> quickConnectResolve(MusicServ
     std::exception_ptr failure;
     try {
         std::optional<QString> target = host;
-        // A reply that names another site is followed, as often as sites are named.
-        for (;;) {
+        // A reply that names another site is followed again, but sites that
+        // keep sending the request on (to each other or to themselves) end it.
+        for (int sitesFollowed = 0;; ++sitesFollowed) {
+            if (sitesFollowed > kMaxQuickConnectSites)
+                throw std::runtime_error("Maximum QuickConnect sites exceeded (" + std::to_string(kMaxQuickConnectSites) + ")");
             const Json reply = co_await postToService(client, serviceAt(target), serverInfoRequest(qcId));
             QuickConnectServerInfo info = quickConnectServerInfoFromJson(reply);
             if (!info.site) {

@@ -10,11 +10,15 @@ namespace vantelo {
 
 class MusicServerApi;
 
+// How many times one resolution follows a reply that names another site.
+inline constexpr int kMaxQuickConnectSites = 5;
+
 // Asks the QuickConnect service at `host` (the directory by default) where
-// the NAS `qcId` is: follows a reply that names another site, and asks for a
-// relay tunnel when the reply knows no relay (falling back to the first
-// reply when the tunnel is refused). Nothing on any failure, which is logged
-// ("failed to get audio station info: ...").
+// the NAS `qcId` is: follows a reply that names another site (at most
+// kMaxQuickConnectSites times), and asks for a relay tunnel when the reply
+// knows no relay (falling back to the first reply when the tunnel is
+// refused). Nothing on any failure, which is logged ("failed to get audio
+// station info: ...").
 QCoro::Task<std::optional<QuickConnectServerInfo>> quickConnectResolve(MusicServerApi& client, QString qcId,
                                                                        std::optional<QString> host = std::nullopt);
 

@@ -198,6 +198,16 @@ TEST_F(QuickConnectResolution, FailuresGiveNoLine)
         EXPECT_EQ(server.urls(), QStringList{lan()});
         EXPECT_FALSE(server.api().lineChosen());
     }
+    {
+        // A directory that keeps naming itself as the site to ask is not followed forever.
+        directory.http().clearRequests();
+        test::ServerWithLines& server = station({test::typedHost(lan())});
+        directory.interceptNext(QStringLiteral("/Serv.php"), test::quickConnectElsewhere(directoryHost()), 20);
+        EXPECT_FALSE(resolve());
+        EXPECT_EQ(directory.requests().size(), 1 + kMaxQuickConnectSites);
+        EXPECT_EQ(server.urls(), QStringList{lan()});
+        EXPECT_TRUE(log.text().contains(QStringLiteral("Maximum QuickConnect sites exceeded (5)")));
+    }
 }
 
 TEST_F(QuickConnectResolution, WithoutAnIdOnlyTheLineIsChosen)
