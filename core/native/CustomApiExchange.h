@@ -16,7 +16,9 @@ struct HttpResponse;
 struct CustomApiExchange {
     QString url;
     QString method;
-    QMap<QString, QString> requestHeaders;                // empty when the request had none
+    // Empty when the request had none. The values of "authorization",
+    // "proxy-authorization" and "cookie" (the user's interface secret) show as "***".
+    QMap<QString, QString> requestHeaders;
     std::optional<int> statusCode;                        // none for an error
     std::optional<QMap<QString, QString>> responseHeaders; // none for an error
     QString body;                                         // reply text, or the error's text form
