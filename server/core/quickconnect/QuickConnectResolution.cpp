@@ -125,7 +125,11 @@ QCoro::Task<bool> resolveQuickConnectHosts(MusicServerApi& client)
             if (!url.isEmpty())
                 supplied.append(HostInfo{url, false, false, std::nullopt});
         }
-        mergeHosts(config, supplied);
+        // A reply without any address (a NAS that is not connected to the
+        // service right now) must not wipe the addresses it gave before: they
+        // may still answer on the local network.
+        if (!supplied.isEmpty())
+            mergeHosts(config, supplied);
     }
     if (config.hosts.size() <= 1)
         co_return false;

@@ -28,7 +28,8 @@ QCoro::Task<std::optional<QuickConnectServerInfo>> requestQuickConnectTunnel(Mus
                                                                              QString controlHost);
 
 // Refreshes the server's QuickConnect addresses (when its user has a
-// QuickConnect id) and chooses a line among all of its addresses. True when a
+// QuickConnect id; a reply that gives none keeps the earlier ones) and
+// chooses a line among all of its addresses. True when a
 // line was chosen; false, without a choice, when the server has fewer than
 // two addresses.
 QCoro::Task<bool> resolveQuickConnectHosts(MusicServerApi& client);

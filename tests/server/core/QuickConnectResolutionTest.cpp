@@ -210,6 +210,18 @@ TEST_F(QuickConnectResolution, FailuresGiveNoLine)
     }
 }
 
+TEST_F(QuickConnectResolution, AReplyWithoutAddressesKeepsTheEarlierOnes)
+{
+    // The service knows no address of the NAS right now: the addresses it
+    // supplied before stay, and the NAS is reached there.
+    const HostInfo earlier = test::suppliedHost(lan());
+    const HostInfo typedElsewhere = test::typedHost(QStringLiteral("http://127.0.0.9:1/"));
+    test::ServerWithLines& server = station({typedElsewhere, earlier}, QStringLiteral("unknown-id"));
+    EXPECT_TRUE(resolve());
+    EXPECT_EQ(server.urls(), (QStringList{typedElsewhere.url, lan()}));
+    EXPECT_EQ(server.api().baseUrl(), lan());
+}
+
 TEST_F(QuickConnectResolution, WithoutAnIdOnlyTheLineIsChosen)
 {
     test::ServerWithLines& server =
