@@ -2,6 +2,7 @@
 
 #include "core/text/SemanticVersion.h"
 #include "server/clients/UnimplementedOperationError.h"
+#include "server/http/SessionRenewal.h"
 #include "server/records/ServerConfig.h"
 
 #include <QRegularExpression>
@@ -14,6 +15,22 @@ MusicServerApi::MusicServerApi(ServerConfig& config, ServerHttpClients http)
 }
 
 MusicServerApi::~MusicServerApi() = default;
+
+std::shared_ptr<SessionRenewal> MusicServerApi::sessionRenewal()
+{
+    if (!m_renewal) {
+        m_renewal = std::make_shared<SessionRenewal>([this]() -> QCoro::Task<std::optional<HttpHeaders>> {
+            const std::optional<AuthHeaders> renewed = co_await tokenRefresher()();
+            if (!renewed)
+                co_return std::nullopt;
+            HttpHeaders headers;
+            for (auto it = renewed->begin(); it != renewed->end(); ++it)
+                headers.set(it.key().toUtf8(), it.value().toUtf8());
+            co_return headers;
+        });
+    }
+    return m_renewal;
+}
 
 bool kindImplements(ServerOperation operation, MusicServerType kind)
 {

@@ -26,6 +26,7 @@
 namespace vantelo {
 
 class ServerConfig;
+class SessionRenewal;
 
 // Authentication headers (name to value) a renewed session yields.
 using AuthHeaders = QMap<QString, QString>;
@@ -107,6 +108,10 @@ public:
     // ---- operations that send nothing, or establish or test the address (not guarded)
 
     virtual TokenRefresher tokenRefresher() = 0;
+    // The client's re-login as its requests carry it in their extras
+    // ("tokenRefresh"): one single-flight renewal over tokenRefresher, shared
+    // by every request of this client.
+    std::shared_ptr<SessionRenewal> sessionRenewal();
     // The request that tests an access address: Subsonic "rest/ping" (with
     // its authentication query, added by its client), Navidrome and Plex the
     // empty path, Emby and Jellyfin "System/Ping", Audio Station
@@ -192,6 +197,7 @@ private:
     ServerConfig& m_config;
     ServerHttpClients m_http;
     bool m_lineChosen = false;
+    std::shared_ptr<SessionRenewal> m_renewal;
 };
 
 } // namespace vantelo

@@ -126,7 +126,9 @@ QCoro::Task<void> sendHostCheck(MusicServerApi& client, QString url)
     ServerConfig& config = client.config();
     const ServerCredentials* credentials = currentCredentials(config);
     const HttpHeaders headers = credentials ? serverAuthHeaders(*credentials, config.serverType) : HttpHeaders();
-    const HttpResponse reply = co_await client.http().main->get(target, headers, requestExtraWithoutRefresh(config));
+    // A check that meets an expired session renews it like any other request.
+    const HttpResponse reply =
+        co_await client.http().main->get(target, headers, requestExtra(config, client.sessionRenewal()));
     if (reply.statusCode != 200)
         throw std::runtime_error("HTTP status " + std::to_string(reply.statusCode));
 }

@@ -33,8 +33,9 @@ QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client);
 QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, AccessLineCheck check);
 
 // The client kind's host check: GET the address followed by the kind's check
-// path, with its query, authentication headers and request extras; only
-// status 200 counts as an answer.
+// path, with its query, authentication headers and request extras (so a 401
+// renews the session and the check is repeated); only status 200 counts as
+// an answer.
 AccessLineCheck hostCheckOf(MusicServerApi& client);
 
 // Makes `host` the address in use after checking it with the client's ping

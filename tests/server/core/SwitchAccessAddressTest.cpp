@@ -1,3 +1,4 @@
+#include "server/clients/ServerApiFactory.h"
 #include "server/core/addresses/AddressMessages.h"
 #include "server/core/addresses/LineChoice.h"
 #include "server/core/addresses/ServerAddressOrderer.h"
@@ -112,4 +113,43 @@ TEST(HostCheck, SendsTheKindsCheckAndWantsStatus200)
     EXPECT_FALSE(test::awaitTask(testAccessAddress(hostCheckOf(jellyfin.api()), other, 1, std::nullopt)).ok);
     EXPECT_EQ(emptyAnswer.requestsTo(QStringLiteral("/System/Ping")).size(), 1);
     EXPECT_TRUE(log.text().contains(QStringLiteral("host ") + other + QStringLiteral(" test error: HTTP status 204")));
+}
+
+namespace {
+
+// A client whose re-login hands out a fresh Plex token.
+class RenewingApi : public test::FakeServerApi {
+public:
+    using FakeServerApi::FakeServerApi;
+    int renewals = 0;
+    TokenRefresher tokenRefresher() override
+    {
+        return [this]() -> QCoro::Task<std::optional<AuthHeaders>> {
+            ++renewals;
+            co_return AuthHeaders{{QStringLiteral("X-Plex-Token"), QStringLiteral("fresh")}};
+        };
+    }
+};
+
+} // namespace
+
+TEST(HostCheck, AnExpiredSessionIsRenewedAndTheCheckRepeated)
+{
+    test::FakeHttpServer plex;
+    plex.setFallback([](const test::RecordedRequest& request) {
+        return request.header("x-plex-token") == "fresh" ? FakeReply::xml("<MediaContainer/>")
+                                                          : FakeReply::statusOnly(401);
+    });
+    const QString url = plex.url(QStringLiteral("/"));
+    test::ServerWithLines server({typedHost(url)}, MusicServerType::plex, true, false);
+    registerServerApiFactory(MusicServerType::plex, [](ServerConfig& config, const ServerHttpClients& http) {
+        return std::make_unique<RenewingApi>(config, http);
+    });
+    auto& api = static_cast<RenewingApi&>(serverApi(*server.config, createServerHttpClients({}, {})));
+
+    EXPECT_TRUE(test::awaitTask(testAccessAddress(hostCheckOf(api), url, 0, std::nullopt)).ok);
+    EXPECT_EQ(api.renewals, 1);
+    ASSERT_EQ(plex.requests().size(), 2);
+    EXPECT_EQ(plex.requests().last().header("x-plex-token"), "fresh");
+    EXPECT_EQ(api.sessionRenewal(), api.sessionRenewal()) << "one renewal per client";
 }
