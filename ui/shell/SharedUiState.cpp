@@ -24,6 +24,14 @@ void SharedUiState::setMultiSelectBar(QObject* bar)
     emit multiSelectBarChanged();
 }
 
+void SharedUiState::setLoginPageActive(bool active)
+{
+    if (m_loginPageActive == active)
+        return;
+    m_loginPageActive = active;
+    emit loginPageActiveChanged();
+}
+
 bool closeNowPlayingPanel()
 {
     SharedUiState::instance().setNowPlayingPanelShown(false);

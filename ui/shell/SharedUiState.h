@@ -11,12 +11,14 @@ namespace vantelo {
 //  - multiSelectBar: the bar a song list hands over while its selection mode
 //    is on (none otherwise); the now-playing control bar shows it in place of
 //    its own controls.
+//  - loginPageActive: the login page was entered (set by the login flow).
 // QML: `SharedUiState.nowPlayingPanelShown`, `SharedUiState.multiSelectBar`.
 class SharedUiState : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool nowPlayingPanelShown READ nowPlayingPanelShown WRITE setNowPlayingPanelShown NOTIFY
                    nowPlayingPanelShownChanged)
     Q_PROPERTY(QObject* multiSelectBar READ multiSelectBar WRITE setMultiSelectBar NOTIFY multiSelectBarChanged)
+    Q_PROPERTY(bool loginPageActive READ loginPageActive WRITE setLoginPageActive NOTIFY loginPageActiveChanged)
 public:
     static SharedUiState& instance();
 
@@ -24,15 +26,19 @@ public:
     void setNowPlayingPanelShown(bool shown);
     QObject* multiSelectBar() const { return m_multiSelectBar; }
     void setMultiSelectBar(QObject* bar);
+    bool loginPageActive() const { return m_loginPageActive; }
+    void setLoginPageActive(bool active);
 
 signals:
     void nowPlayingPanelShownChanged();
     void multiSelectBarChanged();
+    void loginPageActiveChanged();
 
 private:
     SharedUiState() = default;
     bool m_nowPlayingPanelShown = false;
     QPointer<QObject> m_multiSelectBar;
+    bool m_loginPageActive = false;
 };
 
 // Closes the now-playing panel (screens call it before they navigate away

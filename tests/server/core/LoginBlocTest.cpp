@@ -1,0 +1,465 @@
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/SavedPlayQueue.h"
+#include "core/settings/TransformSettings.h"
+#include "core/settings/SettingsStore.h"
+#include "core/time/Delay.h"
+#include "server/clients/ServerApiFactory.h"
+#include "server/core/PlaybackSide.h"
+#include "server/core/login/LoginBloc.h"
+#include "server/http/HttpError.h"
+#include "server/http/ServerAuth.h"
+#include "server/http/ServerHttpChain.h"
+#include "server/registry/ServerRegistry.h"
+#include "ui/shell/SharedUiState.h"
+
+#include "EventLoop.h"
+#include "FakeClock.h"
+#include "FakeHttpServer.h"
+#include "FakeServerApi.h"
+#include "LoggedLines.h"
+#include "TempAppDirs.h"
+#include "fakes/FakeAudioStationServer.h"
+#include "fakes/TestServerRecords.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace vantelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Step = CurrentLoginState;
+
+HttpError refusal(MSExceptionType type, QVariant data = {})
+{
+    return HttpError::refusal(HttpRequest::get(QUrl(QStringLiteral("http://127.0.0.1/rest/ping"))), std::nullopt,
+                              MSErrorInfo(type, std::nullopt, std::move(data)), QStringLiteral("refused"));
+}
+
+// A client whose login runs the test's script (after an optional wait on
+// the application clock); without a script it succeeds.
+class ScriptedLoginApi : public test::FakeServerApi {
+public:
+    using Script = std::function<bool(ScriptedLoginApi&)>;
+    ScriptedLoginApi(ServerConfig& config, ServerHttpClients http, const Script& script, Clock::Duration wait)
+        : FakeServerApi(config, std::move(http)), m_script(script), m_wait(wait)
+    {
+    }
+
+    QCoro::Task<bool> login() override
+    {
+        calls.append(QStringLiteral("login"));
+        if (m_wait > Clock::Duration::zero())
+            co_await delayFor(m_wait);
+        co_return m_script ? m_script(*this) : true;
+    }
+
+private:
+    const Script& m_script;
+    Clock::Duration m_wait;
+};
+
+// A client that logs in the way an Audio Station does: the login form to
+// "webapi/auth.cgi" through the server chain, keeping the station's pending
+// two-step token when it asks for a one-time code.
+class StationLoginApi : public test::FakeServerApi {
+public:
+    using FakeServerApi::FakeServerApi;
+
+    QCoro::Task<bool> login() override
+    {
+        ServerCredentials& credentials = *currentCredentials(config());
+        HttpRequest request = HttpRequest::post(QUrl(baseUrl() + QStringLiteral("webapi/auth.cgi")));
+        request.headers = serverAuthHeaders(credentials, MusicServerType::audioStation);
+        request.extras = requestExtraWithoutRefresh(config());
+        request.body = RequestBody::json(loginBodyFor(credentials, MusicServerType::audioStation));
+        try {
+            const HttpResponse reply = co_await http().main->send(request);
+            credentials.audioStationToken = audioStationTokenFromJson(reply.json()["data"]);
+            credentials.token.reset();
+            co_return true;
+        } catch (const HttpError& error) {
+            if (error.error() && error.error()->type() == MSExceptionType::twoFactorRequired)
+                credentials.token = error.error()->data().toString();
+            throw;
+        }
+    }
+};
+
+// Records what the login page's reset asked of playback.
+class RecordingPlayback : public PlaybackSide {
+public:
+    QStringList calls;
+    void clearPlayQueue() override { calls << QStringLiteral("clearPlayQueue"); }
+    void stopCurrentPlayer() override { calls << QStringLiteral("stopCurrentPlayer"); }
+    std::optional<Song> currentSong() const override { return std::nullopt; }
+    QCoro::Task<> reloadCurrentQueueSong() override { co_return; }
+    bool serverReady() const override { return true; }
+    QCoro::Task<std::optional<BuiltPlayQueue>> buildPlayQueue(PlayRequest) override { co_return std::nullopt; }
+    QCoro::Task<QString> loadLyrics(LyricsInfo) override { co_return QString(); }
+    QCoro::Task<bool> confirmMobileNetworkPlayback() override { co_return true; }
+    QCoro::Task<bool> requestAudioPermission() override { co_return true; }
+    QCoro::Task<bool> requestNotificationPermission() override { co_return true; }
+};
+
+class LoginTest : public ::testing::Test {
+protected:
+    LoginTest()
+    {
+        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        // The sections a completed login writes.
+        transformSettingsHolder().set(TransformSettings{});
+        otherSettingsHolder().set(OtherSettings{});
+        dataFetchSettingsHolder().set(DataFetchSettings{});
+        ServerRegistry::instance().attachClientDevice(device);
+        useScriptedLogins();
+        bloc.listen(&context, [this](const LoginState& state) { steps << loginFields(state).state; });
+    }
+    ~LoginTest() override
+    {
+        for (MusicServerType kind : kAllServerTypes)
+            registerServerApiFactory(kind, {});
+        ServerRegistry::instance().detachClientDevice();
+        installPlaybackSide(nullptr);
+        closeSettingsStore();
+    }
+
+    void useScriptedLogins(Clock::Duration wait = Clock::Duration::zero())
+    {
+        for (MusicServerType kind : kAllServerTypes)
+            registerServerApiFactory(kind, [this, wait](ServerConfig& config, const ServerHttpClients& http) {
+                return std::make_unique<ScriptedLoginApi>(config, http, script, wait);
+            });
+    }
+
+    void pick(MusicServerType kind) { bloc.add(ChangeLoginStateEvent{kind, {}, {}, {}, {}}); }
+    static StartLoginEvent typed(const QString& address, std::optional<QString> qcId = std::nullopt)
+    {
+        StartLoginEvent event;
+        event.host = address;
+        event.qcId = std::move(qcId);
+        event.username = QStringLiteral("ann");
+        event.password = QStringLiteral("s3cret");
+        return event;
+    }
+    const LoginStateFields& now() const { return bloc.fields(); }
+    test::FakeServerApi& pendingApi() const { return static_cast<test::FakeServerApi&>(*bloc.pendingServer()->api()); }
+
+    test::TempAppDirs dirs;
+    ClientDevicePtr device = newClientDevice(test::testDeviceIdentity(), {});
+    ScriptedLoginApi::Script script;
+    LoginBloc bloc;
+    QObject context;
+    QList<Step> steps;
+    test::FakeHttpServer server;
+};
+
+} // namespace
+
+TEST(LoginEvents, PrintedFormsHideThePasswordAndTheCode)
+{
+    ChangeLoginStateEvent change{MusicServerType::subsonic, Step::selectHost,
+                                 QList<QUrl>{QUrl(QStringLiteral("http://10.0.0.2")),
+                                             QUrl(QStringLiteral("http://10.0.0.2:4040"))},
+                                 std::nullopt, true};
+    EXPECT_EQ(change.toString(),
+              QStringLiteral("ChangeLoginStateEvent { api: MusicServerType.subsonic, state: CurrentLoginState.selectHost, "
+                             "hosts: [http://10.0.0.2, http://10.0.0.2:4040], error: null, directMode: true}"));
+    EXPECT_EQ(ChangeLoginStateEvent{}.toString(),
+              QStringLiteral("ChangeLoginStateEvent { api: null, state: null, hosts: null, error: null, directMode: null}"));
+
+    StartLoginEvent start;
+    start.otpLogin = true;
+    start.qcId = QStringLiteral("MyNas");
+    start.username = QStringLiteral("ann");
+    start.password = QStringLiteral("s3cret");
+    start.otpCode = QStringLiteral("135790");
+    EXPECT_EQ(start.toString(),
+              QStringLiteral("StartLoginEvent { otpLogin: true, host: null, qcId: MyNas, username: ann, password: ***, "
+                             "otpCode: ***, selectedUrl: null}"));
+    EXPECT_EQ(EnterLoginPageEvent{}.toString(), QStringLiteral("EnterLoginPageEvent"));
+}
+
+TEST_F(LoginTest, EventsAreLoggedWithoutSecretsAtDebugLevel)
+{
+    test::LoggedLines log;
+    pick(MusicServerType::subsonic);
+    bloc.add(typed(server.url(QStringLiteral("/"))));
+    const QString text = log.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("LoginBloc: StartLoginEvent { otpLogin: false, host: http://127.0.0.1:")));
+    EXPECT_TRUE(text.contains(QStringLiteral("password: ***")));
+    EXPECT_FALSE(text.contains(QStringLiteral("s3cret")));
+}
+
+TEST_F(LoginTest, NewHolderAndLoginPageStartIdleInDirectMode)
+{
+    EXPECT_TRUE(std::holds_alternative<LoginInitial>(bloc.state()));
+    EXPECT_EQ(now().state, Step::idle);
+    EXPECT_TRUE(now().directMode);
+    EXPECT_FALSE(now().serverType);
+
+    auto playback = std::make_shared<RecordingPlayback>();
+    installPlaybackSide(playback);
+    savedPlayQueueJson() = Json{{"currentIndex", 2}};
+    saveSettingsSection(QString::fromLatin1(kSavedPlayQueueKey), Json{{"currentIndex", 2}});
+    SharedUiState::instance().setLoginPageActive(false);
+    bloc.add(ChangeLoginStateEvent{MusicServerType::plex, Step::fail, {}, QStringLiteral("Server error"), false});
+
+    bloc.add(EnterLoginPageEvent{});
+    EXPECT_TRUE(SharedUiState::instance().loginPageActive());
+    EXPECT_EQ(playback->calls, (QStringList{"clearPlayQueue", "stopCurrentPlayer"}));
+    EXPECT_FALSE(savedPlayQueueJson());
+    EXPECT_FALSE(readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey)));
+    EXPECT_TRUE(std::holds_alternative<LoginInitial>(bloc.state()));
+    EXPECT_EQ(now(), LoginStateFields{});
+}
+
+TEST_F(LoginTest, ChangeOfStepClearsTheErrorAndKeepsWhatItDoesNotGive)
+{
+    bloc.add(ChangeLoginStateEvent{MusicServerType::jellyfin, Step::fail, QList<QUrl>{QUrl("http://a/")},
+                                   QStringLiteral("Not found"), false});
+    EXPECT_EQ(now().error, QStringLiteral("Not found"));
+    bloc.add(ChangeLoginStateEvent{MusicServerType::jellyfin, Step::idle, {}, {}, {}});
+    EXPECT_EQ(now().state, Step::idle);
+    EXPECT_FALSE(now().error);
+    EXPECT_FALSE(now().directMode);
+    EXPECT_EQ(now().hosts, QList<QUrl>{QUrl("http://a/")});
+    EXPECT_EQ(now().serverType, MusicServerType::jellyfin);
+    bloc.add(ChangeLoginStateEvent{std::nullopt, {}, {}, {}, {}});
+    EXPECT_FALSE(now().serverType) << "the kind is always taken from the event";
+}
+
+TEST_F(LoginTest, NothingStartsBeforeAKindIsPicked)
+{
+    bloc.add(typed(server.url(QStringLiteral("/"))));
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_FALSE(bloc.pendingServer());
+}
+
+TEST_F(LoginTest, AddressWithPortLogsInAndBecomesTheCurrentServer)
+{
+    const std::optional<QString> before = device->currentServerId;
+    pick(MusicServerType::subsonic);
+    steps.clear();
+    bloc.add(typed(server.url(QStringLiteral("/"))));
+
+    EXPECT_EQ(steps, (QList<Step>{Step::loading, Step::success}));
+    const ServerConfigPtr record = bloc.pendingServer();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->hosts.size(), 1);
+    EXPECT_EQ(record->hosts.first().url, server.url(QStringLiteral("/")));
+    EXPECT_TRUE(record->hosts.first().canModify);
+    EXPECT_TRUE(record->directMode);
+    EXPECT_EQ(record->username(), QStringLiteral("ann"));
+    EXPECT_EQ(currentCredentials(*record)->password, QStringLiteral("s3cret"));
+    EXPECT_FALSE(currentCredentials(*record)->qcId) << "only Audio Station keeps the QuickConnect field";
+    EXPECT_EQ(device->currentServerId, record->id());
+    EXPECT_EQ(device->server(record->id()), record);
+    EXPECT_EQ(bloc.previousServerId(), before);
+    EXPECT_EQ(pendingApi().calls, QStringList{"login"});
+}
+
+TEST_F(LoginTest, PlainAddressAsksForTheLineThenLogsInOnTheChosenOne)
+{
+    pick(MusicServerType::subsonic);
+    bloc.add(typed(QStringLiteral("192.168.1.10")));
+    EXPECT_EQ(now().state, Step::selectHost);
+    EXPECT_EQ(now().hosts.size(), 3);
+    EXPECT_EQ(now().hosts.first(), QUrl(QStringLiteral("http://192.168.1.10")));
+    EXPECT_EQ(bloc.rememberedUsername(), QStringLiteral("ann"));
+    EXPECT_EQ(bloc.rememberedPassword(), QStringLiteral("s3cret"));
+    EXPECT_FALSE(bloc.pendingServer()) << "no client before the choice";
+
+    StartLoginEvent choice;
+    choice.username = bloc.rememberedUsername();
+    choice.password = bloc.rememberedPassword();
+    choice.selectedUrl = QUrl(QStringLiteral("http://192.168.1.10:4040"));
+    bloc.add(choice);
+    EXPECT_EQ(now().state, Step::success);
+    EXPECT_EQ(bloc.pendingServer()->hosts.first().url, QStringLiteral("http://192.168.1.10:4040/"));
+}
+
+TEST_F(LoginTest, AudioStationEntryIsAQuickConnectIdUnlessItLooksLikeAnAddress)
+{
+    pick(MusicServerType::audioStation);
+    bloc.add(typed(QStringLiteral("ignored.example"), QStringLiteral("MyNas")));
+    EXPECT_EQ(now().state, Step::success);
+    EXPECT_TRUE(bloc.pendingServer()->hosts.isEmpty());
+    EXPECT_EQ(currentCredentials(*bloc.pendingServer())->qcId, QStringLiteral("MyNas"));
+
+    for (const QString& address : {QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.2:5000")}) {
+        bloc.add(ChangeLoginStateEvent{MusicServerType::audioStation, Step::idle, {}, {}, {}});
+        bloc.add(typed(QStringLiteral("ignored.example"), address));
+        EXPECT_EQ(now().state, Step::selectHost) << address.toStdString();
+        EXPECT_TRUE(now().hosts.first().toString().contains(address)) << address.toStdString();
+    }
+
+    // Plex without an address signs in through the account.
+    bloc.add(ChangeLoginStateEvent{MusicServerType::plex, Step::idle, {}, {}, {}});
+    bloc.add(typed(QString()));
+    EXPECT_EQ(now().state, Step::success);
+    EXPECT_TRUE(bloc.pendingServer()->hosts.isEmpty());
+}
+
+TEST_F(LoginTest, AnAddressThatGivesNoCandidateFails)
+{
+    test::LoggedLines log;
+    pick(MusicServerType::emby);
+    bloc.add(typed(QStringLiteral("ftp://nas.local")));
+    EXPECT_EQ(now().state, Step::fail);
+    EXPECT_FALSE(now().error);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("未找到可用的访问地址")));
+}
+
+TEST_F(LoginTest, LoginFailuresEndInTheirStep)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(ScriptedLoginApi&)> login;
+        Step step;
+        std::optional<QString> error;
+    };
+    const auto throwing = [](MSExceptionType type) {
+        return [type](ScriptedLoginApi&) -> bool { throw refusal(type); };
+    };
+    const std::vector<Case> cases = {
+        {"login answers false", [](ScriptedLoginApi&) { return false; }, Step::fail, std::nullopt},
+        {"wrong password", throwing(MSExceptionType::invalidUsernameOrPassword), Step::fail, std::nullopt},
+        {"Plex account with servers", throwing(MSExceptionType::pleaseSelectPlexServer), Step::selectPlexServer,
+         std::nullopt},
+        {"code needed", throwing(MSExceptionType::twoFactorRequired), Step::otp, std::nullopt},
+        {"server error", throwing(MSExceptionType::serverError), Step::fail, QStringLiteral("Server error")},
+        {"parse error", throwing(MSExceptionType::responseParseError), Step::fail,
+         QStringLiteral("Response parse error")},
+        {"old client", throwing(MSExceptionType::clientVersionTooLow), Step::fail,
+         QStringLiteral("Client version too low")},
+        {"legacy refused", throwing(MSExceptionType::unsupportedAuthenticationMethod), Step::fail,
+         QStringLiteral("Unsupported authentication method")},
+        {"not found", throwing(MSExceptionType::notFound), Step::fail, QStringLiteral("Not found")},
+        {"unreachable",
+         [](ScriptedLoginApi&) -> bool {
+             throw HttpError(HttpErrorKind::connectionError, HttpRequest::get(QUrl("http://127.0.0.1:9/")),
+                             std::nullopt, QStringLiteral("Connection refused"));
+         },
+         Step::fail, QStringLiteral("Connection refused")},
+        {"anything else", [](ScriptedLoginApi&) -> bool { throw std::runtime_error("broken"); }, Step::fail,
+         std::nullopt},
+    };
+    pick(MusicServerType::navidrome);
+    for (const Case& c : cases) {
+        test::LoggedLines log;
+        script = c.login;
+        bloc.add(ChangeLoginStateEvent{MusicServerType::navidrome, Step::idle, {}, QStringLiteral("old"), {}});
+        bloc.add(typed(server.url(QStringLiteral("/"))));
+        EXPECT_EQ(now().state, c.step) << c.name;
+        EXPECT_EQ(now().error, c.error) << c.name;
+        EXPECT_FALSE(device->server(bloc.pendingServer()->id())) << c.name << ": not registered";
+        if (std::string(c.name) != "login answers false")
+            EXPECT_TRUE(log.text().contains(QStringLiteral("登录失败："))) << c.name;
+    }
+}
+
+TEST(LoginErrorText, EveryRefusalHasItsEnglishText)
+{
+    const std::vector<std::pair<MSExceptionType, const char*>> table = {
+        {MSExceptionType::responseParseError, "Response parse error"},
+        {MSExceptionType::serverError, "Server error"},
+        {MSExceptionType::invalidUsernameOrPassword, "Invalid username or password"},
+        {MSExceptionType::unknown, "Unknown error"},
+        {MSExceptionType::missingParameter, "Missing parameter"},
+        {MSExceptionType::clientVersionTooLow, "Client version too low"},
+        {MSExceptionType::serverVersionTooLow, "Server version too low"},
+        {MSExceptionType::unsupportedAuthenticationMethod, "Unsupported authentication method"},
+        {MSExceptionType::insufficientPermissions, "Insufficient permissions"},
+        {MSExceptionType::trialExpired, "Trial expired"},
+        {MSExceptionType::pleaseSelectPlexServer, "Please select the Plex server to connect"},
+        {MSExceptionType::notFound, "Not found"},
+        {MSExceptionType::twoFactorRequired, "Two-factor authentication required"},
+    };
+    for (const auto& [type, text] : table)
+        EXPECT_EQ(loginErrorText(type), QString::fromLatin1(text)) << msExceptionTypeName(type).toStdString();
+}
+
+TEST_F(LoginTest, ASecondStartWhileLoadingIsIgnored)
+{
+    test::ScopedFakeClock clock;
+    useScriptedLogins(1s);
+    pick(MusicServerType::subsonic);
+    bloc.add(typed(server.url(QStringLiteral("/"))));
+    const ServerConfigPtr first = bloc.pendingServer();
+    bloc.add(typed(server.url(QStringLiteral("/other/"))));
+    EXPECT_EQ(bloc.pendingServer(), first);
+    clock->advance(1s);
+    EXPECT_EQ(now().state, Step::success);
+    EXPECT_EQ(pendingApi().calls, QStringList{"login"});
+    EXPECT_EQ(device->servers().size(), 1);
+}
+
+TEST_F(LoginTest, OneTimeCodeGoesToThePendingClient)
+{
+    int logins = 0;
+    script = [&logins](ScriptedLoginApi& api) {
+        ++logins;
+        if (currentCredentials(api.config())->otpCode != QStringLiteral("135790"))
+            throw refusal(MSExceptionType::twoFactorRequired);
+        return true;
+    };
+    pick(MusicServerType::audioStation);
+    StartLoginEvent code;
+    code.otpLogin = true;
+    code.otpCode = QStringLiteral("000000");
+
+    // Without an earlier attempt a code answer is an ordinary login.
+    StartLoginEvent first = typed(QString(), QStringLiteral("MyNas"));
+    first.otpLogin = true;
+    first.otpCode = QStringLiteral("000000");
+    bloc.add(first);
+    EXPECT_EQ(now().state, Step::fail) << "a code attempt asked again ends in fail";
+    EXPECT_EQ(now().error, QStringLiteral("Two-factor authentication required"));
+
+    bloc.add(typed(QString(), QStringLiteral("MyNas")));
+    EXPECT_EQ(now().state, Step::otp);
+    const ServerConfigPtr pending = bloc.pendingServer();
+    bloc.add(code);
+    EXPECT_EQ(now().state, Step::fail);
+    EXPECT_EQ(now().error, QStringLiteral("Two-factor authentication required"));
+    code.otpCode = QStringLiteral("135790");
+    bloc.add(code);
+    EXPECT_EQ(now().state, Step::success);
+    EXPECT_EQ(bloc.pendingServer(), pending);
+    EXPECT_EQ(pendingApi().calls, (QStringList{"login", "login", "login"}));
+    EXPECT_EQ(logins, 4);
+    EXPECT_EQ(device->currentServerId, pending->id());
+}
+
+TEST_F(LoginTest, OneTimeCodeAgainstTheStation)
+{
+    test::FakeAudioStationServer station;
+    station.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+    station.requireOneTimeCode(QStringLiteral("ann"), QStringLiteral("135790"));
+    const ServerHttpClients http = createServerHttpClients({}, {});
+    registerServerApiFactory(MusicServerType::audioStation, [&http](ServerConfig& config, const ServerHttpClients&) {
+        return std::make_unique<StationLoginApi>(config, http);
+    });
+
+    pick(MusicServerType::audioStation);
+    bloc.add(typed(QString(), station.baseUrl().toString()));
+    ASSERT_TRUE(test::waitUntil([this] { return now().state != Step::loading; }));
+    ASSERT_EQ(now().state, Step::otp);
+    const ServerConfigPtr pending = bloc.pendingServer();
+    EXPECT_TRUE(currentCredentials(*pending)->token) << "the station's pending token is kept";
+
+    StartLoginEvent code;
+    code.otpLogin = true;
+    code.otpCode = QStringLiteral("135790");
+    bloc.add(code);
+    ASSERT_TRUE(test::waitUntil([this] { return now().state != Step::loading; }));
+    EXPECT_EQ(now().state, Step::success);
+    EXPECT_EQ(bloc.pendingServer(), pending);
+    EXPECT_EQ(station.loginCount(), 1) << "one session, after the code";
+    EXPECT_TRUE(currentCredentials(*pending)->audioStationToken);
+    EXPECT_EQ(device->currentServerId, pending->id());
+}
