@@ -39,8 +39,9 @@ public:
     virtual void clearPlayQueue() = 0;
     // Stops the back end of the current player type; nothing when there is none.
     virtual void stopCurrentPlayer() = 0;
-    // The current song of the play queue; none when the queue is empty.
-    virtual std::optional<Song> currentSong() const = 0;
+    // The current song of the play queue (its row id is the queue entry's
+    // key); none when the queue is empty.
+    virtual std::optional<SongEntity> currentSong() const = 0;
     // Reads the current queue song again from the library (its starred state changed).
     virtual QCoro::Task<> reloadCurrentQueueSong() = 0;
     // False until the last play queue has been restored at start-up.

@@ -95,7 +95,7 @@ public:
     QStringList calls;
     void clearPlayQueue() override { calls << QStringLiteral("clearPlayQueue"); }
     void stopCurrentPlayer() override { calls << QStringLiteral("stopCurrentPlayer"); }
-    std::optional<Song> currentSong() const override { return std::nullopt; }
+    std::optional<SongEntity> currentSong() const override { return std::nullopt; }
     QCoro::Task<> reloadCurrentQueueSong() override { co_return; }
     bool serverReady() const override { return true; }
     QCoro::Task<std::optional<BuiltPlayQueue>> buildPlayQueue(PlayRequest) override { co_return std::nullopt; }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QStringList>
+
+namespace vantelo {
+
+// Marks songs of the current server as favourites (`star`) or removes the
+// mark, one request per song in list order, with a progress overlay for more
+// than one song. The songs the server accepted are written to the local
+// library (starred now, or cleared); when one request is refused the loop
+// stops there, the songs accepted before it are still written, and the
+// failure is reported ("Operation failed" when `notify`). With `notify` the
+// changed songs are read back and announced on the application event bus.
+// True only when every song was marked. Without a current server it warns
+// and answers false; an empty list answers false. A request or database
+// failure that throws reaches the caller, with the overlay closed.
+QCoro::Task<bool> markSongsFavourite(bool star, QStringList songIds, bool notify = true);
+
+} // namespace vantelo
