@@ -11,6 +11,7 @@
 #include "server/http/ServerAuth.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/registry/ServerRegistry.h"
+#include "server/subsonic/SubsonicApi.h"
 #include "ui/shell/SharedUiState.h"
 
 #include "EventLoop.h"
@@ -20,6 +21,7 @@
 #include "LoggedLines.h"
 #include "TempAppDirs.h"
 #include "fakes/FakeAudioStationServer.h"
+#include "fakes/FakeSubsonicServer.h"
 #include "fakes/TestServerRecords.h"
 
 #include <QDir>
@@ -462,4 +464,77 @@ TEST_F(LoginTest, OneTimeCodeAgainstTheStation)
     EXPECT_EQ(station.loginCount(), 1) << "one session, after the code";
     EXPECT_TRUE(currentCredentials(*pending)->audioStationToken);
     EXPECT_EQ(device->currentServerId, pending->id());
+}
+
+namespace {
+
+// The login flow with the real Subsonic client against the Subsonic fake.
+class SubsonicLoginFlow : public LoginTest {
+protected:
+    SubsonicLoginFlow()
+    {
+        subsonic.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+        registerServerApiFactory(MusicServerType::subsonic, [this](ServerConfig& config, const ServerHttpClients&) {
+            return std::make_unique<SubsonicApi>(config, http);
+        });
+        pick(MusicServerType::subsonic);
+    }
+    void logIn(const StartLoginEvent& event)
+    {
+        bloc.add(event);
+        ASSERT_TRUE(test::waitUntil([this] { return now().state != Step::loading; }));
+    }
+
+    test::FakeSubsonicServer subsonic;
+    ServerHttpClients http = createServerHttpClients({}, {});
+};
+
+} // namespace
+
+TEST_F(SubsonicLoginFlow, PlainAddressOffersTheDefaultPortsThenLogsInOnTheChosenLine)
+{
+    logIn(typed(QStringLiteral("127.0.0.1")));
+    ASSERT_EQ(now().state, Step::selectHost);
+    EXPECT_TRUE(now().hosts.contains(QUrl(QStringLiteral("http://127.0.0.1:4040")))) << "the kind's default port";
+    EXPECT_TRUE(subsonic.http().requests().isEmpty());
+
+    StartLoginEvent choice;
+    choice.username = bloc.rememberedUsername();
+    choice.password = bloc.rememberedPassword();
+    choice.selectedUrl = subsonic.baseUrl();
+    logIn(choice);
+    EXPECT_EQ(now().state, Step::success);
+    const ServerConfigPtr record = bloc.pendingServer();
+    EXPECT_EQ(record->hosts.first().url, subsonic.baseUrl().toString());
+    EXPECT_TRUE(record->api()->lineChosen());
+    EXPECT_EQ(device->currentServerId, record->id());
+    EXPECT_EQ(subsonic.http().requestsTo(QStringLiteral("/rest/ping")).size(), 1);
+}
+
+TEST_F(SubsonicLoginFlow, WrongPasswordFailsWithoutText)
+{
+    StartLoginEvent event = typed(subsonic.baseUrl().toString());
+    event.password = QStringLiteral("wrong");
+    logIn(event);
+    EXPECT_EQ(now().state, Step::fail);
+    EXPECT_FALSE(now().error);
+    EXPECT_FALSE(device->currentServerId);
+}
+
+TEST_F(SubsonicLoginFlow, ServerRefusingTokensIsLoggedInWithThePasswordForm)
+{
+    subsonic.setTokenAuthSupported(false);
+    logIn(typed(subsonic.baseUrl().toString()));
+    EXPECT_EQ(now().state, Step::success);
+    EXPECT_TRUE(currentCredentials(*bloc.pendingServer())->useLegacyAuth);
+    EXPECT_EQ(subsonic.passwordFormCount(), 1);
+}
+
+TEST_F(SubsonicLoginFlow, UnreachableAddressFailsWithTheClientErrorText)
+{
+    logIn(typed(QStringLiteral("http://127.0.0.1:1/")));
+    EXPECT_EQ(now().state, Step::fail);
+    ASSERT_TRUE(now().error);
+    EXPECT_FALSE(now().error->isEmpty());
+    EXPECT_FALSE(device->currentServerId);
 }
