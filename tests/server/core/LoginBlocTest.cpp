@@ -244,6 +244,8 @@ TEST_F(LoginTest, NothingStartsBeforeAKindIsPicked)
 TEST_F(LoginTest, AddressWithPortLogsInAndBecomesTheCurrentServer)
 {
     const std::optional<QString> before = device->currentServerId;
+    int saves = 0;
+    device->onChanged = [&saves] { ++saves; };
     pick(MusicServerType::subsonic);
     steps.clear();
     bloc.add(typed(server.url(QStringLiteral("/"))));
@@ -261,6 +263,7 @@ TEST_F(LoginTest, AddressWithPortLogsInAndBecomesTheCurrentServer)
     EXPECT_EQ(device->currentServerId, record->id());
     EXPECT_EQ(device->server(record->id()), record);
     EXPECT_EQ(bloc.previousServerId(), before);
+    EXPECT_EQ(saves, 1) << "the device record is saved with the new server";
     EXPECT_EQ(pendingApi().calls, QStringList{"login"});
 }
 
