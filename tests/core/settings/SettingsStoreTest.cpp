@@ -6,6 +6,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace vantelo;
 using namespace std::chrono_literals;
@@ -52,6 +56,48 @@ TEST_F(SettingsStoreTest, FileIsPrivateAndEverySaveKeepsTheOtherSections)
     EXPECT_EQ(storedText("lyrics"), QStringLiteral("{\"b\":2}"));
     // No temporary file is left beside the store.
     EXPECT_EQ(QDir(dirs.configHome()).entryList(QDir::Files), QStringList{QStringLiteral("settings.json")});
+}
+
+// A process killed in the middle of rewriting the store leaves the last
+// complete file behind: the next start reads every section.
+TEST_F(SettingsStoreTest, AWriterKilledMidWriteLeavesTheLastCompleteFile)
+{
+    store().set(QStringLiteral("theme_settings"), QStringLiteral("{\"themeType\":2}"));
+    // Big enough that a write takes a while; each round kills the writer at
+    // another point of the write after its first complete one.
+    const QString big(128 * 1024, QLatin1Char('x'));
+    const auto started = std::chrono::steady_clock::now();
+    store().set(QStringLiteral("last_playlist"), big);
+    const auto oneWrite = std::chrono::steady_clock::now() - started;
+    store().remove(QStringLiteral("last_playlist"));
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        int written[2];
+        ASSERT_EQ(pipe(written), 0);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            KeyValueStore writer(storePath());
+            for (qint64 i = 0;; ++i) {
+                writer.set(QStringLiteral("last_playlist"), big + QString::number(i));
+                (void)!write(written[1], "w", 1);
+            }
+        }
+        char done = 0;
+        ASSERT_EQ(read(written[0], &done, 1), 1);
+        std::this_thread::sleep_for(oneWrite * round / 3);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(written[0]);
+        close(written[1]);
+
+        const KeyValueStore reopened(storePath());
+        EXPECT_FALSE(QFile::exists(storePath() + QStringLiteral(".broken")));
+        EXPECT_EQ(reopened.string(QStringLiteral("theme_settings")), QStringLiteral("{\"themeType\":2}"));
+        const auto queue = reopened.string(QStringLiteral("last_playlist"));
+        ASSERT_TRUE(queue);
+        EXPECT_TRUE(queue->startsWith(big));
+    }
 }
 
 TEST_F(SettingsStoreTest, BrokenFileIsSetAsideAndTheStoreStartsEmpty)
