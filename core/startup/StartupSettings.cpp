@@ -10,10 +10,17 @@ namespace vantelo::StartupSettings {
 
 bool storedDebugMode()
 {
-    // Read before the sections are loaded, straight from the store; a broken
-    // section fails start-up's first stage like any other step.
-    const auto other = readSettingsSection(QString::fromLatin1(LanguageSettings::sectionKey), &LanguageSettings::fromJson);
-    return other && other->isDebugMode();
+    // Read before the sections are loaded, straight from the store. An
+    // unreadable section counts as off: failing here would skip loading the
+    // settings, so the broken section would never be replaced and every later
+    // start would fail the same way. Loading the sections logs the failure.
+    try {
+        const auto other =
+            readSettingsSection(QString::fromLatin1(LanguageSettings::sectionKey), &LanguageSettings::fromJson);
+        return other && other->isDebugMode();
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 AppLanguage language()

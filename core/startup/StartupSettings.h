@@ -13,7 +13,7 @@ namespace vantelo {
 // write, in one place.
 namespace StartupSettings {
 
-// "other".debugMode read straight from the store; false when missing.
+// "other".debugMode read straight from the store; false when missing or unreadable.
 bool storedDebugMode();
 // "other".language; system when missing or unknown.
 AppLanguage language();
