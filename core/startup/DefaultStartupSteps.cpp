@@ -1,5 +1,6 @@
 #include "core/startup/DefaultStartupSteps.h"
 
+#include "core/library/CurrentServerType.h"
 #include "core/logging/Log.h"
 #include "core/native/CustomApiCapture.h"
 #include "core/platform/AppLifecycle.h"
@@ -16,6 +17,7 @@
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/MusicServerStartup.h"
 #include "server/subsonic/SubsonicApi.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QGuiApplication>
 #include <stdexcept>
@@ -96,8 +98,12 @@ void DefaultStartupSteps::setUpServerApi()
     setUpMusicServerApi();
 }
 
-// WIRING POINT: the local database "vantelo.db".
-QCoro::Task<> DefaultStartupSteps::openDatabase() { co_return; }
+QCoro::Task<> DefaultStartupSteps::openDatabase()
+{
+    LibraryDatabase::Options options;
+    options.currentServerType = [] { return currentServerType(); };
+    co_await openLibraryDatabase(std::move(options));
+}
 
 void DefaultStartupSteps::installLifecycleHandler()
 {

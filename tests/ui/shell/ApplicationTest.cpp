@@ -9,10 +9,14 @@
 #include "core/startup/StateHolderRegistry.h"
 #include "core/text/ToastCenter.h"
 #include "core/text/Toasts.h"
+#include "core/storage/AppPaths.h"
+#include "store/db/LibraryDatabase.h"
 
 #include "EventLoop.h"
 #include "TempAppDirs.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -38,6 +42,7 @@ void resetProcessState()
 {
     ToastCenter::instance().clear();
     PlatformServices::instance().reset();
+    closeLibraryDatabase();
     closeSettingsStore();
     Localization::instance().setLanguageSource([] { return AppLanguage::system; });
     Localization::instance().refresh();
@@ -86,8 +91,15 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
         EXPECT_FALSE(application.stateHolders()->isCreated<AppBloc>());
         EXPECT_NE(application.stateHolders()->holder(QStringLiteral("AppBloc")), nullptr);
         // Nothing stored: logging runs at INFO, so debug lines are not written.
+        // The library database was created in the application support folder.
+        const QString databasePath = QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vantelo.db"));
+        EXPECT_TRUE(libraryDatabase().isOpen());
+        EXPECT_EQ(libraryDatabase().path(), databasePath);
+        EXPECT_TRUE(QFile::exists(databasePath));
         const QString log = todaysLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("数据库位置：") + databasePath));
         EXPECT_TRUE(log.contains(QStringLiteral("应用初始化完毕")));
+        EXPECT_FALSE(log.contains(QStringLiteral("初始化应用失败")));
         EXPECT_FALSE(log.contains(QStringLiteral("初始化应用中...")));
     }
     resetProcessState();
@@ -121,6 +133,31 @@ TEST(Application, StartsFromStoredSettings)
         const QString log = todaysLog();
         EXPECT_TRUE(log.contains(QStringLiteral("初始化应用中..."))) << "debugMode turns debug lines on";
         EXPECT_TRUE(log.contains(QStringLiteral("恢复窗口信息：width:1280.0,height:720.0")));
+    }
+    resetProcessState();
+}
+
+// A database that cannot be opened ends start-up there, yet the user still
+// gets the root window, at its default size.
+TEST(Application, ADatabaseThatCannotBeOpenedStillShowsTheWindow)
+{
+    test::TempAppDirs dirs;
+    // A folder where the database file should be.
+    ASSERT_TRUE(QDir().mkpath(QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vantelo.db"))));
+    {
+        Application application;
+        test::awaitTask(application.start());
+        QQuickWindow* window = application.rootWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
+        EXPECT_EQ(window->size(), QSize(1000, 600));
+        const QString log = todaysLog();
+        EXPECT_TRUE(log.contains(QStringLiteral("初始化应用失败: "))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("initApplication step 4")));
+        // Steps 5 to 12 were skipped.
+        EXPECT_FALSE(log.contains(QStringLiteral("TV 模式：")));
+        EXPECT_FALSE(log.contains(QStringLiteral("恢复窗口信息：")));
+        EXPECT_FALSE(log.contains(QStringLiteral("应用初始化完毕")));
     }
     resetProcessState();
 }
