@@ -1,24 +1,10 @@
 #include "core/startup/AppStartup.h"
 
+#include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
 #include "core/startup/TvMode.h"
 
 namespace vantelo {
-
-namespace {
-
-QString describeFailure(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-} // namespace
 
 QCoro::Task<> AppStartup::run()
 {
@@ -58,7 +44,7 @@ QCoro::Task<> AppStartup::run()
         failure = std::current_exception();
     }
     if (failure)
-        logError(QStringLiteral("初始化应用失败: ") + describeFailure(failure) + QStringLiteral("\n    at ") + m_step);
+        logError(QStringLiteral("初始化应用失败: ") + errorText(failure) + QStringLiteral("\n    at ") + m_step);
     // The user always gets a window, possibly with services missing.
     m_steps.showRootWindow();
 }

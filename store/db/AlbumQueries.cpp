@@ -1,5 +1,6 @@
 #include "store/db/AlbumQueries.h"
 
+#include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
 #include "server/models/RowId.h"
 #include "store/db/AlbumRows.h"
@@ -172,7 +173,7 @@ QCoro::Task<std::optional<AlbumEntity>> AlbumQueries::albumDetail(AlbumDetailSou
     } catch (...) {
         error = std::current_exception();
     }
-    logError(QStringLiteral("albumDetailExt error: ") + describeException(error));
+    logError(QStringLiteral("albumDetailExt error: ") + errorText(error));
     co_return co_await queryAlbumById(rowKey);
 }
 

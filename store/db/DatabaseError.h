@@ -28,16 +28,4 @@ public:
     explicit RowTypeError(const QString& message) : DatabaseError(message) {}
 };
 
-// The message of a caught exception, for log lines.
-inline QString describeException(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 } // namespace vantelo

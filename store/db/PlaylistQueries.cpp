@@ -1,5 +1,6 @@
 #include "store/db/PlaylistQueries.h"
 
+#include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
 #include "store/db/QueryRows.h"
 #include "server/models/RowId.h"
@@ -109,7 +110,7 @@ QCoro::Task<std::optional<PlaylistEntity>> PlaylistQueries::fetchPlaylistDetail(
     } catch (...) {
         error = std::current_exception();
     }
-    logError(QStringLiteral("playlistDetailExt error: ") + describeException(error));
+    logError(QStringLiteral("playlistDetailExt error: ") + errorText(error));
     co_return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #include "server/core/addresses/AccessLineRace.h"
 
 #include "core/logging/Log.h"
-#include "server/core/ErrorText.h"
+#include "core/logging/ErrorText.h"
 #include "core/time/Delay.h"
 
 #include <coroutine>

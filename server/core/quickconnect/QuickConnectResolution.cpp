@@ -1,7 +1,7 @@
 #include "server/core/quickconnect/QuickConnectResolution.h"
 
 #include "core/logging/Log.h"
-#include "server/core/ErrorText.h"
+#include "core/logging/ErrorText.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/core/addresses/LineChoice.h"
 #include "server/http/ServerAuth.h"

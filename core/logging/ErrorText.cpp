@@ -1,8 +1,8 @@
-#include "server/core/ErrorText.h"
+#include "core/logging/ErrorText.h"
 
 namespace vantelo {
 
-QString errorText(std::exception_ptr error)
+QString errorText(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);

@@ -6,7 +6,8 @@
 namespace vantelo {
 
 // The text a caught failure shows in a log line: what() of a standard
-// exception (request failures describe themselves without their query).
-QString errorText(std::exception_ptr error);
+// exception (request failures describe themselves without their query),
+// "unknown error" for anything else.
+QString errorText(const std::exception_ptr& error);
 
 } // namespace vantelo
