@@ -286,6 +286,8 @@ TEST_F(SettingsLoaderTest, FromVersionZeroTheLegacyServerBecomesAServerRecord)
                   (QStringList{QStringLiteral("jazz"), QStringLiteral("周杰伦")}));
         EXPECT_EQ(musicServerSettings().value().password, std::nullopt);
         EXPECT_FALSE(storedText("library_settings").contains(QLatin1String("\"pw\"")));
+        EXPECT_EQ(storedJson("library_settings")["password"], Json());
+        EXPECT_EQ(storedJson("library_settings")["loginInfo"], Json::object());
         EXPECT_FALSE(storedText("music_server").contains(QLatin1String("\"pw\"")));
     }
 }
