@@ -1,0 +1,19 @@
+#include "store/download/AudioDownloadRunner.h"
+
+#include "store/download/DownloadTaskTable.h"
+
+namespace vantelo {
+
+void AudioDownloadRunner::cancel()
+{
+    m_cancelToken.cancel();
+    m_cancelToken = DownloadCancelToken();
+    running = false;
+}
+
+QCoro::Task<qint64> AudioDownloadRunner::countDownloadTasks()
+{
+    return (m_database ? DownloadTaskTable(*m_database) : DownloadTaskTable()).countDownloadTasks();
+}
+
+} // namespace vantelo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "store/sync/BackgroundTaskEvents.h"
+
+#include <QCoroTask>
+#include <memory>
+
+namespace vantelo {
+
+class LibraryDatabase;
+
+// Tells the downloads started under it that they were cancelled. Copies share
+// the mark; a new token starts uncancelled.
+class DownloadCancelToken {
+public:
+    void cancel() { *m_cancelled = true; }
+    bool isCancelled() const { return *m_cancelled; }
+
+private:
+    std::shared_ptr<bool> m_cancelled = std::make_shared<bool>(false);
+};
+
+// The one download worker's state as the background task holder drives it:
+// whether the worker loop runs, the token its downloads watch and the queue's
+// database. The loop and the automatic downloads belong to the download queue.
+class AudioDownloadRunner {
+public:
+    explicit AudioDownloadRunner(LibraryDatabase* database = nullptr) : m_database(database) {}
+    virtual ~AudioDownloadRunner() = default;
+
+    // Set while the worker loop runs; keeps a second loop from starting.
+    bool running = false;
+    const DownloadCancelToken& cancelToken() const { return m_cancelToken; }
+
+    // Cancels the downloads in flight, gives later ones a fresh token and
+    // marks the worker stopped.
+    void cancel();
+    // The number of rows of the download queue.
+    virtual QCoro::Task<qint64> countDownloadTasks();
+
+    // The worker loop: downloads the queued songs one after another, reporting
+    // its entry to `add`.
+    virtual QCoro::Task<> downloadNextTask(BackgroundTaskSink add) = 0;
+    // Queues the favourite and frequently played songs for download.
+    virtual QCoro::Task<> autoDownloadFavorites(BackgroundTaskSink add) = 0;
+
+protected:
+    LibraryDatabase* database() const { return m_database; }
+
+private:
+    LibraryDatabase* m_database;
+    DownloadCancelToken m_cancelToken;
+};
+
+} // namespace vantelo

@@ -1,0 +1,239 @@
+#include "store/sync/BackgroundTaskBloc.h"
+
+#include "core/logging/Log.h"
+#include "core/platform/Connectivity.h"
+#include "core/time/Clock.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/core/addresses/LineChoice.h"
+#include "server/registry/ServerRegistry.h"
+#include "store/download/AudioDownloadRunner.h"
+#include "store/sync/ServerSyncRunner.h"
+#include "ui/shell/bus/AppEvents.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vantelo {
+
+namespace {
+
+// Unforced host checks run at most this often.
+constexpr qint64 kHostCheckIntervalSeconds = 720;
+
+QString networkLabel(ConnectivityResult type)
+{
+    switch (type) {
+    case ConnectivityResult::bluetooth:
+        return QStringLiteral("蓝牙");
+    case ConnectivityResult::wifi:
+        return QStringLiteral("WiFi");
+    case ConnectivityResult::ethernet:
+        return QStringLiteral("以太网");
+    case ConnectivityResult::mobile:
+        return QStringLiteral("移动网络");
+    case ConnectivityResult::vpn:
+        return QStringLiteral("VPN");
+    case ConnectivityResult::none:
+    case ConnectivityResult::other:
+        break;
+    }
+    return QStringLiteral("无");
+}
+
+// One line test of the line choice: the client's ping of that address.
+QCoro::Task<void> pingLine(MusicServerApi* client, QString url)
+{
+    if (!co_await client->ping(url))
+        throw std::runtime_error("the address did not answer the ping");
+}
+
+} // namespace
+
+BackgroundTaskBloc::BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyncRunner& sync,
+                                       ServerRegistry& registry, AppEventBus& bus, QObject* parent)
+    : Bloc(QStringLiteral("BackgroundTaskBloc："), BackgroundTaskInitial{}, parent),
+      m_downloads(downloads),
+      m_sync(sync),
+      m_registry(registry)
+{
+    on<AddBackgroundTaskEvent>([this](const AddBackgroundTaskEvent& event) {
+        emitWith<BackgroundTaskUpdated>([&](BackgroundTaskFields& next) {
+            QList<BackgroundTask> tasks{event.task};
+            for (const BackgroundTask& task : next.tasks) {
+                if (task.type != event.task.type)
+                    tasks.append(task);
+            }
+            next.tasks = tasks;
+            if (event.task.type == BackgroundTaskType::downloadAudio)
+                next.downloadCount = event.task.pendingCount;
+        });
+    });
+    on<RemoveBackgroundTaskEvent>([this](const RemoveBackgroundTaskEvent& event) {
+        const auto without = [&](BackgroundTaskFields& next) {
+            next.tasks.removeIf([&](const BackgroundTask& task) { return task.type == event.taskType; });
+            if (event.taskType == BackgroundTaskType::downloadAudio)
+                next.downloadCount = 0;
+        };
+        if (event.taskType == BackgroundTaskType::connectServer)
+            emitWith<ConnectServerTaskFinished>(without);
+        else if (event.taskType == BackgroundTaskType::loadingData)
+            emitWith<SyncServerDataTaskFinished>(without);
+        else
+            emitWith<BackgroundTaskUpdated>(without);
+    });
+    on<StartServerDataSyncEvent>([this](const StartServerDataSyncEvent& event) -> QCoro::Task<> {
+        co_await m_sync.startServerDataSync(sink(), event.force, event.server);
+    });
+    on<CancelServerDataSyncEvent>([this](const CancelServerDataSyncEvent& event) {
+        if (event.serverId)
+            m_sync.cancelServerDataSync(*event.serverId);
+        else
+            emitWith<SyncServerDataTaskCanceled>([](BackgroundTaskFields&) {});
+    });
+    on<StartOfflineModeCheckEvent>([this](const StartOfflineModeCheckEvent& event) -> QCoro::Task<> {
+        if (event.force) {
+            m_hostCheck.connecting = false;
+            m_hostCheck.lastCheckTime.reset();
+        }
+        co_await checkServerHosts(event.autoSwitch, event.force);
+        emitWith<BackgroundTaskUpdated>([this](BackgroundTaskFields& next) { next.useBakHost = m_hostCheck.useBakHost; });
+    });
+    on<CancelOfflineModeCheckEvent>([this](const CancelOfflineModeCheckEvent&) {
+        m_hostCheck.connecting = false;
+        m_hostCheck.lastCheckTime.reset();
+    });
+    on<StartDownloadAudioEvent>([this](const StartDownloadAudioEvent& event) -> QCoro::Task<> {
+        co_await startDownloads(event.checkDownloadPlaylist);
+    });
+    on<CancelDownloadAudioEvent>([this](const CancelDownloadAudioEvent&) -> QCoro::Task<> { co_await cancelDownloads(); });
+    on<OnHostChangedEvent>([this](const OnHostChangedEvent& event) {
+        m_hostCheck.useBakHost = !event.isFirst;
+        emitWith<BackgroundTaskUpdated>([&](BackgroundTaskFields& next) { next.useBakHost = !event.isFirst; });
+    });
+
+    m_subscriptions << bus.eventsOfType<ConnectivityResult>().listen(
+        this, [this](const ConnectivityResult& type) { onNetworkType(type); });
+    m_subscriptions << bus.eventsOfType<AppLifecycleChangedEvent>().listen(
+        this, [this](const AppLifecycleChangedEvent& event) {
+            if (event.state == QStringLiteral("AppLifecycleState.resumed"))
+                add(StartOfflineModeCheckEvent{false, false});
+        });
+    m_subscriptions << bus.eventsOfType<ServerHostChangedEvent>().listen(
+        this, [this](const ServerHostChangedEvent& event) { add(OnHostChangedEvent{event.isFirst}); });
+}
+
+BackgroundTaskBloc::~BackgroundTaskBloc() { closeHolder(); }
+
+void BackgroundTaskBloc::closeHolder()
+{
+    for (BusSubscription& subscription : m_subscriptions)
+        subscription.cancel();
+    m_subscriptions.clear();
+    close();
+}
+
+BackgroundTaskSink BackgroundTaskBloc::sink()
+{
+    QPointer<BackgroundTaskBloc> self(this);
+    return [self](BackgroundTaskEvent event) {
+        if (self)
+            self->add(std::move(event));
+    };
+}
+
+void BackgroundTaskBloc::onNetworkType(ConnectivityResult type)
+{
+    if (type == m_lastConnectivity)
+        return;
+    m_lastConnectivity = type;
+    logInfo(QStringLiteral("当前网络连接类型：") + networkLabel(type));
+    if (type == ConnectivityResult::wifi) {
+        // Back home: the main line is tried first again.
+        if (MusicServerApi* client = currentServerEntry(m_registry))
+            client->currentHostIndex = 0;
+    }
+    if (type == ConnectivityResult::mobile || type == ConnectivityResult::wifi)
+        add(StartOfflineModeCheckEvent{true, true});
+}
+
+QCoro::Task<> BackgroundTaskBloc::checkServerHosts(bool autoSwitch, bool force)
+{
+    if (const ClientDevicePtr device = m_registry.clientDevice())
+        device->cellular = currentConnectivity() == ConnectivityResult::mobile;
+    if (m_hostCheck.connecting) {
+        logDebug(QStringLiteral("正在连接服务器，跳过检测"));
+        co_return;
+    }
+    const QDateTime now = Clock::instance().now();
+    if (!force && m_hostCheck.lastCheckTime && m_hostCheck.lastCheckTime->secsTo(now) < kHostCheckIntervalSeconds)
+        co_return;
+    MusicServerApi* client = currentServerEntry(m_registry);
+    if (!client) {
+        logWarning(QStringLiteral("未检测到已配置的媒体服务器"));
+        co_return;
+    }
+    add(AddBackgroundTaskEvent{connectServerTask()});
+    m_hostCheck.connecting = true;
+    m_hostCheck.lastCheckTime = now;
+
+    if (currentConnectivity() == ConnectivityResult::none) {
+        logWarning(QStringLiteral("当前无网络连接"));
+    } else {
+        try {
+            bool answered = false;
+            bool lineFound = true;
+            if (autoSwitch) {
+                const std::optional<QString> chosen = co_await choosePreferredLine(
+                    *client, [client](const QString& url) { return pingLine(client, url); });
+                logDebug(QStringLiteral("自动切换服务器: ") + printed(chosen));
+                lineFound = chosen.has_value();
+            }
+            if (lineFound) {
+                answered = co_await client->ping();
+                logDebug(QStringLiteral("网络测试结果: ") + printed(answered));
+            }
+            if (answered && m_hostCheck.connecting)
+                m_hostCheck.useBakHost = client->currentHostIndex > 0;
+        } catch (const std::exception& error) {
+            logError(QStringLiteral("ping server error: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    if (m_hostCheck.connecting) {
+        m_hostCheck.connecting = false;
+        add(RemoveBackgroundTaskEvent{BackgroundTaskType::connectServer});
+    }
+}
+
+QCoro::Task<> BackgroundTaskBloc::startDownloads(bool checkDownloadPlaylist)
+{
+    if (checkDownloadPlaylist) {
+        co_await m_downloads.autoDownloadFavorites(sink());
+        co_return;
+    }
+    const qint64 count = co_await m_downloads.countDownloadTasks();
+    if (count > 0) {
+        add(AddBackgroundTaskEvent{BackgroundTask{BackgroundTaskType::downloadAudio, true, m_downloads.running, count,
+                                                  std::nullopt, QStringLiteral("/downloads")}});
+    } else {
+        add(RemoveBackgroundTaskEvent{BackgroundTaskType::downloadAudio});
+    }
+    if (count > 0 && !m_downloads.running)
+        m_downloads.downloadNextTask(sink()); // the worker loop runs on by itself
+}
+
+QCoro::Task<> BackgroundTaskBloc::cancelDownloads()
+{
+    m_downloads.cancel();
+    if (co_await m_downloads.countDownloadTasks() == 0)
+        add(RemoveBackgroundTaskEvent{BackgroundTaskType::downloadAudio});
+}
+
+void openBackgroundTasks(const BackgroundTaskBloc& holder, const std::function<void()>& toggleTaskPanel)
+{
+    const QList<BackgroundTask>& tasks = fieldsOf(holder.state()).tasks;
+    if (std::none_of(tasks.begin(), tasks.end(), [](const BackgroundTask& task) { return task.hasDetail; }))
+        return;
+    toggleTaskPanel();
+}
+
+} // namespace vantelo

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "server/models/Album.h"
+#include "server/models/Artist.h"
+#include "server/models/Song.h"
+#include "store/db/PagedResult.h"
+
+#include <QStringList>
+
+namespace vantelo {
+
+// Whether a page result says that more pages follow: paged (size above 0)
+// and either no total with items on this page, or a total beyond this page
+// with a full page.
+template<typename T>
+bool pageHasMore(const PagedResult<T>& page)
+{
+    if (page.pageSize <= 0)
+        return false;
+    if (!page.total)
+        return !page.items.isEmpty();
+    return *page.total > page.page * page.pageSize && page.items.size() >= page.pageSize;
+}
+
+// Two consecutive pages requested together: their items in page order; more
+// pages follow only when both pages say so.
+template<typename T>
+struct PagePair {
+    PagedResult<T> first;
+    PagedResult<T> second;
+
+    QList<T> items() const { return first.items + second.items; }
+    bool hasMore() const { return pageHasMore(first) && pageHasMore(second); }
+};
+
+inline QString listedId(const Song& song) { return song.id; }
+inline QString listedId(const Album& album) { return album.id; }
+inline QString listedId(const Artist& artist) { return artist.itemId; }
+
+// Follows one paged listing of a synchronisation pass and tells whether it
+// ran to its natural end. Only a listing that did may sweep the rows it did
+// not see: a page that repeats the page before it (some servers repeat their
+// last page past a limit) or a page that comes short before the announced
+// total cuts the listing, and so does a failure or a cancellation.
+class ListingWalk {
+public:
+    enum class Step { more, end, cut };
+
+    // Judges the next page of the listing, in order.
+    template<typename T>
+    Step take(const PagedResult<T>& page)
+    {
+        const Step step = judge(page);
+        return step == Step::end ? finish() : step;
+    }
+
+    // Both pages of a pair: cut when either is, more only when both have more.
+    template<typename T>
+    Step take(const PagePair<T>& pair)
+    {
+        const Step first = judge(pair.first);
+        if (first == Step::cut)
+            return Step::cut;
+        const Step second = judge(pair.second);
+        if (second == Step::cut)
+            return Step::cut;
+        return first == Step::more && second == Step::more ? Step::more : finish();
+    }
+
+    // The listing stopped early (a failed request, a cancellation).
+    Step cut();
+    // Whether the listing reached its natural end.
+    bool complete() const { return m_complete; }
+    // Why the listing was cut, for the log; empty when it was not.
+    const QString& cutReason() const { return m_cutReason; }
+
+private:
+    template<typename T>
+    Step judge(const PagedResult<T>& page)
+    {
+        QStringList ids;
+        ids.reserve(page.items.size());
+        for (const T& item : page.items)
+            ids.append(listedId(item));
+        return judgeIds(ids, page.total, page.page, page.pageSize, pageHasMore(page));
+    }
+    Step judgeIds(const QStringList& ids, std::optional<qint64> total, qint64 page, qint64 pageSize, bool hasMore);
+    Step finish();
+    Step cutFor(QString reason);
+
+    QStringList m_previousIds;
+    bool m_complete = false;
+    bool m_cut = false;
+    QString m_cutReason;
+};
+
+} // namespace vantelo

@@ -1,0 +1,527 @@
+#include "store/sync/ServerSyncRunner.h"
+
+#include "core/bloc/TextForm.h"
+#include "core/logging/Log.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/text/RandomText.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/registry/ServerRegistry.h"
+#include "store/db/AlbumQueries.h"
+#include "store/db/AlbumRows.h"
+#include "store/db/ArtistQueries.h"
+#include "store/db/FolderQueries.h"
+#include "store/db/StaleRows.h"
+#include "store/sync/LibrarySyncWrites.h"
+#include "store/sync/PagedListing.h"
+#include "store/sync/SyncProgressLabels.h"
+
+#include <QScopeGuard>
+#include <QTimeZone>
+#include <exception>
+
+namespace vantelo {
+
+namespace {
+
+// Thrown by a run's cancellation check; the run reports itself and ends.
+struct SyncCancelled {};
+
+QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
+
+std::optional<qint64> scannedSongCount(const std::optional<MusicServerInfo>& info)
+{
+    if (info && info->scanStatus)
+        return info->scanStatus->count;
+    return std::nullopt;
+}
+
+// Servers on the password form of Subsonic authentication are read album by album.
+bool canListSongsDirectly(const MusicServerApi& client)
+{
+    if (client.serverType() != MusicServerType::subsonic)
+        return true;
+    const ServerCredentials* credentials = currentCredentials(client.config());
+    return !(credentials && credentials->useLegacyAuth);
+}
+
+// Awaits both tasks (already started) and then gives both results; a failure
+// of either is rethrown once neither request is in flight any more.
+template<typename T>
+QCoro::Task<PagePair<T>> bothPages(QCoro::Task<PagedResult<T>> first, QCoro::Task<PagedResult<T>> second)
+{
+    std::exception_ptr error;
+    PagePair<T> pair;
+    try {
+        pair.first = co_await std::move(first);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    try {
+        pair.second = co_await std::move(second);
+    } catch (...) {
+        if (!error)
+            error = std::current_exception();
+    }
+    if (error)
+        std::rethrow_exception(error);
+    co_return pair;
+}
+
+// Audio Station lists albums without a creation time worth sorting by: the
+// stored times follow the server's listing order instead.
+const QDateTime& audioStationAlbumEpoch()
+{
+    static const QDateTime epoch(QDate(1997, 11, 12), QTime(0, 0), QTimeZone::utc());
+    return epoch;
+}
+
+} // namespace
+
+// One synchronisation run of one server section: the three passes and their
+// task-list entries.
+class LibrarySyncRun {
+public:
+    using OperationPtr = ServerSyncRunner::OperationPtr;
+
+    LibrarySyncRun(BackgroundTaskSink add, MusicServerApi& client, QString runId, OperationPtr operation,
+                   LibraryDatabase* database)
+        : m_add(std::move(add)),
+          m_client(client),
+          m_serverId(client.config().id()),
+          m_sectionId(client.currentSectionId()),
+          m_runId(std::move(runId)),
+          m_pageSize(ServerSyncRunner::pageSizeFor(client.serverType())),
+          m_operation(std::move(operation)),
+          m_database(database)
+    {
+    }
+
+    bool running() const { return !m_operation->cancelled; }
+    void checkCancelled() const
+    {
+        if (!running())
+            throw SyncCancelled{};
+    }
+
+    QCoro::Task<> syncSongs(qint64 localCount, bool force, bool resume);
+    QCoro::Task<> syncAlbums();
+    QCoro::Task<> syncArtists();
+
+private:
+    template<typename Queries>
+    Queries queries() const
+    {
+        return m_database ? Queries(*m_database) : Queries();
+    }
+
+    void showPass(BackgroundTaskType pass, qint64 count) const
+    {
+        m_add(AddBackgroundTaskEvent{syncPassTask(pass, syncProgressLabel(pass, count))});
+    }
+    void endPass(BackgroundTaskType pass) const { m_add(RemoveBackgroundTaskEvent{pass}); }
+
+    QCoro::Task<PagePair<Song>> fetchSongPages(int page, QList<SortCriterion> sorts);
+    QCoro::Task<std::optional<PagePair<Album>>> fetchAlbumPages(int page);
+    QCoro::Task<> storeSongs(const QList<Song>& songs, const std::optional<QString>& syncId);
+    QCoro::Task<> sweep(SyncedTable table, const ListingWalk& walk, const QString& what);
+
+    QCoro::Task<> listSongs(qint64 localCount, bool force, bool resume);
+    QCoro::Task<> listAlbums(bool songsPerAlbum);
+    QCoro::Task<> listArtists();
+
+    BackgroundTaskSink m_add;
+    MusicServerApi& m_client;
+    QString m_serverId;
+    QString m_sectionId;
+    QString m_runId;
+    int m_pageSize;
+    OperationPtr m_operation;
+    LibraryDatabase* m_database;
+};
+
+QCoro::Task<> LibrarySyncRun::storeSongs(const QList<Song>& songs, const std::optional<QString>& syncId)
+{
+    QList<SongEntity> entities;
+    entities.reserve(songs.size());
+    for (const Song& song : songs)
+        entities.append(buildSongFromRecord(song, syncId));
+    co_await queries<LibrarySyncWrites>().saveSyncedSongs(entities);
+}
+
+QCoro::Task<> LibrarySyncRun::sweep(SyncedTable table, const ListingWalk& walk, const QString& what)
+{
+    if (!walk.complete()) {
+        logWarning(what + QStringLiteral("列表未完整读取，保留未同步到的数据：") + walk.cutReason());
+        co_return;
+    }
+    co_await queries<StaleRows>().deleteStaleRows(table, m_runId, m_serverId, m_sectionId);
+}
+
+// ---- songs
+
+QCoro::Task<PagePair<Song>> LibrarySyncRun::fetchSongPages(int page, QList<SortCriterion> sorts)
+{
+    SongsQuery first;
+    first.pageSize = m_pageSize;
+    first.page = page;
+    first.sorts = sorts;
+    SongsQuery second = first;
+    second.page = page + 1;
+    // Named so the first page is asked first (argument order is unspecified).
+    QCoro::Task<PagedResult<Song>> firstPage = m_client.getSongs(first);
+    QCoro::Task<PagedResult<Song>> secondPage = m_client.getSongs(second);
+    return bothPages(std::move(firstPage), std::move(secondPage));
+}
+
+QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, bool resume)
+{
+    if (!canListSongsDirectly(m_client)) {
+        logWarning(QStringLiteral("服务器不支持直接获取歌曲数据"));
+        co_return;
+    }
+    logInfo(QStringLiteral("同步歌曲数据中(id: ") + m_runId + QLatin1Char(')'));
+    showPass(BackgroundTaskType::loadingSong, 0);
+    try {
+        co_await listSongs(localCount, force, resume);
+    } catch (...) {
+        endPass(BackgroundTaskType::loadingSong);
+        throw;
+    }
+}
+
+QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resume)
+{
+    int page = 1;
+    if (force) {
+        co_await queries<LibrarySyncWrites>().deleteSongsOfServer(m_serverId, m_sectionId);
+        co_await queries<FolderQueries>().deleteFoldersOfServer(m_serverId, m_sectionId);
+        if (!running()) {
+            endPass(BackgroundTaskType::loadingSong);
+            co_return;
+        }
+    } else if (resume) {
+        // Oldest first, so the songs added since the last run are the ones
+        // past the stored count; the page holding the first of them is read again.
+        page = int(localCount / m_pageSize) + 1;
+    }
+    const bool incremental = dataFetchSettings().incrementalSync;
+    const QList<SortCriterion> sorts{incremental ? SortCriterion{Sort::recentAdd, false}
+                                                 : SortCriterion{Sort::title, true}};
+    ListingWalk walk;
+    for (;;) {
+        const PagePair<Song> pair = co_await fetchSongPages(page, sorts);
+        page += 2;
+        const ListingWalk::Step step = walk.take(pair);
+        const QList<Song> songs = pair.items();
+        if (songs.isEmpty())
+            break;
+        co_await storeSongs(songs, std::nullopt);
+        showPass(BackgroundTaskType::loadingSong, qint64(page - 1) * m_pageSize);
+        if (step != ListingWalk::Step::more || !running())
+            break;
+    }
+    if (!walk.complete() && !walk.cutReason().isEmpty() && running())
+        logWarning(QStringLiteral("歌曲列表未完整读取：") + walk.cutReason());
+    logInfo(QStringLiteral("歌曲数据同步完成(id: ") + m_runId + QLatin1Char(')'));
+    endPass(BackgroundTaskType::loadingSong);
+}
+
+// ---- albums
+
+QCoro::Task<std::optional<PagePair<Album>>> LibrarySyncRun::fetchAlbumPages(int page)
+{
+    AlbumsQuery first;
+    first.pageSize = m_pageSize;
+    first.page = page;
+    first.sorts = {SortCriterion{Sort::recentAdd, false}};
+    AlbumsQuery second = first;
+    second.page = page + 1;
+    std::optional<PagePair<Album>> pair;
+    try {
+        QCoro::Task<PagedResult<Album>> firstPage = m_client.getAlbums(first);
+        QCoro::Task<PagedResult<Album>> secondPage = m_client.getAlbums(second);
+        pair = co_await bothPages(std::move(firstPage), std::move(secondPage));
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("获取专辑数据失败：") + errorText(error));
+        co_return std::nullopt;
+    }
+    if (m_client.serverType() == MusicServerType::audioStation) {
+        qint64 position = qint64(page - 1) * m_pageSize;
+        for (PagedResult<Album>* result : {&pair->first, &pair->second}) {
+            for (Album& album : result->items)
+                album.createdTime = audioStationAlbumEpoch().addSecs(position++);
+        }
+    }
+    co_return pair;
+}
+
+QCoro::Task<> LibrarySyncRun::syncAlbums()
+{
+    const bool songsPerAlbum = !canListSongsDirectly(m_client);
+    if (songsPerAlbum) {
+        co_await queries<LibrarySyncWrites>().deleteSongsOfServer(m_serverId, m_sectionId);
+        if (!running())
+            co_return;
+    }
+    logInfo(QStringLiteral("同步专辑数据中(id: ") + m_runId + QLatin1Char(')'));
+    showPass(BackgroundTaskType::loadingAlbum, 0);
+    try {
+        co_await listAlbums(songsPerAlbum);
+    } catch (...) {
+        endPass(BackgroundTaskType::loadingAlbum);
+        throw;
+    }
+}
+
+QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
+{
+    int page = 1;
+    ListingWalk walk;
+    for (;;) {
+        const std::optional<PagePair<Album>> pair = co_await fetchAlbumPages(page);
+        if (!pair) {
+            walk.cut();
+            break;
+        }
+        page += 2;
+        const ListingWalk::Step step = walk.take(*pair);
+        const QList<Album> albums = pair->items();
+        if (albums.isEmpty())
+            break;
+        QList<AlbumEntity> entities;
+        entities.reserve(albums.size());
+        for (const Album& album : albums)
+            entities.append(copyAlbumWithSyncId(buildAlbumEntity(album), m_runId));
+        co_await queries<AlbumQueries>().saveAlbums(entities);
+        if (songsPerAlbum) {
+            for (const Album& album : albums) {
+                const PagedResult<Song> songs = co_await m_client.getAlbumSongs(album.id, 0);
+                co_await storeSongs(songs.items, m_runId);
+            }
+        }
+        showPass(BackgroundTaskType::loadingAlbum, qint64(page - 1) * m_pageSize);
+        if (!running()) {
+            walk.cut();
+            break;
+        }
+        if (step != ListingWalk::Step::more)
+            break;
+    }
+    co_await sweep(SyncedTable::album, walk, QStringLiteral("专辑"));
+    logInfo(QStringLiteral("专辑数据同步完成(id: ") + m_runId + QLatin1Char(')'));
+    endPass(BackgroundTaskType::loadingAlbum);
+}
+
+// ---- artists
+
+QCoro::Task<> LibrarySyncRun::syncArtists()
+{
+    logInfo(QStringLiteral("同步歌手数据中(id: ") + m_runId + QLatin1Char(')'));
+    showPass(BackgroundTaskType::loadingArtist, 0);
+    try {
+        co_await listArtists();
+    } catch (...) {
+        endPass(BackgroundTaskType::loadingArtist);
+        throw;
+    }
+}
+
+QCoro::Task<> LibrarySyncRun::listArtists()
+{
+    int page = 1;
+    ListingWalk walk;
+    for (;;) {
+        ArtistsQuery query;
+        query.page = page;
+        query.pageSize = m_pageSize;
+        const PagedResult<Artist> result = co_await m_client.getArtists(query);
+        const ListingWalk::Step step = walk.take(result);
+        if (result.items.isEmpty())
+            break;
+        QList<ArtistEntity> entities;
+        entities.reserve(result.items.size());
+        for (const Artist& artist : result.items) {
+            ArtistEntity entity = buildArtistEntity(artist);
+            entity.syncId = m_runId;
+            entities.append(std::move(entity));
+        }
+        co_await queries<ArtistQueries>().saveArtists(entities);
+        if (!running()) {
+            walk.cut();
+            break;
+        }
+        if (step != ListingWalk::Step::more)
+            break;
+        ++page;
+    }
+    co_await sweep(SyncedTable::artist, walk, QStringLiteral("歌手"));
+    logInfo(QStringLiteral("歌手数据同步完成(id: ") + m_runId + QLatin1Char(')'));
+    endPass(BackgroundTaskType::loadingArtist);
+}
+
+// ---- the runner
+
+int ServerSyncRunner::pageSizeFor(MusicServerType kind) { return kind == MusicServerType::subsonic ? 500 : 2000; }
+
+ServerSyncRunner::ServerSyncRunner(ServerRegistry& registry, LibraryDatabase* database)
+    : m_registry(registry), m_database(database)
+{
+}
+
+ServerSyncRunner::~ServerSyncRunner() = default;
+
+bool ServerSyncRunner::isSyncRunning(const QString& serverId) const
+{
+    const auto found = m_operations.find(serverId);
+    return found != m_operations.end() && !found->second->cancelled && !found->second->finished;
+}
+
+void ServerSyncRunner::cancelServerDataSync(const QString& serverId)
+{
+    const auto found = m_operations.find(serverId);
+    if (found != m_operations.end())
+        found->second->cancelled = true;
+}
+
+void ServerSyncRunner::releaseOperation(const QString& serverId, const OperationPtr& operation)
+{
+    operation->finished = true;
+    const auto found = m_operations.find(serverId);
+    if (found != m_operations.end() && found->second == operation)
+        m_operations.erase(found);
+}
+
+void ServerSyncRunner::finishCancelledSync(const BackgroundTaskSink& add, const QString& serverId,
+                                           const OperationPtr& operation)
+{
+    operation->reportedCancel = true;
+    releaseOperation(serverId, operation);
+    logWarning(QStringLiteral("同步任务已取消"));
+    add(RemoveBackgroundTaskEvent{BackgroundTaskType::loadingData});
+}
+
+QCoro::Task<> ServerSyncRunner::startServerDataSync(BackgroundTaskSink add, bool force, ServerConfigPtr server)
+{
+    QString serverId;
+    if (server) {
+        serverId = server->id();
+    } else if (const ClientDevicePtr device = m_registry.clientDevice()) {
+        serverId = device->currentServerId.value_or(QString());
+    }
+    if (isSyncRunning(serverId)) {
+        logWarning(QStringLiteral("同步任务正在进行"));
+        co_return;
+    }
+    add(AddBackgroundTaskEvent{dataSyncTask()});
+    const auto operation = std::make_shared<Operation>();
+    m_operations[serverId] = operation;
+
+    std::optional<QString> failure;
+    try {
+        co_await runServerData(add, force, std::move(server), serverId, operation);
+    } catch (const std::exception& error) {
+        failure = errorText(error);
+    }
+    if (operation->cancelled) {
+        // A cancelled run has no outcome of its own; it reports itself, or is
+        // reported here when it failed before reaching a check.
+        if (!operation->reportedCancel)
+            finishCancelledSync(add, serverId, operation);
+    } else if (failure) {
+        logError(QStringLiteral("同步任务失败：") + *failure);
+        add(RemoveBackgroundTaskEvent{BackgroundTaskType::loadingData});
+    } else {
+        logInfo(QStringLiteral("同步任务完成"));
+        add(RemoveBackgroundTaskEvent{BackgroundTaskType::loadingData});
+    }
+    // Whatever way the run ended, the server may be synchronised again.
+    releaseOperation(serverId, operation);
+}
+
+QCoro::Task<> ServerSyncRunner::syncServerData(BackgroundTaskSink add, bool force, ServerConfigPtr server)
+{
+    const QString serverId = server ? server->id() : QString();
+    const auto found = m_operations.find(serverId);
+    const OperationPtr operation = found != m_operations.end() ? found->second : std::make_shared<Operation>();
+    co_await runServerData(std::move(add), force, std::move(server), serverId, operation);
+}
+
+QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force, ServerConfigPtr server,
+                                              QString serverId, OperationPtr operation)
+{
+    ServerConfigPtr record = server;
+    if (!record) {
+        if (const ClientDevicePtr device = m_registry.clientDevice(); device && device->currentServerId)
+            record = device->server(*device->currentServerId);
+    }
+    MusicServerApi* client = record ? record->api() : nullptr;
+    if (record && !client)
+        client = currentServerEntry(m_registry);
+    if (!record || !client) {
+        logWarning(QStringLiteral("未选择服务器或服务器未连接"));
+        co_return;
+    }
+    if (m_syncId) {
+        logWarning(QStringLiteral("同步数据任务正在进行"));
+        co_return;
+    }
+    if (client->config().directMode) {
+        releaseOperation(serverId, operation);
+        logInfo(QStringLiteral("服务器状态同步完成"));
+        co_return;
+    }
+
+    const QString runId = randomAlphanumeric(10);
+    m_syncId = runId;
+    const auto clearRunId = qScopeGuard([this, runId] {
+        if (m_syncId == runId)
+            m_syncId.reset();
+    });
+    LibrarySyncRun run(add, *client, runId, operation, m_database);
+    try {
+        std::optional<qint64> serverCount = scannedSongCount(record->info);
+        if (!serverCount) {
+            // A server that cannot tell its count is listed in full: an
+            // unknown count must not read as an empty library.
+            try {
+                const MusicServerInfo info = co_await client->getServerStatus();
+                serverCount = scannedSongCount(info);
+                if (!serverCount)
+                    serverCount = scannedSongCount(client->config().info);
+            } catch (const std::exception& error) {
+                logWarning(QStringLiteral("获取服务器状态失败：") + errorText(error));
+            }
+        }
+        const QString& storedId = client->config().id();
+        const qint64 localCount = co_await (m_database ? LibrarySyncWrites(*m_database) : LibrarySyncWrites())
+                                      .countLocalSongs(storedId, client->currentSectionId());
+        logInfo(QStringLiteral("服务器歌曲数量：") + printed(serverCount) + QStringLiteral("，本地歌曲数量：")
+                + QString::number(localCount));
+        run.checkCancelled();
+
+        bool copy = true;
+        if (!force && serverCount && localCount >= *serverCount) {
+            logInfo(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
+            copy = false;
+        } else if (!force && !dataFetchSettings().incrementalSync && localCount > 0) {
+            logWarning(QStringLiteral("增量同步未开启，无需同步数据"));
+            copy = false;
+        }
+        if (copy) {
+            co_await run.syncSongs(localCount, force, serverCount.has_value());
+            run.checkCancelled();
+            co_await run.syncAlbums();
+            run.checkCancelled();
+            co_await run.syncArtists();
+            run.checkCancelled();
+        }
+    } catch (const SyncCancelled&) {
+        finishCancelledSync(add, serverId, operation);
+        co_return;
+    }
+    m_syncId.reset();
+    releaseOperation(serverId, operation);
+    logInfo(QStringLiteral("服务器数据同步完成"));
+}
+
+} // namespace vantelo

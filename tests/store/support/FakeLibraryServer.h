@@ -1,0 +1,81 @@
+#pragma once
+
+#include "FakeServerApi.h"
+
+#include <QHash>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace vantelo::test {
+
+// The library behind FakeLibraryServerApi, shared by every client created
+// while a ScopedFakeLibraryServers lives. Tests fill and change it between
+// runs and script its quirks.
+struct FakeLibrary {
+    QList<Song> songs;
+    QList<Album> albums;
+    QList<Artist> artists;
+
+    // Whether list pages announce their total.
+    bool announcesTotal = true;
+    // Added to every announced total (a server that counts items it never lists).
+    qint64 announcedTotalExtra = 0;
+    // The status request tells the number of songs (false: no count).
+    bool reportsSongCount = true;
+    bool statusFails = false;
+    // Pages past this one repeat it (a server's paging limit).
+    std::optional<int> repeatPagesAfter;
+    // Operations ("getSongs", "getAlbums", "getArtists") whose page fails.
+    QHash<QString, int> failingPage;
+    // Every artist in one page of size 0.
+    bool artistsInOnePage = false;
+    // Answers of ping by address; addresses not listed answer true.
+    QHash<QString, bool> pingAnswers;
+
+    // Every request, as "getSongs 3 recentAdd asc" and the like.
+    QStringList requests;
+    QStringList pinged;
+    // Called as each request starts (after it is recorded).
+    std::function<void(const QString& operation, int page)> onRequest;
+};
+
+// A server client whose library lives in memory (FakeLibrary): songs sorted
+// by the requested order (creation time either way, or title), albums by
+// creation time, artists as stored; pages as the operation asks.
+class FakeLibraryServerApi : public FakeServerApi {
+public:
+    FakeLibraryServerApi(ServerConfig& config, ServerHttpClients http, FakeLibrary& library);
+
+    QCoro::Task<bool> ping(std::optional<QString> url = std::nullopt) override;
+    QCoro::Task<MusicServerInfo> getServerStatus() override;
+
+protected:
+    QCoro::Task<PagedResult<Song>> fetchSongs(SongsQuery query) override;
+    QCoro::Task<PagedResult<Album>> fetchAlbums(AlbumsQuery query) override;
+    QCoro::Task<PagedResult<Artist>> fetchArtists(ArtistsQuery query) override;
+    QCoro::Task<PagedResult<Song>> fetchAlbumSongs(QString albumId, int pageSize, int page) override;
+
+private:
+    void request(const QString& operation, int page, const QString& detail = QString());
+    template<typename T>
+    PagedResult<T> pageOf(QList<T> items, int page, int pageSize) const;
+    Song stamped(Song song) const;
+
+    FakeLibrary& m_library;
+};
+
+// Makes every server kind's client a FakeLibraryServerApi on `library`.
+class ScopedFakeLibraryServers {
+public:
+    explicit ScopedFakeLibraryServers(FakeLibrary& library);
+    ~ScopedFakeLibraryServers();
+};
+
+// A library item of the fake: the song "s<n>" added n minutes after a fixed
+// start, in album "al<n % albums>" by artist "ar<n % artists>".
+Song fakeSong(int n, int albums = 3, int artists = 2);
+Album fakeAlbum(int n);
+Artist fakeArtist(int n);
+
+} // namespace vantelo::test

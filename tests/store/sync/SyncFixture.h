@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/bloc/TextForm.h"
+#include "core/settings/DataFetchSettings.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/registry/ServerRegistry.h"
+#include "store/db/LibraryDatabase.h"
+#include "store/sync/ServerSyncRunner.h"
+#include "tests/server/core/LoggedLines.h"
+
+#include "tests/store/support/AwaitOrThrow.h"
+#include "EventLoop.h"
+#include "tests/store/support/FakeLibraryServer.h"
+#include "TempAppDirs.h"
+#include "fakes/TestServerRecords.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace vantelo::test {
+
+// A library database, a registry whose current server is a Subsonic record
+// served by a FakeLibraryServerApi, and a runner writing to that database.
+// Events the runner sends are kept in `events` as their printed forms.
+class SyncFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        awaitOrThrow(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+        dataFetchSettingsHolder().set(DataFetchSettings{});
+        server = addServer(MusicServerType::subsonic);
+        registry.attachClientDevice(records.device);
+        client().setLineChosen(true);
+    }
+    void TearDown() override
+    {
+        registry.detachClientDevice();
+        dataFetchSettingsHolder().clear();
+    }
+
+    ServerConfigPtr addServer(MusicServerType kind)
+    {
+        ServerCredentials user;
+        user.username = QStringLiteral("ann");
+        user.password = QStringLiteral("pw");
+        if (!records.device) {
+            records = makeTestServer(kind, QUrl(QStringLiteral("http://127.0.0.1:9/")), user);
+            return records.config;
+        }
+        HostInfo host;
+        host.url = QStringLiteral("http://127.0.0.1:9/");
+        std::vector<ServerCredentials> users{user};
+        ServerConfigPtr other = newServerConfig(users, {host}, kind);
+        records.device->putServer(other);
+        return other;
+    }
+
+    MusicServerApi& client() const { return *server->api(); }
+
+    BackgroundTaskSink sink()
+    {
+        return [this](BackgroundTaskEvent event) { events << printed(event); };
+    }
+
+    void sync(bool force = false, ServerConfigPtr target = nullptr)
+    {
+        awaitOrThrow(runner.startServerDataSync(sink(), force, std::move(target)));
+    }
+
+    // The first column of every row of `sql`.
+    QStringList column(const QString& sql)
+    {
+        return awaitOrThrow(database.run([sql](QSqlDatabase& db) {
+            QStringList values;
+            QSqlQuery query(db);
+            query.exec(sql);
+            while (query.next())
+                values << query.value(0).toString();
+            return values;
+        }));
+    }
+    qint64 count(const QString& table)
+    {
+        return column(QStringLiteral("select count(*) from ") + table).value(0).toLongLong();
+    }
+
+    void fillLibrary(int songs, int albums = 3, int artists = 2)
+    {
+        for (int n = 0; n < songs; ++n)
+            library.songs << fakeSong(n, albums, artists);
+        for (int n = 0; n < albums; ++n)
+            library.albums << fakeAlbum(n);
+        for (int n = 0; n < artists; ++n)
+            library.artists << fakeArtist(n);
+    }
+
+    QStringList requestsOf(const QString& operation) const
+    {
+        return library.requests.filter(QRegularExpression(QLatin1Char('^') + operation + QLatin1Char(' ')));
+    }
+
+    TempAppDirs dirs;
+    LoggedLines log;
+    LibraryDatabase database;
+    FakeLibrary library;
+    ScopedFakeLibraryServers fakes{library};
+    ServerRegistry registry;
+    TestServerRecords records;
+    ServerConfigPtr server;
+    ServerSyncRunner runner{registry, &database};
+    QStringList events;
+};
+
+} // namespace vantelo::test
