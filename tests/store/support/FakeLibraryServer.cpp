@@ -1,5 +1,6 @@
 #include "FakeLibraryServer.h"
 
+#include "core/time/Delay.h"
 #include "server/clients/ServerApiFactory.h"
 #include "server/records/ServerConfig.h"
 
@@ -97,6 +98,8 @@ QCoro::Task<bool> FakeLibraryServerApi::ping(std::optional<QString> url)
 {
     const QString address = url.value_or(baseUrl());
     m_library.pinged.append(address);
+    if (m_library.pingDelay)
+        co_await delayFor(*m_library.pingDelay);
     co_return m_library.pingAnswers.value(address, true);
 }
 

@@ -32,6 +32,8 @@ struct FakeLibrary {
     bool artistsInOnePage = false;
     // Answers of ping by address; addresses not listed answer true.
     QHash<QString, bool> pingAnswers;
+    // How long a ping takes on the injectable clock.
+    std::optional<std::chrono::milliseconds> pingDelay;
 
     // Every request, as "getSongs 3 recentAdd asc" and the like.
     QStringList requests;
