@@ -11,7 +11,6 @@
 #include "ui/shell/bus/AppEvents.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace vantelo {
 
@@ -38,13 +37,6 @@ QString networkLabel(ConnectivityResult type)
         break;
     }
     return QStringLiteral("无");
-}
-
-// One line test of the line choice: the client's ping of that address.
-QCoro::Task<void> pingLine(MusicServerApi* client, QString url)
-{
-    if (!co_await client->ping(url))
-        throw std::runtime_error("the address did not answer the ping");
 }
 
 } // namespace
@@ -183,8 +175,7 @@ QCoro::Task<> BackgroundTaskBloc::checkServerHosts(bool autoSwitch, bool force)
             bool answered = false;
             bool lineFound = true;
             if (autoSwitch) {
-                const std::optional<QString> chosen = co_await choosePreferredLine(
-                    *client, [client](const QString& url) { return pingLine(client, url); });
+                const std::optional<QString> chosen = co_await choosePreferredLine(*client);
                 logDebug(QStringLiteral("自动切换服务器: ") + printed(chosen));
                 lineFound = chosen.has_value();
             }

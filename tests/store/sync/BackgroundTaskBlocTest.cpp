@@ -6,6 +6,7 @@
 #include "ui/shell/bus/AppEvents.h"
 
 #include "FakeClock.h"
+#include "FakeHttpServer.h"
 #include "SyncFixture.h"
 
 using namespace vantelo;
@@ -32,21 +33,30 @@ public:
     }
 };
 
-const QString kMain = QStringLiteral("http://127.0.0.1:9/");
-const QString kBackup = QStringLiteral("http://127.0.0.1:10/");
-
+// A Jellyfin server with a main and a backup line on loopback fakes; only
+// the lines given a ping route pass the host check.
 class BackgroundTasks : public test::SyncFixture {
 protected:
+    BackgroundTasks() { serverKind = MusicServerType::jellyfin; }
+
     void SetUp() override
     {
         SyncFixture::SetUp();
+        kMain = mainLine.url(QStringLiteral("/"));
+        kBackup = backupLine.url(QStringLiteral("/"));
+        server->hosts.first().url = kMain;
         HostInfo backup;
         backup.url = kBackup;
         server->hosts.append(backup);
+        backupLine.route("GET", QStringLiteral("/System/Ping"), test::FakeReply::text("ok"));
         records.device->onHostChange = [](const HostChangeNotice& notice) {
             publishEvent(ServerHostChangedEvent{notice.isFirst});
         };
         holder = std::make_unique<BackgroundTaskBloc>(downloads, runner, registry);
+        holder->listen(holder.get(), [this](const BackgroundTaskState& state) {
+            if (std::holds_alternative<ConnectServerTaskFinished>(state))
+                ++hostChecks;
+        });
         publishConnectivity({ConnectivityResult::ethernet});
         test::drainEvents();
     }
@@ -72,7 +82,12 @@ protected:
     }
 
     test::ScopedFakeClock clock;
+    test::FakeHttpServer mainLine;
+    test::FakeHttpServer backupLine;
+    QString kMain;
+    QString kBackup;
     FakeDownloads downloads;
+    int hostChecks = 0; // checks that ran to their end (the keep-alive pings too)
     std::unique_ptr<BackgroundTaskBloc> holder;
 };
 
@@ -114,17 +129,18 @@ TEST_F(BackgroundTasks, UnforcedHostChecksRunOncePer720Seconds)
 {
     checkHosts(false);
     EXPECT_EQ(library.pinged, QStringList{kMain});
+    EXPECT_EQ(hostChecks, 1);
     EXPECT_EQ(stateName(), QStringLiteral("BackgroundTaskUpdated"));
     EXPECT_TRUE(fields().tasks.isEmpty());
 
     clock->advance(719s);
     checkHosts(false);
-    EXPECT_EQ(library.pinged.size(), 1);
+    EXPECT_EQ(hostChecks, 1);
     clock->advance(1s);
     checkHosts(false);
-    EXPECT_EQ(library.pinged.size(), 2);
+    EXPECT_EQ(hostChecks, 2);
     checkHosts(true);
-    EXPECT_EQ(library.pinged.size(), 3) << "a forced check ignores the limit";
+    EXPECT_EQ(hostChecks, 3) << "a forced check ignores the limit";
 }
 
 TEST_F(BackgroundTasks, AForcedCheckRunsAlongsideOneInProgress)
@@ -175,6 +191,7 @@ TEST_F(BackgroundTasks, WithoutServerOrNetworkTheCheckEndsAtOnce)
 
 TEST_F(BackgroundTasks, WifiReturnsToTheMainLineBeforeItsForcedCheck)
 {
+    mainLine.route("GET", QStringLiteral("/System/Ping"), test::FakeReply::text("ok"));
     client().currentHostIndex = 1;
     holder->add(OnHostChangedEvent{false});
     ASSERT_TRUE(fields().useBakHost);
@@ -183,6 +200,7 @@ TEST_F(BackgroundTasks, WifiReturnsToTheMainLineBeforeItsForcedCheck)
     ASSERT_TRUE(test::waitUntil([this] { return !fields().useBakHost && !library.pinged.isEmpty(); }));
     EXPECT_EQ(client().currentHostIndex, 0);
     EXPECT_EQ(library.pinged.first(), kMain);
+    EXPECT_TRUE(backupLine.requests().isEmpty()) << "the main line answered its own test";
     EXPECT_FALSE(records.device->cellular);
     EXPECT_TRUE(log.text().contains(QStringLiteral("当前网络连接类型：WiFi")));
 
@@ -195,7 +213,6 @@ TEST_F(BackgroundTasks, WifiReturnsToTheMainLineBeforeItsForcedCheck)
 
 TEST_F(BackgroundTasks, AFailingMainLineOnMobileMovesToTheBackupLine)
 {
-    library.pingAnswers[kMain] = false;
     publishConnectivity({ConnectivityResult::mobile});
     ASSERT_TRUE(test::waitUntil([this] { return fields().useBakHost && !holder->hostCheckState().connecting; }));
     EXPECT_EQ(client().currentHostIndex, 1);

@@ -15,7 +15,7 @@ class LibrarySync : public test::SyncFixture {
 protected:
     QString rowKeyOf(const QString& itemId)
     {
-        const auto song = test::awaitOrThrow(SongQueries(database).querySongByServerItemId(server->id(), itemId));
+        const auto song = test::awaitTask(SongQueries(database).querySongByServerItemId(server->id(), itemId));
         return song ? song->rowId : QString();
     }
     QString addTask(BackgroundTaskType type, qint64 count)
@@ -46,12 +46,12 @@ protected:
         album.serverType = QStringLiteral("subsonic");
         album.serverId = serverId;
         album.sectionId = QStringLiteral("default");
-        test::awaitOrThrow(AlbumQueries(database).saveAlbums({buildAlbumEntity(album)}));
+        test::awaitTask(AlbumQueries(database).saveAlbums({buildAlbumEntity(album)}));
         Artist artist = test::fakeArtist(9999);
         artist.serverType = QStringLiteral("subsonic");
         artist.serverId = serverId;
         artist.sectionId = QStringLiteral("default");
-        test::awaitOrThrow(ArtistQueries(database).saveArtists({buildArtistEntity(artist)}));
+        test::awaitTask(ArtistQueries(database).saveArtists({buildArtistEntity(artist)}));
     }
 };
 
@@ -137,15 +137,15 @@ TEST_F(LibrarySync, LocalStateSurvivesAnyResync)
     state.lastQueueOrder = 4;
     state.lastPlayProgress = 42000;
     SongQueries songs(database);
-    test::awaitOrThrow(songs.saveLocalSong(state));
+    test::awaitTask(songs.saveLocalSong(state));
 
     sync(true);
-    EXPECT_EQ(test::awaitOrThrow(songs.queryLocalSongById(state.rowId)), state);
+    EXPECT_EQ(test::awaitTask(songs.queryLocalSongById(state.rowId)), state);
 
     library.songs << test::fakeSong(10) << test::fakeSong(11);
     sync();
     EXPECT_EQ(count("song"), 12);
-    EXPECT_EQ(test::awaitOrThrow(songs.queryLocalSongById(state.rowId)), state);
+    EXPECT_EQ(test::awaitTask(songs.queryLocalSongById(state.rowId)), state);
     EXPECT_EQ(count("local_song"), 12);
 }
 
@@ -159,7 +159,7 @@ TEST_F(LibrarySync, AForcedRunStartsOverFromPageOne)
     Song otherServer = gone;
     otherServer.serverId = QStringLiteral("other");
     LibrarySyncWrites writes(database);
-    test::awaitOrThrow(writes.saveSyncedSongs({buildSongFromRecord(gone), buildSongFromRecord(otherServer)}));
+    test::awaitTask(writes.saveSyncedSongs({buildSongFromRecord(gone), buildSongFromRecord(otherServer)}));
     sync();
     ASSERT_EQ(count("song"), 22) << "an unforced run keeps what it does not list";
 
@@ -324,7 +324,7 @@ TEST_F(LibrarySync, ASecondStartIsRefusedWhileARunIsRegisteredOrExecuting)
     sync(false, other);
     EXPECT_TRUE(log.text().contains(QStringLiteral("同步数据任务正在进行")));
 
-    test::awaitOrThrow(std::move(first));
+    test::awaitTask(std::move(first));
     EXPECT_EQ(count("song"), 30);
     EXPECT_FALSE(runner.isSyncRunning(server->id()));
     EXPECT_FALSE(runner.isSyncRunning(other->id())) << "a refused run leaves no registration behind";

@@ -3,12 +3,12 @@
 #include "core/bloc/TextForm.h"
 #include "core/settings/DataFetchSettings.h"
 #include "server/clients/MusicServerApi.h"
+#include "server/http/ServerHttpChain.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/LibraryDatabase.h"
 #include "store/sync/ServerSyncRunner.h"
 #include "tests/server/core/LoggedLines.h"
 
-#include "tests/store/support/AwaitOrThrow.h"
 #include "EventLoop.h"
 #include "tests/store/support/FakeLibraryServer.h"
 #include "TempAppDirs.h"
@@ -28,9 +28,10 @@ class SyncFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        awaitOrThrow(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+        awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
         dataFetchSettingsHolder().set(DataFetchSettings{});
-        server = addServer(MusicServerType::subsonic);
+        registry.setHttpClients(createServerHttpClients({}, {}));
+        server = addServer(serverKind);
         registry.attachClientDevice(records.device);
         client().setLineChosen(true);
     }
@@ -66,13 +67,13 @@ protected:
 
     void sync(bool force = false, ServerConfigPtr target = nullptr)
     {
-        awaitOrThrow(runner.startServerDataSync(sink(), force, std::move(target)));
+        awaitTask(runner.startServerDataSync(sink(), force, std::move(target)));
     }
 
     // The first column of every row of `sql`.
     QStringList column(const QString& sql)
     {
-        return awaitOrThrow(database.run([sql](QSqlDatabase& db) {
+        return awaitTask(database.run([sql](QSqlDatabase& db) {
             QStringList values;
             QSqlQuery query(db);
             query.exec(sql);
@@ -101,6 +102,7 @@ protected:
         return library.requests.filter(QRegularExpression(QLatin1Char('^') + operation + QLatin1Char(' ')));
     }
 
+    MusicServerType serverKind = MusicServerType::subsonic;
     TempAppDirs dirs;
     LoggedLines log;
     LibraryDatabase database;
