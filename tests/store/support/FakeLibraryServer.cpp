@@ -100,7 +100,7 @@ QCoro::Task<bool> FakeLibraryServerApi::ping(std::optional<QString> url)
     m_library.pinged.append(address);
     if (m_library.pingDelay)
         co_await delayFor(*m_library.pingDelay);
-    co_return m_library.pingAnswers.value(address, true);
+    co_return true;
 }
 
 QCoro::Task<MusicServerInfo> FakeLibraryServerApi::getServerStatus()

@@ -30,8 +30,6 @@ struct FakeLibrary {
     QHash<QString, int> failingPage;
     // Every artist in one page of size 0.
     bool artistsInOnePage = false;
-    // Answers of ping by address; addresses not listed answer true.
-    QHash<QString, bool> pingAnswers;
     // How long a ping takes on the injectable clock.
     std::optional<std::chrono::milliseconds> pingDelay;
 
