@@ -7,29 +7,6 @@
 
 namespace vantelo {
 
-QCoro::Task<qint64> LibrarySyncWrites::countLocalSongs(const QString& serverId, const QString& sectionId)
-{
-    return database().run([=](QSqlDatabase& db) {
-        return SqlStatement(db, QStringLiteral("select count(*) a from song where server_id = ? and section_id = ?"))
-            .exec({serverId, sectionId})
-            .singleInt();
-    });
-}
-
-QCoro::Task<int> LibrarySyncWrites::deleteSongsOfServer(const QString& serverId,
-                                                        const std::optional<QString>& sectionId)
-{
-    return database().run([=](QSqlDatabase& db) {
-        QString text = QStringLiteral("delete from song where server_id = ? ");
-        QVariantList arguments{serverId};
-        if (sectionId) {
-            text += QStringLiteral("and section_id = ?");
-            arguments.append(*sectionId);
-        }
-        return SqlStatement(db, text).exec(arguments).rowsAffected();
-    });
-}
-
 QCoro::Task<> LibrarySyncWrites::saveSyncedSongs(const QList<SongEntity>& songs)
 {
     return database().run([songs](QSqlDatabase& db) {

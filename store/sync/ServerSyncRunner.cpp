@@ -10,6 +10,7 @@
 #include "store/db/AlbumRows.h"
 #include "store/db/ArtistQueries.h"
 #include "store/db/FolderQueries.h"
+#include "store/db/SongQueries.h"
 #include "store/db/StaleRows.h"
 #include "store/sync/LibrarySyncWrites.h"
 #include "store/sync/PagedListing.h"
@@ -18,6 +19,7 @@
 #include <QScopeGuard>
 #include <QTimeZone>
 #include <exception>
+#include <functional>
 
 namespace vantelo {
 
@@ -119,6 +121,9 @@ private:
         m_add(AddBackgroundTaskEvent{syncPassTask(pass, syncProgressLabel(pass, count))});
     }
     void endPass(BackgroundTaskType pass) const { m_add(RemoveBackgroundTaskEvent{pass}); }
+    // Lists the pass's task, then runs `listing` (which ends the task itself);
+    // a failure takes the task off the list before it ends the run.
+    QCoro::Task<> listedAs(BackgroundTaskType pass, std::function<QCoro::Task<>()> listing);
 
     QCoro::Task<PagePair<Song>> fetchSongPages(int page, QList<SortCriterion> sorts);
     QCoro::Task<std::optional<PagePair<Album>>> fetchAlbumPages(int page);
@@ -138,6 +143,17 @@ private:
     OperationPtr m_operation;
     LibraryDatabase* m_database;
 };
+
+QCoro::Task<> LibrarySyncRun::listedAs(BackgroundTaskType pass, std::function<QCoro::Task<>()> listing)
+{
+    showPass(pass, 0);
+    try {
+        co_await listing();
+    } catch (...) {
+        endPass(pass);
+        throw;
+    }
+}
 
 QCoro::Task<> LibrarySyncRun::storeSongs(const QList<Song>& songs, const std::optional<QString>& syncId)
 {
@@ -180,20 +196,14 @@ QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, bool resu
         co_return;
     }
     logInfo(QStringLiteral("同步歌曲数据中(id: ") + m_runId + QLatin1Char(')'));
-    showPass(BackgroundTaskType::loadingSong, 0);
-    try {
-        co_await listSongs(localCount, force, resume);
-    } catch (...) {
-        endPass(BackgroundTaskType::loadingSong);
-        throw;
-    }
+    co_await listedAs(BackgroundTaskType::loadingSong, [=, this] { return listSongs(localCount, force, resume); });
 }
 
 QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resume)
 {
     int page = 1;
     if (force) {
-        co_await queries<LibrarySyncWrites>().deleteSongsOfServer(m_serverId, m_sectionId);
+        co_await queries<SongQueries>().deleteSongsOfServer(m_serverId, m_sectionId);
         co_await queries<FolderQueries>().deleteFoldersOfServer(m_serverId, m_sectionId);
         if (!running()) {
             endPass(BackgroundTaskType::loadingSong);
@@ -259,18 +269,12 @@ QCoro::Task<> LibrarySyncRun::syncAlbums()
 {
     const bool songsPerAlbum = !canListSongsDirectly(m_client);
     if (songsPerAlbum) {
-        co_await queries<LibrarySyncWrites>().deleteSongsOfServer(m_serverId, m_sectionId);
+        co_await queries<SongQueries>().deleteSongsOfServer(m_serverId, m_sectionId);
         if (!running())
             co_return;
     }
     logInfo(QStringLiteral("同步专辑数据中(id: ") + m_runId + QLatin1Char(')'));
-    showPass(BackgroundTaskType::loadingAlbum, 0);
-    try {
-        co_await listAlbums(songsPerAlbum);
-    } catch (...) {
-        endPass(BackgroundTaskType::loadingAlbum);
-        throw;
-    }
+    co_await listedAs(BackgroundTaskType::loadingAlbum, [=, this] { return listAlbums(songsPerAlbum); });
 }
 
 QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
@@ -317,13 +321,7 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
 QCoro::Task<> LibrarySyncRun::syncArtists()
 {
     logInfo(QStringLiteral("同步歌手数据中(id: ") + m_runId + QLatin1Char(')'));
-    showPass(BackgroundTaskType::loadingArtist, 0);
-    try {
-        co_await listArtists();
-    } catch (...) {
-        endPass(BackgroundTaskType::loadingArtist);
-        throw;
-    }
+    co_await listedAs(BackgroundTaskType::loadingArtist, [this] { return listArtists(); });
 }
 
 QCoro::Task<> LibrarySyncRun::listArtists()
@@ -493,7 +491,7 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             }
         }
         const QString& storedId = client->config().id();
-        const qint64 localCount = co_await (m_database ? LibrarySyncWrites(*m_database) : LibrarySyncWrites())
+        const qint64 localCount = co_await (m_database ? SongQueries(*m_database) : SongQueries())
                                       .countLocalSongs(storedId, client->currentSectionId());
         logInfo(QStringLiteral("服务器歌曲数量：") + printed(serverCount) + QStringLiteral("，本地歌曲数量：")
                 + QString::number(localCount));
