@@ -2,17 +2,17 @@
 
 namespace vantelo {
 
-ListingWalk::Step ListingWalk::judgeIds(const QStringList& ids, std::optional<qint64> total, qint64 page,
-                                       qint64 pageSize, bool hasMore)
+ListingWalk::Step ListingWalk::judgeIds(const QStringList& ids, qint64 sent, std::optional<qint64> total,
+                                        qint64 page, qint64 pageSize, bool hasMore)
 {
     if (m_cut)
         return Step::cut;
     if (!ids.isEmpty() && ids == m_previousIds)
         return cutFor(QStringLiteral("page %1 repeats the page before it").arg(page));
-    if (total && pageSize > 0 && ids.size() < pageSize && page * pageSize < *total)
+    if (total && pageSize > 0 && sent < pageSize && page * pageSize < *total)
         return cutFor(QStringLiteral("page %1 holds %2 of %3 items before the announced total %4")
                           .arg(page)
-                          .arg(ids.size())
+                          .arg(sent)
                           .arg(pageSize)
                           .arg(*total));
     m_previousIds = ids;

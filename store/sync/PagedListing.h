@@ -11,15 +11,17 @@ namespace vantelo {
 
 // Whether a page result says that more pages follow: paged (size above 0)
 // and either no total with items on this page, or a total beyond this page
-// with a full page.
+// with a full page. Items the server sent but the client could not read
+// count: they do not make the page short.
 template<typename T>
 bool pageHasMore(const PagedResult<T>& page)
 {
     if (page.pageSize <= 0)
         return false;
+    const qint64 sent = page.items.size() + page.unreadable;
     if (!page.total)
-        return !page.items.isEmpty();
-    return *page.total > page.page * page.pageSize && page.items.size() >= page.pageSize;
+        return sent > 0;
+    return *page.total > page.page * page.pageSize && sent >= page.pageSize;
 }
 
 // Two consecutive pages requested together: their items in page order; more
@@ -82,9 +84,11 @@ private:
         ids.reserve(page.items.size());
         for (const T& item : page.items)
             ids.append(listedId(item));
-        return judgeIds(ids, page.total, page.page, page.pageSize, pageHasMore(page));
+        return judgeIds(ids, page.items.size() + page.unreadable, page.total, page.page, page.pageSize,
+                        pageHasMore(page));
     }
-    Step judgeIds(const QStringList& ids, std::optional<qint64> total, qint64 page, qint64 pageSize, bool hasMore);
+    Step judgeIds(const QStringList& ids, qint64 sent, std::optional<qint64> total, qint64 page, qint64 pageSize,
+                  bool hasMore);
     Step finish();
     Step cutFor(QString reason);
 

@@ -477,18 +477,16 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
     });
     LibrarySyncRun run(add, *client, runId, operation, m_database);
     try {
-        std::optional<qint64> serverCount = scannedSongCount(record->info);
-        if (!serverCount) {
-            // A server that cannot tell its count is listed in full: an
-            // unknown count must not read as an empty library.
-            try {
-                const MusicServerInfo info = co_await client->getServerStatus();
-                serverCount = scannedSongCount(info);
-                if (!serverCount)
-                    serverCount = scannedSongCount(client->config().info);
-            } catch (const std::exception& error) {
-                logWarning(QStringLiteral("获取服务器状态失败：") + errorText(error));
-            }
+        // The count is asked anew every run: the one the record remembers
+        // from the login or the last run would hide every song added since.
+        // A server that cannot tell its count is listed in full: an unknown
+        // count must not read as an empty library.
+        std::optional<qint64> serverCount;
+        try {
+            const MusicServerInfo info = co_await client->getServerStatus();
+            serverCount = scannedSongCount(info);
+        } catch (const std::exception& error) {
+            logWarning(QStringLiteral("获取服务器状态失败：") + errorText(error));
         }
         const QString& storedId = client->config().id();
         const qint64 localCount = co_await (m_database ? SongQueries(*m_database) : SongQueries())

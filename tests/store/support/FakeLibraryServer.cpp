@@ -130,7 +130,9 @@ QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchSongs(SongsQuery query
     });
     for (Song& song : songs)
         song = stamped(song);
-    co_return pageOf(songs, query.page, query.pageSize);
+    PagedResult<Song> page = pageOf(songs, query.page, query.pageSize);
+    page.unreadable = page.items.removeIf([&](const Song& song) { return m_library.unreadableSongs.contains(song.id); });
+    co_return page;
 }
 
 QCoro::Task<PagedResult<Album>> FakeLibraryServerApi::fetchAlbums(AlbumsQuery query)

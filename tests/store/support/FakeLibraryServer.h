@@ -28,6 +28,9 @@ struct FakeLibrary {
     std::optional<int> repeatPagesAfter;
     // Operations ("getSongs", "getAlbums", "getArtists") whose page fails.
     QHash<QString, int> failingPage;
+    // Songs the client's reader rejects: left out of their page and counted
+    // as unreadable there.
+    QStringList unreadableSongs;
     // Every artist in one page of size 0.
     bool artistsInOnePage = false;
     // How long a ping takes on the injectable clock.

@@ -111,6 +111,10 @@ TEST_F(LibrarySync, AnIncrementalRunReadsOnlyFromTheFirstNewSongOn)
     library.songs[0].title = QStringLiteral("Renamed on the server");
     for (int n = 1100; n < 1130; ++n)
         library.songs << test::fakeSong(n);
+    // The count the record remembers from before does not hide the new songs.
+    MusicServerInfo remembered;
+    remembered.scanStatus = ScanStatus{false, 1100, 0, std::nullopt};
+    server->info = remembered;
     sync();
 
     EXPECT_EQ(requestsOf("getSongs"), (QStringList{"getSongs 3 recentAdd asc", "getSongs 4 recentAdd asc"}));
@@ -228,6 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
         CutListing{"ShortPageBeforeTheTotal", [](test::FakeLibrary& l) { l.announcedTotalExtra = 1000; }, false, true,
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LibrarySync, AnUnreadableSongCostsOnlyItself)
+{
+    fillLibrary(1200);
+    library.unreadableSongs = {QStringLiteral("s7"), QStringLiteral("s640")};
+    sync();
+    EXPECT_EQ(count("song"), 1198);
+    EXPECT_EQ(requestsOf("getSongs").size(), 4) << "the listing goes on past the pages with unreadable songs";
+    EXPECT_FALSE(log.text().contains(QStringLiteral("歌曲列表未完整读取")));
+}
 
 TEST_F(LibrarySync, ARepeatingSongListingEndsWithoutLooping)
 {

@@ -20,6 +20,12 @@ PagedResult<Artist> page(qint64 number, QStringList ids, std::optional<qint64> t
     return result;
 }
 
+PagedResult<Artist> withUnreadable(PagedResult<Artist> result)
+{
+    result.unreadable = 1;
+    return result;
+}
+
 } // namespace
 
 TEST(PagedListing, HasMoreFollowsTotalAndSize)
@@ -30,6 +36,9 @@ TEST(PagedListing, HasMoreFollowsTotalAndSize)
     EXPECT_TRUE(pageHasMore(page(1, {"a"}, std::nullopt))) << "without a total, any item may have followers";
     EXPECT_FALSE(pageHasMore(page(2, {}, std::nullopt)));
     EXPECT_FALSE(pageHasMore(page(1, {"a", "b"}, std::nullopt, 0))) << "page size 0 is the whole list";
+    auto withUnreadable = page(1, {"a"}, 5);
+    withUnreadable.unreadable = 1;
+    EXPECT_TRUE(pageHasMore(withUnreadable)) << "an item the client could not read still came";
 }
 
 TEST(PagedListing, OnlyANaturalEndCompletesTheWalk)
@@ -44,6 +53,7 @@ TEST(PagedListing, OnlyANaturalEndCompletesTheWalk)
         {"empty page without total", {page(1, {"a", "b"}, std::nullopt), page(2, {}, std::nullopt)}, true},
         {"repeated page", {page(1, {"a", "b"}, std::nullopt), page(2, {"a", "b"}, std::nullopt)}, false},
         {"short before total", {page(1, {"a"}, 9)}, false},
+        {"unreadable item is no short page", {withUnreadable(page(1, {"a"}, 3)), page(2, {"c"}, 3)}, true},
         {"empty before total", {page(1, {"a", "b"}, 9), page(2, {}, 9)}, false},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,94 @@
+#include "core/settings/DataFetchSettings.h"
+#include "server/http/ServerHttpChain.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/subsonic/SubsonicApi.h"
+#include "store/db/LibraryDatabase.h"
+#include "store/sync/ServerSyncRunner.h"
+
+#include "EventLoop.h"
+#include "TempAppDirs.h"
+#include "fakes/FakeSubsonicLibraryServer.h"
+#include "fakes/TestServerRecords.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+
+namespace {
+
+// The synchronisation end to end: the Subsonic client on the wire against the
+// loopback Subsonic fake (3 artists, 2 albums each, 4 songs per album).
+class SubsonicLibrarySync : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+        dataFetchSettingsHolder().set(DataFetchSettings{});
+        registerSubsonicApi();
+        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        ServerCredentials user;
+        user.username = QStringLiteral("alice");
+        user.password = QStringLiteral("s3cret");
+        records = test::makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), user);
+        registry.setHttpClients(createServerHttpClients({}, {}));
+        registry.attachClientDevice(records.device);
+        records.config->api()->setLineChosen(true);
+    }
+    void TearDown() override
+    {
+        registry.detachClientDevice();
+        dataFetchSettingsHolder().clear();
+    }
+
+    void sync(bool force = false)
+    {
+        test::awaitTask(runner.startServerDataSync([](BackgroundTaskEvent) {}, force, nullptr));
+    }
+    qint64 count(const QString& table)
+    {
+        return test::awaitTask(database.run([table](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("select count(*) from ") + table);
+            query.next();
+            return query.value(0).toLongLong();
+        }));
+    }
+
+    test::TempAppDirs dirs;
+    LibraryDatabase database;
+    test::FakeSubsonicLibraryServer server{test::FakeSubsonicLibrary::generated(3, 2, 4)};
+    ServerRegistry registry;
+    test::TestServerRecords records;
+    ServerSyncRunner runner{registry, &database};
+};
+
+} // namespace
+
+TEST_F(SubsonicLibrarySync, CopiesTheLibraryAndLaterOnlyWhatWasAdded)
+{
+    sync();
+    EXPECT_EQ(count("song"), 24);
+    EXPECT_EQ(count("album"), 6);
+    EXPECT_EQ(count("artist"), 3);
+    EXPECT_EQ(count("folder where parent_id is null"), 1);
+
+    server.library().addSong(QStringLiteral("s100"), QStringLiteral("New song"), QStringLiteral("al1"));
+    server.clearRequests();
+    sync();
+    EXPECT_EQ(count("song"), 25);
+    EXPECT_EQ(server.callsOf(QStringLiteral("search3")).size(), 2) << "one pair of song pages";
+}
+
+TEST_F(SubsonicLibrarySync, AServerRefusingTokensIsReadAlbumByAlbum)
+{
+    server.quirks().tokenAuth = test::FakeSubsonicQuirks::TokenAuth::refusedWithCode41;
+    ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
+    sync();
+    EXPECT_TRUE(records.credentials().useLegacyAuth);
+    EXPECT_TRUE(server.callsOf(QStringLiteral("search3")).isEmpty());
+    EXPECT_EQ(server.callsOf(QStringLiteral("getAlbum")).size(), 6);
+    EXPECT_EQ(count("song"), 24);
+    EXPECT_EQ(count("song where sync_id is not null"), 24);
+}
