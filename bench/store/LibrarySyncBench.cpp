@@ -1,0 +1,295 @@
+#include "core/settings/DataFetchSettings.h"
+#include "core/time/Timer.h"
+#include "server/http/ServerHttpChain.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/subsonic/SubsonicApi.h"
+#include "store/db/LibraryDatabase.h"
+#include "store/sync/LibrarySyncWrites.h"
+#include "store/sync/ServerSyncRunner.h"
+
+#include "fakes/FakeSubsonicLibraryServer.h"
+#include "fakes/TestServerRecords.h"
+
+#include <QCoroNetworkReply>
+#include <QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+using namespace vantelo;
+using namespace std::chrono_literals;
+
+// A full synchronisation of a 100,000-song library (1,000 artists, 10 albums
+// each, 10 songs per album) from the loopback Subsonic fake, and the parts it
+// is made of, to see where the time goes:
+//   LibrarySync/Full        the whole run (songs, albums, artists, sweep)
+//   LibrarySync/SongPages   the song listing through the client: network,
+//                           the fake's replies, reading the XML into songs
+//   LibrarySync/RawPages    the same requests without reading the replies
+//   LibrarySync/SongWrites  the song writes alone (database thread)
+// Each reports the longest stall of the main loop while it ran, measured by a
+// 1 ms timer on the main loop. The fake answers from a thread of its own, so
+// its work does not count as the client's stalls.
+
+// A namespace of its own: the unity build joins the benchmark files.
+namespace library_sync_bench {
+
+constexpr int kArtists = 1000;
+constexpr int kAlbumsPerArtist = 10;
+constexpr int kSongsPerAlbum = 10;
+constexpr int kSongs = kArtists * kAlbumsPerArtist * kSongsPerAlbum;
+constexpr int kPageSize = 500;
+
+const test::FakeSubsonicLibrary& bigLibrary()
+{
+    static const test::FakeSubsonicLibrary library =
+        test::FakeSubsonicLibrary::generated(kArtists, kAlbumsPerArtist, kSongsPerAlbum);
+    return library;
+}
+
+// The loopback fake on a thread of its own.
+class FakeServerThread {
+public:
+    FakeServerThread()
+    {
+        m_thread.start();
+        m_anchor.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_anchor,
+            [this] {
+                m_server = std::make_unique<test::FakeSubsonicLibraryServer>(bigLibrary());
+                m_server->addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+                m_url = m_server->hostUrl();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~FakeServerThread()
+    {
+        QMetaObject::invokeMethod(&m_anchor, [this] { m_server.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    const QString& url() const { return m_url; }
+
+private:
+    QThread m_thread;
+    QObject m_anchor;
+    std::unique_ptr<test::FakeSubsonicLibraryServer> m_server;
+    QString m_url;
+};
+
+// The longest gap between two turns of the main loop while it lives.
+class StallProbe {
+public:
+    StallProbe()
+    {
+        QObject::connect(&m_tick, &Timer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_tick.start(1ms);
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    Timer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// A library database, the registry and a Subsonic client of the fake.
+struct SyncSetup {
+    explicit SyncSetup(const QString& serverUrl)
+    {
+        dataFetchSettingsHolder().set(DataFetchSettings{});
+        registerSubsonicApi();
+        QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
+        ServerCredentials user;
+        user.username = QStringLiteral("alice");
+        user.password = QStringLiteral("s3cret");
+        records = test::makeTestServer(MusicServerType::subsonic, QUrl(serverUrl), user);
+        registry.setHttpClients(createServerHttpClients({}, {}));
+        registry.attachClientDevice(records.device);
+        client().setLineChosen(true);
+    }
+    ~SyncSetup() { registry.detachClientDevice(); }
+
+    MusicServerApi& client() { return *records.config->api(); }
+    qint64 count(const QString& table)
+    {
+        return QCoro::waitFor(database.run([table](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("select count(*) from ") + table);
+            query.next();
+            return query.value(0).toLongLong();
+        }));
+    }
+
+    QTemporaryDir folder;
+    LibraryDatabase database;
+    ServerRegistry registry;
+    test::TestServerRecords records;
+};
+
+// Seconds from the first listing of each pass's task to its removal.
+class PassTimes {
+public:
+    PassTimes() { m_clock.start(); }
+    BackgroundTaskSink sink()
+    {
+        return [this](BackgroundTaskEvent event) {
+            if (const auto* added = std::get_if<AddBackgroundTaskEvent>(&event)) {
+                if (!m_started.contains(added->task.type))
+                    m_started[added->task.type] = m_clock.nsecsElapsed();
+            } else if (const auto* removed = std::get_if<RemoveBackgroundTaskEvent>(&event)) {
+                m_seconds[removed->taskType] = double(m_clock.nsecsElapsed() - m_started.value(removed->taskType)) / 1e9;
+            }
+        };
+    }
+    double seconds(BackgroundTaskType pass) const { return m_seconds.value(pass); }
+
+private:
+    QElapsedTimer m_clock;
+    QHash<BackgroundTaskType, qint64> m_started;
+    QHash<BackgroundTaskType, double> m_seconds;
+};
+
+void BM_LibrarySyncFull(benchmark::State& state)
+{
+    FakeServerThread server;
+    double stall = 0;
+    qint64 songs = 0;
+    PassTimes passes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SyncSetup setup(server.url());
+        ServerSyncRunner runner(setup.registry, &setup.database);
+        state.ResumeTiming();
+        {
+            StallProbe probe;
+            QCoro::waitFor(runner.startServerDataSync(passes.sink(), false, nullptr));
+            stall = std::max(stall, probe.longestMs());
+        }
+        state.PauseTiming();
+        songs = setup.count(QStringLiteral("song"));
+        state.ResumeTiming();
+    }
+    state.counters["songs"] = double(songs);
+    state.counters["longest_stall_ms"] = stall;
+    state.counters["song_pass_s"] = passes.seconds(BackgroundTaskType::loadingSong);
+    state.counters["album_pass_s"] = passes.seconds(BackgroundTaskType::loadingAlbum);
+    state.counters["artist_pass_s"] = passes.seconds(BackgroundTaskType::loadingArtist);
+}
+
+QCoro::Task<qint64> listSongPages(MusicServerApi& client)
+{
+    qint64 songs = 0;
+    for (int page = 1;; page += 2) {
+        SongsQuery first;
+        first.pageSize = kPageSize;
+        first.page = page;
+        SongsQuery second = first;
+        second.page = page + 1;
+        auto a = client.getSongs(first);
+        auto b = client.getSongs(second);
+        const qint64 read = (co_await std::move(a)).items.size() + (co_await std::move(b)).items.size();
+        songs += read;
+        if (read < 2 * kPageSize)
+            co_return songs;
+    }
+}
+
+void BM_LibrarySyncSongPages(benchmark::State& state)
+{
+    FakeServerThread server;
+    SyncSetup setup(server.url());
+    double stall = 0;
+    qint64 songs = 0;
+    for (auto _ : state) {
+        StallProbe probe;
+        songs = QCoro::waitFor(listSongPages(setup.client()));
+        stall = std::max(stall, probe.longestMs());
+    }
+    state.counters["songs"] = double(songs);
+    state.counters["longest_stall_ms"] = stall;
+}
+
+QCoro::Task<qint64> fetchRawPages(QNetworkAccessManager& network, QString baseUrl)
+{
+    const QString password = QString::fromLatin1(QByteArray("s3cret").toHex());
+    qint64 bytes = 0;
+    for (int offset = 0; offset <= kSongs; offset += kPageSize) {
+        const QUrl url(baseUrl + QStringLiteral("rest/search3?u=alice&p=enc:%1&v=1.15.0&c=bench&query=&artistCount=0"
+                                                "&albumCount=0&songCount=%2&songOffset=%3")
+                                     .arg(password)
+                                     .arg(kPageSize)
+                                     .arg(offset));
+        std::unique_ptr<QNetworkReply> reply(co_await network.get(QNetworkRequest(url)));
+        bytes += reply->readAll().size();
+    }
+    co_return bytes;
+}
+
+void BM_LibrarySyncRawPages(benchmark::State& state)
+{
+    FakeServerThread server;
+    QNetworkAccessManager network;
+    qint64 bytes = 0;
+    for (auto _ : state)
+        bytes = QCoro::waitFor(fetchRawPages(network, server.url()));
+    state.counters["reply_mb"] = double(bytes) / 1e6;
+}
+
+void BM_LibrarySyncSongWrites(benchmark::State& state)
+{
+    FakeServerThread server;
+    SyncSetup setup(server.url());
+    // The songs as the client reads them, once.
+    QList<Song> listed;
+    {
+        auto all = [&]() -> QCoro::Task<> {
+            for (int page = 1;; ++page) {
+                SongsQuery query;
+                query.pageSize = kPageSize;
+                query.page = page;
+                const PagedResult<Song> result = co_await setup.client().getSongs(query);
+                listed += result.items;
+                if (result.items.size() < kPageSize)
+                    co_return;
+            }
+        };
+        QCoro::waitFor(all());
+    }
+    LibrarySyncWrites writes(setup.database);
+    double stall = 0;
+    for (auto _ : state) {
+        StallProbe probe;
+        for (qsizetype start = 0; start < listed.size(); start += 2 * kPageSize) {
+            QList<SongEntity> batch;
+            for (const Song& song : listed.mid(start, 2 * kPageSize))
+                batch.append(buildSongFromRecord(song));
+            QCoro::waitFor(writes.saveSyncedSongs(batch));
+        }
+        stall = std::max(stall, probe.longestMs());
+    }
+    state.counters["songs"] = double(listed.size());
+    state.counters["longest_stall_ms"] = stall;
+}
+
+} // namespace library_sync_bench
+
+using namespace library_sync_bench;
+
+BENCHMARK(BM_LibrarySyncFull)->Name("LibrarySync/Full")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LibrarySyncSongPages)->Name("LibrarySync/SongPages")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LibrarySyncRawPages)->Name("LibrarySync/RawPages")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LibrarySyncSongWrites)->Name("LibrarySync/SongWrites")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
