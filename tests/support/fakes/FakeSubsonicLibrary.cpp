@@ -111,9 +111,57 @@ FakeSubsonicArtist* FakeSubsonicLibrary::artist(const QString& id) { return find
 FakeSubsonicAlbum* FakeSubsonicLibrary::album(const QString& id) { return findById(albums, id); }
 FakeSubsonicSong* FakeSubsonicLibrary::song(const QString& id) { return findById(songs, id); }
 FakeSubsonicPlaylist* FakeSubsonicLibrary::playlist(const QString& id) { return findById(playlists, id); }
-const FakeSubsonicArtist* FakeSubsonicLibrary::artist(const QString& id) const { return findById(artists, id); }
-const FakeSubsonicAlbum* FakeSubsonicLibrary::album(const QString& id) const { return findById(albums, id); }
-const FakeSubsonicSong* FakeSubsonicLibrary::song(const QString& id) const { return findById(songs, id); }
+namespace {
+
+template<typename Item>
+const Item* indexedItem(const QList<Item>& items, const QHash<QString, qsizetype>& at, const QString& id)
+{
+    const auto found = at.constFind(id);
+    return found == at.constEnd() ? nullptr : &items.at(*found);
+}
+
+template<typename Item>
+void indexIds(const QList<Item>& items, QHash<QString, qsizetype>& at)
+{
+    at.clear();
+    at.reserve(items.size());
+    // The first item of an id wins, as a scan from the front would find it.
+    for (qsizetype i = items.size() - 1; i >= 0; --i)
+        at.insert(items.at(i).id, i);
+}
+
+} // namespace
+
+const FakeSubsonicLibrary::Index& FakeSubsonicLibrary::index() const
+{
+    Index& ix = m_index;
+    if (ix.artists == artists.constData() && ix.albums == albums.constData() && ix.songs == songs.constData()
+        && ix.artistCount == artists.size() && ix.albumCount == albums.size() && ix.songCount == songs.size())
+        return ix;
+    ix.artists = artists.constData();
+    ix.albums = albums.constData();
+    ix.songs = songs.constData();
+    ix.artistCount = artists.size();
+    ix.albumCount = albums.size();
+    ix.songCount = songs.size();
+    indexIds(artists, ix.artistAt);
+    indexIds(albums, ix.albumAt);
+    indexIds(songs, ix.songAt);
+    ix.songsOfAlbum.clear();
+    for (qsizetype i = 0; i < songs.size(); ++i)
+        ix.songsOfAlbum[songs.at(i).albumId].append(i);
+    return ix;
+}
+
+const FakeSubsonicArtist* FakeSubsonicLibrary::artist(const QString& id) const
+{
+    return indexedItem(artists, index().artistAt, id);
+}
+const FakeSubsonicAlbum* FakeSubsonicLibrary::album(const QString& id) const
+{
+    return indexedItem(albums, index().albumAt, id);
+}
+const FakeSubsonicSong* FakeSubsonicLibrary::song(const QString& id) const { return indexedItem(songs, index().songAt, id); }
 const FakeSubsonicPlaylist* FakeSubsonicLibrary::playlist(const QString& id) const
 {
     return findById(playlists, id);
@@ -122,10 +170,8 @@ const FakeSubsonicPlaylist* FakeSubsonicLibrary::playlist(const QString& id) con
 QList<const FakeSubsonicSong*> FakeSubsonicLibrary::songsOfAlbum(const QString& albumId) const
 {
     QList<const FakeSubsonicSong*> found;
-    for (const FakeSubsonicSong& song : songs) {
-        if (song.albumId == albumId)
-            found << &song;
-    }
+    for (qsizetype i : index().songsOfAlbum.value(albumId))
+        found << &songs.at(i);
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -109,6 +110,26 @@ public:
 
     // The song ids of a playlist in order; empty for an unknown playlist.
     QStringList playlistEntries(const QString& playlistId) const;
+
+private:
+    // Lookups by id and the songs of each album, so a large library answers
+    // its pages without scanning every song per item. Rebuilt when the lists
+    // were added to, removed from or moved; the server fake edits items in
+    // place only in fields that are not indexed.
+    struct Index {
+        const void* artists = nullptr;
+        const void* albums = nullptr;
+        const void* songs = nullptr;
+        qsizetype artistCount = -1;
+        qsizetype albumCount = -1;
+        qsizetype songCount = -1;
+        QHash<QString, qsizetype> artistAt;
+        QHash<QString, qsizetype> albumAt;
+        QHash<QString, qsizetype> songAt;
+        QHash<QString, QList<qsizetype>> songsOfAlbum;
+    };
+    const Index& index() const;
+    mutable Index m_index;
 };
 
 } // namespace vantelo::test
