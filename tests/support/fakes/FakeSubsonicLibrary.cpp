@@ -33,7 +33,11 @@ FakeSubsonicArtist& FakeSubsonicLibrary::addArtist(const QString& id, const QStr
     FakeSubsonicArtist artist;
     artist.id = id;
     artist.name = name;
+    index();
     artists.append(artist);
+    if (!m_index.artistAt.contains(id)) // the first item of an id wins
+        m_index.artistAt.insert(id, artists.size() - 1);
+    noteAppended();
     return artists.last();
 }
 
@@ -46,7 +50,11 @@ FakeSubsonicAlbum& FakeSubsonicLibrary::addAlbum(const QString& id, const QStrin
     album.artistId = artistId;
     album.year = year;
     album.created = kLibraryEpoch.addDays(albums.size());
+    index();
     albums.append(album);
+    if (!m_index.albumAt.contains(id))
+        m_index.albumAt.insert(id, albums.size() - 1);
+    noteAppended();
     return albums.last();
 }
 
@@ -67,7 +75,12 @@ FakeSubsonicSong& FakeSubsonicLibrary::addSong(const QString& id, const QString&
         }
         song.folderId = folderId;
     }
+    index();
     songs.append(song);
+    if (!m_index.songAt.contains(id))
+        m_index.songAt.insert(id, songs.size() - 1);
+    m_index.songsOfAlbum[albumId].append(songs.size() - 1);
+    noteAppended();
     return songs.last();
 }
 
@@ -151,6 +164,16 @@ const FakeSubsonicLibrary::Index& FakeSubsonicLibrary::index() const
     for (qsizetype i = 0; i < songs.size(); ++i)
         ix.songsOfAlbum[songs.at(i).albumId].append(i);
     return ix;
+}
+
+void FakeSubsonicLibrary::noteAppended()
+{
+    m_index.artists = artists.constData();
+    m_index.albums = albums.constData();
+    m_index.songs = songs.constData();
+    m_index.artistCount = artists.size();
+    m_index.albumCount = albums.size();
+    m_index.songCount = songs.size();
 }
 
 const FakeSubsonicArtist* FakeSubsonicLibrary::artist(const QString& id) const

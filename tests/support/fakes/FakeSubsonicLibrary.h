@@ -129,6 +129,9 @@ private:
         QHash<QString, QList<qsizetype>> songsOfAlbum;
     };
     const Index& index() const;
+    // After an add appended to a list the index was current for: the add
+    // indexed the new item itself, so only the list positions move on.
+    void noteAppended();
     mutable Index m_index;
 };
 
