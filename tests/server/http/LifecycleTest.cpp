@@ -51,6 +51,11 @@ TEST(NativeHttpClient, ReplacedEveryThirtySecondsWithItsInterceptors)
     };
     auto running = request();
     ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
+    // The client learns that its request went out through a queued signal
+    // from the network thread, which may land after the server has read it;
+    // until then the fake clock's jump would count against the connect
+    // time-out and abort the request.
+    waitUntil([] { return false; }, 100);
     clock->advance(29s);
     EXPECT_EQ(holder.nativeHttpClient(), first);
     clock->advance(1s);
