@@ -1,4 +1,4 @@
-#include "core/startup/AppEntry.h"
+#include "ui/shell/AppEntry.h"
 
 #include <QGuiApplication>
 #include <clocale>

@@ -4,6 +4,8 @@
 set -euo pipefail
 source "$(dirname "$0")/build-env.sh"
 bash "$ROOT/scripts/setup.sh"
+# Includes must point down the layers before anything is built.
+python3 "$ROOT/scripts/check-layers.py" "$ROOT"
 BUILD="${BUILD_DIR:-$ROOT/build/test}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVANTELO_TESTS=ON -DVANTELO_SANITIZE=ON -DVANTELO_UNITY="${VANTELO_UNITY:-ON}"

@@ -1,8 +1,8 @@
-#include "server/models/AudioStationReaders.h"
-#include "server/models/EmbyReaders.h"
-#include "server/models/NavidromeReaders.h"
-#include "server/models/PlexReaders.h"
-#include "server/models/SubsonicReaders.h"
+#include "server/readers/AudioStationReaders.h"
+#include "server/readers/EmbyReaders.h"
+#include "server/readers/NavidromeReaders.h"
+#include "server/readers/PlexReaders.h"
+#include "server/readers/SubsonicReaders.h"
 
 #include <benchmark/benchmark.h>
 

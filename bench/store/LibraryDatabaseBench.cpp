@@ -1,8 +1,8 @@
-#include "server/models/Song.h"
+#include "model/records/Song.h"
 #include "store/db/LibraryDatabase.h"
+#include "store/db/RowWrites.h"
 #include "store/db/SongQueries.h"
 #include "store/db/SongRows.h"
-#include "store/db/RowWrites.h"
 #include "store/db/SqlStatement.h"
 
 #include <QCoroTask>

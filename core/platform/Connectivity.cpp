@@ -1,6 +1,6 @@
 #include "core/platform/Connectivity.h"
 
-#include "ui/shell/bus/AppEventBus.h"
+#include "core/bus/AppEventBus.h"
 
 namespace vantelo {
 

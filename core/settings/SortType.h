@@ -1,9 +1,6 @@
 #pragma once
 
 #include "core/settings/SettingsJson.h"
-#include "server/clients/Sort.h"
-
-#include <functional>
 
 namespace vantelo {
 
@@ -41,20 +38,5 @@ struct EnumNames<SortType> {
         "publishTimeDesc", "playTimeAsc",    "playTimeDesc", "playCountAsc", "playCountDesc", "ratingDesc",
         "idAsc",          "idDesc",          "trackAsc",     "trackDesc"};
 };
-
-// The ORDER BY text of song queries against the local song table (alias "a"),
-// for example "create_time DESC". A fixed text per sort type: never user input.
-QString songOrderClause(SortType type);
-
-// The criterion sent to a server for this order (random sorts ascending).
-SortCriterion serverSortOf(SortType type);
-
-struct Song;
-
-// "Comes before" for songs sorted in memory (the songs of this device): added
-// time (a song without one counts as now), title, artists joined with "/" or
-// album, each ascending or descending; every other order sorts by added time,
-// newest first. Texts compare by code unit, without case folding or collation.
-std::function<bool(const Song&, const Song&)> compareSongsBySortType(SortType type);
 
 } // namespace vantelo

@@ -15,4 +15,7 @@ AppLanguage appLanguageFromName(const QString& name);
 // "" for system, "en", "zh" (both Chinese choices), "es".
 QString appLanguageCode(AppLanguage language);
 
+// Published when the interface language was changed and saved.
+struct AppLanguageChangedEvent {};
+
 } // namespace vantelo

@@ -1,13 +1,11 @@
 #include "core/text/Localization.h"
 
+#include "core/bus/AppEventBus.h"
 #include "core/text/LocaleResolution.h"
 #include "core/text/Message.h"
-#include "ui/shell/bus/AppEventBus.h"
-#include "ui/shell/bus/AppEvents.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-
 
 namespace vantelo {
 

@@ -2,10 +2,10 @@
 
 #include "core/settings/AudioFormat.h"
 #include "core/settings/AudioQuality.h"
-#include "server/clients/CoverType.h"
+#include "model/lists/Sort.h"
+#include "model/records/Song.h"
+#include "model/server/CoverType.h"
 #include "server/clients/PlayingSession.h"
-#include "server/clients/Sort.h"
-#include "server/models/Song.h"
 
 #include <QDateTime>
 #include <QList>

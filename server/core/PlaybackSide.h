@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/models/LyricsInfo.h"
-#include "server/models/Song.h"
+#include "model/records/LyricsInfo.h"
+#include "model/records/Song.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "server/http/AppLifecycleObserver.h"
 
+#include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
+#include "model/events/AppEvents.h"
 #include "server/http/NativeHttpClientHolder.h"
-#include "ui/shell/bus/AppEventBus.h"
-#include "ui/shell/bus/AppEvents.h"
 
 namespace vantelo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/server/MusicServerType.h"
 #include "server/http/HttpHeaders.h"
-#include "server/records/MusicServerType.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/server/MusicServerType.h"
 #include "server/http/HttpHeaders.h"
 #include "server/http/QueryItems.h"
 #include "server/http/RequestExtras.h"
-#include "server/records/MusicServerType.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/models/LyricsInfo.h"
+#include "model/records/LyricsInfo.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "server/records/ScanStatus.h"
 
 #include "core/text/DateFormat.h"
-#include "server/models/ModelDates.h"
+#include "model/records/ModelDates.h"
 
 namespace vantelo {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/server/MusicServerType.h"
 #include "server/records/HostInfo.h"
-#include "server/records/RecordJson.h"
 #include "server/records/MSSection.h"
 #include "server/records/MusicServerInfo.h"
-#include "server/records/MusicServerType.h"
 #include "server/records/PlexResource.h"
+#include "server/records/RecordJson.h"
 #include "server/records/ServerCredentials.h"
 
 #include <QList>

@@ -1,12 +1,12 @@
 #include "server/registry/MusicServerStartup.h"
 
-#include "core/settings/MusicServerSection.h"
+#include "core/bus/AppEventBus.h"
+#include "model/events/AppEvents.h"
 #include "server/core/addresses/HostChangeNotice.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/http/TokenExpiredNotice.h"
 #include "server/registry/ServerRegistry.h"
-#include "ui/shell/bus/AppEventBus.h"
-#include "ui/shell/bus/AppEvents.h"
+#include "server/settings/MusicServerSection.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "server/http/HttpError.h"
-#include "server/models/SubsonicReaders.h"
+#include "server/readers/SubsonicReaders.h"
 #include "server/records/ServerConfig.h"
 #include "server/subsonic/SubsonicGenreReader.h"
 #include "server/subsonic/SubsonicMethodErrors.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/models/Genre.h"
-#include "server/models/ReplyXml.h"
+#include "model/records/Genre.h"
+#include "server/readers/ReplyXml.h"
 
 namespace vantelo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/models/ReplyXml.h"
+#include "server/readers/ReplyXml.h"
 
 #include <QByteArray>
 #include <QString>

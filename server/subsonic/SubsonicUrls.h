@@ -2,7 +2,7 @@
 
 #include "core/settings/AudioFormat.h"
 #include "core/settings/AudioQuality.h"
-#include "server/clients/CoverType.h"
+#include "model/server/CoverType.h"
 #include "server/http/QueryItems.h"
 
 namespace vantelo {

@@ -2,7 +2,7 @@
 
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
-#include "server/models/RowId.h"
+#include "model/records/RowId.h"
 #include "store/db/AlbumRows.h"
 #include "store/db/CountCache.h"
 #include "store/db/QueryRows.h"

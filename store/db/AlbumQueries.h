@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/settings/SortType.h"
-#include "server/models/Album.h"
+#include "model/lists/ListFilter.h"
+#include "model/lists/PagedResult.h"
+#include "model/lists/SortTypeRules.h"
+#include "model/records/Album.h"
 #include "store/db/LibraryQueries.h"
-#include "store/db/ListFilter.h"
-#include "store/db/PagedResult.h"
 
 #include <QCoroTask>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/models/Album.h"
+#include "model/records/Album.h"
 #include "store/db/RowEncoding.h"
 
 namespace vantelo {

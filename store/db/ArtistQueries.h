@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/models/Artist.h"
+#include "model/lists/ListFilter.h"
+#include "model/records/Artist.h"
 #include "store/db/LibraryQueries.h"
-#include "store/db/ListFilter.h"
 
 #include <QCoroTask>
 #include <optional>

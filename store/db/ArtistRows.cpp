@@ -1,6 +1,6 @@
 #include "store/db/ArtistRows.h"
 
-#include "server/models/RowId.h"
+#include "model/records/RowId.h"
 #include "store/db/SearchKey.h"
 
 namespace vantelo {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/models/Artist.h"
+#include "model/records/Artist.h"
 #include "store/db/RowEncoding.h"
 
 namespace vantelo {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "server/models/Song.h"
+#include "model/lists/ListFilter.h"
+#include "model/records/Song.h"
 #include "store/db/FolderRows.h"
 #include "store/db/LibraryQueries.h"
-#include "store/db/ListFilter.h"
 
 #include <QCoroTask>
 #include <optional>

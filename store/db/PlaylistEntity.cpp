@@ -1,6 +1,6 @@
 #include "store/db/PlaylistEntity.h"
 
-#include "server/models/RowId.h"
+#include "model/records/RowId.h"
 
 namespace vantelo {
 

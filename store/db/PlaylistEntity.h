@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/models/Playlist.h"
+#include "model/records/Playlist.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
+#include "model/records/RowId.h"
 #include "store/db/QueryRows.h"
-#include "server/models/RowId.h"
 #include "store/db/RowWrites.h"
 
 namespace vantelo {

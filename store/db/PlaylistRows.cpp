@@ -1,7 +1,7 @@
 #include "store/db/PlaylistRows.h"
 
-#include "server/models/ModelDates.h"
-#include "server/models/RowId.h"
+#include "model/records/ModelDates.h"
+#include "model/records/RowId.h"
 
 namespace vantelo {
 

@@ -1,6 +1,6 @@
 #include "store/db/RowEncoding.h"
 
-#include "server/models/ModelDates.h"
+#include "model/records/ModelDates.h"
 #include "store/db/DatabaseError.h"
 
 #include <QSqlRecord>

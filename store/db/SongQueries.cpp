@@ -1,13 +1,13 @@
 #include "store/db/SongQueries.h"
 
-#include "server/models/ModelDates.h"
+#include "model/records/ModelDates.h"
 #include "store/db/CountCache.h"
 #include "store/db/FolderQueries.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
+#include "store/db/SearchKey.h"
 #include "store/db/SongRows.h"
 #include "store/db/SortOrders.h"
-#include "store/db/SearchKey.h"
 #include "store/db/WhereClause.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "store/db/SongRows.h"
 
-#include "server/models/RowId.h"
+#include "model/records/RowId.h"
 #include "store/db/SearchKey.h"
 
 #include <QFileInfo>

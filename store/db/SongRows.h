@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/models/Song.h"
+#include "model/records/Song.h"
 #include "store/db/RowEncoding.h"
 
 namespace vantelo {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/settings/SortType.h"
+#include "model/lists/SortTypeRules.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/records/MusicServerType.h"
-#include "store/db/ListFilter.h"
+#include "model/lists/ListFilter.h"
+#include "model/server/MusicServerType.h"
 
 #include <QVariantList>
 #include <optional>

@@ -3,12 +3,12 @@
 #include "core/logging/Log.h"
 #include "core/platform/Connectivity.h"
 #include "core/time/Clock.h"
+#include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/core/addresses/LineChoice.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/download/AudioDownloadRunner.h"
 #include "store/sync/ServerSyncRunner.h"
-#include "ui/shell/bus/AppEvents.h"
 
 #include <algorithm>
 

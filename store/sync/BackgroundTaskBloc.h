@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/bloc/Bloc.h"
+#include "core/bus/AppEventBus.h"
 #include "core/platform/NetworkInformation.h"
 #include "store/sync/BackgroundTaskEvents.h"
-#include "ui/shell/bus/AppEventBus.h"
 
 #include <QDateTime>
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "server/models/Album.h"
-#include "server/models/Artist.h"
-#include "server/models/Song.h"
-#include "store/db/PagedResult.h"
+#include "model/lists/PagedResult.h"
+#include "model/records/Album.h"
+#include "model/records/Artist.h"
+#include "model/records/Song.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "ui/shell/QmlTypes.h"
 
+#include "core/shell/SharedUiState.h"
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "ui/settings/LogViewerModel.h"
-#include "ui/shell/SharedUiState.h"
 
 #include <QQmlEngine>
 

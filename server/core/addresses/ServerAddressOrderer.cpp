@@ -2,12 +2,12 @@
 
 #include "core/logging/Log.h"
 #include "core/text/Toasts.h"
-#include "server/core/addresses/AddressMessages.h"
+#include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
+#include "server/core/addresses/AddressMessages.h"
 #include "server/core/addresses/LineChoice.h"
 #include "server/records/ClientDevice.h"
 #include "server/registry/ServerRegistry.h"
-#include "ui/shell/bus/AppEvents.h"
 
 namespace vantelo {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/bus/AppEventBus.h"
 #include "server/records/HostInfo.h"
 #include "server/records/ServerConfig.h"
-#include "ui/shell/bus/AppEventBus.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -2,14 +2,14 @@
 
 #include "core/logging/Log.h"
 #include "core/settings/SavedPlayQueue.h"
-#include "core/settings/ServerKindDefaults.h"
 #include "core/settings/SettingsStore.h"
+#include "core/shell/SharedUiState.h"
 #include "server/clients/MusicServerApi.h"
-#include "server/core/PlaybackSide.h"
 #include "server/core/addresses/AccessAddress.h"
+#include "server/core/PlaybackSide.h"
 #include "server/http/HttpError.h"
 #include "server/registry/ServerRegistry.h"
-#include "ui/shell/SharedUiState.h"
+#include "server/settings/ServerKindDefaults.h"
 
 #include <algorithm>
 

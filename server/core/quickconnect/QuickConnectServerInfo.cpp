@@ -1,7 +1,7 @@
 #include "server/core/quickconnect/QuickConnectServerInfo.h"
 
-#include "server/models/ReplyReadError.h"
-#include "server/records/MusicServerType.h"
+#include "model/records/ReplyReadError.h"
+#include "model/server/MusicServerType.h"
 
 namespace vantelo {
 

@@ -1,7 +1,7 @@
+#include "core/bus/AppEventBus.h"
 #include "core/platform/AppLifecycle.h"
 #include "core/platform/Connectivity.h"
 #include "core/platform/DeviceIdentity.h"
-#include "ui/shell/bus/AppEventBus.h"
 
 #include "EventLoop.h"
 

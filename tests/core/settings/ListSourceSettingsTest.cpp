@@ -1,7 +1,8 @@
 #include "core/settings/ListSourceSettings.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/SortTypeSettings.h"
-#include "server/models/Song.h"
+#include "model/lists/SortTypeRules.h"
+#include "model/records/Song.h"
 
 #include "SettingsFixture.h"
 

@@ -1,10 +1,10 @@
+#include "core/bus/AppEventBus.h"
 #include "core/text/AppLocalizations.h"
 #include "core/text/CommonMessages.h"
-#include "core/text/Localization.h"
 #include "core/text/LocaleResolution.h"
+#include "core/text/Localization.h"
 #include "core/text/Message.h"
-#include "ui/shell/bus/AppEventBus.h"
-#include "ui/shell/bus/AppEvents.h"
+#include "model/events/AppEvents.h"
 
 #include "EventLoop.h"
 

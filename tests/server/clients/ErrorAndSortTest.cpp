@@ -1,5 +1,5 @@
+#include "model/lists/Sort.h"
 #include "server/clients/MSErrorInfo.h"
-#include "server/clients/Sort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "server/core/addresses/ServerAddressOrderer.h"
 
+#include "model/events/AppEvents.h"
 #include "server/registry/ServerRegistry.h"
-#include "ui/shell/bus/AppEvents.h"
 
 #include "EventLoop.h"
 #include "LoggedLines.h"

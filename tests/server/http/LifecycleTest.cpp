@@ -2,10 +2,10 @@
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/http/TokenExpiredNotice.h"
 
+#include "core/bus/AppEventBus.h"
 #include "core/text/Message.h"
 #include "core/text/ToastCenter.h"
-#include "ui/shell/bus/AppEventBus.h"
-#include "ui/shell/bus/AppEvents.h"
+#include "model/events/AppEvents.h"
 
 #include "CredentialLogWatch.h"
 #include "EventLoop.h"

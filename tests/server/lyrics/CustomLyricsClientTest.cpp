@@ -2,7 +2,7 @@
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
-#include "../core/LoggedLines.h"
+#include "tests/server/core/LoggedLines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "server/models/ModelDates.h"
+#include "model/records/ModelDates.h"
 #include "server/records/ClientDevice.h"
 #include "server/records/HostInfo.h"
 #include "server/records/MSSection.h"

@@ -1,9 +1,9 @@
 #include "core/platform/Connectivity.h"
+#include "model/events/AppEvents.h"
 #include "server/core/addresses/HostChangeNotice.h"
 #include "store/download/AudioDownloadRunner.h"
 #include "store/sync/BackgroundTaskBloc.h"
 #include "store/sync/SyncProgressLabels.h"
-#include "ui/shell/bus/AppEvents.h"
 
 #include "FakeClock.h"
 #include "FakeHttpServer.h"

@@ -1,16 +1,17 @@
+#include "app/startup/Application.h"
+#include "app/startup/StateHolderRegistry.h"
 #include "core/logging/Log.h"
-#include "core/settings/SettingsStore.h"
-#include "core/startup/HotkeyBloc.h"
-#include "core/startup/WindowModeBloc.h"
-#include "core/text/Localization.h"
 #include "core/platform/PlatformServices.h"
-#include "core/startup/Application.h"
-#include "core/startup/AppBloc.h"
-#include "core/startup/StateHolderRegistry.h"
+#include "core/settings/SettingsStore.h"
+#include "core/shell/AppBloc.h"
+#include "core/shell/HotkeyBloc.h"
+#include "core/shell/WindowModeBloc.h"
+#include "core/storage/AppPaths.h"
+#include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "core/text/Toasts.h"
-#include "core/storage/AppPaths.h"
 #include "store/db/LibraryDatabase.h"
+#include "ui/shell/QmlRootView.h"
 
 #include "EventLoop.h"
 #include "TempAppDirs.h"
@@ -63,7 +64,7 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
 {
     test::TempAppDirs dirs;
     {
-        Application application;
+        Application application(qmlRootViewFactory());
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);
@@ -114,7 +115,7 @@ TEST(Application, StartsFromStoredSettings)
     saveSettingsSection(QStringLiteral("desktop_settings"), Json{{"systemHotkeyActions", {"next", "miniMode"}}});
     closeSettingsStore();
     {
-        Application application;
+        Application application(qmlRootViewFactory());
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);
@@ -145,7 +146,7 @@ TEST(Application, ADatabaseThatCannotBeOpenedStillShowsTheWindow)
     // A folder where the database file should be.
     ASSERT_TRUE(QDir().mkpath(QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vantelo.db"))));
     {
-        Application application;
+        Application application(qmlRootViewFactory());
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);

@@ -1,0 +1,89 @@
+#include "app/startup/Application.h"
+
+#include "app/startup/AppStartup.h"
+#include "app/startup/DefaultStartupSteps.h"
+#include "app/startup/RegisterServices.h"
+#include "app/startup/StateHolderRegistry.h"
+#include "core/logging/Log.h"
+#include "core/native/NativeChannelProtocol.h"
+#include "core/platform/PlatformServices.h"
+#include "core/platform/QuickWindowManager.h"
+#include "core/shell/StartupSettings.h"
+#include "core/shell/WindowModeBloc.h"
+
+#include <QQuickWindow>
+
+namespace vantelo {
+
+namespace {
+
+// Everything the toolkit reports as a warning or worse (QML, layout, paint,
+// input) goes to the application log at error level.
+void routeToolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        logError(message);
+}
+
+} // namespace
+
+Application::Application(RootViewFactory rootView) : m_rootViewFactory(std::move(rootView)) {}
+
+QQuickWindow* Application::rootWindow() const { return m_window; }
+
+Application::~Application()
+{
+    if (m_errorHookInstalled)
+        qInstallMessageHandler(m_previousHandler);
+    // The window goes before the holders its QML may still reference.
+    m_rootView.reset();
+    m_registry.reset();
+}
+
+QCoro::Task<> Application::start()
+{
+    DefaultStartupSteps steps(*this);
+    co_await start(steps);
+}
+
+QCoro::Task<> Application::start(StartupSteps& steps)
+{
+    AppStartup startup(steps);
+    co_await startup.run();
+}
+
+void Application::createNativeChannel() { m_nativeChannel = std::make_unique<NativeChannelProtocol>(); }
+
+void Application::installToolkitErrorHook()
+{
+    if (m_errorHookInstalled)
+        return;
+    m_previousHandler = qInstallMessageHandler(routeToolkitMessage);
+    m_errorHookInstalled = true;
+}
+
+void Application::showRootWindow()
+{
+    m_registry = std::make_unique<StateHolderRegistry>();
+    registerServices(*m_registry);
+    m_rootView = m_rootViewFactory();
+    m_window = m_rootView->load(*m_registry);
+    if (!m_window) {
+        logError(QStringLiteral("加载主窗口失败"));
+        return;
+    }
+    QuickWindowManager* manager = PlatformServices::instance().quickWindowManager();
+    const bool restored = manager && manager->hasPendingReady();
+    if (manager)
+        manager->attach(m_window);
+    if (!restored) {
+        // The window was not restored (start-up stopped early): open it at
+        // its default size, centred.
+        m_window->resize(kNormalWindowMinimumSize.toSize());
+        if (manager)
+            manager->center();
+        m_window->show();
+    }
+}
+
+} // namespace vantelo

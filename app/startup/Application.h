@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/startup/RootView.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QtMessageHandler>
+#include <memory>
+
+class QQuickWindow;
+
+namespace vantelo {
+
+class NativeChannelProtocol;
+class StartupSteps;
+class StateHolderRegistry;
+
+// The running application library: what start-up creates and keeps for the
+// whole run (the native utilities channel, the state-holder registry and the
+// root view with its window).
+class Application : public QObject {
+    Q_OBJECT
+public:
+    explicit Application(RootViewFactory rootView);
+    ~Application() override;
+
+    // Runs start-up with the real steps (or `steps`); completes once the root
+    // window is up, whatever failed on the way.
+    QCoro::Task<> start();
+    QCoro::Task<> start(StartupSteps& steps);
+
+    QQuickWindow* rootWindow() const;
+    RootView* rootView() const { return m_rootView.get(); }
+    StateHolderRegistry* stateHolders() const { return m_registry.get(); }
+
+    // The work of some start-up steps.
+    void createNativeChannel();
+    void installToolkitErrorHook();
+    void showRootWindow();
+
+private:
+    std::unique_ptr<NativeChannelProtocol> m_nativeChannel;
+    std::unique_ptr<StateHolderRegistry> m_registry;
+    RootViewFactory m_rootViewFactory;
+    std::unique_ptr<RootView> m_rootView;
+    QPointer<QQuickWindow> m_window;
+    bool m_errorHookInstalled = false;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+} // namespace vantelo

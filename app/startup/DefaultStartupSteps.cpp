@@ -1,0 +1,151 @@
+#include "app/startup/DefaultStartupSteps.h"
+
+#include "app/settings/SettingsLoader.h"
+#include "app/startup/Application.h"
+#include "core/logging/Log.h"
+#include "core/platform/AppLifecycle.h"
+#include "core/platform/Connectivity.h"
+#include "core/platform/DeviceIdentity.h"
+#include "core/platform/PlatformServices.h"
+#include "core/settings/SettingsStore.h"
+#include "core/shell/StartupSettings.h"
+#include "core/shell/WindowModeBloc.h"
+#include "core/text/Localization.h"
+#include "library/current/CurrentServerType.h"
+#include "server/http/AppLifecycleObserver.h"
+#include "server/http/CustomApiCapture.h"
+#include "server/http/NativeHttpClientHolder.h"
+#include "server/registry/MusicServerStartup.h"
+#include "server/subsonic/SubsonicApi.h"
+#include "store/db/LibraryDatabase.h"
+
+#include <QGuiApplication>
+#include <stdexcept>
+
+namespace vantelo {
+
+void DefaultStartupSteps::ensureToolkitBinding()
+{
+    if (!QGuiApplication::instance())
+        throw std::runtime_error("the Qt application object does not exist");
+}
+
+QCoro::Task<> DefaultStartupSteps::openSettingsStore() { co_await vantelo::openSettingsStore(); }
+
+bool DefaultStartupSteps::readDebugMode() { return StartupSettings::storedDebugMode(); }
+
+QCoro::Task<> DefaultStartupSteps::initLogger(bool debugMode)
+{
+    vantelo::initLogger(debugMode);
+    co_return;
+}
+
+void DefaultStartupSteps::installToolkitErrorHook() { m_application.installToolkitErrorHook(); }
+
+// WIRING POINT: the media engine binding (libmpv is linked, nothing to locate yet).
+void DefaultStartupSteps::initMediaEngine() {}
+
+// WIRING POINT: the native core bridge.
+QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge() { co_return; }
+
+QCoro::Task<> DefaultStartupSteps::initNativeHttpClient()
+{
+    NativeHttpClientHolder::instance().initNativeHttpClient({std::make_shared<CustomApiCapture>()});
+    co_return;
+}
+
+void DefaultStartupSteps::createNativeChannel() { m_application.createNativeChannel(); }
+
+QCoro::Task<> DefaultStartupSteps::initWindowEffects()
+{
+    WindowEffects& effects = PlatformServices::instance().windowEffects();
+    effects.initialize();
+    effects.disableEffect();
+    co_return;
+}
+
+QCoro::Task<> DefaultStartupSteps::initWindowManager()
+{
+    PlatformServices::instance().windowManager().ensureInitialized();
+    co_return;
+}
+
+QCoro::Task<> DefaultStartupSteps::unregisterAllHotKeys()
+{
+    PlatformServices::instance().globalHotkeys().unregisterAll();
+    co_return;
+}
+
+// WIRING POINT: the relative-time formatter's Chinese texts under "zh".
+void DefaultStartupSteps::registerRelativeTimeMessages() {}
+
+QCoro::Task<PackageInfo> DefaultStartupSteps::readPackageInfo() { co_return PackageInfo::current(); }
+
+QCoro::Task<> DefaultStartupSteps::loadAllSettings()
+{
+    co_await vantelo::loadAllSettings(packageInfo().version, [] {
+        return readDeviceIdentity(PlatformServices::instance().deviceInformation());
+    });
+    Localization::instance().setLanguageSource(&StartupSettings::language);
+    Localization::instance().refresh();
+    co_return;
+}
+
+void DefaultStartupSteps::setUpServerApi()
+{
+    // The clients of the kinds come first: attaching the device record makes them.
+    registerSubsonicApi();
+    setUpMusicServerApi();
+}
+
+QCoro::Task<> DefaultStartupSteps::openDatabase()
+{
+    LibraryDatabase::Options options;
+    options.currentServerType = [] { return currentServerType(); };
+    co_await openLibraryDatabase(std::move(options));
+}
+
+void DefaultStartupSteps::installLifecycleHandler()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QGuiApplication::instance());
+    auto observer = std::make_shared<AppLifecycleObserver>();
+    QObject::connect(app, &QGuiApplication::applicationStateChanged, &m_application,
+                     [observer](Qt::ApplicationState state) { observer->onLifecycleMessage(lifecycleStateText(state)); });
+}
+
+void DefaultStartupSteps::subscribeConnectivity()
+{
+    QObject::connect(&PlatformServices::instance().networkInformation(), &NetworkInformation::connectivityChanged,
+                     &m_application, [](const QList<ConnectivityResult>& kinds) { publishConnectivity(kinds); });
+}
+
+// WIRING POINT: the status-bar channel controller.
+void DefaultStartupSteps::createStatusBarChannel() {}
+
+bool DefaultStartupSteps::storedTvMode() { return StartupSettings::tvMode(); }
+
+// WIRING POINT: the global VolumeBloc, then UserTipsBloc.
+void DefaultStartupSteps::createGlobalStateHolders() {}
+
+// WIRING POINT: music, cache and background folders, audio-cache size check.
+QCoro::Task<> DefaultStartupSteps::setUpStorage() { co_return; }
+
+QCoro::Task<> DefaultStartupSteps::restoreMainWindow()
+{
+    const QSizeF size = StartupSettings::windowFrameSize();
+    logInfo(StartupSettings::windowRestoreLogLine());
+    WindowManager& window = PlatformServices::instance().windowManager();
+    window.waitUntilReadyToShow({size, true}, [&window] {
+        window.setUpTitleBar();
+        window.setMinimumSize(kNormalWindowMinimumSize);
+        window.show();
+        // A close request only hides the window (WindowModeBloc).
+        window.setPreventClose(true);
+        window.setSkipTaskbar(false);
+    });
+    co_return;
+}
+
+void DefaultStartupSteps::showRootWindow() { m_application.showRootWindow(); }
+
+} // namespace vantelo

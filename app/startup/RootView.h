@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class QQuickWindow;
+
+namespace vantelo {
+
+class StateHolderRegistry;
+
+// What puts the application on screen: it builds the root window over the
+// state holders and keeps whatever renders it alive until it is destroyed.
+// The screens provide it; start-up only asks for it at the step that shows
+// the window.
+class RootView {
+public:
+    virtual ~RootView() = default;
+
+    // The root window, or null when it could not be built.
+    virtual QQuickWindow* load(StateHolderRegistry& holders) = 0;
+};
+
+using RootViewFactory = std::function<std::unique_ptr<RootView>()>;
+
+} // namespace vantelo

@@ -1,0 +1,84 @@
+#include "library/actions/FavouriteSongs.h"
+
+#include "core/bus/AppEventBus.h"
+#include "core/text/ToastCenter.h"
+#include "core/text/Toasts.h"
+#include "library/actions/ActionMessages.h"
+#include "model/events/AppEvents.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/core/PlaybackSide.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+#include "store/db/SongQueries.h"
+
+#include <QScopeGuard>
+
+namespace vantelo {
+
+namespace {
+
+// Writes the accepted songs' starred state and refreshes what shows them.
+QCoro::Task<> recordLocally(bool star, QStringList itemIds, QString serverId, bool notify)
+{
+    SongQueries songs;
+    for (const QString& itemId : itemIds) {
+        if (star)
+            co_await songs.starSongRow(itemId, serverId);
+        else
+            co_await songs.unstarSongRow(itemId, serverId);
+    }
+    if (PlaybackSide* playback = playbackSide()) {
+        const std::optional<SongEntity> current = playback->currentSong();
+        if (current && itemIds.contains(current->id))
+            co_await playback->reloadCurrentQueueSong();
+    }
+    if (notify) {
+        const QList<SongEntity> changed = co_await songs.querySongsByServerItemIds(serverId, itemIds);
+        publishEvent(LibraryItemsUpdatedEvent{QList<Song>(changed.begin(), changed.end()), std::nullopt, std::nullopt});
+    }
+}
+
+} // namespace
+
+QCoro::Task<bool> markSongsFavourite(bool star, QStringList songIds, bool notify)
+{
+    MusicServerApi* api = currentServerApi();
+    if (!api) {
+        showWarningToast(msg::notConnectedToMusicService.text());
+        co_return false;
+    }
+    const QString serverId = api->config().id();
+    const qsizetype count = songIds.size();
+
+    QStringList accepted;
+    bool refused = count == 0;
+    {
+        const auto closeOverlay = qScopeGuard([] { dismissLoading(); });
+        for (qsizetype i = 0; i < count && !refused; ++i) {
+            if (count > 1) // one overlay, its text and fraction updated per song
+                ToastCenter::instance().showLoading(QStringLiteral("%1/%2").arg(i).arg(count), double(i) / count);
+            const ItemTarget target{songIds.at(i), std::nullopt, std::nullopt};
+            bool done = false;
+            if (star)
+                done = co_await api->star(target);
+            else
+                done = co_await api->unstar(target);
+            if (done)
+                accepted.append(songIds.at(i));
+            else
+                refused = true;
+        }
+    }
+    // Songs the server accepted stay marked there, so the local copy follows
+    // them even when a later song was refused.
+    if (!accepted.isEmpty())
+        co_await recordLocally(star, accepted, serverId, notify);
+    if (refused) {
+        if (notify)
+            showInfoToast(msg::operationFailed.text());
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace vantelo

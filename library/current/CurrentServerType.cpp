@@ -1,0 +1,18 @@
+#include "library/current/CurrentServerType.h"
+
+#include "server/clients/MusicServerApi.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+
+namespace vantelo {
+
+MusicServerType currentServerType() { return currentServerType(currentServerApi()); }
+
+MusicServerType currentServerType(const MusicServerApi* current)
+{
+    return current ? current->serverType() : MusicServerType::subsonic;
+}
+
+bool isDirectMode(const MusicServerApi& client) { return client.config().directMode; }
+
+} // namespace vantelo

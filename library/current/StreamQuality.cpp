@@ -1,0 +1,71 @@
+#include "library/current/StreamQuality.h"
+
+#include "core/platform/Connectivity.h"
+#include "model/records/Song.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/clients/ServerQueries.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vantelo {
+
+AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQualityFacts& facts)
+{
+    if (facts.dlnaPlayer && settings.dlnaCompatibleMode)
+        return AudioQuality::high;
+    if (facts.hostQuality)
+        return *facts.hostQuality;
+    return facts.mobileNetwork ? settings.ngOnlineAudioQuality : settings.wifiOnlineAudioQuality;
+}
+
+AudioQuality currentStreamQuality(bool dlnaPlayer)
+{
+    StreamQualityFacts facts;
+    facts.dlnaPlayer = dlnaPlayer;
+    facts.mobileNetwork = currentConnectivity() == ConnectivityResult::mobile;
+    if (const MusicServerApi* current = currentServerApi()) {
+        const QList<HostInfo>& hosts = current->config().hosts;
+        const int index = current->currentHostIndex;
+        if (index >= 0 && index < hosts.size())
+            facts.hostQuality = hosts.at(index).audioQuality;
+        else if (!hosts.isEmpty())
+            facts.hostQuality = hosts.first().audioQuality;
+    }
+    return streamQualityFor(transformSettings(), facts);
+}
+
+std::optional<QString> streamUrlForSong(const Song& song, bool dlnaPlayer)
+{
+    MusicServerApi* api = serverApiById(song.serverId);
+    if (!api)
+        return std::nullopt;
+    StreamRequest request;
+    request.songId = song.id;
+    request.mediaSourceId = song.mediaSourceId;
+    request.format = transformSettings().transcodeFormats;
+    request.quality = currentStreamQuality(dlnaPlayer);
+    return api->streamUrl(request);
+}
+
+QString cachedSongPath(const CachedSongQuery& query)
+{
+    if (query.downloadPath) {
+        const QString downloaded = QDir(query.musicFolder).filePath(*query.downloadPath);
+        if (QFileInfo::exists(downloaded))
+            return downloaded;
+    }
+    const QString base = query.songCacheFolder + QLatin1Char('/') + query.songId + QLatin1Char('.');
+    const QString formatName = enumName(query.transcodeFormat);
+    const QString ownSuffix = base + query.suffix;
+    if (QFileInfo::exists(ownSuffix) || query.suffix == formatName)
+        return ownSuffix;
+    const QString transcoded = base + formatName;
+    if (QFileInfo::exists(transcoded))
+        return transcoded;
+    return query.streamQuality == AudioQuality::origin ? ownSuffix : transcoded;
+}
+
+} // namespace vantelo

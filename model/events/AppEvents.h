@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/text/AppLanguage.h"
+#include "model/records/Album.h"
+#include "model/records/Artist.h"
+#include "model/records/Playlist.h"
+#include "model/records/Song.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <optional>
+
+namespace vantelo {
+
+// The small event classes of the application event bus. Each is an immutable
+// record built by its publisher; none has behaviour of its own. Events that
+// carry library records (songs, albums, artists, playlists, routes) live next
+// to those records.
+
+// A song was left (skip to next or previous); the play-status reporter counts it.
+struct PlayReportEvent {
+    QString serverId;
+    QString songId;
+    std::chrono::microseconds position{0}; // zero when unknown
+    std::chrono::microseconds duration{0}; // zero when unknown
+    bool completed = false;
+};
+
+// The list of configured servers was written under "music_server".
+struct MusicServerConfigSavedEvent {};
+
+// The streaming proxy finished serving a song's complete stream.
+struct SongStreamCompletedEvent {
+    QString songId;
+};
+
+struct SongsDeletedEvent {
+    QStringList songIds;
+};
+
+struct SongLyricsFoundEvent {
+    QString songId;
+    bool overwrite = false;
+    QString lyrics; // LRC or plain text
+};
+
+// The theme settings saved a new cover style or power-saving mode.
+struct CoverDisplayChangedEvent {};
+
+// A lifecycle message as the platform sends it, e.g. "AppLifecycleState.resumed".
+struct AppLifecycleChangedEvent {
+    QString state;
+};
+
+struct ThemeChangedEvent {};
+
+// The sleep timer started, was cancelled, reached its time or stopped playback.
+struct SleepTimerChangedEvent {};
+
+// The current server's connection line was chosen or switched.
+struct ServerHostChangedEvent {
+    bool isFirst = false;
+};
+
+// One song, an artist or an album changed (each publisher fills exactly one).
+struct LibraryItemsUpdatedEvent {
+    std::optional<QList<Song>> songs;
+    std::optional<Artist> artist;
+    std::optional<Album> album;
+};
+
+enum class OperationType { add = 0 };
+
+// A playlist's details were re-read from the server and stored.
+struct PlaylistChangedEvent {
+    Playlist playlist;
+    OperationType type = OperationType::add;
+};
+
+enum class RouteChangedType { didPush = 0, didPop = 1, didReplace = 2, didRemove = 3 };
+
+} // namespace vantelo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/records/Album.h"
+#include "model/records/Artist.h"
+#include "model/records/ModelDates.h"
+#include "model/records/Playlist.h"
+#include "model/records/Song.h"
+#include "model/server/MusicServerType.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cmath>
+#include <optional>
+
+namespace vantelo::readers {
+
+// Small pieces every reply reader shares.
+
+// The kind's name ("subsonic", "emby", ...), built once per kind.
+const QString& kindText(MusicServerType type);
+
+// The section id of kinds and servers without library sections.
+const QString& defaultSectionId();
+
+// Empty records of one server and section, as every reader starts them.
+Song newSong(MusicServerType kind, const QString& serverId, const QString& sectionId);
+Album newAlbum(MusicServerType kind, const QString& serverId, const QString& sectionId);
+Artist newArtist(MusicServerType kind, const QString& serverId, const QString& sectionId);
+Playlist newPlaylist(MusicServerType kind, const QString& serverId, const QString& sectionId);
+
+// Names with their parallel ids (artists, album artists).
+struct NamesAndIds {
+    QStringList names;
+    QStringList ids;
+};
+
+template <typename Record>
+void setArtists(Record& record, NamesAndIds artists, NamesAndIds albumArtists)
+{
+    record.artists = std::move(artists.names);
+    record.artistIds = std::move(artists.ids);
+    record.albumArtists = std::move(albumArtists.names);
+    record.albumArtistIds = std::move(albumArtists.ids);
+}
+
+// The parsed local date-time, or the current local time.
+inline QDateTime orNow(const std::optional<QDateTime>& dateTime) { return dateTime ? *dateTime : nowLocal(); }
+
+// A one-element list of the text; an empty list when it is absent.
+inline QStringList oneOrNone(const std::optional<QString>& text) { return text ? QStringList{*text} : QStringList{}; }
+
+// Whole numbers divided and rounded up (Emby ticks to seconds, bit/s to kbit/s).
+inline qint64 divideRoundingUp(qint64 value, qint64 divisor)
+{
+    const qint64 quotient = value / divisor;
+    return (value % divisor > 0) ? quotient + 1 : quotient;
+}
+
+// Emby and Jellyfin durations: 10,000,000 ticks per second, rounded up.
+inline qint64 secondsFromTicks(qint64 ticks) { return divideRoundingUp(ticks, 10'000'000); }
+
+// A decimal number truncated toward zero to a whole number.
+inline qint64 truncated(double value)
+{
+    return std::isfinite(value) ? qint64(std::trunc(value)) : 0;
+}
+
+} // namespace vantelo::readers

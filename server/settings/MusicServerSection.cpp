@@ -1,0 +1,102 @@
+#include "server/settings/MusicServerSection.h"
+
+#include "core/bus/AppEventBus.h"
+#include "core/logging/Log.h"
+#include "core/secrets/SecretStore.h"
+#include "core/settings/SettingsStore.h"
+#include "core/text/RandomText.h"
+#include "model/events/AppEvents.h"
+#include "server/records/ServerSecrets.h"
+
+#include <QSet>
+
+namespace vantelo {
+
+namespace {
+
+// Servers whose secrets this run has stored, so a removed server's secrets go too.
+QSet<QString>& serversWithStoredSecrets()
+{
+    static QSet<QString> ids;
+    return ids;
+}
+
+bool writeMusicServerSection(const ClientDevice& device)
+{
+    Json json = clientDeviceToJson(device);
+    for (Json& server : json["servers"])
+        server = withoutServerSecrets(std::move(server));
+
+    QSet<QString> present;
+    for (const ServerConfigPtr& server : device.servers()) {
+        present.insert(server->id());
+        const Json secrets = serverSecretsOf(*server);
+        if (secrets.empty())
+            SecretStore::instance().remove(serverSecretKey(server->id()));
+        else
+            SecretStore::instance().write(serverSecretKey(server->id()), QString::fromStdString(secrets.dump()));
+    }
+    for (const QString& id : serversWithStoredSecrets() - present)
+        SecretStore::instance().remove(serverSecretKey(id));
+    serversWithStoredSecrets() = present;
+
+    return saveSettingsSection(QString::fromLatin1(kMusicServerSectionKey), json);
+}
+
+} // namespace
+
+SectionHolder<ClientDevicePtr>& clientDeviceHolder()
+{
+    static SectionHolder<ClientDevicePtr> holder;
+    return holder;
+}
+
+ClientDevicePtr currentClientDevice() { return clientDeviceHolder().isLoaded() ? clientDeviceHolder().get() : nullptr; }
+
+ClientDevicePtr defaultClientDevice(const QString& appVersion, const MachineIdentity& identity)
+{
+    DeviceIdentity device;
+    device.deviceId = randomAlphanumeric(24);
+    device.clientName = QStringLiteral("Vantelo");
+    device.clientVersion = appVersion;
+    device.device = identity.deviceFamily;
+    device.deviceName = identity.computerName;
+    device.osVersion = identity.modelNumber;
+    return newClientDevice(std::move(device), {});
+}
+
+QCoro::Task<> loadMusicServerSection(QString appVersion, MachineIdentity identity)
+{
+    ClientDevicePtr device = loadSettingsSection(QString::fromLatin1(kMusicServerSectionKey), &clientDeviceFromJson,
+                                                 defaultClientDevice(appVersion, identity));
+    device->clientVersion = appVersion;
+    clientDeviceHolder().set(device);
+
+    bool secretsInFile = false;
+    for (const ServerConfigPtr& server : device->servers()) {
+        secretsInFile = secretsInFile || !serverSecretsOf(*server).empty();
+        serversWithStoredSecrets().insert(server->id());
+        if (const auto stored = co_await SecretStore::instance().read(serverSecretKey(server->id())))
+            applyServerSecrets(*server, Json::parse(stored->toStdString(), nullptr, false));
+    }
+    if (secretsInFile)
+        writeMusicServerSection(*device);
+}
+
+bool saveMusicServerConfig()
+{
+    logDebug(QStringLiteral("保存音乐服务器配置"));
+    appEventBus().publishEvent(MusicServerConfigSavedEvent{});
+    const ClientDevicePtr device = currentClientDevice();
+    return device && writeMusicServerSection(*device);
+}
+
+void addServerToClientDevice(ClientDevice& device, const ServerConfigPtr& server, bool makeCurrent)
+{
+    device.putServer(server);
+    if (makeCurrent || !device.currentServerId)
+        device.currentServerId = server->id();
+    device.notifyChanged();
+}
+
+} // namespace vantelo

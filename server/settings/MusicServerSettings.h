@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/settings/ObservableValue.h"
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsJson.h"
+#include "model/server/MusicServerType.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <optional>
+
+namespace vantelo {
+
+// Section "library_settings": the single-server record of configuration
+// version 0. The upgrade to version 1 turns its server fields into a server
+// record; afterwards only its search history is used.
+struct MusicServerSettings {
+    static constexpr const char* sectionKey = "library_settings";
+
+    MusicServerType apiType = MusicServerType::subsonic; // required when stored
+    std::optional<QString> serverType;
+    std::optional<QString> serverVersion;
+    std::optional<QString> synoConnectId;
+    std::optional<QString> mainHost;
+    std::optional<QString> bakHost;
+    // Login data by server kind ("cookies", "deviceId"; "Token", "UserId"; "s", "t", "u").
+    Json loginInfo = Json::object();
+    std::optional<QString> username;
+    std::optional<QString> password;
+    bool scanning = false;
+    qint64 songCount = 0;
+    // Required when stored ("yyyy-MM-dd HH:mm:ss"); written as the current
+    // time when none is set.
+    std::optional<QDateTime> lastScanTime;
+    QStringList searchHistory;
+
+    Json toJson() const;
+    static MusicServerSettings fromJson(const Json& object);
+    bool operator==(const MusicServerSettings&) const = default;
+};
+
+// Held in an observable value: the search-history views listen to it.
+SectionHolder<ObservableValue<MusicServerSettings>>& musicServerSettingsHolder();
+ObservableValue<MusicServerSettings>& musicServerSettings();
+// Tells the listeners (the record changed in place), then saves the section.
+bool saveSearchHistory();
+// Once the upgrade to version 1 has moved the legacy server into a server
+// record (or found no address to make one of), the password and login data
+// have no reader left: drop them from the settings file.
+bool dropLegacyServerSecrets();
+
+} // namespace vantelo

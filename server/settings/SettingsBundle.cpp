@@ -1,0 +1,120 @@
+#include "server/settings/SettingsBundle.h"
+
+#include "core/logging/Log.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/settings/MusicServerSection.h"
+#include "server/settings/ServerKindDefaults.h"
+
+namespace vantelo {
+
+namespace {
+
+std::optional<Json> bundleEntry(const SettingsTransfer& transfer, const char* key)
+{
+    const Json bundle = Json::parse(transfer.bundleText.toStdString(), nullptr, false);
+    if (!bundle.is_object())
+        return std::nullopt;
+    const auto it = bundle.find(key);
+    if (it == bundle.end())
+        return std::nullopt;
+    return *it;
+}
+
+} // namespace
+
+QString settingsBundle(const SettingsBundleChoices& choices)
+{
+    Json bundle = Json::object();
+    if (choices.customApi)
+        bundle["customApi"] = customApiConfig().toJson();
+    if (choices.network)
+        bundle["network"] = networkSettings().toJson();
+    Json servers = Json::array();
+    if (const ClientDevicePtr device = ServerRegistry::instance().clientDevice()) {
+        for (const ServerConfigPtr& server : device->servers()) {
+            if (choices.serverIds.contains(server->id()))
+                servers.push_back(serverConfigToJson(*server));
+        }
+    }
+    bundle["servers"] = std::move(servers);
+    return QString::fromStdString(bundle.dump());
+}
+
+QList<ServerConfigPtr> loadServersSetting(const SettingsTransfer& transfer)
+{
+    if (!transfer.incoming) {
+        const ClientDevicePtr device = ServerRegistry::instance().clientDevice();
+        return device ? device->servers() : QList<ServerConfigPtr>();
+    }
+    QList<ServerConfigPtr> servers;
+    const auto list = bundleEntry(transfer, "servers");
+    if (!list || !list->is_array())
+        return servers;
+    for (const Json& element : *list) {
+        if (element.is_object())
+            servers.append(serverConfigFromJson(element));
+    }
+    return servers;
+}
+
+std::optional<CustomApiConfig> loadCustomApiConfig(const SettingsTransfer& transfer)
+{
+    const auto entry = bundleEntry(transfer, "customApi");
+    if (!entry || !entry->is_object())
+        return std::nullopt;
+    return CustomApiConfig::fromJson(*entry);
+}
+
+std::optional<NetworkSettings> networkSettingsFromBundle(const SettingsTransfer& transfer)
+{
+    const auto entry = bundleEntry(transfer, "network");
+    if (!entry || !entry->is_object())
+        return std::nullopt;
+    return NetworkSettings::fromJson(*entry);
+}
+
+bool restoreNetworkSettings(const SettingsTransfer& transfer)
+{
+    if (!transfer.incoming || !transfer.acceptNetwork)
+        return false;
+    auto record = networkSettingsFromBundle(transfer);
+    if (!record)
+        return false;
+    networkSettingsHolder().set(std::move(*record));
+    saveNetworkSettings();
+    logInfo(QStringLiteral("网络配置已恢复"));
+    return true;
+}
+
+bool restoreCustomApiConfig(const SettingsTransfer& transfer)
+{
+    if (!transfer.incoming || !transfer.acceptCustomApi)
+        return false;
+    auto record = loadCustomApiConfig(transfer);
+    if (!record)
+        return false;
+    customApiConfigHolder().set(std::move(*record));
+    saveCustomApiSettings();
+    logInfo(QStringLiteral("自定义 API 配置已恢复"));
+    return true;
+}
+
+QCoro::Task<> applyServerList(SettingsTransfer transfer)
+{
+    if (transfer.incoming && !transfer.acceptServers)
+        co_return;
+    const QList<ServerConfigPtr> servers = loadServersSetting(transfer);
+    if (servers.isEmpty())
+        co_return;
+    ServerRegistry& registry = ServerRegistry::instance();
+    const ClientDevicePtr device = registry.clientDevice();
+    if (!device)
+        co_return;
+    for (const ServerConfigPtr& server : servers) {
+        registry.createServerApi(*server);
+        addServerToClientDevice(*device, server, true);
+    }
+    applyServerKindDefaults(device->server(*device->currentServerId)->serverType);
+}
+
+} // namespace vantelo

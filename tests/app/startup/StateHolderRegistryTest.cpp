@@ -1,0 +1,88 @@
+#include "app/startup/RegisterServices.h"
+#include "app/startup/StateHolderRegistry.h"
+#include "core/platform/PlatformServices.h"
+#include "core/shell/AppBloc.h"
+#include "core/shell/WindowModeBloc.h"
+
+#include "FakeWindowManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+
+namespace {
+
+// Two holders standing in for any pair where the later one needs the earlier.
+class FirstHolder : public QObject {
+    Q_OBJECT
+};
+class SecondHolder : public QObject {
+    Q_OBJECT
+public:
+    explicit SecondHolder(FirstHolder& first) : first(first) {}
+    FirstHolder& first;
+};
+class GlobalHolder : public QObject {
+    Q_OBJECT
+};
+
+} // namespace
+
+TEST(StateHolderRegistry, CreatesOnFirstLookupAndSharesTheInstance)
+{
+    StateHolderRegistry registry;
+    int created = 0;
+    registry.provide<FirstHolder>([&](StateHolderRegistry&) {
+        ++created;
+        return std::make_unique<FirstHolder>();
+    });
+    registry.provide<SecondHolder>([](StateHolderRegistry& r) { return std::make_unique<SecondHolder>(r.get<FirstHolder>()); });
+    GlobalHolder global;
+    registry.provideShared<GlobalHolder>([&] { return &global; });
+
+    EXPECT_EQ(created, 0);
+    EXPECT_FALSE(registry.isCreated<FirstHolder>());
+    SecondHolder& second = registry.get<SecondHolder>(); // its creator looks up the earlier one
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(&second.first, &registry.get<FirstHolder>());
+    EXPECT_EQ(&registry.get<SecondHolder>(), &second);
+    EXPECT_EQ(created, 1);
+    // The global holder: the registry gives the process-wide object itself.
+    EXPECT_EQ(&registry.get<GlobalHolder>(), &global);
+    EXPECT_EQ(registry.holder(QStringLiteral("FirstHolder")), &registry.get<FirstHolder>());
+}
+
+TEST(StateHolderRegistry, LookupFailures)
+{
+    StateHolderRegistry registry;
+    // An earlier holder's creator cannot see a later one.
+    registry.provide<SecondHolder>([](StateHolderRegistry& r) { return std::make_unique<SecondHolder>(r.get<FirstHolder>()); });
+    registry.provide<FirstHolder>([](StateHolderRegistry&) { return std::make_unique<FirstHolder>(); });
+    EXPECT_THROW(registry.get<SecondHolder>(), ProviderNotFoundError);
+    EXPECT_FALSE(registry.isCreated<SecondHolder>());
+    EXPECT_THROW(registry.get<GlobalHolder>(), ProviderNotFoundError);
+    EXPECT_EQ(registry.holder(QStringLiteral("GlobalHolder")), nullptr);
+    // The failed creation left the registry usable.
+    EXPECT_NO_THROW(registry.get<FirstHolder>());
+}
+
+TEST(StateHolderRegistry, ApplicationHoldersAreRegisteredLazily)
+{
+    auto window = std::make_unique<test::FakeWindowManager>();
+    test::FakeWindowManager* fake = window.get();
+    PlatformServices::instance().setWindowManager(std::move(window));
+    {
+        StateHolderRegistry registry;
+        registerServices(registry);
+        EXPECT_FALSE(registry.isCreated<WindowModeBloc>());
+        EXPECT_TRUE(fake->calls.isEmpty());
+        WindowModeBloc& windowMode = registry.get<WindowModeBloc>();
+        // Without a stored window frame the holder starts at 1000 x 600.
+        EXPECT_EQ(windowMode.state(), (WindowModeState{1000, 600, false}));
+        EXPECT_TRUE(fake->calls.contains(QStringLiteral("setTitle Vantelo")));
+        EXPECT_EQ(printed(registry.get<AppBloc>().state()), QStringLiteral("AppInitial"));
+    }
+    PlatformServices::instance().reset();
+}
+
+#include "StateHolderRegistryTest.moc"

@@ -1,0 +1,21 @@
+#include "ui/shell/AppEntry.h"
+
+#include "app/startup/Application.h"
+#include "core/logging/Log.h"
+#include "ui/shell/QmlRootView.h"
+
+#include <QGuiApplication>
+
+namespace vantelo {
+
+int appMain(QGuiApplication& app)
+{
+    Application application(qmlRootViewFactory());
+    // Start-up runs on the event loop; the root window appears when it is done.
+    QCoro::Task<> startup = application.start();
+    const int code = app.exec();
+    shutdownLogger();
+    return code;
+}
+
+} // namespace vantelo
