@@ -1,5 +1,7 @@
 #include "app/startup/Application.h"
 
+#include "app/context/AppContext.h"
+
 #include "app/startup/AppStartup.h"
 #include "app/startup/DefaultStartupSteps.h"
 #include "app/startup/RegisterServices.h"
@@ -27,7 +29,10 @@ void routeToolkitMessage(QtMsgType type, const QMessageLogContext&, const QStrin
 
 } // namespace
 
-Application::Application(RootViewFactory rootView) : m_rootViewFactory(std::move(rootView)) {}
+Application::Application(AppContext& context, RootViewFactory rootView)
+    : m_context(context), m_rootViewFactory(std::move(rootView))
+{
+}
 
 QQuickWindow* Application::rootWindow() const { return m_window; }
 
@@ -37,7 +42,6 @@ Application::~Application()
         qInstallMessageHandler(m_previousHandler);
     // The window goes before the holders its QML may still reference.
     m_rootView.reset();
-    m_registry.reset();
 }
 
 QCoro::Task<> Application::start()
@@ -64,15 +68,14 @@ void Application::installToolkitErrorHook()
 
 void Application::showRootWindow()
 {
-    m_registry = std::make_unique<StateHolderRegistry>();
-    registerServices(*m_registry);
+    registerServices(m_context);
     m_rootView = m_rootViewFactory();
-    m_window = m_rootView->load(*m_registry);
+    m_window = m_rootView->load(m_context);
     if (!m_window) {
         logError(QStringLiteral("加载主窗口失败"));
         return;
     }
-    QuickWindowManager* manager = PlatformServices::instance().quickWindowManager();
+    QuickWindowManager* manager = m_context.platform().quickWindowManager();
     const bool restored = manager && manager->hasPendingReady();
     if (manager)
         manager->attach(m_window);

@@ -14,15 +14,16 @@ namespace vantelo {
 
 class NativeChannelProtocol;
 class StartupSteps;
+class AppContext;
 class StateHolderRegistry;
 
-// The running application library: what start-up creates and keeps for the
-// whole run (the native utilities channel, the state-holder registry and the
-// root view with its window).
+// The running application library over its context: what start-up creates
+// and keeps for the whole run (the native utilities channel and the root view
+// with its window). The context outlives it.
 class Application : public QObject {
     Q_OBJECT
 public:
-    explicit Application(RootViewFactory rootView);
+    Application(AppContext& context, RootViewFactory rootView);
     ~Application() override;
 
     // Runs start-up with the real steps (or `steps`); completes once the root
@@ -32,7 +33,7 @@ public:
 
     QQuickWindow* rootWindow() const;
     RootView* rootView() const { return m_rootView.get(); }
-    StateHolderRegistry* stateHolders() const { return m_registry.get(); }
+    AppContext& context() const { return m_context; }
 
     // The work of some start-up steps.
     void createNativeChannel();
@@ -40,8 +41,8 @@ public:
     void showRootWindow();
 
 private:
+    AppContext& m_context;
     std::unique_ptr<NativeChannelProtocol> m_nativeChannel;
-    std::unique_ptr<StateHolderRegistry> m_registry;
     RootViewFactory m_rootViewFactory;
     std::unique_ptr<RootView> m_rootView;
     QPointer<QQuickWindow> m_window;

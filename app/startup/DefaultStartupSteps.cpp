@@ -1,5 +1,10 @@
 #include "app/startup/DefaultStartupSteps.h"
 
+#include "app/context/AppContext.h"
+#include "core/settings/CustomApiConfig.h"
+#include "server/http/CustomApiExchange.h"
+#include "server/registry/ServerRegistry.h"
+
 #include "app/settings/SettingsLoader.h"
 #include "app/startup/Application.h"
 #include "core/logging/Log.h"
@@ -50,7 +55,12 @@ QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge() { co_return; }
 
 QCoro::Task<> DefaultStartupSteps::initNativeHttpClient()
 {
-    NativeHttpClientHolder::instance().initNativeHttpClient({std::make_shared<CustomApiCapture>()});
+    AppContext& context = m_application.context();
+    const auto lyricUrl = [] {
+        return customApiConfigHolder().isLoaded() ? customApiConfig().lyricUrl.value_or(QString()) : QString();
+    };
+    context.outsideHttp().initNativeHttpClient(
+        {std::make_shared<CustomApiCapture>(context.customApiExchange(), lyricUrl)});
     co_return;
 }
 
@@ -58,7 +68,7 @@ void DefaultStartupSteps::createNativeChannel() { m_application.createNativeChan
 
 QCoro::Task<> DefaultStartupSteps::initWindowEffects()
 {
-    WindowEffects& effects = PlatformServices::instance().windowEffects();
+    WindowEffects& effects = m_application.context().platform().windowEffects();
     effects.initialize();
     effects.disableEffect();
     co_return;
@@ -66,13 +76,13 @@ QCoro::Task<> DefaultStartupSteps::initWindowEffects()
 
 QCoro::Task<> DefaultStartupSteps::initWindowManager()
 {
-    PlatformServices::instance().windowManager().ensureInitialized();
+    m_application.context().platform().windowManager().ensureInitialized();
     co_return;
 }
 
 QCoro::Task<> DefaultStartupSteps::unregisterAllHotKeys()
 {
-    PlatformServices::instance().globalHotkeys().unregisterAll();
+    m_application.context().platform().globalHotkeys().unregisterAll();
     co_return;
 }
 
@@ -83,9 +93,9 @@ QCoro::Task<PackageInfo> DefaultStartupSteps::readPackageInfo() { co_return Pack
 
 QCoro::Task<> DefaultStartupSteps::loadAllSettings()
 {
-    co_await vantelo::loadAllSettings(packageInfo().version, [] {
-        return readDeviceIdentity(PlatformServices::instance().deviceInformation());
-    });
+    PlatformServices& platform = m_application.context().platform();
+    co_await vantelo::loadAllSettings(packageInfo().version,
+                                      [&platform] { return readDeviceIdentity(platform.deviceInformation()); });
     Localization::instance().setLanguageSource(&StartupSettings::language);
     Localization::instance().refresh();
     co_return;
@@ -95,27 +105,30 @@ void DefaultStartupSteps::setUpServerApi()
 {
     // The clients of the kinds come first: attaching the device record makes them.
     registerSubsonicApi();
-    setUpMusicServerApi();
+    setUpMusicServerApi(m_application.context().servers());
 }
 
 QCoro::Task<> DefaultStartupSteps::openDatabase()
 {
+    AppContext& context = m_application.context();
     LibraryDatabase::Options options;
-    options.currentServerType = [] { return currentServerType(); };
-    co_await openLibraryDatabase(std::move(options));
+    options.currentServerType = [&servers = context.servers()] { return currentServerType(servers); };
+    co_await openLibraryDatabase(context.database(), std::move(options));
 }
 
 void DefaultStartupSteps::installLifecycleHandler()
 {
     auto* app = qobject_cast<QGuiApplication*>(QGuiApplication::instance());
-    auto observer = std::make_shared<AppLifecycleObserver>();
+    NativeHttpClientHolder& outsideHttp = m_application.context().outsideHttp();
+    auto observer =
+        std::make_shared<AppLifecycleObserver>([&outsideHttp] { outsideHttp.refreshNativeHttpClient(); });
     QObject::connect(app, &QGuiApplication::applicationStateChanged, &m_application,
                      [observer](Qt::ApplicationState state) { observer->onLifecycleMessage(lifecycleStateText(state)); });
 }
 
 void DefaultStartupSteps::subscribeConnectivity()
 {
-    QObject::connect(&PlatformServices::instance().networkInformation(), &NetworkInformation::connectivityChanged,
+    QObject::connect(&m_application.context().platform().networkInformation(), &NetworkInformation::connectivityChanged,
                      &m_application, [](const QList<ConnectivityResult>& kinds) { publishConnectivity(kinds); });
 }
 
@@ -134,7 +147,7 @@ QCoro::Task<> DefaultStartupSteps::restoreMainWindow()
 {
     const QSizeF size = StartupSettings::windowFrameSize();
     logInfo(StartupSettings::windowRestoreLogLine());
-    WindowManager& window = PlatformServices::instance().windowManager();
+    WindowManager& window = m_application.context().platform().windowManager();
     window.waitUntilReadyToShow({size, true}, [&window] {
         window.setUpTitleBar();
         window.setMinimumSize(kNormalWindowMinimumSize);

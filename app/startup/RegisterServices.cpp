@@ -1,5 +1,7 @@
 #include "app/startup/RegisterServices.h"
 
+#include "app/context/AppContext.h"
+
 #include "app/startup/StateHolderRegistry.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
@@ -10,17 +12,19 @@
 
 namespace vantelo {
 
-void registerServices(StateHolderRegistry& registry)
+void registerServices(AppContext& context)
 {
-    registry.provide<WindowModeBloc>([](StateHolderRegistry&) {
+    StateHolderRegistry& registry = context.stateHolders();
+    PlatformServices& platform = context.platform();
+    registry.provide<WindowModeBloc>([&platform](StateHolderRegistry&) {
         return std::make_unique<WindowModeBloc>(
-            PlatformServices::instance().windowManager(), StartupSettings::windowFrameSize(),
+            platform.windowManager(), StartupSettings::windowFrameSize(),
             [](double width, double height) { StartupSettings::saveWindowFrameSize(QSizeF(width, height)); },
             appLocalizationsOf().appTitle());
     });
     // 2 BackgroundTaskBloc, 3 HomeDataBloc, 4 PlayServiceBloc
-    registry.provide<HotkeyBloc>([](StateHolderRegistry&) {
-        return std::make_unique<HotkeyBloc>(PlatformServices::instance().globalHotkeys(),
+    registry.provide<HotkeyBloc>([&platform](StateHolderRegistry&) {
+        return std::make_unique<HotkeyBloc>(platform.globalHotkeys(),
                                             StartupSettings::systemHotkeyActions(),
                                             &StartupSettings::saveSystemHotkeyActions);
     });

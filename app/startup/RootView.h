@@ -7,10 +7,11 @@ class QQuickWindow;
 
 namespace vantelo {
 
-class StateHolderRegistry;
+class AppContext;
 
 // What puts the application on screen: it builds the root window over the
-// state holders and keeps whatever renders it alive until it is destroyed.
+// context's state holders and services, and keeps whatever renders it alive
+// until it is destroyed.
 // The screens provide it; start-up only asks for it at the step that shows
 // the window.
 class RootView {
@@ -18,7 +19,7 @@ public:
     virtual ~RootView() = default;
 
     // The root window, or null when it could not be built.
-    virtual QQuickWindow* load(StateHolderRegistry& holders) = 0;
+    virtual QQuickWindow* load(AppContext& context) = 0;
 };
 
 using RootViewFactory = std::function<std::unique_ptr<RootView>()>;

@@ -16,13 +16,6 @@ Interface& ensure(std::unique_ptr<Interface>& slot)
 
 } // namespace
 
-PlatformServices& PlatformServices::instance()
-{
-    // Never destroyed: window and network objects must not outlive the Qt application's teardown order.
-    static auto* services = new PlatformServices;
-    return *services;
-}
-
 WindowManager& PlatformServices::windowManager() { return ensure<WindowManager, QuickWindowManager>(m_windowManager); }
 
 WindowEffects& PlatformServices::windowEffects() { return ensure<WindowEffects, NoWindowEffects>(m_windowEffects); }

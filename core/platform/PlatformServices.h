@@ -12,12 +12,11 @@ namespace vantelo {
 
 class QuickWindowManager;
 
-// The platform plug-ins of the process. Each is created on first use with its
-// implementation for this system; tests install fakes with the setters and
-// call reset() afterwards.
+// The platform plug-ins of one run, owned by the application context. Each
+// is created on first use with its implementation for this system; tests
+// install fakes with the setters.
 class PlatformServices {
 public:
-    static PlatformServices& instance();
 
     WindowManager& windowManager();
     WindowEffects& windowEffects();

@@ -2,12 +2,6 @@
 
 namespace vantelo {
 
-SharedUiState& SharedUiState::instance()
-{
-    static auto* state = new SharedUiState;
-    return *state;
-}
-
 void SharedUiState::setNowPlayingPanelShown(bool shown)
 {
     if (m_nowPlayingPanelShown == shown)
@@ -32,9 +26,9 @@ void SharedUiState::setLoginPageActive(bool active)
     emit loginPageActiveChanged();
 }
 
-bool closeNowPlayingPanel()
+bool closeNowPlayingPanel(SharedUiState& state)
 {
-    SharedUiState::instance().setNowPlayingPanelShown(false);
+    state.setNowPlayingPanelShown(false);
     return false;
 }
 

@@ -20,8 +20,6 @@ class SharedUiState : public QObject {
     Q_PROPERTY(QObject* multiSelectBar READ multiSelectBar WRITE setMultiSelectBar NOTIFY multiSelectBarChanged)
     Q_PROPERTY(bool loginPageActive READ loginPageActive WRITE setLoginPageActive NOTIFY loginPageActiveChanged)
 public:
-    static SharedUiState& instance();
-
     bool nowPlayingPanelShown() const { return m_nowPlayingPanelShown; }
     void setNowPlayingPanelShown(bool shown);
     QObject* multiSelectBar() const { return m_multiSelectBar; }
@@ -35,7 +33,6 @@ signals:
     void loginPageActiveChanged();
 
 private:
-    SharedUiState() = default;
     bool m_nowPlayingPanelShown = false;
     QPointer<QObject> m_multiSelectBar;
     bool m_loginPageActive = false;
@@ -43,6 +40,6 @@ private:
 
 // Closes the now-playing panel (screens call it before they navigate away
 // from it); answers false.
-bool closeNowPlayingPanel();
+bool closeNowPlayingPanel(SharedUiState& state);
 
 } // namespace vantelo

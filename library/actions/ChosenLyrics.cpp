@@ -10,7 +10,7 @@
 
 namespace vantelo {
 
-QCoro::Task<> applyChosenLyrics(LyricsInfo candidate)
+QCoro::Task<> applyChosenLyrics(NativeHttpClientHolder& http, LyricsInfo candidate)
 {
     PlaybackSide* playback = playbackSide();
     const std::optional<SongEntity> song = playback ? playback->currentSong() : std::nullopt;
@@ -25,7 +25,7 @@ QCoro::Task<> applyChosenLyrics(LyricsInfo candidate)
     if (confirmUrl.isEmpty())
         co_return;
     const LyricsSong target{song->title, song->artists.join(QLatin1Char('/')), song->album, song->path};
-    if (!co_await confirmCustomLyrics(confirmUrl, config.authentication, target, lyrics))
+    if (!co_await confirmCustomLyrics(http, confirmUrl, config.authentication, target, lyrics))
         showErrorToast(msg::confirmationFailed.text());
 }
 

@@ -6,12 +6,14 @@
 
 namespace vantelo {
 
+class NativeHttpClientHolder;
+
 // Applies the lyrics candidate the user picked for the current song: loads
 // its full text, announces it on the application event bus as the user's
 // choice and, when the custom API settings name a confirmation address,
 // confirms it to the user's lyrics service ("Confirmation Failed" when the
 // service does not accept it; the lyrics stay applied). Nothing without a
 // current song.
-QCoro::Task<> applyChosenLyrics(LyricsInfo candidate);
+QCoro::Task<> applyChosenLyrics(NativeHttpClientHolder& http, LyricsInfo candidate);
 
 } // namespace vantelo

@@ -18,9 +18,9 @@ namespace vantelo {
 namespace {
 
 // Writes the accepted songs' starred state and refreshes what shows them.
-QCoro::Task<> recordLocally(bool star, QStringList itemIds, QString serverId, bool notify)
+QCoro::Task<> recordLocally(LibraryDatabase& database, bool star, QStringList itemIds, QString serverId, bool notify)
 {
-    SongQueries songs;
+    SongQueries songs(database);
     for (const QString& itemId : itemIds) {
         if (star)
             co_await songs.starSongRow(itemId, serverId);
@@ -40,9 +40,10 @@ QCoro::Task<> recordLocally(bool star, QStringList itemIds, QString serverId, bo
 
 } // namespace
 
-QCoro::Task<bool> markSongsFavourite(bool star, QStringList songIds, bool notify)
+QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database, bool star,
+                                     QStringList songIds, bool notify)
 {
-    MusicServerApi* api = currentServerApi();
+    MusicServerApi* api = currentServerEntry(registry);
     if (!api) {
         showWarningToast(msg::notConnectedToMusicService.text());
         co_return false;
@@ -72,7 +73,7 @@ QCoro::Task<bool> markSongsFavourite(bool star, QStringList songIds, bool notify
     // Songs the server accepted stay marked there, so the local copy follows
     // them even when a later song was refused.
     if (!accepted.isEmpty())
-        co_await recordLocally(star, accepted, serverId, notify);
+        co_await recordLocally(database, star, accepted, serverId, notify);
     if (refused) {
         if (notify)
             showInfoToast(msg::operationFailed.text());

@@ -5,6 +5,9 @@
 
 namespace vantelo {
 
+class LibraryDatabase;
+class ServerRegistry;
+
 // Marks songs of the current server as favourites (`star`) or removes the
 // mark, one request per song in list order, with a progress overlay for more
 // than one song. The songs the server accepted are written to the local
@@ -15,6 +18,8 @@ namespace vantelo {
 // True only when every song was marked. Without a current server it warns
 // and answers false; an empty list answers false. A request or database
 // failure that throws reaches the caller, with the overlay closed.
-QCoro::Task<bool> markSongsFavourite(bool star, QStringList songIds, bool notify = true);
+// `registry` and `database` live for the whole run (the application context's).
+QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database, bool star,
+                                     QStringList songIds, bool notify = true);
 
 } // namespace vantelo

@@ -6,7 +6,7 @@
 
 namespace vantelo {
 
-MusicServerType currentServerType() { return currentServerType(currentServerApi()); }
+MusicServerType currentServerType(const ServerRegistry& registry) { return currentServerType(currentServerEntry(registry)); }
 
 MusicServerType currentServerType(const MusicServerApi* current)
 {

@@ -5,10 +5,10 @@
 namespace vantelo {
 
 class MusicServerApi;
+class ServerRegistry;
 
-// The kind of the server in use, read now (currentServerApi); subsonic when
-// no server is in use.
-MusicServerType currentServerType();
+// The kind of the server in use, read now; subsonic when no server is in use.
+MusicServerType currentServerType(const ServerRegistry& registry);
 // The same for a given current client (none: subsonic).
 MusicServerType currentServerType(const MusicServerApi* current);
 

@@ -21,12 +21,12 @@ AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQua
     return facts.mobileNetwork ? settings.ngOnlineAudioQuality : settings.wifiOnlineAudioQuality;
 }
 
-AudioQuality currentStreamQuality(bool dlnaPlayer)
+AudioQuality currentStreamQuality(const ServerRegistry& registry, bool dlnaPlayer)
 {
     StreamQualityFacts facts;
     facts.dlnaPlayer = dlnaPlayer;
     facts.mobileNetwork = currentConnectivity() == ConnectivityResult::mobile;
-    if (const MusicServerApi* current = currentServerApi()) {
+    if (const MusicServerApi* current = currentServerEntry(registry)) {
         const QList<HostInfo>& hosts = current->config().hosts;
         const int index = current->currentHostIndex;
         if (index >= 0 && index < hosts.size())
@@ -37,16 +37,16 @@ AudioQuality currentStreamQuality(bool dlnaPlayer)
     return streamQualityFor(transformSettings(), facts);
 }
 
-std::optional<QString> streamUrlForSong(const Song& song, bool dlnaPlayer)
+std::optional<QString> streamUrlForSong(const ServerRegistry& registry, const Song& song, bool dlnaPlayer)
 {
-    MusicServerApi* api = serverApiById(song.serverId);
+    MusicServerApi* api = serverApiById(registry, song.serverId);
     if (!api)
         return std::nullopt;
     StreamRequest request;
     request.songId = song.id;
     request.mediaSourceId = song.mediaSourceId;
     request.format = transformSettings().transcodeFormats;
-    request.quality = currentStreamQuality(dlnaPlayer);
+    request.quality = currentStreamQuality(registry, dlnaPlayer);
     return api->streamUrl(request);
 }
 

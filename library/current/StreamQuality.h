@@ -8,6 +8,8 @@
 
 namespace vantelo {
 
+class ServerRegistry;
+
 // What the effective streaming quality depends on at the moment of asking.
 struct StreamQualityFacts {
     bool dlnaPlayer = false;                 // the current player type is DLNA
@@ -22,14 +24,14 @@ AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQua
 // The effective quality now: the current server's address in use (the one
 // at its client's current index) and the current network kind. `dlnaPlayer`:
 // whether the current player type is DLNA.
-AudioQuality currentStreamQuality(bool dlnaPlayer);
+AudioQuality currentStreamQuality(const ServerRegistry& registry, bool dlnaPlayer);
 
 struct Song;
 
 // The server's stream address of the song (its id and media source, the
 // stored transcoding format and the current quality); nothing when the song's
 // server is not a configured one.
-std::optional<QString> streamUrlForSong(const Song& song, bool dlnaPlayer);
+std::optional<QString> streamUrlForSong(const ServerRegistry& registry, const Song& song, bool dlnaPlayer);
 
 // Where a song's file lies on this device, or where the song cache would keep it.
 struct CachedSongQuery {

@@ -3,15 +3,10 @@
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
 #include "model/events/AppEvents.h"
-#include "server/http/NativeHttpClientHolder.h"
 
 namespace vantelo {
 
-AppLifecycleObserver::AppLifecycleObserver(std::function<void()> refreshJob) : m_refreshJob(std::move(refreshJob))
-{
-    if (!m_refreshJob)
-        m_refreshJob = [] { NativeHttpClientHolder::instance().refreshNativeHttpClient(); };
-}
+AppLifecycleObserver::AppLifecycleObserver(std::function<void()> refreshJob) : m_refreshJob(std::move(refreshJob)) {}
 
 QString AppLifecycleObserver::onLifecycleMessage(const QString& message)
 {

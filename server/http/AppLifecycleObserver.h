@@ -11,8 +11,8 @@ namespace vantelo {
 // announces the message on the application event bus.
 class AppLifecycleObserver {
 public:
-    // `refreshJob` defaults to replacing the outside-services HTTP client.
-    explicit AppLifecycleObserver(std::function<void()> refreshJob = {});
+    // `refreshJob` replaces the outside-services HTTP client.
+    explicit AppLifecycleObserver(std::function<void()> refreshJob);
 
     // Returns the message unchanged.
     QString onLifecycleMessage(const QString& message);

@@ -1,17 +1,12 @@
 #include "server/http/CustomApiCapture.h"
 
-#include "core/settings/CustomApiConfig.h"
 #include "server/http/CustomApiExchange.h"
 
 namespace vantelo {
 
-CustomApiCapture::CustomApiCapture(std::function<QString()> lyricUrl) : m_lyricUrl(std::move(lyricUrl))
+CustomApiCapture::CustomApiCapture(CapturedCustomApiExchange& kept, std::function<QString()> lyricUrl)
+    : m_kept(kept), m_lyricUrl(std::move(lyricUrl))
 {
-    if (!m_lyricUrl) {
-        m_lyricUrl = [] {
-            return customApiConfigHolder().isLoaded() ? customApiConfig().lyricUrl.value_or(QString()) : QString();
-        };
-    }
 }
 
 bool CustomApiCapture::concerns(const HttpRequest& request) const
@@ -23,14 +18,14 @@ bool CustomApiCapture::concerns(const HttpRequest& request) const
 QCoro::Task<HttpResponse> CustomApiCapture::onResponse(HttpResponse response)
 {
     if (concerns(response.request))
-        CapturedCustomApiExchange::instance().keep(CustomApiExchange::fromResponse(response));
+        m_kept.keep(CustomApiExchange::fromResponse(response));
     co_return response;
 }
 
 QCoro::Task<HttpResponse> CustomApiCapture::onError(HttpError error)
 {
     if (concerns(error.request()))
-        CapturedCustomApiExchange::instance().keep(CustomApiExchange::fromError(error));
+        m_kept.keep(CustomApiExchange::fromError(error));
     throw error;
     co_return HttpResponse{};
 }

@@ -54,12 +54,6 @@ CustomApiExchange CustomApiExchange::fromError(const HttpError& error)
     return exchange;
 }
 
-CapturedCustomApiExchange& CapturedCustomApiExchange::instance()
-{
-    static auto* captured = new CapturedCustomApiExchange;
-    return *captured;
-}
-
 void CapturedCustomApiExchange::keep(CustomApiExchange exchange)
 {
     m_last = std::move(exchange);

@@ -32,8 +32,6 @@ struct CustomApiExchange {
 class CapturedCustomApiExchange : public QObject {
     Q_OBJECT
 public:
-    static CapturedCustomApiExchange& instance();
-
     const std::optional<CustomApiExchange>& last() const { return m_last; }
     void keep(CustomApiExchange exchange);
 

@@ -2,12 +2,6 @@
 
 namespace vantelo {
 
-NativeHttpClientHolder& NativeHttpClientHolder::instance()
-{
-    static NativeHttpClientHolder holder;
-    return holder;
-}
-
 NativeHttpClientHolder::NativeHttpClientHolder(QObject* parent) : QObject(parent)
 {
     connect(&m_refreshTimer, &Timer::timeout, this, &NativeHttpClientHolder::refreshNativeHttpClient);

@@ -19,7 +19,6 @@ class NativeHttpClientHolder : public QObject {
 public:
     static constexpr std::chrono::seconds kRefreshInterval{30};
 
-    static NativeHttpClientHolder& instance();
     explicit NativeHttpClientHolder(QObject* parent = nullptr);
 
     // Stores the interceptors, creates the first client and starts the

@@ -58,7 +58,7 @@ QList<LyricsInfo> candidatesFrom(const HttpResponse& reply, const LyricsSong& so
 
 } // namespace
 
-QCoro::Task<QList<LyricsInfo>> searchCustomLyrics(QString searchUrl, std::optional<QString> authentication,
+QCoro::Task<QList<LyricsInfo>> searchCustomLyrics(NativeHttpClientHolder& http, QString searchUrl, std::optional<QString> authentication,
                                                   LyricsSong song, qint64 duration, int limit)
 {
     QueryItems query{{QStringLiteral("title"), song.title},
@@ -72,7 +72,7 @@ QCoro::Task<QList<LyricsInfo>> searchCustomLyrics(QString searchUrl, std::option
 
     std::optional<HttpResponse> reply;
     try {
-        const auto client = NativeHttpClientHolder::instance().nativeHttpClient();
+        const auto client = http.nativeHttpClient();
         reply = co_await client->get(withQuery(QUrl(searchUrl), query), authorizationHeader(authentication));
     } catch (const std::exception& error) {
         logError(QStringLiteral("获取歌词失败：") + QString::fromUtf8(error.what()));
@@ -86,7 +86,7 @@ QCoro::Task<QList<LyricsInfo>> searchCustomLyrics(QString searchUrl, std::option
     co_return QList<LyricsInfo>{};
 }
 
-QCoro::Task<bool> confirmCustomLyrics(QString confirmUrl, std::optional<QString> authentication, LyricsSong song,
+QCoro::Task<bool> confirmCustomLyrics(NativeHttpClientHolder& http, QString confirmUrl, std::optional<QString> authentication, LyricsSong song,
                                       QString lyrics, std::optional<QString> lyricsId)
 {
     nlohmann::ordered_json body{{"title", song.title.toStdString()},
@@ -98,7 +98,7 @@ QCoro::Task<bool> confirmCustomLyrics(QString confirmUrl, std::optional<QString>
     if (lyricsId)
         body["lyricsId"] = lyricsId->toStdString();
     try {
-        const auto client = NativeHttpClientHolder::instance().nativeHttpClient();
+        const auto client = http.nativeHttpClient();
         // The client refuses every reply outside 2xx, so only a real answer counts.
         co_await client->post(QUrl(confirmUrl), RequestBody::json(std::move(body)), authorizationHeader(authentication));
     } catch (const std::exception& error) {

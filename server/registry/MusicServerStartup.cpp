@@ -12,13 +12,12 @@
 
 namespace vantelo {
 
-void setUpMusicServerApi()
+void setUpMusicServerApi(ServerRegistry& registry)
 {
     const ClientDevicePtr device = currentClientDevice();
     if (!device)
         throw std::logic_error("the music_server section is not loaded");
     device->onChanged = [] { saveMusicServerConfig(); };
-    ServerRegistry& registry = ServerRegistry::instance();
     // The clients made below send through these.
     if (!registry.http().main)
         installServerHttpClients(registry);

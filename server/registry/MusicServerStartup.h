@@ -2,6 +2,8 @@
 
 namespace vantelo {
 
+class ServerRegistry;
+
 // Start-up of the server layer once the settings are loaded: the registry
 // gets its shared HTTP objects (once), the device record saves itself
 // whenever its servers change and is attached to the registry (every server
@@ -9,6 +11,6 @@ namespace vantelo {
 // re-login notice, and a change of a server's address in use is announced on
 // the application event bus. Throws when it cannot; start-up logs that and
 // goes on.
-void setUpMusicServerApi();
+void setUpMusicServerApi(ServerRegistry& registry);
 
 } // namespace vantelo

@@ -10,8 +10,6 @@ namespace vantelo {
 
 ServerEntry::ServerEntry(const ServerRegistry& registry) : m_registry(registry) {}
 
-ServerEntry::ServerEntry() : ServerEntry(ServerRegistry::instance()) {}
-
 ServerEntry::~ServerEntry() = default;
 
 QCoro::Task<bool> ServerEntry::open(const ServerConfig& config)

@@ -16,7 +16,6 @@ class ServerRegistry;
 class ServerEntry {
 public:
     explicit ServerEntry(const ServerRegistry& registry);
-    ServerEntry();
     ~ServerEntry();
 
     // Sets the entry up for `config` (see openServerEntry).

@@ -28,12 +28,6 @@ ServerRegistry::ServerRegistry(QObject* parent) : QObject(parent) {}
 
 ServerRegistry::~ServerRegistry() = default;
 
-ServerRegistry& ServerRegistry::instance()
-{
-    static ServerRegistry* registry = new ServerRegistry();
-    return *registry;
-}
-
 void ServerRegistry::setHttpClients(ServerHttpClients http)
 {
     if (m_httpSet)
@@ -101,17 +95,15 @@ MusicServerApi* currentServerEntry(const ServerRegistry& registry)
     return server ? server->api() : nullptr;
 }
 
-MusicServerApi* currentServerApi() { return currentServerEntry(ServerRegistry::instance()); }
-
-ServerConfigPtr serverConfigById(const QString& id)
+ServerConfigPtr serverConfigById(const ServerRegistry& registry, const QString& id)
 {
-    const ClientDevicePtr device = ServerRegistry::instance().clientDevice();
+    const ClientDevicePtr device = registry.clientDevice();
     return device ? device->server(id) : nullptr;
 }
 
-MusicServerApi* serverApiById(const QString& id)
+MusicServerApi* serverApiById(const ServerRegistry& registry, const QString& id)
 {
-    const ServerConfigPtr server = serverConfigById(id);
+    const ServerConfigPtr server = serverConfigById(registry, id);
     return server ? server->api() : nullptr;
 }
 

@@ -20,9 +20,6 @@ public:
     explicit ServerRegistry(QObject* parent = nullptr);
     ~ServerRegistry() override;
 
-    // The process-wide registry, created on first use.
-    static ServerRegistry& instance();
-
     const ServerHttpClients& http() const { return m_http; }
     // Set once at start-up, before clients are created; a second call throws
     // std::logic_error.
@@ -56,8 +53,8 @@ private:
 // The server in use: the client of the record under the device's
 // currentServerId; nullptr without device, current id, record or client.
 MusicServerApi* currentServerEntry(const ServerRegistry& registry);
-MusicServerApi* currentServerApi();
-ServerConfigPtr serverConfigById(const QString& id);
-MusicServerApi* serverApiById(const QString& id);
+// The record and client of a configured server; nullptr when there is none.
+ServerConfigPtr serverConfigById(const ServerRegistry& registry, const QString& id);
+MusicServerApi* serverApiById(const ServerRegistry& registry, const QString& id);
 
 } // namespace vantelo

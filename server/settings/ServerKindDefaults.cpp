@@ -12,12 +12,12 @@
 
 namespace vantelo {
 
-void applyServerKindDefaults(MusicServerType kind)
+void applyServerKindDefaults(const ServerRegistry& registry, MusicServerType kind)
 {
     transformSettings().transcodeFormats = AudioFormat::mp3;
     saveTransformSettings();
 
-    if (MusicServerApi* current = currentServerApi(); current && current->config().directMode) {
+    if (MusicServerApi* current = currentServerEntry(registry); current && current->config().directMode) {
         if (kind == MusicServerType::subsonic || kind == MusicServerType::emby) {
             otherSettings().homeSuggestionType =
                 kind == MusicServerType::subsonic ? HomeSuggestionType::album : HomeSuggestionType::song;
@@ -30,15 +30,15 @@ void applyServerKindDefaults(MusicServerType kind)
     logDebug(QStringLiteral("初始化完成"));
 }
 
-std::optional<QString> completeServerLogin(const ServerConfigPtr& server)
+std::optional<QString> completeServerLogin(const ServerRegistry& registry, const ServerConfigPtr& server)
 {
     logDebug(QStringLiteral("登录成功，正在初始化音乐库"));
-    const ClientDevicePtr device = ServerRegistry::instance().clientDevice();
+    const ClientDevicePtr device = registry.clientDevice();
     if (!device)
         throw std::logic_error("no device record attached");
     const std::optional<QString> previous = device->currentServerId;
     addServerToClientDevice(*device, server, true);
-    applyServerKindDefaults(server->serverType);
+    applyServerKindDefaults(registry, server->serverType);
     return previous;
 }
 

@@ -22,7 +22,7 @@ std::optional<Json> bundleEntry(const SettingsTransfer& transfer, const char* ke
 
 } // namespace
 
-QString settingsBundle(const SettingsBundleChoices& choices)
+QString settingsBundle(const ServerRegistry& registry, const SettingsBundleChoices& choices)
 {
     Json bundle = Json::object();
     if (choices.customApi)
@@ -30,7 +30,7 @@ QString settingsBundle(const SettingsBundleChoices& choices)
     if (choices.network)
         bundle["network"] = networkSettings().toJson();
     Json servers = Json::array();
-    if (const ClientDevicePtr device = ServerRegistry::instance().clientDevice()) {
+    if (const ClientDevicePtr device = registry.clientDevice()) {
         for (const ServerConfigPtr& server : device->servers()) {
             if (choices.serverIds.contains(server->id()))
                 servers.push_back(serverConfigToJson(*server));
@@ -40,10 +40,10 @@ QString settingsBundle(const SettingsBundleChoices& choices)
     return QString::fromStdString(bundle.dump());
 }
 
-QList<ServerConfigPtr> loadServersSetting(const SettingsTransfer& transfer)
+QList<ServerConfigPtr> loadServersSetting(const ServerRegistry& registry, const SettingsTransfer& transfer)
 {
     if (!transfer.incoming) {
-        const ClientDevicePtr device = ServerRegistry::instance().clientDevice();
+        const ClientDevicePtr device = registry.clientDevice();
         return device ? device->servers() : QList<ServerConfigPtr>();
     }
     QList<ServerConfigPtr> servers;
@@ -99,14 +99,13 @@ bool restoreCustomApiConfig(const SettingsTransfer& transfer)
     return true;
 }
 
-QCoro::Task<> applyServerList(SettingsTransfer transfer)
+QCoro::Task<> applyServerList(ServerRegistry& registry, SettingsTransfer transfer)
 {
     if (transfer.incoming && !transfer.acceptServers)
         co_return;
-    const QList<ServerConfigPtr> servers = loadServersSetting(transfer);
+    const QList<ServerConfigPtr> servers = loadServersSetting(registry, transfer);
     if (servers.isEmpty())
         co_return;
-    ServerRegistry& registry = ServerRegistry::instance();
     const ClientDevicePtr device = registry.clientDevice();
     if (!device)
         co_return;
@@ -114,7 +113,7 @@ QCoro::Task<> applyServerList(SettingsTransfer transfer)
         registry.createServerApi(*server);
         addServerToClientDevice(*device, server, true);
     }
-    applyServerKindDefaults(device->server(*device->currentServerId)->serverType);
+    applyServerKindDefaults(registry, device->server(*device->currentServerId)->serverType);
 }
 
 } // namespace vantelo

@@ -11,6 +11,8 @@
 
 namespace vantelo {
 
+class ServerRegistry;
+
 // What the user chose to send to another device.
 struct SettingsBundleChoices {
     bool customApi = false;
@@ -21,7 +23,7 @@ struct SettingsBundleChoices {
 // The settings bundle: a JSON object with "customApi", "network" and
 // "servers" as chosen. It carries the credentials the other device needs to
 // log in; protecting it on the way is the transfer's job.
-QString settingsBundle(const SettingsBundleChoices& choices);
+QString settingsBundle(const ServerRegistry& registry, const SettingsBundleChoices& choices);
 
 // One settings transfer: this device's settings going out, or a bundle
 // received from another device together with what the user agreed to take
@@ -37,7 +39,7 @@ struct SettingsTransfer {
 // Outgoing: the configured servers. Incoming: the bundle's "servers" (each
 // object element read as a server record); empty when the text is not a JSON
 // object or has no "servers" list.
-QList<ServerConfigPtr> loadServersSetting(const SettingsTransfer& transfer);
+QList<ServerConfigPtr> loadServersSetting(const ServerRegistry& registry, const SettingsTransfer& transfer);
 // The bundle's "customApi" / "network" entry when it is a JSON object.
 std::optional<CustomApiConfig> loadCustomApiConfig(const SettingsTransfer& transfer);
 std::optional<NetworkSettings> networkSettingsFromBundle(const SettingsTransfer& transfer);
@@ -51,6 +53,7 @@ bool restoreCustomApiConfig(const SettingsTransfer& transfer);
 // With the user's consent to take servers: each received server gets its
 // client and is added as the current server in turn (the last one ends up
 // current); then the current kind's defaults are applied.
-QCoro::Task<> applyServerList(SettingsTransfer transfer);
+// `registry` lives for the whole run (the application context's).
+QCoro::Task<> applyServerList(ServerRegistry& registry, SettingsTransfer transfer);
 
 } // namespace vantelo

@@ -38,12 +38,6 @@ void prepareSchema(QSqlDatabase& db, MusicServerType currentServerType)
     transaction.commit();
 }
 
-std::unique_ptr<LibraryDatabase>& processDatabase()
-{
-    static std::unique_ptr<LibraryDatabase> database;
-    return database;
-}
-
 } // namespace
 
 LibraryDatabase::LibraryDatabase() : m_thread(std::make_unique<DatabaseThread>()) {}
@@ -83,27 +77,16 @@ QString libraryDatabasePath()
     return QDir(folder).filePath(LibrarySchema::kFileName);
 }
 
-QCoro::Task<> openLibraryDatabase(LibraryDatabase::Options options)
+QCoro::Task<> openLibraryDatabase(LibraryDatabase& database, LibraryDatabase::Options options)
 {
     const QString path = libraryDatabasePath();
     if (path.isEmpty())
         throw DatabaseError(QStringLiteral("Unable to get application support directory"));
     logInfo(QStringLiteral("数据库位置：") + path);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    auto database = std::make_unique<LibraryDatabase>();
     // A named task: GCC 12 destroys temporaries of a co_await expression twice.
-    auto opening = database->open(path, std::move(options));
+    auto opening = database.open(path, std::move(options));
     co_await std::move(opening);
-    processDatabase() = std::move(database);
 }
-
-LibraryDatabase& libraryDatabase()
-{
-    if (!processDatabase())
-        throw DatabaseNotOpenError();
-    return *processDatabase();
-}
-
-void closeLibraryDatabase() { processDatabase().reset(); }
 
 } // namespace vantelo

@@ -57,13 +57,10 @@ private:
 // "<application support folder>/vantelo.db".
 QString libraryDatabasePath();
 
-// Opens the process-wide library database at `libraryDatabasePath()` (the
-// start-up step); logs "数据库位置：" + path first. Throws DatabaseError, or
-// when the platform has no application support folder.
-QCoro::Task<> openLibraryDatabase(LibraryDatabase::Options options = {});
-// The process-wide database; throws DatabaseNotOpenError before the open.
-LibraryDatabase& libraryDatabase();
-// Drops the process-wide database (tests; the application keeps it open).
-void closeLibraryDatabase();
+// Opens `database` at `libraryDatabasePath()` (the start-up step); logs
+// "数据库位置：" + path first. Throws DatabaseError, or when the platform has
+// no application support folder. `database` lives for the whole run (the
+// application context's).
+QCoro::Task<> openLibraryDatabase(LibraryDatabase& database, LibraryDatabase::Options options = {});
 
 } // namespace vantelo

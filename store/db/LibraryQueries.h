@@ -4,21 +4,19 @@
 
 namespace vantelo {
 
-// The base of the query classes: they run on the database they were given,
-// or, when built without one, on the process-wide library database looked up
-// at each call (DatabaseNotOpenError before the open has completed).
+// The base of the query classes: they run on the database they were given
+// (DatabaseNotOpenError while it is not open).
 class LibraryQueries {
 public:
-    LibraryQueries() = default;
     explicit LibraryQueries(LibraryDatabase& database) : m_database(&database) {}
 
 protected:
-    LibraryDatabase& database() const { return m_database ? *m_database : libraryDatabase(); }
-    // The database, or nothing when the process-wide one is not open.
-    LibraryDatabase* openDatabase() const;
+    LibraryDatabase& database() const { return *m_database; }
+    // The database, or nothing while it is not open.
+    LibraryDatabase* openDatabase() const { return m_database->isOpen() ? m_database : nullptr; }
 
 private:
-    LibraryDatabase* m_database = nullptr;
+    LibraryDatabase* m_database;
 };
 
 } // namespace vantelo

@@ -13,7 +13,7 @@ void AudioDownloadRunner::cancel()
 
 QCoro::Task<qint64> AudioDownloadRunner::countDownloadTasks()
 {
-    return (m_database ? DownloadTaskTable(*m_database) : DownloadTaskTable()).countDownloadTasks();
+    return DownloadTaskTable(m_database).countDownloadTasks();
 }
 
 } // namespace vantelo

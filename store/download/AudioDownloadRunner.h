@@ -25,7 +25,7 @@ private:
 // database. The loop and the automatic downloads belong to the download queue.
 class AudioDownloadRunner {
 public:
-    explicit AudioDownloadRunner(LibraryDatabase* database = nullptr) : m_database(database) {}
+    explicit AudioDownloadRunner(LibraryDatabase& database) : m_database(database) {}
     virtual ~AudioDownloadRunner() = default;
 
     // Set while the worker loop runs; keeps a second loop from starting.
@@ -45,10 +45,10 @@ public:
     virtual QCoro::Task<> autoDownloadFavorites(BackgroundTaskSink add) = 0;
 
 protected:
-    LibraryDatabase* database() const { return m_database; }
+    LibraryDatabase& database() const { return m_database; }
 
 private:
-    LibraryDatabase* m_database;
+    LibraryDatabase& m_database;
     DownloadCancelToken m_cancelToken;
 };
 

@@ -38,7 +38,7 @@ class BackgroundTaskBloc : public Bloc<BackgroundTaskEvent, BackgroundTaskState>
     Q_OBJECT
 public:
     BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyncRunner& sync, ServerRegistry& registry,
-                       AppEventBus& bus = appEventBus(), QObject* parent = nullptr);
+                       AppEventBus& bus, QObject* parent = nullptr);
     ~BackgroundTaskBloc() override;
 
     const HostCheckState& hostCheckState() const { return m_hostCheck; }

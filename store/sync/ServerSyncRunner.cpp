@@ -86,7 +86,7 @@ public:
     using OperationPtr = ServerSyncRunner::OperationPtr;
 
     LibrarySyncRun(BackgroundTaskSink add, MusicServerApi& client, QString runId, OperationPtr operation,
-                   LibraryDatabase* database)
+                   LibraryDatabase& database)
         : m_add(std::move(add)),
           m_client(client),
           m_serverId(client.config().id()),
@@ -113,7 +113,7 @@ private:
     template<typename Queries>
     Queries queries() const
     {
-        return m_database ? Queries(*m_database) : Queries();
+        return Queries(m_database);
     }
 
     void showPass(BackgroundTaskType pass, qint64 count) const
@@ -141,7 +141,7 @@ private:
     QString m_runId;
     int m_pageSize;
     OperationPtr m_operation;
-    LibraryDatabase* m_database;
+    LibraryDatabase& m_database;
 };
 
 QCoro::Task<> LibrarySyncRun::listedAs(BackgroundTaskType pass, std::function<QCoro::Task<>()> listing)
@@ -361,7 +361,7 @@ QCoro::Task<> LibrarySyncRun::listArtists()
 
 int ServerSyncRunner::pageSizeFor(MusicServerType kind) { return kind == MusicServerType::subsonic ? 500 : 2000; }
 
-ServerSyncRunner::ServerSyncRunner(ServerRegistry& registry, LibraryDatabase* database)
+ServerSyncRunner::ServerSyncRunner(ServerRegistry& registry, LibraryDatabase& database)
     : m_registry(registry), m_database(database)
 {
 }
@@ -489,7 +489,7 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             logWarning(QStringLiteral("获取服务器状态失败：") + errorText(error));
         }
         const QString& storedId = client->config().id();
-        const qint64 localCount = co_await (m_database ? SongQueries(*m_database) : SongQueries())
+        const qint64 localCount = co_await SongQueries(m_database)
                                       .countLocalSongs(storedId, client->currentSectionId());
         logInfo(QStringLiteral("服务器歌曲数量：") + printed(serverCount) + QStringLiteral("，本地歌曲数量：")
                 + QString::number(localCount));

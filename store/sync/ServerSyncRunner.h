@@ -22,9 +22,8 @@ public:
     // Pages per request: 500 for Subsonic, 2000 for the other kinds.
     static int pageSizeFor(MusicServerType kind);
 
-    // Reads the current server from `registry` and writes to `database`
-    // (the process-wide library database when none is given).
-    explicit ServerSyncRunner(ServerRegistry& registry, LibraryDatabase* database = nullptr);
+    // Reads the current server from `registry` and writes to `database`.
+    ServerSyncRunner(ServerRegistry& registry, LibraryDatabase& database);
     ~ServerSyncRunner();
     ServerSyncRunner(const ServerSyncRunner&) = delete;
     ServerSyncRunner& operator=(const ServerSyncRunner&) = delete;
@@ -58,7 +57,7 @@ private:
     void releaseOperation(const QString& serverId, const OperationPtr& operation);
 
     ServerRegistry& m_registry;
-    LibraryDatabase* m_database;
+    LibraryDatabase& m_database;
     std::map<QString, OperationPtr> m_operations;
     std::optional<QString> m_syncId;
 };

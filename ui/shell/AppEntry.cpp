@@ -1,5 +1,6 @@
 #include "ui/shell/AppEntry.h"
 
+#include "app/context/AppContext.h"
 #include "app/startup/Application.h"
 #include "core/logging/Log.h"
 #include "ui/shell/QmlRootView.h"
@@ -10,7 +11,8 @@ namespace vantelo {
 
 int appMain(QGuiApplication& app)
 {
-    Application application(qmlRootViewFactory());
+    AppContext context;
+    Application application(context, qmlRootViewFactory());
     // Start-up runs on the event loop; the root window appears when it is done.
     QCoro::Task<> startup = application.start();
     const int code = app.exec();

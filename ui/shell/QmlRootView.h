@@ -9,13 +9,14 @@ class QQmlApplicationEngine;
 namespace vantelo {
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
-// with the state holders reachable from QML as `stateHolders`.
+// with the context's state holders reachable from QML as `stateHolders` and
+// its shared objects as the module's singletons.
 class QmlRootView : public RootView {
 public:
     QmlRootView();
     ~QmlRootView() override;
 
-    QQuickWindow* load(StateHolderRegistry& holders) override;
+    QQuickWindow* load(AppContext& context) override;
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
 private:

@@ -21,14 +21,27 @@ void registerSharedSingleton(const char* name, T& object)
     });
 }
 
+constexpr const char* kSharedUiStateProperty = "vantelo.sharedUiState";
+
 } // namespace
+
+void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState)
+{
+    engine.setProperty(kSharedUiStateProperty, QVariant::fromValue<QObject*>(&sharedUiState));
+}
 
 void registerQmlTypes()
 {
     static const bool registered = [] {
         registerSharedSingleton("L10n", Localization::instance());
         registerSharedSingleton("Toasts", ToastCenter::instance());
-        registerSharedSingleton("SharedUiState", SharedUiState::instance());
+        qmlRegisterSingletonType<SharedUiState>("Vantelo", 1, 0, "SharedUiState",
+                                                [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+                                                    QObject* state = engine->property(kSharedUiStateProperty).value<QObject*>();
+                                                    if (state)
+                                                        QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+                                                    return state;
+                                                });
         qmlRegisterType<LogViewerModel>("Vantelo", 1, 0, "LogViewerModel");
         return true;
     }();

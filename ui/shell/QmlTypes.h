@@ -1,10 +1,19 @@
 #pragma once
 
+class QQmlEngine;
+
 namespace vantelo {
+
+class SharedUiState;
 
 // Makes the C++ objects the QML of module "Vantelo" uses known to every QML
 // engine: the singletons L10n (Localization), Toasts (ToastCenter) and the
 // rest. Each C++ type the screens use is added here. Safe to call twice.
 void registerQmlTypes();
+
+// The objects the singletons of `engine` stand for that belong to one
+// application context (the rest are process-wide). Set before the engine
+// loads anything; an engine without them shows null there.
+void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState);
 
 } // namespace vantelo

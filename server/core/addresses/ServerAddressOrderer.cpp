@@ -162,11 +162,6 @@ QCoro::Task<> ServerAddressOrderer::showConnectingProgress(QString url)
         showErrorToast(msg::connectFailed.text());
 }
 
-std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId)
-{
-    return startServerAddressOrderer(serverId, ServerRegistry::instance());
-}
-
 std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId,
                                                                 const ServerRegistry& registry)
 {

@@ -78,7 +78,6 @@ private:
 
 // The orderer of a server page: over the device record attached to the
 // server registry.
-std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId);
 std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId,
                                                                 const ServerRegistry& registry);
 

@@ -134,10 +134,11 @@ const LoginStateFields& loginFields(const LoginState& state)
     return std::visit([](const auto& s) -> const LoginStateFields& { return s; }, state);
 }
 
-LoginBloc::LoginBloc(QObject* parent) : Bloc(QStringLiteral("LoginBloc: "), LoginInitial{}, parent, LogLevel::Debug)
+LoginBloc::LoginBloc(ServerRegistry& registry, SharedUiState& shared, QObject* parent)
+    : Bloc(QStringLiteral("LoginBloc: "), LoginInitial{}, parent, LogLevel::Debug), m_registry(registry), m_shared(shared)
 {
     on<EnterLoginPageEvent>([this](const EnterLoginPageEvent&) {
-        SharedUiState::instance().setLoginPageActive(true);
+        m_shared.setLoginPageActive(true);
         if (PlaybackSide* playback = playbackSide()) {
             playback->clearPlayQueue();
             playback->stopCurrentPlayer();
@@ -226,7 +227,7 @@ ServerConfigPtr LoginBloc::newPendingServer(const StartLoginEvent& event, MusicS
     NewServerConfigOptions options;
     options.directMode = fields().directMode;
     ServerConfigPtr server = newServerConfig({std::move(credentials)}, std::move(hosts), kind, std::move(options));
-    ServerRegistry::instance().createServerApi(*server);
+    m_registry.createServerApi(*server);
     m_pending = server;
     return server;
 }
@@ -235,12 +236,12 @@ QCoro::Task<> LoginBloc::logIn(ServerConfigPtr server)
 {
     // The existing client of the record: a one-time code goes to the client
     // that asked for it.
-    MusicServerApi& api = ServerRegistry::instance().createServerApi(*server);
+    MusicServerApi& api = m_registry.createServerApi(*server);
     if (!co_await api.login()) {
         addStep(CurrentLoginState::fail);
         co_return;
     }
-    m_previousServerId = completeServerLogin(server);
+    m_previousServerId = completeServerLogin(m_registry, server);
     addStep(CurrentLoginState::success);
 }
 

@@ -12,6 +12,7 @@ namespace vantelo {
 
 class MusicServerApi;
 class ServerRegistry;
+class SharedUiState;
 
 // The step the login screens show.
 enum class CurrentLoginState { idle = 0, loading = 1, success = 2, fail = 3, selectHost = 4, selectPlexServer = 5, otp = 6 };
@@ -83,7 +84,8 @@ const LoginStateFields& loginFields(const LoginState& state);
 class LoginBloc : public Bloc<LoginEvent, LoginState> {
     Q_OBJECT
 public:
-    explicit LoginBloc(QObject* parent = nullptr);
+    // Both live for the whole run (the application context's).
+    LoginBloc(ServerRegistry& registry, SharedUiState& shared, QObject* parent = nullptr);
 
     const LoginStateFields& fields() const { return loginFields(state()); }
 
@@ -109,6 +111,8 @@ private:
     QCoro::Task<> logIn(ServerConfigPtr server);
     void reportFailure(const std::exception& error, bool otpLogin);
 
+    ServerRegistry& m_registry;
+    SharedUiState& m_shared;
     ServerConfigPtr m_pending;
     std::optional<QString> m_rememberedUsername;
     std::optional<QString> m_rememberedPassword;

@@ -1,3 +1,4 @@
+#include "app/context/AppContext.h"
 #include "app/startup/RegisterServices.h"
 #include "app/startup/StateHolderRegistry.h"
 #include "core/platform/PlatformServices.h"
@@ -70,10 +71,11 @@ TEST(StateHolderRegistry, ApplicationHoldersAreRegisteredLazily)
 {
     auto window = std::make_unique<test::FakeWindowManager>();
     test::FakeWindowManager* fake = window.get();
-    PlatformServices::instance().setWindowManager(std::move(window));
+    AppContext context;
+    context.platform().setWindowManager(std::move(window));
     {
-        StateHolderRegistry registry;
-        registerServices(registry);
+        registerServices(context);
+        StateHolderRegistry& registry = context.stateHolders();
         EXPECT_FALSE(registry.isCreated<WindowModeBloc>());
         EXPECT_TRUE(fake->calls.isEmpty());
         WindowModeBloc& windowMode = registry.get<WindowModeBloc>();
@@ -82,7 +84,6 @@ TEST(StateHolderRegistry, ApplicationHoldersAreRegisteredLazily)
         EXPECT_TRUE(fake->calls.contains(QStringLiteral("setTitle Vantelo")));
         EXPECT_EQ(printed(registry.get<AppBloc>().state()), QStringLiteral("AppInitial"));
     }
-    PlatformServices::instance().reset();
 }
 
 #include "StateHolderRegistryTest.moc"

@@ -299,18 +299,18 @@ protected:
                                  {HostInfo{QStringLiteral("http://127.0.0.1:1/"), true, false, std::nullopt},
                                   HostInfo{QStringLiteral("http://127.0.0.1:2/"), true, false, AudioQuality::low}},
                                  MusicServerType::navidrome, options);
-        ServerRegistry::instance().attachClientDevice(newClientDevice(DeviceIdentity{}, {server}, server->id()));
+        registry.attachClientDevice(newClientDevice(DeviceIdentity{}, {server}, server->id()));
         transformSettings().wifiOnlineAudioQuality = AudioQuality::higher;
         transformSettings().ngOnlineAudioQuality = AudioQuality::standard;
         transformSettings().transcodeFormats = AudioFormat::opus;
     }
     ~CurrentStreamTest() override
     {
-        ServerRegistry::instance().detachClientDevice();
         registerServerApiFactory(MusicServerType::navidrome, {});
         publishConnectivity({});
     }
 
+    ServerRegistry registry;
     ServerConfigPtr server;
 };
 
@@ -319,14 +319,14 @@ protected:
 TEST_F(CurrentStreamTest, QualityFollowsTheAddressInUseAndTheNetwork)
 {
     server->api()->currentHostIndex = 0;
-    EXPECT_EQ(currentStreamQuality(false), AudioQuality::higher);
+    EXPECT_EQ(currentStreamQuality(registry, false), AudioQuality::higher);
     publishConnectivity({ConnectivityResult::mobile});
-    EXPECT_EQ(currentStreamQuality(false), AudioQuality::standard);
+    EXPECT_EQ(currentStreamQuality(registry, false), AudioQuality::standard);
     server->api()->currentHostIndex = 1;
-    EXPECT_EQ(currentStreamQuality(false), AudioQuality::low);
+    EXPECT_EQ(currentStreamQuality(registry, false), AudioQuality::low);
     transformSettings().dlnaCompatibleMode = true;
-    EXPECT_EQ(currentStreamQuality(true), AudioQuality::high);
-    EXPECT_EQ(currentStreamQuality(false), AudioQuality::low);
+    EXPECT_EQ(currentStreamQuality(registry, true), AudioQuality::high);
+    EXPECT_EQ(currentStreamQuality(registry, false), AudioQuality::low);
 }
 
 TEST_F(CurrentStreamTest, StreamUrlOfASongOnAConfiguredServer)
@@ -335,7 +335,7 @@ TEST_F(CurrentStreamTest, StreamUrlOfASongOnAConfiguredServer)
     song.serverId = QStringLiteral("nav1");
     song.id = QStringLiteral("s-9");
     song.mediaSourceId = QStringLiteral("part-2");
-    EXPECT_EQ(streamUrlForSong(song, false), QStringLiteral("s-9|part-2|opus|higher"));
+    EXPECT_EQ(streamUrlForSong(registry, song, false), QStringLiteral("s-9|part-2|opus|higher"));
     song.serverId = QStringLiteral("elsewhere");
-    EXPECT_EQ(streamUrlForSong(song, false), std::nullopt);
+    EXPECT_EQ(streamUrlForSong(registry, song, false), std::nullopt);
 }

@@ -8,13 +8,13 @@ using namespace vantelo;
 
 TEST(SharedUiState, ClosingTheNowPlayingPanelAndHoldingTheSelectionBar)
 {
-    SharedUiState& shared = SharedUiState::instance();
+    SharedUiState shared;
     EXPECT_FALSE(shared.nowPlayingPanelShown());
     QSignalSpy panelChanges(&shared, &SharedUiState::nowPlayingPanelShownChanged);
     shared.setNowPlayingPanelShown(true);
-    EXPECT_FALSE(closeNowPlayingPanel());
+    EXPECT_FALSE(closeNowPlayingPanel(shared));
     EXPECT_FALSE(shared.nowPlayingPanelShown());
-    EXPECT_FALSE(closeNowPlayingPanel()); // already closed: no second change
+    EXPECT_FALSE(closeNowPlayingPanel(shared)); // already closed: no second change
     EXPECT_EQ(panelChanges.count(), 2);
 
     QSignalSpy barChanges(&shared, &SharedUiState::multiSelectBarChanged);

@@ -10,6 +10,7 @@
 #include "model/events/AppEvents.h"
 #include "server/clients/ServerApiFactory.h"
 #include "server/core/PlaybackSide.h"
+#include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/SongQueries.h"
 
@@ -99,8 +100,8 @@ protected:
     ServerActionsTest()
     {
         toasts.clear();
-        test::awaitTask(openLibraryDatabase());
-        test::awaitTask(SongQueries().saveSongsWithLocalState(
+        test::awaitTask(openLibraryDatabase(database));
+        test::awaitTask(SongQueries(database).saveSongsWithLocalState(
             {test::LibraryFixture::song(QStringLiteral("a"), QStringLiteral("A")),
              test::LibraryFixture::song(QStringLiteral("b"), QStringLiteral("B")),
              test::LibraryFixture::song(QStringLiteral("c"), QStringLiteral("C"))}));
@@ -113,8 +114,8 @@ protected:
         options.username = QStringLiteral("ann");
         ServerConfigPtr server = newServerConfig({}, {}, MusicServerType::subsonic, options);
         device = newClientDevice(test::testDeviceIdentity(), {server}, QStringLiteral("S1"));
-        ServerRegistry::instance().attachClientDevice(device);
-        currentServerApi()->setLineChosen(true);
+        servers.attachClientDevice(device);
+        currentServerEntry(servers)->setLineChosen(true);
         StarringApi::refused.clear();
         StarringApi::sent.clear();
         installPlaybackSide(playback);
@@ -137,11 +138,10 @@ protected:
     ~ServerActionsTest() override
     {
         clock->advance(1s); // frees the process-wide playback throttle for the next test
-        ServerRegistry::instance().detachClientDevice();
+        servers.detachClientDevice();
         for (MusicServerType kind : kAllServerTypes)
             registerServerApiFactory(kind, {});
         installPlaybackSide(nullptr);
-        closeLibraryDatabase();
         publishConnectivity({});
         toasts.clear();
     }
@@ -153,15 +153,18 @@ protected:
             shown.append(Toast{toasts.kindAt(row), toasts.messageAt(row)});
         return shown;
     }
-    static std::optional<QDateTime> starredOf(const QString& itemId)
+    std::optional<QDateTime> starredOf(const QString& itemId)
     {
-        return test::awaitTask(SongQueries().querySongByServerItemId(QStringLiteral("S1"), itemId))->starred;
+        return test::awaitTask(SongQueries(database).querySongByServerItemId(QStringLiteral("S1"), itemId))->starred;
     }
     // Lets the bus deliver what was published.
     static void settle() { test::waitUntil([] { return false; }, 50); }
 
     test::TempAppDirs dirs;
     test::ScopedFakeClock clock;
+    ServerRegistry servers;
+    LibraryDatabase database;
+    NativeHttpClientHolder outsideHttp;
     ToastCenter& toasts = ToastCenter::instance();
     ClientDevicePtr device;
     std::shared_ptr<ScriptedPlayback> playback = std::make_shared<ScriptedPlayback>();
@@ -176,7 +179,7 @@ protected:
 
 TEST_F(ServerActionsTest, OneSongIsStarredWithoutProgressAndAnnounced)
 {
-    EXPECT_TRUE(test::awaitTask(markSongsFavourite(true, {QStringLiteral("b")})));
+    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, true, {QStringLiteral("b")})));
     settle();
     EXPECT_EQ(StarringApi::sent, QStringList{"star b"});
     EXPECT_TRUE(overlay.isEmpty()) << "no progress for a single song";
@@ -189,7 +192,7 @@ TEST_F(ServerActionsTest, OneSongIsStarredWithoutProgressAndAnnounced)
 TEST_F(ServerActionsTest, ARefusedSongStopsTheListButTheAcceptedOnesAreKeptLocally)
 {
     StarringApi::refused = {QStringLiteral("b")};
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})));
+    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})));
     settle();
     EXPECT_EQ(StarringApi::sent, (QStringList{"star a", "star b"}));
     EXPECT_EQ(overlay, (QStringList{"0/3 @0.00", "1/3 @0.33", "closed"}));
@@ -202,10 +205,10 @@ TEST_F(ServerActionsTest, ARefusedSongStopsTheListButTheAcceptedOnesAreKeptLocal
 
 TEST_F(ServerActionsTest, UnstarClearsTheRowsAndReloadsTheCurrentSong)
 {
-    test::awaitTask(SongQueries().starSongRow(QStringLiteral("a"), QStringLiteral("S1")));
-    test::awaitTask(SongQueries().starSongRow(QStringLiteral("c"), QStringLiteral("S1")));
+    test::awaitTask(SongQueries(database).starSongRow(QStringLiteral("a"), QStringLiteral("S1")));
+    test::awaitTask(SongQueries(database).starSongRow(QStringLiteral("c"), QStringLiteral("S1")));
     playback->song = test::LibraryFixture::song(QStringLiteral("c"), QStringLiteral("C"));
-    EXPECT_TRUE(test::awaitTask(markSongsFavourite(false, {QStringLiteral("a"), QStringLiteral("c")}, false)));
+    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, false, {QStringLiteral("a"), QStringLiteral("c")}, false)));
     settle();
     EXPECT_EQ(StarringApi::sent, (QStringList{"unstar a", "unstar c"}));
     EXPECT_FALSE(starredOf(QStringLiteral("a")));
@@ -216,14 +219,14 @@ TEST_F(ServerActionsTest, UnstarClearsTheRowsAndReloadsTheCurrentSong)
 
 TEST_F(ServerActionsTest, NoServerOrNoSongsAnswersFalse)
 {
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(true, {})));
+    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, true, {})));
     EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::info, msg::operationFailed.text()}}));
     toasts.clear();
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(true, {}, false)));
+    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, true, {}, false)));
     EXPECT_TRUE(shownToasts().isEmpty()) << "silent without notify";
 
     device->currentServerId.reset();
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(true, {QStringLiteral("a")})));
+    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, true, {QStringLiteral("a")})));
     EXPECT_TRUE(StarringApi::sent.isEmpty());
     EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::warning, msg::notConnectedToMusicService.text()}}));
 }
@@ -296,14 +299,14 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
 {
     const LyricsInfo candidate{QStringLiteral("T"), QStringLiteral("Ann"), QStringLiteral("cand-1"),
                                QStringLiteral("Custom API"), QString()};
-    test::awaitTask(applyChosenLyrics(candidate));
+    test::awaitTask(applyChosenLyrics(outsideHttp, candidate));
     EXPECT_TRUE(playback->calls.isEmpty()) << "nothing without a current song";
 
     playback->song = test::LibraryFixture::song(QStringLiteral("a"), QStringLiteral("A"));
     test::FakeHttpServer service;
     service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("no", "text/plain", 500));
     customApiConfig().lyricConfirmUrl = QStringLiteral("   ");
-    test::awaitTask(applyChosenLyrics(candidate));
+    test::awaitTask(applyChosenLyrics(outsideHttp, candidate));
     settle();
     EXPECT_EQ(playback->calls, QStringList{"loadLyrics cand-1"});
     ASSERT_EQ(lyrics.size(), 1);
@@ -313,7 +316,7 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     EXPECT_TRUE(service.requests().isEmpty()) << "a blank address confirms nothing";
 
     customApiConfig().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
-    test::awaitTask(applyChosenLyrics(candidate));
+    test::awaitTask(applyChosenLyrics(outsideHttp, candidate));
     settle();
     ASSERT_EQ(service.requests().size(), 1);
     EXPECT_EQ(lyrics.size(), 2) << "applied even though the service refused";

@@ -1,5 +1,6 @@
 #include "library/current/CurrentServerType.h"
 #include "library/search/SearchRanking.h"
+#include "server/registry/ServerRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -42,5 +43,5 @@ TEST(SearchRanking, ScoresAndOrder)
 TEST(CurrentServerType, SubsonicWithoutAServer)
 {
     EXPECT_EQ(currentServerType(nullptr), MusicServerType::subsonic);
-    EXPECT_EQ(currentServerType(), MusicServerType::subsonic) << "no server configured";
+    EXPECT_EQ(currentServerType(ServerRegistry()), MusicServerType::subsonic) << "no server configured";
 }

@@ -116,7 +116,7 @@ protected:
         transformSettingsHolder().set(TransformSettings{});
         otherSettingsHolder().set(OtherSettings{});
         dataFetchSettingsHolder().set(DataFetchSettings{});
-        ServerRegistry::instance().attachClientDevice(device);
+        servers.attachClientDevice(device);
         useScriptedLogins();
         bloc.listen(&context, [this](const LoginState& state) { steps << loginFields(state).state; });
     }
@@ -124,7 +124,7 @@ protected:
     {
         for (MusicServerType kind : kAllServerTypes)
             registerServerApiFactory(kind, {});
-        ServerRegistry::instance().detachClientDevice();
+        servers.detachClientDevice();
         installPlaybackSide(nullptr);
         closeSettingsStore();
     }
@@ -153,7 +153,9 @@ protected:
     test::TempAppDirs dirs;
     ClientDevicePtr device = newClientDevice(test::testDeviceIdentity(), {});
     ScriptedLoginApi::Script script;
-    LoginBloc bloc;
+    ServerRegistry servers;
+    SharedUiState sharedUiState;
+    LoginBloc bloc{servers, sharedUiState};
     QObject context;
     QList<Step> steps;
     test::FakeHttpServer server;
@@ -207,11 +209,11 @@ TEST_F(LoginTest, NewHolderAndLoginPageStartIdleInDirectMode)
     installPlaybackSide(playback);
     savedPlayQueueJson() = Json{{"currentIndex", 2}};
     saveSettingsSection(QString::fromLatin1(kSavedPlayQueueKey), Json{{"currentIndex", 2}});
-    SharedUiState::instance().setLoginPageActive(false);
+    sharedUiState.setLoginPageActive(false);
     bloc.add(ChangeLoginStateEvent{MusicServerType::plex, Step::fail, {}, QStringLiteral("Server error"), false});
 
     bloc.add(EnterLoginPageEvent{});
-    EXPECT_TRUE(SharedUiState::instance().loginPageActive());
+    EXPECT_TRUE(sharedUiState.loginPageActive());
     EXPECT_EQ(playback->calls, (QStringList{"clearPlayQueue", "stopCurrentPlayer"}));
     EXPECT_FALSE(savedPlayQueueJson());
     EXPECT_FALSE(readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey)));

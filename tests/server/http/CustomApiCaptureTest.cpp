@@ -19,9 +19,10 @@ protected:
                      test::FakeReply::json(R"({"lrc":"[00:01.00]la"})").withHeader("X-Api", "1"));
         server.route("GET", QStringLiteral("/lyrics/missing"), test::FakeReply::statusOnly(404));
         server.route("GET", QStringLiteral("/quote"), test::FakeReply::text("hi"));
-        client->addInterceptor(std::make_shared<CustomApiCapture>([this] { return lyricUrl; }));
+        client->addInterceptor(std::make_shared<CustomApiCapture>(captured, [this] { return lyricUrl; }));
     }
 
+    CapturedCustomApiExchange captured;
     test::FakeHttpServer server;
     std::shared_ptr<HttpClient> client = HttpClient::create();
     QString lyricUrl;
@@ -37,7 +38,7 @@ TEST_F(CustomApiCaptureTest, KeepsTheLastExchangeWithTheLyricsAddress)
                                                                        {"authorization", "user-secret"}}));
     EXPECT_EQ(reply.body, QByteArray(R"({"lrc":"[00:01.00]la"})")) << "the reply passes on unchanged";
 
-    const auto& kept = CapturedCustomApiExchange::instance().last();
+    const auto& kept = captured.last();
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->url, server.url(QStringLiteral("/lyrics?title=a")));
     EXPECT_EQ(kept->method, QStringLiteral("GET"));
@@ -57,14 +58,14 @@ TEST_F(CustomApiCaptureTest, KeepsTheLastExchangeWithTheLyricsAddress)
 
     // Another address is not the custom interface: the kept record stays.
     test::awaitTask(client->get(QUrl(server.url(QStringLiteral("/quote")))));
-    EXPECT_EQ(CapturedCustomApiExchange::instance().last()->url, server.url(QStringLiteral("/lyrics?title=a")));
+    EXPECT_EQ(captured.last()->url, server.url(QStringLiteral("/lyrics?title=a")));
 }
 
 TEST_F(CustomApiCaptureTest, AFailureIsKeptAsAnErrorAndStillFails)
 {
     lyricUrl = server.url(QStringLiteral("/lyrics"));
     EXPECT_THROW(test::awaitTask(client->get(QUrl(server.url(QStringLiteral("/lyrics/missing"))))), HttpError);
-    const auto& kept = CapturedCustomApiExchange::instance().last();
+    const auto& kept = captured.last();
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->url, server.url(QStringLiteral("/lyrics/missing")));
     EXPECT_FALSE(kept->statusCode.has_value());
@@ -74,7 +75,7 @@ TEST_F(CustomApiCaptureTest, AFailureIsKeptAsAnErrorAndStillFails)
 
 TEST_F(CustomApiCaptureTest, NothingIsKeptWithoutAConfiguredAddress)
 {
-    const std::optional<CustomApiExchange> before = CapturedCustomApiExchange::instance().last();
+    const std::optional<CustomApiExchange> before = captured.last();
     test::awaitTask(client->get(QUrl(server.url(QStringLiteral("/lyrics")))));
-    EXPECT_EQ(CapturedCustomApiExchange::instance().last(), before);
+    EXPECT_EQ(captured.last(), before);
 }

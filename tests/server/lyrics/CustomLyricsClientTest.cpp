@@ -29,17 +29,18 @@ protected:
     QList<LyricsInfo> search(std::optional<QString> authentication, LyricsSong target)
     {
         return test::awaitTask(
-            searchCustomLyrics(server.url(QStringLiteral("/lyrics")), std::move(authentication), std::move(target), 215, 5));
+            searchCustomLyrics(http, server.url(QStringLiteral("/lyrics")), std::move(authentication), std::move(target), 215, 5));
     }
     bool confirm(std::optional<QString> lyricsId, std::optional<QString> path = QStringLiteral("/music/a b.flac"))
     {
-        return test::awaitTask(confirmCustomLyrics(server.url(QStringLiteral("/confirm")), QStringLiteral("Bearer k"),
+        return test::awaitTask(confirmCustomLyrics(http, server.url(QStringLiteral("/confirm")), QStringLiteral("Bearer k"),
                                                    song(std::move(path)), QStringLiteral("[00:01.00]la"),
                                                    std::move(lyricsId)));
     }
 
     test::LoggedLines log;
     test::FakeHttpServer server;
+    NativeHttpClientHolder http;
 };
 
 } // namespace

@@ -218,7 +218,7 @@ protected:
     }
     ~ServerAddition() override { registry.detachClientDevice(); }
 
-    ServerRegistry& registry = ServerRegistry::instance();
+    ServerRegistry registry;
     test::ScopedFakeServerApis fakes;
 };
 
@@ -236,7 +236,7 @@ TEST_F(ServerAddition, AddingAServerKeepsTheUsersTranscodingAndFolderChoices)
     auto plex = serverWithSecrets("10", MusicServerType::plex);
     registry.createServerApi(*plex);
     EXPECT_EQ(plex->device(), currentClientDevice().get());
-    EXPECT_EQ(completeServerLogin(plex), std::nullopt) << "no server was current before";
+    EXPECT_EQ(completeServerLogin(registry, plex), std::nullopt) << "no server was current before";
 
     const TransformSettings after = transformSettings();
     EXPECT_EQ(after.transcodeFormats, AudioFormat::mp3);
@@ -254,7 +254,7 @@ TEST_F(ServerAddition, AddingAServerKeepsTheUsersTranscodingAndFolderChoices)
     auto subsonic = serverWithSecrets("11", MusicServerType::subsonic);
     subsonic->directMode = true;
     registry.createServerApi(*subsonic);
-    EXPECT_EQ(completeServerLogin(subsonic), "10");
+    EXPECT_EQ(completeServerLogin(registry, subsonic), "10");
     EXPECT_EQ(otherSettings().homeSuggestionType, HomeSuggestionType::album);
     EXPECT_FALSE(dataFetchSettings().incrementalSync);
 }
@@ -267,14 +267,14 @@ TEST_F(ServerAddition, BundleCarriesCredentialsAndIsAppliedOnlyWithConsent)
     networkSettings().proxyAddress = QStringLiteral("127.0.0.1:7890");
     customApiConfig().authentication = QStringLiteral("auth-SECRET-9");
 
-    const QString bundle = settingsBundle(SettingsBundleChoices{true, true, {"2"}});
+    const QString bundle = settingsBundle(registry, SettingsBundleChoices{true, true, {"2"}});
     const Json json = Json::parse(bundle.toStdString());
     ASSERT_EQ(json["servers"].size(), 1u);
     EXPECT_EQ(json["servers"][0]["id"], "2");
     EXPECT_EQ(json["servers"][0]["credentials"][0]["password"], "pw-SECRET-1") << "the other device must log in";
     EXPECT_EQ(json["customApi"]["authentication"], "auth-SECRET-9");
     EXPECT_EQ(json["network"]["proxyAddress"], "127.0.0.1:7890");
-    EXPECT_EQ(loadServersSetting(SettingsTransfer{}).size(), 2) << "outgoing: the local list";
+    EXPECT_EQ(loadServersSetting(registry, SettingsTransfer{}).size(), 2) << "outgoing: the local list";
 
     // Received on another device: two servers, one Jellyfin then one Subsonic.
     Json received = Json::object();
@@ -283,13 +283,13 @@ TEST_F(ServerAddition, BundleCarriesCredentialsAndIsAppliedOnlyWithConsent)
     received["network"] = Json{{"enableProxy", false}, {"proxyAddress", nullptr}};
     SettingsTransfer transfer{true, QString::fromStdString(received.dump()), false, false, false};
 
-    awaitTask(applyServerList(transfer));
+    awaitTask(applyServerList(registry, transfer));
     EXPECT_FALSE(restoreNetworkSettings(transfer));
     EXPECT_EQ(currentClientDevice()->servers().size(), 2) << "nothing applied without consent";
     EXPECT_TRUE(networkSettings().enableProxy);
 
     transfer.acceptServers = transfer.acceptNetwork = true;
-    awaitTask(applyServerList(transfer));
+    awaitTask(applyServerList(registry, transfer));
     EXPECT_EQ(currentClientDevice()->servers().size(), 4);
     EXPECT_EQ(currentClientDevice()->currentServerId, "21") << "each is made current in turn";
     EXPECT_FALSE(dataFetchSettings().incrementalSync) << "the defaults follow the last server's kind";
@@ -304,7 +304,7 @@ TEST_F(ServerAddition, BundleCarriesCredentialsAndIsAppliedOnlyWithConsent)
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
 
     const SettingsTransfer broken{true, QStringLiteral("not json"), true, true, true};
-    EXPECT_TRUE(loadServersSetting(broken).isEmpty());
+    EXPECT_TRUE(loadServersSetting(registry, broken).isEmpty());
     EXPECT_FALSE(networkSettingsFromBundle(broken));
 }
 
@@ -318,7 +318,7 @@ TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
     });
     appEventBus().eventsOfType<MusicServerConfigSavedEvent>().listen(&context, [&](const auto&) { ++saves; });
 
-    setUpMusicServerApi();
+    setUpMusicServerApi(registry);
     addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
     currentClientDevice()->onHostChange(HostChangeNotice{true});
     ASSERT_TRUE(test::waitUntil([&] { return saves == 1 && hostChanges.size() == 1; }));
@@ -329,8 +329,8 @@ TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
 
 TEST_F(ServerAddition, StartUpGivesServerRequestsTheirChainAndTheReloginNotice)
 {
-    setUpMusicServerApi();
-    setUpMusicServerApi(); // a second set-up keeps the shared HTTP objects
+    setUpMusicServerApi(registry);
+    setUpMusicServerApi(registry); // a second set-up keeps the shared HTTP objects
     const ServerHttpClients& http = registry.http();
     ASSERT_TRUE(http.main && http.retry) << "clients are created with the registry's shared HTTP objects";
     EXPECT_EQ(http.main->interceptors().size(), 6u);

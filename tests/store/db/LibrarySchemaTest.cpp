@@ -2,10 +2,10 @@
 #include "store/db/LibrarySchema.h"
 #include "store/db/SchemaUpgrade.h"
 
+#include "core/logging/Log.h"
 #include "EventLoop.h"
 #include "LibraryFiles.h"
 #include "TempAppDirs.h"
-#include "core/logging/Log.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,12 +64,14 @@ TEST(LibrarySchema, OpenCreatesTheFileInTheSupportFolderAndLogs)
 {
     test::TempAppDirs dirs;
     initLogger(false);
-    test::awaitTask(openLibraryDatabase());
     const QString path = libraryDatabasePath();
-    EXPECT_TRUE(path.endsWith(QStringLiteral("/vantelo.db")));
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(test::awaitTask(libraryDatabase().userVersion()), LibrarySchema::kCurrentVersion);
-    closeLibraryDatabase();
+    {
+        LibraryDatabase database;
+        test::awaitTask(openLibraryDatabase(database));
+        EXPECT_TRUE(path.endsWith(QStringLiteral("/vantelo.db")));
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_EQ(test::awaitTask(database.userVersion()), LibrarySchema::kCurrentVersion);
+    }
     flushLog();
 
     QFile log(QDir(logFolderPath()).filePath(logFileName(QDate::currentDate())));
@@ -83,7 +85,8 @@ TEST(LibrarySchema, OpenCreatesTheFileInTheSupportFolderAndLogs)
     EXPECT_GT(version, creating);
     shutdownLogger();
 
-    EXPECT_THROW(libraryDatabase(), DatabaseNotOpenError);
+    LibraryDatabase closed;
+    EXPECT_THROW(test::awaitTask(closed.userVersion()), DatabaseNotOpenError);
 }
 
 TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)

@@ -135,8 +135,8 @@ TEST_F(PlaylistFolderQueries, PlaylistDetailFromTheServer)
 
 TEST(PlaylistQueriesWithoutDatabase, SavingBeforeTheOpenWritesNothing)
 {
-    closeLibraryDatabase();
-    PlaylistQueries playlists;
+    LibraryDatabase closed;
+    PlaylistQueries playlists(closed);
     EXPECT_FALSE(test::awaitTask(playlists.saveSongList(playlist(QStringLiteral("1"), QStringLiteral("x")))));
     EXPECT_THROW(test::awaitTask(playlists.deleteSongList(QStringLiteral("x"))), DatabaseNotOpenError);
 }

@@ -1,3 +1,4 @@
+#include "core/bus/AppEventBus.h"
 #include "core/platform/Connectivity.h"
 #include "model/events/AppEvents.h"
 #include "server/core/addresses/HostChangeNotice.h"
@@ -16,6 +17,7 @@ namespace {
 
 class FakeDownloads : public AudioDownloadRunner {
 public:
+    using AudioDownloadRunner::AudioDownloadRunner;
     qint64 queued = 0;
     int workerStarts = 0;
     int autoDownloads = 0;
@@ -52,7 +54,7 @@ protected:
         records.device->onHostChange = [](const HostChangeNotice& notice) {
             publishEvent(ServerHostChangedEvent{notice.isFirst});
         };
-        holder = std::make_unique<BackgroundTaskBloc>(downloads, runner, registry);
+        holder = std::make_unique<BackgroundTaskBloc>(downloads, runner, registry, appEventBus());
         holder->listen(holder.get(), [this](const BackgroundTaskState& state) {
             if (std::holds_alternative<ConnectServerTaskFinished>(state))
                 ++hostChecks;
@@ -86,7 +88,7 @@ protected:
     test::FakeHttpServer backupLine;
     QString kMain;
     QString kBackup;
-    FakeDownloads downloads;
+    FakeDownloads downloads{database};
     int hostChecks = 0; // checks that ran to their end (the keep-alive pings too)
     std::unique_ptr<BackgroundTaskBloc> holder;
 };

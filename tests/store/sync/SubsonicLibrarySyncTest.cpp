@@ -6,9 +6,9 @@
 #include "store/sync/ServerSyncRunner.h"
 
 #include "EventLoop.h"
-#include "TempAppDirs.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
+#include "TempAppDirs.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -61,7 +61,7 @@ protected:
     test::FakeSubsonicLibraryServer server{test::FakeSubsonicLibrary::generated(3, 2, 4)};
     ServerRegistry registry;
     test::TestServerRecords records;
-    ServerSyncRunner runner{registry, &database};
+    ServerSyncRunner runner{registry, database};
 };
 
 } // namespace

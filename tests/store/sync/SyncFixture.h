@@ -10,9 +10,9 @@
 #include "tests/server/core/LoggedLines.h"
 
 #include "EventLoop.h"
-#include "tests/store/support/FakeLibraryServer.h"
-#include "TempAppDirs.h"
 #include "fakes/TestServerRecords.h"
+#include "TempAppDirs.h"
+#include "tests/store/support/FakeLibraryServer.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -111,7 +111,7 @@ protected:
     ServerRegistry registry;
     TestServerRecords records;
     ServerConfigPtr server;
-    ServerSyncRunner runner{registry, &database};
+    ServerSyncRunner runner{registry, database};
     QStringList events;
 };
 

@@ -1,10 +1,11 @@
+#include "app/context/AppContext.h"
 #include "app/startup/Application.h"
 #include "app/startup/StateHolderRegistry.h"
 #include "core/logging/Log.h"
-#include "core/platform/PlatformServices.h"
 #include "core/settings/SettingsStore.h"
 #include "core/shell/AppBloc.h"
 #include "core/shell/HotkeyBloc.h"
+#include "core/shell/SharedUiState.h"
 #include "core/shell/WindowModeBloc.h"
 #include "core/storage/AppPaths.h"
 #include "core/text/Localization.h"
@@ -18,6 +19,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -42,8 +45,6 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName, const QString&
 void resetProcessState()
 {
     ToastCenter::instance().clear();
-    PlatformServices::instance().reset();
-    closeLibraryDatabase();
     closeSettingsStore();
     Localization::instance().setLanguageSource([] { return AppLanguage::system; });
     Localization::instance().refresh();
@@ -64,13 +65,19 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
 {
     test::TempAppDirs dirs;
     {
-        Application application(qmlRootViewFactory());
+        AppContext context;
+        Application application(context, qmlRootViewFactory());
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(test::waitUntil([&] { return window->isVisible() && window->isExposed(); }));
         EXPECT_EQ(window->title(), QStringLiteral("Vantelo"));
         EXPECT_EQ(window->size(), QSize(1000, 600));
+
+        // QML's SharedUiState is this context's object.
+        context.sharedUiState().setNowPlayingPanelShown(true);
+        QQmlExpression shown(qmlContext(window), window, QStringLiteral("SharedUiState.nowPlayingPanelShown"));
+        EXPECT_EQ(shown.evaluate(), QVariant(true));
 
         showSuccessToast(QStringLiteral("Operation successful"));
         EXPECT_TRUE(test::waitUntil([&] { 
@@ -89,13 +96,13 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
         }
 
         // The holders are reachable from QML by class name, created on first lookup.
-        EXPECT_FALSE(application.stateHolders()->isCreated<AppBloc>());
-        EXPECT_NE(application.stateHolders()->holder(QStringLiteral("AppBloc")), nullptr);
+        EXPECT_FALSE(context.stateHolders().isCreated<AppBloc>());
+        EXPECT_NE(context.stateHolders().holder(QStringLiteral("AppBloc")), nullptr);
         // Nothing stored: logging runs at INFO, so debug lines are not written.
         // The library database was created in the application support folder.
         const QString databasePath = QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vantelo.db"));
-        EXPECT_TRUE(libraryDatabase().isOpen());
-        EXPECT_EQ(libraryDatabase().path(), databasePath);
+        EXPECT_TRUE(context.database().isOpen());
+        EXPECT_EQ(context.database().path(), databasePath);
         EXPECT_TRUE(QFile::exists(databasePath));
         const QString log = todaysLog();
         EXPECT_TRUE(log.contains(QStringLiteral("数据库位置：") + databasePath));
@@ -115,15 +122,16 @@ TEST(Application, StartsFromStoredSettings)
     saveSettingsSection(QStringLiteral("desktop_settings"), Json{{"systemHotkeyActions", {"next", "miniMode"}}});
     closeSettingsStore();
     {
-        Application application(qmlRootViewFactory());
+        AppContext context;
+        Application application(context, qmlRootViewFactory());
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
         EXPECT_EQ(window->title(), QStringLiteral("韦朵"));
         EXPECT_EQ(window->size(), QSize(1280, 720));
-        EXPECT_EQ(application.stateHolders()->get<WindowModeBloc>().state(), (WindowModeState{1280, 720, false}));
-        EXPECT_EQ(application.stateHolders()->get<HotkeyBloc>().fields().systemHotkeyActions,
+        EXPECT_EQ(context.stateHolders().get<WindowModeBloc>().state(), (WindowModeState{1280, 720, false}));
+        EXPECT_EQ(context.stateHolders().get<HotkeyBloc>().fields().systemHotkeyActions,
                   (QList<HotKeyAction>{HotKeyAction::next, HotKeyAction::miniMode}));
 
         showErrorToast();
@@ -146,7 +154,8 @@ TEST(Application, ADatabaseThatCannotBeOpenedStillShowsTheWindow)
     // A folder where the database file should be.
     ASSERT_TRUE(QDir().mkpath(QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vantelo.db"))));
     {
-        Application application(qmlRootViewFactory());
+        AppContext context;
+        Application application(context, qmlRootViewFactory());
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);

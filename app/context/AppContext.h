@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+namespace vantelo {
+
+class CapturedCustomApiExchange;
+class LibraryDatabase;
+class NativeHttpClientHolder;
+class PlatformServices;
+class ServerRegistry;
+class SharedUiState;
+class StateHolderRegistry;
+
+// The process-wide services of one run: built once when the application
+// starts and handed from here to whatever needs them, through constructor
+// parameters. A test builds its own context, or only the parts it needs.
+//
+// Besides these, the process keeps a few globals in one place each: the
+// injectable clock, the log, the event bus, and the catalogue and toast
+// centre that QML shows; settings sections and the secret store are reached
+// through their own accessors.
+class AppContext {
+public:
+    AppContext();
+    ~AppContext();
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    PlatformServices& platform() const { return *m_platform; }
+    SharedUiState& sharedUiState() const { return *m_sharedUiState; }
+    // The outside-services HTTP client and the last custom-interface exchange it made.
+    NativeHttpClientHolder& outsideHttp() const { return *m_outsideHttp; }
+    CapturedCustomApiExchange& customApiExchange() const { return *m_customApiExchange; }
+    ServerRegistry& servers() const { return *m_servers; }
+    // Opened by a start-up step; closed until then.
+    LibraryDatabase& database() const { return *m_database; }
+    // Filled with the application's state holders when the root window is built.
+    StateHolderRegistry& stateHolders() const { return *m_stateHolders; }
+
+private:
+    // Declared in the order they are built; the holders, which use the rest, go first.
+    std::unique_ptr<PlatformServices> m_platform;
+    std::unique_ptr<SharedUiState> m_sharedUiState;
+    std::unique_ptr<CapturedCustomApiExchange> m_customApiExchange;
+    std::unique_ptr<NativeHttpClientHolder> m_outsideHttp;
+    std::unique_ptr<ServerRegistry> m_servers;
+    std::unique_ptr<LibraryDatabase> m_database;
+    std::unique_ptr<StateHolderRegistry> m_stateHolders;
+};
+
+} // namespace vantelo
