@@ -6,8 +6,6 @@ namespace vantelo::msg {
 const Message notConnectedToMusicService{"notConnectedToMusicService", "未连接到音乐服务", "未連接到音樂服務",
                                          "Servicio musical no conectado", "Not connected to the music service"};
 const Message operationFailed{"operationFailed", "操作失败", "操作失敗", "Error en operación", "Operation failed"};
-const Message connectingToServer{"connectingToServer", "正在连接服务器", "正在連接伺服器", "Conectando al servidor",
-                                 "Connecting to the server"};
 const Message noPermission{"noPermission", "缺少权限", "缺少權限", "Permiso denegado", "No Permission"};
 const Message confirmationFailed{"confirmationFailed", "歌词确认异常", "歌詞確認異常", "Error en letras",
                                  "Confirmation Failed"};

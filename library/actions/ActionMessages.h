@@ -7,7 +7,6 @@ namespace vantelo::msg {
 // Texts of the actions that reach a server on the user's behalf.
 extern const Message notConnectedToMusicService; // no current server client
 extern const Message operationFailed;            // a star or unstar call failed
-extern const Message connectingToServer;         // play request before the queue is restored
 extern const Message noPermission;               // audio permission refused
 extern const Message confirmationFailed;         // the lyrics service refused the chosen lyrics
 

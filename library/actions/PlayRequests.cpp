@@ -5,6 +5,7 @@
 #include "core/settings/TransformSettings.h"
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
+#include "playback/player/PlaybackMessages.h"
 
 namespace vantelo {
 

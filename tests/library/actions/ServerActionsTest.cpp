@@ -4,6 +4,7 @@
 #include "core/settings/TransformSettings.h"
 #include "core/text/ToastCenter.h"
 #include "library/actions/ActionMessages.h"
+#include "playback/player/PlaybackMessages.h"
 #include "library/actions/ChosenLyrics.h"
 #include "library/actions/FavouriteSongs.h"
 #include "library/actions/PlayRequests.h"

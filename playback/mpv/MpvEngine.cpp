@@ -1,0 +1,361 @@
+#include "playback/mpv/MpvEngine.h"
+
+#include "core/logging/Log.h"
+#include "core/logging/LogRedactor.h"
+
+#include <QMetaObject>
+#include <clocale>
+#include <mpv/client.h>
+
+namespace vantelo {
+
+namespace {
+
+using namespace std::chrono;
+
+enum ObservedProperty : uint64_t { kPause = 1, kTimePos, kDuration, kCacheTime, kSpeed, kVolume, kMute, kPausedForCache,
+                                   kDeviceList, kDevice };
+
+PlaybackDuration fromSeconds(double seconds) { return duration_cast<PlaybackDuration>(duration<double>(seconds)); }
+
+QString secondsText(PlaybackDuration position)
+{
+    return QString::number(duration<double>(position).count(), 'f', 3);
+}
+
+QList<AudioDevice> devicesOf(const mpv_node& node)
+{
+    QList<AudioDevice> devices;
+    if (node.format != MPV_FORMAT_NODE_ARRAY)
+        return devices;
+    for (int i = 0; i < node.u.list->num; ++i) {
+        const mpv_node& entry = node.u.list->values[i];
+        if (entry.format != MPV_FORMAT_NODE_MAP)
+            continue;
+        AudioDevice device;
+        for (int k = 0; k < entry.u.list->num; ++k) {
+            const mpv_node& value = entry.u.list->values[k];
+            if (value.format != MPV_FORMAT_STRING)
+                continue;
+            const QString key = QString::fromUtf8(entry.u.list->keys[k]);
+            if (key == QLatin1String("name"))
+                device.name = QString::fromUtf8(value.u.string);
+            else if (key == QLatin1String("description"))
+                device.description = QString::fromUtf8(value.u.string);
+        }
+        devices.append(device);
+    }
+    return devices;
+}
+
+void command(mpv_handle* handle, std::initializer_list<QByteArray> words)
+{
+    std::vector<const char*> args;
+    for (const QByteArray& word : words)
+        args.push_back(word.constData());
+    args.push_back(nullptr);
+    mpv_command_async(handle, 0, args.data());
+}
+
+} // namespace
+
+MpvEngine::MpvEngine(const std::vector<std::pair<QString, QString>>& options, QObject* parent) : QObject(parent)
+{
+    // mpv refuses to start under locales whose decimal point is not ".".
+    std::setlocale(LC_NUMERIC, "C");
+    m_handle = mpv_create();
+    if (!m_handle) {
+        logError(QStringLiteral("[player]媒体引擎创建失败"));
+        return;
+    }
+    const std::vector<std::pair<QString, QString>> defaults{
+        {"video", "no"},    {"vo", "null"},       {"idle", "yes"},        {"terminal", "no"},
+        {"ytdl", "no"},     {"audio-display", "no"}, {"input-default-bindings", "no"}, {"pause", "yes"},
+    };
+    for (const auto& [name, value] : options)
+        m_fixedOutput = m_fixedOutput || name == QLatin1String("ao");
+    for (const auto& list : {defaults, options}) {
+        for (const auto& [name, value] : list)
+            mpv_set_option_string(m_handle, name.toUtf8().constData(), value.toUtf8().constData());
+    }
+    if (mpv_initialize(m_handle) < 0) {
+        logError(QStringLiteral("[player]媒体引擎初始化失败"));
+        mpv_terminate_destroy(m_handle);
+        m_handle = nullptr;
+        return;
+    }
+    mpv_request_log_messages(m_handle, "error");
+    mpv_observe_property(m_handle, kPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_handle, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_handle, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_handle, kCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_handle, kSpeed, "speed", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_handle, kVolume, "volume", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(m_handle, kMute, "mute", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_handle, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_handle, kDeviceList, "audio-device-list", MPV_FORMAT_NODE);
+    mpv_observe_property(m_handle, kDevice, "audio-device", MPV_FORMAT_STRING);
+    mpv_set_wakeup_callback(
+        m_handle, [](void* self) { static_cast<MpvEngine*>(self)->scheduleDrain(); }, this);
+}
+
+MpvEngine::~MpvEngine()
+{
+    if (!m_handle)
+        return;
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    mpv_terminate_destroy(m_handle);
+}
+
+// Called on mpv's thread: only posts the drain to the main loop, once.
+void MpvEngine::scheduleDrain()
+{
+    if (m_drainScheduled.exchange(true))
+        return;
+    QMetaObject::invokeMethod(this, [this] { drainEvents(); }, Qt::QueuedConnection);
+}
+
+void MpvEngine::drainEvents()
+{
+    m_drainScheduled = false;
+    while (m_handle) {
+        mpv_event* event = mpv_wait_event(m_handle, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvEngine::open(const QString& url, bool autoplay, std::optional<PlaybackDuration> startAt)
+{
+    if (!m_handle)
+        return;
+    const bool before = playing();
+    m_url = url;
+    m_resumeAt.reset();
+    m_paused = !autoplay;
+    setFlag("pause", m_paused);
+    if (startAt && startAt->count() > 0)
+        command(m_handle, {"loadfile", url.toUtf8(), "replace", "start=" + secondsText(*startAt).toLatin1()});
+    else
+        command(m_handle, {"loadfile", url.toUtf8(), "replace"});
+    // Until the new file starts the old one no longer counts as playing.
+    m_fileActive = true;
+    m_started = false;
+    setLoading(true);
+    updatePlaying(before);
+}
+
+void MpvEngine::start()
+{
+    if (!m_handle)
+        return;
+    if (!m_fileActive && !m_url.isEmpty()) {
+        open(m_url, true, m_resumeAt);
+        return;
+    }
+    const bool before = playing();
+    m_paused = false;
+    setFlag("pause", false);
+    updatePlaying(before);
+}
+
+void MpvEngine::pause()
+{
+    if (!m_handle)
+        return;
+    const bool before = playing();
+    m_paused = true;
+    setFlag("pause", true);
+    updatePlaying(before);
+}
+
+void MpvEngine::seek(PlaybackDuration position)
+{
+    if (!m_handle)
+        return;
+    if (!m_fileActive) {
+        m_resumeAt = position;
+        return;
+    }
+    command(m_handle, {"seek", secondsText(position).toLatin1(), "absolute"});
+}
+
+void MpvEngine::setVolume(double volume0to100)
+{
+    m_volume = volume0to100;
+    if (m_handle)
+        mpv_set_property_async(m_handle, 0, "volume", MPV_FORMAT_DOUBLE, &volume0to100);
+}
+
+void MpvEngine::setMuted(bool muted)
+{
+    m_muted = muted;
+    setFlag("mute", muted);
+}
+
+void MpvEngine::setRate(double rate)
+{
+    if (m_handle)
+        mpv_set_property_async(m_handle, 0, "speed", MPV_FORMAT_DOUBLE, &rate);
+}
+
+void MpvEngine::setProperty(const QString& name, const QString& value)
+{
+    if (!m_handle || (m_fixedOutput && name == QLatin1String("ao")))
+        return;
+    const QByteArray text = value.toUtf8();
+    const char* data = text.constData();
+    mpv_set_property_async(m_handle, 0, name.toUtf8().constData(), MPV_FORMAT_STRING, &data);
+}
+
+void MpvEngine::setFlag(const char* name, bool value)
+{
+    if (!m_handle)
+        return;
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvEngine::handleEvent(const mpv_event& event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE: {
+        const bool before = playing();
+        m_fileActive = true;
+        m_started = false;
+        setCompleted(false);
+        setLoading(true);
+        updatePlaying(before);
+        break;
+    }
+    case MPV_EVENT_PLAYBACK_RESTART: {
+        const bool before = playing();
+        m_started = true;
+        setLoading(false);
+        updatePlaying(before);
+        emit playbackRestarted();
+        break;
+    }
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        // A replaced file ends after its successor was asked for: only the
+        // end of the current one counts.
+        if (end->reason == MPV_END_FILE_REASON_REDIRECT || end->reason == MPV_END_FILE_REASON_STOP)
+            break;
+        const bool before = playing();
+        m_fileActive = false;
+        m_started = false;
+        setLoading(false);
+        updatePlaying(before);
+        if (end->reason == MPV_END_FILE_REASON_EOF)
+            setCompleted(true);
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto* message = static_cast<const mpv_event_log_message*>(event.data);
+        if (message->log_level <= MPV_LOG_LEVEL_ERROR)
+            emit errorLogged(redactCredentials(QString::fromUtf8(message->text).trimmed()));
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE:
+        handleProperty(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvEngine::handleProperty(const mpv_event& event)
+{
+    const auto* property = static_cast<const mpv_event_property*>(event.data);
+    const bool has = property->format != MPV_FORMAT_NONE && property->data;
+    const double number = has && property->format == MPV_FORMAT_DOUBLE ? *static_cast<double*>(property->data) : 0.0;
+    const bool flag = has && property->format == MPV_FORMAT_FLAG && *static_cast<int*>(property->data) != 0;
+    switch (event.reply_userdata) {
+    case kPause: {
+        if (!has)
+            break;
+        const bool before = playing();
+        m_paused = flag;
+        updatePlaying(before);
+        break;
+    }
+    case kTimePos:
+        if (has) {
+            m_position = fromSeconds(number);
+            emit positionChanged(m_position);
+        }
+        break;
+    case kDuration:
+        if (has && fromSeconds(number) != m_duration) {
+            m_duration = fromSeconds(number);
+            emit durationChanged(m_duration);
+        }
+        break;
+    case kCacheTime:
+        if (has)
+            m_buffered = fromSeconds(number);
+        break;
+    case kSpeed:
+        if (has && number != m_rate) {
+            m_rate = number;
+            emit rateChanged(m_rate);
+        }
+        break;
+    case kVolume:
+        if (has)
+            m_volume = number;
+        break;
+    case kMute:
+        if (has)
+            m_muted = flag;
+        break;
+    case kPausedForCache:
+        if (has && flag != m_pausedForCache) {
+            const bool wasBuffering = buffering();
+            m_pausedForCache = flag;
+            if (buffering() != wasBuffering)
+                emit bufferingChanged(buffering());
+        }
+        break;
+    case kDeviceList:
+        if (has && property->format == MPV_FORMAT_NODE) {
+            m_devices = devicesOf(*static_cast<mpv_node*>(property->data));
+            emit audioDevicesChanged(m_devices);
+        }
+        break;
+    case kDevice:
+        if (has && property->format == MPV_FORMAT_STRING)
+            emit audioDeviceChanged(QString::fromUtf8(*static_cast<char**>(property->data)));
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvEngine::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    const bool wasBuffering = buffering();
+    m_loading = loading;
+    if (buffering() != wasBuffering)
+        emit bufferingChanged(buffering());
+}
+
+void MpvEngine::setCompleted(bool completed)
+{
+    if (completed == m_completed)
+        return;
+    m_completed = completed;
+    emit completedChanged(completed);
+}
+
+void MpvEngine::updatePlaying(bool before)
+{
+    if (playing() != before)
+        emit playingChanged(playing());
+}
+
+} // namespace vantelo

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/time/Clock.h"
+#include "playback/player/PlayerBackend.h"
+
+#include <optional>
+
+namespace vantelo {
+
+class AudioSession;
+class DebouncedAction;
+class MediaAddressSource;
+class MpvEngine;
+class PlayerController;
+class SleepTimer;
+
+// The back end of this computer: plays the queue's current song in the media
+// engine, follows the controller's queue and song, restores the saved
+// position after the first buffering, reopens after connection failures,
+// fades around pauses and song changes, and reports position, completion and
+// devices.
+class LocalPlayer : public PlayerBackend {
+    Q_OBJECT
+public:
+    struct Options {
+        bool allowPlayWithOtherApps = false;
+        bool volumeFadeInOut = true;
+    };
+    // Reopens of one song after failed opens before playback gives up.
+    static constexpr int kMaxReopens = 4;
+
+    LocalPlayer(PlayerController& controller, MpvEngine& engine, AudioSession& session, MediaAddressSource& addresses,
+                SleepTimer& sleepTimer, Options options, QObject* parent = nullptr);
+    ~LocalPlayer() override;
+
+    PlayerType type() const override { return PlayerType::local; }
+    PlayerEventStream& events() override { return m_events; }
+
+    QCoro::Task<> init() override;
+    QCoro::Task<> play(bool restart = false) override;
+    QCoro::Task<> pause() override;
+    QCoro::Task<> playOrPause() override;
+    QCoro::Task<> stop() override;
+    QCoro::Task<> seek(PlaybackDuration position) override;
+    QCoro::Task<> setVolume(double volume) override;
+    QCoro::Task<> setMuted(bool muted) override;
+    QCoro::Task<> fadeOut(bool fade = false) override;
+    QCoro::Task<bool> activate(OutputDevice choice) override;
+    QCoro::Task<> deactivate() override;
+    QCoro::Task<QList<OutputDevice>> searchDevices() override;
+    QList<OutputDevice> outputChoices() const override;
+    QCoro::Task<> setReplayGain(bool enable, bool preferAlbumGain, double preAmplification) override;
+    QCoro::Task<> setRate(double rate) override;
+    QCoro::Task<> setEngineProperty(QString name, QString value) override;
+
+    bool isPlaying() const override;
+    PlaybackDuration position() const override;
+    PlaybackDuration duration() const override;
+    double rate() const override;
+
+    // The step of a fade for the time left and the target volume (0.0 to 1.0).
+    static Clock::Duration fadeStepInterval(PlaybackDuration left, double volume);
+    static bool isPlaybackConnectionError(const QString& message);
+
+    bool wantPlaying() const { return m_wantPlaying; }
+
+private:
+    QCoro::Task<> syncQueueToPlayer();
+    QCoro::Task<> startEngine();
+    QCoro::Task<> fadeIn();
+    QCoro::Task<> seekVerified(PlaybackDuration target);
+    QCoro::Task<> onCompleted(bool completed);
+    QCoro::Task<> onBufferingChanged(bool buffering);
+    QCoro::Task<> onEngineError(QString message);
+    void cancelFade() { ++m_fadeGeneration; }
+    Clock::Duration currentFadeInterval() const;
+    double targetVolume() const;
+
+    PlayerController& m_controller;
+    MpvEngine& m_engine;
+    AudioSession& m_session;
+    MediaAddressSource& m_addresses;
+    SleepTimer& m_sleepTimer;
+    Options m_options;
+    PlayerEventStream m_events;
+    DebouncedAction* m_syncDebounce;
+    std::optional<PlaybackDuration> m_pendingSeek;
+    bool m_buffering = false;
+    std::optional<QString> m_loadedSongId;
+    std::optional<QueueSong> m_engineSong; // the song whose media the engine holds
+    quint64 m_fadeGeneration = 0;
+    bool m_wantPlaying = false;
+    bool m_retryPending = false;
+    // Reopens after failed opens of the song; one per failed open.
+    int m_reopens = 0;
+    bool m_openFailed = false;
+};
+
+} // namespace vantelo

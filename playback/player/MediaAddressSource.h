@@ -1,0 +1,48 @@
+#pragma once
+
+#include "playback/queue/QueueSong.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <functional>
+
+namespace vantelo {
+
+// Where the local player opens a song from, and the local streaming proxy
+// behind it.
+class MediaAddressSource {
+public:
+    virtual ~MediaAddressSource() = default;
+    virtual QCoro::Task<QString> addressFor(QueueSong song) = 0;
+    // The answer to a connection error while the proxy streams.
+    virtual QCoro::Task<> restartProxy() = 0;
+};
+
+// The address of a song, in this order: through the local streaming proxy
+// when "saveWhenStreaming" is on and the song is no radio station; a radio
+// station's address; "file://" + the cached file when it exists; the song's
+// stream address on its server (empty without one).
+//
+// PROXY SEAM: the proxy is bound through `ProxyHooks` by the composition root;
+// without hooks songs are opened from the cache or the server directly.
+class StreamMediaAddresses : public MediaAddressSource {
+public:
+    struct ProxyHooks {
+        // Starts the proxy when needed and gives its address for the song.
+        std::function<QCoro::Task<QString>(QueueSong song, QString streamUrl)> addressFor;
+        std::function<QCoro::Task<>()> restart;
+    };
+    explicit StreamMediaAddresses(ProxyHooks proxy = {}) : m_proxy(std::move(proxy)) {}
+
+    QCoro::Task<QString> addressFor(QueueSong song) override;
+    QCoro::Task<> restartProxy() override;
+
+private:
+    ProxyHooks m_proxy;
+};
+
+// The song's stream address on its server, with the transcoding settings'
+// format and the quality for the current network; empty without a client.
+QString songStreamUrl(const QueueSong& song);
+
+} // namespace vantelo

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/text/Message.h"
+
+namespace vantelo::msg {
+
+// Texts of playback.
+extern const Message connectingToServer; // play request before the players are ready
+extern const Message playbackFailed;     // the stream could not be opened after the retries
+extern const Message currentDevice;      // this computer in the output list
+
+} // namespace vantelo::msg

@@ -1,0 +1,675 @@
+#include "playback/player/PlayerController.h"
+
+#include "core/bloc/TextForm.h"
+#include "core/bus/AppEventBus.h"
+#include "core/logging/Log.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/PlayModeSettings.h"
+#include "core/settings/PlaybackSpeed.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/ReplayGainSettings.h"
+#include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsStore.h"
+#include "core/shell/SharedUiState.h"
+#include "core/text/Toasts.h"
+#include "core/time/DebouncedAction.h"
+#include "core/time/Throttler.h"
+#include "model/events/AppEvents.h"
+#include "playback/player/AudioOutput.h"
+#include "playback/player/PlaybackMessages.h"
+#include "store/db/SongQueries.h"
+
+#include <QRegularExpression>
+
+namespace vantelo {
+
+namespace {
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+constexpr auto kSaveGap = 10s;
+
+QString nextModeText(PlayMode mode) { return toString(mode); }
+
+PlayMode cycled(PlayMode mode)
+{
+    switch (mode) {
+    case PlayMode::all:
+        return PlayMode::shuffle;
+    case PlayMode::shuffle:
+        return PlayMode::one;
+    case PlayMode::one:
+        break;
+    }
+    return PlayMode::all;
+}
+
+bool hasTimedLine(const std::optional<QString>& lyrics)
+{
+    static const QRegularExpression timed(QStringLiteral("\\[\\d+:\\d+(?:[.:]\\d+)?\\]"));
+    return lyrics && timed.match(*lyrics).hasMatch();
+}
+
+qint64 wholeSeconds(PlaybackDuration d) { return duration_cast<seconds>(d).count(); }
+
+} // namespace
+
+PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatabase& database, AppEventBus& bus,
+                                   QObject* parent)
+    : QObject(parent), m_playerEvents(playerEvents), m_database(database), m_bus(bus),
+      m_playThrottle(new Throttler(500ms, this)),
+      m_saveDebounce(new DebouncedAction(1s, [this] { savePlayProgress(); }, this))
+{
+    m_bus.eventsOfType<AppLifecycleChangedEvent>().listen(this, [this](const AppLifecycleChangedEvent& event) {
+        if (event.state != QLatin1String("AppLifecycleState.resumed"))
+            return;
+        const QueueSong* song = currentSong();
+        if (!song || song->coverColors.isEmpty())
+            queryQueueSongFromDb();
+    });
+    m_bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(this, [this](const LibraryItemsUpdatedEvent& event) {
+        if (event.songs)
+            onSongsUpdated(*event.songs);
+    });
+    m_bus.eventsOfType<SongLyricsFoundEvent>().listen(this, [this](const SongLyricsFoundEvent& event) {
+        onLyricsFound(event.songId, event.overwrite, event.lyrics);
+    });
+}
+
+PlayerController::~PlayerController() = default;
+
+void PlayerController::registerBackend(PlayerBackend* backend) { m_backends.push_back(backend); }
+
+PlayerBackend* PlayerController::playerForType(std::optional<PlayerType> type) const
+{
+    if (!m_initialized)
+        return nullptr;
+    const PlayerType wanted = type.value_or(m_currentType);
+    for (PlayerBackend* backend : m_backends) {
+        if (backend->type() == wanted)
+            return backend;
+    }
+    return nullptr;
+}
+
+bool PlayerController::loopModeEnabled() const { return playModeSettings().loopMode.value(); }
+
+QList<QueueSong> PlayerController::playQueueSongs() const
+{
+    return m_queue ? m_queue->queueSongsInPlayOrder() : QList<QueueSong>();
+}
+
+void PlayerController::publishQueue() { m_events.publish(PlayerEvent::ofQueue(playQueueSongs())); }
+
+void PlayerController::publishAudioInfo()
+{
+    const QueueSong* song = currentSong();
+    m_events.publish(PlayerEvent::ofAudioInfo(song ? std::optional<QueueSong>(*song) : std::nullopt));
+}
+
+QCoro::Task<bool> PlayerController::initPlayers()
+{
+    if (m_initialized)
+        co_return false;
+    QPointer<PlayerController> self(this);
+    audioInfoEventsOf(m_events).listen(this, [this](const std::optional<QueueSong>& song) {
+        m_playerEvents.publish(PlayerEvent::ofAudioInfo(song));
+    });
+
+    if (const std::optional<Json>& json = savedPlayQueueJson()) {
+        try {
+            m_savedQueue = PlayQueue::fromJson(*json);
+        } catch (const std::exception& error) {
+            logSettingsReadFailure(QString::fromLatin1(kSavedPlayQueueKey), error);
+        }
+    }
+    if (m_savedQueue && !m_savedQueue->effectiveIndices.isEmpty() && m_savedQueue->currentIndex
+        && *m_savedQueue->currentIndex >= 0) {
+        try {
+            const QList<SongEntity> stored = co_await SongQueries(m_database).queryQueuedSongs();
+            if (!self)
+                co_return false;
+            QList<QueueSong> songs;
+            for (const SongEntity& song : stored)
+                songs.append(toQueueSong(song));
+            logInfo(QStringLiteral("上次播放队列歌曲数量：") + QString::number(songs.size()));
+            restoreSavedQueue(std::move(songs), *m_savedQueue);
+        } catch (const std::exception& error) {
+            logError(QStringLiteral("恢复播放队列失败：") + QString::fromUtf8(error.what()));
+        }
+    }
+
+    // Back ends first (init reads the restored queue), then their events.
+    m_initialized = true;
+    for (PlayerBackend* backend : m_backends) {
+        co_await backend->init();
+        if (!self)
+            co_return false;
+        const ReplayGainSettings& gain = replayGainSettings();
+        co_await backend->setReplayGain(gain.enable, gain.preferAlbumGain, gain.preAmplification);
+        co_await applyAudioOutDriver(*backend, playerSettings().mpvAudioOutDriver);
+        co_await applyAudioFormat(*backend, playerSettings().mpvAudioFormat);
+        forwardBackendEvents(backend);
+    }
+    durationEvents(m_playerEvents).listen(this, [this](PlaybackDuration d) { onDurationChanged(d); });
+    audioInfoEvents(m_playerEvents).listen(this, [this](const std::optional<QueueSong>& s) {
+        onAudioInfoForLongAudio(s);
+    });
+    if (m_queue)
+        co_await queryQueueSongFromDb();
+    co_return true;
+}
+
+void PlayerController::restoreSavedQueue(QList<QueueSong> songs, PlayQueue saved)
+{
+    if (songs.isEmpty() || songs.size() != saved.effectiveIndices.size())
+        return;
+    saved.songs = std::move(songs);
+    m_queue = std::move(saved);
+    logInfo(QStringLiteral("播放列表恢复完成"));
+}
+
+void PlayerController::forwardBackendEvents(PlayerBackend* backend)
+{
+    const PlayerType type = backend->type();
+    backend->events().listen(this, [this, type](const PlayerEvent& event) {
+        switch (event.type) {
+        case PlayerEventType::playing:
+        case PlayerEventType::duration:
+        case PlayerEventType::position:
+            if (type != m_currentType)
+                return;
+            m_playerEvents.publish(event);
+            if (event.type == PlayerEventType::playing)
+                (*m_saveDebounce)();
+            else if (event.type == PlayerEventType::position && event.position) {
+                const qint64 s = wholeSeconds(event.position->progress);
+                if (s > 0 && s % 30 == 0)
+                    (*m_saveDebounce)();
+            }
+            return;
+        case PlayerEventType::speed:
+        case PlayerEventType::trackCompleted:
+            m_playerEvents.publish(event);
+            return;
+        default:
+            return;
+        }
+    });
+}
+
+QCoro::Task<> PlayerController::playQueue(PlayQueue queue)
+{
+    if (!m_initialized) {
+        dismissLoading();
+        showInfoToast(msg::connectingToServer.text());
+        co_return;
+    }
+    if (!m_playThrottle->run([] {}))
+        co_return;
+    co_await startQueue(std::move(queue));
+}
+
+QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
+{
+    QPointer<PlayerController> self(this);
+    PlayerBackend* backend = playerForType();
+    const QueueSong* current = currentSong();
+    const QueueSong* wanted = queue.currentSong();
+    if (m_queue && queue.currentIndex && m_queue->id == queue.id && current && wanted
+        && current->rowId == wanted->rowId) {
+        logInfo(QStringLiteral("相同的媒体资源，切换播放状态"));
+        if (backend)
+            co_await backend->playOrPause();
+        dismissLoading();
+        co_return;
+    }
+    co_await keepLongAudioProgress();
+    if (backend)
+        co_await backend->pause();
+    if (!self)
+        co_return;
+    const int n = queue.currentIndex.value_or(0);
+    if (n > 0 && n < queue.songs.size()) {
+        QList<QueueSong> rotated = queue.songs.mid(n);
+        rotated.append(queue.songs.mid(0, n));
+        queue.songs = std::move(rotated);
+        queue.effectiveIndices.clear();
+        for (int i = 0; i < queue.songs.size(); ++i)
+            queue.effectiveIndices.append(i);
+    }
+    queue.currentIndex = 0;
+    queue.position = 0;
+    m_queue = std::move(queue);
+    co_await switchPlayMode(std::nullopt, false);
+    if (!self)
+        co_return;
+    if (PlayerBackend* player = playerForType())
+        co_await player->play(true);
+    if (!self)
+        co_return;
+    if (otherSettings().autoOpenPlayingPage)
+        SharedUiState::instance().setNowPlayingPanelShown(true);
+    dismissLoading();
+}
+
+QCoro::Task<> PlayerController::reportSongLeft()
+{
+    const QueueSong* song = currentSong();
+    if (!song)
+        co_return;
+    PlayerBackend* backend = playerForType();
+    m_bus.publishEvent(PlayReportEvent{song->serverId, song->itemId,
+                                       backend ? backend->position() : PlaybackDuration(0),
+                                       backend ? backend->duration() : PlaybackDuration(0), true});
+}
+
+QCoro::Task<bool> PlayerController::skipToNext(bool manual)
+{
+    logInfo(QStringLiteral("切换到下一首歌曲"));
+    co_await reportSongLeft();
+    PlayerBackend* backend = playerForType();
+    const std::optional<int> k = m_queue ? m_queue->nextQueueIndex(manual, loopModeEnabled()) : std::nullopt;
+    if (!k) {
+        if (backend) {
+            co_await backend->seek(PlaybackDuration(0));
+            co_await backend->pause();
+        }
+        co_return false;
+    }
+    if (k == m_queue->currentIndex) {
+        if (backend) {
+            co_await backend->seek(PlaybackDuration(0));
+            co_await backend->play();
+        }
+        m_events.publish(PlayerEvent::ofSkipNext());
+        co_return true;
+    }
+    co_await moveTo(*k, true);
+    m_events.publish(PlayerEvent::ofSkipNext());
+    co_return true;
+}
+
+QCoro::Task<> PlayerController::moveTo(int position, bool fade)
+{
+    QPointer<PlayerController> self(this);
+    co_await keepLongAudioProgress();
+    if (fade) {
+        if (PlayerBackend* backend = playerForType())
+            co_await backend->fadeOut(true);
+    }
+    if (!self || !m_queue)
+        co_return;
+    m_queue->currentIndex = position;
+    co_await queryQueueSongFromDb();
+}
+
+QCoro::Task<> PlayerController::skipNext()
+{
+    QPointer<PlayerController> self(this);
+    co_await skipToNext(true);
+    if (!self)
+        co_return;
+    if (PlayerBackend* backend = playerForType(); backend && !backend->isPlaying())
+        co_await backend->play();
+}
+
+QCoro::Task<bool> PlayerController::skipToPrevious()
+{
+    logInfo(QStringLiteral("切换到上一首歌曲"));
+    co_await reportSongLeft();
+    PlayerBackend* backend = playerForType();
+    const std::optional<int> k = m_queue ? m_queue->previousQueueIndex() : std::nullopt;
+    if (!k) {
+        if (backend) {
+            co_await backend->seek(PlaybackDuration(0));
+            co_await backend->pause();
+        }
+        co_return false;
+    }
+    if (k == m_queue->currentIndex) {
+        if (backend) {
+            co_await backend->seek(PlaybackDuration(0));
+            co_await backend->play();
+        }
+        co_return true;
+    }
+    co_await moveTo(*k, true);
+    co_return true;
+}
+
+QCoro::Task<> PlayerController::skipPrevious()
+{
+    QPointer<PlayerController> self(this);
+    co_await skipToPrevious();
+    if (!self)
+        co_return;
+    if (PlayerBackend* backend = playerForType(); backend && !backend->isPlaying())
+        co_await backend->play();
+}
+
+QCoro::Task<> PlayerController::playSongInQueue(QString rowId)
+{
+    logInfo(QStringLiteral("播放歌曲：") + rowId);
+    if (m_queue) {
+        for (int position = 0; position < m_queue->effectiveIndices.size(); ++position) {
+            const int index = m_queue->effectiveIndices.at(position);
+            if (index >= 0 && index < m_queue->songs.size() && m_queue->songs.at(index).rowId == rowId) {
+                co_await skipToIndex(position);
+                co_return;
+            }
+        }
+    }
+    logWarning(QStringLiteral("歌曲不在播放队列中"));
+}
+
+QCoro::Task<> PlayerController::skipToIndex(int position)
+{
+    logInfo(QStringLiteral("切换到指定索引：") + QString::number(position));
+    if (!m_queue || position < 0 || position >= m_queue->songs.size())
+        co_return;
+    co_await keepLongAudioProgress();
+    co_await reportSongLeft();
+    m_queue->currentIndex = position;
+    co_await queryQueueSongFromDb();
+}
+
+QCoro::Task<> PlayerController::switchPlayMode(std::optional<PlayMode> mode, bool cycle)
+{
+    if (!m_queue)
+        co_return;
+    if (mode) {
+        if (m_queue->playMode == *mode)
+            co_return;
+        logInfo(QStringLiteral("切换播放模式：") + nextModeText(*mode));
+        m_queue->playMode = *mode;
+    } else if (cycle) {
+        m_queue->playMode = cycled(m_queue->playMode);
+        logInfo(QStringLiteral("切换播放模式：") + nextModeText(m_queue->playMode));
+    }
+    m_queue->rebuildPlayOrder();
+    publishQueue();
+    co_await queryQueueSongFromDb();
+}
+
+QCoro::Task<> PlayerController::switchPlayerBackend(OutputDevice choice)
+{
+    if (choice.connectingState == ConnectingState::connected)
+        co_return;
+    QPointer<PlayerController> self(this);
+    PlayerBackend* old = playerForType();
+    const bool wasPlaying = old && old->isPlaying();
+    const PlaybackDuration position = old ? old->position() : PlaybackDuration(0);
+    if (old)
+        co_await old->deactivate();
+    PlayerBackend* next = self ? playerForType(choice.playerType) : nullptr;
+    if (!next || !co_await next->activate(choice) || !self)
+        co_return;
+    m_currentType = choice.playerType;
+    m_playerEvents.publish(PlayerEvent::ofSwitchPlayer(choice.playerType));
+    if (!wasPlaying)
+        co_return;
+    logInfo(QStringLiteral("正在播放，切换播放器后继续播放"));
+    co_await next->play();
+    if (position > PlaybackDuration(0)) {
+        logInfo(QStringLiteral("跳转至上次播放位置：") + printedDuration(position));
+        co_await next->seek(position);
+    }
+}
+
+QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> replacement)
+{
+    QPointer<PlayerController> self(this);
+    const QueueSong* current = currentSong();
+    if (replacement && current) {
+        replacement->carryRuntimeFieldsFrom(*current);
+        m_queue->replaceCurrentSong(*replacement);
+        publishAudioInfo();
+        co_return;
+    }
+    if (current && current->isRadioStation()) {
+        QueueSong station = *current;
+        station.clearRuntimeFields();
+        m_queue->replaceCurrentSong(station);
+        publishAudioInfo();
+        co_return;
+    }
+    if (current) {
+        const QString rowId = current->rowId;
+        const QString title = current->title;
+        try {
+            const std::optional<SongEntity> stored = co_await SongQueries(m_database).querySongByKey(rowId);
+            if (!self)
+                co_return;
+            if (!stored) {
+                logError(QStringLiteral("数据库不存在此歌曲！id：") + rowId + QStringLiteral("， title：") + title);
+                co_return;
+            }
+            const QueueSong* now = currentSong();
+            if (now && now->rowId == rowId) {
+                QueueSong fresh = toQueueSong(*stored, now->localFile);
+                fresh.carryRuntimeFieldsFrom(*now);
+                fresh.suggested = now->suggested;
+                m_queue->replaceCurrentSong(fresh);
+                publishAudioInfo();
+            }
+        } catch (const std::exception& error) {
+            if (!self)
+                co_return;
+            logError(QStringLiteral("获取歌曲信息失败：") + QString::fromUtf8(error.what()));
+        }
+    }
+    const QueueSong* now = currentSong();
+    m_lastSong = now ? std::optional<QueueSong>(*now) : std::nullopt;
+    publishAudioInfo();
+}
+
+QCoro::Task<> PlayerController::insertSongIntoQueue(int position, QueueSong song)
+{
+    if (!m_queue)
+        co_return;
+    m_queue->insertSong(position, std::move(song));
+    publishQueue();
+}
+
+QCoro::Task<> PlayerController::removeSongFromQueue(int position)
+{
+    if (!m_queue || !m_queue->removeSong(position))
+        co_return;
+    publishQueue();
+    co_await queryQueueSongFromDb();
+}
+
+void PlayerController::clearPlayQueue()
+{
+    logInfo(QStringLiteral("清空播放队列"));
+    m_queue.reset();
+    m_events.publish(PlayerEvent::ofQueue(QList<QueueSong>()));
+    m_events.publish(PlayerEvent::ofAudioInfo(std::nullopt));
+}
+
+QCoro::Task<> PlayerController::stopAndClearPlayback()
+{
+    clearPlayQueue();
+    if (PlayerBackend* backend = playerForType())
+        co_await backend->stop();
+    m_savedQueue.reset();
+    savedPlayQueueJson().reset();
+    removeSavedPlayQueue();
+}
+
+QCoro::Task<> PlayerController::savePlayProgress() { co_await saveProgress(false); }
+
+QCoro::Task<> PlayerController::saveOnExit() { co_await saveProgress(true); }
+
+QCoro::Task<> PlayerController::saveProgress(bool exiting)
+{
+    QPointer<PlayerController> self(this);
+    const qint64 now = Clock::instance().monotonic().count();
+    if (!exiting && m_lastSaveMs && now - *m_lastSaveMs < duration_cast<milliseconds>(kSaveGap).count())
+        co_return;
+    if (const QueueSong* song = currentSong(); song && song->isRadioStation())
+        co_return;
+    m_lastSaveMs = now;
+    if (!m_queue)
+        co_return;
+    QStringList order;
+    for (const QueueSong& song : m_queue->songs)
+        order.append(song.rowId);
+    try {
+        co_await SongQueries(m_database).saveQueueOrder(order);
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("保存播放队列失败：") + QString::fromUtf8(error.what()));
+    }
+    if (!self || !m_queue)
+        co_return;
+    if (PlayerBackend* backend = playerForType()) {
+        const PlaybackDuration position = backend->position();
+        m_queue->position = duration_cast<milliseconds>(position).count();
+        logDebug(QStringLiteral("保存播放进度") + printedDuration(position));
+        co_await keepLongAudioProgress();
+        if (!self || !m_queue)
+            co_return;
+    }
+    m_savedQueue = *m_queue;
+    if (exiting) {
+        cancelPendingPlayQueueSave();
+        saveSettingsSection(QString::fromLatin1(kSavedPlayQueueKey), m_queue->toJson());
+    } else {
+        requestSavePlayQueue(m_queue->toJson());
+    }
+}
+
+QCoro::Task<> PlayerController::keepLongAudioProgress()
+{
+    const PlayerSettings& settings = playerSettings();
+    const QueueSong* song = currentSong();
+    PlayerBackend* backend = playerForType();
+    if (!settings.saveLongAudioProgress || !song || !backend)
+        co_return;
+    const qint64 length = wholeSeconds(song->duration);
+    const qint64 position = wholeSeconds(backend->position());
+    if (length <= qint64(settings.longAudioMinDuration) * 60 || position <= 10)
+        co_return;
+    const QString rowId = song->rowId;
+    try {
+        SongQueries queries(m_database);
+        LocalSong local = (co_await queries.queryLocalSongById(rowId)).value_or(LocalSong{rowId, {}, {}, {}, {}, {}, {}});
+        if (length - position < 60) {
+            local.lastPlayProgress.reset();
+            logInfo(QStringLiteral("丢弃长音频播放进度"));
+        } else {
+            local.lastPlayProgress = position;
+            logInfo(QStringLiteral("保存长音频播放进度：") + QString::number(position));
+        }
+        co_await queries.saveLocalSong(local);
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("保存长音频播放进度失败：") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> PlayerController::onAudioInfoForLongAudio(std::optional<QueueSong> song)
+{
+    if (!playerSettings().saveLongAudioProgress || !song)
+        co_return;
+    if (song->rowId != m_longAudioSongId) {
+        m_longAudioSongId = song->rowId;
+        m_pendingLongAudioSeconds.reset();
+    }
+    const qint64 length = wholeSeconds(song->duration);
+    if (m_pendingLongAudioSeconds || length / 60 < playerSettings().longAudioMinDuration)
+        co_return;
+    QPointer<PlayerController> self(this);
+    try {
+        const std::optional<LocalSong> local = co_await SongQueries(m_database).queryLocalSongById(song->rowId);
+        if (!self || m_longAudioSongId != song->rowId)
+            co_return;
+        const qint64 saved = local ? local->lastPlayProgress.value_or(0) : 0;
+        if (saved > 0 && saved < length) {
+            m_pendingLongAudioSeconds = saved;
+            logInfo(QStringLiteral("设置长音频播放进度：") + QString::number(saved));
+        }
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("读取长音频播放进度失败：") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> PlayerController::onDurationChanged(PlaybackDuration duration)
+{
+    PlayerBackend* backend = playerForType();
+    if (!backend)
+        co_return;
+    if (m_pendingLongAudioSeconds && currentSong() && currentSong()->rowId == m_longAudioSongId
+        && wholeSeconds(backend->position()) < 10 && *m_pendingLongAudioSeconds > 10) {
+        const qint64 target = *m_pendingLongAudioSeconds;
+        logInfo(QStringLiteral("恢复长音频播放进度：") + QString::number(target));
+        m_pendingLongAudioSeconds.reset();
+        co_await backend->seek(seconds(target));
+    }
+    if (backend->type() != PlayerType::local)
+        co_return;
+    const auto micros = duration_cast<microseconds>(duration).count();
+    if (const std::optional<double> speed = autoAdjustedSpeed(micros, m_normalSpeed, backend->rate()))
+        co_await backend->setRate(*speed);
+}
+
+QCoro::Task<> PlayerController::onSongsUpdated(QList<Song> songs)
+{
+    if (!m_queue)
+        co_return;
+    const std::optional<int> currentIndex = m_queue->currentSongIndex();
+    std::optional<QueueSong> currentReplacement;
+    for (const Song& updated : songs) {
+        const SongEntity entity = buildSongModel(updated);
+        for (int i = 0; i < m_queue->songs.size(); ++i) {
+            if (m_queue->songs.at(i).rowId != entity.rowId)
+                continue;
+            QueueSong fresh = toQueueSong(entity, m_queue->songs.at(i).localFile);
+            if (currentIndex == i)
+                currentReplacement = fresh;
+            else
+                m_queue->songs[i] = fresh;
+        }
+    }
+    if (currentReplacement)
+        co_await queryQueueSongFromDb(currentReplacement);
+}
+
+QCoro::Task<> PlayerController::onLyricsFound(QString rowId, bool overwrite, QString lyrics)
+{
+    QPointer<PlayerController> self(this);
+    try {
+        SongQueries queries(m_database);
+        const std::optional<SongEntity> song = co_await queries.querySongByKey(rowId);
+        if (!song || !self)
+            co_return;
+        std::optional<LocalSong> local = co_await queries.queryLocalSongById(rowId);
+        if (!self)
+            co_return;
+        const std::optional<QString> saved = local ? local->savedLyrics : std::nullopt;
+        const std::optional<QString> existing = saved && !saved->trimmed().isEmpty() ? saved : song->lyric;
+        const bool keepExisting = existing && !existing->trimmed().isEmpty() && hasTimedLine(existing);
+        if (!overwrite && keepExisting)
+            co_return;
+        if (saved != lyrics) {
+            LocalSong next = local.value_or(LocalSong{rowId, {}, {}, {}, {}, {}, {}});
+            next.savedLyrics = lyrics;
+            co_await queries.saveLocalSong(next);
+        }
+        if (self && currentSong() && currentSong()->rowId == rowId)
+            co_await queryQueueSongFromDb();
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("保存歌词失败：") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<QList<OutputDevice>> PlayerController::listPlayerBackends()
+{
+    QList<OutputDevice> choices;
+    for (PlayerBackend* backend : m_backends)
+        choices.append(co_await backend->searchDevices());
+    co_return choices;
+}
+
+} // namespace vantelo

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "playback/events/PlayerEventStream.h"
+#include "playback/player/PlayerBackend.h"
+#include "playback/queue/PlayQueue.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vantelo {
+
+class AppEventBus;
+class DebouncedAction;
+class LibraryDatabase;
+class Throttler;
+
+// Owns the live play queue and turns commands (play this list, next,
+// previous, jump, play mode, output switch) into queue changes and calls on
+// the back end of the current player type. Starts the player system once,
+// keeps the play progress saved and restores it at the next start.
+class PlayerController : public QObject {
+    Q_OBJECT
+public:
+    // `playerEvents`: the process-wide stream the current back end's events
+    // are forwarded to.
+    PlayerController(PlayerEventStream& playerEvents, LibraryDatabase& database, AppEventBus& bus,
+                     QObject* parent = nullptr);
+    ~PlayerController() override;
+
+    // Back ends, in the order local, dlna; before initPlayers.
+    void registerBackend(PlayerBackend* backend);
+
+    // Start-up, once: restores the saved queue, initialises the back ends and
+    // forwards their events. False when already initialised.
+    QCoro::Task<bool> initPlayers();
+    bool isInitialized() const { return m_initialized; }
+
+    // Plays a new queue, or toggles play and pause when it is the queue and
+    // song already loaded. Requests within 500 ms of an accepted one are dropped.
+    QCoro::Task<> playQueue(PlayQueue queue);
+    QCoro::Task<bool> skipToNext(bool manual = false);
+    QCoro::Task<> skipNext();
+    QCoro::Task<bool> skipToPrevious();
+    QCoro::Task<> skipPrevious();
+    QCoro::Task<> playSongInQueue(QString rowId);
+    QCoro::Task<> skipToIndex(int position);
+    QCoro::Task<> switchPlayMode(std::optional<PlayMode> mode = std::nullopt, bool cycle = true);
+    QCoro::Task<> switchPlayerBackend(OutputDevice choice);
+    // Reads the current song again (or puts `replacement` in its place) and announces it.
+    QCoro::Task<> queryQueueSongFromDb(std::optional<QueueSong> replacement = std::nullopt);
+    QCoro::Task<> savePlayProgress();
+    // At exit: saves even inside the 10 s gap and writes "last_playlist" at once.
+    QCoro::Task<> saveOnExit();
+    QCoro::Task<QList<OutputDevice>> listPlayerBackends();
+
+    QCoro::Task<> insertSongIntoQueue(int position, QueueSong song);
+    QCoro::Task<> removeSongFromQueue(int position);
+    // Empties the queue and announces it ("清空播放队列").
+    void clearPlayQueue();
+    // The login page's reset: empties the queue, stops the current back end
+    // and forgets the saved queue ("last_playlist" removed).
+    QCoro::Task<> stopAndClearPlayback();
+
+    const PlayQueue* queue() const { return m_queue ? &*m_queue : nullptr; }
+    PlayQueue* mutableQueue() { return m_queue ? &*m_queue : nullptr; }
+    const QueueSong* currentSong() const { return m_queue ? m_queue->currentSong() : nullptr; }
+    QList<QueueSong> playQueueSongs() const;
+    const std::optional<QueueSong>& lastSong() const { return m_lastSong; }
+    // The back end of the type (current type when none); nullptr before initPlayers.
+    PlayerBackend* playerForType(std::optional<PlayerType> type = std::nullopt) const;
+    PlayerType currentPlayerType() const { return m_currentType; }
+    // The controller's own stream: audioInfo, queue and skipNext.
+    PlayerEventStream& events() { return m_events; }
+    bool loopModeEnabled() const;
+    // The song's long-audio progress, kept before the song is left.
+    QCoro::Task<> keepLongAudioProgress();
+
+private:
+    QCoro::Task<> startQueue(PlayQueue queue);
+    QCoro::Task<> reportSongLeft();
+    QCoro::Task<> moveTo(int position, bool fade);
+    QCoro::Task<> saveProgress(bool exiting);
+    void forwardBackendEvents(PlayerBackend* backend);
+    void publishQueue();
+    void publishAudioInfo();
+    void restoreSavedQueue(QList<QueueSong> songs, PlayQueue saved);
+    QCoro::Task<> onLyricsFound(QString rowId, bool overwrite, QString lyrics);
+    QCoro::Task<> onSongsUpdated(QList<Song> songs);
+    QCoro::Task<> onDurationChanged(PlaybackDuration duration);
+    QCoro::Task<> onAudioInfoForLongAudio(std::optional<QueueSong> song);
+
+    PlayerEventStream& m_playerEvents;
+    LibraryDatabase& m_database;
+    AppEventBus& m_bus;
+    PlayerEventStream m_events;
+    std::vector<PlayerBackend*> m_backends;
+    PlayerType m_currentType = PlayerType::local;
+    bool m_initialized = false;
+    std::optional<PlayQueue> m_queue;
+    std::optional<QueueSong> m_lastSong;
+    std::optional<PlayQueue> m_savedQueue;
+    std::optional<qint64> m_lastSaveMs; // monotonic
+    Throttler* m_playThrottle;
+    DebouncedAction* m_saveDebounce;
+    double m_normalSpeed = 1.0;
+    std::optional<QString> m_longAudioSongId;
+    std::optional<qint64> m_pendingLongAudioSeconds;
+};
+
+} // namespace vantelo
