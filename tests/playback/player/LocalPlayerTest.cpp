@@ -1,0 +1,183 @@
+#include "PlaybackHarness.h"
+
+#include "FakeClock.h"
+#include "core/text/ToastCenter.h"
+#include "playback/player/PlaybackMessages.h"
+#include "tests/server/core/LoggedLines.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <cmath>
+
+namespace vantelo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(PlaybackFixture, CompletionPlaysTheNextSongAndTheLastOnePauses)
+{
+    start();
+    const QList<QueueSong> songs = storeSongs({{"one", 0.3}, {"two", 0.3}});
+    QList<PlayReportEvent> completed;
+    QObject context;
+    trackCompletedEvents(playerEvents).listen(&context, [&](const PlayReportEvent& e) {
+        if (e.completed)
+            completed << e;
+    });
+    awaitTask(controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all)));
+    ASSERT_TRUE(waitUntil([&] { return completed.size() == 2; }, 10000));
+    EXPECT_EQ(completed[0].songId, QStringLiteral("one"));
+    EXPECT_EQ(completed[1].songId, QStringLiteral("two"));
+    EXPECT_EQ(controller->queue()->currentIndex, 1);
+    ASSERT_TRUE(waitUntil([&] { return !local->wantPlaying() && !engine->playing(); }));
+    EXPECT_EQ(addresses.opens, 2);
+}
+
+TEST_F(PlaybackFixture, SavedPositionIsAppliedOnceAfterTheFirstBuffering)
+{
+    const QList<QueueSong> songs = storeSongs({{"book", 100}});
+    awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId}));
+    savedPlayQueueJson() = PlayQueue({}, 0, {0}, QStringLiteral("q"), PlayMode::all, 95000).toJson();
+    LoggedLines log;
+    start({{"ao", "null"}});
+    ASSERT_TRUE(controller->queue());
+    ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("[player]恢复播放进度完成")); }, 10000));
+    EXPECT_NEAR(std::chrono::duration<double>(engine->position()).count(), 95.0, 1.0);
+    EXPECT_FALSE(engine->playing());
+    EXPECT_EQ(log.text().count(QStringLiteral("[player]跳转至：")), 1);
+}
+
+TEST_F(PlaybackFixture, SavedPositionZeroIsNeverSoughtAndAMismatchedQueueIsNotRestored)
+{
+    const QList<QueueSong> songs = storeSongs({{"a", 1}, {"b", 1}});
+    awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId}));
+    savedPlayQueueJson() = PlayQueue({}, 0, {0, 1}, QStringLiteral("q"), PlayMode::all, 5000).toJson();
+    start();
+    EXPECT_FALSE(controller->queue()) << "one stored song for an order of two";
+
+    local.reset();
+    sleepTimer.reset();
+    controller.reset();
+    awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId, songs[1].rowId}));
+    savedPlayQueueJson() = PlayQueue({}, 1, {0, 1}, QStringLiteral("q"), PlayMode::all, 0).toJson();
+    LoggedLines log;
+    start();
+    ASSERT_TRUE(controller->queue());
+    EXPECT_EQ(controller->currentSong()->rowId, songs[1].rowId);
+    ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("缓冲进度：false")); }, 10000));
+    EXPECT_FALSE(log.text().contains(QStringLiteral("[player]跳转至：")));
+}
+
+TEST_F(PlaybackFixture, ExitSavesTheQueueOrderInHandOverOrderAndThePositionAtOnce)
+{
+    start();
+    const QList<QueueSong> songs = storeSongs({{"x", 1}, {"y", 1}, {"z", 1}});
+    awaitTask(controller->playQueue(PlayQueue(songs, 1, {}, QStringLiteral("q"), PlayMode::all)));
+    awaitTask(controller->saveOnExit());
+    const QList<SongEntity> queued = awaitTask(SongQueries(database).queryQueuedSongs());
+    ASSERT_EQ(queued.size(), 3);
+    EXPECT_EQ(queued[0].id, QStringLiteral("y")) << "the chosen song was rotated to the front";
+    EXPECT_EQ(queued[1].id, QStringLiteral("z"));
+    EXPECT_EQ(queued[2].id, QStringLiteral("x"));
+    const std::optional<Json> stored = readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["currentIndex"], 0);
+    EXPECT_FALSE(isPlayQueueSavePending());
+}
+
+TEST_F(PlaybackFixture, RefusedOpensAreRetriedFourTimesWithGrowingWaitsThenPlaybackFails)
+{
+    ScopedFakeClock clock;
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/song.mp3").arg(closed.serverPort());
+    closed.close();
+    addresses.address = [&](const QueueSong&) { return refused; };
+    ToastCenter::instance().clear();
+    LoggedLines log;
+    start();
+    const QList<QueueSong> songs = storeSongs({{"far", 1}});
+    controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all));
+    ASSERT_TRUE(waitUntil([&] { return addresses.opens == 1; }));
+    for (int reopen = 1; reopen <= LocalPlayer::kMaxReopens; ++reopen) {
+        const auto wait = 200ms * (1 << (reopen - 1));
+        // The failed open is reported; the reopen waits for its time on the clock.
+        ASSERT_TRUE(waitUntil([&] { return log.text().count(QStringLiteral("即将重试")) == reopen; }));
+        clock->advance(wait - 1ms);
+        test::drainEvents();
+        EXPECT_EQ(addresses.opens, reopen) << "not before " << wait.count() << " ms";
+        clock->advance(1ms);
+        ASSERT_TRUE(waitUntil([&] { return addresses.opens == reopen + 1; })) << "reopen " << reopen;
+    }
+    ASSERT_TRUE(waitUntil([] { return ToastCenter::instance().count() == 1; }));
+    EXPECT_EQ(ToastCenter::instance().messageAt(0), msg::playbackFailed.text());
+    EXPECT_FALSE(local->wantPlaying());
+    clock->advance(10s);
+    test::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(addresses.opens, LocalPlayer::kMaxReopens + 1);
+    ToastCenter::instance().clear();
+}
+
+// The mean absolute amplitude of a 16-bit PCM WAV file's samples.
+double meanAmplitude(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll().mid(44);
+    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
+    const qsizetype n = bytes.size() / 2;
+    double sum = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        sum += std::abs(double(samples[i]));
+    return n ? sum / double(n) : 0;
+}
+
+TEST_F(PlaybackFixture, HalfVolumeGivesAnEighthOfTheAmplitude)
+{
+    const QString full = SoxAudio::instance().path(QStringLiteral("full.wav"));
+    const QString half = SoxAudio::instance().path(QStringLiteral("half.wav"));
+    for (const auto& [out, volume] : {std::pair{full, 1.0}, std::pair{half, 0.5}}) {
+        start({{"ao", "pcm"}, {"ao-pcm-file", out}, {"audio-format", "s16"}, {"audio-channels", "mono"},
+               {"audio-samplerate", "8000"}});
+        awaitTask(local->setVolume(volume));
+        const QList<QueueSong> songs = storeSongs({{"tone", 1}});
+        awaitTask(controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all)));
+        ASSERT_TRUE(waitUntil([&] { return engine->completed(); }, 10000));
+        TearDown();
+        SetUp();
+    }
+    const double ratio = meanAmplitude(half) / meanAmplitude(full);
+    EXPECT_NEAR(ratio, 0.125, 0.01);
+}
+
+TEST(AudioSessionTest, TheDeviceInUseLeavingTheListMakesTheOutputNoisy)
+{
+    DesktopAudioSession session;
+    int noisy = 0;
+    QObject::connect(&session, &AudioSession::becomingNoisy, [&] { ++noisy; });
+    const AudioDevice autoDevice{QStringLiteral("auto"), QStringLiteral("Autoselect")};
+    const AudioDevice phones{QStringLiteral("pulse/phones"), QStringLiteral("Headphones")};
+    const AudioDevice speakers{QStringLiteral("pulse/speakers"), QStringLiteral("Speakers")};
+    session.onDevicesChanged({autoDevice, phones, speakers});
+    session.onDeviceChanged(speakers.name);
+    session.onDevicesChanged({autoDevice, speakers});
+    EXPECT_EQ(noisy, 0) << "another device left";
+    session.onDevicesChanged({autoDevice});
+    EXPECT_EQ(noisy, 1);
+    EXPECT_FALSE(awaitTask(requestAudioFocus(session, false)));
+    EXPECT_TRUE(awaitTask(requestAudioFocus(session, true)));
+}
+
+TEST(LocalPlayerRulesTest, FadeStepsAndConnectionErrors)
+{
+    EXPECT_EQ(LocalPlayer::fadeStepInterval(120ms, 1.0), 1ms) << "120 ms left: 100 steps within 120 ms";
+    EXPECT_EQ(LocalPlayer::fadeStepInterval(10s, 0.5), 7ms);
+    EXPECT_EQ(LocalPlayer::fadeStepInterval(10s, 0.0), 0ms);
+    EXPECT_TRUE(LocalPlayer::isPlaybackConnectionError(QStringLiteral("tcp: Connection refused")));
+    EXPECT_TRUE(LocalPlayer::isPlaybackConnectionError(QStringLiteral("Failed to open http://127.0.0.1:1/x.")));
+    EXPECT_FALSE(LocalPlayer::isPlaybackConnectionError(QStringLiteral("Failed to recognize file format.")));
+}
+
+} // namespace
+} // namespace vantelo::test

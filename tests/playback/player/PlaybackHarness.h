@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/bus/AppEventBus.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/PlayModeSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/ReplayGainSettings.h"
+#include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/TransformSettings.h"
+#include "playback/mpv/MpvEngine.h"
+#include "playback/player/AudioSession.h"
+#include "playback/player/LocalPlayer.h"
+#include "playback/player/MediaAddressSource.h"
+#include "playback/player/PlayerController.h"
+#include "playback/sleep/SleepTimer.h"
+#include "store/db/SongQueries.h"
+#include "tests/store/support/LibraryFixture.h"
+
+#include <QProcess>
+#include <QUrl>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace vantelo::test {
+
+// Audio files made with sox once per test program.
+class SoxAudio {
+public:
+    static SoxAudio& instance()
+    {
+        static SoxAudio audio;
+        return audio;
+    }
+    // A sine of `seconds` at 8 kHz mono, 16 bit; `effects` are extra sox arguments.
+    QString file(const QString& name, double seconds, const QStringList& effects = {})
+    {
+        const QString path = m_dir.filePath(name);
+        if (QFile::exists(path))
+            return path;
+        QStringList args{"-n", "-r", "8000", "-c", "1", "-b", "16", path, "synth", QString::number(seconds), "sine",
+                         "440"};
+        args += effects;
+        QProcess::execute(QStringLiteral("sox"), args);
+        return path;
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    // Outside the per-test temporary folders, which go after each test.
+    SoxAudio() : m_dir(QStringLiteral("/tmp/vantelo-sox-XXXXXX")) {}
+    QTemporaryDir m_dir;
+};
+
+// Opens songs from whatever address the test gives, counting the opens.
+class ScriptedAddresses : public MediaAddressSource {
+public:
+    std::function<QString(const QueueSong&)> address;
+    int opens = 0;
+    int proxyRestarts = 0;
+    QCoro::Task<QString> addressFor(QueueSong song) override
+    {
+        ++opens;
+        co_return address(song);
+    }
+    QCoro::Task<> restartProxy() override
+    {
+        ++proxyRestarts;
+        co_return;
+    }
+};
+
+// The player system of one test: a real engine, the controller, the local
+// back end and its session, over a fresh library database and settings store.
+class PlaybackFixture : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        PlayerSettings player;
+        player.volumeFadeInOut = false;
+        playerSettingsHolder().set(player);
+        playModeSettingsHolder().set(PlayModeSettings{});
+        TransformSettings transform;
+        transform.saveWhenStreaming = false;
+        transformSettingsHolder().set(transform);
+        replayGainSettingsHolder().set(ReplayGainSettings{});
+        OtherSettings other;
+        other.autoOpenPlayingPage = false;
+        otherSettingsHolder().set(other);
+        addresses.address = [](const QueueSong& song) {
+            return QUrl::fromLocalFile(song.cachedFilePath.value_or(QString())).toString();
+        };
+    }
+    void TearDown() override
+    {
+        local.reset();
+        sleepTimer.reset();
+        controller.reset();
+        engine.reset();
+        savedPlayQueueJson().reset();
+        cancelPendingPlayQueueSave();
+        closeSettingsStore();
+    }
+
+    void start(std::vector<std::pair<QString, QString>> engineOptions = {{"ao", "null"}, {"ao-null-untimed", "yes"}})
+    {
+        engine = std::make_unique<MpvEngine>(engineOptions);
+        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus());
+        sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
+        local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
+                                              LocalPlayer::Options{false, playerSettings().volumeFadeInOut});
+        controller->registerBackend(local.get());
+        awaitTask(controller->initPlayers());
+    }
+
+    // Stored songs with sox files as their cached files.
+    QList<QueueSong> storeSongs(const QList<std::pair<QString, double>>& files)
+    {
+        QList<SongEntity> entities;
+        for (const auto& [name, seconds] : files) {
+            SongEntity s = song(name, name);
+            s.duration = qint64(seconds);
+            s.localSong->cachedFilePath = SoxAudio::instance().file(name + QStringLiteral(".wav"), seconds);
+            entities.append(s);
+        }
+        awaitTask(SongQueries(database).saveSongsWithLocalState(entities));
+        QList<QueueSong> songs;
+        for (const SongEntity& s : entities)
+            songs.append(toQueueSong(s));
+        return songs;
+    }
+
+    PlayerEventStream playerEvents;
+    DesktopAudioSession session;
+    ScriptedAddresses addresses;
+    std::unique_ptr<MpvEngine> engine;
+    std::unique_ptr<PlayerController> controller;
+    std::unique_ptr<SleepTimer> sleepTimer;
+    std::unique_ptr<LocalPlayer> local;
+};
+
+} // namespace vantelo::test
