@@ -269,25 +269,26 @@ QCoro::Task<bool> PlayerController::skipToNext(bool manual)
 {
     logInfo(QStringLiteral("切换到下一首歌曲"));
     co_await reportSongLeft();
-    PlayerBackend* backend = playerForType();
-    const std::optional<int> k = m_queue ? m_queue->nextQueueIndex(manual, loopModeEnabled()) : std::nullopt;
-    if (!k) {
-        if (backend) {
-            co_await backend->seek(PlaybackDuration(0));
-            co_await backend->pause();
-        }
-        co_return false;
-    }
-    if (k == m_queue->currentIndex) {
-        if (backend) {
-            co_await backend->seek(PlaybackDuration(0));
-            co_await backend->play();
-        }
+    const bool moved = co_await stepTo(m_queue ? m_queue->nextQueueIndex(manual, loopModeEnabled()) : std::nullopt);
+    if (moved)
         m_events.publish(PlayerEvent::ofSkipNext());
-        co_return true;
+    co_return moved;
+}
+
+QCoro::Task<bool> PlayerController::stepTo(std::optional<int> position)
+{
+    PlayerBackend* backend = playerForType();
+    if (!position || position == m_queue->currentIndex) {
+        if (backend) {
+            co_await backend->seek(PlaybackDuration(0));
+            if (position)
+                co_await backend->play();
+            else
+                co_await backend->pause();
+        }
+        co_return position.has_value();
     }
-    co_await moveTo(*k, true);
-    m_events.publish(PlayerEvent::ofSkipNext());
+    co_await moveTo(*position, true);
     co_return true;
 }
 
@@ -309,8 +310,12 @@ QCoro::Task<> PlayerController::skipNext()
 {
     QPointer<PlayerController> self(this);
     co_await skipToNext(true);
-    if (!self)
-        co_return;
+    if (self)
+        co_await resumeIfPaused();
+}
+
+QCoro::Task<> PlayerController::resumeIfPaused()
+{
     if (PlayerBackend* backend = playerForType(); backend && !backend->isPlaying())
         co_await backend->play();
 }
@@ -319,34 +324,15 @@ QCoro::Task<bool> PlayerController::skipToPrevious()
 {
     logInfo(QStringLiteral("切换到上一首歌曲"));
     co_await reportSongLeft();
-    PlayerBackend* backend = playerForType();
-    const std::optional<int> k = m_queue ? m_queue->previousQueueIndex() : std::nullopt;
-    if (!k) {
-        if (backend) {
-            co_await backend->seek(PlaybackDuration(0));
-            co_await backend->pause();
-        }
-        co_return false;
-    }
-    if (k == m_queue->currentIndex) {
-        if (backend) {
-            co_await backend->seek(PlaybackDuration(0));
-            co_await backend->play();
-        }
-        co_return true;
-    }
-    co_await moveTo(*k, true);
-    co_return true;
+    co_return co_await stepTo(m_queue ? m_queue->previousQueueIndex() : std::nullopt);
 }
 
 QCoro::Task<> PlayerController::skipPrevious()
 {
     QPointer<PlayerController> self(this);
     co_await skipToPrevious();
-    if (!self)
-        co_return;
-    if (PlayerBackend* backend = playerForType(); backend && !backend->isPlaying())
-        co_await backend->play();
+    if (self)
+        co_await resumeIfPaused();
 }
 
 QCoro::Task<> PlayerController::playSongInQueue(QString rowId)

@@ -82,7 +82,11 @@ public:
 private:
     QCoro::Task<> startQueue(PlayQueue queue);
     QCoro::Task<> reportSongLeft();
+    // Seeks to the start of the song when `position` is the current one
+    // (playing) or none (paused); otherwise moves there. Whether it moved on.
+    QCoro::Task<bool> stepTo(std::optional<int> position);
     QCoro::Task<> moveTo(int position, bool fade);
+    QCoro::Task<> resumeIfPaused();
     QCoro::Task<> saveProgress(bool exiting);
     void forwardBackendEvents(PlayerBackend* backend);
     void publishQueue();

@@ -164,7 +164,7 @@ TEST_F(SettingsRecordsTest, StoredValuesReadStrictly)
         {"player_settings", "mpvAudioFormat", "\"f64\"", "\"s16\""},
         {"player_settings", "mpvAudioFormat", "1", "fail"},
         {"player_settings", "mpvAudioOutDriver", "\"coreAudio\"", "\"coreAudio\""},
-        {"player_settings", "mpvAudioOutDriver", "\"pulse\"", "\"auto\""},
+        {"player_settings", "mpvAudioOutDriver", "\"sndio\"", "\"auto\""},
         {"player_settings", "userTipsFlags", "[\"genre_partition_user_tips_flag\"]", "[\"genre_partition_user_tips_flag\"]"},
         {"player_settings", "userTipsFlags", "[1]", "fail"},
         {"transform_settings", "ngOnlineAudioQuality", "5", "5"},
