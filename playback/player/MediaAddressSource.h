@@ -8,6 +8,8 @@
 
 namespace vantelo {
 
+class ServerRegistry;
+
 // Where the local player opens a song from, and the local streaming proxy
 // behind it.
 class MediaAddressSource {
@@ -32,17 +34,22 @@ public:
         std::function<QCoro::Task<QString>(QueueSong song, QString streamUrl)> addressFor;
         std::function<QCoro::Task<>()> restart;
     };
-    explicit StreamMediaAddresses(ProxyHooks proxy = {}) : m_proxy(std::move(proxy)) {}
+    // `servers` lives for the whole run (the application context's).
+    explicit StreamMediaAddresses(const ServerRegistry& servers, ProxyHooks proxy = {})
+        : m_servers(servers), m_proxy(std::move(proxy))
+    {
+    }
 
     QCoro::Task<QString> addressFor(QueueSong song) override;
     QCoro::Task<> restartProxy() override;
 
 private:
+    const ServerRegistry& m_servers;
     ProxyHooks m_proxy;
 };
 
 // The song's stream address on its server, with the transcoding settings'
-// format and the quality for the current network; empty without a client.
-QString songStreamUrl(const QueueSong& song);
+// format and the current stream quality; empty without a client.
+QString songStreamUrl(const ServerRegistry& servers, const QueueSong& song);
 
 } // namespace vantelo

@@ -4,9 +4,9 @@
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
 #include "core/settings/OtherSettings.h"
-#include "core/settings/PlayModeSettings.h"
 #include "core/settings/PlaybackSpeed.h"
 #include "core/settings/PlayerSettings.h"
+#include "core/settings/PlayModeSettings.h"
 #include "core/settings/ReplayGainSettings.h"
 #include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
@@ -56,8 +56,8 @@ qint64 wholeSeconds(PlaybackDuration d) { return duration_cast<seconds>(d).count
 } // namespace
 
 PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatabase& database, AppEventBus& bus,
-                                   QObject* parent)
-    : QObject(parent), m_playerEvents(playerEvents), m_database(database), m_bus(bus),
+                                   SharedUiState& sharedUiState, QObject* parent)
+    : QObject(parent), m_playerEvents(playerEvents), m_database(database), m_sharedUiState(sharedUiState), m_bus(bus),
       m_playThrottle(new Throttler(500ms, this)),
       m_saveDebounce(new DebouncedAction(1s, [this] { savePlayProgress(); }, this))
 {
@@ -250,7 +250,7 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
     if (!self)
         co_return;
     if (otherSettings().autoOpenPlayingPage)
-        SharedUiState::instance().setNowPlayingPanelShown(true);
+        m_sharedUiState.setNowPlayingPanelShown(true);
     dismissLoading();
 }
 

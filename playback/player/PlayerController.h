@@ -16,6 +16,7 @@ namespace vantelo {
 class AppEventBus;
 class DebouncedAction;
 class LibraryDatabase;
+class SharedUiState;
 class Throttler;
 
 // Owns the live play queue and turns commands (play this list, next,
@@ -28,7 +29,7 @@ public:
     // `playerEvents`: the process-wide stream the current back end's events
     // are forwarded to.
     PlayerController(PlayerEventStream& playerEvents, LibraryDatabase& database, AppEventBus& bus,
-                     QObject* parent = nullptr);
+                     SharedUiState& sharedUiState, QObject* parent = nullptr);
     ~PlayerController() override;
 
     // Back ends, in the order local, dlna; before initPlayers.
@@ -99,6 +100,7 @@ private:
 
     PlayerEventStream& m_playerEvents;
     LibraryDatabase& m_database;
+    SharedUiState& m_sharedUiState;
     AppEventBus& m_bus;
     PlayerEventStream m_events;
     std::vector<PlayerBackend*> m_backends;

@@ -8,11 +8,11 @@
 #include "core/settings/Rewind.h"
 #include "core/settings/VolumeStep.h"
 #include "core/text/ToastCenter.h"
-#include "library/current/StreamQuality.h"
 #include "model/records/Song.h"
 #include "server/clients/ServerApiFactory.h"
 #include "server/clients/ServerQueries.h"
 #include "server/registry/ServerRegistry.h"
+#include "server/streams/StreamQuality.h"
 
 #include "EventLoop.h"
 #include "FakeServerApi.h"

@@ -2,12 +2,13 @@
 
 #include "core/bus/AppEventBus.h"
 #include "core/settings/OtherSettings.h"
-#include "core/settings/PlayModeSettings.h"
 #include "core/settings/PlayerSettings.h"
+#include "core/settings/PlayModeSettings.h"
 #include "core/settings/ReplayGainSettings.h"
 #include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
+#include "core/shell/SharedUiState.h"
 #include "playback/mpv/MpvEngine.h"
 #include "playback/player/AudioSession.h"
 #include "playback/player/LocalPlayer.h"
@@ -107,7 +108,7 @@ protected:
     void start(std::vector<std::pair<QString, QString>> engineOptions = {{"ao", "null"}, {"ao-null-untimed", "yes"}})
     {
         engine = std::make_unique<MpvEngine>(engineOptions);
-        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus());
+        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
         sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
                                               LocalPlayer::Options{false, playerSettings().volumeFadeInOut});
@@ -133,6 +134,7 @@ protected:
     }
 
     PlayerEventStream playerEvents;
+    SharedUiState sharedUiState;
     DesktopAudioSession session;
     ScriptedAddresses addresses;
     std::unique_ptr<MpvEngine> engine;

@@ -32,6 +32,9 @@ struct Song;
 // stored transcoding format and the current quality); nothing when the song's
 // server is not a configured one.
 std::optional<QString> streamUrlForSong(const ServerRegistry& registry, const Song& song, bool dlnaPlayer);
+// The same for a song known by its server, item and media source ids.
+std::optional<QString> streamUrlForItem(const ServerRegistry& registry, const QString& serverId, const QString& itemId,
+                                        const std::optional<QString>& mediaSourceId, bool dlnaPlayer);
 
 // Where a song's file lies on this device, or where the song cache would keep it.
 struct CachedSongQuery {

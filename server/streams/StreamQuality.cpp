@@ -1,4 +1,4 @@
-#include "library/current/StreamQuality.h"
+#include "server/streams/StreamQuality.h"
 
 #include "core/platform/Connectivity.h"
 #include "model/records/Song.h"
@@ -39,12 +39,18 @@ AudioQuality currentStreamQuality(const ServerRegistry& registry, bool dlnaPlaye
 
 std::optional<QString> streamUrlForSong(const ServerRegistry& registry, const Song& song, bool dlnaPlayer)
 {
-    MusicServerApi* api = serverApiById(registry, song.serverId);
+    return streamUrlForItem(registry, song.serverId, song.id, song.mediaSourceId, dlnaPlayer);
+}
+
+std::optional<QString> streamUrlForItem(const ServerRegistry& registry, const QString& serverId, const QString& itemId,
+                                        const std::optional<QString>& mediaSourceId, bool dlnaPlayer)
+{
+    MusicServerApi* api = serverApiById(registry, serverId);
     if (!api)
         return std::nullopt;
     StreamRequest request;
-    request.songId = song.id;
-    request.mediaSourceId = song.mediaSourceId;
+    request.songId = itemId;
+    request.mediaSourceId = mediaSourceId;
     request.format = transformSettings().transcodeFormats;
     request.quality = currentStreamQuality(registry, dlnaPlayer);
     return api->streamUrl(request);
