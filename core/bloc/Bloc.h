@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/async/Lifetime.h"
 #include "core/bloc/EventTransformer.h"
 #include "core/bloc/TextForm.h"
 #include "core/logging/LogLevel.h"
+#include "core/time/Delay.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -33,7 +35,20 @@ signals:
 protected:
     void logEvent(const QString& eventText) const;
     void logHandlerFailure(const QString& what) const;
+
+    // Every wait of a handler or member coroutine goes through these: once
+    // the holder is closed or destroyed, the waiting coroutine is unwound
+    // instead of resumed (see guarded()).
+    LifeGuard lifeGuard() const { return m_lifetime.guard(); }
+    template<typename T>
+    QCoro::Task<T> guarded(QCoro::Task<T> task) const
+    {
+        return vantelo::guarded(lifeGuard(), std::move(task));
+    }
+    QCoro::Task<> delayFor(Clock::Duration delay) const { return guarded(vantelo::delayFor(delay)); }
+
     bool m_closed = false;
+    Lifetime m_lifetime;
 
 private:
     QString m_logPrefix;
@@ -67,9 +82,12 @@ const E* eventAs(const Event& event)
 // appLog unless another level is given) and hands it to every registration
 // whose type matches: an alternative of the variant, or `Event` itself for
 // all events. Handlers take (const E&) and return void or QCoro::Task<>; they
-// start inside add() and run on through their waits; the transformer of the
-// registration decides when they run (concurrent by default). A handler's
-// exception ends that handler only and is logged at error level.
+// start inside add() and run on through their waits, each wait written
+// `co_await guarded(…)` (or the holder's own `delayFor`), so a handler still
+// waiting when the holder closes or dies is dropped, never resumed; the
+// transformer of the registration decides when they run (concurrent by
+// default). A handler's exception ends that handler only and is logged at
+// error level.
 // emitState() publishes a state unless it equals the current one after the
 // first emit; it is ignored once the holder is closed.
 template<typename EventT, typename StateT>
@@ -109,6 +127,7 @@ public:
         if (m_closed)
             return;
         m_closed = true;
+        m_lifetime.end();
         for (const auto& registration : m_registrations)
             registration->flow->close();
     }
@@ -162,6 +181,8 @@ private:
                 handler(std::as_const(event));
             else
                 co_await handler(std::as_const(event));
+        } catch (const OwnerGone&) {
+            // The holder closed while the handler waited: nothing is left to do.
         } catch (const std::exception& error) {
             if (self)
                 static_cast<Bloc*>(self.data())->logHandlerFailure(QString::fromUtf8(error.what()));

@@ -53,7 +53,7 @@ public:
             },
             std::move(slow));
         on<Burst>([this](const Burst& e) { record(QStringLiteral("burst%1").arg(e.n)); }, std::move(burst));
-        on<Boom>([](const Boom&) -> QCoro::Task<> {
+        on<Boom>([this](const Boom&) -> QCoro::Task<> {
             co_await delayFor(10ms);
             throw std::runtime_error("plug-in failed");
         });
@@ -106,6 +106,29 @@ TEST(Bloc, ConcurrentHandlersInterleaveSequentialOnesQueue)
         clock->advance(100ms);
         EXPECT_EQ(bloc.state().seen, (QStringList{"start1", "ping9", "end1", "start2", "end2"}));
     }
+}
+
+TEST(Bloc, HandlersWaitingWhenTheirHolderDiesAreDroppedNotResumed)
+{
+    // Under the sanitizers a resumed handler would be a use after free.
+    test::ScopedFakeClock clock;
+    for (const EventTransformer& flow : {concurrentEvents(), sequentialEvents()}) {
+        auto bloc = std::make_unique<ProbeBloc>(flow, concurrentEvents());
+        bloc->add(Slow{1});
+        bloc->add(Slow{2});
+        bloc->add(Boom{});
+        bloc.reset();
+        clock->advance(1s);
+    }
+    // A closed holder's waiting handler ends at its wait as well.
+    ProbeBloc bloc(concurrentEvents(), concurrentEvents());
+    QStringList seen;
+    QObject::connect(&bloc, &BlocBase::stateChanged, [&] { seen = bloc.state().seen; });
+    bloc.add(Slow{1});
+    bloc.close();
+    clock->advance(1s);
+    EXPECT_EQ(seen, QStringList{"start1"});
+    EXPECT_EQ(clock->pendingCount(), 0);
 }
 
 TEST(Bloc, ThrottleLetsTheFirstThroughPerWindow)
