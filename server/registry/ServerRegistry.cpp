@@ -86,12 +86,17 @@ void ServerRegistry::keepAliveTick()
     }
 }
 
-MusicServerApi* currentServerEntry(const ServerRegistry& registry)
+ServerConfigPtr currentServerRecord(const ServerRegistry& registry)
 {
     const ClientDevicePtr device = registry.clientDevice();
     if (!device || !device->currentServerId)
         return nullptr;
-    const ServerConfigPtr server = device->server(*device->currentServerId);
+    return device->server(*device->currentServerId);
+}
+
+MusicServerApi* currentServerEntry(const ServerRegistry& registry)
+{
+    const ServerConfigPtr server = currentServerRecord(registry);
     return server ? server->api() : nullptr;
 }
 

@@ -50,6 +50,9 @@ private:
     Timer* m_keepAlive = nullptr;
 };
 
+// The record under the device's currentServerId; nullptr without device,
+// current id or record. Holding it keeps its client alive across waits.
+ServerConfigPtr currentServerRecord(const ServerRegistry& registry);
 // The server in use: the client of the record under the device's
 // currentServerId; nullptr without device, current id, record or client.
 MusicServerApi* currentServerEntry(const ServerRegistry& registry);

@@ -74,7 +74,7 @@ BackgroundTaskBloc::BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyn
             emitWith<BackgroundTaskUpdated>(without);
     });
     on<StartServerDataSyncEvent>([this](const StartServerDataSyncEvent& event) -> QCoro::Task<> {
-        co_await m_sync.startServerDataSync(sink(), event.force, event.server);
+        co_await guarded(m_sync.startServerDataSync(sink(), event.force, event.server));
     });
     on<CancelServerDataSyncEvent>([this](const CancelServerDataSyncEvent& event) {
         if (event.serverId)
@@ -87,7 +87,7 @@ BackgroundTaskBloc::BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyn
             m_hostCheck.connecting = false;
             m_hostCheck.lastCheckTime.reset();
         }
-        co_await checkServerHosts(event.autoSwitch, event.force);
+        co_await guarded(checkServerHosts(event.autoSwitch, event.force));
         emitWith<BackgroundTaskUpdated>([this](BackgroundTaskFields& next) { next.useBakHost = m_hostCheck.useBakHost; });
     });
     on<CancelOfflineModeCheckEvent>([this](const CancelOfflineModeCheckEvent&) {
@@ -95,9 +95,9 @@ BackgroundTaskBloc::BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyn
         m_hostCheck.lastCheckTime.reset();
     });
     on<StartDownloadAudioEvent>([this](const StartDownloadAudioEvent& event) -> QCoro::Task<> {
-        co_await startDownloads(event.checkDownloadPlaylist);
+        co_await guarded(startDownloads(event.checkDownloadPlaylist));
     });
-    on<CancelDownloadAudioEvent>([this](const CancelDownloadAudioEvent&) -> QCoro::Task<> { co_await cancelDownloads(); });
+    on<CancelDownloadAudioEvent>([this](const CancelDownloadAudioEvent&) -> QCoro::Task<> { co_await guarded(cancelDownloads()); });
     on<OnHostChangedEvent>([this](const OnHostChangedEvent& event) {
         m_hostCheck.useBakHost = !event.isFirst;
         emitWith<BackgroundTaskUpdated>([&](BackgroundTaskFields& next) { next.useBakHost = !event.isFirst; });
@@ -159,7 +159,10 @@ QCoro::Task<> BackgroundTaskBloc::checkServerHosts(bool autoSwitch, bool force)
     const QDateTime now = Clock::instance().now();
     if (!force && m_hostCheck.lastCheckTime && m_hostCheck.lastCheckTime->secsTo(now) < kHostCheckIntervalSeconds)
         co_return;
-    MusicServerApi* client = currentServerEntry(m_registry);
+    // The current record, not a bare client: the record owns its client, and
+    // holding it keeps the client alive through the waits below.
+    const ServerConfigPtr record = currentServerRecord(m_registry);
+    MusicServerApi* client = record ? record->api() : nullptr;
     if (!client) {
         logWarning(QStringLiteral("未检测到已配置的媒体服务器"));
         co_return;
@@ -175,12 +178,12 @@ QCoro::Task<> BackgroundTaskBloc::checkServerHosts(bool autoSwitch, bool force)
             bool answered = false;
             bool lineFound = true;
             if (autoSwitch) {
-                const std::optional<QString> chosen = co_await choosePreferredLine(*client);
+                const std::optional<QString> chosen = co_await guarded(choosePreferredLine(*client));
                 logDebug(QStringLiteral("自动切换服务器: ") + printed(chosen));
                 lineFound = chosen.has_value();
             }
             if (lineFound) {
-                answered = co_await client->ping();
+                answered = co_await guarded(client->ping());
                 logDebug(QStringLiteral("网络测试结果: ") + printed(answered));
             }
             if (answered && m_hostCheck.connecting)
@@ -198,10 +201,10 @@ QCoro::Task<> BackgroundTaskBloc::checkServerHosts(bool autoSwitch, bool force)
 QCoro::Task<> BackgroundTaskBloc::startDownloads(bool checkDownloadPlaylist)
 {
     if (checkDownloadPlaylist) {
-        co_await m_downloads.autoDownloadFavorites(sink());
+        co_await guarded(m_downloads.autoDownloadFavorites(sink()));
         co_return;
     }
-    const qint64 count = co_await m_downloads.countDownloadTasks();
+    const qint64 count = co_await guarded(m_downloads.countDownloadTasks());
     if (count > 0) {
         add(AddBackgroundTaskEvent{BackgroundTask{BackgroundTaskType::downloadAudio, true, m_downloads.running, count,
                                                   std::nullopt, QStringLiteral("/downloads")}});
@@ -215,7 +218,7 @@ QCoro::Task<> BackgroundTaskBloc::startDownloads(bool checkDownloadPlaylist)
 QCoro::Task<> BackgroundTaskBloc::cancelDownloads()
 {
     m_downloads.cancel();
-    if (co_await m_downloads.countDownloadTasks() == 0)
+    if (co_await guarded(m_downloads.countDownloadTasks()) == 0)
         add(RemoveBackgroundTaskEvent{BackgroundTaskType::downloadAudio});
 }
 

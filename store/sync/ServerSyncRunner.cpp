@@ -86,8 +86,9 @@ public:
     using OperationPtr = ServerSyncRunner::OperationPtr;
 
     LibrarySyncRun(BackgroundTaskSink add, MusicServerApi& client, QString runId, OperationPtr operation,
-                   LibraryDatabase& database)
-        : m_add(std::move(add)),
+                   LibraryDatabase& database, LifeGuard life)
+        : m_life(std::move(life)),
+          m_add(std::move(add)),
           m_client(client),
           m_serverId(client.config().id()),
           m_sectionId(client.currentSectionId()),
@@ -110,6 +111,13 @@ public:
     QCoro::Task<> syncArtists();
 
 private:
+    // Every wait of the run: a runner destroyed meanwhile unwinds the run.
+    template<typename T>
+    QCoro::Task<T> bound(QCoro::Task<T> task) const
+    {
+        return guarded(m_life, std::move(task));
+    }
+
     template<typename Queries>
     Queries queries() const
     {
@@ -134,6 +142,7 @@ private:
     QCoro::Task<> listAlbums(bool songsPerAlbum);
     QCoro::Task<> listArtists();
 
+    LifeGuard m_life;
     BackgroundTaskSink m_add;
     MusicServerApi& m_client;
     QString m_serverId;
@@ -148,7 +157,7 @@ QCoro::Task<> LibrarySyncRun::listedAs(BackgroundTaskType pass, std::function<QC
 {
     showPass(pass, 0);
     try {
-        co_await listing();
+        co_await bound(listing());
     } catch (...) {
         endPass(pass);
         throw;
@@ -161,7 +170,7 @@ QCoro::Task<> LibrarySyncRun::storeSongs(const QList<Song>& songs, const std::op
     entities.reserve(songs.size());
     for (const Song& song : songs)
         entities.append(buildSongFromRecord(song, syncId));
-    co_await queries<LibrarySyncWrites>().saveSyncedSongs(entities);
+    co_await bound(queries<LibrarySyncWrites>().saveSyncedSongs(entities));
 }
 
 QCoro::Task<> LibrarySyncRun::sweep(SyncedTable table, const ListingWalk& walk, const QString& what)
@@ -170,7 +179,7 @@ QCoro::Task<> LibrarySyncRun::sweep(SyncedTable table, const ListingWalk& walk, 
         logWarning(what + QStringLiteral("列表未完整读取，保留未同步到的数据：") + walk.cutReason());
         co_return;
     }
-    co_await queries<StaleRows>().deleteStaleRows(table, m_runId, m_serverId, m_sectionId);
+    co_await bound(queries<StaleRows>().deleteStaleRows(table, m_runId, m_serverId, m_sectionId));
 }
 
 // ---- songs
@@ -196,15 +205,15 @@ QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, bool resu
         co_return;
     }
     logInfo(QStringLiteral("同步歌曲数据中(id: ") + m_runId + QLatin1Char(')'));
-    co_await listedAs(BackgroundTaskType::loadingSong, [=, this] { return listSongs(localCount, force, resume); });
+    co_await bound(listedAs(BackgroundTaskType::loadingSong, [=, this] { return listSongs(localCount, force, resume); }));
 }
 
 QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resume)
 {
     int page = 1;
     if (force) {
-        co_await queries<SongQueries>().deleteSongsOfServer(m_serverId, m_sectionId);
-        co_await queries<FolderQueries>().deleteFoldersOfServer(m_serverId, m_sectionId);
+        co_await bound(queries<SongQueries>().deleteSongsOfServer(m_serverId, m_sectionId));
+        co_await bound(queries<FolderQueries>().deleteFoldersOfServer(m_serverId, m_sectionId));
         if (!running()) {
             endPass(BackgroundTaskType::loadingSong);
             co_return;
@@ -219,13 +228,13 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
                                                  : SortCriterion{Sort::title, true}};
     ListingWalk walk;
     for (;;) {
-        const PagePair<Song> pair = co_await fetchSongPages(page, sorts);
+        const PagePair<Song> pair = co_await bound(fetchSongPages(page, sorts));
         page += 2;
         const ListingWalk::Step step = walk.take(pair);
         const QList<Song> songs = pair.items();
         if (songs.isEmpty())
             break;
-        co_await storeSongs(songs, std::nullopt);
+        co_await bound(storeSongs(songs, std::nullopt));
         showPass(BackgroundTaskType::loadingSong, qint64(page - 1) * m_pageSize);
         if (step != ListingWalk::Step::more || !running())
             break;
@@ -250,7 +259,7 @@ QCoro::Task<std::optional<PagePair<Album>>> LibrarySyncRun::fetchAlbumPages(int 
     try {
         QCoro::Task<PagedResult<Album>> firstPage = m_client.getAlbums(first);
         QCoro::Task<PagedResult<Album>> secondPage = m_client.getAlbums(second);
-        pair = co_await bothPages(std::move(firstPage), std::move(secondPage));
+        pair = co_await bound(bothPages(std::move(firstPage), std::move(secondPage)));
     } catch (const std::exception& error) {
         logError(QStringLiteral("获取专辑数据失败：") + errorText(error));
         co_return std::nullopt;
@@ -269,12 +278,12 @@ QCoro::Task<> LibrarySyncRun::syncAlbums()
 {
     const bool songsPerAlbum = !canListSongsDirectly(m_client);
     if (songsPerAlbum) {
-        co_await queries<SongQueries>().deleteSongsOfServer(m_serverId, m_sectionId);
+        co_await bound(queries<SongQueries>().deleteSongsOfServer(m_serverId, m_sectionId));
         if (!running())
             co_return;
     }
     logInfo(QStringLiteral("同步专辑数据中(id: ") + m_runId + QLatin1Char(')'));
-    co_await listedAs(BackgroundTaskType::loadingAlbum, [=, this] { return listAlbums(songsPerAlbum); });
+    co_await bound(listedAs(BackgroundTaskType::loadingAlbum, [=, this] { return listAlbums(songsPerAlbum); }));
 }
 
 QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
@@ -282,7 +291,7 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
     int page = 1;
     ListingWalk walk;
     for (;;) {
-        const std::optional<PagePair<Album>> pair = co_await fetchAlbumPages(page);
+        const std::optional<PagePair<Album>> pair = co_await bound(fetchAlbumPages(page));
         if (!pair) {
             walk.cut();
             break;
@@ -296,11 +305,11 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
         entities.reserve(albums.size());
         for (const Album& album : albums)
             entities.append(copyAlbumWithSyncId(buildAlbumEntity(album), m_runId));
-        co_await queries<AlbumQueries>().saveAlbums(entities);
+        co_await bound(queries<AlbumQueries>().saveAlbums(entities));
         if (songsPerAlbum) {
             for (const Album& album : albums) {
-                const PagedResult<Song> songs = co_await m_client.getAlbumSongs(album.id, 0);
-                co_await storeSongs(songs.items, m_runId);
+                const PagedResult<Song> songs = co_await bound(m_client.getAlbumSongs(album.id, 0));
+                co_await bound(storeSongs(songs.items, m_runId));
             }
         }
         showPass(BackgroundTaskType::loadingAlbum, qint64(page - 1) * m_pageSize);
@@ -311,7 +320,7 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
         if (step != ListingWalk::Step::more)
             break;
     }
-    co_await sweep(SyncedTable::album, walk, QStringLiteral("专辑"));
+    co_await bound(sweep(SyncedTable::album, walk, QStringLiteral("专辑")));
     logInfo(QStringLiteral("专辑数据同步完成(id: ") + m_runId + QLatin1Char(')'));
     endPass(BackgroundTaskType::loadingAlbum);
 }
@@ -321,7 +330,7 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
 QCoro::Task<> LibrarySyncRun::syncArtists()
 {
     logInfo(QStringLiteral("同步歌手数据中(id: ") + m_runId + QLatin1Char(')'));
-    co_await listedAs(BackgroundTaskType::loadingArtist, [this] { return listArtists(); });
+    co_await bound(listedAs(BackgroundTaskType::loadingArtist, [this] { return listArtists(); }));
 }
 
 QCoro::Task<> LibrarySyncRun::listArtists()
@@ -332,7 +341,7 @@ QCoro::Task<> LibrarySyncRun::listArtists()
         ArtistsQuery query;
         query.page = page;
         query.pageSize = m_pageSize;
-        const PagedResult<Artist> result = co_await m_client.getArtists(query);
+        const PagedResult<Artist> result = co_await bound(m_client.getArtists(query));
         const ListingWalk::Step step = walk.take(result);
         if (result.items.isEmpty())
             break;
@@ -343,7 +352,7 @@ QCoro::Task<> LibrarySyncRun::listArtists()
             entity.syncId = m_runId;
             entities.append(std::move(entity));
         }
-        co_await queries<ArtistQueries>().saveArtists(entities);
+        co_await bound(queries<ArtistQueries>().saveArtists(entities));
         if (!running()) {
             walk.cut();
             break;
@@ -352,7 +361,7 @@ QCoro::Task<> LibrarySyncRun::listArtists()
             break;
         ++page;
     }
-    co_await sweep(SyncedTable::artist, walk, QStringLiteral("歌手"));
+    co_await bound(sweep(SyncedTable::artist, walk, QStringLiteral("歌手")));
     logInfo(QStringLiteral("歌手数据同步完成(id: ") + m_runId + QLatin1Char(')'));
     endPass(BackgroundTaskType::loadingArtist);
 }
@@ -366,7 +375,7 @@ ServerSyncRunner::ServerSyncRunner(ServerRegistry& registry, LibraryDatabase& da
 {
 }
 
-ServerSyncRunner::~ServerSyncRunner() = default;
+ServerSyncRunner::~ServerSyncRunner() { m_lifetime.end(); }
 
 bool ServerSyncRunner::isSyncRunning(const QString& serverId) const
 {
@@ -416,7 +425,7 @@ QCoro::Task<> ServerSyncRunner::startServerDataSync(BackgroundTaskSink add, bool
 
     std::optional<QString> failure;
     try {
-        co_await runServerData(add, force, std::move(server), serverId, operation);
+        co_await guarded(m_lifetime.guard(), runServerData(add, force, std::move(server), serverId, operation));
     } catch (const std::exception& error) {
         failure = errorText(error);
     }
@@ -441,7 +450,7 @@ QCoro::Task<> ServerSyncRunner::syncServerData(BackgroundTaskSink add, bool forc
     const QString serverId = server ? server->id() : QString();
     const auto found = m_operations.find(serverId);
     const OperationPtr operation = found != m_operations.end() ? found->second : std::make_shared<Operation>();
-    co_await runServerData(std::move(add), force, std::move(server), serverId, operation);
+    co_await guarded(m_lifetime.guard(), runServerData(std::move(add), force, std::move(server), serverId, operation));
 }
 
 QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force, ServerConfigPtr server,
@@ -452,9 +461,12 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
         if (const ClientDevicePtr device = m_registry.clientDevice(); device && device->currentServerId)
             record = device->server(*device->currentServerId);
     }
-    MusicServerApi* client = record ? record->api() : nullptr;
-    if (record && !client)
-        client = currentServerEntry(m_registry);
+    // The record owning the client is held, not the bare client: it keeps the
+    // client alive through every wait of the run.
+    ServerConfigPtr clientOwner = record;
+    if (record && !record->api())
+        clientOwner = currentServerRecord(m_registry);
+    MusicServerApi* client = clientOwner ? clientOwner->api() : nullptr;
     if (!record || !client) {
         logWarning(QStringLiteral("未选择服务器或服务器未连接"));
         co_return;
@@ -471,11 +483,12 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
 
     const QString runId = randomAlphanumeric(10);
     m_syncId = runId;
-    const auto clearRunId = qScopeGuard([this, runId] {
-        if (m_syncId == runId)
+    const LifeGuard life = m_lifetime.guard();
+    const auto clearRunId = qScopeGuard([this, life, runId] {
+        if (life.alive() && m_syncId == runId)
             m_syncId.reset();
     });
-    LibrarySyncRun run(add, *client, runId, operation, m_database);
+    LibrarySyncRun run(add, *client, runId, operation, m_database, life);
     try {
         // The count is asked anew every run: the one the record remembers
         // from the login or the last run would hide every song added since.
@@ -483,14 +496,14 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
         // count must not read as an empty library.
         std::optional<qint64> serverCount;
         try {
-            const MusicServerInfo info = co_await client->getServerStatus();
+            const MusicServerInfo info = co_await guarded(life, client->getServerStatus());
             serverCount = scannedSongCount(info);
         } catch (const std::exception& error) {
             logWarning(QStringLiteral("获取服务器状态失败：") + errorText(error));
         }
         const QString& storedId = client->config().id();
-        const qint64 localCount = co_await SongQueries(m_database)
-                                      .countLocalSongs(storedId, client->currentSectionId());
+        const qint64 localCount =
+            co_await guarded(life, SongQueries(m_database).countLocalSongs(storedId, client->currentSectionId()));
         logInfo(QStringLiteral("服务器歌曲数量：") + printed(serverCount) + QStringLiteral("，本地歌曲数量：")
                 + QString::number(localCount));
         run.checkCancelled();
@@ -504,11 +517,11 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             copy = false;
         }
         if (copy) {
-            co_await run.syncSongs(localCount, force, serverCount.has_value());
+            co_await guarded(life, run.syncSongs(localCount, force, serverCount.has_value()));
             run.checkCancelled();
-            co_await run.syncAlbums();
+            co_await guarded(life, run.syncAlbums());
             run.checkCancelled();
-            co_await run.syncArtists();
+            co_await guarded(life, run.syncArtists());
             run.checkCancelled();
         }
     } catch (const SyncCancelled&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Lifetime.h"
 #include "store/sync/BackgroundTaskEvents.h"
 
 #include <QCoroTask>
@@ -60,6 +61,8 @@ private:
     LibraryDatabase& m_database;
     std::map<QString, OperationPtr> m_operations;
     std::optional<QString> m_syncId;
+    // Ends first thing in the destructor: a run still waiting then unwinds.
+    Lifetime m_lifetime;
 };
 
 } // namespace vantelo

@@ -187,7 +187,7 @@ QCoro::Task<> LoginBloc::startLogin(const StartLoginEvent& event)
                 co_return;
             server = newPendingServer(event, *kind, *hosts);
         }
-        co_await logIn(server);
+        co_await guarded(logIn(server));
     } catch (const std::exception& error) {
         reportFailure(error, event.otpLogin);
     }
@@ -236,8 +236,9 @@ QCoro::Task<> LoginBloc::logIn(ServerConfigPtr server)
 {
     // The existing client of the record: a one-time code goes to the client
     // that asked for it.
+    // The record (held by `server`) owns the client across the wait.
     MusicServerApi& api = m_registry.createServerApi(*server);
-    if (!co_await api.login()) {
+    if (!co_await guarded(api.login())) {
         addStep(CurrentLoginState::fail);
         co_return;
     }

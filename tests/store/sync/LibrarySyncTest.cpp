@@ -322,6 +322,36 @@ TEST_F(LibrarySync, CancellingBetweenPassesKeepsTheSongsAndStopsBeforeAlbums)
     EXPECT_EQ(count("album"), 3) << "a cancelled server can be synchronised again";
 }
 
+class RunnerDestroyedMidRun : public LibrarySync, public ::testing::WithParamInterface<int> {};
+
+// The runner goes while its run waits (for the local count, or for a page
+// of songs): the run ends there, never resumed into the dead runner (the
+// sanitizers watch), and another runner copies the library in full.
+TEST_P(RunnerDestroyedMidRun, LeavesTheRunBehind)
+{
+    fillLibrary(1100);
+    auto doomed = std::make_unique<ServerSyncRunner>(registry, &database);
+    const int destroyAtPage = GetParam();
+    library.onRequest = [&](const QString& operation, int page) {
+        if (operation == QStringLiteral("getSongs") && page == destroyAtPage)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { doomed.reset(); }, Qt::QueuedConnection);
+    };
+    doomed->startServerDataSync(sink(), true, nullptr);
+    if (destroyAtPage == 0)
+        doomed.reset();
+    ASSERT_TRUE(test::waitUntil([&] { return !doomed; }));
+    count("song"); // the database has answered every wait of the run
+    test::drainEvents();
+    EXPECT_FALSE(log.text().contains(QStringLiteral("同步任务完成")));
+
+    library.onRequest = nullptr;
+    sync(true);
+    EXPECT_EQ(count("song"), 1100);
+    EXPECT_EQ(count("album"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrarySync, RunnerDestroyedMidRun, ::testing::Values(0, 1, 2));
+
 TEST_F(LibrarySync, ASecondStartIsRefusedWhileARunIsRegisteredOrExecuting)
 {
     fillLibrary(30);
