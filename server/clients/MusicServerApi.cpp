@@ -14,13 +14,17 @@ MusicServerApi::MusicServerApi(ServerConfig& config, ServerHttpClients http)
 {
 }
 
-MusicServerApi::~MusicServerApi() = default;
+MusicServerApi::~MusicServerApi() { m_lifetime.end(); }
 
 std::shared_ptr<SessionRenewal> MusicServerApi::sessionRenewal()
 {
     if (!m_renewal) {
-        m_renewal = std::make_shared<SessionRenewal>([this]() -> QCoro::Task<std::optional<HttpHeaders>> {
-            const std::optional<AuthHeaders> renewed = co_await tokenRefresher()();
+        // Requests carry the renewal and may outlive the client: the renewal
+        // reaches the client only while it lives.
+        m_renewal = std::make_shared<SessionRenewal>([this, life = lifeGuard()]() -> QCoro::Task<std::optional<HttpHeaders>> {
+            if (!life.alive())
+                throw std::runtime_error("the session's client is gone");
+            const std::optional<AuthHeaders> renewed = co_await vantelo::guarded(life, tokenRefresher()());
             if (!renewed)
                 co_return std::nullopt;
             HttpHeaders headers;

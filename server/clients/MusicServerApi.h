@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Lifetime.h"
 #include "model/lists/ListFilter.h"
 #include "model/lists/PagedResult.h"
 #include "model/lists/SearchResult.h"
@@ -112,6 +113,9 @@ public:
     // ("tokenRefresh"): one single-flight renewal over tokenRefresher, shared
     // by every request of this client.
     std::shared_ptr<SessionRenewal> sessionRenewal();
+    // Tells whether this client still lives; code that waits on its behalf
+    // (line choice, renewals carried by requests) checks it after each wait.
+    LifeGuard lifeGuard() const { return m_lifetime.guard(); }
     // The request that tests an access address: Subsonic "rest/ping" (with
     // its authentication query, added by its client), Navidrome and Plex the
     // empty path, Emby and Jellyfin "System/Ping", Audio Station
@@ -158,6 +162,14 @@ public:
     QCoro::Task<QList<PlexMetadataAgent>> getMetadataAgentConfig();
 
 protected:
+    // Every request of a kind waits through this: a client destroyed
+    // meanwhile unwinds its operation (OwnerGone) instead of resuming it.
+    template<typename T>
+    QCoro::Task<T> guarded(QCoro::Task<T> task) const
+    {
+        return vantelo::guarded(lifeGuard(), std::move(task));
+    }
+
     // Each kind's requests, called only while `lineChosen` is true. The steps
     // of operations a kind does not implement (see kindImplements) are never
     // called for it; their defaults throw UnimplementedOperationError.
@@ -198,6 +210,7 @@ private:
     ServerHttpClients m_http;
     bool m_lineChosen = false;
     std::shared_ptr<SessionRenewal> m_renewal;
+    Lifetime m_lifetime;
 };
 
 } // namespace vantelo

@@ -91,7 +91,7 @@ HttpRequest SubsonicApi::request(const QString& method, const QueryItems& parame
 
 QCoro::Task<SubsonicReply> SubsonicApi::send(HttpRequest request)
 {
-    const HttpResponse response = co_await http().main->send(std::move(request));
+    const HttpResponse response = co_await guarded(http().main->send(std::move(request)));
     co_return SubsonicReply::fromResponse(response);
 }
 
@@ -118,7 +118,7 @@ QCoro::Task<void> SubsonicApi::pingAt(QString base)
 {
     HttpRequest ping = HttpRequest::get(withQuery(QUrl(methodUrl(base, QStringLiteral("ping"))), authQuery()));
     ping.extras.type = MusicServerType::subsonic;
-    co_await http().main->send(std::move(ping));
+    co_await guarded(http().main->send(std::move(ping)));
 }
 
 QCoro::Task<bool> SubsonicApi::login() { co_return co_await ping(); }
@@ -141,7 +141,7 @@ QCoro::Task<bool> SubsonicApi::ping(std::optional<QString> url)
     if (failure->isNetworkFailure() && config().hosts.size() > 1) {
         setLineChosen(false);
         AccessLineCheck check = [this](const QString& address) { return pingAt(address); };
-        const auto line = co_await choosePreferredLine(*this, std::move(check));
+        const auto line = co_await guarded(choosePreferredLine(*this, std::move(check)));
         if (!line)
             throw *failure;
         setLineChosen(true);
@@ -155,7 +155,7 @@ QCoro::Task<bool> SubsonicApi::ping(std::optional<QString> url)
     credentials->useLegacyAuth = true;
     HttpRequest retry = HttpRequest::get(withQuery(QUrl(methodUrl(base, QStringLiteral("ping"))), authQuery()));
     retry.extras = requestExtra(config(), m_renewal);
-    co_await http().main->send(std::move(retry));
+    co_await guarded(http().main->send(std::move(retry)));
     if (!url)
         setLineChosen(true);
     co_return true;

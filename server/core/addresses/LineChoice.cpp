@@ -81,7 +81,7 @@ QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, 
     // still answers: the race gives an encrypted line the chance to win.
     const QString inUse = client.baseUrl();
     if (client.lineChosen() && !isFallbackLine(config.hosts.at(client.currentHostIndex))) {
-        const LineTestResult current = co_await testAccessAddress(check, inUse, 0, std::nullopt);
+        const LineTestResult current = co_await guarded(client.lifeGuard(), testAccessAddress(check, inUse, 0, std::nullopt));
         if (current.ok) {
             logDebug(QStringLiteral("主线路连接成功，直接使用主线路"));
             tellHostChange(client, client.currentHostIndex == 0);
@@ -92,7 +92,8 @@ QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, 
     QList<AccessLine> lines;
     for (const HostInfo& host : config.hosts)
         lines.append(AccessLine{host.url, isFallbackLine(host)});
-    const std::optional<int> winner = co_await raceAccessLines(lines, check);
+    // The client is reached again after each wait only while it lives.
+    const std::optional<int> winner = co_await guarded(client.lifeGuard(), raceAccessLines(lines, check));
     if (!winner) {
         client.setLineChosen(false);
         logDebug(QStringLiteral("No available host: ") + describeHosts(config.hosts));
@@ -148,7 +149,7 @@ QCoro::Task<bool> switchAccessAddress(MusicServerApi& client, QList<HostInfo> ho
     if (host.url != client.baseUrl()) {
         bool answered = false;
         try {
-            answered = co_await client.ping(host.url);
+            answered = co_await guarded(client.lifeGuard(), client.ping(host.url));
         } catch (const std::exception& error) {
             logError(QStringLiteral("host ") + host.url + QStringLiteral(" test error: ") + QString::fromUtf8(error.what()));
         }
