@@ -1,5 +1,7 @@
 #include "core/logging/LogRedactor.h"
 
+#include "core/logging/SecretNames.h"
+
 #include <QRegularExpression>
 
 namespace vantelo {
@@ -14,32 +16,32 @@ struct Rule {
     QString replacement;
 };
 
+// The names as one regular-expression alternation, in list order.
+QString alternation(const QStringList& names)
+{
+    QStringList escaped;
+    for (const QString& name : names)
+        escaped << QRegularExpression::escape(name);
+    return escaped.join(u'|');
+}
+
 const std::vector<Rule>& rules()
 {
     static const auto options = QRegularExpression::CaseInsensitiveOption;
     static const std::vector<Rule> all = {
         // Query and form parameters: ?t=…&s=…&p=…, api_key, X-Plex-Token, _sid …
-        {QRegularExpression(QStringLiteral(
-                                R"re((^|[?&;\s])(t|s|p|api_key|apikey|x-plex-token|_sid|sid|token|access_token|)re"
-                                R"re(accesstoken|password|passwd|pwd|pw|otp_code|verificationcode|pin)=[^&\s"'#,;<>]+)re"),
+        {QRegularExpression(QStringLiteral(R"re((^|[?&;\s])(%1)=[^&\s"'#,;<>]+)re").arg(alternation(secretParameterNames())),
                             options),
          QStringLiteral("\\1\\2=") + kMask},
         // Header lines and printed header maps. Emby-style values carry commas, so
         // their Token="…" part is masked by the next rule as well.
-        {QRegularExpression(QStringLiteral(
-                                R"re(\b(authorization|proxy-authorization|cookie|set-cookie|x-plex-token|)re"
-                                R"re(x-emby-token|x-mediabrowser-token|x-emby-authorization|x-auth-token)re"
-                                R"re(|x-nd-authorization)("?\s*[:=]\s*"?)[^,\r\n}\]]*)re"),
+        {QRegularExpression(QStringLiteral(R"re(\b(%1)("?\s*[:=]\s*"?)[^,\r\n}\]]*)re").arg(alternation(secretHeaderNames())),
                             options),
          QStringLiteral("\\1\\2") + kMask},
-        {QRegularExpression(QStringLiteral(R"re(\b(token|accesstoken|authtoken|password)=("?)[^",\s]*)re"), options),
+        {QRegularExpression(QStringLiteral(R"re(\b(%1)=("?)[^",\s]*)re").arg(alternation(secretValuePartNames())), options),
          QStringLiteral("\\1=\\2") + kMask},
         // JSON fields.
-        {QRegularExpression(QStringLiteral(
-                                R"re("(password|passwd|pwd|token|accesstoken|access_token|authtoken|)re"
-                                R"re(x-plex-token|_sid|sid|cookie|otp_code|secret|apikey|api_key|pw|subsonictoken|subsonicsalt|)re"
-                                R"re(verificationcode)"\s*:\s*"[^"]*")re"),
-                            options),
+        {QRegularExpression(QStringLiteral(R"re("(%1)"\s*:\s*"[^"]*")re").arg(alternation(secretFieldNames())), options),
          QStringLiteral("\"\\1\":\"") + kMask + u'"'},
     };
     return all;

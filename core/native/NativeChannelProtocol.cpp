@@ -3,15 +3,19 @@
 #include "core/native/ChannelArguments.h"
 #include "core/native/LyricsOverlayConfig.h"
 
-#include <QDebug>
+#include "core/logging/Log.h"
 
 namespace vantelo {
 
 namespace {
 
+// Through the redacting log, like every other line: a call's arguments may
+// carry what no log should keep.
+void printToLog(const QString& text) { logDebug(text); }
+
 std::function<void(const QString&)>& debugPrinter()
 {
-    static std::function<void(const QString&)> printer = [](const QString& text) { qDebug().noquote() << text; };
+    static std::function<void(const QString&)> printer = printToLog;
     return printer;
 }
 
@@ -96,7 +100,7 @@ QCoro::Task<QVariant> NativeChannelProtocol::handleNativeCall(MethodCall call)
 
 void NativeChannelProtocol::setDebugPrinter(std::function<void(const QString&)> printer)
 {
-    debugPrinter() = printer ? std::move(printer) : [](const QString& text) { qDebug().noquote() << text; };
+    debugPrinter() = printer ? std::move(printer) : printToLog;
 }
 
 } // namespace vantelo

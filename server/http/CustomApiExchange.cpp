@@ -1,5 +1,7 @@
 #include "server/http/CustomApiExchange.h"
 
+#include "core/logging/SecretNames.h"
+
 #include "server/http/HttpError.h"
 #include "server/http/HttpResponse.h"
 
@@ -7,21 +9,13 @@ namespace vantelo {
 
 namespace {
 
-// Request headers that carry the user's interface secret or a session.
-bool carriesSecret(const QByteArray& name)
-{
-    return name.compare("authorization", Qt::CaseInsensitive) == 0
-        || name.compare("proxy-authorization", Qt::CaseInsensitive) == 0
-        || name.compare("cookie", Qt::CaseInsensitive) == 0;
-}
-
 // Header fields as a map; repeated names join their values with ", ".
 QMap<QString, QString> headerMap(const HttpHeaders& headers, bool maskSecrets = false)
 {
     QMap<QString, QString> map;
     for (const auto& [name, value] : headers.fields()) {
         const QString key = QString::fromLatin1(name);
-        const QString text = maskSecrets && carriesSecret(name) ? QStringLiteral("***") : QString::fromUtf8(value);
+        const QString text = maskSecrets && isSecretHeader(name) ? QStringLiteral("***") : QString::fromUtf8(value);
         map.insert(key, map.contains(key) ? map.value(key) + QStringLiteral(", ") + text : text);
     }
     return map;

@@ -16,8 +16,8 @@ struct HttpResponse;
 struct CustomApiExchange {
     QString url;
     QString method;
-    // Empty when the request had none. The values of "authorization",
-    // "proxy-authorization" and "cookie" (the user's interface secret) show as "***".
+    // Empty when the request had none. The values of the secret headers
+    // (secretHeaderNames: the user's interface secret, sessions) show as "***".
     QMap<QString, QString> requestHeaders;
     std::optional<int> statusCode;                        // none for an error
     std::optional<QMap<QString, QString>> responseHeaders; // none for an error

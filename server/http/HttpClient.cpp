@@ -180,8 +180,15 @@ HttpResponse HttpClient::responseHead(const HttpRequest& request, const QNetwork
     return response;
 }
 
-HttpError HttpClient::transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut) const
+HttpError HttpClient::transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut,
+                                       bool idle) const
 {
+    if (idle) {
+        return HttpError(HttpErrorKind::receiveTimeout, request, std::nullopt,
+                         QStringLiteral("Nothing received for %1 ms (%2)")
+                             .arg(m_options.idleTimeout.count())
+                             .arg(request.describe()));
+    }
     if (timedOut) {
         return HttpError(HttpErrorKind::connectionTimeout, request, std::nullopt,
                          QStringLiteral("Connection timed out after %1 ms").arg(m_options.connectTimeout.count()));
@@ -204,9 +211,13 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(start(request));
     QNetworkReply* raw = reply.get();
     ConnectDeadline deadline(raw, m_options.connectTimeout);
+    IdleDeadline idle(raw, m_options.idleTimeout);
     if (!raw->isFinished())
         co_await raw;
     deadline.disarm();
+    idle.disarm();
+    if (idle.expired())
+        throw transportFailure(request, *raw, false, true);
     if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         throw transportFailure(request, *raw, deadline.expired());
     HttpResponse response = responseHead(request, *raw);

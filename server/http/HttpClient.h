@@ -19,9 +19,13 @@ class QNetworkReply;
 namespace vantelo {
 
 struct HttpClientOptions {
-    // Time allowed to reach the server; the body itself may take as long as it
-    // needs (no receive or send time-out). Zero waits forever.
+    // Time allowed to reach the server. Zero waits forever.
     Clock::Duration connectTimeout = std::chrono::seconds(5);
+    // Longest silence of a request sent whole (send, transmit): nothing
+    // received for this long fails it as receiveTimeout. A slow body that
+    // keeps arriving is never cut off; streams (audio, the proxy's upstream)
+    // keep no idle time-out. Zero waits forever.
+    Clock::Duration idleTimeout = std::chrono::seconds(30);
     // The proxy rule text ("DIRECT", "PROXY host:port; DIRECT") asked at every
     // connection; none follows the network settings (currentProxyRule).
     std::function<QString()> proxyRule;
@@ -67,7 +71,8 @@ protected:
 private:
     QNetworkReply* start(HttpRequest& request);
     static HttpResponse responseHead(const HttpRequest& request, const QNetworkReply& reply);
-    HttpError transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut) const;
+    HttpError transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut,
+                               bool idle = false) const;
     static HttpError statusFailure(HttpResponse response);
 
 private:

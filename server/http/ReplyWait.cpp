@@ -54,4 +54,40 @@ void ConnectDeadline::disarm()
     m_connections.clear();
 }
 
+IdleDeadline::IdleDeadline(QNetworkReply* reply, Clock::Duration timeout)
+    : m_reply(reply), m_clock(&Clock::instance()), m_timeout(timeout)
+{
+    if (timeout <= Clock::Duration::zero())
+        return;
+    auto activity = [this] { arm(); };
+    m_connections << QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, activity)
+                  << QObject::connect(reply, &QNetworkReply::readyRead, reply, activity)
+                  << QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity);
+    arm();
+}
+
+IdleDeadline::~IdleDeadline() { disarm(); }
+
+void IdleDeadline::arm()
+{
+    if (m_timer != 0)
+        m_clock->cancel(m_timer);
+    m_timer = m_clock->schedule(m_timeout, m_reply, [this] {
+        m_timer = 0;
+        m_expired = true;
+        m_reply->abort();
+    });
+}
+
+void IdleDeadline::disarm()
+{
+    if (m_timer != 0) {
+        m_clock->cancel(m_timer);
+        m_timer = 0;
+    }
+    for (const auto& connection : m_connections)
+        QObject::disconnect(connection);
+    m_connections.clear();
+}
+
 } // namespace vantelo

@@ -41,4 +41,29 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
+// The idle time-out of one reply: aborts it when nothing arrives (status,
+// headers or body bytes) and nothing is sent for `timeout` on the injectable
+// clock; every arrival starts the wait anew. A server that accepts a request
+// and then stalls fails it instead of holding it forever.
+class IdleDeadline {
+public:
+    IdleDeadline(QNetworkReply* reply, Clock::Duration timeout);
+    ~IdleDeadline();
+    IdleDeadline(const IdleDeadline&) = delete;
+    IdleDeadline& operator=(const IdleDeadline&) = delete;
+
+    bool expired() const { return m_expired; }
+    void disarm();
+
+private:
+    void arm();
+
+    QNetworkReply* m_reply;
+    Clock* m_clock;
+    Clock::Duration m_timeout;
+    Clock::TimerId m_timer = 0;
+    bool m_expired = false;
+    QList<QMetaObject::Connection> m_connections;
+};
+
 } // namespace vantelo

@@ -1,9 +1,10 @@
 #include "FakeHttpServer.h"
 
+#include "core/time/Clock.h"
+
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpSocket>
-#include <QTimer>
 
 namespace vantelo::test {
 
@@ -187,7 +188,7 @@ void FakeHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request)
     FakeReply reply = handler ? handler(request) : FakeReply::text("Not Found", "text/plain", 404);
     if (reply.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(reply.delayMs, this, [this, guard, request, reply] {
+        Clock::instance().schedule(std::chrono::milliseconds(reply.delayMs), this, [this, guard, request, reply] {
             if (guard)
                 send(guard, request, reply);
         });
@@ -261,12 +262,14 @@ void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, Fa
         socket->write(trailer);
         return;
     }
+    // The first piece goes at once, the others on the injectable clock.
+    socket->write(encode(parts.first()));
     QPointer<QTcpSocket> guard(socket);
-    for (qsizetype i = 0; i < parts.size(); ++i) {
+    for (qsizetype i = 1; i < parts.size(); ++i) {
         QByteArray chunk = encode(parts[i]);
         if (i + 1 == parts.size())
             chunk += trailer;
-        QTimer::singleShot(int(i) * reply.pieceIntervalMs, this, [guard, chunk] {
+        Clock::instance().schedule(std::chrono::milliseconds(i * reply.pieceIntervalMs), this, [guard, chunk] {
             if (guard)
                 guard->write(chunk);
         });

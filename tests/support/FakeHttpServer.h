@@ -27,7 +27,8 @@ struct RecordedRequest {
     QUrlQuery params() const;
 };
 
-// A scripted answer. Bodies can be sent in pieces with pauses between them,
+// A scripted answer. Bodies can be sent in pieces with pauses between them
+// (pauses and delays run on the injectable clock),
 // with chunked transfer encoding, and can serve byte ranges.
 struct FakeReply {
     int status = 200;

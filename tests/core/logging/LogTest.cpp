@@ -160,10 +160,18 @@ TEST_F(LogTest, LatestLogShowsNewestDayTail)
 
 TEST_F(LogTest, LoggingBeforeInitDoesNotCrash)
 {
+    // Before logging is up, lines of info and above reach standard error,
+    // redacted, and nothing reaches a file.
     shutdownLogger();
-    logInfo(QStringLiteral("early line"));
+    ::testing::internal::CaptureStderr();
+    logInfo(QStringLiteral("early line ?u=ann&t=0a1b2c"));
     appLog(QStringLiteral("early trace"));
-    SUCCEED();
+    const QString early = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    EXPECT_TRUE(early.contains(QStringLiteral("early line ?u=ann&t=***"))) << early.toStdString();
+    EXPECT_FALSE(early.contains(QStringLiteral("0a1b2c")));
+    EXPECT_FALSE(early.contains(QStringLiteral("early trace")));
+    initLogger(true);
+    EXPECT_FALSE(written().contains(QStringLiteral("early")));
 }
 
 TEST_F(LogTest, CredentialsNeverReachTheFile)

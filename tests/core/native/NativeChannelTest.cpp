@@ -2,7 +2,14 @@
 #include "core/native/LyricsOverlayConfig.h"
 #include "core/native/NativeChannelProtocol.h"
 
+#include "core/logging/Log.h"
+
 #include "EventLoop.h"
+#include "FakeClock.h"
+#include "TempAppDirs.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -105,4 +112,21 @@ TEST(LyricsOverlayConfig, DefaultsAndKeyOrder)
 TEST(MethodChannel, UnknownChannelAnswersNull)
 {
     EXPECT_FALSE(test::awaitTask(MethodChannel::deliver(QStringLiteral("nobody"), {QStringLiteral("x"), {}})).isValid());
+}
+
+TEST(NativeChannelLog, ErrorReportsGoThroughTheRedactingLog)
+{
+    test::TempAppDirs dirs;
+    test::ScopedFakeClock clock;
+    initLogger(true);
+    {
+        NativeChannelProtocol protocol;
+        test::awaitTask(MethodChannel::deliver(QStringLiteral("cn.kestrelo.vt_utils"),
+                                               {QStringLiteral("switchLibrary"), QStringLiteral("not a map")}));
+    }
+    flushLog();
+    QFile file(QDir(logFolderPath()).filePath(logFileName(clock->now().date())));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Error Occurred: ")));
+    shutdownLogger();
 }

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <csignal>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace vantelo;
@@ -63,13 +62,10 @@ TEST_F(SettingsStoreTest, FileIsPrivateAndEverySaveKeepsTheOtherSections)
 TEST_F(SettingsStoreTest, AWriterKilledMidWriteLeavesTheLastCompleteFile)
 {
     store().set(QStringLiteral("theme_settings"), QStringLiteral("{\"themeType\":2}"));
-    // Big enough that a write takes a while; each round kills the writer at
-    // another point of the write after its first complete one.
+    // Big enough that a write takes a while; the writer rewrites without
+    // pause, and each round kills it after another number of complete
+    // writes, somewhere inside the next one.
     const QString big(128 * 1024, QLatin1Char('x'));
-    const auto started = std::chrono::steady_clock::now();
-    store().set(QStringLiteral("last_playlist"), big);
-    const auto oneWrite = std::chrono::steady_clock::now() - started;
-    store().remove(QStringLiteral("last_playlist"));
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
         int written[2];
@@ -83,9 +79,9 @@ TEST_F(SettingsStoreTest, AWriterKilledMidWriteLeavesTheLastCompleteFile)
                 (void)!write(written[1], "w", 1);
             }
         }
-        char done = 0;
-        ASSERT_EQ(read(written[0], &done, 1), 1);
-        std::this_thread::sleep_for(oneWrite * round / 3);
+        char done[4] = {};
+        for (int complete = 0; complete <= round;)
+            complete += int(std::max<ssize_t>(0, read(written[0], done, std::size_t(round + 1 - complete))));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         close(written[0]);

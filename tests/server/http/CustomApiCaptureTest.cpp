@@ -35,7 +35,8 @@ TEST_F(CustomApiCaptureTest, KeepsTheLastExchangeWithTheLyricsAddress)
     lyricUrl = server.url(QStringLiteral("/lyrics"));
     const HttpResponse reply = test::awaitTask(client->get(QUrl(server.url(QStringLiteral("/lyrics?title=a"))),
                                                            HttpHeaders{{"Accept", "application/json"},
-                                                                       {"authorization", "user-secret"}}));
+                                                                       {"authorization", "user-secret"},
+                                                                       {"X-Auth-Token", "session-secret"}}));
     EXPECT_EQ(reply.body, QByteArray(R"({"lrc":"[00:01.00]la"})")) << "the reply passes on unchanged";
 
     const auto& kept = captured.last();
@@ -45,6 +46,8 @@ TEST_F(CustomApiCaptureTest, KeepsTheLastExchangeWithTheLyricsAddress)
     EXPECT_EQ(kept->requestHeaders.value(QStringLiteral("Accept")), QStringLiteral("application/json"));
     EXPECT_EQ(kept->requestHeaders.value(QStringLiteral("authorization")), QStringLiteral("***"))
         << "the page never shows the interface secret";
+    EXPECT_EQ(kept->requestHeaders.value(QStringLiteral("X-Auth-Token")), QStringLiteral("***"))
+        << "the page masks the same headers as the log";
     EXPECT_EQ(server.requests().last().header("authorization"), "user-secret") << "it is still sent";
     EXPECT_EQ(kept->statusCode, 200);
     ASSERT_TRUE(kept->responseHeaders.has_value());

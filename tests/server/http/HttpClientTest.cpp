@@ -5,6 +5,7 @@
 #include "EventLoop.h"
 #include "FakeClock.h"
 #include "FakeHttpServer.h"
+#include "ReplyWatch.h"
 #include "fakes/RequestOutcome.h"
 #include "fakes/UnreachableAddress.h"
 
@@ -104,7 +105,8 @@ TEST(HttpClient, UnreachableAddressFailsAfterTheConnectTimeOut)
     auto running = task();
     drainEvents();
     clock->advance(4900ms);
-    EXPECT_FALSE(waitUntil([&] { return outcome.has_value(); }, 200));
+    drainEvents();
+    EXPECT_FALSE(outcome.has_value());
     clock->advance(100ms);
     ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
     ASSERT_TRUE(outcome->error);
@@ -112,32 +114,82 @@ TEST(HttpClient, UnreachableAddressFailsAfterTheConnectTimeOut)
     EXPECT_TRUE(outcome->error->isNetworkFailure());
 }
 
+namespace {
+// Starts a GET of `path` and waits until the client knows it went out.
+struct RunningRequest {
+    RunningRequest(HttpClient& client, const FakeHttpServer& server, const QString& path)
+        : task(run(client, QUrl(server.url(path)), outcome)), watch(client.network())
+    {
+        // Sent as the client knows it, and read by the server (which only
+        // then starts its own delays on the clock).
+        EXPECT_TRUE(waitUntil([&] { return watch.sent() == 1 && server.requests().size() == 1; }));
+    }
+    // Moves the clock, then lets the client receive `bytes` in all.
+    void advanceUntilReceived(ScopedFakeClock& clock, Clock::Duration step, qint64 bytes)
+    {
+        clock->advance(step);
+        EXPECT_TRUE(waitUntil([&] { return watch.received() >= bytes || outcome.has_value(); }));
+    }
+    static QCoro::Task<> run(HttpClient& client, QUrl url, std::optional<Outcome>& outcome)
+    {
+        outcome = co_await attempt(client.get(url));
+    }
+
+    std::optional<Outcome> outcome;
+    QCoro::Task<> task;
+    ReplyWatch watch;
+};
+} // namespace
+
 TEST(HttpClient, SlowAnswerAndSlowBodyAreNeverCutOff)
 {
-    // A short connect time-out on the real clock: the answer starts later than
-    // the time-out and its body trickles in well past it.
+    // The answer starts later than the connect time-out and its body trickles
+    // in, each pause shorter than the idle time-out, far past both.
+    ScopedFakeClock clock;
     FakeHttpServer server;
     FakeReply slow = FakeReply::text(QByteArray(3000, 'x'));
     slow.delayMs = 150;
     slow.pieceCount = 6;
-    slow.pieceIntervalMs = 60;
+    slow.pieceIntervalMs = 20000;
     server.route("GET", QStringLiteral("/slow"), slow);
-    auto client = HttpClient::create({.connectTimeout = 50ms, .proxyRule = {}});
-    const Outcome outcome = run(client->get(QUrl(server.url(QStringLiteral("/slow")))));
-    ASSERT_TRUE(outcome.response);
-    EXPECT_EQ(outcome.response->body.size(), 3000);
+    auto client = HttpClient::create({.connectTimeout = 50ms, .idleTimeout = 30s, .proxyRule = {}});
+    RunningRequest request(*client, server, QStringLiteral("/slow"));
+    request.advanceUntilReceived(clock, 150ms, 500);
+    for (int piece = 2; piece <= 6; ++piece)
+        request.advanceUntilReceived(clock, 20s, 500 * piece);
+    ASSERT_TRUE(waitUntil([&] { return request.outcome.has_value(); }));
+    ASSERT_TRUE(request.outcome->response);
+    EXPECT_EQ(request.outcome->response->body.size(), 3000);
+}
+
+TEST(HttpClient, AServerThatStallsMidBodyFailsTheRequestAfterTheIdleTimeOut)
+{
+    ScopedFakeClock clock;
+    FakeHttpServer server;
+    FakeReply stalling = FakeReply::text(QByteArray(2000, 'x'));
+    stalling.pieceCount = 2;
+    stalling.pieceIntervalMs = 3600 * 1000; // the second half never comes in time
+    server.route("GET", QStringLiteral("/rest/getSongs"), stalling);
+    auto client = HttpClient::create({.connectTimeout = 5s, .idleTimeout = 30s, .proxyRule = {}});
+    RunningRequest request(*client, server, QStringLiteral("/rest/getSongs?t=secrettoken"));
+    // The first half arrives; silence from then on.
+    ASSERT_TRUE(waitUntil([&] { return request.watch.received() == 1000; }));
+    clock->advance(29s);
+    drainEvents();
+    EXPECT_FALSE(request.outcome.has_value());
+    clock->advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return request.outcome.has_value(); }));
+    ASSERT_TRUE(request.outcome->error);
+    EXPECT_EQ(request.outcome->error->kind(), HttpErrorKind::receiveTimeout);
+    EXPECT_TRUE(request.outcome->error->isNetworkFailure());
+    EXPECT_EQ(request.outcome->error->message(), QStringLiteral("Nothing received for 30000 ms (GET /rest/getSongs)"));
 }
 
 TEST(HttpClient, RefusedConnectionIsANetworkFailureWithoutTheQueryInItsMessage)
 {
-    quint16 closedPort = 0;
-    {
-        FakeHttpServer server;
-        closedPort = server.port();
-    }
+    RefusingAddress closed;
     auto client = HttpClient::create();
-    const Outcome outcome =
-        run(client->get(QUrl(QStringLiteral("http://127.0.0.1:%1/rest/ping?t=secrettoken").arg(closedPort))));
+    const Outcome outcome = run(client->get(closed.url(QStringLiteral("rest/ping?t=secrettoken"))));
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->kind(), HttpErrorKind::connectionError);
     EXPECT_TRUE(outcome.error->message().contains(QStringLiteral("GET /rest/ping")));

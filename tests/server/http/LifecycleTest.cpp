@@ -11,6 +11,7 @@
 #include "EventLoop.h"
 #include "FakeClock.h"
 #include "FakeHttpServer.h"
+#include "ReplyWatch.h"
 #include "fakes/RequestOutcome.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,10 @@ TEST(NativeHttpClient, ReplacedEveryThirtySecondsWithItsInterceptors)
     FakeReply slow = FakeReply::text("done");
     slow.delayMs = 100;
     server.route("GET", QStringLiteral("/slow"), slow);
+    server.route("GET", QStringLiteral("/at-once"), FakeReply::text("done"));
     NativeHttpClientHolder holder;
-    holder.initNativeHttpClient({std::make_shared<TagInterceptor>()});
+    // The request stays silent across the replacement: no idle time-out here.
+    holder.initNativeHttpClient({std::make_shared<TagInterceptor>()}, {.idleTimeout = Clock::Duration::zero()});
     const std::shared_ptr<HttpClient> first = holder.nativeHttpClient();
     EXPECT_EQ(holder.nativeHttpClient(), first);
 
@@ -50,12 +53,8 @@ TEST(NativeHttpClient, ReplacedEveryThirtySecondsWithItsInterceptors)
         inFlight = co_await attempt(first->get(QUrl(server.url(QStringLiteral("/slow")))));
     };
     auto running = request();
-    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1; }));
-    // The client learns that its request went out through a queued signal
-    // from the network thread, which may land after the server has read it;
-    // until then the fake clock's jump would count against the connect
-    // time-out and abort the request.
-    waitUntil([] { return false; }, 100);
+    const ReplyWatch watch(first->network());
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 1 && watch.sent() == 1; }));
     clock->advance(29s);
     EXPECT_EQ(holder.nativeHttpClient(), first);
     clock->advance(1s);
@@ -68,7 +67,7 @@ TEST(NativeHttpClient, ReplacedEveryThirtySecondsWithItsInterceptors)
     ASSERT_TRUE(waitUntil([&] { return inFlight.has_value(); }));
     ASSERT_TRUE(inFlight->response);
     EXPECT_EQ(inFlight->response->body, "done");
-    runRequest(holder.nativeHttpClient()->get(QUrl(server.url(QStringLiteral("/slow")))));
+    runRequest(holder.nativeHttpClient()->get(QUrl(server.url(QStringLiteral("/at-once")))));
     EXPECT_EQ(server.requests().last().header("x-tag"), "outside");
 }
 

@@ -6,6 +6,7 @@
 #include "store/sync/ServerSyncRunner.h"
 
 #include "EventLoop.h"
+#include "FakeClock.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
 #include "TempAppDirs.h"
@@ -91,4 +92,33 @@ TEST_F(SubsonicLibrarySync, AServerRefusingTokensIsReadAlbumByAlbum)
     EXPECT_EQ(server.callsOf(QStringLiteral("getAlbum")).size(), 6);
     EXPECT_EQ(count("song"), 24);
     EXPECT_EQ(count("song where sync_id is not null"), 24);
+}
+
+// A server that stops sending in the middle of a page: the requests fail
+// after the idle time-out, the run ends as failed and lets go of its run, and
+// the next run copies the library.
+TEST_F(SubsonicLibrarySync, AServerThatStallsMidReplyFailsTheRunAndTheNextRunStarts)
+{
+    test::ScopedFakeClock clock;
+    test::FakeReply stalling = test::FakeReply::xml(R"(<subsonic-response xmlns="http://subsonic.org/restapi" status="ok">)"
+                                        + QByteArray(2000, ' ') + "</subsonic-response>");
+    stalling.pieceCount = 2;
+    stalling.pieceIntervalMs = 24 * 3600 * 1000;
+    server.interceptNext(QStringLiteral("/rest/search3"), stalling, 2);
+    bool ended = false;
+    auto syncToTheEnd = [&]() -> QCoro::Task<> {
+        co_await runner.startServerDataSync([](BackgroundTaskEvent) {}, true, nullptr);
+        ended = true;
+    };
+    QCoro::Task<> running = syncToTheEnd();
+    ASSERT_TRUE(test::waitUntil([&] { return server.http().requestsTo(QStringLiteral("/rest/search3")).size() == 2; }));
+    ASSERT_TRUE(runner.syncId());
+    clock->advance(std::chrono::seconds(30));
+    ASSERT_TRUE(test::waitUntil([&] { return ended; }));
+    EXPECT_FALSE(runner.syncId());
+    EXPECT_FALSE(runner.isSyncRunning(records.config->id()));
+    EXPECT_EQ(count("song"), 0);
+
+    sync(true);
+    EXPECT_EQ(count("song"), 24);
 }

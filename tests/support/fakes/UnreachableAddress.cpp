@@ -1,9 +1,10 @@
 #include "fakes/UnreachableAddress.h"
 
-#include <QThread>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <iterator>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,13 +22,16 @@ UnreachableAddress::UnreachableAddress()
     socklen_t length = sizeof address;
     ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
     m_port = ntohs(address.sin_port);
-    // Fill the accept queue; it is never drained.
-    for (int& filler : m_fillers) {
-        filler = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::fcntl(filler, F_SETFL, O_NONBLOCK);
-        ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    // Fill the accept queue; it is never drained. The queue is full once a
+    // filler's connection is established: wait for that event, not a time.
+    pollfd fillers[std::size(m_fillers)];
+    for (std::size_t i = 0; i < std::size(m_fillers); ++i) {
+        m_fillers[i] = ::socket(AF_INET, SOCK_STREAM, 0);
+        ::fcntl(m_fillers[i], F_SETFL, O_NONBLOCK);
+        ::connect(m_fillers[i], reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers[i] = pollfd{m_fillers[i], POLLOUT, 0};
     }
-    QThread::msleep(50);
+    ::poll(fillers, std::size(m_fillers), 5000);
 }
 
 UnreachableAddress::~UnreachableAddress()
@@ -38,6 +42,28 @@ UnreachableAddress::~UnreachableAddress()
 }
 
 QUrl UnreachableAddress::url(const QString& path) const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path));
+}
+
+RefusingAddress::RefusingAddress()
+{
+    // Bound but never listening: connections are refused, and the port stays
+    // ours for the test, so no other process can take it meanwhile.
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+}
+
+RefusingAddress::~RefusingAddress() { ::close(m_socket); }
+
+QUrl RefusingAddress::url(const QString& path) const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path));
 }

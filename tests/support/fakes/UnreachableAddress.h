@@ -24,4 +24,21 @@ private:
     quint16 m_port = 0;
 };
 
+// A loopback address that refuses every connection at once, on a port held
+// for the test's whole life (never one just closed, which another process
+// could take).
+class RefusingAddress {
+public:
+    RefusingAddress();
+    ~RefusingAddress();
+    RefusingAddress(const RefusingAddress&) = delete;
+    RefusingAddress& operator=(const RefusingAddress&) = delete;
+
+    QUrl url(const QString& path = {}) const;
+
+private:
+    int m_socket = -1;
+    quint16 m_port = 0;
+};
+
 } // namespace vantelo::test
