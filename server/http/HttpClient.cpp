@@ -191,6 +191,12 @@ HttpError HttpClient::transportFailure(const HttpRequest& request, const QNetwor
     return HttpError(kindOf(code), request, std::nullopt, errorName(code) + QStringLiteral(" (") + request.describe() + u')');
 }
 
+HttpError HttpClient::sizeFailure(const HttpRequest& request) const
+{
+    return HttpError(HttpErrorKind::unknown, request, std::nullopt,
+                     QStringLiteral("Reply larger than %1 bytes (%2)").arg(m_options.maxReplyBytes).arg(request.describe()));
+}
+
 HttpError HttpClient::statusFailure(HttpResponse response)
 {
     const QString message = QStringLiteral("Http status error [%1]").arg(response.statusCode);
@@ -204,9 +210,12 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(start(request));
     QNetworkReply* raw = reply.get();
     ConnectDeadline deadline(raw, m_options.connectTimeout);
+    ReplySizeLimit sizeLimit(raw, m_options.maxReplyBytes);
     if (!raw->isFinished())
         co_await raw;
     deadline.disarm();
+    if (sizeLimit.exceeded())
+        throw sizeFailure(request);
     if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         throw transportFailure(request, *raw, deadline.expired());
     HttpResponse response = responseHead(request, *raw);
@@ -229,8 +238,11 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::stream(HttpRequest request)
         throw transportFailure(request, *raw, deadline.expired());
     HttpResponse head = responseHead(request, *raw);
     if (!head.isSuccess()) {
+        ReplySizeLimit sizeLimit(raw, m_options.maxReplyBytes);
         if (!raw->isFinished())
             co_await raw;
+        if (sizeLimit.exceeded())
+            throw sizeFailure(request);
         head.body = raw->readAll();
         throw statusFailure(std::move(head));
     }

@@ -1,5 +1,6 @@
 #include "server/readers/ReplyXml.h"
 
+#include "core/text/NestingDepth.h"
 #include "model/records/ModelDates.h"
 
 #include <cerrno>
@@ -20,6 +21,8 @@ XmlReply::XmlReply(const QByteArray& body) : m_document(std::make_unique<pugi::x
                              QStringLiteral("The reply is not XML: %1 at offset %2")
                                  .arg(QString::fromUtf8(result.description()))
                                  .arg(result.offset));
+    if (auto error = xml::depthError(*m_document, QStringLiteral("The reply is not XML: ")))
+        throw *error;
     if (!root())
         throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
                              QStringLiteral("Empty XML document"));
@@ -68,6 +71,38 @@ std::optional<double> parseDecimal(const char* text)
     bool ok = false;
     const double value = trimmed.toByteArray().toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+bool nestsDeeperThan(XmlNode node, int limit)
+{
+    int depth = 0;
+    XmlNode current = node.first_child();
+    if (current)
+        depth = 1;
+    while (current && current != node) {
+        if (depth > limit)
+            return true;
+        if (XmlNode child = current.first_child()) {
+            current = child;
+            ++depth;
+            continue;
+        }
+        while (current != node && !current.next_sibling()) {
+            current = current.parent();
+            --depth;
+        }
+        if (current != node)
+            current = current.next_sibling();
+    }
+    return false;
+}
+
+std::optional<ReplyReadError> depthError(XmlNode node, const QString& prefix)
+{
+    if (!nestsDeeperThan(node, kMaxNestingDepth))
+        return std::nullopt;
+    return ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
+                          prefix + QStringLiteral("nested deeper than %1 levels").arg(kMaxNestingDepth));
 }
 
 } // namespace xml
