@@ -3,9 +3,12 @@
 #include "core/text/DateFormat.h"
 #include "server/models/ModelDates.h"
 
+#include <stdexcept>
+
 #include <cstring>
 
 using namespace vantelo;
+using vantelo::fuzz::readOrRefuse;
 
 namespace {
 
@@ -27,17 +30,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view utf8(reinterpret_cast<const char*>(data), size);
     const QString text = fuzz::textOf(data, size);
     printAll(parseIso8601(utf8));
-    printAll(parseIso8601(text));
+    printAll(parseIso8601(QStringView(text)));
     printAll(parseLocalDateTime(std::optional<std::string_view>(utf8)));
     printAll(parseUtcDateTime(std::optional<QString>(text)));
     for (const std::optional<bool> isUtc : {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)})
         printAll(parseDateTimeColumn(text, isUtc));
-    fuzz::readOrRefuse([&] { printAll(plexTimestamp(text, "addedAt")); });
+    readOrRefuse([&] { printAll(plexTimestamp(text, "addedAt")); });
 
     // The first eight bytes as a number of milliseconds or seconds, the text as a pattern.
     qint64 number = 0;
     std::memcpy(&number, data, std::min(size, sizeof number));
-    printAll(dateTimeFromMillis(number));
+    readOrRefuse<std::out_of_range>([&] { printAll(dateTimeFromMillis(number)); });
     printAll(localTimeAfterEpoch(number));
     (void)formatDateTimePattern(QDateTime::fromMSecsSinceEpoch(number % (qint64(1) << 45), Qt::UTC), text);
     return 0;

@@ -21,13 +21,14 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size)
 
 inline QString textOf(const uint8_t* data, size_t size) { return QString::fromUtf8(bytesOf(data, size)); }
 
-// Runs one read; a ReplyReadError is the reader refusing the input, as it may.
-template <typename Read>
+// Runs one read; a `Refusal` is the reader refusing the input, as it is
+// documented to.
+template <typename Refusal = ReplyReadError, typename Read>
 void readOrRefuse(Read read)
 {
     try {
         read();
-    } catch (const ReplyReadError&) {
+    } catch (const Refusal&) {
     }
 }
 

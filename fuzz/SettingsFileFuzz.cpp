@@ -44,7 +44,7 @@ QByteArray everySectionHolding(const QByteArray& text)
     Json file = Json::object();
     file["version"] = Json{{"kind", "Int"}, {"value", 0}};
     for (const char* key : kSectionKeys)
-        file[key] = Json{{"kind", "String"}, {"value", text.toStdString()}};
+        file[key] = Json{{"kind", "String"}, {"value", QString::fromUtf8(text).toStdString()}};
     return QByteArray::fromStdString(file.dump());
 }
 
@@ -68,9 +68,12 @@ QCoro::Task<> loadCatchingAll()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::startApp();
-    static const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                    .filePath(QStringLiteral("vantelo-fuzz-settings-%1.json")
-                                                  .arg(QCoreApplication::applicationPid()));
+    // Every save syncs the file to disk: in memory where the system has such a folder.
+    static const QString folder = QDir(QStringLiteral("/dev/shm")).exists()
+                                      ? QStringLiteral("/dev/shm")
+                                      : QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    static const QString path = QDir(folder).filePath(
+        QStringLiteral("vantelo-fuzz-settings-%1.json").arg(QCoreApplication::applicationPid()));
     const QByteArray input = fuzz::bytesOf(data, size);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

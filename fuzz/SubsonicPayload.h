@@ -30,4 +30,16 @@ inline void readSubsonicPayload(const SubsonicReply& reply)
         readAll(child);
 }
 
+// One input read as a Subsonic reply by `parse` (the XML or the JSON form),
+// then by every reader.
+inline void readSubsonicReply(SubsonicReply (*parse)(const QByteArray&), const uint8_t* data, size_t size)
+{
+    startApp();
+    readOrRefuse([&] {
+        const SubsonicReply reply = parse(bytesOf(data, size));
+        (void)reply.type();
+        readSubsonicPayload(reply);
+    });
+}
+
 } // namespace vantelo::fuzz

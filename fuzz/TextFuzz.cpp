@@ -11,6 +11,8 @@
 #include "server/models/ModelText.h"
 #include "server/models/SortKeys.h"
 
+#include <stdexcept>
+
 using namespace vantelo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)indexLetter(text);
     (void)pinyinInitials(text);
     (void)joinTitleAndArtist(first, second);
-    (void)semanticVersionCompare(first, second);
+    fuzz::readOrRefuse<std::invalid_argument>([&] { (void)semanticVersionCompare(first, second); });
     (void)LocaleId::parse(text).toString();
     (void)modeltext::valueText(text);
     (void)md5Hex(text);

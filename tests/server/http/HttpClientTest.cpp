@@ -17,6 +17,20 @@ using namespace std::chrono_literals;
 namespace {
 using Outcome = RequestOutcome;
 Outcome run(QCoro::Task<HttpResponse> task) { return runRequest(std::move(task)); }
+
+// The error a stream request fails with; none when it opens.
+std::optional<HttpError> streamFailure(HttpClient& client, const QUrl& url)
+{
+    auto open = [&]() -> QCoro::Task<std::optional<HttpError>> {
+        try {
+            co_await client.stream(HttpRequest::get(url));
+        } catch (const HttpError& error) {
+            co_return error;
+        }
+        co_return std::nullopt;
+    };
+    return awaitTask(open());
+}
 } // namespace
 
 TEST(HttpClient, TwoHundredsAreRepliesAndOtherStatusesAreErrorsCarryingTheReply)
@@ -216,15 +230,7 @@ TEST(HttpClient, RepliesLargerThanTheLimitFailInsteadOfFillingMemory)
         EXPECT_TRUE(tooLarge.error->message().startsWith(QStringLiteral("Reply larger than 1000 bytes")));
     }
 
-    auto failingStream = [&]() -> QCoro::Task<std::optional<HttpError>> {
-        try {
-            co_await client->stream(HttpRequest::get(QUrl(server.url(QStringLiteral("/huge-failure")))));
-        } catch (const HttpError& error) {
-            co_return error;
-        }
-        co_return std::nullopt;
-    };
-    const auto streamError = awaitTask(failingStream());
+    const auto streamError = streamFailure(*client, QUrl(server.url(QStringLiteral("/huge-failure"))));
     ASSERT_TRUE(streamError);
     EXPECT_FALSE(streamError->response());
 }
@@ -265,15 +271,7 @@ TEST(HttpClient, StreamsHandTheBodyOverAsItArrives)
     };
     EXPECT_EQ(awaitTask(rangedHead()), (std::pair<int, QByteArray>{206, "aabb"}));
 
-    auto failing = [&]() -> QCoro::Task<std::optional<HttpError>> {
-        try {
-            co_await client->stream(HttpRequest::get(QUrl(server.url(QStringLiteral("/gone")))));
-        } catch (const HttpError& error) {
-            co_return error;
-        }
-        co_return std::nullopt;
-    };
-    const auto error = awaitTask(failing());
+    const auto error = streamFailure(*client, QUrl(server.url(QStringLiteral("/gone"))));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->statusCode(), 404);
     EXPECT_EQ(error->response()->body, "no such song");
