@@ -1,6 +1,6 @@
 // Audio Station list replies ("data" holding "songs", "albums", ...).
 #include "FuzzSupport.h"
-#include "server/models/AudioStationReaders.h"
+#include "server/readers/AudioStationReaders.h"
 
 using namespace vantelo;
 

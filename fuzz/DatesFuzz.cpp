@@ -1,7 +1,7 @@
 // The date parsers of replies and rows, and the date printers over what they give.
 #include "FuzzSupport.h"
 #include "core/text/DateFormat.h"
-#include "server/models/ModelDates.h"
+#include "model/records/ModelDates.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 // Emby and Jellyfin item lists.
 #include "FuzzSupport.h"
-#include "server/models/EmbyReaders.h"
+#include "server/readers/EmbyReaders.h"
 
 using namespace vantelo;
 

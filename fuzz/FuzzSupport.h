@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/models/ReplyReadError.h"
+#include "model/records/ReplyReadError.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // Navidrome's own JSON replies and the structured lyrics inside its songs.
 #include "FuzzSupport.h"
-#include "server/models/NavidromeReaders.h"
-#include "server/models/StructuredLyrics.h"
+#include "server/readers/NavidromeReaders.h"
+#include "server/readers/StructuredLyrics.h"
 
 using namespace vantelo;
 

@@ -1,6 +1,6 @@
 // Plex MediaContainer replies.
 #include "FuzzSupport.h"
-#include "server/models/PlexReaders.h"
+#include "server/readers/PlexReaders.h"
 
 using namespace vantelo;
 

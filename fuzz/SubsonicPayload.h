@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FuzzSupport.h"
-#include "server/models/SubsonicReaders.h"
+#include "server/readers/SubsonicReaders.h"
 #include "server/subsonic/SubsonicGenreReader.h"
 #include "server/subsonic/SubsonicReply.h"
 

@@ -8,8 +8,8 @@
 #include "core/text/Pinyin.h"
 #include "core/text/SemanticVersion.h"
 #include "core/text/TitleArtist.h"
-#include "server/models/ModelText.h"
-#include "server/models/SortKeys.h"
+#include "model/records/ModelText.h"
+#include "model/records/SortKeys.h"
 
 #include <stdexcept>
 
