@@ -1,6 +1,7 @@
 #include "server/http/HttpClient.h"
 
 #include "server/http/ProxyRule.h"
+#include "server/http/ReplySizeLimit.h"
 #include "server/http/ReplyWait.h"
 
 #include <QCoroNetworkReply>

@@ -73,28 +73,33 @@ std::optional<double> parseDecimal(const char* text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+namespace {
+
+// pugixml walks a tree without recursion and tracks the depth on the way.
+class DepthProbe : public pugi::xml_tree_walker {
+public:
+    explicit DepthProbe(int limit) : m_limit(limit) {}
+
+    bool for_each(pugi::xml_node&) override
+    {
+        // depth() is 0 for the children of the node the walk started from.
+        tooDeep = depth() + 1 > m_limit;
+        return !tooDeep;
+    }
+
+    bool tooDeep = false;
+
+private:
+    int m_limit;
+};
+
+} // namespace
+
 bool nestsDeeperThan(XmlNode node, int limit)
 {
-    int depth = 0;
-    XmlNode current = node.first_child();
-    if (current)
-        depth = 1;
-    while (current && current != node) {
-        if (depth > limit)
-            return true;
-        if (XmlNode child = current.first_child()) {
-            current = child;
-            ++depth;
-            continue;
-        }
-        while (current != node && !current.next_sibling()) {
-            current = current.parent();
-            --depth;
-        }
-        if (current != node)
-            current = current.next_sibling();
-    }
-    return false;
+    DepthProbe probe(limit);
+    node.traverse(probe);
+    return probe.tooDeep;
 }
 
 std::optional<ReplyReadError> depthError(XmlNode node, const QString& prefix)
