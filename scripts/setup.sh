@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build pkg-config ccache mold g++
+  cmake ninja-build pkg-config ccache mold g++ clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-httpserver-dev
   qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qcoro-qt6-dev
   libmpv-dev libqrencode-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev

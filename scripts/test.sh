@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the whole test suite (with AddressSanitizer
-# and UndefinedBehaviorSanitizer) and runs it through ctest.
+# and UndefinedBehaviorSanitizer) and runs it through ctest, then runs every
+# fuzz target for FUZZ_SMOKE_SECONDS (default 20; 0 skips them).
 set -euo pipefail
 source "$(dirname "$0")/build-env.sh"
 bash "$ROOT/scripts/setup.sh"
@@ -14,5 +15,8 @@ export QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software
 # Qt's own libraries leak by design at exit; report real errors only.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-cd "$BUILD"
-ctest --output-on-failure -j "$JOBS" "$@"
+(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@")
+SMOKE_SECONDS="${FUZZ_SMOKE_SECONDS:-20}"
+if [ "$SMOKE_SECONDS" != "0" ]; then
+  FUZZ_PARALLEL="${FUZZ_PARALLEL:-3}" bash "$ROOT/scripts/fuzz.sh" "$SMOKE_SECONDS"
+fi

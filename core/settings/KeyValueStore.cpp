@@ -1,6 +1,7 @@
 #include "core/settings/KeyValueStore.h"
 
 #include "core/logging/Log.h"
+#include "core/text/NestingDepth.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,7 @@ void KeyValueStore::load()
     file.close();
     Json root;
     try {
-        root = Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        root = parseJsonWithinDepth<Json>(std::string_view(bytes.constData(), size_t(bytes.size())));
     } catch (const std::exception& e) {
         root = Json();
         logError(QStringLiteral("配置文件无法解析: ") + QString::fromUtf8(e.what()));

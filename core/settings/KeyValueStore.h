@@ -23,8 +23,9 @@ SettingsValueKind kindOf(const SettingsValue& value);
 // other's section. The file is readable by the user only.
 class KeyValueStore {
 public:
-    // Loads `filePath`; a missing file is an empty store. An unreadable file is
-    // logged, moved aside (".broken") and the store starts empty.
+    // Loads `filePath`; a missing file is an empty store. An unreadable file
+    // (one nested too deeply included) is logged, moved aside (".broken") and
+    // the store starts empty.
     explicit KeyValueStore(QString filePath);
 
     const QString& filePath() const { return m_filePath; }

@@ -2,6 +2,7 @@
 
 #include "core/settings/SavedPlayQueue.h"
 #include "core/storage/AppPaths.h"
+#include "core/text/NestingDepth.h"
 
 #include <QDir>
 #include <memory>
@@ -49,7 +50,8 @@ std::optional<Json> readSettingsJson(const QString& key)
     if (!text || text->isEmpty())
         return std::nullopt;
     const QByteArray utf8 = text->toUtf8();
-    Json json = Json::parse(utf8.constData(), utf8.constData() + utf8.size());
+    // Section readers copy values recursively: a section nested too deeply is unreadable.
+    Json json = parseJsonWithinDepth<Json>(std::string_view(utf8.constData(), size_t(utf8.size())));
     if (!json.is_object())
         throw SettingsReadError(std::string("expected a JSON object, found ") + json.type_name());
     return json;

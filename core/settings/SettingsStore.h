@@ -34,7 +34,8 @@ KeyValueStore* settingsStoreHandle();
 
 // The decoded JSON object under `key`; nothing when the store is closed, the
 // key is absent or the text is empty. Throws (nlohmann parse error or
-// SettingsReadError) when the text is not JSON or not a JSON object.
+// SettingsReadError) when the text is not JSON (or is nested deeper than
+// kMaxNestingDepth) or not a JSON object.
 std::optional<Json> readSettingsJson(const QString& key);
 
 // "读取配置 <key> 失败: <error>" at error level.

@@ -6,6 +6,7 @@
 #include "server/records/ServerConfig.h"
 
 #include <QRegularExpression>
+#include <stdexcept>
 
 namespace vantelo {
 
@@ -114,7 +115,11 @@ bool MusicServerApi::serverAtLeast0560() const
     const QRegularExpressionMatch match = pattern.match(*m_config.info->serverVersion);
     if (!match.hasMatch())
         return false;
-    return semanticVersionCompare(match.captured(1), QStringLiteral("0.56.0")) >= 0;
+    try {
+        return semanticVersionCompare(match.captured(1), QStringLiteral("0.56.0")) >= 0;
+    } catch (const std::invalid_argument&) {
+        return false; // the server's own text; a number too large for a part, or digits of another script
+    }
 }
 
 std::optional<PlayingSessionChangedReason> MusicServerApi::playbackChangeReason(const QString& itemId,

@@ -92,7 +92,8 @@ public:
     QList<ListFilter>& withServerScope(QList<ListFilter>& filters) const;
     QList<ListFilter> withServerScope() const;
 
-    // Whether the server reports a version of at least 0.56.0.
+    // Whether the server reports a version of at least 0.56.0; false for one
+    // whose numbers do not parse.
     bool serverAtLeast0560() const;
 
     // The playback state last reported to the server.

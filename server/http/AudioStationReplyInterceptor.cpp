@@ -1,6 +1,7 @@
 #include "server/http/AudioStationReplyInterceptor.h"
 
 #include "core/logging/Log.h"
+#include "core/text/NestingDepth.h"
 
 namespace vantelo {
 
@@ -21,7 +22,9 @@ std::optional<HttpError> AudioStationReplyInterceptor::checkReply(const HttpResp
     const auto parseError = [&] {
         return refuse(MSErrorInfo(MSExceptionType::responseParseError), QStringLiteral("Response parse error"));
     };
-    const auto data = nlohmann::json::parse(response.body.begin(), response.body.end(), nullptr, false);
+    // The error values are copied and printed recursively: the depth is refused first.
+    const auto data = parseJsonOrDiscarded<nlohmann::json>(
+        std::string_view(response.body.constData(), size_t(response.body.size())));
     if (data.is_discarded())
         return parseError();
     const bool refused = data.is_object() && data.contains("success") && data["success"] == false;

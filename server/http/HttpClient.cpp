@@ -1,6 +1,7 @@
 #include "server/http/HttpClient.h"
 
 #include "server/http/ProxyRule.h"
+#include "server/http/ReplySizeLimit.h"
 #include "server/http/ReplyWait.h"
 
 #include <QCoroNetworkReply>
@@ -198,6 +199,12 @@ HttpError HttpClient::transportFailure(const HttpRequest& request, const QNetwor
     return HttpError(kindOf(code), request, std::nullopt, errorName(code) + QStringLiteral(" (") + request.describe() + u')');
 }
 
+HttpError HttpClient::sizeFailure(const HttpRequest& request) const
+{
+    return HttpError(HttpErrorKind::unknown, request, std::nullopt,
+                     QStringLiteral("Reply larger than %1 bytes (%2)").arg(m_options.maxReplyBytes).arg(request.describe()));
+}
+
 HttpError HttpClient::statusFailure(HttpResponse response)
 {
     const QString message = QStringLiteral("Http status error [%1]").arg(response.statusCode);
@@ -212,12 +219,15 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
     QNetworkReply* raw = reply.get();
     ConnectDeadline deadline(raw, m_options.connectTimeout);
     IdleDeadline idle(raw, m_options.idleTimeout);
+    ReplySizeLimit sizeLimit(raw, m_options.maxReplyBytes);
     if (!raw->isFinished())
         co_await raw;
     deadline.disarm();
     idle.disarm();
     if (idle.expired())
         throw transportFailure(request, *raw, false, true);
+    if (sizeLimit.exceeded())
+        throw sizeFailure(request);
     if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         throw transportFailure(request, *raw, deadline.expired());
     HttpResponse response = responseHead(request, *raw);
@@ -240,8 +250,11 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::stream(HttpRequest request)
         throw transportFailure(request, *raw, deadline.expired());
     HttpResponse head = responseHead(request, *raw);
     if (!head.isSuccess()) {
+        ReplySizeLimit sizeLimit(raw, m_options.maxReplyBytes);
         if (!raw->isFinished())
             co_await raw;
+        if (sizeLimit.exceeded())
+            throw sizeFailure(request);
         head.body = raw->readAll();
         throw statusFailure(std::move(head));
     }

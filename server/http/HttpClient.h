@@ -29,6 +29,9 @@ struct HttpClientOptions {
     // The proxy rule text ("DIRECT", "PROXY host:port; DIRECT") asked at every
     // connection; none follows the network settings (currentProxyRule).
     std::function<QString()> proxyRule;
+    // The largest reply body read into memory; a longer one is cut off and the
+    // request fails. Streamed bodies are read piece by piece and not limited.
+    qint64 maxReplyBytes = qint64(256) * 1024 * 1024;
 };
 
 // An HTTP client over QNetworkAccessManager with an ordered interceptor chain.
@@ -73,6 +76,7 @@ private:
     static HttpResponse responseHead(const HttpRequest& request, const QNetworkReply& reply);
     HttpError transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut,
                                bool idle = false) const;
+    HttpError sizeFailure(const HttpRequest& request) const;
     static HttpError statusFailure(HttpResponse response);
 
 private:

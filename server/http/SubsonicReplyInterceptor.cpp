@@ -1,5 +1,7 @@
 #include "server/http/SubsonicReplyInterceptor.h"
 
+#include "core/text/NestingDepth.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <nlohmann/json.hpp>
@@ -21,8 +23,9 @@ struct SubsonicEnvelope {
 SubsonicEnvelope readJsonEnvelope(const QByteArray& body, QString& parseError)
 {
     SubsonicEnvelope envelope;
-    const nlohmann::json document = nlohmann::json::parse(body.constData(), body.constData() + body.size(), nullptr,
-                                                          false);
+    // Values below are copied and printed recursively: the depth is refused first.
+    const auto document
+        = parseJsonOrDiscarded<nlohmann::json>(std::string_view(body.constData(), size_t(body.size())));
     if (document.is_discarded()) {
         parseError = QStringLiteral("The reply is not JSON");
         return envelope;

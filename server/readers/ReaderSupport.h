@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace vantelo::readers {
@@ -60,10 +61,29 @@ inline qint64 divideRoundingUp(qint64 value, qint64 divisor)
 // Emby and Jellyfin durations: 10,000,000 ticks per second, rounded up.
 inline qint64 secondsFromTicks(qint64 ticks) { return divideRoundingUp(ticks, 10'000'000); }
 
-// A decimal number truncated toward zero to a whole number.
+// A decimal number truncated toward zero to a whole number. Every reply
+// number that becomes an integer goes through here: a value beyond the range
+// of qint64 gives the nearest end of it, one that is not finite gives 0.
 inline qint64 truncated(double value)
 {
-    return std::isfinite(value) ? qint64(std::trunc(value)) : 0;
+    if (!std::isfinite(value))
+        return 0;
+    // 2^63, exact as a double; every double strictly between -2^63 and 2^63 converts.
+    constexpr double twoTo63 = 9223372036854775808.0;
+    if (value >= twoTo63)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -twoTo63)
+        return std::numeric_limits<qint64>::min();
+    return qint64(std::trunc(value));
+}
+
+// A sum of reply numbers that stops at the ends of qint64 instead of overflowing.
+inline qint64 saturatingSum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return sum;
 }
 
 } // namespace vantelo::readers

@@ -1,5 +1,6 @@
 #include "server/readers/ReplyJson.h"
 
+#include "core/text/NestingDepth.h"
 #include "model/records/ModelText.h"
 
 #include <limits>
@@ -22,6 +23,15 @@ JsonValue parseInto(simdjson::dom::parser& parser, std::string_view body)
 
 } // namespace
 
+std::unique_ptr<simdjson::dom::parser> newReplyParser()
+{
+    auto parser = std::make_unique<simdjson::dom::parser>();
+    // Allocation fails only without memory; the first parse then reports it.
+    const simdjson::error_code allocated = parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kMaxNestingDepth);
+    (void)allocated;
+    return parser;
+}
+
 JsonReply::JsonReply(const QByteArray& body) : JsonReply(std::string_view(body.constData(), size_t(body.size()))) { }
 
 namespace {
@@ -40,7 +50,7 @@ std::unique_ptr<simdjson::dom::parser> takeParser()
 {
     auto& idle = idleParsers();
     if (idle.empty())
-        return std::make_unique<simdjson::dom::parser>();
+        return newReplyParser();
     auto parser = std::move(idle.back());
     idle.pop_back();
     return parser;

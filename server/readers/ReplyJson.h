@@ -23,10 +23,14 @@ using JsonValue = simdjson::dom::element;
 using JsonObject = simdjson::dom::object;
 using JsonArray = simdjson::dom::array;
 
+// A parser for replies: one nested deeper than kMaxNestingDepth fails to parse.
+std::unique_ptr<simdjson::dom::parser> newReplyParser();
+
 // A parsed reply; the values it hands out live as long as it does.
 class JsonReply {
 public:
-    // Throws ReplyReadError (format, field "reply") for text that is not JSON.
+    // Throws ReplyReadError (format, field "reply") for text that is not JSON
+    // or is nested too deeply.
     explicit JsonReply(const QByteArray& body);
     explicit JsonReply(std::string_view body);
     JsonReply(JsonReply&&) noexcept;

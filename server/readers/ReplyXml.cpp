@@ -1,5 +1,6 @@
 #include "server/readers/ReplyXml.h"
 
+#include "core/text/NestingDepth.h"
 #include "model/records/ModelDates.h"
 
 #include <cerrno>
@@ -20,6 +21,8 @@ XmlReply::XmlReply(const QByteArray& body) : m_document(std::make_unique<pugi::x
                              QStringLiteral("The reply is not XML: %1 at offset %2")
                                  .arg(QString::fromUtf8(result.description()))
                                  .arg(result.offset));
+    if (auto error = xml::depthError(*m_document, QStringLiteral("The reply is not XML: ")))
+        throw *error;
     if (!root())
         throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
                              QStringLiteral("Empty XML document"));
@@ -68,6 +71,43 @@ std::optional<double> parseDecimal(const char* text)
     bool ok = false;
     const double value = trimmed.toByteArray().toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+namespace {
+
+// pugixml walks a tree without recursion and tracks the depth on the way.
+class DepthProbe : public pugi::xml_tree_walker {
+public:
+    explicit DepthProbe(int limit) : m_limit(limit) {}
+
+    bool for_each(pugi::xml_node&) override
+    {
+        // depth() is 0 for the children of the node the walk started from.
+        tooDeep = depth() + 1 > m_limit;
+        return !tooDeep;
+    }
+
+    bool tooDeep = false;
+
+private:
+    int m_limit;
+};
+
+} // namespace
+
+bool nestsDeeperThan(XmlNode node, int limit)
+{
+    DepthProbe probe(limit);
+    node.traverse(probe);
+    return probe.tooDeep;
+}
+
+std::optional<ReplyReadError> depthError(XmlNode node, const QString& prefix)
+{
+    if (!nestsDeeperThan(node, kMaxNestingDepth))
+        return std::nullopt;
+    return ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"),
+                          prefix + QStringLiteral("nested deeper than %1 levels").arg(kMaxNestingDepth));
 }
 
 } // namespace xml

@@ -21,7 +21,8 @@ using XmlNode = pugi::xml_node;
 class XmlReply {
 public:
     // Throws ReplyReadError (format, field "reply"): "Empty XML document" for an
-    // empty body, or the parser's message for text that is not XML.
+    // empty body, or the parser's message for text that is not XML or is
+    // nested deeper than kMaxNestingDepth elements.
     explicit XmlReply(const QByteArray& body);
     XmlReply(XmlReply&&) noexcept;
     XmlReply& operator=(XmlReply&&) noexcept;
@@ -83,6 +84,14 @@ namespace xml {
 // allowed, optional sign, decimal digits only) and decimal numbers.
 std::optional<qint64> parseInteger(const char* text);
 std::optional<double> parseDecimal(const char* text);
+
+// Whether elements nest more than `limit` levels below `node` (checked
+// without recursion, so any depth can be asked about).
+bool nestsDeeperThan(XmlNode node, int limit);
+
+// The parse error of a reply nested too deeply, or none; `prefix` starts its
+// message as the reader's other parse errors do.
+std::optional<ReplyReadError> depthError(XmlNode node, const QString& prefix);
 
 } // namespace xml
 

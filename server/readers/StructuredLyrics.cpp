@@ -26,10 +26,10 @@ std::optional<QString> structuredLyricsToLrc(const std::optional<QString>& text)
         return std::nullopt;
     // Every Navidrome song carries this field: one parser per thread, reused, keeps
     // a page of songs from allocating a parser per song.
-    thread_local simdjson::dom::parser parser;
+    thread_local const std::unique_ptr<simdjson::dom::parser> parser = newReplyParser();
     const QByteArray bytes = text->toUtf8();
     JsonValue root;
-    if (const auto error = parser.parse(bytes.constData(), size_t(bytes.size()), true).get(root))
+    if (const auto error = parser->parse(bytes.constData(), size_t(bytes.size()), true).get(root))
         throw ReplyReadError(
             ReplyReadError::Kind::format, QStringLiteral("lyrics"),
             QStringLiteral("\"lyrics\" is not JSON: %1").arg(QString::fromUtf8(simdjson::error_message(error))));

@@ -93,7 +93,7 @@ Artist subsonicArtistFromElement(XmlNode element, const QString& serverId)
     artist.rating = f.integer("userRating", 0);
     qint64 songCount = 0;
     for (XmlNode album : element.children("album"))
-        songCount += XmlReplyFields(album).integer("songCount", 0);
+        songCount = saturatingSum(songCount, XmlReplyFields(album).integer("songCount", 0));
     artist.songCount = songCount;
     return artist;
 }

@@ -1,6 +1,7 @@
 #include "server/settings/SettingsBundle.h"
 
 #include "core/logging/Log.h"
+#include "core/text/NestingDepth.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/settings/MusicServerSection.h"
 #include "server/settings/ServerKindDefaults.h"
@@ -11,7 +12,7 @@ namespace {
 
 std::optional<Json> bundleEntry(const SettingsTransfer& transfer, const char* key)
 {
-    const Json bundle = Json::parse(transfer.bundleText.toStdString(), nullptr, false);
+    const Json bundle = parseJsonOrDiscarded<Json>(transfer.bundleText.toStdString());
     if (!bundle.is_object())
         return std::nullopt;
     const auto it = bundle.find(key);

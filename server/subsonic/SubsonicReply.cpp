@@ -1,5 +1,6 @@
 #include "server/subsonic/SubsonicReply.h"
 
+#include "core/text/NestingDepth.h"
 #include "server/http/HttpResponse.h"
 
 #include <nlohmann/json.hpp>
@@ -63,15 +64,19 @@ QString attributeText(XmlNode element, const char* name)
     return attribute ? QString::fromUtf8(attribute.value()) : QString();
 }
 
-void collectText(XmlNode node, QString& out)
-{
-    for (XmlNode child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += QString::fromUtf8(child.value());
-        else if (child.type() == pugi::node_element)
-            collectText(child, out);
+// Text nodes are collected on a walk without recursion, so no nesting can
+// exhaust the stack.
+class TextCollector : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override
+    {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            text += QString::fromUtf8(node.value());
+        return true;
     }
-}
+
+    QString text;
+};
 
 } // namespace
 
@@ -90,13 +95,16 @@ SubsonicReply SubsonicReply::fromXml(const QByteArray& body)
         reply.m_document->load_buffer(body.constData(), size_t(body.size()), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw notSubsonic(QStringLiteral("The reply is not XML: ") + QString::fromUtf8(result.description()));
+    if (auto error = xml::depthError(*reply.m_document, QStringLiteral("The reply is not XML: ")))
+        throw *error;
     reply.readEnvelope();
     return reply;
 }
 
 SubsonicReply SubsonicReply::fromJson(const QByteArray& body)
 {
-    const Json document = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    // The depth is refused first: the conversion below walks the tree recursively.
+    const Json document = parseJsonOrDiscarded<Json>(std::string_view(body.constData(), size_t(body.size())));
     if (document.is_discarded() || !document.is_object())
         throw notSubsonic(QStringLiteral("The reply is not a JSON object"));
     const auto envelope = document.find(kEnvelope);
@@ -133,9 +141,9 @@ XmlNode SubsonicReply::payload() const
 
 QString elementText(XmlNode element)
 {
-    QString text;
-    collectText(element, text);
-    return text;
+    TextCollector collector;
+    element.traverse(collector);
+    return collector.text;
 }
 
 } // namespace vantelo

@@ -2,6 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "core/logging/ErrorText.h"
+#include "core/text/NestingDepth.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/core/addresses/LineChoice.h"
 #include "server/http/ServerAuth.h"
@@ -23,7 +24,7 @@ QCoro::Task<Json> postToService(MusicServerApi& client, QUrl service, Json body)
     const HttpResponse reply = co_await client.http().main->post(service.resolved(QUrl(QStringLiteral("Serv.php"))),
                                                                  RequestBody::json(std::move(body)), {},
                                                                  requestExtraWithoutRefresh(client.config()));
-    const Json decoded = Json::parse(reply.body.begin(), reply.body.end());
+    const Json decoded = parseJsonWithinDepth<Json>(std::string_view(reply.body.constData(), size_t(reply.body.size())));
     co_return decoded;
 }
 

@@ -162,6 +162,33 @@ TEST_F(SettingsLoaderTest, SavedPlayQueueIsOptional)
 
 namespace {
 
+// `levels` lists inside one another, as JSON text.
+std::string nestedLists(int levels) { return std::string(size_t(levels), '[') + std::string(size_t(levels), ']'); }
+
+} // namespace
+
+TEST_F(SettingsLoaderTest, SectionsNestedTooDeeplyFallBackAndStartUpGoesOn)
+{
+    storeVersion(3);
+    const std::string deep = nestedLists(100'000);
+    putText("last_playlist", QString::fromStdString(R"({"id":"all_music","songs":)" + deep + "}"));
+    putText("library_settings", QString::fromStdString(R"({"apiType":0,"loginInfo":)" + deep + "}"));
+    putJson("player_settings", Json{{"macStatusBarWidth", 420}});
+    load();
+    EXPECT_EQ(savedPlayQueueJson(), std::nullopt);
+    EXPECT_EQ(musicServerSettings().value().loginInfo, MusicServerSettings{}.loginInfo);
+    EXPECT_EQ(playerSettings().macStatusBarWidth, 420);
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("读取配置 last_playlist 失败: ")).size(), 1);
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("读取配置 library_settings 失败: ")).size(), 1);
+
+    // Nesting a real section could have still reads.
+    putText("last_playlist", QString::fromStdString(R"({"id":"all_music","songs":)" + nestedLists(200) + "}"));
+    load();
+    EXPECT_TRUE(savedPlayQueueJson());
+}
+
+namespace {
+
 // A "library_settings" record of configuration version 0.
 Json legacyServer(MusicServerType kind, Json loginInfo, const char* mainHost = "http://10.0.0.2:4533/")
 {

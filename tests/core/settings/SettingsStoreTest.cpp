@@ -109,6 +109,22 @@ TEST_F(SettingsStoreTest, BrokenFileIsSetAsideAndTheStoreStartsEmpty)
     EXPECT_EQ(logMessagesContaining(QStringLiteral("配置文件已损坏")).size(), 1);
 }
 
+TEST_F(SettingsStoreTest, FileNestedTooDeeplyIsSetAsideLikeABrokenOne)
+{
+    store().set(QStringLiteral("x"), qint64(1));
+    QFile file(storePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"x": {"kind": "Int", "value": 1}, "y": {"kind": "StringList", "value": )");
+    file.write(QByteArray(100'000, '['));
+    file.write(QByteArray(100'000, ']'));
+    file.write("}}");
+    file.close();
+    restart();
+    EXPECT_TRUE(store().keys().isEmpty());
+    EXPECT_TRUE(QFile::exists(storePath() + QStringLiteral(".broken")));
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("配置文件已损坏")).size(), 1);
+}
+
 TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueInMemory)
 {
     // The config folder becomes a file: the write cannot happen.

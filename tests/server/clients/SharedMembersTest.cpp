@@ -76,6 +76,9 @@ TEST(SharedMembers, ServerVersionTest)
         {QStringLiteral("1.0.0"), true},
         {QStringLiteral("v0.55.9-SNAPSHOT"), false},
         {QStringLiteral("0.56"), false},
+        // A part too large for a number, or digits of another script: no version this client knows.
+        {QStringLiteral("99999999999999999999.1.1"), false},
+        {QStringLiteral("١.٥٦.٠"), false},
         {std::nullopt, false},
     };
     for (const auto& [version, expected] : cases) {

@@ -18,6 +18,20 @@ using namespace std::chrono_literals;
 namespace {
 using Outcome = RequestOutcome;
 Outcome run(QCoro::Task<HttpResponse> task) { return runRequest(std::move(task)); }
+
+// The error a stream request fails with; none when it opens.
+std::optional<HttpError> streamFailure(HttpClient& client, const QUrl& url)
+{
+    auto open = [&]() -> QCoro::Task<std::optional<HttpError>> {
+        try {
+            co_await client.stream(HttpRequest::get(url));
+        } catch (const HttpError& error) {
+            co_return error;
+        }
+        co_return std::nullopt;
+    };
+    return awaitTask(open());
+}
 } // namespace
 
 TEST(HttpClient, TwoHundredsAreRepliesAndOtherStatusesAreErrorsCarryingTheReply)
@@ -244,6 +258,35 @@ TEST(ProxyRule, EveryConnectionFollowsTheNetworkSettingsInForce)
     EXPECT_EQ(proxy.requests().first().path, QStringLiteral("/rest/ping"));
 }
 
+TEST(HttpClient, RepliesLargerThanTheLimitFailInsteadOfFillingMemory)
+{
+    FakeHttpServer server;
+    server.route("GET", QStringLiteral("/fits"), FakeReply::text(QByteArray(1000, 'a'), "text/plain"));
+    server.route("GET", QStringLiteral("/huge"), FakeReply::text(QByteArray(50'000, 'a'), "text/plain"));
+    FakeReply trickle = FakeReply::text(QByteArray(50'000, 'b'), "text/plain");
+    trickle.pieceCount = 5;
+    trickle.pieceIntervalMs = 10;
+    server.route("GET", QStringLiteral("/trickle"), trickle);
+    server.route("GET", QStringLiteral("/huge-failure"), FakeReply::text(QByteArray(50'000, 'c'), "text/plain", 500));
+    auto client = HttpClient::create({.connectTimeout = 5s, .proxyRule = {}, .maxReplyBytes = 1000});
+
+    const Outcome fits = run(client->get(QUrl(server.url(QStringLiteral("/fits")))));
+    ASSERT_TRUE(fits.response);
+    EXPECT_EQ(fits.response->body.size(), 1000);
+    for (const char* path : {"/huge", "/trickle", "/huge-failure"}) {
+        SCOPED_TRACE(path);
+        const Outcome tooLarge = run(client->get(QUrl(server.url(QString::fromLatin1(path)))));
+        ASSERT_TRUE(tooLarge.error);
+        EXPECT_EQ(tooLarge.error->kind(), HttpErrorKind::unknown);
+        EXPECT_FALSE(tooLarge.error->response());
+        EXPECT_TRUE(tooLarge.error->message().startsWith(QStringLiteral("Reply larger than 1000 bytes")));
+    }
+
+    const auto streamError = streamFailure(*client, QUrl(server.url(QStringLiteral("/huge-failure"))));
+    ASSERT_TRUE(streamError);
+    EXPECT_FALSE(streamError->response());
+}
+
 TEST(HttpClient, StreamsHandTheBodyOverAsItArrives)
 {
     FakeHttpServer server;
@@ -280,15 +323,7 @@ TEST(HttpClient, StreamsHandTheBodyOverAsItArrives)
     };
     EXPECT_EQ(awaitTask(rangedHead()), (std::pair<int, QByteArray>{206, "aabb"}));
 
-    auto failing = [&]() -> QCoro::Task<std::optional<HttpError>> {
-        try {
-            co_await client->stream(HttpRequest::get(QUrl(server.url(QStringLiteral("/gone")))));
-        } catch (const HttpError& error) {
-            co_return error;
-        }
-        co_return std::nullopt;
-    };
-    const auto error = awaitTask(failing());
+    const auto error = streamFailure(*client, QUrl(server.url(QStringLiteral("/gone"))));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->statusCode(), 404);
     EXPECT_EQ(error->response()->body, "no such song");

@@ -44,6 +44,9 @@ struct Case {
 };
 
 FakeReply asXml(const QByteArray& body, int status = 200) { return FakeReply::xml(body, status); }
+
+// A value nested far deeper than any real reply.
+QByteArray deepList() { return QByteArray(100'000, '[') + QByteArray(100'000, ']'); }
 FakeReply asJson(const QByteArray& body, int status = 200) { return FakeReply::json(body, status); }
 
 std::vector<Case> cases()
@@ -63,6 +66,12 @@ std::vector<Case> cases()
         {"subsonic json error", MusicServerType::subsonic,
          asJson(R"({"subsonic-response":{"status":"failed","error":{"code":40,"message":"Wrong"}}})"),
          E::refusal(T::invalidUsernameOrPassword, "CU_0002", "Wrong")},
+        // Nesting without limit fails as a reply that does not parse, never by exhausting the stack.
+        {"subsonic json nested status", MusicServerType::subsonic,
+         asJson(R"({"subsonic-response":{"status":)" + deepList() + "}}"), E::plainError(200)},
+        {"subsonic json nested error code", MusicServerType::subsonic,
+         asJson(R"({"subsonic-response":{"status":"failed","error":{"code":)" + deepList() + "}}}"),
+         E::plainError(200)},
         {"subsonic json without envelope", MusicServerType::subsonic, asJson(R"({"status":"ok"})"),
          E::refusal(T::responseParseError, "CU_0001", "Response parse error")},
         {"subsonic other root", MusicServerType::subsonic, asXml(kXmlHead + "<html/>"),
@@ -105,6 +114,8 @@ std::vector<Case> cases()
          E::refusal(T::invalidUsernameOrPassword, "CU_0002", "Invalid username or password")},
         {"navidrome error body", MusicServerType::navidrome, asJson(R"({"error":"playlist locked"})", 403),
          E::refusal(T::unknown, "SU_0001", "playlist locked")},
+        {"navidrome nested error", MusicServerType::navidrome, asJson(R"({"error":)" + deepList() + "}", 403),
+         E::plainError(403)},
         {"navidrome plain failure", MusicServerType::navidrome, FakeReply::text("oops", "text/plain", 500),
          E::plainError(500)},
         {"navidrome reply with error text", MusicServerType::navidrome, asJson(R"({"error":"ignored"})"), E::reply()},
@@ -119,6 +130,12 @@ std::vector<Case> cases()
         {"audio station two-step", MusicServerType::audioStation,
          asJson(R"({"error":{"code":403,"errors":{"token":"pend-1","types":[{"type":"otp"}]}},"success":false})"),
          E::refusal(T::twoFactorRequired, "CU_0008", "Two-factor authentication required")},
+        {"audio station nested code", MusicServerType::audioStation,
+         asJson(R"({"error":{"code":)" + deepList() + R"(},"success":false})"),
+         E::refusal(T::responseParseError, "CU_0001", "Response parse error")},
+        {"audio station nested token", MusicServerType::audioStation,
+         asJson(R"({"error":{"code":403,"errors":{"token":)" + deepList() + R"(,"types":[]}},"success":false})"),
+         E::refusal(T::responseParseError, "CU_0001", "Response parse error")},
         {"audio station not json", MusicServerType::audioStation, FakeReply::text("<html/>", "text/html"),
          E::refusal(T::responseParseError, "CU_0001", "Response parse error")},
         {"audio station http failure", MusicServerType::audioStation, FakeReply::statusOnly(502), E::plainError(502)},
