@@ -19,9 +19,8 @@ const std::vector<Rule>& rules()
     static const auto options = QRegularExpression::CaseInsensitiveOption;
     static const std::vector<Rule> all = {
         // Query and form parameters: ?t=…&s=…&p=…, api_key, X-Plex-Token, _sid …
-        {QRegularExpression(QStringLiteral(
-                                R"re((^|[?&;\s])(t|s|p|api_key|apikey|x-plex-token|_sid|sid|token|access_token|)re"
-                                R"re(accesstoken|password|passwd|pwd|pw|otp_code|verificationcode|pin)=[^&\s"'#,;<>]+)re"),
+        {QRegularExpression(QStringLiteral(R"re((^|[?&;\s])()re") + credentialParameterNames().join(u'|')
+                                + QStringLiteral(R"re()=[^&\s"'#,;<>]+)re"),
                             options),
          QStringLiteral("\\1\\2=") + kMask},
         // Header lines and printed header maps. Emby-style values carry commas, so
@@ -46,6 +45,19 @@ const std::vector<Rule>& rules()
 }
 
 } // namespace
+
+const QStringList& credentialParameterNames()
+{
+    static const QStringList names = {
+        QStringLiteral("t"),           QStringLiteral("s"),        QStringLiteral("p"),
+        QStringLiteral("api_key"),     QStringLiteral("apikey"),   QStringLiteral("x-plex-token"),
+        QStringLiteral("_sid"),        QStringLiteral("sid"),      QStringLiteral("token"),
+        QStringLiteral("access_token"), QStringLiteral("accesstoken"), QStringLiteral("password"),
+        QStringLiteral("passwd"),      QStringLiteral("pwd"),      QStringLiteral("pw"),
+        QStringLiteral("otp_code"),    QStringLiteral("verificationcode"), QStringLiteral("pin"),
+    };
+    return names;
+}
 
 QString redactCredentials(const QString& text)
 {

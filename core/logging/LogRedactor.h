@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vantelo {
 
@@ -9,5 +10,9 @@ namespace vantelo {
 // passwords), Authorization/Cookie/token header values and secret JSON fields.
 // Every value is replaced by "***"; names stay so the line remains readable.
 QString redactCredentials(const QString& text);
+
+// The names of query and form parameters whose values are credentials, as
+// the redaction masks them (compare without case).
+const QStringList& credentialParameterNames();
 
 } // namespace vantelo

@@ -1,0 +1,29 @@
+#include "server/proxy/CachedSongNotice.h"
+
+#include "core/media/TagLyrics.h"
+#include "core/time/Delay.h"
+#include "server/proxy/CachingStreamSource.h"
+#include "ui/shell/bus/AppEventBus.h"
+#include "ui/shell/bus/AppEvents.h"
+
+#include <QFile>
+
+namespace vantelo {
+
+namespace {
+
+QCoro::Task<> announceLater(QString songKey, QString cacheFile)
+{
+    co_await delayFor(kCachedSongNoticeDelay);
+    if (QFile::exists(cacheFile)) {
+        if (std::optional<QString> lyrics = readTagLyrics(cacheFile))
+            publishEvent(SongLyricsFoundEvent{songKey, false, *lyrics});
+    }
+    publishEvent(SongStreamCompletedEvent{songKey});
+}
+
+} // namespace
+
+void announceCachedSong(CachingStreamSource& source) { announceLater(source.songKey(), source.cacheFile()); }
+
+} // namespace vantelo
