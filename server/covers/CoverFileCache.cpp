@@ -136,6 +136,15 @@ void CoverFileCache::removeFile(const QString& key)
     save();
 }
 
+void CoverFileCache::clear()
+{
+    load();
+    for (const Entry& entry : std::as_const(m_entries))
+        QFile::remove(pathOf(entry));
+    m_entries.clear();
+    save();
+}
+
 void CoverFileCache::evictOverflow()
 {
     while (m_entries.size() > kMaxEntries) {

@@ -38,6 +38,8 @@ public:
     // throws HttpError.
     QCoro::Task<QString> getSingleFile(QString key, QUrl url, HttpHeaders headers = {});
     void removeFile(const QString& key);
+    // Forgets every entry and deletes its file.
+    void clear();
     int entryCount() const { return int(m_entries.size()); }
 
 private:

@@ -55,8 +55,10 @@ struct PendingStreamRead {
 
 namespace {
 
+// Holds a plain pointer: the waiting request keeps the read alive (an
+// awaiter with a shared pointer is destroyed twice by GCC 12 here).
 struct PendingAnswer {
-    std::shared_ptr<PendingStreamRead> read;
+    PendingStreamRead* read;
     bool await_ready() const noexcept { return read->done; }
     void await_suspend(std::coroutine_handle<> handle) const noexcept { read->waiter = handle; }
     StreamSourceResponse await_resume() const
@@ -147,7 +149,8 @@ QCoro::Task<StreamSourceResponse> CachingStreamSource::request(std::optional<qin
         runDownload();
     else if (m_download->finished)
         serveWaitingReads(); // after the last chunk no chunk will come to serve it
-    co_return co_await PendingAnswer{read};
+    StreamSourceResponse response = co_await PendingAnswer{read.get()};
+    co_return response;
 }
 
 StreamSourceResponse CachingStreamSource::answerFromCacheFile(std::optional<qint64> start, std::optional<qint64> end)
