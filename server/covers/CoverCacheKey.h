@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/records/MusicServerType.h"
+#include "model/server/MusicServerType.h"
 
 #include <QString>
 

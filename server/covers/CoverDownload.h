@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/http/HttpHeaders.h"
-#include "server/records/MusicServerType.h"
+#include "model/server/MusicServerType.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/clients/CoverType.h"
+#include "model/server/CoverType.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "core/media/TagLyrics.h"
 #include "core/time/Delay.h"
 #include "server/proxy/CachingStreamSource.h"
-#include "ui/shell/bus/AppEventBus.h"
-#include "ui/shell/bus/AppEvents.h"
+#include "core/bus/AppEventBus.h"
+#include "model/events/AppEvents.h"
 
 #include <QFile>
 

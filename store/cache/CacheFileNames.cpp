@@ -1,6 +1,6 @@
 #include "store/cache/CacheFileNames.h"
 
-#include "server/records/MusicServerType.h"
+#include "model/server/MusicServerType.h"
 
 namespace vantelo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/AudioQuality.h"
-#include "server/models/Song.h"
+#include "model/records/Song.h"
 
 #include <QString>
 

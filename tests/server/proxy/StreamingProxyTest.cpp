@@ -1,8 +1,8 @@
 #include "ProxyFixture.h"
 
 #include "server/proxy/CachedSongNotice.h"
-#include "ui/shell/bus/AppEventBus.h"
-#include "ui/shell/bus/AppEvents.h"
+#include "core/bus/AppEventBus.h"
+#include "model/events/AppEvents.h"
 
 #include "GeneratedAudio.h"
 
