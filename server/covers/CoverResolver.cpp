@@ -61,7 +61,8 @@ QCoro::Task<std::optional<QString>> fetchCover(QString url, CoverOwner owner, Ht
 {
     if (forceRefresh)
         CoverFileCache::instance().removeFile(cacheKeyForUrl(url, owner.kind, owner.serverId));
-    co_return co_await downloadCover(url, owner, headers);
+    const std::optional<QString> file = co_await downloadCover(url, owner, headers);
+    co_return file;
 }
 
 } // namespace
@@ -96,8 +97,10 @@ QCoro::Task<CoverResult> resolveCover(CoverRequest request, bool forceRefresh)
             if (std::optional<QString> file = co_await fetchCover(*serverUrl, owner, {}, forceRefresh))
                 co_return CoverResult{serverUrl, file};
         }
-        if (customUrl && customAllowed)
-            co_return CoverResult{customUrl, co_await fetchCover(*customUrl, owner, customHeaders, forceRefresh)};
+        if (customUrl && customAllowed) {
+            const std::optional<QString> file = co_await fetchCover(*customUrl, owner, customHeaders, forceRefresh);
+            co_return CoverResult{customUrl, file};
+        }
         co_return CoverResult{serverUrl, std::nullopt};
     }
     if (customAllowed) {
@@ -106,7 +109,8 @@ QCoro::Task<CoverResult> resolveCover(CoverRequest request, bool forceRefresh)
     }
     if (!serverUrl)
         co_return CoverResult{};
-    co_return CoverResult{serverUrl, co_await fetchCover(*serverUrl, owner, {}, forceRefresh)};
+    const std::optional<QString> file = co_await fetchCover(*serverUrl, owner, {}, forceRefresh);
+    co_return CoverResult{serverUrl, file};
 }
 
 } // namespace vantelo

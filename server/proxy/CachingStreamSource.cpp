@@ -147,8 +147,10 @@ QCoro::Task<StreamSourceResponse> CachingStreamSource::request(std::optional<qin
     m_pending.push_back(read);
     if (!m_download)
         runDownload();
-    else if (m_download->finished)
-        serveWaitingReads(); // after the last chunk no chunk will come to serve it
+    else if (m_download->received > 0 || m_download->finished)
+        // Answered now rather than at the next chunk: after the last chunk
+        // none comes, and a stalled upstream must not hold up a seek.
+        serveWaitingReads();
     StreamSourceResponse response = co_await PendingAnswer{read.get()};
     co_return response;
 }

@@ -68,10 +68,11 @@ TEST_F(StreamingProxyTest, OneDownloadServesNearReadsAndAFarReadGoesUpstreamWith
     feed->release(50000);
     ASSERT_TRUE(waitUntil([&] { return streamed->downloadProgress().value() >= 0.25; }));
     ProxyCall far(network, address, "bytes=150000-");
-    drainEvents();
-    // The far read waits for the next piece, then asks the upstream for its range.
-    feed->release(10000);
-    ASSERT_TRUE(waitUntil([&] { return upstream.requests().size() == 2; }));
+    // The far read waits for the download's next piece, then asks the upstream for its range.
+    ASSERT_TRUE(waitUntil([&] {
+        feed->release(100);
+        return upstream.requests().size() == 2;
+    }));
     const ProxyAnswer farAnswer = far.answer();
     feed->releaseAll();
 
@@ -144,14 +145,15 @@ TEST_F(StreamingProxyTest, BrokenBodiesLeaveNoCacheFile)
         std::function<FakeReply()> reply;
     };
     const QByteArray song = countingBytes(4000);
-    std::shared_ptr<FakeBodyFeed> cutFeed;
     const Case cases[] = {
         {"body cut short",
          [&] {
-             cutFeed = std::make_shared<FakeBodyFeed>(song.left(2500), 4000);
+             auto feed = std::make_shared<FakeBodyFeed>(song.left(2500), 4000);
+             feed->releaseAll();
+             feed->cut();
              FakeReply reply;
              reply.headers.emplaceBack("Content-Type", "audio/mpeg");
-             reply.feed = cutFeed;
+             reply.feed = feed;
              return reply;
          }},
         {"error document with status 200",
@@ -161,13 +163,7 @@ TEST_F(StreamingProxyTest, BrokenBodiesLeaveNoCacheFile)
         SCOPED_TRACE(c.name);
         upstream.route("GET", QStringLiteral("/stream"), [&](const RecordedRequest&) { return c.reply(); });
         auto streamed = source();
-        const QString address = proxy.registerSource(streamed);
-        ProxyCall call(network, address);
-        if (waitUntil([&] { return cutFeed != nullptr; }, 2000)) {
-            cutFeed->releaseAll();
-            cutFeed->cut();
-        }
-        const ProxyAnswer answer = call.answer();
+        const ProxyAnswer answer = get(proxy.registerSource(streamed));
         EXPECT_NE(answer.body, song);
         ASSERT_TRUE(waitUntil([&] { return !streamed->isDownloading(); }));
         for (int i = 0; i < 20; ++i)
@@ -175,7 +171,6 @@ TEST_F(StreamingProxyTest, BrokenBodiesLeaveNoCacheFile)
         drainEvents();
         EXPECT_FALSE(QFile::exists(cacheFile));
         EXPECT_FALSE(QFile::exists(cacheFile + QStringLiteral(".part")));
-        cutFeed.reset();
     }
 }
 
