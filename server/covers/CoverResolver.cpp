@@ -72,7 +72,9 @@ QCoro::Task<CoverResult> resolveCover(CoverRequest request, bool forceRefresh)
     MusicServerApi* server = request.server ? request.server : currentServerApi();
     if (!server)
         co_return CoverResult{};
-    const CoverOwner owner{server->serverType(), server->config().id()};
+    CoverOwner owner;
+    owner.kind = server->serverType();
+    owner.serverId = server->config().id();
     const CustomApiConfig& custom = customApiConfig();
     const bool customAllowed = customServes(request.type, custom);
     const bool hasCustomUrl = custom.coverUrl && !custom.coverUrl->trimmed().isEmpty();

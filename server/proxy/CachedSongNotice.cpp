@@ -16,10 +16,16 @@ QCoro::Task<> announceLater(QString songKey, QString cacheFile)
 {
     co_await delayFor(kCachedSongNoticeDelay);
     if (QFile::exists(cacheFile)) {
-        if (std::optional<QString> lyrics = readTagLyrics(cacheFile))
-            publishEvent(SongLyricsFoundEvent{songKey, false, *lyrics});
+        if (std::optional<QString> lyrics = readTagLyrics(cacheFile)) {
+            SongLyricsFoundEvent found;
+            found.songId = songKey;
+            found.lyrics = *lyrics;
+            publishEvent(std::move(found));
+        }
     }
-    publishEvent(SongStreamCompletedEvent{songKey});
+    SongStreamCompletedEvent completed;
+    completed.songId = songKey;
+    publishEvent(std::move(completed));
 }
 
 } // namespace

@@ -74,7 +74,8 @@ QCoro::Task<> AudioCacheTrim::trimAudioCache()
     const QString folder = CachePaths::songCacheDir();
     if (!QFileInfo(folder).isDir())
         co_return;
-    const std::vector<CachedFile> files = co_await QtConcurrent::run([folder] { return listOldestFirst(folder); });
+    QFuture<std::vector<CachedFile>> listing = QtConcurrent::run(listOldestFirst, folder);
+    const std::vector<CachedFile> files = co_await listing;
     if (!self)
         co_return;
     const double enough = measured.audio / 3.0;

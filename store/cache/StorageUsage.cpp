@@ -63,11 +63,23 @@ StorageUsage scan(const ScanFolders& folders)
             result.other += info.size();
     };
     addFiles(folders.cacheRoot, count);
+    // A song cache the user moved elsewhere is measured too, or the trim
+    // would never see it grow.
+    if (!songs.startsWith(asFolderPrefix(folders.cacheRoot)) && !songs.startsWith(asFolderPrefix(folders.supportDir)))
+        addFiles(folders.songCacheDir, count);
     addFiles(folders.supportDir, [&](const QFileInfo& info) {
         if (!QDir::cleanPath(info.absoluteFilePath()).startsWith(downloads))
             count(info);
     });
     return result;
+}
+
+// Built outside the coroutine: GCC 12 destroys the temporaries of an
+// aggregate initialised inside one twice.
+ScanFolders foldersInForce()
+{
+    return ScanFolders{CachePaths::cacheRoot(), AppPaths::applicationSupportDir(), CachePaths::defaultDownloadDir(),
+                       CachePaths::songCacheDir(), CachePaths::metadataCacheDir()};
 }
 
 } // namespace
@@ -76,10 +88,9 @@ const StorageUsage& currentStorageUsage() { return usage(); }
 
 QCoro::Task<StorageUsage> computeStorageUsage()
 {
-    const ScanFolders folders{CachePaths::cacheRoot(), AppPaths::applicationSupportDir(),
-                              CachePaths::defaultDownloadDir(), CachePaths::songCacheDir(),
-                              CachePaths::metadataCacheDir()};
-    const StorageUsage result = co_await QtConcurrent::run([folders] { return scan(folders); });
+    const ScanFolders folders = foldersInForce();
+    QFuture<StorageUsage> scanning = QtConcurrent::run(scan, folders);
+    const StorageUsage result = co_await scanning;
     usage() = result;
     logInfo(QStringLiteral("歌曲占用空间: ") + formatByteSize(result.audio, 2) + QStringLiteral("，元数据占用空间: ")
             + formatByteSize(result.metadata, 2) + QStringLiteral("，系统占用空间: ") + formatByteSize(result.other, 2));
