@@ -31,6 +31,14 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+QByteArray statusHead(int status, const QList<std::pair<QByteArray, QByteArray>>& headers)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    for (const auto& [name, value] : headers)
+        head += name + ": " + value + "\r\n";
+    return head + "\r\n";
+}
+
 } // namespace
 
 QUrlQuery RecordedRequest::params() const
@@ -241,11 +249,7 @@ void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, Fa
     else
         headers.emplaceBack("Content-Length", QByteArray::number(body.size()));
 
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
-    for (const auto& [name, value] : headers)
-        head += name + ": " + value + "\r\n";
-    head += "\r\n";
-    socket->write(head);
+    socket->write(statusHead(status, headers));
     if (request.method == "HEAD")
         return;
 
@@ -281,10 +285,7 @@ void FakeHttpServer::sendFed(QTcpSocket* socket, const std::shared_ptr<FakeBodyF
                              QList<std::pair<QByteArray, QByteArray>> headers, int status)
 {
     headers.emplaceBack("Content-Length", QByteArray::number(feed->announcedLength()));
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
-    for (const auto& [name, value] : headers)
-        head += name + ": " + value + "\r\n";
-    socket->write(head + "\r\n");
+    socket->write(statusHead(status, headers));
     QPointer<QTcpSocket> guard(socket);
     auto sent = std::make_shared<qint64>(0);
     auto flush = [guard, feed = feed.get(), sent] {

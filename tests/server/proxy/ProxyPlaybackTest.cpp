@@ -17,7 +17,10 @@ protected:
         ASSERT_NE(mpv, nullptr);
         for (const auto& [name, value] :
              {std::pair{"ao", "null"}, {"ao-null-untimed", "yes"}, {"vo", "null"}, {"video", "no"}, {"idle", "yes"},
-              {"terminal", "no"}, {"input-default-bindings", "no"}, {"ytdl", "no"}})
+              {"terminal", "no"}, {"input-default-bindings", "no"}, {"ytdl", "no"},
+              // Paused with a short read-ahead, the engine holds no read open
+              // at the edge of the download when the test seeks.
+              {"pause", "yes"}, {"cache", "no"}, {"demuxer-readahead-secs", "0.5"}, {"demuxer-max-bytes", "131072"}})
             mpv_set_option_string(mpv, name, value);
         ASSERT_EQ(mpv_initialize(mpv), 0);
     }
@@ -62,8 +65,10 @@ TEST_P(ProxyPlaybackTest, PlaysSeeksPastTheDownloadedPartAndPlaysToTheEnd)
     serveUpstream(feed, acceptRanges, "audio/wav");
     cacheFile = QDir(cacheDir).filePath(QStringLiteral("subsonic_s1_song.wav"));
     const QByteArray address = proxy.registerSource(source()).toUtf8();
-    feed->release(wav.size() / 5);
-
+    // Half the song is there. With ranges the download stalls until the seek
+    // has gone upstream with a range past it; without ranges it goes on, as
+    // over a network.
+    feed->release(wav.size() / 2);
     const auto rangedAsked = [&] {
         for (const RecordedRequest& request : upstream.requests()) {
             if (!request.header("range").isEmpty())
@@ -71,23 +76,31 @@ TEST_P(ProxyPlaybackTest, PlaysSeeksPastTheDownloadedPartAndPlaysToTheEnd)
         }
         return false;
     };
-    // The download goes on slowly, as over a network, and stalls before the
-    // point the seek goes to, so the end must come from a ranged request.
     const auto trickle = [&] {
-        if (!acceptRanges || feed->released() < wav.size() * 3 / 4)
-            feed->release(acceptRanges ? 2000 : 5000);
+        if (!acceptRanges)
+            feed->release(5000);
+        else if (rangedAsked())
+            feed->releaseAll();
+    };
+    const auto requestsSeen = [&] {
+        QStringList seen;
+        for (const RecordedRequest& request : upstream.requests())
+            seen << QString::fromLatin1(request.header("range"));
+        return seen.join(u',').toStdString();
     };
     const char* load[] = {"loadfile", address.constData(), nullptr};
     ASSERT_EQ(mpv_command(mpv, load), 0);
-    ASSERT_TRUE(waitForEvent(MPV_EVENT_FILE_LOADED, trickle));
+    ASSERT_TRUE(waitForEvent(MPV_EVENT_FILE_LOADED));
     const char* seek[] = {"seek", "3.2", "absolute", nullptr};
-    mpv_command(mpv, seek);
+    ASSERT_EQ(mpv_command(mpv, seek), 0);
+    mpv_set_property_string(mpv, "pause", "no");
 
-    ASSERT_TRUE(waitForEvent(MPV_EVENT_END_FILE, trickle));
+    ASSERT_TRUE(waitForEvent(MPV_EVENT_END_FILE, trickle)) << "upstream ranges: " << requestsSeen();
     EXPECT_EQ(endReason, MPV_END_FILE_REASON_EOF);
     if (acceptRanges) {
-        EXPECT_TRUE(rangedAsked());
-        EXPECT_LT(feed->released(), wav.size()); // the end came from the ranged request
+        ASSERT_EQ(upstream.requests().size(), 2) << requestsSeen();
+        const QByteArray range = upstream.requests()[1].header("range");
+        EXPECT_GT(range.mid(6, range.indexOf('-') - 6).toLongLong(), wav.size() / 2) << range.constData();
     }
 
     feed->releaseAll();
