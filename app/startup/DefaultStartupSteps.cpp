@@ -142,7 +142,10 @@ bool DefaultStartupSteps::storedTvMode() { return StartupSettings::tvMode(); }
 void DefaultStartupSteps::createGlobalStateHolders() {}
 
 // WIRING POINT: music, cache and background folders, audio-cache size check.
-QCoro::Task<> DefaultStartupSteps::setUpStorage() { co_await prepareStorageFolders(); }
+QCoro::Task<> DefaultStartupSteps::setUpStorage()
+{
+    co_await prepareStorageFolders(m_application.context().audioCacheTrim());
+}
 
 QCoro::Task<> DefaultStartupSteps::restoreMainWindow()
 {

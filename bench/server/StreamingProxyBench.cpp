@@ -1,3 +1,4 @@
+#include "server/http/NativeHttpClientHolder.h"
 #include "server/proxy/CachingStreamSource.h"
 #include "server/proxy/LocalStreamProxy.h"
 
@@ -66,6 +67,7 @@ void FirstByte(benchmark::State& state)
     test::FakeReply reply = test::FakeReply::bytes(QByteArray(512 * 1024, 'a'), "audio/mpeg");
     reply.delayMs = 20;
     upstream.route("GET", QStringLiteral("/stream"), reply);
+    NativeHttpClientHolder outsideHttp;
     LocalStreamProxy proxy;
     test::awaitTask(proxy.ensureRunning());
     QNetworkAccessManager network;
@@ -74,7 +76,7 @@ void FirstByte(benchmark::State& state)
     int round = 0;
     for (auto _ : state) {
         const QString cacheFile = folder.filePath(QStringLiteral("subsonic_s1_%1.mp3").arg(round++));
-        auto source = CachingStreamSource::create(QStringLiteral("song"), QUrl(upstream.url(QStringLiteral("/stream"))),
+        auto source = CachingStreamSource::create(outsideHttp, QStringLiteral("song"), QUrl(upstream.url(QStringLiteral("/stream"))),
                                                   cacheFile);
         proxied += fetch(network, proxy.registerSource(source), true).firstByteMs;
         direct += fetch(network, upstream.url(QStringLiteral("/stream")), true).firstByteMs;
@@ -99,10 +101,11 @@ void CachedFile(benchmark::State& state)
     }
     test::FakeHttpServer upstream;
     upstream.route("GET", QStringLiteral("/big"), test::FakeReply::bytes(song, "audio/mpeg"));
+    NativeHttpClientHolder outsideHttp;
     LocalStreamProxy proxy;
     test::awaitTask(proxy.ensureRunning());
     const QString address = proxy.registerSource(
-        CachingStreamSource::create(QStringLiteral("song"), QUrl(upstream.url(QStringLiteral("/big"))), cacheFile));
+        CachingStreamSource::create(outsideHttp, QStringLiteral("song"), QUrl(upstream.url(QStringLiteral("/big"))), cacheFile));
     QNetworkAccessManager network;
     double proxiedMs = 0;
     double directMs = 0;

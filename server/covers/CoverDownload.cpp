@@ -31,9 +31,9 @@ bool isPlaceholder(const QString& path)
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> downloadCover(QString url, CoverOwner owner, HttpHeaders headers)
+QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString url, CoverOwner owner,
+                                                  HttpHeaders headers)
 {
-    CoverFileCache& cache = CoverFileCache::instance();
     const QString key = cacheKeyForUrl(url, owner.kind, owner.serverId);
     const QString file = co_await cache.getSingleFile(key, QUrl(url), headers);
     if (isPlaceholder(file))

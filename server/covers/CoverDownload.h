@@ -9,6 +9,8 @@
 
 namespace vantelo {
 
+class CoverFileCache;
+
 // The server a cover address belongs to: its kind and its record's id make
 // part of the cache key.
 struct CoverOwner {
@@ -20,6 +22,7 @@ struct CoverOwner {
 // cover cache. None for the two known placeholder images (their file stays
 // cached). A reply stored as text (".txt", ".html", ".json", ".xml") is
 // evicted and fetched once more; text again gives none. Fetch failures throw.
-QCoro::Task<std::optional<QString>> downloadCover(QString url, CoverOwner owner, HttpHeaders headers = {});
+QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString url, CoverOwner owner,
+                                                  HttpHeaders headers = {});
 
 } // namespace vantelo

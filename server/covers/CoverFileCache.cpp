@@ -1,6 +1,5 @@
 #include "server/covers/CoverFileCache.h"
 
-#include "core/storage/CachePaths.h"
 #include "core/storage/SafeFileName.h"
 #include "core/text/Digest.h"
 #include "core/time/Clock.h"
@@ -30,12 +29,9 @@ QString suffixFor(const QByteArray& contentType)
 
 } // namespace
 
-CoverFileCache::CoverFileCache(QString folder, QObject* parent) : QObject(parent), m_folder(std::move(folder)) {}
-
-CoverFileCache& CoverFileCache::instance()
+CoverFileCache::CoverFileCache(QString folder, NativeHttpClientHolder& http, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_http(http)
 {
-    static auto* cache = new CoverFileCache(CachePaths::metadataCacheDir());
-    return *cache;
 }
 
 QString CoverFileCache::indexPath() const { return QDir(m_folder).filePath(QStringLiteral("cover_index.json")); }
@@ -100,7 +96,7 @@ QCoro::Task<QString> CoverFileCache::getSingleFile(QString key, QUrl url, HttpHe
     HttpRequest request = HttpRequest::get(url);
     request.headers.merge(headers);
     const HttpResponse response =
-        co_await NativeHttpClientHolder::instance().nativeHttpClient()->send(std::move(request));
+        co_await m_http.nativeHttpClient()->send(std::move(request));
     co_return store(key, response.body, response.contentType());
 }
 

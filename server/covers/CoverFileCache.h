@@ -19,16 +19,16 @@ namespace vantelo {
 // extension, the usual suffix of the reply's content type (".jpg", ".json"
 // …). The index of entries lives beside the files; a file cleaned away
 // behind the cache's back is fetched again.
+class NativeHttpClientHolder;
+
 class CoverFileCache : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxEntries = 100;
     static constexpr std::chrono::days kFreshFor{30};
 
-    explicit CoverFileCache(QString folder, QObject* parent = nullptr);
-
-    // The process-wide cache in the metadata cache folder.
-    static CoverFileCache& instance();
+    // Fetches go through the outside-services client.
+    CoverFileCache(QString folder, NativeHttpClientHolder& http, QObject* parent = nullptr);
 
     const QString& folder() const { return m_folder; }
     // The stored file of a key while it is fresh and on disk.
@@ -57,6 +57,7 @@ private:
     QString pathOf(const Entry& entry) const;
 
     QString m_folder;
+    NativeHttpClientHolder& m_http;
     bool m_loaded = false;
     QHash<QString, Entry> m_entries; // by the key's digest, so no key text is stored
 };

@@ -57,19 +57,21 @@ QString customCoverUrl(const QString& pattern, const CoverRequest& request)
     return url.toString(QUrl::FullyEncoded);
 }
 
-QCoro::Task<std::optional<QString>> fetchCover(QString url, CoverOwner owner, HttpHeaders headers, bool forceRefresh)
+QCoro::Task<std::optional<QString>> fetchCover(CoverFileCache& cache, QString url, CoverOwner owner,
+                                               HttpHeaders headers, bool forceRefresh)
 {
     if (forceRefresh)
-        CoverFileCache::instance().removeFile(cacheKeyForUrl(url, owner.kind, owner.serverId));
-    const std::optional<QString> file = co_await downloadCover(url, owner, headers);
+        cache.removeFile(cacheKeyForUrl(url, owner.kind, owner.serverId));
+    const std::optional<QString> file = co_await downloadCover(cache, url, owner, headers);
     co_return file;
 }
 
 } // namespace
 
-QCoro::Task<CoverResult> resolveCover(CoverRequest request, bool forceRefresh)
+QCoro::Task<CoverResult> resolveCover(CoverFileCache& cache, const ServerRegistry& servers, CoverRequest request,
+                                     bool forceRefresh)
 {
-    MusicServerApi* server = request.server ? request.server : currentServerApi();
+    MusicServerApi* server = request.server ? request.server : currentServerEntry(servers);
     if (!server)
         co_return CoverResult{};
     CoverOwner owner;
@@ -96,22 +98,22 @@ QCoro::Task<CoverResult> resolveCover(CoverRequest request, bool forceRefresh)
 
     if (serverFirst) {
         if (serverUrl) {
-            if (std::optional<QString> file = co_await fetchCover(*serverUrl, owner, {}, forceRefresh))
+            if (std::optional<QString> file = co_await fetchCover(cache, *serverUrl, owner, {}, forceRefresh))
                 co_return CoverResult{serverUrl, file};
         }
         if (customUrl && customAllowed) {
-            const std::optional<QString> file = co_await fetchCover(*customUrl, owner, customHeaders, forceRefresh);
+            const std::optional<QString> file = co_await fetchCover(cache, *customUrl, owner, customHeaders, forceRefresh);
             co_return CoverResult{customUrl, file};
         }
         co_return CoverResult{serverUrl, std::nullopt};
     }
     if (customAllowed) {
-        if (std::optional<QString> file = co_await fetchCover(*customUrl, owner, customHeaders, forceRefresh))
+        if (std::optional<QString> file = co_await fetchCover(cache, *customUrl, owner, customHeaders, forceRefresh))
             co_return CoverResult{customUrl, file};
     }
     if (!serverUrl)
         co_return CoverResult{};
-    const std::optional<QString> file = co_await fetchCover(*serverUrl, owner, {}, forceRefresh);
+    const std::optional<QString> file = co_await fetchCover(cache, *serverUrl, owner, {}, forceRefresh);
     co_return CoverResult{serverUrl, file};
 }
 

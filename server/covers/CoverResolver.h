@@ -8,7 +8,9 @@
 
 namespace vantelo {
 
+class CoverFileCache;
 class MusicServerApi;
+class ServerRegistry;
 
 // What a cover widget, the queue restore or the player asks a cover for.
 struct CoverRequest {
@@ -19,7 +21,7 @@ struct CoverRequest {
     std::optional<QString> artist;     // artist names joined with "/"
     std::optional<QString> path;       // the item's file path on the server
     CoverType type = CoverType::song;
-    MusicServerApi* server = nullptr;  // none: the current server
+    MusicServerApi* server = nullptr;  // none: the registry's current server
 };
 
 // The address the cover came from and its cached file; either may be missing.
@@ -35,6 +37,7 @@ struct CoverResult {
 // Without a server the result is empty and nothing is asked. `forceRefresh`
 // drops the cached file of each address before fetching it. Fetch failures
 // reach the caller.
-QCoro::Task<CoverResult> resolveCover(CoverRequest request, bool forceRefresh = false);
+QCoro::Task<CoverResult> resolveCover(CoverFileCache& cache, const ServerRegistry& servers, CoverRequest request,
+                                     bool forceRefresh = false);
 
 } // namespace vantelo

@@ -106,15 +106,17 @@ QString upstreamFailureText(const HttpError& error)
     return error.describe();
 }
 
-std::shared_ptr<CachingStreamSource> CachingStreamSource::create(QString songKey, QUrl uri, QString cacheFile,
-                                                                 CachedHook onCached)
+std::shared_ptr<CachingStreamSource> CachingStreamSource::create(NativeHttpClientHolder& http, QString songKey,
+                                                                 QUrl uri, QString cacheFile, CachedHook onCached)
 {
-    return std::shared_ptr<CachingStreamSource>(
-        new CachingStreamSource(std::move(songKey), std::move(uri), std::move(cacheFile), std::move(onCached)));
+    return std::shared_ptr<CachingStreamSource>(new CachingStreamSource(http, std::move(songKey), std::move(uri),
+                                                                        std::move(cacheFile), std::move(onCached)));
 }
 
-CachingStreamSource::CachingStreamSource(QString songKey, QUrl uri, QString cacheFile, CachedHook onCached)
-    : m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+CachingStreamSource::CachingStreamSource(NativeHttpClientHolder& http, QString songKey, QUrl uri, QString cacheFile,
+                                         CachedHook onCached)
+    : m_http(http),
+      m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_songKey(std::move(songKey)),
       m_uri(std::move(uri)),
       m_cacheFile(std::move(cacheFile)),
@@ -182,7 +184,7 @@ QCoro::Task<> CachingStreamSource::runDownload()
     m_percent = 0;
     std::unique_ptr<HttpStream> body;
     try {
-        body = co_await NativeHttpClientHolder::instance().nativeHttpClient()->stream(HttpRequest::get(m_uri));
+        body = co_await m_http.nativeHttpClient()->stream(HttpRequest::get(m_uri));
     } catch (const HttpError& error) {
         failDownload(download, upstreamFailureText(error));
         co_return;
@@ -351,7 +353,7 @@ QCoro::Task<> CachingStreamSource::serveFromUpstreamRange(std::shared_ptr<Pendin
     request.headers.set("range", range);
     std::unique_ptr<HttpStream> body;
     try {
-        body = co_await NativeHttpClientHolder::instance().nativeHttpClient()->stream(std::move(request));
+        body = co_await m_http.nativeHttpClient()->stream(std::move(request));
     } catch (const HttpError& error) {
         read->fail(failure(upstreamFailureText(error)));
         co_return;

@@ -14,6 +14,7 @@
 namespace vantelo {
 
 class HttpError;
+class NativeHttpClientHolder;
 class StreamDownload;
 struct PendingStreamRead;
 
@@ -35,8 +36,9 @@ public:
 
     static constexpr std::chrono::milliseconds kRenameDelay{100};
 
-    static std::shared_ptr<CachingStreamSource> create(QString songKey, QUrl uri, QString cacheFile,
-                                                       CachedHook onCached = {});
+    // Upstream requests go through the outside-services client.
+    static std::shared_ptr<CachingStreamSource> create(NativeHttpClientHolder& http, QString songKey, QUrl uri,
+                                                       QString cacheFile, CachedHook onCached = {});
     ~CachingStreamSource() override;
 
     // A random version-4 UUID: the last segment of the proxied address.
@@ -65,7 +67,8 @@ public:
     static bool isPartFileInUse(const QString& path);
 
 private:
-    CachingStreamSource(QString songKey, QUrl uri, QString cacheFile, CachedHook onCached);
+    CachingStreamSource(NativeHttpClientHolder& http, QString songKey, QUrl uri, QString cacheFile,
+                        CachedHook onCached);
 
     StreamSourceResponse answerFromCacheFile(std::optional<qint64> start, std::optional<qint64> end);
     QCoro::Task<> runDownload();
@@ -77,6 +80,7 @@ private:
     void track(ByteStream& stream, bool cachedOnEnd);
     void notifyCached();
 
+    NativeHttpClientHolder& m_http;
     QString m_id;
     QString m_songKey;
     QUrl m_uri;

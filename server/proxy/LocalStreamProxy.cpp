@@ -67,12 +67,6 @@ LocalStreamProxy::LocalStreamProxy(QObject* parent) : QObject(parent) {}
 
 LocalStreamProxy::~LocalStreamProxy() = default;
 
-LocalStreamProxy& LocalStreamProxy::instance()
-{
-    static auto* proxy = new LocalStreamProxy();
-    return *proxy;
-}
-
 QCoro::Task<> LocalStreamProxy::ensureRunning()
 {
     if (m_running)

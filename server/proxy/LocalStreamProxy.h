@@ -30,9 +30,6 @@ public:
     explicit LocalStreamProxy(QObject* parent = nullptr);
     ~LocalStreamProxy() override;
 
-    // The process-wide proxy.
-    static LocalStreamProxy& instance();
-
     // Nothing while running; after a failure the old listener is closed first.
     QCoro::Task<> ensureRunning();
     QCoro::Task<> start();

@@ -55,12 +55,6 @@ AudioCacheTrim::AudioCacheTrim(QObject* parent) : QObject(parent)
     connect(&m_rescan, &Timer::timeout, this, [] { computeStorageUsage(); });
 }
 
-AudioCacheTrim& AudioCacheTrim::instance()
-{
-    static auto* trim = new AudioCacheTrim();
-    return *trim;
-}
-
 QCoro::Task<> AudioCacheTrim::trimAudioCache()
 {
     QPointer<AudioCacheTrim> self(this);
@@ -93,7 +87,5 @@ QCoro::Task<> AudioCacheTrim::trimAudioCache()
     appLog(QStringLiteral("删除了 ") + formatByteSize(deleted, 2) + QStringLiteral(" 的音频缓存"));
     m_rescan.start();
 }
-
-QCoro::Task<> trimAudioCache() { return AudioCacheTrim::instance().trimAudioCache(); }
 
 } // namespace vantelo

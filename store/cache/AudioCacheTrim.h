@@ -21,17 +21,11 @@ public:
 
     explicit AudioCacheTrim(QObject* parent = nullptr);
 
-    // The process-wide trim.
-    static AudioCacheTrim& instance();
-
     QCoro::Task<> trimAudioCache();
     bool rescanPending() const { return m_rescan.isActive(); }
 
 private:
     Timer m_rescan;
 };
-
-// The start-up trim of the process-wide instance.
-QCoro::Task<> trimAudioCache();
 
 } // namespace vantelo

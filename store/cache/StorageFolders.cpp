@@ -32,7 +32,7 @@ void initCacheDirs(const QString& base)
     QDir().mkpath(QDir(root).filePath(QStringLiteral("songs")));
 }
 
-QCoro::Task<> prepareStorageFolders()
+QCoro::Task<> prepareStorageFolders(AudioCacheTrim& trim)
 {
     const QString temporary = AppPaths::temporaryDir();
     const QString downloads = CachePaths::defaultDownloadDir();
@@ -40,7 +40,7 @@ QCoro::Task<> prepareStorageFolders()
     QDir().mkpath(CachePaths::backgroundImageDir());
     logDebug(QStringLiteral("音乐文件保存路径: ") + downloads);
     initCacheDirs(temporary);
-    trimAudioCache();
+    trim.trimAudioCache();
     if (const BackgroundImagePreparation preparation = backgroundImagePreparation())
         co_await preparation();
 }

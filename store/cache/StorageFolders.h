@@ -6,11 +6,13 @@
 
 namespace vantelo {
 
+class AudioCacheTrim;
+
 // The start-up step for the storage folders: creates the download folder and
 // the custom background folder (with missing parents), logs the download
 // folder, creates the cache folders, starts the audio cache trim without
 // waiting for it and waits for the background image preparation.
-QCoro::Task<> prepareStorageFolders();
+QCoro::Task<> prepareStorageFolders(AudioCacheTrim& trim);
 
 // Creates "<base>/vt_caches" and its "songs" folder when missing (with
 // missing parents) and logs the cache root.

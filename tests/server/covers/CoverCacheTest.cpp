@@ -3,11 +3,14 @@
 #include "server/covers/CoverDownload.h"
 #include "server/covers/CoverFileCache.h"
 #include "server/covers/CoverResolver.h"
+#include "server/http/NativeHttpClientHolder.h"
 #include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
 #include "FakeServerApi.h"
+#include "TempAppDirs.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -39,7 +42,7 @@ class CoverFetchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CoverFileCache::instance().clear();
+        cache.clear();
         customApiConfigHolder().set(CustomApiConfig{});
         record = newServerConfig({}, {}, MusicServerType::subsonic, idOptions());
         api = std::make_unique<CoverApi>(*record, ServerHttpClients{});
@@ -72,9 +75,13 @@ protected:
         request.path = QStringLiteral("x/y.flac");
         request.type = type;
         request.server = api.get();
-        return awaitTask(resolveCover(request, forceRefresh));
+        return awaitTask(resolveCover(cache, servers, request, forceRefresh));
     }
 
+    TempAppDirs dirs;
+    NativeHttpClientHolder outsideHttp;
+    ServerRegistry servers;
+    CoverFileCache cache{dirs.cacheHome() + QStringLiteral("/assets"), outsideHttp};
     FakeHttpServer images;
     ServerConfigPtr record;
     std::unique_ptr<CoverApi> api;
@@ -87,7 +94,7 @@ TEST_F(CoverFetchTest, ATextReplyIsFetchedOnceMoreAndTextAgainGivesNoCover)
         return ++served == 1 ? FakeReply::text("not found") : FakeReply::text("\x89PNG", "image/png");
     });
     const std::optional<QString> file =
-        awaitTask(downloadCover(images.url(QStringLiteral("/cover")), CoverOwner{MusicServerType::subsonic, "s1"}));
+        awaitTask(downloadCover(cache, images.url(QStringLiteral("/cover")), CoverOwner{MusicServerType::subsonic, "s1"}));
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->endsWith(QStringLiteral(".png")));
     EXPECT_TRUE(QFileInfo(*file).fileName().startsWith(QStringLiteral("subsonic_")));
@@ -95,7 +102,7 @@ TEST_F(CoverFetchTest, ATextReplyIsFetchedOnceMoreAndTextAgainGivesNoCover)
 
     images.route("GET", QStringLiteral("/text"), FakeReply::json("{}"));
     EXPECT_FALSE(
-        awaitTask(downloadCover(images.url(QStringLiteral("/text")), CoverOwner{MusicServerType::subsonic, "s1"})));
+        awaitTask(downloadCover(cache, images.url(QStringLiteral("/text")), CoverOwner{MusicServerType::subsonic, "s1"})));
     EXPECT_EQ(images.requestsTo(QStringLiteral("/text")).size(), 2);
 }
 
@@ -140,7 +147,7 @@ TEST_F(CoverFetchTest, SourcesAreAskedInTheOrderTheUserPrefers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CoverFileCache::instance().clear();
+        cache.clear();
         images.clearRequests();
         customApiConfig().preferServerApi = c.preferServer;
         customApiConfig().coverUrl = c.coverUrl;
@@ -172,7 +179,7 @@ TEST_F(CoverFetchTest, NoServerMeansNoCoverAndNoRequest)
 {
     CoverRequest request;
     request.id = QStringLiteral("1");
-    EXPECT_EQ(awaitTask(resolveCover(request)), CoverResult{});
+    EXPECT_EQ(awaitTask(resolveCover(cache, servers, request)), CoverResult{});
     EXPECT_TRUE(images.requests().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/http/NativeHttpClientHolder.h"
 #include "server/proxy/CachingStreamSource.h"
 #include "server/proxy/LocalStreamProxy.h"
 
@@ -77,7 +78,7 @@ protected:
     std::shared_ptr<CachingStreamSource> source(const QString& upstreamPath = QStringLiteral("/stream"),
                                                 CachingStreamSource::CachedHook onCached = {})
     {
-        return CachingStreamSource::create(QStringLiteral("subsonic_s1_song"), QUrl(upstream.url(upstreamPath)),
+        return CachingStreamSource::create(outsideHttp, QStringLiteral("subsonic_s1_song"), QUrl(upstream.url(upstreamPath)),
                                            cacheFile, std::move(onCached));
     }
 
@@ -122,6 +123,7 @@ protected:
 
     TempAppDirs dirs;
     ScopedFakeClock clock;
+    NativeHttpClientHolder outsideHttp;
     LocalStreamProxy proxy;
     FakeHttpServer upstream;
     QNetworkAccessManager network;
