@@ -3,9 +3,13 @@
 #include "app/startup/StateHolderRegistry.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/SharedUiState.h"
+#include "core/storage/CachePaths.h"
+#include "server/covers/CoverFileCache.h"
 #include "server/http/CustomApiExchange.h"
 #include "server/http/NativeHttpClientHolder.h"
+#include "server/proxy/LocalStreamProxy.h"
 #include "server/registry/ServerRegistry.h"
+#include "store/cache/AudioCacheTrim.h"
 #include "store/db/LibraryDatabase.h"
 
 namespace vantelo {
@@ -17,6 +21,9 @@ AppContext::AppContext()
       m_outsideHttp(std::make_unique<NativeHttpClientHolder>()),
       m_servers(std::make_unique<ServerRegistry>()),
       m_database(std::make_unique<LibraryDatabase>()),
+      m_streamProxy(std::make_unique<LocalStreamProxy>()),
+      m_coverCache(std::make_unique<CoverFileCache>(CachePaths::metadataCacheDir(), *m_outsideHttp)),
+      m_audioCacheTrim(std::make_unique<AudioCacheTrim>()),
       m_stateHolders(std::make_unique<StateHolderRegistry>())
 {
 }

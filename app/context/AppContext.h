@@ -4,8 +4,11 @@
 
 namespace vantelo {
 
+class AudioCacheTrim;
 class CapturedCustomApiExchange;
+class CoverFileCache;
 class LibraryDatabase;
+class LocalStreamProxy;
 class NativeHttpClientHolder;
 class PlatformServices;
 class ServerRegistry;
@@ -35,6 +38,11 @@ public:
     ServerRegistry& servers() const { return *m_servers; }
     // Opened by a start-up step; closed until then.
     LibraryDatabase& database() const { return *m_database; }
+    // The loopback proxy through which streamed songs are cached, the cover
+    // image cache and the audio cache trim.
+    LocalStreamProxy& streamProxy() const { return *m_streamProxy; }
+    CoverFileCache& coverCache() const { return *m_coverCache; }
+    AudioCacheTrim& audioCacheTrim() const { return *m_audioCacheTrim; }
     // Filled with the application's state holders when the root window is built.
     StateHolderRegistry& stateHolders() const { return *m_stateHolders; }
 
@@ -46,6 +54,9 @@ private:
     std::unique_ptr<NativeHttpClientHolder> m_outsideHttp;
     std::unique_ptr<ServerRegistry> m_servers;
     std::unique_ptr<LibraryDatabase> m_database;
+    std::unique_ptr<LocalStreamProxy> m_streamProxy;
+    std::unique_ptr<CoverFileCache> m_coverCache;
+    std::unique_ptr<AudioCacheTrim> m_audioCacheTrim;
     std::unique_ptr<StateHolderRegistry> m_stateHolders;
 };
 

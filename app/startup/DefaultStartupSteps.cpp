@@ -22,6 +22,7 @@
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/MusicServerStartup.h"
 #include "server/subsonic/SubsonicApi.h"
+#include "store/cache/StorageFolders.h"
 #include "store/db/LibraryDatabase.h"
 
 #include <QGuiApplication>
@@ -141,7 +142,10 @@ bool DefaultStartupSteps::storedTvMode() { return StartupSettings::tvMode(); }
 void DefaultStartupSteps::createGlobalStateHolders() {}
 
 // WIRING POINT: music, cache and background folders, audio-cache size check.
-QCoro::Task<> DefaultStartupSteps::setUpStorage() { co_return; }
+QCoro::Task<> DefaultStartupSteps::setUpStorage()
+{
+    co_await prepareStorageFolders(m_application.context().audioCacheTrim());
+}
 
 QCoro::Task<> DefaultStartupSteps::restoreMainWindow()
 {

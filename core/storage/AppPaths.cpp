@@ -1,6 +1,5 @@
 #include "core/storage/AppPaths.h"
 
-#include <QDir>
 #include <QStandardPaths>
 
 namespace vantelo::AppPaths {
@@ -15,6 +14,9 @@ QString configDir()
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
-QString temporaryDir() { return QDir::tempPath(); }
+QString temporaryDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
 
 } // namespace vantelo::AppPaths

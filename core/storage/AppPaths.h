@@ -9,7 +9,9 @@ namespace vantelo::AppPaths {
 QString applicationSupportDir();
 // The per-user configuration folder (settings file).
 QString configDir();
-// The system's temporary folder (cache root parent).
+// The per-user cache folder (QStandardPaths::CacheLocation), the parent of
+// the cache root. A per-user folder rather than the shared temporary folder,
+// so nobody else can plant files or links where the caches live.
 QString temporaryDir();
 
 } // namespace vantelo::AppPaths

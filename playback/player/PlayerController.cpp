@@ -51,7 +51,6 @@ bool hasTimedLine(const std::optional<QString>& lyrics)
     return lyrics && timed.match(*lyrics).hasMatch();
 }
 
-qint64 wholeSeconds(PlaybackDuration d) { return duration_cast<seconds>(d).count(); }
 
 } // namespace
 

@@ -40,6 +40,9 @@ public:
     QCoro::Task<QByteArray> read();
     void cancel();
     bool isCancelled() const { return m_cancelled; }
+    // The reply itself, for readers that pull the body as their consumer
+    // takes it (with a bounded read buffer) instead of awaiting read().
+    QNetworkReply& reply() const { return *m_reply; }
 
 private:
     HttpResponse m_head;

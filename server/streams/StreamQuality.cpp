@@ -1,6 +1,7 @@
 #include "server/streams/StreamQuality.h"
 
 #include "core/platform/Connectivity.h"
+#include "core/storage/SafeFileName.h"
 #include "model/records/Song.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/clients/ServerQueries.h"
@@ -60,12 +61,13 @@ QString cachedSongPath(const CachedSongQuery& query)
 {
     if (query.downloadPath) {
         const QString downloaded = QDir(query.musicFolder).filePath(*query.downloadPath);
-        if (QFileInfo::exists(downloaded))
+        if (isInsideFolder(query.musicFolder, downloaded) && QFileInfo::exists(downloaded))
             return downloaded;
     }
-    const QString base = query.songCacheFolder + QLatin1Char('/') + query.songId + QLatin1Char('.');
+    // Server ids and suffixes become file names: made safe, they stay in the folder.
+    const QString base = query.songCacheFolder + QLatin1Char('/') + safeFileName(query.songId) + QLatin1Char('.');
     const QString formatName = enumName(query.transcodeFormat);
-    const QString ownSuffix = base + query.suffix;
+    const QString ownSuffix = base + safeFileName(query.suffix);
     if (QFileInfo::exists(ownSuffix) || query.suffix == formatName)
         return ownSuffix;
     const QString transcoded = base + formatName;

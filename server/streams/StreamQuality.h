@@ -47,7 +47,8 @@ struct CachedSongQuery {
     AudioQuality streamQuality = AudioQuality::origin;
 };
 
-// The downloaded file when it exists; else the cached file under the song's
+// The downloaded file when it exists inside the music folder; else the
+// cached file (the song's key made safe as a file name) under the song's
 // suffix, then under the transcoding format's name; else the path the cache
 // would use (own suffix for origin quality, the format's name otherwise).
 QString cachedSongPath(const CachedSongQuery& query);

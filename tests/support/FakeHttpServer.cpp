@@ -32,6 +32,14 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+QByteArray statusHead(int status, const QList<std::pair<QByteArray, QByteArray>>& headers)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
+    for (const auto& [name, value] : headers)
+        head += name + ": " + value + "\r\n";
+    return head + "\r\n";
+}
+
 } // namespace
 
 QUrlQuery RecordedRequest::params() const
@@ -231,6 +239,10 @@ void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, Fa
             }
         }
     }
+    if (reply.feed && request.method != "HEAD") {
+        sendFed(socket, reply.feed, headers, status);
+        return;
+    }
     if (request.method == "HEAD")
         headers.emplaceBack("Content-Length", QByteArray::number(body.size()));
     else if (reply.chunked)
@@ -238,11 +250,7 @@ void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, Fa
     else
         headers.emplaceBack("Content-Length", QByteArray::number(body.size()));
 
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
-    for (const auto& [name, value] : headers)
-        head += name + ": " + value + "\r\n";
-    head += "\r\n";
-    socket->write(head);
+    socket->write(statusHead(status, headers));
     if (request.method == "HEAD")
         return;
 
@@ -274,6 +282,27 @@ void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, Fa
                 guard->write(chunk);
         });
     }
+}
+
+void FakeHttpServer::sendFed(QTcpSocket* socket, const std::shared_ptr<FakeBodyFeed>& feed,
+                             QList<std::pair<QByteArray, QByteArray>> headers, int status)
+{
+    headers.emplaceBack("Content-Length", QByteArray::number(feed->announcedLength()));
+    socket->write(statusHead(status, headers));
+    QPointer<QTcpSocket> guard(socket);
+    auto sent = std::make_shared<qint64>(0);
+    auto flush = [guard, feed = feed.get(), sent] {
+        if (!guard)
+            return;
+        if (feed->released() > *sent) {
+            guard->write(feed->body().mid(*sent, feed->released() - *sent));
+            *sent = feed->released();
+        }
+        if (feed->isCut())
+            guard->disconnectFromHost();
+    };
+    connect(feed.get(), &FakeBodyFeed::changed, socket, flush);
+    flush();
 }
 
 } // namespace vantelo::test

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QTcpSocket;
 
@@ -27,6 +29,42 @@ struct RecordedRequest {
     QUrlQuery params() const;
 };
 
+// A body the test hands out piece by piece: the reply's head goes out at
+// once (announcing `announcedLength`, else the body's size), then each
+// release() sends the next bytes; cut() closes the connection where it is.
+class FakeBodyFeed : public QObject {
+    Q_OBJECT
+public:
+    explicit FakeBodyFeed(QByteArray body, std::optional<qint64> announcedLength = std::nullopt)
+        : m_body(std::move(body)), m_announced(announcedLength)
+    {
+    }
+    const QByteArray& body() const { return m_body; }
+    qint64 announcedLength() const { return m_announced.value_or(m_body.size()); }
+    qint64 released() const { return m_released; }
+    bool isCut() const { return m_cut; }
+    void release(qint64 bytes)
+    {
+        m_released = std::min<qint64>(m_body.size(), m_released + bytes);
+        emit changed();
+    }
+    void releaseAll() { release(m_body.size()); }
+    void cut()
+    {
+        m_cut = true;
+        emit changed();
+    }
+
+signals:
+    void changed();
+
+private:
+    QByteArray m_body;
+    std::optional<qint64> m_announced;
+    qint64 m_released = 0;
+    bool m_cut = false;
+};
+
 // A scripted answer. Bodies can be sent in pieces with pauses between them
 // (pauses and delays run on the injectable clock),
 // with chunked transfer encoding, and can serve byte ranges.
@@ -40,6 +78,7 @@ struct FakeReply {
     bool chunked = false;    // Transfer-Encoding: chunked instead of Content-Length
     bool acceptRanges = false; // answer "Range: bytes=a-b" with 206 / 416
     bool dropConnection = false; // close without answering
+    std::shared_ptr<FakeBodyFeed> feed; // body sent as the test releases it
 
     static FakeReply text(const QByteArray& body, const QByteArray& contentType = "text/plain", int status = 200);
     static FakeReply json(const QByteArray& body, int status = 200);
@@ -82,6 +121,8 @@ private:
     void onReadable(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const RecordedRequest& request);
     void send(QTcpSocket* socket, const RecordedRequest& request, FakeReply reply);
+    void sendFed(QTcpSocket* socket, const std::shared_ptr<FakeBodyFeed>& feed,
+                 QList<std::pair<QByteArray, QByteArray>> headers, int status);
 
     QTcpServer m_server;
     QHash<QString, FakeHandler> m_routes; // "METHOD path"

@@ -1,0 +1,50 @@
+#include "server/covers/CoverDownload.h"
+
+#include "core/text/Digest.h"
+#include "server/covers/CoverCacheKey.h"
+#include "server/covers/CoverFileCache.h"
+
+#include <QFile>
+
+namespace vantelo {
+
+namespace {
+
+bool isTextFile(const QString& path)
+{
+    for (const char* ending : {".txt", ".html", ".json", ".xml"}) {
+        if (path.endsWith(QLatin1String(ending)))
+            return true;
+    }
+    return false;
+}
+
+bool isPlaceholder(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString digest = md5Hex(file.readAll());
+    return digest == QLatin1String("7aa122cd523ed1f6a77aa512df21644d")
+        || digest == QLatin1String("fcec14e686ad5159a8ed7c51936116d7");
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString url, CoverOwner owner,
+                                                  HttpHeaders headers)
+{
+    const QString key = cacheKeyForUrl(url, owner.kind, owner.serverId);
+    const QString file = co_await cache.getSingleFile(key, QUrl(url), headers);
+    if (isPlaceholder(file))
+        co_return std::nullopt;
+    if (!isTextFile(file))
+        co_return file;
+    cache.removeFile(key);
+    const QString again = co_await cache.getSingleFile(key, QUrl(url), headers);
+    if (isTextFile(again))
+        co_return std::nullopt;
+    co_return again;
+}
+
+} // namespace vantelo

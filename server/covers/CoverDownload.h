@@ -1,0 +1,28 @@
+#pragma once
+
+#include "server/http/HttpHeaders.h"
+#include "model/server/MusicServerType.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <optional>
+
+namespace vantelo {
+
+class CoverFileCache;
+
+// The server a cover address belongs to: its kind and its record's id make
+// part of the cache key.
+struct CoverOwner {
+    MusicServerType kind = MusicServerType::subsonic;
+    QString serverId;
+};
+
+// The cached image file of a cover address, fetched when not fresh in the
+// cover cache. None for the two known placeholder images (their file stays
+// cached). A reply stored as text (".txt", ".html", ".json", ".xml") is
+// evicted and fetched once more; text again gives none. Fetch failures throw.
+QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString url, CoverOwner owner,
+                                                  HttpHeaders headers = {});
+
+} // namespace vantelo

@@ -1,0 +1,154 @@
+#include "server/covers/CoverFileCache.h"
+
+#include "core/storage/SafeFileName.h"
+#include "core/text/Digest.h"
+#include "core/time/Clock.h"
+#include "server/http/NativeHttpClientHolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace vantelo {
+
+namespace {
+
+qint64 nowMs() { return Clock::instance().now().toMSecsSinceEpoch(); }
+
+QString suffixFor(const QByteArray& contentType)
+{
+    const QString type = QString::fromLatin1(contentType.split(';').first().trimmed().toLower());
+    if (type.isEmpty())
+        return {};
+    return QMimeDatabase().mimeTypeForName(type).preferredSuffix();
+}
+
+} // namespace
+
+CoverFileCache::CoverFileCache(QString folder, NativeHttpClientHolder& http, QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_http(http)
+{
+}
+
+QString CoverFileCache::indexPath() const { return QDir(m_folder).filePath(QStringLiteral("cover_index.json")); }
+
+QString CoverFileCache::pathOf(const Entry& entry) const { return QDir(m_folder).filePath(entry.fileName); }
+
+void CoverFileCache::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    QFile file(indexPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject index = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = index.begin(); it != index.end(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        const QString fileName = entry.value(QStringLiteral("file")).toString();
+        // An index edited by someone else must not point outside the folder.
+        if (fileName.isEmpty() || safeFileName(fileName) != fileName)
+            continue;
+        m_entries.insert(it.key(), Entry{fileName, qint64(entry.value(QStringLiteral("stored")).toDouble()),
+                                         qint64(entry.value(QStringLiteral("used")).toDouble())});
+    }
+}
+
+void CoverFileCache::save() const
+{
+    QJsonObject index;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        index.insert(it.key(), QJsonObject{{QStringLiteral("file"), it->fileName},
+                                           {QStringLiteral("stored"), double(it->storedAt)},
+                                           {QStringLiteral("used"), double(it->usedAt)}});
+    }
+    QDir().mkpath(m_folder);
+    QSaveFile file(indexPath());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(index).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
+}
+
+std::optional<QString> CoverFileCache::freshFile(const QString& key)
+{
+    load();
+    const auto found = m_entries.find(md5Hex(key));
+    if (found == m_entries.end())
+        return std::nullopt;
+    const qint64 now = nowMs();
+    const qint64 age = now - found->storedAt;
+    if (age > std::chrono::milliseconds(kFreshFor).count() || !QFile::exists(pathOf(*found)))
+        return std::nullopt;
+    found->usedAt = now;
+    save();
+    return pathOf(*found);
+}
+
+QCoro::Task<QString> CoverFileCache::getSingleFile(QString key, QUrl url, HttpHeaders headers)
+{
+    if (std::optional<QString> cached = freshFile(key))
+        co_return *cached;
+    HttpRequest request = HttpRequest::get(url);
+    request.headers.merge(headers);
+    const HttpResponse response =
+        co_await m_http.nativeHttpClient()->send(std::move(request));
+    co_return store(key, response.body, response.contentType());
+}
+
+QString CoverFileCache::store(const QString& key, const QByteArray& body, const QByteArray& contentType)
+{
+    load();
+    const QString digest = md5Hex(key);
+    removeFile(key);
+    const QString suffix = suffixFor(contentType);
+    Entry entry;
+    // Keys begin with the server kind's name (cacheKeyForUrl), which no
+    // further "_" follows.
+    entry.fileName = safeFileName(key.section(u'_', 0, 0)) + u'_' + digest + (suffix.isEmpty() ? QString() : u'.' + suffix);
+    entry.storedAt = entry.usedAt = nowMs();
+    QDir().mkpath(m_folder);
+    QSaveFile file(pathOf(entry));
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+        throw std::runtime_error(("Cannot write " + pathOf(entry)).toStdString());
+    m_entries.insert(digest, entry);
+    evictOverflow();
+    save();
+    return pathOf(entry);
+}
+
+void CoverFileCache::removeFile(const QString& key)
+{
+    load();
+    const auto found = m_entries.find(md5Hex(key));
+    if (found == m_entries.end())
+        return;
+    QFile::remove(pathOf(*found));
+    m_entries.erase(found);
+    save();
+}
+
+void CoverFileCache::clear()
+{
+    load();
+    for (const Entry& entry : std::as_const(m_entries))
+        QFile::remove(pathOf(entry));
+    m_entries.clear();
+    save();
+}
+
+void CoverFileCache::evictOverflow()
+{
+    while (m_entries.size() > kMaxEntries) {
+        const auto oldest = std::min_element(m_entries.begin(), m_entries.end(),
+                                             [](const Entry& a, const Entry& b) { return a.usedAt < b.usedAt; });
+        QFile::remove(pathOf(*oldest));
+        m_entries.erase(oldest);
+    }
+}
+
+} // namespace vantelo

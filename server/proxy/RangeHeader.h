@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <optional>
+
+namespace vantelo {
+
+// The first byte range a client asked for: start and, when given, the
+// inclusive end, as the header writes them.
+struct RangeRequest {
+    qint64 start = 0;
+    std::optional<qint64> end;
+    bool operator==(const RangeRequest&) const = default;
+};
+
+// Reads the first value of a "range" header against ^bytes=(\d+)(-(\d+)?)?
+// (case-sensitive, anything after the match ignored). None without a value,
+// without a match, with an end before the start, or with a number too large
+// for a file offset; so suffix
+// ranges ("bytes=-500") and other units get a whole-file answer.
+std::optional<RangeRequest> parseRangeHeader(const QList<QByteArray>& values);
+
+} // namespace vantelo

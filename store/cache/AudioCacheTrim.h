@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/time/Timer.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <chrono>
+
+namespace vantelo {
+
+// Keeps the song cache under the transcoding settings' "downloadLimit"
+// (GiB). When the cached songs reach the limit (equal counts as over), the
+// files whose status changed longest ago are deleted, one at a time, until a
+// third of the cached bytes is gone; 15 minutes later the storage figures
+// are measured again. Only files the cache named are deleted: folders,
+// foreign files and the partial file of a running download stay.
+class AudioCacheTrim : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::minutes kRescanDelay{15};
+
+    explicit AudioCacheTrim(QObject* parent = nullptr);
+
+    QCoro::Task<> trimAudioCache();
+    bool rescanPending() const { return m_rescan.isActive(); }
+
+private:
+    Timer m_rescan;
+};
+
+} // namespace vantelo

@@ -1,0 +1,48 @@
+#include "store/cache/StorageFolders.h"
+
+#include "core/logging/Log.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/CachePaths.h"
+#include "store/cache/AudioCacheTrim.h"
+
+#include <QDir>
+
+namespace vantelo {
+
+namespace {
+
+BackgroundImagePreparation& backgroundImagePreparation()
+{
+    static BackgroundImagePreparation preparation;
+    return preparation;
+}
+
+} // namespace
+
+void setBackgroundImagePreparation(BackgroundImagePreparation preparation)
+{
+    backgroundImagePreparation() = std::move(preparation);
+}
+
+void initCacheDirs(const QString& base)
+{
+    const QString root = QDir(base).filePath(QStringLiteral("vt_caches"));
+    QDir().mkpath(root);
+    logDebug(QStringLiteral("缓存文件保存路径: ") + root);
+    QDir().mkpath(QDir(root).filePath(QStringLiteral("songs")));
+}
+
+QCoro::Task<> prepareStorageFolders(AudioCacheTrim& trim)
+{
+    const QString temporary = AppPaths::temporaryDir();
+    const QString downloads = CachePaths::defaultDownloadDir();
+    QDir().mkpath(downloads);
+    QDir().mkpath(CachePaths::backgroundImageDir());
+    logDebug(QStringLiteral("音乐文件保存路径: ") + downloads);
+    initCacheDirs(temporary);
+    trim.trimAudioCache();
+    if (const BackgroundImagePreparation preparation = backgroundImagePreparation())
+        co_await preparation();
+}
+
+} // namespace vantelo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoroTask>
+
+namespace vantelo {
+
+// Bytes the application keeps on disk, by category.
+struct StorageUsage {
+    qint64 audio = 0;    // files in the song cache in force
+    qint64 metadata = 0; // files in the image cache ("assets")
+    qint64 other = 0;    // every other file of the caches and the application support folder
+    bool operator==(const StorageUsage&) const = default;
+};
+
+// The figures of the last scan; all 0 before the first.
+const StorageUsage& currentStorageUsage();
+
+// Scans "vt_caches" in the cache base folder, the application support
+// folder (without the download folder) and the song cache in force when it
+// lies outside both, off the main thread, replaces the
+// current figures and logs them. Links are not followed: a link in a cache
+// folder cannot make the scan walk the rest of the disk.
+QCoro::Task<StorageUsage> computeStorageUsage();
+
+} // namespace vantelo

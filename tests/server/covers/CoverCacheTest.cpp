@@ -1,0 +1,187 @@
+#include "core/settings/CustomApiConfig.h"
+#include "server/covers/CoverCacheKey.h"
+#include "server/covers/CoverDownload.h"
+#include "server/covers/CoverFileCache.h"
+#include "server/covers/CoverResolver.h"
+#include "server/http/NativeHttpClientHolder.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+
+#include "EventLoop.h"
+#include "FakeHttpServer.h"
+#include "FakeServerApi.h"
+#include "TempAppDirs.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace vantelo::test {
+namespace {
+
+TEST(CoverCacheKeyTest, KeysRepeatAcrossAddressesAndSessionsButNeverAcrossServers)
+{
+    const auto key = [](const char* url, MusicServerType kind = MusicServerType::subsonic, const char* id = "s1") {
+        return cacheKeyForUrl(QString::fromLatin1(url), kind, QString::fromLatin1(id));
+    };
+    EXPECT_EQ(key("http://a.lan:4533/rest/getCoverArt?id=al-1&u=me&t=abc&s=salt&v=1.16.1&c=vt"),
+              "subsonic_s1_/rest/getCoverArt?id=al-1&v=1.16.1&c=vt");
+    EXPECT_EQ(key("https://b.example/rest/getCoverArt?id=al-1&u=me&t=xyz&s=pepper&v=1.16.1&c=vt"),
+              key("http://a.lan:4533/rest/getCoverArt?id=al-1&u=me&t=abc&s=salt&v=1.16.1&c=vt"));
+    EXPECT_NE(key("http://a/rest/getCoverArt?id=al-1", MusicServerType::subsonic, "s2"),
+              key("http://a/rest/getCoverArt?id=al-1"));
+    EXPECT_EQ(key("http://nas:5000/webapi/cover.cgi?api=SYNO.AudioStation.Cover&id=9&_sid=SESSION&x=1",
+                  MusicServerType::audioStation),
+              "audioStation_s1_/webapi/cover.cgi?api=SYNO.AudioStation.Cover&id=9");
+    EXPECT_EQ(key("http://j/Items/1/Images/Primary?tag=t1&api_key=K", MusicServerType::jellyfin),
+              "jellyfin_s1_/Items/1/Images/Primary?tag=t1");
+    EXPECT_EQ(key("http://p/photo?url=%2Fa&X-Plex-Token=K", MusicServerType::plex), "plex_s1_/photo?url=%2Fa");
+    EXPECT_EQ(key("http://host?id=1"), "subsonic_s1_/?id=1");
+}
+
+class CoverFetchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cache.clear();
+        customApiConfigHolder().set(CustomApiConfig{});
+        record = newServerConfig({}, {}, MusicServerType::subsonic, idOptions());
+        api = std::make_unique<CoverApi>(*record, ServerHttpClients{});
+    }
+    void TearDown() override { customApiConfigHolder().set(CustomApiConfig{}); }
+
+    static NewServerConfigOptions idOptions()
+    {
+        NewServerConfigOptions options;
+        options.id = QStringLiteral("s1");
+        options.username = QStringLiteral("me");
+        return options;
+    }
+
+    // A client whose cover address the test chooses.
+    class CoverApi : public FakeServerApi {
+    public:
+        using FakeServerApi::FakeServerApi;
+        std::optional<QString> coverArtUrl(const CoverArtRequest&) override { return url; }
+        std::optional<QString> url;
+    };
+
+    CoverResult resolve(CoverType type, bool forceRefresh = false)
+    {
+        CoverRequest request;
+        request.id = QStringLiteral("al-1");
+        request.title = QStringLiteral("Song & Co");
+        request.album = QStringLiteral("Album");
+        request.artist = QStringLiteral("A/B");
+        request.path = QStringLiteral("x/y.flac");
+        request.type = type;
+        request.server = api.get();
+        return awaitTask(resolveCover(cache, servers, request, forceRefresh));
+    }
+
+    TempAppDirs dirs;
+    NativeHttpClientHolder outsideHttp;
+    ServerRegistry servers;
+    CoverFileCache cache{dirs.cacheHome() + QStringLiteral("/assets"), outsideHttp};
+    FakeHttpServer images;
+    ServerConfigPtr record;
+    std::unique_ptr<CoverApi> api;
+};
+
+TEST_F(CoverFetchTest, ATextReplyIsFetchedOnceMoreAndTextAgainGivesNoCover)
+{
+    int served = 0;
+    images.route("GET", QStringLiteral("/cover"), [&](const RecordedRequest&) {
+        return ++served == 1 ? FakeReply::text("not found") : FakeReply::text("\x89PNG", "image/png");
+    });
+    const std::optional<QString> file =
+        awaitTask(downloadCover(cache, images.url(QStringLiteral("/cover")), CoverOwner{MusicServerType::subsonic, "s1"}));
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->endsWith(QStringLiteral(".png")));
+    EXPECT_TRUE(QFileInfo(*file).fileName().startsWith(QStringLiteral("subsonic_")));
+    EXPECT_EQ(served, 2);
+
+    images.route("GET", QStringLiteral("/text"), FakeReply::json("{}"));
+    EXPECT_FALSE(
+        awaitTask(downloadCover(cache, images.url(QStringLiteral("/text")), CoverOwner{MusicServerType::subsonic, "s1"})));
+    EXPECT_EQ(images.requestsTo(QStringLiteral("/text")).size(), 2);
+}
+
+TEST_F(CoverFetchTest, AFreshCoverIsServedFromTheCacheUnlessRefreshIsForcedOrItsFileWasCleaned)
+{
+    images.route("GET", QStringLiteral("/cover"), FakeReply::text("jpeg bytes", "image/jpeg"));
+    api->url = images.url(QStringLiteral("/cover"));
+    const CoverResult first = resolve(CoverType::album);
+    ASSERT_TRUE(first.file);
+    EXPECT_TRUE(first.file->endsWith(QStringLiteral(".jpg")));
+    EXPECT_EQ(resolve(CoverType::album), first);
+    EXPECT_EQ(images.requests().size(), 1);
+    EXPECT_EQ(resolve(CoverType::album, true).url, first.url);
+    EXPECT_EQ(images.requests().size(), 2);
+    QFile::remove(*first.file);
+    EXPECT_TRUE(resolve(CoverType::album).file);
+    EXPECT_EQ(images.requests().size(), 3);
+}
+
+TEST_F(CoverFetchTest, SourcesAreAskedInTheOrderTheUserPrefers)
+{
+    images.route("GET", QStringLiteral("/server"), FakeReply::text("server image", "image/png"));
+    images.route("GET", QStringLiteral("/custom"), FakeReply::text("custom image", "image/png"));
+    const QString serverUrl = images.url(QStringLiteral("/server"));
+    const QString customUrl = images.url(QStringLiteral("/custom?size=big"));
+    struct Case {
+        const char* name;
+        bool preferServer;
+        std::optional<QString> coverUrl;
+        bool requestAlbumCover;
+        bool serverHasCover;
+        CoverType type;
+        QString expectedPath; // "" for no file
+    };
+    const Case cases[] = {
+        {"custom first, no custom address", false, QStringLiteral(" "), true, true, CoverType::album, "/server"},
+        {"custom first, albums not asked", false, customUrl, false, true, CoverType::album, "/server"},
+        {"custom first", false, customUrl, true, true, CoverType::song, "/custom"},
+        {"server first", true, customUrl, true, true, CoverType::song, "/server"},
+        {"server first without server cover", true, customUrl, true, false, CoverType::song, "/custom"},
+        {"playlists never custom", false, customUrl, true, false, CoverType::playlist, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.clear();
+        images.clearRequests();
+        customApiConfig().preferServerApi = c.preferServer;
+        customApiConfig().coverUrl = c.coverUrl;
+        customApiConfig().requestAlbumCover = c.requestAlbumCover;
+        customApiConfig().authentication = QStringLiteral("Bearer k");
+        api->url = c.serverHasCover ? std::optional<QString>(serverUrl) : std::nullopt;
+        const CoverResult result = resolve(c.type);
+        if (c.expectedPath.isEmpty()) {
+            EXPECT_FALSE(result.file);
+            EXPECT_TRUE(images.requests().isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(result.url);
+        EXPECT_EQ(QUrl(*result.url).path(), c.expectedPath);
+        ASSERT_FALSE(images.requests().isEmpty());
+        const RecordedRequest& last = images.requests().last();
+        EXPECT_EQ(last.path, c.expectedPath);
+        if (c.expectedPath == QStringLiteral("/custom")) {
+            EXPECT_EQ(last.header("authorization"), "Bearer k");
+            EXPECT_EQ(last.query.queryItemValue(QStringLiteral("size")), QStringLiteral("big"));
+            EXPECT_EQ(last.query.queryItemValue(QStringLiteral("artist"), QUrl::FullyDecoded), QStringLiteral("A/B"));
+            EXPECT_EQ(last.query.queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded), QStringLiteral("Song & Co"));
+            EXPECT_EQ(last.query.queryItemValue(QStringLiteral("path"), QUrl::FullyDecoded), QStringLiteral("x/y.flac"));
+        }
+    }
+}
+
+TEST_F(CoverFetchTest, NoServerMeansNoCoverAndNoRequest)
+{
+    CoverRequest request;
+    request.id = QStringLiteral("1");
+    EXPECT_EQ(awaitTask(resolveCover(cache, servers, request)), CoverResult{});
+    EXPECT_TRUE(images.requests().isEmpty());
+}
+
+} // namespace
+} // namespace vantelo::test

@@ -1,0 +1,116 @@
+#include "core/settings/TransformSettings.h"
+#include "core/storage/AppPaths.h"
+#include "core/storage/CachePaths.h"
+#include "store/cache/AudioCacheTrim.h"
+#include "store/cache/StorageUsage.h"
+
+#include "EventLoop.h"
+#include "FakeClock.h"
+#include "TempAppDirs.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace vantelo::test {
+namespace {
+
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kGiB = 1024 * kMiB;
+
+class AudioCacheTrimTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        transformSettingsHolder().set(TransformSettings{});
+        songs = CachePaths::songCacheDir();
+        QDir().mkpath(songs);
+    }
+    void TearDown() override { transformSettingsHolder().set(TransformSettings{}); }
+
+    // Sparse files, older in the order they are made (status change and
+    // modification time both follow it).
+    QString makeFile(const QString& name, qint64 size)
+    {
+        const QString path = QDir(songs).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.resize(size));
+        EXPECT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + ++m_made),
+                                     QFileDevice::FileModificationTime));
+        return path;
+    }
+
+    TempAppDirs dirs;
+    ScopedFakeClock clock;
+    QString songs;
+    int m_made = 0;
+};
+
+TEST_F(AudioCacheTrimTest, ACacheAtTheLimitLosesItsOldestFilesUntilAThirdIsGone)
+{
+    const QString oldest = makeFile(QStringLiteral("subsonic_s1_a.mp3"), kGiB);
+    const QString newest = makeFile(QStringLiteral("subsonic_s1_b.mp3"), kGiB);
+    AudioCacheTrim trim;
+    awaitTask(trim.trimAudioCache());
+    EXPECT_FALSE(QFile::exists(oldest));
+    EXPECT_TRUE(QFile::exists(newest));
+    EXPECT_TRUE(trim.rescanPending());
+    clock->advance(AudioCacheTrim::kRescanDelay);
+    ASSERT_TRUE(waitUntil([] { return currentStorageUsage().audio == kGiB; }));
+}
+
+TEST_F(AudioCacheTrimTest, ACacheBelowTheLimitIsLeftAlone)
+{
+    const QString only = makeFile(QStringLiteral("subsonic_s1_a.mp3"), kGiB + kGiB / 2);
+    AudioCacheTrim trim;
+    awaitTask(trim.trimAudioCache());
+    EXPECT_TRUE(QFile::exists(only));
+    EXPECT_FALSE(trim.rescanPending());
+}
+
+TEST_F(AudioCacheTrimTest, TheWalkEndsWhenAThirdIsReachedAndSparesFoldersAndForeignFiles)
+{
+    QStringList files;
+    for (int i = 0; i < 300; ++i)
+        files << makeFile(QStringLiteral("emby_s1_%1.flac").arg(i, 3, 10, QLatin1Char('0')), 10 * kMiB);
+    QDir(songs).mkpath(QStringLiteral("folder"));
+    AudioCacheTrim trim;
+    awaitTask(trim.trimAudioCache());
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(QFile::exists(files[i]), i >= 100) << i;
+    EXPECT_TRUE(QFileInfo(QDir(songs).filePath(QStringLiteral("folder"))).isDir());
+
+    // A chosen folder may hold files that are not the cache's.
+    transformSettings().songCachePath = QDir(dirs.root()).filePath(QStringLiteral("chosen"));
+    songs = CachePaths::songCacheDir();
+    QDir().mkpath(songs);
+    const QString foreign = makeFile(QStringLiteral("holiday.mp4"), kGiB);
+    const QString cached = makeFile(QStringLiteral("plex_s1_x.mp3"), kGiB);
+    awaitTask(trim.trimAudioCache());
+    EXPECT_TRUE(QFile::exists(foreign));
+    EXPECT_FALSE(QFile::exists(cached));
+}
+
+TEST(StorageUsageTest, FilesCountByTheFolderTheyLieIn)
+{
+    TempAppDirs dirs;
+    transformSettingsHolder().set(TransformSettings{});
+    const auto put = [](const QString& folder, const char* name, qint64 size) {
+        QDir().mkpath(folder);
+        QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    };
+    put(CachePaths::defaultSongCacheDir(), "subsonic_s1_a.mp3", 300);
+    put(CachePaths::metadataCacheDir(), "subsonic_abc.jpg", 20);
+    put(QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vt_caches/logs")), "vantelo.log", 4);
+    put(CachePaths::defaultDownloadDir(), "downloaded.flac", 5000);
+    put(AppPaths::temporaryDir(), "elsewhere.bin", 7000);
+    const StorageUsage usage = awaitTask(computeStorageUsage());
+    EXPECT_EQ(usage, (StorageUsage{300, 20, 4}));
+    EXPECT_EQ(currentStorageUsage(), usage);
+}
+
+} // namespace
+} // namespace vantelo::test
