@@ -21,6 +21,7 @@
 #include "server/http/CustomApiCapture.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/MusicServerStartup.h"
+#include "server/navidrome/NavidromeApi.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "store/cache/StorageFolders.h"
 #include "store/db/LibraryDatabase.h"
@@ -106,6 +107,7 @@ void DefaultStartupSteps::setUpServerApi()
 {
     // The clients of the kinds come first: attaching the device record makes them.
     registerSubsonicApi();
+    registerNavidromeApi();
     setUpMusicServerApi(m_application.context().servers());
 }
 

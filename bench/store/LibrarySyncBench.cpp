@@ -1,12 +1,14 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/time/Timer.h"
 #include "server/http/ServerHttpChain.h"
+#include "server/navidrome/NavidromeApi.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "store/db/LibraryDatabase.h"
 #include "store/sync/LibrarySyncWrites.h"
 #include "store/sync/ServerSyncRunner.h"
 
+#include "fakes/FakeNavidromeServer.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
 
@@ -29,6 +31,8 @@ using namespace std::chrono_literals;
 // each, 10 songs per album) from the loopback Subsonic fake, and the parts it
 // is made of, to see where the time goes:
 //   LibrarySync/Full        the whole run (songs, albums, artists, sweep)
+//   LibrarySync/NavidromeFull  the same run from the loopback Navidrome fake
+//                           (its native lists), to compare the two clients
 //   LibrarySync/SongPages   the song listing through the client: network,
 //                           the fake's replies, reading the XML into songs
 //   LibrarySync/RawPages    the same requests without reading the replies
@@ -53,7 +57,8 @@ const test::FakeSubsonicLibrary& bigLibrary()
     return library;
 }
 
-// The loopback fake on a thread of its own.
+// The loopback fake of `Server` on a thread of its own.
+template<typename Server>
 class FakeServerThread {
 public:
     FakeServerThread()
@@ -63,7 +68,7 @@ public:
         QMetaObject::invokeMethod(
             &m_anchor,
             [this] {
-                m_server = std::make_unique<test::FakeSubsonicLibraryServer>(bigLibrary());
+                m_server = std::make_unique<Server>(bigLibrary());
                 m_server->addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
                 m_url = m_server->hostUrl();
             },
@@ -80,7 +85,7 @@ public:
 private:
     QThread m_thread;
     QObject m_anchor;
-    std::unique_ptr<test::FakeSubsonicLibraryServer> m_server;
+    std::unique_ptr<Server> m_server;
     QString m_url;
 };
 
@@ -106,20 +111,24 @@ private:
     qint64 m_longest = 0;
 };
 
-// A library database, the registry and a Subsonic client of the fake.
+using SubsonicServerThread = FakeServerThread<test::FakeSubsonicLibraryServer>;
+using NavidromeServerThread = FakeServerThread<test::FakeNavidromeServer>;
+
+// A library database, the registry and a client of the fake (logged in).
 struct SyncSetup {
-    explicit SyncSetup(const QString& serverUrl)
+    explicit SyncSetup(const QString& serverUrl, MusicServerType kind = MusicServerType::subsonic)
     {
         dataFetchSettingsHolder().set(DataFetchSettings{});
         registerSubsonicApi();
+        registerNavidromeApi();
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         ServerCredentials user;
         user.username = QStringLiteral("alice");
         user.password = QStringLiteral("s3cret");
-        records = test::makeTestServer(MusicServerType::subsonic, QUrl(serverUrl), user);
+        records = test::makeTestServer(kind, QUrl(serverUrl), user);
         registry.setHttpClients(createServerHttpClients({}, {}));
         registry.attachClientDevice(records.device);
-        client().setLineChosen(true);
+        QCoro::waitFor(client().login());
     }
     ~SyncSetup() { registry.detachClientDevice(); }
 
@@ -163,15 +172,16 @@ private:
     QHash<BackgroundTaskType, double> m_seconds;
 };
 
+template<typename ServerThread, MusicServerType kind>
 void BM_LibrarySyncFull(benchmark::State& state)
 {
-    FakeServerThread server;
+    ServerThread server;
     double stall = 0;
     qint64 songs = 0;
     PassTimes passes;
     for (auto _ : state) {
         state.PauseTiming();
-        SyncSetup setup(server.url());
+        SyncSetup setup(server.url(), kind);
         ServerSyncRunner runner(setup.registry, &setup.database);
         state.ResumeTiming();
         {
@@ -210,7 +220,7 @@ QCoro::Task<qint64> listSongPages(MusicServerApi& client)
 
 void BM_LibrarySyncSongPages(benchmark::State& state)
 {
-    FakeServerThread server;
+    SubsonicServerThread server;
     SyncSetup setup(server.url());
     double stall = 0;
     qint64 songs = 0;
@@ -241,7 +251,7 @@ QCoro::Task<qint64> fetchRawPages(QNetworkAccessManager& network, QString baseUr
 
 void BM_LibrarySyncRawPages(benchmark::State& state)
 {
-    FakeServerThread server;
+    SubsonicServerThread server;
     QNetworkAccessManager network;
     qint64 bytes = 0;
     for (auto _ : state)
@@ -251,7 +261,7 @@ void BM_LibrarySyncRawPages(benchmark::State& state)
 
 void BM_LibrarySyncSongWrites(benchmark::State& state)
 {
-    FakeServerThread server;
+    SubsonicServerThread server;
     SyncSetup setup(server.url());
     // The songs as the client reads them, once.
     QList<Song> listed;
@@ -289,7 +299,16 @@ void BM_LibrarySyncSongWrites(benchmark::State& state)
 
 using namespace library_sync_bench;
 
-BENCHMARK(BM_LibrarySyncFull)->Name("LibrarySync/Full")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LibrarySyncFull<SubsonicServerThread, MusicServerType::subsonic>)
+    ->Name("LibrarySync/Full")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_LibrarySyncFull<NavidromeServerThread, MusicServerType::navidrome>)
+    ->Name("LibrarySync/NavidromeFull")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_LibrarySyncSongPages)->Name("LibrarySync/SongPages")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LibrarySyncRawPages)->Name("LibrarySync/RawPages")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LibrarySyncSongWrites)->Name("LibrarySync/SongWrites")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

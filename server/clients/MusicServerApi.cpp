@@ -405,7 +405,19 @@ QCoro::Task<QList<PlexMetadataAgent>> MusicServerApi::getMetadataAgentConfig()
     co_return co_await fetchMetadataAgentConfig();
 }
 
+QCoro::Task<PagedResult<RadioStation>> MusicServerApi::listRadioStations(int page, std::optional<QString> name)
+{
+    if (!m_lineChosen)
+        co_return emptyPage<RadioStation>(1, kRadioStationsPerPage);
+    co_return co_await fetchRadioStations(page, std::move(name));
+}
+
 // ---- steps of the operations a kind may leave to the base behaviour
+
+QCoro::Task<PagedResult<RadioStation>> MusicServerApi::fetchRadioStations(int, std::optional<QString>)
+{
+    co_return emptyPage<RadioStation>(1, kRadioStationsPerPage);
+}
 
 QCoro::Task<PagedResult<Artist>> MusicServerApi::fetchAlbumArtists(ArtistsQuery) { throw UnimplementedOperationError(); }
 QCoro::Task<PagedResult<FolderEntry>> MusicServerApi::fetchFolder(FolderQuery) { throw UnimplementedOperationError(); }

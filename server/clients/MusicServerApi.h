@@ -9,6 +9,7 @@
 #include "model/records/Genre.h"
 #include "model/records/LyricsInfo.h"
 #include "model/records/Playlist.h"
+#include "model/records/RadioStation.h"
 #include "model/records/ServerFolder.h"
 #include "model/records/Song.h"
 #include "model/server/MusicServerType.h"
@@ -161,6 +162,11 @@ public:
     QCoro::Task<QList<PlexMatch>> findMetadataMatches(QString itemId, QString agent);
     QCoro::Task<bool> applyMetadataMatch(QString itemId, QString name, QString guid);
     QCoro::Task<QList<PlexMetadataAgent>> getMetadataAgentConfig();
+    // The server's internet radio stations, kRadioStationsPerPage a page,
+    // those whose name contains `name` when one is given. Kinds without
+    // stations answer an empty page.
+    QCoro::Task<PagedResult<RadioStation>> listRadioStations(int page = 1, std::optional<QString> name = std::nullopt);
+    static constexpr int kRadioStationsPerPage = 200;
 
 protected:
     // Every request of a kind waits through this: a client destroyed
@@ -203,6 +209,8 @@ protected:
     virtual QCoro::Task<QList<PlexMatch>> fetchMetadataMatches(QString itemId, QString agent);
     virtual QCoro::Task<bool> sendMetadataMatch(QString itemId, QString name, QString guid);
     virtual QCoro::Task<QList<PlexMetadataAgent>> fetchMetadataAgentConfig();
+    // An empty page unless the kind keeps radio stations.
+    virtual QCoro::Task<PagedResult<RadioStation>> fetchRadioStations(int page, std::optional<QString> name);
 
 private:
     bool implements(ServerOperation operation) const { return kindImplements(operation, serverType()); }

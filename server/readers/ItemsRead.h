@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/logging/Log.h"
 #include "model/records/ReplyReadError.h"
 
 #include <QList>
@@ -25,6 +26,15 @@ struct ItemsRead {
     QList<T> items;
     QList<ItemReadFailure> failures;
 };
+
+// The items that could be read; the others are logged and left out.
+template <typename T>
+QList<T> readableItems(ItemsRead<T> read)
+{
+    for (const ItemReadFailure& failure : read.failures)
+        logWarning(QStringLiteral("跳过无法读取的条目 %1: %2").arg(failure.itemId, failure.message));
+    return std::move(read.items);
+}
 
 // Reads every element of `range` with `readOne`, collecting the reader
 // failures with the item id `idOf` finds in the element.

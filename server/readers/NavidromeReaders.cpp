@@ -235,6 +235,43 @@ Playlist navidromePlaylistOf(JsonValue item, const QString& serverId)
     return playlist;
 }
 
+RadioStation radioStationFromJson(JsonValue item, const QString& serverId)
+{
+    JsonReplyFields map = json::asObject(item, "radio");
+    RadioStation station;
+    station.serverType = navidromeKind();
+    station.serverId = serverId;
+    station.sectionId = defaultSectionId();
+    station.id = json::requiredText(map, "id");
+    station.name = json::requiredText(map, "name");
+    station.homePageUrl = json::requiredText(map, "homePageUrl");
+    station.streamUrl = json::requiredText(map, "streamUrl");
+    json::optText(map, "createdAt");
+    json::optText(map, "updatedAt");
+    return station;
+}
+
+Genre navidromeGenreFromJson(JsonValue item)
+{
+    JsonReplyFields map = json::asObject(item, "genre");
+    const QString name = json::requiredText(map, "value");
+    const qint64 songCount = json::intOr(map, "songCount", 0);
+    const qint64 albumCount = json::intOr(map, "albumCount", 0);
+    return newGenre(name, name, defaultSectionId(), navidromeKind(), songCount, albumCount);
+}
+
+Artist subsonicJsonArtist(JsonValue item, const QString& serverId)
+{
+    JsonReplyFields map = json::asObject(item, "similarArtist");
+    Artist artist = newArtist(MusicServerType::navidrome, serverId, defaultSectionId());
+    artist.itemId = json::requiredText(map, "id");
+    artist.name = json::requiredText(map, "name");
+    artist.indexType = indexLetter(artist.name);
+    artist.albumCount = json::intOr(map, "albumCount", 0);
+    artist.artistImageUrl = json::optText(map, "artistImageUrl");
+    return artist;
+}
+
 namespace {
 
 template <typename T, typename Reader> ItemsRead<T> readNavidromeItems(JsonValue list, Reader reader)
@@ -267,6 +304,11 @@ ItemsRead<Artist> readNavidromeArtists(JsonValue list, const QString& serverId)
 ItemsRead<Playlist> readNavidromePlaylists(JsonValue list, const QString& serverId)
 {
     return readNavidromeItems<Playlist>(list, [&](JsonValue v) { return navidromePlaylistOf(v, serverId); });
+}
+
+ItemsRead<RadioStation> readRadioStations(JsonValue list, const QString& serverId)
+{
+    return readNavidromeItems<RadioStation>(list, [&](JsonValue v) { return radioStationFromJson(v, serverId); });
 }
 
 } // namespace vantelo

@@ -2,7 +2,9 @@
 
 #include "model/records/Album.h"
 #include "model/records/Artist.h"
+#include "model/records/Genre.h"
 #include "model/records/Playlist.h"
+#include "model/records/RadioStation.h"
 #include "model/records/Song.h"
 #include "server/readers/ItemsRead.h"
 #include "server/readers/ReplyJson.h"
@@ -27,11 +29,22 @@ Artist navidromeArtistFromJson(JsonValue item, const QString& serverId);
 // One "api/playlist" map.
 Playlist navidromePlaylistOf(JsonValue item, const QString& serverId);
 
+// One "api/radio" map: "id", "name", "homePageUrl" and "streamUrl" texts;
+// "createdAt" and "updatedAt" may be absent, else texts, and are not kept.
+RadioStation radioStationFromJson(JsonValue item, const QString& serverId);
+// One "genre" map of "rest/getGenres": id and name are "value",
+// "songCount" and "albumCount" integers.
+Genre navidromeGenreFromJson(JsonValue item);
+// One "similarArtist" map of "rest/getArtistInfo": "id", "name",
+// "albumCount" and "artistImageUrl".
+Artist subsonicJsonArtist(JsonValue item, const QString& serverId);
+
 // Every element of a JSON list, read one by one.
 ItemsRead<Song> readNavidromeSongs(JsonValue list, const QString& serverId);
 ItemsRead<Song> readNavidromeSubsonicSongs(JsonValue list, const QString& serverId);
 ItemsRead<Album> readNavidromeAlbums(JsonValue list, const QString& serverId);
 ItemsRead<Artist> readNavidromeArtists(JsonValue list, const QString& serverId);
 ItemsRead<Playlist> readNavidromePlaylists(JsonValue list, const QString& serverId);
+ItemsRead<RadioStation> readRadioStations(JsonValue list, const QString& serverId);
 
 } // namespace vantelo

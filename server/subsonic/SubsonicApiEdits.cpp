@@ -6,29 +6,13 @@
 #include "server/records/ServerConfig.h"
 #include "server/subsonic/SubsonicMethodErrors.h"
 #include "server/subsonic/SubsonicPlaylistEdit.h"
+#include "server/subsonic/SubsonicRequestForms.h"
 
 #include <stdexcept>
 
 namespace vantelo {
 
 namespace {
-
-QueryItems itemParameters(const ItemTarget& target)
-{
-    QueryItems parameters;
-    if (target.songId)
-        parameters.emplaceBack(QStringLiteral("id"), *target.songId);
-    if (target.albumId)
-        parameters.emplaceBack(QStringLiteral("albumId"), *target.albumId);
-    if (target.artistId)
-        parameters.emplaceBack(QStringLiteral("artistId"), *target.artistId);
-    return parameters;
-}
-
-QueryItems ratingParameters(const QString& id, int rating)
-{
-    return {{QStringLiteral("id"), id}, {QStringLiteral("rating"), QString::number(rating)}};
-}
 
 QList<qint64> removalPositions(const QStringList& removeIds)
 {
@@ -52,7 +36,7 @@ QCoro::Task<bool> SubsonicApi::sendStar(ItemTarget target)
 {
     std::optional<HttpError> refusal;
     try {
-        co_await call(QStringLiteral("star"), itemParameters(target), AuthPlace::before);
+        co_await call(QStringLiteral("star"), subsonicItemParameters(target), AuthPlace::before);
         co_return true;
     } catch (const HttpError& error) {
         if (!isErrorReply(error))
@@ -87,16 +71,16 @@ QCoro::Task<bool> SubsonicApi::itemIsStarred(ItemTarget target)
 
 QCoro::Task<bool> SubsonicApi::sendUnstar(ItemTarget target)
 {
-    co_await call(QStringLiteral("unstar"), itemParameters(target), AuthPlace::before);
+    co_await call(QStringLiteral("unstar"), subsonicItemParameters(target), AuthPlace::before);
     co_return true;
 }
 
 QCoro::Task<bool> SubsonicApi::sendRating(ItemTarget target, int rating)
 {
-    const QString id = target.songId.value_or(target.albumId.value_or(target.artistId.value_or(QString())));
+    const QString id = subsonicRatedId(target);
     std::optional<HttpError> notFound;
     try {
-        co_await call(QStringLiteral("setRating"), ratingParameters(id, rating));
+        co_await call(QStringLiteral("setRating"), subsonicRatingParameters(id, rating));
         co_return true;
     } catch (const HttpError& error) {
         if (error.statusCode() != 404 || target.songId)
@@ -108,7 +92,7 @@ QCoro::Task<bool> SubsonicApi::sendRating(ItemTarget target, int rating)
     const QString prefixed =
         target.albumId ? QStringLiteral("al-") + *target.albumId
                        : QStringLiteral("ar-") + target.artistId.value_or(QString());
-    co_await call(QStringLiteral("setRating"), ratingParameters(prefixed, rating));
+    co_await call(QStringLiteral("setRating"), subsonicRatingParameters(prefixed, rating));
     co_return true;
 }
 
@@ -116,18 +100,10 @@ QCoro::Task<bool> SubsonicApi::sendRating(ItemTarget target, int rating)
 
 QCoro::Task<> SubsonicApi::sendScrobble(ScrobbleReport report)
 {
-    const bool playing = !report.paused;
-    const bool submission = report.completed;
-    if (!scrobbleChangeReason(report.song.id, playing, submission))
+    if (!takeScrobbleReport(*this, report))
         co_return;
-    if (report.remember)
-        lastSession = PlayingSession{report.song.id, playing, submission, report.position, report.playbackRate};
-    QueryItems query = {{QStringLiteral("id"), report.song.id},
-                        {QStringLiteral("submission"), submission ? QStringLiteral("True") : QStringLiteral("False")}};
-    query += authQuery();
-    if (report.time)
-        query.emplaceBack(QStringLiteral("time"), QString::number(report.time->toMSecsSinceEpoch()));
-    co_await send(request(QStringLiteral("scrobble"), query, AuthPlace::none));
+    const SubsonicScrobbleForm form = subsonicScrobbleForm(report);
+    co_await send(request(QStringLiteral("scrobble"), form.before + authQuery() + form.after, AuthPlace::none));
 }
 
 // ---- playlists

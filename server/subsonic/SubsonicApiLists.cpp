@@ -23,15 +23,6 @@ const QString kQuotesQuery = QStringLiteral("\"\"");
 
 QString number(qint64 value) { return QString::number(value); }
 
-// The items that could be read; the others are logged and skipped.
-template<typename T>
-QList<T> readable(ItemsRead<T> read)
-{
-    for (const ItemReadFailure& failure : read.failures)
-        logWarning(QStringLiteral("跳过无法读取的条目 %1: %2").arg(failure.itemId, failure.message));
-    return std::move(read.items);
-}
-
 // The number of `elementName` children, read or not: what the server sent.
 qsizetype childCount(XmlNode container, const char* elementName)
 {
@@ -65,11 +56,11 @@ QCoro::Task<PagedResult<Song>> SubsonicApi::fetchSongs(SongsQuery query)
     if (query.random) {
         const SubsonicReply reply =
             co_await call(QStringLiteral("getRandomSongs"), parameter(QStringLiteral("size"), number(query.pageSize)));
-        co_return wholeList(readable(readSubsonicSongs(reply.payload(), config().id())), 1, query.pageSize);
+        co_return wholeList(readableItems(readSubsonicSongs(reply.payload(), config().id())), 1, query.pageSize);
     }
     if (query.favoritesOnly) {
         const SubsonicReply reply = co_await call(QStringLiteral("getStarred"));
-        co_return wholeList(readable(readSubsonicSongs(reply.payload(), config().id())), 1, 0);
+        co_return wholeList(readableItems(readSubsonicSongs(reply.payload(), config().id())), 1, 0);
     }
     if (query.artistId)
         co_return co_await artistTopSongs(*query.artistId, query.page);
@@ -108,7 +99,7 @@ QCoro::Task<PagedResult<Song>> SubsonicApi::songsByGenre(QString genre, int page
                                    {QStringLiteral("count"), number(count)},
                                    {QStringLiteral("offset"), number((pageNumber - 1) * count)}};
     const SubsonicReply reply = co_await call(QStringLiteral("getSongsByGenre"), parameters);
-    co_return wholeList(readable(readSubsonicSongs(reply.payload(), config().id())), pageNumber, count);
+    co_return wholeList(readableItems(readSubsonicSongs(reply.payload(), config().id())), pageNumber, count);
 }
 
 QCoro::Task<PagedResult<Song>> SubsonicApi::artistTopSongs(QString artistId, int pageNumber)
@@ -122,14 +113,14 @@ QCoro::Task<PagedResult<Song>> SubsonicApi::artistTopSongs(QString artistId, int
     const auto reply = co_await callOptional(QStringLiteral("getTopSongs"), parameters);
     QList<Song> songs;
     if (reply)
-        songs = readable(readSubsonicSongs(reply->payload(), config().id()));
+        songs = readableItems(readSubsonicSongs(reply->payload(), config().id()));
     co_return wholeList(std::move(songs), pageNumber, kTopSongsPageSize);
 }
 
 QCoro::Task<PagedResult<Song>> SubsonicApi::fetchAlbumSongs(QString albumId, int pageSize, int pageNumber)
 {
     const SubsonicReply reply = co_await call(QStringLiteral("getAlbum"), idParameter(albumId));
-    co_return wholeList(readable(readSubsonicSongs(reply.payload(), config().id())), pageNumber, pageSize);
+    co_return wholeList(readableItems(readSubsonicSongs(reply.payload(), config().id())), pageNumber, pageSize);
 }
 
 QCoro::Task<std::optional<Song>> SubsonicApi::fetchSong(QString songId)
@@ -148,7 +139,7 @@ QCoro::Task<QList<Song>> SubsonicApi::fetchSimilarSongs(QString songId, int)
     const auto reply = co_await callOptional(QStringLiteral("getSimilarSongs"), parameters);
     if (!reply)
         co_return QList<Song>();
-    co_return readable(readSubsonicSongs(reply->payload(), config().id()));
+    co_return readableItems(readSubsonicSongs(reply->payload(), config().id()));
 }
 
 QCoro::Task<QList<LyricsInfo>> SubsonicApi::fetchLyrics(Song song)
@@ -190,9 +181,9 @@ QCoro::Task<SearchResult> SubsonicApi::searchLibrary(QString query, int artistCo
     const SubsonicReply reply = co_await call(QStringLiteral("search3"), parameters);
     const XmlNode payload = reply.payload();
     SearchResult result;
-    result.artists = readable(readSubsonicArtists(payload, config().id()));
-    result.albums = readable(readSubsonicAlbums(payload, config().id()));
-    result.songs = readable(readSubsonicSongs(payload, config().id()));
+    result.artists = readableItems(readSubsonicArtists(payload, config().id()));
+    result.albums = readableItems(readSubsonicAlbums(payload, config().id()));
+    result.songs = readableItems(readSubsonicSongs(payload, config().id()));
     co_return result;
 }
 
@@ -204,7 +195,7 @@ QCoro::Task<PagedResult<Album>> SubsonicApi::fetchAlbums(AlbumsQuery query)
         co_return page(QList<Album>(), std::nullopt, 1, query.pageSize);
     if (query.artistId) {
         const SubsonicReply reply = co_await call(QStringLiteral("getArtist"), idParameter(*query.artistId));
-        QList<Album> albums = readable(readSubsonicAlbums(reply.payload(), config().id()));
+        QList<Album> albums = readableItems(readSubsonicAlbums(reply.payload(), config().id()));
         const int count = int(albums.size());
         co_return wholeList(std::move(albums), 1, count);
     }
@@ -223,7 +214,7 @@ QCoro::Task<PagedResult<Album>> SubsonicApi::fetchAlbums(AlbumsQuery query)
                                        {QStringLiteral("offset"), number(offset)}};
         const SubsonicReply reply = co_await call(QStringLiteral("getAlbumList2"), parameters);
         const int sent = int(childCount(reply.payload(), "album"));
-        albums += readable(readSubsonicAlbums(reply.payload(), config().id()));
+        albums += readableItems(readSubsonicAlbums(reply.payload(), config().id()));
         offset += sent;
         remaining -= sent;
         if (sent < size)
@@ -251,7 +242,7 @@ QCoro::Task<PagedResult<Artist>> SubsonicApi::fetchArtists(ArtistsQuery query)
     const SubsonicReply reply = co_await call(method);
     QList<Artist> artists;
     for (XmlNode index : reply.payload().children("index"))
-        artists += readable(readSubsonicArtists(index, config().id()));
+        artists += readableItems(readSubsonicArtists(index, config().id()));
     co_return page(std::move(artists), std::nullopt, query.page, 0);
 }
 
@@ -281,7 +272,7 @@ QCoro::Task<std::optional<Artist>> SubsonicApi::fetchArtist(QString artistId)
         artist.biography = elementText(biography);
     else if (const pugi::xml_attribute biography = payload.attribute("biography"))
         artist.biography = QString::fromUtf8(biography.value());
-    for (Artist& similar : readable(readSubsonicArtists(payload, config().id(), "similarArtist")))
+    for (Artist& similar : readableItems(readSubsonicArtists(payload, config().id(), "similarArtist")))
         artist.similarArtists->push_back(std::move(similar));
     co_return artist;
 }
@@ -302,7 +293,7 @@ QCoro::Task<QList<Genre>> SubsonicApi::fetchGenres()
 QCoro::Task<PagedResult<Playlist>> SubsonicApi::fetchPlaylists(int pageSize)
 {
     const SubsonicReply reply = co_await call(QStringLiteral("getPlaylists"));
-    co_return page(readable(readSubsonicPlaylists(reply.payload(), config().id())), std::nullopt, 1, pageSize);
+    co_return page(readableItems(readSubsonicPlaylists(reply.payload(), config().id())), std::nullopt, 1, pageSize);
 }
 
 QCoro::Task<std::optional<Playlist>> SubsonicApi::fetchPlaylist(QString playlistId)

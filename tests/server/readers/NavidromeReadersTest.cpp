@@ -249,3 +249,38 @@ TEST(StructuredLyrics, ConversionAndFailures)
 }
 
 TEST(JsonReply, RejectsText) { EXPECT_THROW(JsonReply(QByteArray("{")), ReplyReadError); }
+
+TEST(NavidromeReaders, RadioStationsGenresAndSimilarArtists)
+{
+    const JsonReply stations(QByteArray(R"([
+        {"id":"r1","name":"Alpha","homePageUrl":"https://a.example","streamUrl":"https://a.example/live",
+         "createdAt":"2024-01-05T10:00:00Z","updatedAt":"2024-01-06T10:00:00Z"},
+        {"id":"r2","name":"Beta","homePageUrl":"https://b.example","streamUrl":"https://b.example/live"},
+        {"id":"r3","name":"Gamma","streamUrl":"https://c.example/live"},
+        {"id":"r4","name":"Delta","homePageUrl":"","streamUrl":"https://d.example/live","createdAt":17}])"));
+    const auto read = readRadioStations(stations.root(), kServer);
+    ASSERT_EQ(read.items.size(), 2);
+    EXPECT_EQ(read.items[0], (RadioStation{QStringLiteral("navidrome"), kServer, QStringLiteral("default"),
+                                           QStringLiteral("r1"), QStringLiteral("Alpha"),
+                                           QStringLiteral("https://a.example"), QStringLiteral("https://a.example/live")}));
+    EXPECT_EQ(read.items[1].name, QStringLiteral("Beta")) << "dates may be absent";
+    ASSERT_EQ(read.failures.size(), 2) << "no home page, and a date that is not text";
+    EXPECT_EQ(read.failures[0].itemId, QStringLiteral("r3"));
+    EXPECT_EQ(read.failures[1].itemId, QStringLiteral("r4"));
+
+    const JsonReply genre(QByteArray(R"({"value":"Jazz","songCount":12,"albumCount":2})"));
+    const Genre jazz = navidromeGenreFromJson(genre.root());
+    EXPECT_EQ(jazz.id, QStringLiteral("Jazz"));
+    EXPECT_EQ(jazz.name, QStringLiteral("Jazz"));
+    EXPECT_EQ(jazz.serverType, QStringLiteral("navidrome"));
+    EXPECT_EQ(jazz.songCount, 12);
+    EXPECT_EQ(jazz.albumCount, 2);
+
+    const JsonReply similar(
+        QByteArray(R"({"id":"ar9","name":"Band","albumCount":3,"artistImageUrl":"https://img.example/ar9"})"));
+    const Artist band = subsonicJsonArtist(similar.root(), kServer);
+    EXPECT_EQ(band.itemId, QStringLiteral("ar9"));
+    EXPECT_EQ(band.albumCount, 3);
+    EXPECT_EQ(band.artistImageUrl, QStringLiteral("https://img.example/ar9"));
+    EXPECT_EQ(band.serverType, QStringLiteral("navidrome"));
+}

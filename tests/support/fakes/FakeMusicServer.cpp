@@ -19,6 +19,11 @@ void FakeMusicServer::route(const QByteArray& method, const QString& path, Handl
     m_routes.insert(QString::fromLatin1(method) + u' ' + path, Route{std::move(handler), false});
 }
 
+void FakeMusicServer::prefixRoute(const QByteArray& method, const QString& prefix, Handler handler)
+{
+    m_prefixRoutes.append({method, prefix, std::move(handler)});
+}
+
 void FakeMusicServer::publicRoute(const QByteArray& method, const QString& path, Handler handler)
 {
     m_routes.insert(QString::fromLatin1(method) + u' ' + path, Route{std::move(handler), true});
@@ -59,17 +64,29 @@ FakeReply FakeMusicServer::dispatch(const RecordedRequest& request)
     auto found = m_routes.find(QString::fromLatin1(request.method) + u' ' + request.path);
     if (found == m_routes.end())
         found = m_routes.find(QStringLiteral("* ") + request.path);
-    if (found == m_routes.end())
-        return FakeReply::text("Not Found", "text/plain", 404);
-    if (found->isPublic)
-        return found->handler(request, Caller{});
+    Route prefixed;
+    if (found == m_routes.end()) {
+        qsizetype longest = -1;
+        for (const auto& [method, prefix, handler] : m_prefixRoutes) {
+            if ((method == "*" || method == request.method) && request.path.startsWith(prefix)
+                && prefix.size() > longest) {
+                longest = prefix.size();
+                prefixed.handler = handler;
+            }
+        }
+        if (!prefixed.handler)
+            return FakeReply::text("Not Found", "text/plain", 404);
+    }
+    const Route& chosen = found != m_routes.end() ? *found : prefixed;
+    if (chosen.isPublic)
+        return chosen.handler(request, Caller{});
     Verdict verdict = authenticate(request);
     if (!verdict.username) {
         ++m_refused;
         return verdict.refusal;
     }
     ++m_accepted;
-    return found->handler(request, Caller{*verdict.username});
+    return chosen.handler(request, Caller{*verdict.username});
 }
 
 } // namespace vantelo::test

@@ -9,6 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <tuple>
 
 namespace vantelo::test {
 
@@ -39,6 +40,9 @@ public:
 
     // A route behind the authentication check ("*" for any method).
     void route(const QByteArray& method, const QString& path, Handler handler);
+    // A route behind the check for every path that starts with `prefix` and
+    // that no exact route takes; the longest matching prefix wins.
+    void prefixRoute(const QByteArray& method, const QString& prefix, Handler handler);
     // A route anyone may call (logins, discovery, ping).
     void publicRoute(const QByteArray& method, const QString& path, Handler handler);
 
@@ -82,6 +86,7 @@ private:
 
     FakeHttpServer m_http;
     QHash<QString, Route> m_routes; // "METHOD path"
+    QList<std::tuple<QByteArray, QString, Handler>> m_prefixRoutes; // method, prefix, handler
     QHash<QString, std::deque<FakeReply>> m_interruptions;
     int m_accepted = 0;
     int m_refused = 0;
