@@ -3,6 +3,7 @@
 #include "app/startup/StateHolderRegistry.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/SharedUiState.h"
+#include "playback/lyrics/translation/LyricsTranslators.h"
 #include "server/http/CustomApiExchange.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/ServerRegistry.h"
@@ -15,6 +16,7 @@ AppContext::AppContext()
       m_sharedUiState(std::make_unique<SharedUiState>()),
       m_customApiExchange(std::make_unique<CapturedCustomApiExchange>()),
       m_outsideHttp(std::make_unique<NativeHttpClientHolder>()),
+      m_translators(std::make_unique<LyricsTranslators>(*m_outsideHttp)),
       m_servers(std::make_unique<ServerRegistry>()),
       m_database(std::make_unique<LibraryDatabase>()),
       m_stateHolders(std::make_unique<StateHolderRegistry>())
