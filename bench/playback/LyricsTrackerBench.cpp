@@ -66,8 +66,7 @@ void loadSettings()
 static void BM_TrackLyricsLine(benchmark::State& state)
 {
     loadSettings();
-    FixedSong source;
-    CurrentLyricsBloc bloc(source, appEventBus());
+    CurrentLyricsBloc bloc(std::make_unique<FixedSong>(), appEventBus());
     const auto reports = positions();
     for (auto _ : state) {
         for (const auto position : reports)

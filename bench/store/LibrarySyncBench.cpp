@@ -172,7 +172,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         SyncSetup setup(server.url());
-        ServerSyncRunner runner(setup.registry, &setup.database);
+        ServerSyncRunner runner(setup.registry, setup.database);
         state.ResumeTiming();
         {
             StallProbe probe;

@@ -6,12 +6,14 @@
 #include "playback/lyrics/LyricsLines.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <variant>
 
 namespace vantelo {
 
 class AppEventBus;
+class PlayerEventStream;
 
 // New current lines, and the lines at the position shifted by the lyric
 // notification offset.
@@ -44,7 +46,13 @@ using CurrentLyricsState = std::variant<CurrentLyricsInitial, CurrentLyricsChang
 class CurrentLyricsBloc : public Bloc<CurrentLyricsEvent, CurrentLyricsState> {
     Q_OBJECT
 public:
-    CurrentLyricsBloc(const CurrentLyricsSource& source, AppEventBus& bus, QObject* parent = nullptr);
+    CurrentLyricsBloc(std::unique_ptr<CurrentLyricsSource> source, AppEventBus& bus, QObject* parent = nullptr);
+
+    // Follows the position and track-information events of the process-wide
+    // player stream until close().
+    void followPlayer(const PlayerEventStream& playerEvents);
+    // Ends both subscriptions, then closes the holder.
+    void close();
 
     // A position report of the player.
     void onPosition(std::chrono::microseconds position);
@@ -64,7 +72,9 @@ private:
     friend std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chrono::microseconds position);
     friend void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds position);
 
-    const CurrentLyricsSource& m_source;
+    std::unique_ptr<CurrentLyricsSource> m_source;
+    QMetaObject::Connection m_positions;
+    QMetaObject::Connection m_tracks;
     AppEventBus& m_bus;
     LyricDisplayLinesCache m_displayLines;
     TrackerMemory m_memory;

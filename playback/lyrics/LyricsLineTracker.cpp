@@ -10,7 +10,7 @@ namespace vantelo {
 void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds position)
 {
     try {
-        if (!holder.m_source.currentSong()) {
+        if (!holder.m_source->currentSong()) {
             holder.add(ChangeCurrentLyricsEvent{});
             return;
         }

@@ -56,7 +56,7 @@ QString endingText(const std::optional<NextSongText>& next)
 
 std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chrono::microseconds position)
 {
-    const std::optional<LyricsSongState> song = holder.m_source.currentSong();
+    const std::optional<LyricsSongState> song = holder.m_source->currentSong();
     if (!song)
         return std::nullopt;
     const std::shared_ptr<const LyricDisplayLineList> shared = holder.m_displayLines.linesFor(song->lyricPair);
@@ -85,7 +85,7 @@ std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chron
     else if (index + 1 < lines.size())
         result.nextLine = nearestText(lines, index + 1, 1);
     else
-        result.nextLine = endingText(holder.m_source.autoNextSong());
+        result.nextLine = endingText(holder.m_source->autoNextSong());
     result.prevLine = nearestText(lines, index - 1, -1);
     result.remainingLyrics = LyricLineRange(shared, index);
     return result;

@@ -75,8 +75,9 @@ protected:
     std::optional<LyricsLines> linesAt(qint64 ms) { return statusLyricText(bloc, std::chrono::milliseconds(ms)); }
 
     QObject context;
-    FakeLyricsSource source;
-    CurrentLyricsBloc bloc{source, appEventBus()};
+    std::unique_ptr<FakeLyricsSource> ownedSource = std::make_unique<FakeLyricsSource>();
+    FakeLyricsSource& source = *ownedSource;
+    CurrentLyricsBloc bloc{std::move(ownedSource), appEventBus()};
     QList<CurrentLyricsState> states;
     QList<LyricsLines> published;
 };
@@ -171,7 +172,7 @@ TEST_F(CurrentLyricsTest, NotificationOffsetLooksAheadOrBehind)
     // Both lookups are compared with the line the holder shows: looking behind,
     // a line reaches the bus only once the holder has moved past it (L3 from 5 s).
     for (const Case& c : {Case{1.5, 1'500, 3'000}, Case{-1.25, 5'250, 3'000}, Case{0.0009, 3'000, 3'000}}) {
-        CurrentLyricsBloc fresh(source, appEventBus());
+        CurrentLyricsBloc fresh(std::make_unique<FakeLyricsSource>(source), appEventBus());
         QList<LyricsLines> bus;
         QObject listener;
         eventsOfType<LyricsLines>().listen(&listener, [&](const LyricsLines& lines) { bus.append(lines); });
