@@ -5,6 +5,7 @@
 #include "core/shell/SharedUiState.h"
 #include "core/storage/CachePaths.h"
 #include "server/covers/CoverFileCache.h"
+#include "playback/lyrics/translation/LyricsTranslators.h"
 #include "server/http/CustomApiExchange.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/proxy/LocalStreamProxy.h"
@@ -19,6 +20,7 @@ AppContext::AppContext()
       m_sharedUiState(std::make_unique<SharedUiState>()),
       m_customApiExchange(std::make_unique<CapturedCustomApiExchange>()),
       m_outsideHttp(std::make_unique<NativeHttpClientHolder>()),
+      m_translators(std::make_unique<LyricsTranslators>(*m_outsideHttp)),
       m_servers(std::make_unique<ServerRegistry>()),
       m_database(std::make_unique<LibraryDatabase>()),
       m_streamProxy(std::make_unique<LocalStreamProxy>()),

@@ -9,6 +9,7 @@ class CapturedCustomApiExchange;
 class CoverFileCache;
 class LibraryDatabase;
 class LocalStreamProxy;
+class LyricsTranslators;
 class NativeHttpClientHolder;
 class PlatformServices;
 class ServerRegistry;
@@ -35,6 +36,8 @@ public:
     // The outside-services HTTP client and the last custom-interface exchange it made.
     NativeHttpClientHolder& outsideHttp() const { return *m_outsideHttp; }
     CapturedCustomApiExchange& customApiExchange() const { return *m_customApiExchange; }
+    // The lyric translators the screens offer, made from the custom API settings.
+    LyricsTranslators& translators() const { return *m_translators; }
     ServerRegistry& servers() const { return *m_servers; }
     // Opened by a start-up step; closed until then.
     LibraryDatabase& database() const { return *m_database; }
@@ -52,6 +55,7 @@ private:
     std::unique_ptr<SharedUiState> m_sharedUiState;
     std::unique_ptr<CapturedCustomApiExchange> m_customApiExchange;
     std::unique_ptr<NativeHttpClientHolder> m_outsideHttp;
+    std::unique_ptr<LyricsTranslators> m_translators;
     std::unique_ptr<ServerRegistry> m_servers;
     std::unique_ptr<LibraryDatabase> m_database;
     std::unique_ptr<LocalStreamProxy> m_streamProxy;

@@ -17,6 +17,7 @@
 #include "core/shell/WindowModeBloc.h"
 #include "core/text/Localization.h"
 #include "library/current/CurrentServerType.h"
+#include "playback/lyrics/translation/LyricsTranslators.h"
 #include "server/http/AppLifecycleObserver.h"
 #include "server/http/CustomApiCapture.h"
 #include "server/http/NativeHttpClientHolder.h"
@@ -100,6 +101,7 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
                                       [&platform] { return readDeviceIdentity(platform.deviceInformation()); });
     Localization::instance().setLanguageSource(&StartupSettings::language);
     Localization::instance().refresh();
+    createTranslators(m_application.context().translators());
     co_return;
 }
 

@@ -182,7 +182,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         SyncSetup setup(server.url(), kind);
-        ServerSyncRunner runner(setup.registry, &setup.database);
+        ServerSyncRunner runner(setup.registry, setup.database);
         state.ResumeTiming();
         {
             StallProbe probe;

@@ -12,6 +12,13 @@ struct LyricsInfo {
     QString plugin;
     QString lyric;
 
+    // "LyricsInfo{title: …, artist: …, id: …, plugin: …, lyric: …}"
+    QString toString() const
+    {
+        return QStringLiteral("LyricsInfo{title: ") + title + QStringLiteral(", artist: ") + artist
+               + QStringLiteral(", id: ") + id + QStringLiteral(", plugin: ") + plugin + QStringLiteral(", lyric: ")
+               + lyric + u'}';
+    }
     bool operator==(const LyricsInfo&) const = default;
 };
 

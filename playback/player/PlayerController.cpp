@@ -446,6 +446,9 @@ QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> re
         }
     }
     const QueueSong* now = currentSong();
+    if (now)
+        loadCurrentSongLyrics(this, m_database, m_lyricsLookup, *now, now->rowId);
+    now = currentSong();
     m_lastSong = now ? std::optional<QueueSong>(*now) : std::nullopt;
     publishAudioInfo();
 }

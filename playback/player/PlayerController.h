@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/events/PlayerEventStream.h"
+#include "playback/lyrics/CurrentSongLyrics.h"
 #include "playback/player/PlayerBackend.h"
 #include "playback/queue/PlayQueue.h"
 
@@ -51,8 +52,11 @@ public:
     QCoro::Task<> skipToIndex(int position);
     QCoro::Task<> switchPlayMode(std::optional<PlayMode> mode = std::nullopt, bool cycle = true);
     QCoro::Task<> switchPlayerBackend(OutputDevice choice);
-    // Reads the current song again (or puts `replacement` in its place) and announces it.
+    // Reads the current song again (or puts `replacement` in its place) and
+    // announces it; its lyrics are loaded alongside, without holding it up.
     QCoro::Task<> queryQueueSongFromDb(std::optional<QueueSong> replacement = std::nullopt);
+    // How songs without lyrics get theirs; none: they stay without.
+    void setLyricsLookup(LyricsLookup lookUp) { m_lyricsLookup = std::move(lookUp); }
     QCoro::Task<> savePlayProgress();
     // At exit: saves even inside the 10 s gap and writes "last_playlist" at once.
     QCoro::Task<> saveOnExit();
@@ -115,6 +119,7 @@ private:
     double m_normalSpeed = 1.0;
     std::optional<QString> m_longAudioSongId;
     std::optional<qint64> m_pendingLongAudioSeconds;
+    LyricsLookup m_lyricsLookup;
 };
 
 } // namespace vantelo

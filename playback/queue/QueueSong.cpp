@@ -20,7 +20,7 @@ void QueueSong::carryRuntimeFieldsFrom(const QueueSong& from)
     coverUrl = from.coverUrl;
     coverImagePath = from.coverImagePath;
     coverColors = from.coverColors;
-    loadedLyrics = from.loadedLyrics;
+    lyricPair = from.lyricPair;
 }
 
 void QueueSong::clearRuntimeFields() { carryRuntimeFieldsFrom(QueueSong{}); }
@@ -48,7 +48,7 @@ QueueSong toQueueSong(const SongEntity& song, bool localFile)
     q.year = song.year.value_or(1970);
     q.starred = song.starred.has_value();
     const std::optional<QString> saved = song.localSong ? song.localSong->savedLyrics : std::nullopt;
-    q.lyrics = saved && !saved->trimmed().isEmpty() ? saved : song.lyric;
+    q.lyric = saved && !saved->trimmed().isEmpty() ? saved : song.lyric;
     q.lyricOffset = song.localSong ? song.localSong->lyricOffset.value_or(0) : 0;
     q.size = song.size;
     q.path = song.path.value_or(QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/lyrics/LrcText.h"
 #include "model/records/Song.h"
 #include "playback/events/PlaybackEnums.h"
 
@@ -33,9 +34,9 @@ struct QueueSong {
     QString extension;
     qint64 year = 1970;
     bool starred = false;
-    std::optional<QString> lyrics;
-    std::optional<QString> loadedLyrics; // runtime, with the lyric pair of the loader
-    qint64 lyricOffset = 0;
+    std::optional<QString> lyric; // LRC text: the server's, or the saved lyrics
+    std::optional<LyricPair> lyricPair; // runtime: `lyric` made ready for display
+    qint64 lyricOffset = 0; // ms added to the position; positive shows lines earlier
     qint64 size = 0;
     QString path;
     std::optional<QString> cachedFilePath;

@@ -1,6 +1,6 @@
 #include "server/readers/StructuredLyrics.h"
 
-#include "core/text/DateFormat.h"
+#include "model/lyrics/LrcTimeTag.h"
 #include "server/readers/ReplyJson.h"
 
 namespace vantelo {
@@ -50,8 +50,7 @@ std::optional<QString> structuredLyricsToLrc(const std::optional<QString>& text)
         const std::optional<qint64> start = json::optInt(line, "start");
         const QString value = json::requiredText(line, "value");
         if (start) {
-            const QDateTime at = QDateTime::fromMSecsSinceEpoch(*start, Qt::UTC);
-            lrc += u'[' + formatDateTimePattern(at, QStringLiteral("mm:ss.SSS")) + QStringLiteral("] ");
+            lrc += lrcTimeTag(*start) + u' ';
         }
         lrc += value + u'\n';
     }

@@ -216,7 +216,7 @@ TEST(QueueSongTest, ConversionFillsTheQueueFields)
     EXPECT_EQ(q.extension, QStringLiteral("b/c"));
     EXPECT_EQ(q.year, 1970);
     EXPECT_EQ(q.duration, std::chrono::seconds(95));
-    EXPECT_EQ(q.lyrics, QStringLiteral("server lyrics")) << "blank saved lyrics give way";
+    EXPECT_EQ(q.lyric, QStringLiteral("server lyrics")) << "blank saved lyrics give way";
     EXPECT_EQ(q.lyricOffset, 250);
     EXPECT_EQ(q.cachedFilePath, QStringLiteral("/cache/x.mp3"));
     EXPECT_EQ(q.coverId, s.rowId);

@@ -242,7 +242,7 @@ TEST(StructuredLyrics, ConversionAndFailures)
     EXPECT_EQ(structuredLyricsToLrc(QStringLiteral("  ")), std::nullopt);
     EXPECT_EQ(structuredLyricsToLrc(QStringLiteral("[]")), std::nullopt);
     EXPECT_EQ(structuredLyricsToLrc(QStringLiteral("[{\"line\":[{\"start\":3723004,\"value\":\"Hour\"}]}]")),
-              QStringLiteral("[02:03.004] Hour\n")); // minutes within the hour
+              QStringLiteral("[62:03.004] Hour\n")); // total minutes
     for (const char* bad : { "not json", "{\"line\":[]}", "[{\"lines\":[]}]",
                              "[{\"line\":[{\"start\":1.5,\"value\":\"x\"}]}]", "[{\"line\":[{\"start\":1}]}]" })
         EXPECT_THROW(structuredLyricsToLrc(QString::fromLatin1(bad)), ReplyReadError) << bad;

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/bloc/Bloc.h"
+#include "playback/lyrics/CurrentLyricsSource.h"
+#include "playback/lyrics/LyricDisplayLines.h"
+#include "playback/lyrics/LyricsLines.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace vantelo {
+
+class AppEventBus;
+class PlayerEventStream;
+
+// New current lines, and the lines at the position shifted by the lyric
+// notification offset.
+struct ChangeCurrentLyricsEvent {
+    std::optional<LyricsLines> lines;
+    std::optional<LyricsLines> linesAhead;
+    // "ChangeCurrentLyricsEvent " and the current line ("null" when none).
+    QString toString() const;
+};
+using CurrentLyricsEvent = std::variant<ChangeCurrentLyricsEvent>;
+
+struct CurrentLyricsInitial {
+    std::optional<LyricsLines> lines;
+    std::optional<LyricsLines> linesAhead;
+    QString toString() const { return QStringLiteral("CurrentLyricsInitial"); }
+    bool operator==(const CurrentLyricsInitial&) const = default;
+};
+struct CurrentLyricsChanged {
+    std::optional<LyricsLines> lines;
+    std::optional<LyricsLines> linesAhead;
+    QString toString() const { return QStringLiteral("CurrentLyricsChanged"); }
+    bool operator==(const CurrentLyricsChanged&) const = default;
+};
+using CurrentLyricsState = std::variant<CurrentLyricsInitial, CurrentLyricsChanged>;
+
+// Follows the player's position and publishes the lyric lines being sung:
+// as its state for the lyric views, and the lines ahead by the notification
+// offset on the application event bus (as LyricsLines) for the status-bar
+// strip and the media session. A state changes only when the line does.
+class CurrentLyricsBloc : public Bloc<CurrentLyricsEvent, CurrentLyricsState> {
+    Q_OBJECT
+public:
+    CurrentLyricsBloc(std::unique_ptr<CurrentLyricsSource> source, AppEventBus& bus, QObject* parent = nullptr);
+
+    // Follows the position and track-information events of the process-wide
+    // player stream until close().
+    void followPlayer(const PlayerEventStream& playerEvents);
+    // Ends both subscriptions, then closes the holder.
+    void close();
+
+    // A position report of the player.
+    void onPosition(std::chrono::microseconds position);
+    // A new track: the lines are cleared until its first line.
+    void onTrackChanged();
+
+    const std::optional<LyricsLines>& currentLines() const;
+
+    // The line tracker's memory: what was last sent to the state and to the bus.
+    // Never cleared, also not when the song changes.
+    struct TrackerMemory {
+        std::optional<LyricsLines> lastLines;
+        std::optional<LyricsLines> lastOffsetLines;
+    };
+
+private:
+    friend std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chrono::microseconds position);
+    friend void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds position);
+
+    std::unique_ptr<CurrentLyricsSource> m_source;
+    QMetaObject::Connection m_positions;
+    QMetaObject::Connection m_tracks;
+    AppEventBus& m_bus;
+    LyricDisplayLinesCache m_displayLines;
+    TrackerMemory m_memory;
+};
+
+} // namespace vantelo

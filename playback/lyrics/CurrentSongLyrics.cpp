@@ -1,0 +1,71 @@
+#include "playback/lyrics/CurrentSongLyrics.h"
+
+#include "core/logging/Log.h"
+#include "playback/player/PlayerController.h"
+#include "store/db/SongQueries.h"
+
+namespace vantelo {
+
+namespace {
+
+bool hasText(const std::optional<QString>& text) { return text && !text->trimmed().isEmpty(); }
+
+QueueSong* currentSongOf(const QPointer<PlayerController>& player)
+{
+    PlayQueue* queue = player ? player->mutableQueue() : nullptr;
+    const std::optional<int> index = queue ? queue->currentSongIndex() : std::nullopt;
+    return index ? &queue->songs[*index] : nullptr;
+}
+
+QCoro::Task<> saveFoundLyrics(LibraryDatabase& database, QString songId, QString lyric)
+{
+    SongQueries queries(database);
+    const std::optional<SongEntity> stored = co_await queries.querySongByKey(songId);
+    if (!stored)
+        co_return;
+    SongEntity withState = co_await queries.ensureLocalSongState(*stored);
+    if (!withState.localSong)
+        co_return;
+    withState.localSong->savedLyrics = std::move(lyric);
+    co_await queries.saveLocalSong(*withState.localSong);
+}
+
+// The lookup's first lyrics, none when it found nothing or failed.
+QCoro::Task<std::optional<QString>> lookUpFirstLyrics(const LyricsLookup& lookUp, QueueSong song)
+{
+    try {
+        const auto [source, found] = co_await lookUp(std::move(song));
+        if (!found.isEmpty() && hasText(found.constFirst().lyric))
+            co_return found.constFirst().lyric;
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("查找歌词失败：") + QString::fromUtf8(error.what()));
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, LibraryDatabase& database, LyricsLookup lookUp,
+                                    QueueSong song, QString songId)
+{
+    const QueueSong* current = currentSongOf(player);
+    if (current && !hasText(current->lyric) && lookUp) {
+        const std::optional<QString> found = co_await lookUpFirstLyrics(lookUp, std::move(song));
+        current = currentSongOf(player);
+        if (found && current && current->rowId == songId && !hasText(current->lyric)) {
+            try {
+                co_await saveFoundLyrics(database, songId, *found);
+            } catch (const std::exception& error) {
+                logError(QStringLiteral("保存歌词失败：") + QString::fromUtf8(error.what()));
+            }
+            // The song may have changed while the lyrics were being saved.
+            QueueSong* now = currentSongOf(player);
+            if (now && now->rowId == songId && !hasText(now->lyric))
+                now->lyric = found;
+        }
+    }
+    if (QueueSong* now = currentSongOf(player))
+        now->lyricPair = hasText(now->lyric) ? std::optional(lyricsToLrcText(*now->lyric)) : std::nullopt;
+}
+
+} // namespace vantelo

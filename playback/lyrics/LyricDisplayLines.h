@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/lyrics/LrcText.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace vantelo {
+
+// One line of lyrics as the lyric views show it: the main text, its
+// translation (empty when none) and the time it is current, [start, end).
+struct LyricDisplayLine {
+    QString main;
+    QString extra;
+    qint64 start = 0; // milliseconds
+    qint64 end = 0;
+
+    // "LyricDisplayLine{start: …, end: …, main: …, extra: …}"
+    QString toString() const;
+    bool operator==(const LyricDisplayLine&) const = default;
+};
+
+using LyricDisplayLineList = QList<LyricDisplayLine>;
+
+// The display lines of a lyric pair: one per timed text of the main text, in
+// time order, each with the translation at its time; a line ends where the
+// next one starts, the last one 5,000 ms after its start. No timed lines (or
+// no pair): none.
+LyricDisplayLineList buildLyricDisplayLines(const LyricPair& pair);
+
+// Keeps the display lines of the last lyric pair asked for, so following the
+// position does not rebuild them at every report.
+class LyricDisplayLinesCache {
+public:
+    std::shared_ptr<const LyricDisplayLineList> linesFor(const std::optional<LyricPair>& pair);
+
+private:
+    std::optional<LyricPair> m_pair;
+    std::shared_ptr<const LyricDisplayLineList> m_lines;
+};
+
+} // namespace vantelo

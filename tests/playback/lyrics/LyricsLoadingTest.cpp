@@ -1,0 +1,163 @@
+#include "../player/PlaybackHarness.h"
+
+#include "core/settings/CustomContentSettings.h"
+#include "core/settings/GestureSettings.h"
+#include "core/settings/LyricsSettings.h"
+#include "core/settings/ThemeSettings.h"
+#include "playback/lyrics/CurrentLyricsBloc.h"
+#include "playback/lyrics/QueueLyricsSource.h"
+#include "tests/server/core/LoggedLines.h"
+
+#include "core/time/Delay.h"
+
+#include <stdexcept>
+
+namespace vantelo::test {
+namespace {
+
+using LookupResult = std::pair<LyricsSource, QList<LyricsInfo>>;
+
+LookupResult found(const QString& lyric)
+{
+    return {LyricsSource::server, {LyricsInfo{{}, {}, QStringLiteral("1"), QStringLiteral("Server API"), lyric}}};
+}
+
+class LyricsLoadingTest : public PlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackFixture::SetUp();
+        themeSettingsHolder().set(ThemeSettings{});
+        lyricsSettingsHolder().set(LyricsSettings{});
+        gestureSettingsHolder().set(GestureSettings{});
+        customContentSettingsHolder().set(CustomContentSettings{});
+    }
+    void TearDown() override
+    {
+        PlaybackFixture::TearDown();
+        themeSettingsHolder().clear();
+        lyricsSettingsHolder().clear();
+        gestureSettingsHolder().clear();
+        customContentSettingsHolder().clear();
+    }
+
+    // Stored songs of `seconds` each (long enough not to end during a test), with their own lyrics where given.
+    QList<QueueSong> storeSongsWithLyrics(const QList<std::pair<QString, std::optional<QString>>>& songs, double seconds)
+    {
+        QList<SongEntity> entities;
+        for (const auto& [name, lyric] : songs) {
+            SongEntity s = song(name, name);
+            s.duration = qint64(seconds);
+            s.lyric = lyric;
+            s.localSong->cachedFilePath = SoxAudio::instance().file(name + QStringLiteral(".wav"), seconds);
+            entities.append(s);
+        }
+        awaitTask(SongQueries(database).saveSongsWithLocalState(entities));
+        QList<QueueSong> queued;
+        for (const SongEntity& s : entities)
+            queued.append(toQueueSong(s));
+        return queued;
+    }
+    void play(const QList<QueueSong>& songs)
+    {
+        awaitTask(controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all)));
+    }
+    std::optional<QString> savedLyricsOf(const QString& rowId)
+    {
+        const std::optional<LocalSong> local = awaitTask(SongQueries(database).queryLocalSongById(rowId));
+        return local ? local->savedLyrics : std::nullopt;
+    }
+
+    QStringList lookedUp; // titles, in order
+};
+
+} // namespace
+
+TEST_F(LyricsLoadingTest, ServerLyricsNeedNoLookupAndAFoundOneIsSaved)
+{
+    start({{"ao", "null"}});
+    controller->setLyricsLookup([this](QueueSong song) -> QCoro::Task<LookupResult> {
+        lookedUp << song.title;
+        co_return found(QStringLiteral("[00:01.00]found\n[00:01.00]找到"));
+    });
+    const QList<QueueSong> songs = storeSongsWithLyrics(
+        {{"own", QStringLiteral("[00:02.00]mine")}, {"bare", std::nullopt}}, 5);
+
+    play(songs);
+    ASSERT_TRUE(waitUntil([&] { return controller->currentSong()->lyricPair.has_value(); }));
+    EXPECT_EQ(controller->currentSong()->lyricPair, (LyricPair{QStringLiteral("[00:02.000]mine"), QString()}));
+    EXPECT_TRUE(lookedUp.isEmpty());
+
+    awaitTask(controller->skipToNext(true));
+    ASSERT_TRUE(waitUntil([&] { return controller->currentSong()->lyricPair.has_value(); }));
+    EXPECT_EQ(lookedUp, QStringList{"bare"});
+    EXPECT_EQ(controller->currentSong()->lyric, QStringLiteral("[00:01.00]found\n[00:01.00]找到"));
+    EXPECT_EQ(controller->currentSong()->lyricPair,
+              (LyricPair{QStringLiteral("[00:01.000]found"), QStringLiteral("[00:01.000]找到")}));
+    EXPECT_EQ(savedLyricsOf(songs[1].rowId), QStringLiteral("[00:01.00]found\n[00:01.00]找到"));
+}
+
+TEST_F(LyricsLoadingTest, ALateLookupIsDroppedAndAFailingOneIsLogged)
+{
+    LoggedLines log;
+    start({{"ao", "null"}});
+    bool released = false;
+    QStringList answered;
+    controller->setLyricsLookup([this, &released, &answered](QueueSong song) -> QCoro::Task<LookupResult> {
+        lookedUp << song.title;
+        while (song.title == QLatin1String("slow") && !released)
+            co_await delayFor(std::chrono::milliseconds(5));
+        if (song.title == QLatin1String("broken"))
+            throw std::runtime_error("lyrics service down");
+        answered << song.title;
+        co_return found(QStringLiteral("[00:01.00]") + song.title);
+    });
+    const QList<QueueSong> songs = storeSongsWithLyrics({{"slow", std::nullopt}, {"broken", std::nullopt}, {"fine", std::nullopt}}, 5);
+
+    play(songs);
+    ASSERT_TRUE(waitUntil([&] { return lookedUp.size() == 1; }));
+    awaitTask(controller->skipToNext(true));
+    ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("查找歌词失败：lyrics service down")); }));
+    released = true;
+    ASSERT_TRUE(waitUntil([&] { return answered.contains(QStringLiteral("slow")); }));
+    drainEvents();
+    EXPECT_EQ(controller->currentSong()->title, QStringLiteral("broken"));
+    EXPECT_FALSE(controller->currentSong()->lyric);
+    EXPECT_FALSE(controller->currentSong()->lyricPair);
+    EXPECT_FALSE(savedLyricsOf(songs[0].rowId));
+
+    awaitTask(controller->skipToNext(true));
+    ASSERT_TRUE(waitUntil([&] { return controller->currentSong()->lyricPair.has_value(); }));
+    EXPECT_EQ(controller->currentSong()->lyricPair->main, QStringLiteral("[00:01.000]fine"));
+    EXPECT_EQ(lookedUp, (QStringList{"slow", "broken", "fine"}));
+}
+
+// The current line follows the positions of real timed playback.
+TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
+{
+    start({{"ao", "null"}});
+    CurrentLyricsBloc lyrics(std::make_unique<QueueLyricsSource>(*controller), appEventBus());
+    lyrics.followPlayer(playerEvents);
+    QStringList shown;
+    QList<LyricsLines> ahead;
+    QObject context;
+    lyrics.listen(&context, [&](const CurrentLyricsState& state) {
+        const auto& lines = std::visit([](const auto& s) { return s.lines; }, state);
+        if (lines && lines->currentLine)
+            shown << *lines->currentLine;
+    });
+    eventsOfType<LyricsLines>().listen(&context, [&](const LyricsLines& lines) { ahead << lines; });
+    lyricsSettings().lyricsNotificationOffset = 0.3;
+
+    const QList<QueueSong> songs =
+        storeSongsWithLyrics({{"sung", QStringLiteral("[00:00.40]one\n[00:01.00]two\n[00:01.60]three")}}, 2.4);
+    play(songs);
+    ASSERT_TRUE(waitUntil([&] { return shown.contains(QStringLiteral("three")); }, 10000));
+    EXPECT_EQ(shown, (QStringList{"one", "two", "three"}));
+    ASSERT_GE(ahead.size(), 3);
+    EXPECT_EQ(ahead[0].currentLine, QStringLiteral("one"));
+    EXPECT_EQ(ahead.constLast().currentLine, QStringLiteral("three"));
+    EXPECT_EQ(ahead.constLast().songId, songs[0].rowId);
+}
+
+} // namespace vantelo::test
