@@ -330,7 +330,7 @@ class RunnerDestroyedMidRun : public LibrarySync, public ::testing::WithParamInt
 TEST_P(RunnerDestroyedMidRun, LeavesTheRunBehind)
 {
     fillLibrary(1100);
-    auto doomed = std::make_unique<ServerSyncRunner>(registry, &database);
+    auto doomed = std::make_unique<ServerSyncRunner>(registry, database);
     const int destroyAtPage = GetParam();
     library.onRequest = [&](const QString& operation, int page) {
         if (operation == QStringLiteral("getSongs") && page == destroyAtPage)
