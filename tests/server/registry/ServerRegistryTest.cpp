@@ -29,10 +29,14 @@ protected:
     }
 
     // The servers whose ping reached the fake server (pings run side by side,
-    // so in no particular order).
-    QStringList pinged()
+    // so in no particular order), once `expected` pings arrived. Without an
+    // expected count no round was due, so none may have started.
+    QStringList pinged(int expected = 0)
     {
-        test::waitUntil([] { return false; }, 150);
+        if (expected == 0)
+            test::drainEvents();
+        else
+            test::waitUntil([&] { return server.requests().size() >= expected; });
         QStringList ids;
         for (const auto& request : server.requests())
             ids.append(request.path.section(QLatin1Char('/'), 1, 1));
@@ -70,9 +74,9 @@ TEST_F(RegistryTest, KeepAlivePingsChosenLinesOfSessionKindsEveryMinute)
     clock->advance(59s);
     EXPECT_TRUE(pinged().isEmpty());
     clock->advance(1s);
-    EXPECT_EQ(pinged(), (QStringList{"as", "nav"}));
+    EXPECT_EQ(pinged(2), (QStringList{"as", "nav"}));
     clock->advance(60s);
-    EXPECT_EQ(pinged(), (QStringList{"as", "nav"}));
+    EXPECT_EQ(pinged(2), (QStringList{"as", "nav"}));
 
     // Attaching again replaces the timer: one round per minute, not two.
     emby->api()->setLineChosen(true);
@@ -80,7 +84,7 @@ TEST_F(RegistryTest, KeepAlivePingsChosenLinesOfSessionKindsEveryMinute)
     clock->advance(30s);
     EXPECT_TRUE(pinged().isEmpty());
     clock->advance(30s);
-    EXPECT_EQ(pinged(), (QStringList{"as", "emby", "nav"}));
+    EXPECT_EQ(pinged(3), (QStringList{"as", "emby", "nav"}));
     registry.detachClientDevice();
 }
 
