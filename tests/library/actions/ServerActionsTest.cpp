@@ -159,7 +159,11 @@ protected:
         return test::awaitTask(SongQueries(database).querySongByServerItemId(QStringLiteral("S1"), itemId))->starred;
     }
     // Lets the bus deliver what was published.
-    static void settle() { test::waitUntil([] { return false; }, 50); }
+    static void settle()
+    {
+        test::drainEvents(); // the publish is queued ...
+        test::drainEvents(); // ... and its delivery may queue the handler's own work
+    }
 
     test::TempAppDirs dirs;
     test::ScopedFakeClock clock;

@@ -113,7 +113,7 @@ TEST_F(PlaybackFixture, RefusedOpensAreRetriedFourTimesWithGrowingWaitsThenPlayb
     EXPECT_EQ(ToastCenter::instance().messageAt(0), msg::playbackFailed.text());
     EXPECT_FALSE(local->wantPlaying());
     clock->advance(10s);
-    test::waitUntil([] { return false; }, 100);
+    test::drainEvents();
     EXPECT_EQ(addresses.opens, LocalPlayer::kMaxReopens + 1);
     ToastCenter::instance().clear();
 }
