@@ -23,7 +23,33 @@ void ReplyNews::await_suspend(std::coroutine_handle<> handle)
                  << QObject::connect(reply, &QNetworkReply::finished, reply, wake);
 }
 
-ConnectDeadline::ConnectDeadline(QNetworkReply* reply, Clock::Duration timeout) : m_clock(&Clock::instance())
+ReplyDeadline::ReplyDeadline(QNetworkReply* reply) : m_reply(reply), m_clock(&Clock::instance()) {}
+
+ReplyDeadline::~ReplyDeadline() { disarm(); }
+
+void ReplyDeadline::arm(Clock::Duration timeout)
+{
+    if (m_timer != 0)
+        m_clock->cancel(m_timer);
+    m_timer = m_clock->schedule(timeout, m_reply, [this] {
+        m_timer = 0;
+        m_expired = true;
+        m_reply->abort();
+    });
+}
+
+void ReplyDeadline::disarm()
+{
+    if (m_timer != 0) {
+        m_clock->cancel(m_timer);
+        m_timer = 0;
+    }
+    for (const auto& connection : m_connections)
+        QObject::disconnect(connection);
+    m_connections.clear();
+}
+
+ConnectDeadline::ConnectDeadline(QNetworkReply* reply, Clock::Duration timeout) : ReplyDeadline(reply)
 {
     if (timeout <= Clock::Duration::zero())
         return;
@@ -34,60 +60,18 @@ ConnectDeadline::ConnectDeadline(QNetworkReply* reply, Clock::Duration timeout) 
                          if (sent > 0)
                              disarm();
                      });
-    m_timer = m_clock->schedule(timeout, reply, [this, reply] {
-        m_timer = 0;
-        m_expired = true;
-        reply->abort();
-    });
+    arm(timeout);
 }
 
-ConnectDeadline::~ConnectDeadline() { disarm(); }
-
-void ConnectDeadline::disarm()
-{
-    if (m_timer != 0) {
-        m_clock->cancel(m_timer);
-        m_timer = 0;
-    }
-    for (const auto& connection : m_connections)
-        QObject::disconnect(connection);
-    m_connections.clear();
-}
-
-IdleDeadline::IdleDeadline(QNetworkReply* reply, Clock::Duration timeout)
-    : m_reply(reply), m_clock(&Clock::instance()), m_timeout(timeout)
+IdleDeadline::IdleDeadline(QNetworkReply* reply, Clock::Duration timeout) : ReplyDeadline(reply)
 {
     if (timeout <= Clock::Duration::zero())
         return;
-    auto activity = [this] { arm(); };
+    auto activity = [this, timeout] { arm(timeout); };
     m_connections << QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, activity)
                   << QObject::connect(reply, &QNetworkReply::readyRead, reply, activity)
                   << QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity);
-    arm();
-}
-
-IdleDeadline::~IdleDeadline() { disarm(); }
-
-void IdleDeadline::arm()
-{
-    if (m_timer != 0)
-        m_clock->cancel(m_timer);
-    m_timer = m_clock->schedule(m_timeout, m_reply, [this] {
-        m_timer = 0;
-        m_expired = true;
-        m_reply->abort();
-    });
-}
-
-void IdleDeadline::disarm()
-{
-    if (m_timer != 0) {
-        m_clock->cancel(m_timer);
-        m_timer = 0;
-    }
-    for (const auto& connection : m_connections)
-        QObject::disconnect(connection);
-    m_connections.clear();
+    arm(timeout);
 }
 
 } // namespace vantelo

@@ -21,49 +21,46 @@ private:
     QPointer<QNetworkReply> m_reply;
 };
 
-// The connect time-out of one reply: aborts it unless the request is on its
-// way (sent, or its upload started, or an answer began) in time. A slow
-// answer or body is never cut off.
-class ConnectDeadline {
+// One timer of a reply on the injectable clock that aborts the reply when it
+// runs out, and the reply's signals that move or end it.
+class ReplyDeadline {
 public:
-    ConnectDeadline(QNetworkReply* reply, Clock::Duration timeout);
-    ~ConnectDeadline();
-    ConnectDeadline(const ConnectDeadline&) = delete;
-    ConnectDeadline& operator=(const ConnectDeadline&) = delete;
+    ~ReplyDeadline();
+    ReplyDeadline(const ReplyDeadline&) = delete;
+    ReplyDeadline& operator=(const ReplyDeadline&) = delete;
 
     bool expired() const { return m_expired; }
     void disarm();
+
+protected:
+    explicit ReplyDeadline(QNetworkReply* reply);
+    // Starts the timer anew.
+    void arm(Clock::Duration timeout);
+
+    QNetworkReply* m_reply;
+    QList<QMetaObject::Connection> m_connections;
 
 private:
     Clock* m_clock;
     Clock::TimerId m_timer = 0;
     bool m_expired = false;
-    QList<QMetaObject::Connection> m_connections;
+};
+
+// The connect time-out of one reply: aborts it unless the request is on its
+// way (sent, or its upload started, or an answer began) in time. A slow
+// answer or body is never cut off by it.
+class ConnectDeadline : public ReplyDeadline {
+public:
+    ConnectDeadline(QNetworkReply* reply, Clock::Duration timeout);
 };
 
 // The idle time-out of one reply: aborts it when nothing arrives (status,
-// headers or body bytes) and nothing is sent for `timeout` on the injectable
-// clock; every arrival starts the wait anew. A server that accepts a request
-// and then stalls fails it instead of holding it forever.
-class IdleDeadline {
+// headers or body bytes) and nothing is sent for `timeout`; every arrival
+// starts the wait anew. A server that accepts a request and then stalls
+// fails it instead of holding it forever.
+class IdleDeadline : public ReplyDeadline {
 public:
     IdleDeadline(QNetworkReply* reply, Clock::Duration timeout);
-    ~IdleDeadline();
-    IdleDeadline(const IdleDeadline&) = delete;
-    IdleDeadline& operator=(const IdleDeadline&) = delete;
-
-    bool expired() const { return m_expired; }
-    void disarm();
-
-private:
-    void arm();
-
-    QNetworkReply* m_reply;
-    Clock* m_clock;
-    Clock::Duration m_timeout;
-    Clock::TimerId m_timer = 0;
-    bool m_expired = false;
-    QList<QMetaObject::Connection> m_connections;
 };
 
 } // namespace vantelo

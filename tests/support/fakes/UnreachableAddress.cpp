@@ -10,17 +10,35 @@
 
 namespace vantelo::test {
 
-UnreachableAddress::UnreachableAddress()
+namespace {
+
+// A TCP socket bound to 127.0.0.1 on a port the system chose; `address`
+// receives the full address.
+int boundLoopbackSocket(sockaddr_in& address)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    address = sockaddr_in{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(m_listener, 0);
+    ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    return socket;
+}
+
+QUrl loopbackUrl(quint16 port, const QString& path)
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(path));
+}
+
+} // namespace
+
+UnreachableAddress::UnreachableAddress()
+{
+    sockaddr_in address;
+    m_listener = boundLoopbackSocket(address);
+    ::listen(m_listener, 0);
     m_port = ntohs(address.sin_port);
     // Fill the accept queue; it is never drained. The queue is full once a
     // filler's connection is established: wait for that event, not a time.
@@ -41,31 +59,19 @@ UnreachableAddress::~UnreachableAddress()
     ::close(m_listener);
 }
 
-QUrl UnreachableAddress::url(const QString& path) const
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path));
-}
+QUrl UnreachableAddress::url(const QString& path) const { return loopbackUrl(m_port, path); }
 
 RefusingAddress::RefusingAddress()
 {
     // Bound but never listening: connections are refused, and the port stays
     // ours for the test, so no other process can take it meanwhile.
-    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+    sockaddr_in address;
+    m_socket = boundLoopbackSocket(address);
     m_port = ntohs(address.sin_port);
 }
 
 RefusingAddress::~RefusingAddress() { ::close(m_socket); }
 
-QUrl RefusingAddress::url(const QString& path) const
-{
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path));
-}
+QUrl RefusingAddress::url(const QString& path) const { return loopbackUrl(m_port, path); }
 
 } // namespace vantelo::test
