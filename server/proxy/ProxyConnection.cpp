@@ -26,6 +26,9 @@ ProxyConnection::ProxyConnection(QTcpSocket* socket, RequestHandler handler, QOb
     : QObject(parent), m_socket(socket), m_handler(std::move(handler))
 {
     m_socket->setParent(this);
+    // The head and the body go out in separate writes; without this the body
+    // would wait for the client's delayed acknowledgement.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QTcpSocket::readyRead, this, &ProxyConnection::readRequest);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &ProxyConnection::pump);
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
