@@ -35,9 +35,10 @@ LyricPair translatedLyric()
 
 class FixedSong : public CurrentLyricsSource {
 public:
-    std::optional<LyricsSongState> currentSong() const override { return song; }
+    std::optional<LyricsSongView> currentSong() const override { return LyricsSongView{songId, lyricPair, 0}; }
     std::optional<NextSongText> autoNextSong() const override { return std::nullopt; }
-    LyricsSongState song{QStringLiteral("bench"), translatedLyric(), 0};
+    QString songId = QStringLiteral("bench");
+    std::optional<LyricPair> lyricPair = translatedLyric();
 };
 
 std::vector<std::chrono::microseconds> positions()

@@ -14,6 +14,7 @@ namespace vantelo {
 
 class AppEventBus;
 class PlayerEventStream;
+struct LyricLineAt;
 
 // New current lines, and the lines at the position shifted by the lyric
 // notification offset.
@@ -69,6 +70,9 @@ public:
     };
 
 private:
+    friend std::optional<LyricLineAt> statusLyricLine(CurrentLyricsBloc& holder, const LyricsSongView& song,
+                                                             std::chrono::microseconds position);
+    friend LyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at);
     friend std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chrono::microseconds position);
     friend void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds position);
 

@@ -7,10 +7,11 @@
 
 namespace vantelo {
 
-// What the current lyric line needs of the song being played.
-struct LyricsSongState {
-    QString songId;
-    std::optional<LyricPair> lyricPair;
+// What the current lyric line needs of the song being played, read in place
+// (it is asked at every position report); valid until the queue changes.
+struct LyricsSongView {
+    const QString& songId;
+    const std::optional<LyricPair>& lyricPair;
     qint64 lyricOffset = 0; // milliseconds added to the position; positive shows lines earlier
 };
 
@@ -26,7 +27,7 @@ class CurrentLyricsSource {
 public:
     virtual ~CurrentLyricsSource() = default;
     // None while no queue is restored.
-    virtual std::optional<LyricsSongState> currentSong() const = 0;
+    virtual std::optional<LyricsSongView> currentSong() const = 0;
     virtual std::optional<NextSongText> autoNextSong() const = 0;
 };
 

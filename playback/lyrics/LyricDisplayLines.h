@@ -34,7 +34,7 @@ LyricDisplayLineList buildLyricDisplayLines(const LyricPair& pair);
 // position does not rebuild them at every report.
 class LyricDisplayLinesCache {
 public:
-    std::shared_ptr<const LyricDisplayLineList> linesFor(const std::optional<LyricPair>& pair);
+    const std::shared_ptr<const LyricDisplayLineList>& linesFor(const std::optional<LyricPair>& pair);
 
 private:
     std::optional<LyricPair> m_pair;

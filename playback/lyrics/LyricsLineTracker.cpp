@@ -10,21 +10,32 @@ namespace vantelo {
 void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds position)
 {
     try {
-        if (!holder.m_source->currentSong()) {
+        const std::optional<LyricsSongView> song = holder.m_source->currentSong();
+        if (!song) {
             holder.add(ChangeCurrentLyricsEvent{});
             return;
         }
-        const std::optional<LyricsLines> lines = statusLyricText(holder, position);
+        // Both lines are looked up before anything is sent; lines are only made
+        // when they may differ from what was sent last.
+        const std::optional<LyricLineAt> lineAt = statusLyricLine(holder, *song, position);
         // Truncated toward zero: 0.0009 s is no offset at all.
         const auto offset = std::chrono::milliseconds(static_cast<qint64>(lyricsSettings().lyricsNotificationOffset * 1000.0));
-        const std::optional<LyricsLines> offsetLines = statusLyricText(holder, position + offset);
+        const std::optional<LyricLineAt> aheadAt = statusLyricLine(holder, *song, position + offset);
 
         CurrentLyricsBloc::TrackerMemory& memory = holder.m_memory;
-        if (lines && lines != memory.lastLines) {
-            memory.lastLines = lines;
-            holder.add(ChangeCurrentLyricsEvent{lines, offsetLines});
+        const bool linesMayDiffer = lineAt && !isSameLine(memory.lastLines, *song, *lineAt);
+        const bool aheadMayDiffer = aheadAt && !isSameLine(memory.lastOffsetLines, *song, *aheadAt);
+        std::optional<LyricsLines> offsetLines;
+        if (aheadAt && (linesMayDiffer || aheadMayDiffer))
+            offsetLines = lyricsLinesAt(holder, *song, *aheadAt);
+        if (linesMayDiffer) {
+            LyricsLines lines = lyricsLinesAt(holder, *song, *lineAt);
+            if (lines != memory.lastLines) {
+                memory.lastLines = lines;
+                holder.add(ChangeCurrentLyricsEvent{std::move(lines), offsetLines});
+            }
         }
-        if (offsetLines && offsetLines != memory.lastOffsetLines) {
+        if (aheadMayDiffer && offsetLines != memory.lastOffsetLines) {
             memory.lastOffsetLines = offsetLines;
             holder.m_bus.publishEvent(*offsetLines);
         }

@@ -19,6 +19,7 @@ public:
     bool isEmpty() const { return size() == 0; }
     const LyricDisplayLine& operator[](qsizetype i) const { return (*m_lines)[m_from + i]; }
     LyricDisplayLineList toList() const;
+    bool sharesLines(const std::shared_ptr<const LyricDisplayLineList>& lines) const { return m_lines == lines; }
 
     // "[LyricDisplayLine{…}, …]"
     QString toString() const;

@@ -4,12 +4,12 @@
 
 namespace vantelo {
 
-std::optional<LyricsSongState> QueueLyricsSource::currentSong() const
+std::optional<LyricsSongView> QueueLyricsSource::currentSong() const
 {
     const QueueSong* song = m_player.currentSong();
     if (!song)
         return std::nullopt;
-    return LyricsSongState{song->rowId, song->lyricPair, song->lyricOffset};
+    return LyricsSongView{song->rowId, song->lyricPair, song->lyricOffset};
 }
 
 std::optional<NextSongText> QueueLyricsSource::autoNextSong() const

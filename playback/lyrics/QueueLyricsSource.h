@@ -10,7 +10,7 @@ class PlayerController;
 class QueueLyricsSource final : public CurrentLyricsSource {
 public:
     explicit QueueLyricsSource(const PlayerController& player) : m_player(player) {}
-    std::optional<LyricsSongState> currentSong() const override;
+    std::optional<LyricsSongView> currentSong() const override;
     std::optional<NextSongText> autoNextSong() const override;
 
 private:

@@ -12,7 +12,10 @@ namespace {
 
 constexpr qsizetype kShortLyricsLines = 5;
 
-bool isBlankLine(const QString& text) { return text.trimmed().isEmpty(); }
+bool isBlankLine(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
 
 // The first line with start <= time < end; when none holds the time, the last
 // line for a time after its end, else the first line.
@@ -56,25 +59,47 @@ QString endingText(const std::optional<NextSongText>& next)
 
 std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chrono::microseconds position)
 {
-    const std::optional<LyricsSongState> song = holder.m_source->currentSong();
-    if (!song)
-        return std::nullopt;
-    const std::shared_ptr<const LyricDisplayLineList> shared = holder.m_displayLines.linesFor(song->lyricPair);
-    const LyricDisplayLineList& lines = *shared;
-    if (lines.isEmpty() || (lyricsSettings().ignoreShortLyrics && lines.size() < kShortLyricsLines))
+    const std::optional<LyricsSongView> song = holder.m_source->currentSong();
+    return song ? statusLyricText(holder, *song, position) : std::nullopt;
+}
+
+std::optional<LyricLineAt> statusLyricLine(CurrentLyricsBloc& holder, const LyricsSongView& song,
+                                           std::chrono::microseconds position)
+{
+    const std::shared_ptr<const LyricDisplayLineList>& lines = holder.m_displayLines.linesFor(song.lyricPair);
+    if (lines->isEmpty() || (lyricsSettings().ignoreShortLyrics && lines->size() < kShortLyricsLines))
         return std::nullopt;
     const qint64 time = std::chrono::duration_cast<std::chrono::milliseconds>(position).count();
     if (time <= 0)
         return std::nullopt;
-    const qsizetype index = lineIndexAt(lines, time + song->lyricOffset);
+    const qsizetype index = lineIndexAt(*lines, time + song.lyricOffset);
     const std::optional<LyricsLines>& shown = holder.currentLines();
     if (shown && shown->index == index)
         return std::nullopt;
+    return LyricLineAt{&lines, index};
+}
 
+bool isSameLine(const std::optional<LyricsLines>& lines, const LyricsSongView& song, const LyricLineAt& at)
+{
+    return lines && lines->index == at.index && lines->songId == song.songId
+           && lines->remainingLyrics.sharesLines(*at.lines);
+}
+
+std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, const LyricsSongView& song,
+                                           std::chrono::microseconds position)
+{
+    const std::optional<LyricLineAt> at = statusLyricLine(holder, song, position);
+    return at ? std::optional(lyricsLinesAt(holder, song, *at)) : std::nullopt;
+}
+
+LyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at)
+{
+    const LyricDisplayLineList& lines = **at.lines;
+    const qsizetype index = at.index;
     const LyricDisplayLine& current = lines[index];
     LyricsLines result;
     result.index = int(index);
-    result.songId = song->songId;
+    result.songId = song.songId;
     if (!isBlankLine(current.main)) {
         result.currentLine = current.main;
         if (!current.extra.isEmpty())
@@ -87,7 +112,7 @@ std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chron
     else
         result.nextLine = endingText(holder.m_source->autoNextSong());
     result.prevLine = nearestText(lines, index - 1, -1);
-    result.remainingLyrics = LyricLineRange(shared, index);
+    result.remainingLyrics = LyricLineRange(*at.lines, index);
     return result;
 }
 

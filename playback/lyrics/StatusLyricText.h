@@ -8,5 +8,20 @@ namespace vantelo {
 // or none when there is nothing new: no song, no lines, short lyrics ignored,
 // a position of 0 ms or less, or the line the holder already shows.
 std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chrono::microseconds position);
+// The display line at a position, under the same rules as statusLyricText.
+struct LyricLineAt {
+    const std::shared_ptr<const LyricDisplayLineList>* lines;
+    qsizetype index;
+};
+std::optional<LyricLineAt> statusLyricLine(CurrentLyricsBloc& holder, const LyricsSongView& song,
+                                           std::chrono::microseconds position);
+// The lines at a display line.
+LyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at);
+// Whether `lines` were made at that very line (same song, display lines and index).
+bool isSameLine(const std::optional<LyricsLines>& lines, const LyricsSongView& song, const LyricLineAt& at);
+
+// statusLyricText for the current song already read.
+std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, const LyricsSongView& song,
+                                           std::chrono::microseconds position);
 
 } // namespace vantelo

@@ -21,15 +21,22 @@ namespace {
 
 class FakeLyricsSource : public CurrentLyricsSource {
 public:
-    std::optional<LyricsSongState> currentSong() const override
+    std::optional<LyricsSongView> currentSong() const override
     {
         if (failing)
             throw std::runtime_error("queue unreadable");
-        return song;
+        if (!song)
+            return std::nullopt;
+        return LyricsSongView{song->songId, song->lyricPair, song->lyricOffset};
     }
     std::optional<NextSongText> autoNextSong() const override { return next; }
 
-    std::optional<LyricsSongState> song;
+    struct Song {
+        QString songId;
+        std::optional<LyricPair> lyricPair;
+        qint64 lyricOffset = 0;
+    };
+    std::optional<Song> song;
     std::optional<NextSongText> next;
     bool failing = false;
 };
@@ -49,7 +56,7 @@ protected:
         lyricsSettingsHolder().set(LyricsSettings{});
         gestureSettingsHolder().set(GestureSettings{});
         customContentSettingsHolder().set(CustomContentSettings{});
-        source.song = LyricsSongState{QStringLiteral("s1"), fiveLines(), 0};
+        source.song = FakeLyricsSource::Song{QStringLiteral("s1"), fiveLines(), 0};
         bloc.listen(&context, [this](const CurrentLyricsState& state) { states.append(state); });
         eventsOfType<LyricsLines>().listen(&context, [this](const LyricsLines& lines) { published.append(lines); });
     }
@@ -201,7 +208,7 @@ TEST_F(CurrentLyricsTest, NoSongOrANewTrackClearsTheLinesButNotTheMemory)
     EXPECT_EQ(published.size(), 1);
 
     // The same song and line again: the tracker remembers it was already sent.
-    source.song = LyricsSongState{QStringLiteral("s1"), fiveLines(), 0};
+    source.song = FakeLyricsSource::Song{QStringLiteral("s1"), fiveLines(), 0};
     at(1'200);
     EXPECT_EQ(states.size(), 2);
     EXPECT_EQ(published.size(), 1);
