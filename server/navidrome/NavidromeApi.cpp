@@ -103,15 +103,20 @@ QCoro::Task<bool> NavidromeApi::login()
     try {
         co_return co_await attemptLogin();
     } catch (const HttpError& error) {
-        if (!error.isNetworkFailure() || config().hosts.size() <= 1)
-            throw;
         failure = error;
     }
+    co_await chooseLineAfter(*failure);
+    co_return co_await attemptLogin();
+}
+
+QCoro::Task<> NavidromeApi::chooseLineAfter(HttpError failure)
+{
+    if (!failure.isNetworkFailure() || config().hosts.size() <= 1)
+        throw failure;
     setLineChosen(false);
     if (!co_await choosePreferredLine(*this))
-        throw *failure;
+        throw failure;
     setLineChosen(true);
-    co_return co_await attemptLogin();
 }
 
 namespace {
@@ -163,14 +168,9 @@ QCoro::Task<bool> NavidromeApi::ping(std::optional<QString> url)
         co_await nativeGet(QStringLiteral("api/keepalive/keepalive"));
         co_return true;
     } catch (const HttpError& error) {
-        if (!error.isNetworkFailure() || config().hosts.size() <= 1)
-            throw;
         failure = error;
     }
-    setLineChosen(false);
-    if (!co_await choosePreferredLine(*this))
-        throw *failure;
-    setLineChosen(true);
+    co_await chooseLineAfter(*failure);
     co_return true;
 }
 

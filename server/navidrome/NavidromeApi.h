@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/clients/MusicServerApi.h"
+#include "server/http/HttpError.h"
 #include "server/http/HttpRequest.h"
 #include "server/http/HttpResponse.h"
 #include "server/http/QueryItems.h"
@@ -94,6 +95,10 @@ private:
     QCoro::Task<JsonReply> callSubsonic(QString method, QueryItems parameters = {});
 
     QCoro::Task<bool> attemptLogin();
+    // After a failed request: rethrows it unless it is a connection failure
+    // on a server with several addresses; then chooses the line anew, and
+    // rethrows it when no address answers.
+    QCoro::Task<> chooseLineAfter(HttpError failure);
     void takeToken(const HttpResponse& reply);
     QCoro::Task<std::optional<AuthHeaders>> refreshToken();
 

@@ -6,6 +6,7 @@
 #include "server/records/ServerConfig.h"
 
 #include "EventLoop.h"
+#include "FailureOf.h"
 #include "FakeClock.h"
 #include "fakes/FakeNavidromeServer.h"
 #include "fakes/TestServerRecords.h"
@@ -48,18 +49,6 @@ protected:
         server.clearRequests();
     }
 
-    // The error of a failed operation; fails the test when it succeeds.
-    template<typename T>
-    HttpError failureOf(QCoro::Task<T>&& task)
-    {
-        try {
-            awaitTask(std::move(task));
-        } catch (const HttpError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "the operation succeeded";
-        return HttpError(HttpErrorKind::unknown, HttpRequest{}, std::nullopt, QString());
-    }
 
     static QString param(const RecordedRequest& request, const char* key)
     {

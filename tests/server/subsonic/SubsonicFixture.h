@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EventLoop.h"
+#include "FailureOf.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
 #include "server/http/HttpError.h"
@@ -47,18 +48,6 @@ protected:
 
     ServerCredentials& credentials() { return records.credentials(); }
 
-    // The error record of a failed operation; fails the test when it succeeds.
-    template<typename T>
-    HttpError failureOf(QCoro::Task<T>&& task)
-    {
-        try {
-            awaitTask(std::move(task));
-        } catch (const HttpError& error) {
-            return error;
-        }
-        ADD_FAILURE() << "the operation succeeded";
-        return HttpError(HttpErrorKind::unknown, HttpRequest{}, std::nullopt, QString());
-    }
 
     static QString param(const RecordedRequest& request, const char* key)
     {

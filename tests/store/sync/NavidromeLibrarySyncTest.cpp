@@ -1,63 +1,29 @@
-#include "core/settings/DataFetchSettings.h"
-#include "server/http/ServerHttpChain.h"
-#include "server/navidrome/NavidromeApi.h"
-#include "server/registry/ServerRegistry.h"
-#include "store/db/LibraryDatabase.h"
-#include "store/sync/ServerSyncRunner.h"
-
-#include "EventLoop.h"
 #include "FakeClock.h"
 #include "fakes/FakeNavidromeServer.h"
-#include "fakes/TestServerRecords.h"
-#include "TempAppDirs.h"
+#include "tests/store/sync/WireSyncFixture.h"
 
-#include <QDir>
-#include <QSqlQuery>
-#include <gtest/gtest.h>
+#include <algorithm>
 
 using namespace vantelo;
 
 namespace {
 
-// The synchronisation end to end: the Navidrome client on the wire against
-// the loopback Navidrome fake (45 artists, 2 albums each, 50 songs per
-// album: 4,500 songs, more than one pair of 2,000-song pages).
-class NavidromeLibrarySync : public ::testing::Test {
+// The Navidrome client against the loopback Navidrome fake (45 artists, 2
+// albums each, 50 songs per album: 4,500 songs, more than one pair of
+// 2,000-song pages), logged in on the fake clock.
+class NavidromeLibrarySync : public test::WireSyncFixture<test::FakeNavidromeServer> {
 protected:
+    NavidromeLibrarySync()
+        : WireSyncFixture(MusicServerType::navidrome, test::FakeSubsonicLibrary::generated(45, 2, 50))
+    {
+    }
     void SetUp() override
     {
-        test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-        dataFetchSettingsHolder().set(DataFetchSettings{});
-        registerNavidromeApi();
-        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
-        ServerCredentials user;
-        user.username = QStringLiteral("alice");
-        user.password = QStringLiteral("s3cret");
-        records = test::makeTestServer(MusicServerType::navidrome, QUrl(server.hostUrl()), user);
-        registry.setHttpClients(createServerHttpClients({}, {}));
-        registry.attachClientDevice(records.device);
+        WireSyncFixture::SetUp();
         ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
         server.clearRequests();
     }
-    void TearDown() override
-    {
-        registry.detachClientDevice();
-        dataFetchSettingsHolder().clear();
-    }
 
-    void sync(bool force = false)
-    {
-        test::awaitTask(runner.startServerDataSync([](BackgroundTaskEvent) {}, force, nullptr));
-    }
-    qint64 count(const QString& table)
-    {
-        return test::awaitTask(database.run([table](QSqlDatabase& db) {
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("select count(*) from ") + table);
-            query.next();
-            return query.value(0).toLongLong();
-        }));
-    }
     QStringList songPageStarts() const
     {
         QStringList starts;
@@ -69,12 +35,6 @@ protected:
     }
 
     test::ScopedFakeClock clock;
-    test::TempAppDirs dirs;
-    LibraryDatabase database;
-    test::FakeNavidromeServer server{test::FakeSubsonicLibrary::generated(45, 2, 50)};
-    ServerRegistry registry;
-    test::TestServerRecords records;
-    ServerSyncRunner runner{registry, database};
 };
 
 } // namespace

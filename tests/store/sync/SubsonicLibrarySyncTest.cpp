@@ -1,68 +1,19 @@
-#include "core/settings/DataFetchSettings.h"
-#include "server/http/ServerHttpChain.h"
-#include "server/registry/ServerRegistry.h"
-#include "server/subsonic/SubsonicApi.h"
-#include "store/db/LibraryDatabase.h"
-#include "store/sync/ServerSyncRunner.h"
-
-#include "EventLoop.h"
 #include "FakeClock.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
-#include "fakes/TestServerRecords.h"
-#include "TempAppDirs.h"
-
-#include <QDir>
-#include <QSqlQuery>
-#include <gtest/gtest.h>
+#include "tests/store/sync/WireSyncFixture.h"
 
 using namespace vantelo;
 
 namespace {
 
-// The synchronisation end to end: the Subsonic client on the wire against the
-// loopback Subsonic fake (3 artists, 2 albums each, 4 songs per album).
-class SubsonicLibrarySync : public ::testing::Test {
+// The Subsonic client against the loopback Subsonic fake (3 artists, 2 albums
+// each, 4 songs per album).
+class SubsonicLibrarySync : public test::WireSyncFixture<test::FakeSubsonicLibraryServer> {
 protected:
-    void SetUp() override
+    SubsonicLibrarySync()
+        : WireSyncFixture(MusicServerType::subsonic, test::FakeSubsonicLibrary::generated(3, 2, 4))
     {
-        test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-        dataFetchSettingsHolder().set(DataFetchSettings{});
-        registerSubsonicApi();
-        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
-        ServerCredentials user;
-        user.username = QStringLiteral("alice");
-        user.password = QStringLiteral("s3cret");
-        records = test::makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), user);
-        registry.setHttpClients(createServerHttpClients({}, {}));
-        registry.attachClientDevice(records.device);
-        records.config->api()->setLineChosen(true);
     }
-    void TearDown() override
-    {
-        registry.detachClientDevice();
-        dataFetchSettingsHolder().clear();
-    }
-
-    void sync(bool force = false)
-    {
-        test::awaitTask(runner.startServerDataSync([](BackgroundTaskEvent) {}, force, nullptr));
-    }
-    qint64 count(const QString& table)
-    {
-        return test::awaitTask(database.run([table](QSqlDatabase& db) {
-            QSqlQuery query(db);
-            query.exec(QStringLiteral("select count(*) from ") + table);
-            query.next();
-            return query.value(0).toLongLong();
-        }));
-    }
-
-    test::TempAppDirs dirs;
-    LibraryDatabase database;
-    test::FakeSubsonicLibraryServer server{test::FakeSubsonicLibrary::generated(3, 2, 4)};
-    ServerRegistry registry;
-    test::TestServerRecords records;
-    ServerSyncRunner runner{registry, database};
 };
 
 } // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/settings/DataFetchSettings.h"
+#include "server/http/ServerHttpChain.h"
+#include "server/navidrome/NavidromeApi.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/subsonic/SubsonicApi.h"
+#include "store/db/LibraryDatabase.h"
+#include "store/sync/ServerSyncRunner.h"
+
+#include "EventLoop.h"
+#include "fakes/FakeSubsonicLibrary.h"
+#include "fakes/TestServerRecords.h"
+#include "TempAppDirs.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace vantelo::test {
+
+// The synchronisation end to end: a library database, a registry whose
+// current server is a record of `kind` on the loopback fake `Server` (the
+// user alice), and a runner writing to that database. The client talks to the
+// fake over HTTP on 127.0.0.1.
+template<typename Server>
+class WireSyncFixture : public ::testing::Test {
+protected:
+    WireSyncFixture(MusicServerType kind, FakeSubsonicLibrary library) : server(std::move(library)), m_kind(kind) {}
+
+    void SetUp() override
+    {
+        awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+        dataFetchSettingsHolder().set(DataFetchSettings{});
+        registerSubsonicApi();
+        registerNavidromeApi();
+        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        ServerCredentials user;
+        user.username = QStringLiteral("alice");
+        user.password = QStringLiteral("s3cret");
+        records = makeTestServer(m_kind, QUrl(server.hostUrl()), user);
+        registry.setHttpClients(createServerHttpClients({}, {}));
+        registry.attachClientDevice(records.device);
+        records.config->api()->setLineChosen(true);
+    }
+    void TearDown() override
+    {
+        registry.detachClientDevice();
+        dataFetchSettingsHolder().clear();
+    }
+
+    void sync(bool force = false)
+    {
+        awaitTask(runner.startServerDataSync([](BackgroundTaskEvent) {}, force, nullptr));
+    }
+    qint64 count(const QString& table)
+    {
+        return awaitTask(database.run([table](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("select count(*) from ") + table);
+            query.next();
+            return query.value(0).toLongLong();
+        }));
+    }
+
+    TempAppDirs dirs;
+    LibraryDatabase database;
+    Server server;
+    ServerRegistry registry;
+    TestServerRecords records;
+    ServerSyncRunner runner{registry, database};
+
+private:
+    MusicServerType m_kind;
+};
+
+} // namespace vantelo::test
