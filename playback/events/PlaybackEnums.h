@@ -34,6 +34,8 @@ QString toString(PlayMode mode);
 
 using PlaybackDuration = std::chrono::microseconds;
 
+inline qint64 wholeSeconds(PlaybackDuration d) { return std::chrono::duration_cast<std::chrono::seconds>(d).count(); }
+
 // One position report: playback position, how far the media is buffered, and its length.
 struct DurationStateEvent {
     PlaybackDuration progress{0};

@@ -25,7 +25,6 @@ namespace {
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
-qint64 wholeSeconds(PlaybackDuration d) { return duration_cast<seconds>(d).count(); }
 QString printedBool(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace
