@@ -36,18 +36,28 @@ public:
 
 class HotKeyActionsTest : public ScriptedPlaybackFixture {
 protected:
+    void SetUp() override
+    {
+        ScriptedPlaybackFixture::SetUp();
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents); // reads the player settings
+    }
+    void TearDown() override
+    {
+        volume.reset();
+        ScriptedPlaybackFixture::TearDown();
+    }
+    HotKeyTargets targets() { return {controller, *volume, windowMode, sharedUiState, navigator, servers, database}; }
     void run(HotKeyAction action)
     {
-        awaitTask(runHotKeyAction(targets, action));
+        awaitTask(runHotKeyAction(targets(), action));
         drainEvents();
     }
 
     FakeWindowManager window;
     WindowModeBloc windowMode{window, QSizeF(1000, 600), [](double, double) {}, QStringLiteral("Vantelo")};
-    VolumeBloc volume{controller, playerEvents};
+    std::unique_ptr<VolumeBloc> volume;
     FakeNavigator navigator;
     ServerRegistry servers;
-    HotKeyTargets targets{controller, volume, windowMode, sharedUiState, navigator, servers, database};
 };
 
 } // namespace
