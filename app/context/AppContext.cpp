@@ -1,11 +1,15 @@
 #include "app/context/AppContext.h"
 
 #include "app/startup/StateHolderRegistry.h"
+#include "core/bus/AppEventBus.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/SharedUiState.h"
 #include "core/storage/CachePaths.h"
-#include "server/covers/CoverFileCache.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
+#include "playback/mpv/MpvEngine.h"
+#include "playback/player/PlaybackSystem.h"
+#include "playback/volume/VolumeBloc.h"
+#include "server/covers/CoverFileCache.h"
 #include "server/http/CustomApiExchange.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/proxy/LocalStreamProxy.h"
@@ -13,9 +17,11 @@
 #include "store/cache/AudioCacheTrim.h"
 #include "store/db/LibraryDatabase.h"
 
+#include <stdexcept>
+
 namespace vantelo {
 
-AppContext::AppContext()
+AppContext::AppContext(Options options)
     : m_platform(std::make_unique<PlatformServices>()),
       m_sharedUiState(std::make_unique<SharedUiState>()),
       m_customApiExchange(std::make_unique<CapturedCustomApiExchange>()),
@@ -26,6 +32,7 @@ AppContext::AppContext()
       m_streamProxy(std::make_unique<LocalStreamProxy>()),
       m_coverCache(std::make_unique<CoverFileCache>(CachePaths::metadataCacheDir(), *m_outsideHttp)),
       m_audioCacheTrim(std::make_unique<AudioCacheTrim>()),
+      m_options(std::move(options)),
       m_stateHolders(std::make_unique<StateHolderRegistry>())
 {
 }
@@ -34,8 +41,44 @@ AppContext::~AppContext()
 {
     // The holders first: they use every other service.
     m_stateHolders.reset();
+    m_volume.reset();
+    m_playback.reset();
+    m_mediaEngine.reset();
     if (m_servers)
         m_servers->detachClientDevice();
+}
+
+MpvEngine& AppContext::createMediaEngine()
+{
+    if (!m_mediaEngine)
+        m_mediaEngine = std::make_unique<MpvEngine>(m_options.mediaEngineOptions);
+    if (!m_mediaEngine->isValid())
+        throw std::runtime_error("the media engine could not be created");
+    return *m_mediaEngine;
+}
+
+PlaybackSystem& AppContext::playback() const
+{
+    if (!m_playback)
+        throw std::logic_error("the player was not created");
+    return *m_playback;
+}
+
+VolumeBloc& AppContext::volume() const
+{
+    playback();
+    return *m_volume;
+}
+
+PlaybackSystem& AppContext::createPlayback()
+{
+    if (!m_playback) {
+        // PROXY SEAM: the streaming proxy's hooks go here once it exists.
+        m_playback = std::make_unique<PlaybackSystem>(createMediaEngine(), *m_database, *m_servers, appEventBus(),
+                                                      *m_sharedUiState);
+        m_volume = std::make_unique<VolumeBloc>(m_playback->controller(), m_playback->playerEvents());
+    }
+    return *m_playback;
 }
 
 } // namespace vantelo

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace vantelo {
 
@@ -10,11 +13,14 @@ class CoverFileCache;
 class LibraryDatabase;
 class LocalStreamProxy;
 class LyricsTranslators;
+class MpvEngine;
+class PlaybackSystem;
 class NativeHttpClientHolder;
 class PlatformServices;
 class ServerRegistry;
 class SharedUiState;
 class StateHolderRegistry;
+class VolumeBloc;
 
 // The process-wide services of one run: built once when the application
 // starts and handed from here to whatever needs them, through constructor
@@ -26,7 +32,11 @@ class StateHolderRegistry;
 // through their own accessors.
 class AppContext {
 public:
-    AppContext();
+    struct Options {
+        // Options of the media engine ("ao" = "null" for tests without sound).
+        std::vector<std::pair<QString, QString>> mediaEngineOptions;
+    };
+    explicit AppContext(Options options = {});
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -49,6 +59,16 @@ public:
     // Filled with the application's state holders when the root window is built.
     StateHolderRegistry& stateHolders() const { return *m_stateHolders; }
 
+    // The media engine, made at the media-engine start-up step; throws when
+    // the engine cannot be created.
+    MpvEngine& createMediaEngine();
+    // The player over the engine, the library and the servers, and the
+    // volume holder that follows it; once settings and the library are there.
+    PlaybackSystem& createPlayback();
+    // Both throw before createPlayback (a start-up that stopped early).
+    PlaybackSystem& playback() const;
+    VolumeBloc& volume() const;
+
 private:
     // Declared in the order they are built; the holders, which use the rest, go first.
     std::unique_ptr<PlatformServices> m_platform;
@@ -61,6 +81,10 @@ private:
     std::unique_ptr<LocalStreamProxy> m_streamProxy;
     std::unique_ptr<CoverFileCache> m_coverCache;
     std::unique_ptr<AudioCacheTrim> m_audioCacheTrim;
+    Options m_options;
+    std::unique_ptr<MpvEngine> m_mediaEngine;
+    std::unique_ptr<PlaybackSystem> m_playback;
+    std::unique_ptr<VolumeBloc> m_volume;
     std::unique_ptr<StateHolderRegistry> m_stateHolders;
 };
 

@@ -18,6 +18,7 @@
 #include "core/text/Localization.h"
 #include "library/current/CurrentServerType.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
+#include "playback/player/PlaybackSystem.h"
 #include "server/http/AppLifecycleObserver.h"
 #include "server/http/CustomApiCapture.h"
 #include "server/http/NativeHttpClientHolder.h"
@@ -50,8 +51,7 @@ QCoro::Task<> DefaultStartupSteps::initLogger(bool debugMode)
 
 void DefaultStartupSteps::installToolkitErrorHook() { m_application.installToolkitErrorHook(); }
 
-// WIRING POINT: the media engine binding (libmpv is linked, nothing to locate yet).
-void DefaultStartupSteps::initMediaEngine() {}
+void DefaultStartupSteps::initMediaEngine() { m_application.context().createMediaEngine(); }
 
 // WIRING POINT: the native core bridge.
 QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge() { co_return; }
@@ -142,8 +142,13 @@ void DefaultStartupSteps::createStatusBarChannel() {}
 
 bool DefaultStartupSteps::storedTvMode() { return StartupSettings::tvMode(); }
 
-// WIRING POINT: the global VolumeBloc, then UserTipsBloc.
-void DefaultStartupSteps::createGlobalStateHolders() {}
+// WIRING POINT: UserTipsBloc after the VolumeBloc.
+void DefaultStartupSteps::createGlobalStateHolders()
+{
+    // The player restores the saved queue in the background; play requests
+    // meanwhile get "Connecting to the server".
+    m_application.context().createPlayback().start();
+}
 
 // WIRING POINT: music, cache and background folders, audio-cache size check.
 QCoro::Task<> DefaultStartupSteps::setUpStorage()

@@ -9,6 +9,11 @@
 #include "core/shell/StartupSettings.h"
 #include "core/shell/WindowModeBloc.h"
 #include "core/text/Localization.h"
+#include "playback/player/PlaybackSystem.h"
+#include "playback/player/PlayerController.h"
+#include "playback/queue/PlayQueueBloc.h"
+#include "playback/service/PlayServiceBloc.h"
+#include "playback/volume/VolumeBloc.h"
 
 namespace vantelo {
 
@@ -22,15 +27,26 @@ void registerServices(AppContext& context)
             [](double width, double height) { StartupSettings::saveWindowFrameSize(QSizeF(width, height)); },
             appLocalizationsOf().appTitle());
     });
-    // 2 BackgroundTaskBloc, 3 HomeDataBloc, 4 PlayServiceBloc
+    // 2 BackgroundTaskBloc, 3 HomeDataBloc
+    registry.provide<PlayServiceBloc>([&context](StateHolderRegistry&) {
+        // WIRING POINT: the shell's mobile-data prompt; until it exists a
+        // mobile network is not streamed on.
+        return std::make_unique<PlayServiceBloc>(context.playback().controller(), context.database(),
+                                                 []() -> QCoro::Task<bool> { co_return false; });
+    });
     registry.provide<HotkeyBloc>([&platform](StateHolderRegistry&) {
         return std::make_unique<HotkeyBloc>(platform.globalHotkeys(),
                                             StartupSettings::systemHotkeyActions(),
                                             &StartupSettings::saveSystemHotkeyActions);
     });
     registry.provide<AppBloc>([](StateHolderRegistry&) { return std::make_unique<AppBloc>(); });
-    // 7 LibraryBloc, 8 CurrentLyricsBloc, 9 MusicBarBloc, 10 SuggestionBloc,
-    // 11 PlayQueueBloc, 12 VolumeBloc, 13 UserTipsBloc
+    // 7 LibraryBloc, 8 CurrentLyricsBloc, 9 MusicBarBloc, 10 SuggestionBloc
+    registry.provide<PlayQueueBloc>([&context](StateHolderRegistry&) {
+        return std::make_unique<PlayQueueBloc>(context.playback().controller());
+    });
+    // Made with the player at start-up; the context keeps it.
+    registry.provideShared<VolumeBloc>([&context] { return &context.volume(); });
+    // 13 UserTipsBloc
 }
 
 } // namespace vantelo

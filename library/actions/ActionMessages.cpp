@@ -10,4 +10,8 @@ const Message noPermission{"noPermission", "缺少权限", "缺少權限", "Perm
 const Message confirmationFailed{"confirmationFailed", "歌词确认异常", "歌詞確認異常", "Error en letras",
                                  "Confirmation Failed"};
 
+const Message operationSuccessful{"operationSuccessful", "操作成功", "操作成功", "Operación exitosa",
+                                  "Operation successful"};
+const Message yearSongsTitle{"yearSongsTitle", "年代: ", "年代: ", "Año: ", "year: "};
+
 } // namespace vantelo::msg

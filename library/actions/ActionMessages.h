@@ -8,6 +8,8 @@ namespace vantelo::msg {
 extern const Message notConnectedToMusicService; // no current server client
 extern const Message operationFailed;            // a star or unstar call failed
 extern const Message noPermission;               // audio permission refused
-extern const Message confirmationFailed;         // the lyrics service refused the chosen lyrics
+extern const Message confirmationFailed;
+extern const Message operationSuccessful;        // a hot key starred or unstarred the current song
+extern const Message yearSongsTitle;             // the title of a year's songs, followed by the year         // the lyrics service refused the chosen lyrics
 
 } // namespace vantelo::msg

@@ -5,26 +5,28 @@
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
 #include "model/events/AppEvents.h"
-#include "server/core/PlaybackSide.h"
+#include "playback/player/PlayerController.h"
 #include "server/lyrics/CustomLyricsClient.h"
 
 namespace vantelo {
 
-QCoro::Task<> applyChosenLyrics(NativeHttpClientHolder& http, LyricsInfo candidate)
+QCoro::Task<> applyChosenLyrics(NativeHttpClientHolder& http, const PlayerController& player, LyricsLoader loadLyrics,
+                                LyricsInfo candidate)
 {
-    PlaybackSide* playback = playbackSide();
-    const std::optional<SongEntity> song = playback ? playback->currentSong() : std::nullopt;
-    if (!song)
+    const QueueSong* current = player.currentSong();
+    if (!current)
         co_return;
+    // The song as chosen: the queue may move on while the lyrics load.
+    const QueueSong song = *current;
 
-    const QString lyrics = co_await playback->loadLyrics(std::move(candidate));
-    publishEvent(SongLyricsFoundEvent{song->rowId, true, lyrics});
+    const QString lyrics = co_await loadLyrics(std::move(candidate));
+    publishEvent(SongLyricsFoundEvent{song.rowId, true, lyrics});
 
     const CustomApiConfig& config = customApiConfig();
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();
     if (confirmUrl.isEmpty())
         co_return;
-    const LyricsSong target{song->title, song->artists.join(QLatin1Char('/')), song->album, song->path};
+    const LyricsSong target{song.title, song.artist, song.album, song.path};
     if (!co_await confirmCustomLyrics(http, confirmUrl, config.authentication, target, lyrics))
         showErrorToast(msg::confirmationFailed.text());
 }

@@ -3,17 +3,23 @@
 #include "model/records/LyricsInfo.h"
 
 #include <QCoroTask>
+#include <functional>
 
 namespace vantelo {
 
 class NativeHttpClientHolder;
+class PlayerController;
+
+// Loads the full lyrics text of a candidate.
+using LyricsLoader = std::function<QCoro::Task<QString>(LyricsInfo candidate)>;
 
 // Applies the lyrics candidate the user picked for the current song: loads
 // its full text, announces it on the application event bus as the user's
 // choice and, when the custom API settings name a confirmation address,
 // confirms it to the user's lyrics service ("Confirmation Failed" when the
 // service does not accept it; the lyrics stay applied). Nothing without a
-// current song.
-QCoro::Task<> applyChosenLyrics(NativeHttpClientHolder& http, LyricsInfo candidate);
+// current song in `player`'s queue.
+QCoro::Task<> applyChosenLyrics(NativeHttpClientHolder& http, const PlayerController& player, LyricsLoader loadLyrics,
+                                LyricsInfo candidate);
 
 } // namespace vantelo

@@ -5,8 +5,8 @@
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
 #include "model/events/AppEvents.h"
+#include "playback/player/PlayerController.h"
 #include "server/clients/MusicServerApi.h"
-#include "server/core/PlaybackSide.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/SongQueries.h"
@@ -18,7 +18,8 @@ namespace vantelo {
 namespace {
 
 // Writes the accepted songs' starred state and refreshes what shows them.
-QCoro::Task<> recordLocally(LibraryDatabase& database, bool star, QStringList itemIds, QString serverId, bool notify)
+QCoro::Task<> recordLocally(LibraryDatabase& database, PlayerController& player, bool star, QStringList itemIds,
+                            QString serverId, bool notify)
 {
     SongQueries songs(database);
     for (const QString& itemId : itemIds) {
@@ -27,11 +28,8 @@ QCoro::Task<> recordLocally(LibraryDatabase& database, bool star, QStringList it
         else
             co_await songs.unstarSongRow(itemId, serverId);
     }
-    if (PlaybackSide* playback = playbackSide()) {
-        const std::optional<SongEntity> current = playback->currentSong();
-        if (current && itemIds.contains(current->id))
-            co_await playback->reloadCurrentQueueSong();
-    }
+    if (const QueueSong* current = player.currentSong(); current && itemIds.contains(current->itemId))
+        co_await player.queryQueueSongFromDb();
     if (notify) {
         const QList<SongEntity> changed = co_await songs.querySongsByServerItemIds(serverId, itemIds);
         publishEvent(LibraryItemsUpdatedEvent{QList<Song>(changed.begin(), changed.end()), std::nullopt, std::nullopt});
@@ -40,8 +38,8 @@ QCoro::Task<> recordLocally(LibraryDatabase& database, bool star, QStringList it
 
 } // namespace
 
-QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database, bool star,
-                                     QStringList songIds, bool notify)
+QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database,
+                                     PlayerController& player, bool star, QStringList songIds, bool notify)
 {
     MusicServerApi* api = currentServerEntry(registry);
     if (!api) {
@@ -73,7 +71,7 @@ QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryData
     // Songs the server accepted stay marked there, so the local copy follows
     // them even when a later song was refused.
     if (!accepted.isEmpty())
-        co_await recordLocally(database, star, accepted, serverId, notify);
+        co_await recordLocally(database, player, star, accepted, serverId, notify);
     if (refused) {
         if (notify)
             showInfoToast(msg::operationFailed.text());

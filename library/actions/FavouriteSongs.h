@@ -6,6 +6,7 @@
 namespace vantelo {
 
 class LibraryDatabase;
+class PlayerController;
 class ServerRegistry;
 
 // Marks songs of the current server as favourites (`star`) or removes the
@@ -18,8 +19,9 @@ class ServerRegistry;
 // True only when every song was marked. Without a current server it warns
 // and answers false; an empty list answers false. A request or database
 // failure that throws reaches the caller, with the overlay closed.
-// `registry` and `database` live for the whole run (the application context's).
-QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database, bool star,
-                                     QStringList songIds, bool notify = true);
+// The current song of `player`'s queue is read again when it is among them.
+// `registry`, `database` and `player` live for the whole run (the application context's).
+QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database,
+                                     PlayerController& player, bool star, QStringList songIds, bool notify = true);
 
 } // namespace vantelo

@@ -1,25 +1,44 @@
 #pragma once
 
-#include "core/time/Throttler.h"
-#include "server/core/PlaybackSide.h"
+#include "model/records/Song.h"
+#include "playback/queue/SongListPageInfo.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <functional>
 
 namespace vantelo {
 
-// The process-wide playback throttle: a play action started less than 500 ms
-// after the previous one is dropped.
-Throttler& playbackThrottle();
+class LibraryDatabase;
+class PlayerController;
 
-// Plays a built queue through the playback throttle; while the last play
-// queue has not been restored yet ("server ready") it closes the loading
-// overlay and shows "Connecting to the server" instead.
-void runWhenServerReady(const BuiltPlayQueue& queue);
+// A request to play songs, as a song list hands it over.
+struct PlayRequest {
+    QList<SongEntity> songs;
+    int startIndex = 0;
+    SongListPageInfo pageInfo;
+    PlayMode playMode = PlayMode::all;
+    // Whether the side that asked is already gone (a closed page); such a
+    // request is dropped.
+    std::function<bool()> isOriginClosed;
+};
+
+// The questions asked before playback starts: the mobile network
+// confirmation, the audio and the notification permission; each yields true
+// to go on.
+struct PlayRequestPrompts {
+    std::function<QCoro::Task<bool>()> confirmMobileNetworkPlayback;
+    std::function<QCoro::Task<bool>()> requestAudioPermission;
+    std::function<QCoro::Task<bool>()> requestNotificationPermission;
+};
 
 // The play request handler, in this order: drops a request whose origin is
 // closed; on a mobile network without "allowMobileStream" asks the user;
 // stops without the audio permission ("No Permission"); goes on without the
-// notification permission; builds the queue under the loading overlay and
-// plays a non-empty one through runWhenServerReady. The overlay closes once
-// the queue is handed over or nothing is played.
-QCoro::Task<> startPlayRequest(PlayRequest request);
+// notification permission; builds the queue with the play service's builder
+// and hands a non-empty one to the player's `playQueue` (its one throttle,
+// and "Connecting to the server" before the saved queue is restored).
+QCoro::Task<> startPlayRequest(PlayerController& player, LibraryDatabase& database, PlayRequestPrompts prompts,
+                               PlayRequest request);
 
 } // namespace vantelo

@@ -543,7 +543,13 @@ QCoro::Task<> PlayerController::keepLongAudioProgress()
     const QString rowId = song->rowId;
     try {
         SongQueries queries(m_database);
-        LocalSong local = (co_await queries.queryLocalSongById(rowId)).value_or(LocalSong{rowId, {}, {}, {}, {}, {}, {}});
+        // Awaited on its own line: a temporary inside a co_await expression is
+        // destroyed twice by this compiler.
+        std::optional<LocalSong> stored = co_await queries.queryLocalSongById(rowId);
+        LocalSong local;
+        local.rowId = rowId;
+        if (stored)
+            local = std::move(*stored);
         if (length - position < 60) {
             local.lastPlayProgress.reset();
             logInfo(QStringLiteral("丢弃长音频播放进度"));
@@ -557,21 +563,28 @@ QCoro::Task<> PlayerController::keepLongAudioProgress()
     }
 }
 
-QCoro::Task<> PlayerController::onAudioInfoForLongAudio(std::optional<QueueSong> song)
+void PlayerController::onAudioInfoForLongAudio(const std::optional<QueueSong>& song)
 {
     if (!playerSettings().saveLongAudioProgress || !song)
-        co_return;
+        return;
     if (song->rowId != m_longAudioSongId) {
         m_longAudioSongId = song->rowId;
         m_pendingLongAudioSeconds.reset();
     }
     const qint64 length = wholeSeconds(song->duration);
     if (m_pendingLongAudioSeconds || length / 60 < playerSettings().longAudioMinDuration)
-        co_return;
+        return;
+    readLongAudioProgress(song->rowId, length);
+}
+
+// Only plain values cross the wait: the song record stays with the caller.
+QCoro::Task<> PlayerController::readLongAudioProgress(QString rowId, qint64 length)
+{
     QPointer<PlayerController> self(this);
     try {
-        const std::optional<LocalSong> local = co_await SongQueries(m_database).queryLocalSongById(song->rowId);
-        if (!self || m_longAudioSongId != song->rowId)
+        SongQueries queries(m_database);
+        const std::optional<LocalSong> local = co_await queries.queryLocalSongById(rowId);
+        if (!self || m_longAudioSongId != rowId)
             co_return;
         const qint64 saved = local ? local->lastPlayProgress.value_or(0) : 0;
         if (saved > 0 && saved < length) {

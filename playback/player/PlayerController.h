@@ -100,7 +100,8 @@ private:
     QCoro::Task<> onLyricsFound(QString rowId, bool overwrite, QString lyrics);
     QCoro::Task<> onSongsUpdated(QList<Song> songs);
     QCoro::Task<> onDurationChanged(PlaybackDuration duration);
-    QCoro::Task<> onAudioInfoForLongAudio(std::optional<QueueSong> song);
+    void onAudioInfoForLongAudio(const std::optional<QueueSong>& song);
+    QCoro::Task<> readLongAudioProgress(QString rowId, qint64 length);
 
     PlayerEventStream& m_playerEvents;
     LibraryDatabase& m_database;

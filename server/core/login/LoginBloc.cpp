@@ -1,12 +1,10 @@
 #include "server/core/login/LoginBloc.h"
 
 #include "core/logging/Log.h"
-#include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
 #include "core/shell/SharedUiState.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/core/addresses/AccessAddress.h"
-#include "server/core/PlaybackSide.h"
 #include "server/http/HttpError.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/settings/ServerKindDefaults.h"
@@ -134,18 +132,18 @@ const LoginStateFields& loginFields(const LoginState& state)
     return std::visit([](const auto& s) -> const LoginStateFields& { return s; }, state);
 }
 
-LoginBloc::LoginBloc(ServerRegistry& registry, SharedUiState& shared, QObject* parent)
-    : Bloc(QStringLiteral("LoginBloc: "), LoginInitial{}, parent, LogLevel::Debug), m_registry(registry), m_shared(shared)
+LoginBloc::LoginBloc(ServerRegistry& registry, SharedUiState& shared, StopAndClearPlayback stopAndClearPlayback,
+                     QObject* parent)
+    : Bloc(QStringLiteral("LoginBloc: "), LoginInitial{}, parent, LogLevel::Debug), m_registry(registry), m_shared(shared),
+      m_stopAndClearPlayback(std::move(stopAndClearPlayback))
 {
-    on<EnterLoginPageEvent>([this](const EnterLoginPageEvent&) {
+    on<EnterLoginPageEvent>([this](const EnterLoginPageEvent&) -> QCoro::Task<> {
         m_shared.setLoginPageActive(true);
-        if (PlaybackSide* playback = playbackSide()) {
-            playback->clearPlayQueue();
-            playback->stopCurrentPlayer();
-        }
-        savedPlayQueueJson().reset();
-        removeSavedPlayQueue();
-        emitState(LoginInitial{});
+        QPointer<LoginBloc> self(this);
+        if (m_stopAndClearPlayback)
+            co_await m_stopAndClearPlayback();
+        if (self)
+            emitState(LoginInitial{});
     });
     on<ChangeLoginStateEvent>([this](const ChangeLoginStateEvent& event) { changeState(event); });
     on<StartLoginEvent>([this](const StartLoginEvent& event) { return startLogin(event); });

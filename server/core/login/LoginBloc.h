@@ -5,6 +5,7 @@
 #include "server/records/ServerConfig.h"
 
 #include <QList>
+#include <functional>
 #include <QUrl>
 #include <optional>
 
@@ -84,8 +85,13 @@ const LoginStateFields& loginFields(const LoginState& state);
 class LoginBloc : public Bloc<LoginEvent, LoginState> {
     Q_OBJECT
 public:
-    // Both live for the whole run (the application context's).
-    LoginBloc(ServerRegistry& registry, SharedUiState& shared, QObject* parent = nullptr);
+    // The login page's reset of playback: stops it, empties the queue and
+    // forgets the saved one ("last_playlist").
+    using StopAndClearPlayback = std::function<QCoro::Task<>()>;
+
+    // `registry` and `shared` live for the whole run (the application context's).
+    LoginBloc(ServerRegistry& registry, SharedUiState& shared, StopAndClearPlayback stopAndClearPlayback,
+              QObject* parent = nullptr);
 
     const LoginStateFields& fields() const { return loginFields(state()); }
 
@@ -113,6 +119,7 @@ private:
 
     ServerRegistry& m_registry;
     SharedUiState& m_shared;
+    StopAndClearPlayback m_stopAndClearPlayback;
     ServerConfigPtr m_pending;
     std::optional<QString> m_rememberedUsername;
     std::optional<QString> m_rememberedPassword;

@@ -1,7 +1,13 @@
 #include "core/bus/AppEventBus.h"
 #include "core/platform/Connectivity.h"
 #include "core/settings/CustomApiConfig.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/PlayModeSettings.h"
+#include "core/settings/ReplayGainSettings.h"
 #include "core/settings/TransformSettings.h"
+#include "core/shell/SharedUiState.h"
+#include "playback/player/PlayerController.h"
 #include "core/text/ToastCenter.h"
 #include "library/actions/ActionMessages.h"
 #include "playback/player/PlaybackMessages.h"
@@ -10,7 +16,6 @@
 #include "library/actions/PlayRequests.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/ServerApiFactory.h"
-#include "server/core/PlaybackSide.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/SongQueries.h"
@@ -20,6 +25,7 @@
 #include "FakeHttpServer.h"
 #include "fakes/TestServerRecords.h"
 #include "FakeServerApi.h"
+#include "ScriptedPlayerBackend.h"
 #include "tests/server/core/LoggedLines.h"
 #include "tests/store/support/LibraryFixture.h"
 
@@ -48,46 +54,6 @@ private:
         sent << what + target.songId.value_or(QString());
         return !refused.contains(*target.songId);
     }
-};
-
-// Playback as the actions see it, with the answers each test picks.
-class ScriptedPlayback : public PlaybackSide {
-public:
-    QStringList calls;
-    std::optional<SongEntity> song;
-    bool ready = true;
-    bool mobileAnswer = false;
-    bool audioAllowed = true;
-    bool notificationsAllowed = true;
-    qsizetype queueSize = 2;
-    int played = 0;
-
-    void clearPlayQueue() override { calls << QStringLiteral("clearPlayQueue"); }
-    void stopCurrentPlayer() override { calls << QStringLiteral("stopCurrentPlayer"); }
-    std::optional<SongEntity> currentSong() const override { return song; }
-    QCoro::Task<> reloadCurrentQueueSong() override
-    {
-        calls << QStringLiteral("reloadCurrentQueueSong");
-        co_return;
-    }
-    bool serverReady() const override { return ready; }
-    QCoro::Task<std::optional<BuiltPlayQueue>> buildPlayQueue(PlayRequest request) override
-    {
-        calls << QStringLiteral("buildPlayQueue %1").arg(request.songs.size());
-        co_return BuiltPlayQueue{queueSize, [this] { ++played; }};
-    }
-    QCoro::Task<QString> loadLyrics(LyricsInfo candidate) override
-    {
-        calls << QStringLiteral("loadLyrics ") + candidate.id;
-        co_return QStringLiteral("[00:01.00]full text");
-    }
-    QCoro::Task<bool> confirmMobileNetworkPlayback() override
-    {
-        calls << QStringLiteral("confirmMobileNetworkPlayback");
-        co_return mobileAnswer;
-    }
-    QCoro::Task<bool> requestAudioPermission() override { co_return audioAllowed; }
-    QCoro::Task<bool> requestNotificationPermission() override { co_return notificationsAllowed; }
 };
 
 struct Toast {
@@ -119,8 +85,14 @@ protected:
         currentServerEntry(servers)->setLineChosen(true);
         StarringApi::refused.clear();
         StarringApi::sent.clear();
-        installPlaybackSide(playback);
         transformSettingsHolder().set(TransformSettings{});
+        playerSettingsHolder().set(PlayerSettings{});
+        playModeSettingsHolder().set(PlayModeSettings{});
+        replayGainSettingsHolder().set(ReplayGainSettings{});
+        OtherSettings other;
+        other.autoOpenPlayingPage = false;
+        otherSettingsHolder().set(other);
+        player.registerBackend(&backend);
         customApiConfigHolder().set(CustomApiConfig{});
 
         QObject::connect(&toasts, &ToastCenter::loadingChanged, &context, [this] {
@@ -138,11 +110,9 @@ protected:
     }
     ~ServerActionsTest() override
     {
-        clock->advance(1s); // frees the process-wide playback throttle for the next test
         servers.detachClientDevice();
         for (MusicServerType kind : kAllServerTypes)
             registerServerApiFactory(kind, {});
-        installPlaybackSide(nullptr);
         publishConnectivity({});
         toasts.clear();
     }
@@ -172,7 +142,36 @@ protected:
     NativeHttpClientHolder outsideHttp;
     ToastCenter& toasts = ToastCenter::instance();
     ClientDevicePtr device;
-    std::shared_ptr<ScriptedPlayback> playback = std::make_shared<ScriptedPlayback>();
+    PlayerEventStream playerEvents;
+    SharedUiState sharedUiState;
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    test::ScriptedPlayerBackend backend{PlayerType::local};
+    // The questions before playback, answered as each test picks.
+    QStringList asked;
+    bool mobileAnswer = false;
+    bool audioAllowed = true;
+    bool notificationsAllowed = true;
+    PlayRequestPrompts prompts{[this]() -> QCoro::Task<bool> {
+                                   asked << QStringLiteral("confirmMobileNetworkPlayback");
+                                   co_return mobileAnswer;
+                               },
+                               [this]() -> QCoro::Task<bool> { co_return audioAllowed; },
+                               [this]() -> QCoro::Task<bool> { co_return notificationsAllowed; }};
+
+    void initPlayer()
+    {
+        test::awaitTask(player.initPlayers());
+        backend.calls.clear();
+    }
+    // Play requests that reached the player: a new queue, or a toggle of the loaded one.
+    qsizetype played() const
+    {
+        return backend.calls.count(QStringLiteral("play restart")) + backend.calls.count(QStringLiteral("playOrPause"));
+    }
+    SongEntity stored(const QString& itemId)
+    {
+        return *test::awaitTask(SongQueries(database).querySongByServerItemId(QStringLiteral("S1"), itemId));
+    }
     QObject context;
     QStringList overlay;
     QStringList updated;
@@ -184,7 +183,7 @@ protected:
 
 TEST_F(ServerActionsTest, OneSongIsStarredWithoutProgressAndAnnounced)
 {
-    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, true, {QStringLiteral("b")})));
+    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("b")})));
     settle();
     EXPECT_EQ(StarringApi::sent, QStringList{"star b"});
     EXPECT_TRUE(overlay.isEmpty()) << "no progress for a single song";
@@ -197,7 +196,7 @@ TEST_F(ServerActionsTest, OneSongIsStarredWithoutProgressAndAnnounced)
 TEST_F(ServerActionsTest, ARefusedSongStopsTheListButTheAcceptedOnesAreKeptLocally)
 {
     StarringApi::refused = {QStringLiteral("b")};
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})));
+    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})));
     settle();
     EXPECT_EQ(StarringApi::sent, (QStringList{"star a", "star b"}));
     EXPECT_EQ(overlay, (QStringList{"0/3 @0.00", "1/3 @0.33", "closed"}));
@@ -212,91 +211,99 @@ TEST_F(ServerActionsTest, UnstarClearsTheRowsAndReloadsTheCurrentSong)
 {
     test::awaitTask(SongQueries(database).starSongRow(QStringLiteral("a"), QStringLiteral("S1")));
     test::awaitTask(SongQueries(database).starSongRow(QStringLiteral("c"), QStringLiteral("S1")));
-    playback->song = test::LibraryFixture::song(QStringLiteral("c"), QStringLiteral("C"));
-    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, false, {QStringLiteral("a"), QStringLiteral("c")}, false)));
+    initPlayer();
+    test::awaitTask(player.playQueue(PlayQueue({toQueueSong(stored(QStringLiteral("c")))}, 0, {}, {}, PlayMode::all)));
+    ASSERT_TRUE(player.currentSong()->starred);
+    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, player, false, {QStringLiteral("a"), QStringLiteral("c")}, false)));
     settle();
     EXPECT_EQ(StarringApi::sent, (QStringList{"unstar a", "unstar c"}));
     EXPECT_FALSE(starredOf(QStringLiteral("a")));
     EXPECT_FALSE(starredOf(QStringLiteral("c")));
-    EXPECT_EQ(playback->calls, QStringList{"reloadCurrentQueueSong"});
+    EXPECT_FALSE(player.currentSong()->starred) << "the current song was read again";
     EXPECT_EQ(updateEvents, 0) << "nothing announced without notify";
 }
 
 TEST_F(ServerActionsTest, NoServerOrNoSongsAnswersFalse)
 {
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, true, {})));
+    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {})));
     EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::info, msg::operationFailed.text()}}));
     toasts.clear();
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, true, {}, false)));
+    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {}, false)));
     EXPECT_TRUE(shownToasts().isEmpty()) << "silent without notify";
 
     device->currentServerId.reset();
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, true, {QStringLiteral("a")})));
+    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("a")})));
     EXPECT_TRUE(StarringApi::sent.isEmpty());
     EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::warning, msg::notConnectedToMusicService.text()}}));
 }
 
 TEST_F(ServerActionsTest, PlayingWaitsForTheRestoredQueueAndIsThrottled)
 {
-    playback->ready = false;
-    runWhenServerReady(BuiltPlayQueue{1, [this] { ++playback->played; }});
-    EXPECT_EQ(playback->played, 0);
+    auto request = [this](const QString& page) {
+        return PlayRequest{{stored(QStringLiteral("a")), stored(QStringLiteral("b"))}, 1, {QStringLiteral("album"), page, {}},
+                           PlayMode::all, {}};
+    };
+    test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("1"))));
+    EXPECT_EQ(played(), 0);
     EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::info, msg::connectingToServer.text()}}));
 
-    playback->ready = true;
-    const BuiltPlayQueue queue{1, [this] { ++playback->played; }};
-    runWhenServerReady(queue);
+    initPlayer();
+    test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("1"))));
+    EXPECT_EQ(player.currentSong()->itemId, QStringLiteral("b")) << "the queue starts at the chosen song";
     clock->advance(499ms);
-    runWhenServerReady(queue);
-    EXPECT_EQ(playback->played, 1) << "a second start within 500 ms is dropped";
+    test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("2"))));
+    EXPECT_EQ(played(), 1) << "a second start within 500 ms is dropped";
+    EXPECT_EQ(player.queue()->id, QStringLiteral("album=1"));
     clock->advance(1ms);
-    runWhenServerReady(queue);
-    EXPECT_EQ(playback->played, 2);
+    test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("2"))));
+    EXPECT_EQ(played(), 2);
+    EXPECT_EQ(player.queue()->id, QStringLiteral("album=2"));
 }
 
 TEST_F(ServerActionsTest, PlayRequestChecksComeInOrder)
 {
     test::LoggedLines log;
-    const PlayRequest request{{Song(), Song()}, 0, {}};
-    auto start = [&](PlayRequest r) {
-        playback->calls.clear();
+    initPlayer();
+    int page = 0;
+    auto start = [&](bool closed = false) {
+        asked.clear();
         clock->advance(1s); // outside the throttle window of the previous start
-        test::awaitTask(startPlayRequest(std::move(r)));
+        PlayRequest r{{stored(QStringLiteral("a")), stored(QStringLiteral("b"))}, 0,
+                      {QStringLiteral("album"), QString::number(++page), {}}, PlayMode::all, {}};
+        if (closed)
+            r.isOriginClosed = [] { return true; };
+        test::awaitTask(startPlayRequest(player, database, prompts, std::move(r)));
     };
 
-    PlayRequest closed = request;
-    closed.isOriginClosed = [] { return true; };
-    start(closed);
-    EXPECT_TRUE(playback->calls.isEmpty());
+    start(true);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(played(), 0);
 
     publishConnectivity({ConnectivityResult::mobile});
-    start(request);
-    EXPECT_EQ(playback->calls, QStringList{"confirmMobileNetworkPlayback"}) << "declined: nothing is built";
-    playback->mobileAnswer = true;
-    start(request);
-    EXPECT_EQ(playback->calls, (QStringList{"confirmMobileNetworkPlayback", "buildPlayQueue 2"}));
+    start();
+    EXPECT_EQ(asked, QStringList{"confirmMobileNetworkPlayback"});
+    EXPECT_EQ(played(), 0) << "declined: nothing is built";
+    mobileAnswer = true;
+    start();
+    EXPECT_EQ(asked, QStringList{"confirmMobileNetworkPlayback"});
+    EXPECT_EQ(played(), 1);
     transformSettings().allowMobileStream = true;
-    start(request);
-    EXPECT_EQ(playback->calls, QStringList{"buildPlayQueue 2"}) << "no question when mobile streaming is allowed";
-    EXPECT_EQ(playback->played, 2);
+    start();
+    EXPECT_TRUE(asked.isEmpty()) << "no question when mobile streaming is allowed";
+    EXPECT_EQ(played(), 2);
 
-    playback->audioAllowed = false;
-    start(request);
-    EXPECT_TRUE(playback->calls.isEmpty());
+    audioAllowed = false;
+    start();
+    EXPECT_EQ(played(), 2);
     EXPECT_EQ(shownToasts().last(), (Toast{ToastKind::warning, msg::noPermission.text()}));
     EXPECT_TRUE(log.text().contains(QStringLiteral("No audio permission")));
 
-    playback->audioAllowed = true;
-    playback->notificationsAllowed = false;
+    audioAllowed = true;
+    notificationsAllowed = false;
     overlay.clear();
-    start(request);
-    EXPECT_EQ(playback->played, 3);
+    start();
+    EXPECT_EQ(played(), 3);
     EXPECT_TRUE(log.text().contains(QStringLiteral("No notification permission")));
-    EXPECT_EQ(overlay.last(), QStringLiteral("closed"));
-
-    playback->queueSize = 0;
-    start(request);
-    EXPECT_EQ(playback->played, 3) << "an empty queue is not played";
     EXPECT_EQ(overlay.last(), QStringLiteral("closed"));
 }
 
@@ -304,24 +311,30 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
 {
     const LyricsInfo candidate{QStringLiteral("T"), QStringLiteral("Ann"), QStringLiteral("cand-1"),
                                QStringLiteral("Custom API"), QString()};
-    test::awaitTask(applyChosenLyrics(outsideHttp, candidate));
-    EXPECT_TRUE(playback->calls.isEmpty()) << "nothing without a current song";
+    QStringList loaded;
+    const LyricsLoader load = [&loaded](LyricsInfo c) -> QCoro::Task<QString> {
+        loaded << QStringLiteral("loadLyrics ") + c.id;
+        co_return QStringLiteral("[00:01.00]full text");
+    };
+    test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
+    EXPECT_TRUE(loaded.isEmpty()) << "nothing without a current song";
 
-    playback->song = test::LibraryFixture::song(QStringLiteral("a"), QStringLiteral("A"));
+    initPlayer();
+    test::awaitTask(player.playQueue(PlayQueue({toQueueSong(stored(QStringLiteral("a")))}, 0, {}, {}, PlayMode::all)));
     test::FakeHttpServer service;
     service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("no", "text/plain", 500));
     customApiConfig().lyricConfirmUrl = QStringLiteral("   ");
-    test::awaitTask(applyChosenLyrics(outsideHttp, candidate));
+    test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
     settle();
-    EXPECT_EQ(playback->calls, QStringList{"loadLyrics cand-1"});
+    EXPECT_EQ(loaded, QStringList{"loadLyrics cand-1"});
     ASSERT_EQ(lyrics.size(), 1);
-    EXPECT_EQ(lyrics.first().songId, playback->song->rowId);
+    EXPECT_EQ(lyrics.first().songId, stored(QStringLiteral("a")).rowId);
     EXPECT_TRUE(lyrics.first().overwrite);
     EXPECT_EQ(lyrics.first().lyrics, QStringLiteral("[00:01.00]full text"));
     EXPECT_TRUE(service.requests().isEmpty()) << "a blank address confirms nothing";
 
     customApiConfig().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
-    test::awaitTask(applyChosenLyrics(outsideHttp, candidate));
+    test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
     settle();
     ASSERT_EQ(service.requests().size(), 1);
     EXPECT_EQ(lyrics.size(), 2) << "applied even though the service refused";

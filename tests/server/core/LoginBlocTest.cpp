@@ -1,13 +1,11 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
-#include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
 #include "core/shell/SharedUiState.h"
 #include "core/time/Delay.h"
 #include "server/clients/ServerApiFactory.h"
 #include "server/core/login/LoginBloc.h"
-#include "server/core/PlaybackSide.h"
 #include "server/http/HttpError.h"
 #include "server/http/ServerAuth.h"
 #include "server/http/ServerHttpChain.h"
@@ -91,22 +89,6 @@ public:
     }
 };
 
-// Records what the login page's reset asked of playback.
-class RecordingPlayback : public PlaybackSide {
-public:
-    QStringList calls;
-    void clearPlayQueue() override { calls << QStringLiteral("clearPlayQueue"); }
-    void stopCurrentPlayer() override { calls << QStringLiteral("stopCurrentPlayer"); }
-    std::optional<SongEntity> currentSong() const override { return std::nullopt; }
-    QCoro::Task<> reloadCurrentQueueSong() override { co_return; }
-    bool serverReady() const override { return true; }
-    QCoro::Task<std::optional<BuiltPlayQueue>> buildPlayQueue(PlayRequest) override { co_return std::nullopt; }
-    QCoro::Task<QString> loadLyrics(LyricsInfo) override { co_return QString(); }
-    QCoro::Task<bool> confirmMobileNetworkPlayback() override { co_return true; }
-    QCoro::Task<bool> requestAudioPermission() override { co_return true; }
-    QCoro::Task<bool> requestNotificationPermission() override { co_return true; }
-};
-
 class LoginTest : public ::testing::Test {
 protected:
     LoginTest()
@@ -125,7 +107,6 @@ protected:
         for (MusicServerType kind : kAllServerTypes)
             registerServerApiFactory(kind, {});
         servers.detachClientDevice();
-        installPlaybackSide(nullptr);
         closeSettingsStore();
     }
 
@@ -155,7 +136,11 @@ protected:
     ScriptedLoginApi::Script script;
     ServerRegistry servers;
     SharedUiState sharedUiState;
-    LoginBloc bloc{servers, sharedUiState};
+    QStringList playbackResets; // the login page's reset of playback, as the composition root binds it
+    LoginBloc bloc{servers, sharedUiState, [this]() -> QCoro::Task<> {
+                       playbackResets << QStringLiteral("stopAndClearPlayback");
+                       co_return;
+                   }};
     QObject context;
     QList<Step> steps;
     test::FakeHttpServer server;
@@ -205,18 +190,12 @@ TEST_F(LoginTest, NewHolderAndLoginPageStartIdleInDirectMode)
     EXPECT_TRUE(now().directMode);
     EXPECT_FALSE(now().serverType);
 
-    auto playback = std::make_shared<RecordingPlayback>();
-    installPlaybackSide(playback);
-    savedPlayQueueJson() = Json{{"currentIndex", 2}};
-    saveSettingsSection(QString::fromLatin1(kSavedPlayQueueKey), Json{{"currentIndex", 2}});
     sharedUiState.setLoginPageActive(false);
     bloc.add(ChangeLoginStateEvent{MusicServerType::plex, Step::fail, {}, QStringLiteral("Server error"), false});
 
     bloc.add(EnterLoginPageEvent{});
     EXPECT_TRUE(sharedUiState.loginPageActive());
-    EXPECT_EQ(playback->calls, (QStringList{"clearPlayQueue", "stopCurrentPlayer"}));
-    EXPECT_FALSE(savedPlayQueueJson());
-    EXPECT_FALSE(readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey)));
+    EXPECT_EQ(playbackResets, QStringList{"stopAndClearPlayback"});
     EXPECT_TRUE(std::holds_alternative<LoginInitial>(bloc.state()));
     EXPECT_EQ(now(), LoginStateFields{});
 }

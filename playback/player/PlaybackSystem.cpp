@@ -1,0 +1,44 @@
+#include "playback/player/PlaybackSystem.h"
+
+#include "core/settings/OtherSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "playback/player/AudioSession.h"
+#include "playback/player/LocalPlayer.h"
+#include "playback/player/PlayerController.h"
+#include "playback/sleep/SleepTimer.h"
+
+#include <QPointer>
+
+namespace vantelo {
+
+PlaybackSystem::PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, const ServerRegistry& servers,
+                               AppEventBus& bus, SharedUiState& sharedUiState, StreamMediaAddresses::ProxyHooks proxy)
+    : m_session(std::make_unique<DesktopAudioSession>()), m_addresses(servers, std::move(proxy)),
+      m_controller(std::make_unique<PlayerController>(m_playerEvents, database, bus, sharedUiState)),
+      m_sleepTimer(std::make_unique<SleepTimer>(*m_controller, bus))
+{
+    m_local = std::make_unique<LocalPlayer>(
+        *m_controller, engine, *m_session, m_addresses, *m_sleepTimer,
+        LocalPlayer::Options{otherSettings().allowPlayWithOtherApps, playerSettings().volumeFadeInOut});
+    m_controller->registerBackend(m_local.get());
+}
+
+PlaybackSystem::~PlaybackSystem()
+{
+    // The back end first: it follows the controller.
+    m_local.reset();
+    m_sleepTimer.reset();
+    m_controller.reset();
+}
+
+QCoro::Task<bool> PlaybackSystem::start()
+{
+    QPointer<PlayerController> controller(m_controller.get());
+    const bool started = co_await m_controller->initPlayers();
+    // Without a fade the engine would keep its own full volume.
+    if (started && controller)
+        co_await m_local->setVolume(playerSettings().localVolume);
+    co_return started;
+}
+
+} // namespace vantelo

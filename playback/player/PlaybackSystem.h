@@ -1,0 +1,52 @@
+#pragma once
+
+#include "playback/events/PlayerEventStream.h"
+#include "playback/player/MediaAddressSource.h"
+
+#include <QCoroTask>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace vantelo {
+
+class AppEventBus;
+class DesktopAudioSession;
+class LibraryDatabase;
+class LocalPlayer;
+class MpvEngine;
+class PlayerController;
+class ServerRegistry;
+class SharedUiState;
+class SleepTimer;
+
+// The player of one run: the process-wide player event stream, the media
+// engine, the controller with its back ends, and the sleep timer. Built by the
+// composition root once settings and the library are there; lives for the run.
+class PlaybackSystem {
+public:
+    // `engine` was created at the media-engine step; the rest live for the run.
+    PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, const ServerRegistry& servers, AppEventBus& bus,
+                   SharedUiState& sharedUiState, StreamMediaAddresses::ProxyHooks proxy = {});
+    ~PlaybackSystem();
+    PlaybackSystem(const PlaybackSystem&) = delete;
+    PlaybackSystem& operator=(const PlaybackSystem&) = delete;
+
+    // initPlayers, then the stored local volume into the engine.
+    QCoro::Task<bool> start();
+
+    PlayerEventStream& playerEvents() { return m_playerEvents; }
+    PlayerController& controller() { return *m_controller; }
+    LocalPlayer& localPlayer() { return *m_local; }
+    SleepTimer& sleepTimer() { return *m_sleepTimer; }
+
+private:
+    PlayerEventStream m_playerEvents;
+    std::unique_ptr<DesktopAudioSession> m_session;
+    StreamMediaAddresses m_addresses;
+    std::unique_ptr<PlayerController> m_controller;
+    std::unique_ptr<SleepTimer> m_sleepTimer;
+    std::unique_ptr<LocalPlayer> m_local;
+};
+
+} // namespace vantelo

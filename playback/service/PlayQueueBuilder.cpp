@@ -1,0 +1,96 @@
+#include "playback/service/PlayQueueBuilder.h"
+
+#include "core/settings/PlayerSettings.h"
+#include "core/text/Toasts.h"
+#include "store/db/SongQueries.h"
+
+#include <QHash>
+#include <algorithm>
+#include <random>
+
+namespace vantelo {
+
+namespace {
+
+// Long audio is left out around a short chosen song when asked.
+QList<SongEntity> withoutLongAudio(const QList<SongEntity>& songs, const SongEntity* chosen)
+{
+    const PlayerSettings& settings = playerSettings();
+    const qint64 limit = qint64(settings.longAudioMinDuration) * 60;
+    const qint64 chosenSeconds = chosen ? chosen->duration : 0;
+    if (chosenSeconds <= 0 || chosenSeconds >= limit || !settings.excludeLongAudio)
+        return songs;
+    QList<SongEntity> kept;
+    for (const SongEntity& song : songs) {
+        if (song.duration <= limit)
+            kept.append(song);
+    }
+    return kept;
+}
+
+QCoro::Task<> attachLocalState(LibraryDatabase& database, QList<SongEntity>& songs)
+{
+    QStringList ids;
+    ids.reserve(songs.size());
+    for (const SongEntity& song : songs)
+        ids.append(song.rowId);
+    SongQueries queries(database);
+    QHash<QString, LocalSong> stored;
+    for (LocalSong& local : co_await queries.queryLocalSongsByIds(ids))
+        stored.insert(local.rowId, std::move(local));
+    QList<LocalSong> missing;
+    for (SongEntity& song : songs) {
+        if (const auto found = stored.constFind(song.rowId); found != stored.cend()) {
+            song.localSong = *found;
+        } else {
+            LocalSong empty;
+            empty.rowId = song.rowId;
+            song.localSong = empty;
+            missing.append(empty);
+        }
+    }
+    if (!missing.isEmpty())
+        co_await queries.saveLocalSongs(missing);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, QList<SongEntity> songs,
+                                                     SongListPageInfo pageInfo, PlayMode playMode, int index)
+{
+    if (songs.isEmpty())
+        co_return std::nullopt;
+    const LoadingGuard loading = showLoading();
+    const std::optional<SongEntity> chosen =
+        index >= 0 && index < songs.size() ? std::optional<SongEntity>(songs.at(index)) : std::nullopt;
+    QList<SongEntity> copy = songs;
+    if (playMode == PlayMode::shuffle) {
+        static std::mt19937 random{std::random_device{}()};
+        std::shuffle(copy.begin(), copy.end(), random);
+    }
+    QList<SongEntity> kept = withoutLongAudio(copy, chosen ? &*chosen : nullptr);
+    if (kept.isEmpty())
+        kept = songs;
+    // A second entry of one item would block the restore of the saved queue.
+    uniquePlayableSongs(kept);
+    if (kept.isEmpty())
+        co_return std::nullopt;
+    co_await attachLocalState(database, kept);
+
+    // A missing chosen song starts the queue at its first song.
+    int start = 0;
+    if (chosen) {
+        const auto found = std::find_if(kept.cbegin(), kept.cend(),
+                                        [&](const SongEntity& song) { return song.rowId == chosen->rowId; });
+        start = found != kept.cend() ? int(found - kept.cbegin()) : 0;
+    } else {
+        start = std::clamp(index, 0, int(kept.size()) - 1);
+    }
+    QList<QueueSong> queueSongs;
+    queueSongs.reserve(kept.size());
+    for (const SongEntity& song : kept)
+        queueSongs.append(toQueueSong(song));
+    co_return PlayQueue(std::move(queueSongs), start, {}, pageInfoKey(pageInfo), playMode, 0, pageInfo);
+}
+
+} // namespace vantelo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "playback/queue/PlayQueue.h"
+
+#include <QCoroTask>
+#include <optional>
+
+namespace vantelo {
+
+class LibraryDatabase;
+
+// Builds the queue that plays `songs` from the song at `index`, under the
+// loading overlay (closed on every path, failures included): shuffled for a
+// shuffle mode, long audio left out around a short chosen song when
+// "excludeLongAudio" is on, one entry per server item and no missing song,
+// every song with its "local_song" row (read in one query, the missing rows
+// written in one batch). The queue starts at the chosen song and its id is
+// the page's key. Nothing for an empty list or when no song is left.
+QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, QList<SongEntity> songs,
+                                                     SongListPageInfo pageInfo, PlayMode playMode, int index);
+
+} // namespace vantelo

@@ -1,0 +1,204 @@
+#include "core/settings/SettingsStore.h"
+#include "model/events/AppEvents.h"
+#include "playback/sleep/SleepTimer.h"
+#include "tests/playback/player/ScriptedPlayback.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+using namespace vantelo::test;
+using namespace std::chrono_literals;
+
+TEST_F(ScriptedPlaybackFixture, RequestsInsideTheThrottleAreDroppedAndTheSameMediaToggles)
+{
+    init();
+    const QList<QueueSong> songs = storeSongs({"a", "b"});
+    play(songs, 1);
+    EXPECT_EQ(local.calls, (QStringList{"pause", "play restart"}));
+    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("b"));
+    clock->advance(499ms);
+    play(songs, 0, QStringLiteral("other"));
+    EXPECT_EQ(controller.queue()->id, QStringLiteral("q")) << "dropped inside 500 ms";
+    clock->advance(1ms);
+    local.calls.clear();
+    play(songs, 1);
+    EXPECT_EQ(local.calls, QStringList{"playOrPause"}) << "same queue, same song: toggled, not restarted";
+    clock->advance(500ms);
+    local.calls.clear();
+    play(songs, 0);
+    EXPECT_EQ(local.calls, (QStringList{"pause", "play restart"})) << "another song of the same queue";
+}
+
+TEST_F(ScriptedPlaybackFixture, ASwitchMovesPlaybackAndForwardsOnlyTheCurrentBackEndsEvents)
+{
+    init();
+    play(storeSongs({"a"}));
+    drainEvents();
+    QList<PlayerEventType> seen;
+    QObject listening; // goes before `seen`
+    playerEvents.listen(&listening, [&seen](const PlayerEvent& e) { seen << e.type; });
+
+    local.at = 60s;
+    local.playing = false;
+    awaitTask(controller.switchPlayerBackend(OutputDevice{PlayerType::dlna, ConnectingState::disconnected, "r", "R"}));
+    EXPECT_EQ(dlna.calls, QStringList{"activate"}) << "paused: playback does not start on the renderer";
+    drainEvents();
+    EXPECT_EQ(seen, QList<PlayerEventType>{PlayerEventType::switchPlayer});
+
+    seen.clear();
+    local.events().publish(PlayerEvent::ofPosition({1s, 1s, 2s}));
+    local.events().publish(PlayerEvent::ofPlaying(true));
+    local.events().publish(PlayerEvent::ofSpeed(1.5));
+    dlna.events().publish(PlayerEvent::ofPosition({3s, 3s, 4s}));
+    waitUntil([&seen] { return seen.size() >= 2; }, 500);
+    drainEvents();
+    EXPECT_EQ(seen, (QList<PlayerEventType>{PlayerEventType::speed, PlayerEventType::position}))
+        << "the old back end's playing and position stay out; its speed goes through";
+
+    dlna.playing = true;
+    dlna.at = 90s;
+    local.calls.clear();
+    awaitTask(controller.switchPlayerBackend(OutputDevice{PlayerType::local, ConnectingState::disconnected, "local", ""}));
+    EXPECT_EQ(local.calls, (QStringList{"activate", "play", "seek 0:01:30.000000"}))
+        << "playing: resumed on the new back end at the old position";
+    EXPECT_EQ(controller.currentPlayerType(), PlayerType::local);
+
+    dlna.activates = false;
+    awaitTask(controller.switchPlayerBackend(OutputDevice{PlayerType::dlna, ConnectingState::disconnected, "r", "R"}));
+    EXPECT_EQ(controller.currentPlayerType(), PlayerType::local) << "a refused activation keeps the back end";
+}
+
+TEST_F(ScriptedPlaybackFixture, TheLoginResetStopsEmptiesAndForgetsTheSavedQueue)
+{
+    init();
+    play(storeSongs({"a", "b"}));
+    awaitTask(controller.saveOnExit());
+    ASSERT_TRUE(readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey)));
+
+    awaitTask(controller.stopAndClearPlayback());
+    EXPECT_EQ(local.calls.last(), QStringLiteral("stop"));
+    EXPECT_FALSE(controller.queue());
+    EXPECT_FALSE(savedPlayQueueJson());
+    EXPECT_FALSE(readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey)));
+}
+
+TEST_F(ScriptedPlaybackFixture, ProgressSavesKeepTheirGapAndSkipRadio)
+{
+    init();
+    play(storeSongs({"a"}));
+    local.at = 5s;
+    awaitTask(controller.savePlayProgress());
+    EXPECT_EQ(controller.queue()->position, 5000);
+    local.at = 8s;
+    clock->advance(9s);
+    awaitTask(controller.savePlayProgress());
+    EXPECT_EQ(controller.queue()->position, 5000) << "inside the 10 s gap";
+    clock->advance(1s);
+    awaitTask(controller.savePlayProgress());
+    EXPECT_EQ(controller.queue()->position, 8000);
+
+    QueueSong station = controller.queue()->songs.first();
+    station.rowId = QStringLiteral("radio");
+    station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
+    clock->advance(1s);
+    play({station}, 0, QStringLiteral("radio"));
+    local.at = 30s;
+    clock->advance(11s);
+    awaitTask(controller.savePlayProgress());
+    EXPECT_EQ(controller.queue()->position, 0) << "a radio station is never saved";
+}
+
+TEST_F(ScriptedPlaybackFixture, LongAudioIsKeptAndDiscardedNearItsEnd)
+{
+    PlayerSettings settings;
+    settings.saveLongAudioProgress = true;
+    playerSettingsHolder().set(settings);
+    init();
+    SongEntity book = song(QStringLiteral("book"), QStringLiteral("Book"));
+    book.duration = 7200;
+    awaitTask(SongQueries(database).saveSongsWithLocalState({book}));
+    const QList<QueueSong> books{toQueueSong(book)};
+    play(books);
+    local.at = 1h;
+    awaitTask(controller.keepLongAudioProgress());
+    EXPECT_EQ(awaitTask(SongQueries(database).queryLocalSongById(books[0].rowId))->lastPlayProgress, 3600);
+    local.at = 2h - 50s;
+    awaitTask(controller.keepLongAudioProgress());
+    EXPECT_FALSE(awaitTask(SongQueries(database).queryLocalSongById(books[0].rowId))->lastPlayProgress);
+}
+
+namespace {
+
+// The seconds left whenever the sleep timer announces a change.
+struct SleepTimerWatch {
+    SleepTimer& timer;
+    QList<qint64> announced;
+    QObject context;
+    explicit SleepTimerWatch(SleepTimer& t) : timer(t)
+    {
+        appEventBus().eventsOfType<SleepTimerChangedEvent>().listen(&context, [this](const SleepTimerChangedEvent&) {
+            announced << (timer.stopAt() ? Clock::instance().now().msecsTo(*timer.stopAt()) / 1000 : -1);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(ScriptedPlaybackFixture, SleepTimerAnnouncesEveryTwentySecondsThenEverySecond)
+{
+    init();
+    play(storeSongs({"a"}));
+    SleepTimer timer(controller, appEventBus());
+    SleepTimerWatch watch(timer);
+    timer.startSleepTimer(30min);
+    drainEvents();
+    for (int s = 0; s < 1801; ++s) {
+        clock->advance(1s);
+        drainEvents();
+    }
+    QList<qint64> expected{1800};
+    for (qint64 s = 1780; s >= 60; s -= 20)
+        expected << s;
+    for (qint64 s = 59; s >= 0; --s)
+        expected << s;
+    expected << -1 << -1; // cancelled at the stop time, then stopped
+    EXPECT_EQ(watch.announced, expected);
+    EXPECT_EQ(local.calls.last(), QStringLiteral("pause"));
+}
+
+TEST_F(ScriptedPlaybackFixture, SleepTimerWaitsForTheSongEndOnlyWhileASongPlays)
+{
+    PlayerSettings settings;
+    settings.stopWhenSongFinished = true;
+    playerSettingsHolder().set(settings);
+    init();
+    play(storeSongs({"a"}));
+    SleepTimer timer(controller, appEventBus());
+    local.calls.clear();
+
+    local.playing = true;
+    timer.startSleepTimer(1min);
+    clock->advance(61s);
+    EXPECT_TRUE(timer.waitForSongEnd()) << "the song finishes first";
+    EXPECT_FALSE(local.calls.contains(QStringLiteral("pause")));
+    awaitTask(timer.onSleepTimerExpired()); // what the back end does at the song's end
+    EXPECT_FALSE(timer.waitForSongEnd());
+    EXPECT_EQ(local.calls.last(), QStringLiteral("pause"));
+
+    local.playing = false;
+    timer.startSleepTimer(1min);
+    clock->advance(61s);
+    EXPECT_FALSE(timer.waitForSongEnd()) << "paused at the stop time: stopped at once";
+
+    QueueSong station = controller.queue()->songs.first();
+    station.rowId = QStringLiteral("radio");
+    station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
+    clock->advance(1s);
+    play({station}, 0, QStringLiteral("radio"));
+    local.playing = true;
+    local.calls.clear();
+    timer.startSleepTimer(1min);
+    clock->advance(61s);
+    EXPECT_FALSE(timer.waitForSongEnd()) << "a radio station has no end to wait for";
+    EXPECT_EQ(local.calls.last(), QStringLiteral("pause"));
+}

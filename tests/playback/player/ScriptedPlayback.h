@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/bus/AppEventBus.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/PlayModeSettings.h"
+#include "core/settings/ReplayGainSettings.h"
+#include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/TransformSettings.h"
+#include "core/shell/SharedUiState.h"
+#include "playback/player/PlayerController.h"
+#include "store/db/SongQueries.h"
+#include "tests/store/support/LibraryFixture.h"
+
+#include "FakeClock.h"
+#include "ScriptedPlayerBackend.h"
+
+namespace vantelo::test {
+
+// The controller over two scripted back ends (local, dlna) on the fake clock,
+// with a fresh library and settings store.
+class ScriptedPlaybackFixture : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        playerSettingsHolder().set(PlayerSettings{});
+        playModeSettingsHolder().set(PlayModeSettings{});
+        transformSettingsHolder().set(TransformSettings{});
+        replayGainSettingsHolder().set(ReplayGainSettings{});
+        OtherSettings other;
+        other.autoOpenPlayingPage = false;
+        otherSettingsHolder().set(other);
+        controller.registerBackend(&local);
+        controller.registerBackend(&dlna);
+    }
+    void TearDown() override
+    {
+        // Lets the controller's database reads in flight finish before the library closes.
+        waitUntil([] { return false; }, 100);
+        savedPlayQueueJson().reset();
+        cancelPendingPlayQueueSave();
+        closeSettingsStore();
+    }
+    void init()
+    {
+        awaitTask(controller.initPlayers());
+        local.calls.clear();
+        dlna.calls.clear();
+    }
+    // Stored songs as queue songs, in order.
+    QList<QueueSong> storeSongs(const QStringList& ids)
+    {
+        QList<SongEntity> entities;
+        for (const QString& id : ids)
+            entities.append(song(id, id.toUpper()));
+        awaitTask(SongQueries(database).saveSongsWithLocalState(entities));
+        QList<QueueSong> songs;
+        for (const SongEntity& s : entities)
+            songs.append(toQueueSong(s));
+        return songs;
+    }
+    void play(QList<QueueSong> songs, int index = 0, const QString& id = QStringLiteral("q"))
+    {
+        awaitTask(controller.playQueue(PlayQueue(std::move(songs), index, {}, id, PlayMode::all)));
+    }
+
+    ScopedFakeClock clock;
+    PlayerEventStream playerEvents;
+    SharedUiState sharedUiState;
+    PlayerController controller{playerEvents, database, appEventBus(), sharedUiState};
+    ScriptedPlayerBackend local{PlayerType::local};
+    ScriptedPlayerBackend dlna{PlayerType::dlna};
+};
+
+} // namespace vantelo::test
