@@ -1,4 +1,5 @@
-// Navidrome's own JSON replies and the structured lyrics inside its songs.
+// Navidrome's own JSON replies (songs, albums, artists, playlists, radio
+// stations, genres, similar artists) and the structured lyrics inside its songs.
 #include "FuzzSupport.h"
 #include "server/readers/NavidromeReaders.h"
 #include "server/readers/StructuredLyrics.h"
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::readOrRefuse([&] { readNavidromeAlbums(root, server); });
         fuzz::readOrRefuse([&] { readNavidromeArtists(root, server); });
         fuzz::readOrRefuse([&] { readNavidromePlaylists(root, server); });
+        fuzz::readOrRefuse([&] { readRadioStations(root, server); });
+        fuzz::readOrRefuse([&] { navidromeGenreFromJson(root); });
+        fuzz::readOrRefuse([&] { subsonicJsonArtist(root, server); });
     } catch (const ReplyReadError&) {
     }
     try {
