@@ -15,7 +15,7 @@ public:
     using Duration = std::chrono::milliseconds;
     using TimerId = quint64;
 
-    virtual ~Clock() = default;
+    virtual ~Clock();
 
     // Wall-clock time in the local time zone.
     virtual QDateTime now() const = 0;
@@ -30,6 +30,11 @@ public:
     static Clock& instance();
     // Installs `clock` (not owned) as the process-wide clock; nullptr restores the real one.
     static void setInstance(Clock* clock);
+    // Whether `clock` still exists (a test's clock may end before what used it).
+    static bool exists(const Clock* clock);
+
+protected:
+    Clock();
 };
 
 } // namespace vantelo

@@ -7,24 +7,10 @@ DebouncedAction::DebouncedAction(Clock::Duration delay, std::function<void()> ac
 {
 }
 
-DebouncedAction::~DebouncedAction() { cancel(); }
+DebouncedAction::~DebouncedAction() = default;
 
-void DebouncedAction::operator()()
-{
-    cancel();
-    m_clock = &Clock::instance();
-    m_pending = m_clock->schedule(m_delay, this, [this] {
-        m_pending = 0;
-        m_action();
-    });
-}
+void DebouncedAction::operator()() { m_pending.start(m_delay, this, [this] { m_action(); }); }
 
-void DebouncedAction::cancel()
-{
-    if (m_pending != 0) {
-        m_clock->cancel(m_pending);
-        m_pending = 0;
-    }
-}
+void DebouncedAction::cancel() { m_pending.cancel(); }
 
 } // namespace vantelo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/time/Clock.h"
+#include "core/time/ScheduledCall.h"
 
 #include <QObject>
 #include <functional>
@@ -18,13 +18,12 @@ public:
 
     void operator()();
     void cancel();
-    bool isPending() const { return m_pending != 0; }
+    bool isPending() const { return m_pending.isPending(); }
 
 private:
     Clock::Duration m_delay;
     std::function<void()> m_action;
-    Clock::TimerId m_pending = 0;
-    Clock* m_clock = nullptr;
+    ScheduledCall m_pending;
 };
 
 } // namespace vantelo

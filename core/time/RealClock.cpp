@@ -1,6 +1,7 @@
 #include "core/time/RealClock.h"
 
 #include <QTimer>
+#include <unordered_set>
 
 namespace vantelo {
 
@@ -39,7 +40,20 @@ void RealClock::cancel(TimerId id)
 
 namespace {
 Clock* g_override = nullptr;
+
+// Clocks now alive; made before the first clock, so it outlives the real one.
+std::unordered_set<const Clock*>& liveClocks()
+{
+    static std::unordered_set<const Clock*> clocks;
+    return clocks;
 }
+} // namespace
+
+Clock::Clock() { liveClocks().insert(this); }
+
+Clock::~Clock() { liveClocks().erase(this); }
+
+bool Clock::exists(const Clock* clock) { return liveClocks().contains(clock); }
 
 Clock& Clock::instance()
 {

@@ -18,20 +18,11 @@ void Timer::start()
     arm();
 }
 
-void Timer::stop()
-{
-    if (m_pending != 0) {
-        m_clock->cancel(m_pending);
-        m_pending = 0;
-    }
-}
+void Timer::stop() { m_pending.cancel(); }
 
 void Timer::arm()
 {
-    // Remember which clock armed us: a test may swap the global clock later.
-    m_clock = &Clock::instance();
-    m_pending = m_clock->schedule(m_interval, this, [this] {
-        m_pending = 0;
+    m_pending.start(m_interval, this, [this] {
         if (!m_singleShot)
             arm();
         emit timeout();

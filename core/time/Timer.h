@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/time/Clock.h"
+#include "core/time/ScheduledCall.h"
 
 #include <QObject>
 
@@ -17,7 +17,7 @@ public:
     Clock::Duration interval() const { return m_interval; }
     void setSingleShot(bool singleShot) { m_singleShot = singleShot; }
     bool isSingleShot() const { return m_singleShot; }
-    bool isActive() const { return m_pending != 0; }
+    bool isActive() const { return m_pending.isPending(); }
 
     void start();
     void start(Clock::Duration interval);
@@ -34,8 +34,7 @@ private:
 
     Clock::Duration m_interval{0};
     bool m_singleShot = false;
-    Clock::TimerId m_pending = 0;
-    Clock* m_clock = nullptr;
+    ScheduledCall m_pending;
 };
 
 } // namespace vantelo

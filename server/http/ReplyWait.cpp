@@ -23,16 +23,13 @@ void ReplyNews::await_suspend(std::coroutine_handle<> handle)
                  << QObject::connect(reply, &QNetworkReply::finished, reply, wake);
 }
 
-ReplyDeadline::ReplyDeadline(QNetworkReply* reply) : m_reply(reply), m_clock(&Clock::instance()) {}
+ReplyDeadline::ReplyDeadline(QNetworkReply* reply) : m_reply(reply) {}
 
 ReplyDeadline::~ReplyDeadline() { disarm(); }
 
 void ReplyDeadline::arm(Clock::Duration timeout)
 {
-    if (m_timer != 0)
-        m_clock->cancel(m_timer);
-    m_timer = m_clock->schedule(timeout, m_reply, [this] {
-        m_timer = 0;
+    m_timer.start(timeout, m_reply, [this] {
         m_expired = true;
         m_reply->abort();
     });
@@ -40,10 +37,7 @@ void ReplyDeadline::arm(Clock::Duration timeout)
 
 void ReplyDeadline::disarm()
 {
-    if (m_timer != 0) {
-        m_clock->cancel(m_timer);
-        m_timer = 0;
-    }
+    m_timer.cancel();
     for (const auto& connection : m_connections)
         QObject::disconnect(connection);
     m_connections.clear();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/time/Clock.h"
+#include "core/time/ScheduledCall.h"
 
 #include <QNetworkReply>
 #include <QPointer>
@@ -41,8 +41,7 @@ protected:
     QList<QMetaObject::Connection> m_connections;
 
 private:
-    Clock* m_clock;
-    Clock::TimerId m_timer = 0;
+    ScheduledCall m_timer;
     bool m_expired = false;
 };
 

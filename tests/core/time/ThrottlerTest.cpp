@@ -41,3 +41,28 @@ TEST(DebouncedAction, OnlyTheLastOfABurstRunsOneDelayLater)
     clock->advance(1s);
     EXPECT_EQ(runs, 1);
 }
+
+TEST(DebouncedAction, OutlivesTheClockItWasScheduledOn)
+{
+    int runs = 0;
+    DebouncedAction debounced(200ms, [&] { ++runs; });
+    {
+        test::ScopedFakeClock clock;
+        debounced();
+    }
+    // The fake clock and its pending timer are gone: cancelling, scheduling
+    // anew and destroying must not reach it.
+    EXPECT_TRUE(debounced.isPending());
+    debounced.cancel();
+    EXPECT_FALSE(debounced.isPending());
+    test::ScopedFakeClock next;
+    debounced();
+    {
+        test::ScopedFakeClock inner;
+        debounced();
+        inner->advance(200ms);
+        EXPECT_EQ(runs, 1);
+    }
+    next->advance(1s);
+    EXPECT_EQ(runs, 1) << "the run moved to the inner clock; the earlier one was cancelled";
+}

@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         // Lets the controller's database reads in flight finish before the library closes.
-        waitUntil([] { return false; }, 100);
+        settleDatabase();
         savedPlayQueueJson().reset();
         cancelPendingPlayQueueSave();
         closeSettingsStore();

@@ -21,6 +21,16 @@ public:
 protected:
     void SetUp() override { awaitTask(database.open(databasePath())); }
 
+    // Lets database work already asked for finish, and the waits it resumes
+    // run, before the test goes on (or closes the file).
+    void settleDatabase()
+    {
+        for (int round = 0; round < 3; ++round) {
+            awaitTask(database.run([](QSqlDatabase&) {}));
+            drainEvents();
+        }
+    }
+
     QString databasePath() const { return QDir(dirs.root()).filePath(QStringLiteral("library.db")); }
 
     TempAppDirs dirs;
