@@ -29,46 +29,7 @@ Json secretsOf(const CustomApiConfig& config)
 
 } // namespace
 
-Json CustomApiConfig::toJson() const
-{
-    Json j;
-    j["authentication"] = jsonOf(authentication);
-    j["preferServerApi"] = preferServerApi;
-    j["lyricUrl"] = jsonOf(lyricUrl);
-    j["lyricConfirmUrl"] = jsonOf(lyricConfirmUrl);
-    j["coverUrl"] = jsonOf(coverUrl);
-    j["requestAlbumCover"] = requestAlbumCover;
-    j["requestArtistImage"] = requestArtistImage;
-    j["songDetailUrl"] = jsonOf(songDetailUrl);
-    j["songDetailPathRegex"] = jsonOf(songDetailPathRegex);
-    j["translationType"] = jsonIndexOf(translationType);
-    j["translationAppId"] = jsonOf(translationAppId);
-    j["translationAppKey"] = jsonOf(translationAppKey);
-    j["googleTranslateBaseUrl"] = jsonOf(googleTranslateBaseUrl);
-    j["targetLanguage"] = jsonIndexOf(targetLanguage);
-    return j;
-}
-
-CustomApiConfig CustomApiConfig::fromJson(const Json& object)
-{
-    const JsonFields f(object);
-    CustomApiConfig s;
-    s.authentication = f.optionalText("authentication");
-    s.preferServerApi = f.boolean("preferServerApi", true);
-    s.lyricUrl = f.optionalText("lyricUrl");
-    s.lyricConfirmUrl = f.optionalText("lyricConfirmUrl");
-    s.coverUrl = f.optionalText("coverUrl");
-    s.requestAlbumCover = f.boolean("requestAlbumCover", true);
-    s.requestArtistImage = f.boolean("requestArtistImage", true);
-    s.songDetailUrl = f.optionalText("songDetailUrl");
-    s.songDetailPathRegex = f.optionalText("songDetailPathRegex");
-    s.translationType = f.enumByIndex("translationType", TranslationType::none);
-    s.translationAppId = f.optionalText("translationAppId");
-    s.translationAppKey = f.optionalText("translationAppKey");
-    s.googleTranslateBaseUrl = f.optionalText("googleTranslateBaseUrl");
-    s.targetLanguage = f.enumByIndex("targetLanguage", TargetLanguage::zhCn);
-    return s;
-}
+VANTELO_SETTINGS_FIELDS_JSON(CustomApiConfig)
 
 SectionHolder<CustomApiConfig>& customApiConfigHolder()
 {

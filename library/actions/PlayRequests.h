@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/PlayMode.h"
 #include "model/records/Song.h"
 #include "playback/queue/SongListPageInfo.h"
 
