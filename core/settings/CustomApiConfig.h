@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <QCoroTask>
 #include <optional>
@@ -44,6 +44,26 @@ struct CustomApiConfig {
     // A device that never saved the section translates into English; a saved
     // section without the key reads as Chinese.
     TargetLanguage targetLanguage = TargetLanguage::enUs;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("authentication", &CustomApiConfig::authentication),
+            field("preferServerApi", &CustomApiConfig::preferServerApi),
+            field("lyricUrl", &CustomApiConfig::lyricUrl),
+            field("lyricConfirmUrl", &CustomApiConfig::lyricConfirmUrl),
+            field("coverUrl", &CustomApiConfig::coverUrl),
+            field("requestAlbumCover", &CustomApiConfig::requestAlbumCover),
+            field("requestArtistImage", &CustomApiConfig::requestArtistImage),
+            field("songDetailUrl", &CustomApiConfig::songDetailUrl),
+            field("songDetailPathRegex", &CustomApiConfig::songDetailPathRegex),
+            field("translationType", &CustomApiConfig::translationType),
+            field("translationAppId", &CustomApiConfig::translationAppId),
+            field("translationAppKey", &CustomApiConfig::translationAppKey),
+            field("googleTranslateBaseUrl", &CustomApiConfig::googleTranslateBaseUrl),
+            field("targetLanguage", &CustomApiConfig::targetLanguage).whenMissing(TargetLanguage::zhCn));
+        return table;
+    }
 
     // The whole record, secrets included (the settings bundle).
     Json toJson() const;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <optional>
 
@@ -16,6 +16,15 @@ struct CustomContentSettings {
     std::optional<QString> listEndingTips;
     // Category codes passed as "c=" to the quote service shown at list ends.
     std::optional<QStringList> hitokotoForList;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("lyricEndingTips", &CustomContentSettings::lyricEndingTips),
+            field("listEndingTips", &CustomContentSettings::listEndingTips),
+            field("hitokotoForList", &CustomContentSettings::hitokotoForList));
+        return table;
+    }
 
     Json toJson() const;
     static CustomContentSettings fromJson(const Json& object);

@@ -5,41 +5,21 @@
 
 namespace vantelo {
 
-Json DataFetchSettings::toJson() const
+Json MillisDateTimeForm::write(const QDateTime& time) const { return time.toMSecsSinceEpoch(); }
+
+std::optional<QDateTime> MillisDateTimeForm::read(const JsonFields& in, std::string_view key) const
 {
-    Json j;
-    j["incrementalSync"] = incrementalSync;
-    j["suggestionListId"] = jsonOf(suggestionListId);
-    j["suggestionSize"] = suggestionSize;
-    j["fetchIntervalOfSongList"] = fetchIntervalOfSongList;
-    j["fetchIntervalOfSong"] = fetchIntervalOfSong;
-    j["fetchIntervalOfAlbum"] = fetchIntervalOfAlbum;
-    j["fetchIntervalOfArtist"] = fetchIntervalOfArtist;
-    j["lastFetchTimeOfFavorite"] =
-        lastFetchTimeOfFavorite ? Json(lastFetchTimeOfFavorite->toMSecsSinceEpoch()) : Json(nullptr);
-    return j;
+    const auto millis = in.optionalInteger<qint64>(key);
+    if (!millis)
+        return std::nullopt;
+    try {
+        return dateTimeFromMillis(*millis);
+    } catch (const std::out_of_range&) {
+        JsonFields::fail(key, "is out of range");
+    }
 }
 
-DataFetchSettings DataFetchSettings::fromJson(const Json& object)
-{
-    const JsonFields f(object);
-    DataFetchSettings s;
-    s.incrementalSync = f.boolean("incrementalSync", true);
-    s.suggestionListId = f.text("suggestionListId", QString());
-    s.suggestionSize = f.integer("suggestionSize", 50);
-    s.fetchIntervalOfSongList = f.integer("fetchIntervalOfSongList", 1);
-    s.fetchIntervalOfSong = f.integer("fetchIntervalOfSong", 1);
-    s.fetchIntervalOfAlbum = f.integer("fetchIntervalOfAlbum", 1);
-    s.fetchIntervalOfArtist = f.integer("fetchIntervalOfArtist", 1);
-    if (const auto millis = f.optionalInteger<qint64>("lastFetchTimeOfFavorite")) {
-        try {
-            s.lastFetchTimeOfFavorite = dateTimeFromMillis(*millis);
-        } catch (const std::out_of_range&) {
-            JsonFields::fail("lastFetchTimeOfFavorite", "is out of range");
-        }
-    }
-    return s;
-}
+VANTELO_SETTINGS_FIELDS_JSON(DataFetchSettings)
 
 VANTELO_DEFINE_SETTINGS_SECTION(DataFetchSettings, dataFetchSettings, saveDataFetchSettings)
 

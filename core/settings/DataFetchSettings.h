@@ -1,12 +1,19 @@
 #pragma once
 
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <QDateTime>
 #include <optional>
 
 namespace vantelo {
+
+// A time stored as milliseconds since the epoch.
+struct MillisDateTimeForm {
+    using Value = QDateTime;
+    Json write(const QDateTime& time) const;
+    std::optional<QDateTime> read(const JsonFields& in, std::string_view key) const;
+};
 
 // Section "data_fetch_settings": library synchronisation and the daily recommendation.
 struct DataFetchSettings {
@@ -23,6 +30,20 @@ struct DataFetchSettings {
     int fetchIntervalOfAlbum = 1;
     int fetchIntervalOfArtist = 1;
     std::optional<QDateTime> lastFetchTimeOfFavorite;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("incrementalSync", &DataFetchSettings::incrementalSync),
+            field("suggestionListId", &DataFetchSettings::suggestionListId),
+            field("suggestionSize", &DataFetchSettings::suggestionSize),
+            field("fetchIntervalOfSongList", &DataFetchSettings::fetchIntervalOfSongList),
+            field("fetchIntervalOfSong", &DataFetchSettings::fetchIntervalOfSong),
+            field("fetchIntervalOfAlbum", &DataFetchSettings::fetchIntervalOfAlbum),
+            field("fetchIntervalOfArtist", &DataFetchSettings::fetchIntervalOfArtist),
+            field("lastFetchTimeOfFavorite", &DataFetchSettings::lastFetchTimeOfFavorite, MillisDateTimeForm{}));
+        return table;
+    }
 
     Json toJson() const;
     static DataFetchSettings fromJson(const Json& object);

@@ -2,7 +2,7 @@
 
 #include "core/settings/HotKeyAction.h"
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <QList>
 
@@ -14,6 +14,13 @@ struct DesktopSettings {
     static constexpr const char* sectionKey = "desktop_settings";
 
     QList<HotKeyAction> systemHotkeyActions;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("systemHotkeyActions", &DesktopSettings::systemHotkeyActions, namesList(HotKeyAction::none)));
+        return table;
+    }
 
     Json toJson() const;
     static DesktopSettings fromJson(const Json& object);

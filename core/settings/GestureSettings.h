@@ -2,7 +2,7 @@
 
 #include "core/settings/ObservableValue.h"
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 namespace vantelo {
 
@@ -15,6 +15,17 @@ struct GestureSettings {
     ObservableValue<bool> doubleTapNowPlayingList{false};
     bool preferTranslationLyricBar = false;
     bool enableMusicBarSlideUpGesture = true;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("doubleTapBarCover", &GestureSettings::doubleTapBarCover),
+            field("doubleTapBarLyric", &GestureSettings::doubleTapBarLyric),
+            field("doubleTapNowPlayingList", &GestureSettings::doubleTapNowPlayingList),
+            field("preferTranslationLyricBar", &GestureSettings::preferTranslationLyricBar),
+            field("enableMusicBarSlideUpGesture", &GestureSettings::enableMusicBarSlideUpGesture));
+        return table;
+    }
 
     Json toJson() const;
     static GestureSettings fromJson(const Json& object);

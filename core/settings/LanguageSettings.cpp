@@ -4,24 +4,7 @@
 
 namespace vantelo {
 
-Json LanguageSettings::toJson() const
-{
-    Json j;
-    j["debugMode"] = jsonOf(debugMode);
-    j["outputAudioTrack"] = outputAudioTrack;
-    j["language"] = jsonOf(language);
-    return j;
-}
-
-LanguageSettings LanguageSettings::fromJson(const Json& object)
-{
-    const JsonFields f(object);
-    LanguageSettings s;
-    s.debugMode = f.optionalBoolean("debugMode");
-    s.outputAudioTrack = f.boolean("outputAudioTrack", false);
-    s.language = f.text("language", QStringLiteral("system"));
-    return s;
-}
+VANTELO_SETTINGS_FIELDS_JSON(LanguageSettings)
 
 VANTELO_DEFINE_SETTINGS_SECTION(LanguageSettings, languageSettings, saveOtherSettings)
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <optional>
 
@@ -18,6 +18,15 @@ struct LanguageSettings {
     QString language = QStringLiteral("system");
 
     bool isDebugMode() const { return debugMode.value_or(false); }
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("debugMode", &LanguageSettings::debugMode),
+            field("outputAudioTrack", &LanguageSettings::outputAudioTrack),
+            field("language", &LanguageSettings::language));
+        return table;
+    }
 
     Json toJson() const;
     static LanguageSettings fromJson(const Json& object);

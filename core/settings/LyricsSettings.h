@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <optional>
 
@@ -29,6 +29,23 @@ struct LyricsSettings {
     double overlayLyricsWidthPercent = 0.1; // fraction of the screen
     double overlayLyricsLeftPercent = 0.1;
     double lyricsNotificationOffset = 0.0; // seconds
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("ignoreShortLyrics", &LyricsSettings::ignoreShortLyrics),
+            field("pipLyrics", &LyricsSettings::pipLyrics, byName(IosPipLyricsType::closed)),
+            field("overlayLyrics", &LyricsSettings::overlayLyrics),
+            field("overlayLyricsHeightOffset", &LyricsSettings::overlayLyricsHeightOffset),
+            field("lockOverlayLyrics", &LyricsSettings::lockOverlayLyrics),
+            field("singleLineOverlayLyrics", &LyricsSettings::singleLineOverlayLyrics),
+            field("overlayLyricsColor", &LyricsSettings::overlayLyricsColor),
+            field("overlayLyricsFontSize", &LyricsSettings::overlayLyricsFontSize),
+            field("overlayLyricsWidthPercent", &LyricsSettings::overlayLyricsWidthPercent, realOnly),
+            field("overlayLyricsLeftPercent", &LyricsSettings::overlayLyricsLeftPercent, realOnly),
+            field("lyricsNotificationOffset", &LyricsSettings::lyricsNotificationOffset, realOnly));
+        return table;
+    }
 
     Json toJson() const;
     static LyricsSettings fromJson(const Json& object);

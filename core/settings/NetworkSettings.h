@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <optional>
 
@@ -13,6 +13,14 @@ struct NetworkSettings {
 
     bool enableProxy = false;            // required when stored
     std::optional<QString> proxyAddress; // host:port
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("enableProxy", &NetworkSettings::enableProxy).required(),
+            field("proxyAddress", &NetworkSettings::proxyAddress));
+        return table;
+    }
 
     Json toJson() const;
     static NetworkSettings fromJson(const Json& object);

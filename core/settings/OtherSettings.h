@@ -2,7 +2,7 @@
 
 #include "core/settings/ObservableValue.h"
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 namespace vantelo {
 
@@ -29,6 +29,24 @@ struct OtherSettings {
     bool rememberLongAudioSpeed = false;
     bool musicRoamingMode = false;
     bool tvMode = false;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("autoOpenPlayingPage", &OtherSettings::autoOpenPlayingPage),
+            field("autoKeepScreenOn", &OtherSettings::autoKeepScreenOn),
+            field("allowPlayWithOtherApps", &OtherSettings::allowPlayWithOtherApps),
+            field("showHomeSuggestion", &OtherSettings::showHomeSuggestion),
+            field("homeSuggestionType", &OtherSettings::homeSuggestionType),
+            field("artistGrid", &OtherSettings::artistGrid),
+            field("showTitleInControlBar", &OtherSettings::showTitleInControlBar),
+            field("doubleClickToPlay", &OtherSettings::doubleClickToPlay),
+            field("rewindSeconds", &OtherSettings::rewindSeconds),
+            field("rememberLongAudioSpeed", &OtherSettings::rememberLongAudioSpeed),
+            field("musicRoamingMode", &OtherSettings::musicRoamingMode),
+            field("tvMode", &OtherSettings::tvMode));
+        return table;
+    }
 
     Json toJson() const;
     static OtherSettings fromJson(const Json& object);

@@ -3,7 +3,7 @@
 #include "core/settings/ObservableValue.h"
 #include "core/settings/PlayMode.h"
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 namespace vantelo {
 
@@ -23,6 +23,21 @@ struct PlayModeSettings {
     PlayMode playlistSong = PlayMode::all;
     PlayMode folderSong = PlayMode::all;
     PlayMode artistSong = PlayMode::all;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("loopMode", &PlayModeSettings::loopMode),
+            field("allSong", &PlayModeSettings::allSong).whenMissing(PlayMode::shuffle),
+            field("localSong", &PlayModeSettings::localSong).whenMissing(PlayMode::shuffle),
+            field("starredSong", &PlayModeSettings::starredSong).whenMissing(PlayMode::shuffle),
+            field("suggestSong", &PlayModeSettings::suggestSong).whenMissing(PlayMode::shuffle),
+            field("albumSong", &PlayModeSettings::albumSong).whenMissing(PlayMode::shuffle),
+            field("playlistSong", &PlayModeSettings::playlistSong).whenMissing(PlayMode::shuffle),
+            field("folderSong", &PlayModeSettings::folderSong).whenMissing(PlayMode::shuffle),
+            field("artistSong", &PlayModeSettings::artistSong).whenMissing(PlayMode::shuffle));
+        return table;
+    }
 
     Json toJson() const;
     static PlayModeSettings fromJson(const Json& object);

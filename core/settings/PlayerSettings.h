@@ -2,7 +2,7 @@
 
 #include "core/settings/MpvAudioOptions.h"
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 namespace vantelo {
 
@@ -29,6 +29,30 @@ struct PlayerSettings {
     double dlnaVolume = 0.5;
     QStringList userTipsFlags;
     bool volumeFadeInOut = true;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("enableLockLyric", &PlayerSettings::enableLockLyric),
+            field("enableStatusBarLyric", &PlayerSettings::enableStatusBarLyric),
+            field("enableSystemStatusBarLyric", &PlayerSettings::enableSystemStatusBarLyric),
+            field("showAllSongList", &PlayerSettings::showAllSongList),
+            field("privacyVersion", &PlayerSettings::privacyVersion),
+            field("stopWhenSongFinished", &PlayerSettings::stopWhenSongFinished),
+            field("autoPlayOnStart", &PlayerSettings::autoPlayOnStart),
+            field("macStatusBarWidth", &PlayerSettings::macStatusBarWidth),
+            field("longAudioMinDuration", &PlayerSettings::longAudioMinDuration),
+            field("excludeLongAudio", &PlayerSettings::excludeLongAudio),
+            field("saveLongAudioProgress", &PlayerSettings::saveLongAudioProgress),
+            field("longAudioSpeed", &PlayerSettings::longAudioSpeed),
+            field("mpvAudioFormat", &PlayerSettings::mpvAudioFormat, byName(MpvAudioFormat::s16)),
+            field("mpvAudioOutDriver", &PlayerSettings::mpvAudioOutDriver, byName(MpvAudioOutDriver::auto_)),
+            field("localVolume", &PlayerSettings::localVolume),
+            field("dlnaVolume", &PlayerSettings::dlnaVolume),
+            field("userTipsFlags", &PlayerSettings::userTipsFlags),
+            field("volumeFadeInOut", &PlayerSettings::volumeFadeInOut));
+        return table;
+    }
 
     Json toJson() const;
     static PlayerSettings fromJson(const Json& object);

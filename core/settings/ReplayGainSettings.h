@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 namespace vantelo {
 
@@ -12,6 +12,15 @@ struct ReplayGainSettings {
     bool enable = false;
     bool preferAlbumGain = true;
     double preAmplification = 0.0; // dB
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("enable", &ReplayGainSettings::enable),
+            field("preferAlbumGain", &ReplayGainSettings::preferAlbumGain),
+            field("preAmplification", &ReplayGainSettings::preAmplification, realOnly));
+        return table;
+    }
 
     Json toJson() const;
     static ReplayGainSettings fromJson(const Json& object);

@@ -121,11 +121,13 @@ std::optional<QStringList> JsonFields::optionalTextList(std::string_view key) co
     return list;
 }
 
-Json JsonFields::object(std::string_view key) const
+Json JsonFields::object(std::string_view key) const { return optionalObject(key).value_or(Json::object()); }
+
+std::optional<Json> JsonFields::optionalObject(std::string_view key) const
 {
     const Json* value = find(key);
     if (!value)
-        return Json::object();
+        return std::nullopt;
     if (!value->is_object())
         fail(key, "is not an object");
     return *value;

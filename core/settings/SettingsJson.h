@@ -1,30 +1,19 @@
 #pragma once
 
-// How a settings section record maps to and from its JSON text.
+// The JSON text of settings sections: typed strict getters, writers and
+// enumeration names. Records describe their keys once in a field table
+// (SettingsFields.h), which writes and reads them through these.
 //
-// Every section record follows one small pattern:
+// Writing: `Json` is nlohmann::ordered_json, which keeps insertion order and
+// keeps integers and reals apart; absent optional values become null. Reals
+// are C++ doubles, so 16.0 is written as 16.0.
 //
-//   struct GestureSettings {
-//       static constexpr const char* sectionKey = "gesture_settings";
-//       bool doubleTapBarCover = false;          // default record values
-//       ...
-//       Json toJson() const;                      // every key, in the table's order
-//       static GestureSettings fromJson(const Json& object);   // throws SettingsReadError
-//   };
-//
-// Writing: build a `Json` (nlohmann::ordered_json, which keeps insertion order
-// and keeps integers and reals apart) key by key in the documented order and
-// write every key; absent optional values go through `jsonOf` and become null.
-// Reals are C++ doubles, so 16.0 is written as 16.0.
-//
-// Reading: wrap the object in `JsonFields` and read each key with the typed
-// getter that matches its rule. The getters are strict: a present value of
-// another JSON type, an integer that does not fit, or an enumeration index
-// outside the enumeration throws SettingsReadError, which makes the whole
-// section fall back to its default record (see SettingsStore.h). "Missing"
-// means absent or null; the getter's `missing` argument is the value used then.
-// A record's default constructor is the record used when the section was never
-// saved, which may differ from the per-key missing values.
+// Reading: `JsonFields` wraps one object. The getters are strict: a present
+// value of another JSON type, an integer that does not fit, or an enumeration
+// index outside the enumeration throws SettingsReadError, which makes the
+// whole section fall back to its default record (see SettingsStore.h).
+// "Missing" means absent or null; the getter's `missing` argument is the value
+// used then.
 //
 // Enumerations: specialise `EnumNames<E>` with the value names in index order;
 // `enumByIndex` and `enumByName` read them, `jsonIndexOf` and `jsonNameOf` write them.
@@ -186,6 +175,7 @@ public:
 
     // A JSON object (empty when missing).
     Json object(std::string_view key) const;
+    std::optional<Json> optionalObject(std::string_view key) const;
 
     // An index inside the enumeration.
     template<NamedEnum E>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 #include "core/settings/SortType.h"
 
 namespace vantelo {
@@ -19,6 +19,21 @@ struct SortTypeSettings {
     SortType songListSongSortType = SortType::idAsc;
     SortType folderSortType = SortType::nameAsc;
     SortType genreSortType = SortType::nameAsc;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("albumSortType", &SortTypeSettings::albumSortType),
+            field("artistSortType", &SortTypeSettings::artistSortType),
+            field("allSongSortType", &SortTypeSettings::allSongSortType),
+            field("localSongSortType", &SortTypeSettings::localSongSortType),
+            field("starredSongSortType", &SortTypeSettings::starredSongSortType),
+            field("albumSongSortType", &SortTypeSettings::albumSongSortType),
+            field("songListSongSortType", &SortTypeSettings::songListSongSortType),
+            field("folderSortType", &SortTypeSettings::folderSortType),
+            field("genreSortType", &SortTypeSettings::genreSortType));
+        return table;
+    }
 
     Json toJson() const;
     static SortTypeSettings fromJson(const Json& object);

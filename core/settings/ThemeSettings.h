@@ -2,7 +2,7 @@
 
 #include "core/settings/ObservableValue.h"
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <optional>
 
@@ -46,6 +46,26 @@ struct ThemeSettings {
     ObservableValue<int> musicControllerOffset{0};
     bool powerSaveMode = true;
     ObservableValue<bool> playingLyricCenter{true};
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("themeType", &ThemeSettings::themeType),
+            field("transparentWindow", &ThemeSettings::transparentWindow),
+            field("customBackground", &ThemeSettings::customBackground),
+            field("customBackgroundBlur", &ThemeSettings::customBackgroundBlur, realOnly),
+            field("primaryColor", &ThemeSettings::primaryColor),
+            field("ignoreEmptyLine", &ThemeSettings::ignoreEmptyLine),
+            field("playingLyricColor", &ThemeSettings::playingLyricColor),
+            field("playingLyricTextSize", &ThemeSettings::playingLyricTextSize, realOnly),
+            field("controllerStyle", &ThemeSettings::controllerStyle),
+            field("albumCoverStyle", &ThemeSettings::albumCoverStyle),
+            field("musicControllerOffset", &ThemeSettings::musicControllerOffset),
+            field("powerSaveMode", &ThemeSettings::powerSaveMode),
+            field("playingLyricCenter", &ThemeSettings::playingLyricCenter),
+            field("showSettingIcon", &ThemeSettings::showSettingIcon));
+        return table;
+    }
 
     Json toJson() const;
     static ThemeSettings fromJson(const Json& object);

@@ -3,7 +3,7 @@
 #include "core/settings/AudioFormat.h"
 #include "core/settings/AudioQuality.h"
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <optional>
 
@@ -31,6 +31,24 @@ struct TransformSettings {
     // "starred_music" and/or "frequently_song"; empty when there is no list.
     QStringList autoDownloadSources() const { return autoDownloadSongTypes.value_or(QStringList()); }
     qint64 downloadLimitBytes() const { return qint64(downloadLimit) * 1024 * 1024 * 1024; }
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("allowMobileStream", &TransformSettings::allowMobileStream),
+            field("ngOnlineAudioQuality", &TransformSettings::ngOnlineAudioQuality),
+            field("wifiOnlineAudioQuality", &TransformSettings::wifiOnlineAudioQuality),
+            field("dlnaCompatibleMode", &TransformSettings::dlnaCompatibleMode),
+            field("transcodeFormats", &TransformSettings::transcodeFormats),
+            field("saveWhenStreaming", &TransformSettings::saveWhenStreaming),
+            field("autoDownloadSongTypes", &TransformSettings::autoDownloadSongTypes).whenMissing(QStringList()),
+            field("autoDownloadAudioQuality", &TransformSettings::autoDownloadAudioQuality),
+            field("downloadLimit", &TransformSettings::downloadLimit),
+            field("lastDownloadAudioQuality", &TransformSettings::lastDownloadAudioQuality),
+            field("lastDownloadPath", &TransformSettings::lastDownloadPath),
+            field("songCachePath", &TransformSettings::songCachePath));
+        return table;
+    }
 
     Json toJson() const;
     static TransformSettings fromJson(const Json& object);

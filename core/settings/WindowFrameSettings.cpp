@@ -11,22 +11,7 @@ QString WindowFrameSettings::restoreLogLine() const
            realText(size.height());
 }
 
-Json WindowFrameSettings::toJson() const
-{
-    Json j;
-    j["width"] = jsonOf(width);
-    j["height"] = jsonOf(height);
-    return j;
-}
-
-WindowFrameSettings WindowFrameSettings::fromJson(const Json& object)
-{
-    const JsonFields f(object);
-    WindowFrameSettings s;
-    s.width = f.optionalNumber("width");
-    s.height = f.optionalNumber("height");
-    return s;
-}
+VANTELO_SETTINGS_FIELDS_JSON(WindowFrameSettings)
 
 VANTELO_DEFINE_SETTINGS_SECTION(WindowFrameSettings, windowFrameSettings, saveWindowFrameSettings)
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 
 #include <QSizeF>
 #include <optional>
@@ -19,6 +19,14 @@ struct WindowFrameSettings {
     QSizeF restoredSize() const { return {width.value_or(1000.0), height.value_or(600.0)}; }
     // "恢复窗口信息：width:1280.0,height:600.0", logged when the window is restored.
     QString restoreLogLine() const;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("width", &WindowFrameSettings::width),
+            field("height", &WindowFrameSettings::height));
+        return table;
+    }
 
     Json toJson() const;
     static WindowFrameSettings fromJson(const Json& object);

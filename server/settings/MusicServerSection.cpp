@@ -2,11 +2,12 @@
 
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
+#include "core/secrets/SecretFields.h"
 #include "core/secrets/SecretStore.h"
 #include "core/settings/SettingsStore.h"
 #include "core/text/RandomText.h"
 #include "model/events/AppEvents.h"
-#include "server/records/ServerSecrets.h"
+#include "server/settings/ServerSecrets.h"
 
 #include <QSet>
 
@@ -30,11 +31,7 @@ bool writeMusicServerSection(const ClientDevice& device)
     QSet<QString> present;
     for (const ServerConfigPtr& server : device.servers()) {
         present.insert(server->id());
-        const Json secrets = serverSecretsOf(*server);
-        if (secrets.empty())
-            SecretStore::instance().remove(serverSecretKey(server->id()));
-        else
-            SecretStore::instance().write(serverSecretKey(server->id()), QString::fromStdString(secrets.dump()));
+        storeSecrets(serverSecretKey(server->id()), serverSecretsOf(*server));
     }
     for (const QString& id : serversWithStoredSecrets() - present)
         SecretStore::instance().remove(serverSecretKey(id));
@@ -76,8 +73,9 @@ QCoro::Task<> loadMusicServerSection(QString appVersion, MachineIdentity identit
     for (const ServerConfigPtr& server : device->servers()) {
         secretsInFile = secretsInFile || !serverSecretsOf(*server).empty();
         serversWithStoredSecrets().insert(server->id());
-        if (const auto stored = co_await SecretStore::instance().read(serverSecretKey(server->id())))
-            applyServerSecrets(*server, Json::parse(stored->toStdString(), nullptr, false));
+        const QString key = serverSecretKey(server->id());
+        const Json stored = co_await storedSecrets(key);
+        applyServerSecrets(*server, stored);
     }
     if (secretsInFile)
         writeMusicServerSection(*device);

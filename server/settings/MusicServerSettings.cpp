@@ -10,48 +10,23 @@ namespace {
 const QString kScanTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 }
 
-Json MusicServerSettings::toJson() const
+Json ScanTimeForm::write(const std::optional<QDateTime>& time) const
 {
-    Json j;
-    j["apiType"] = jsonIndexOf(apiType);
-    j["serverType"] = jsonOf(serverType);
-    j["serverVersion"] = jsonOf(serverVersion);
-    j["synoConnectId"] = jsonOf(synoConnectId);
-    j["mainHost"] = jsonOf(mainHost);
-    j["bakHost"] = jsonOf(bakHost);
-    j["loginInfo"] = loginInfo;
-    j["username"] = jsonOf(username);
-    j["password"] = jsonOf(password);
-    j["scanning"] = scanning;
-    j["songCount"] = songCount;
-    j["lastScanTime"] = jsonOf(formatDateTime(lastScanTime.value_or(Clock::instance().now()), kScanTimePattern));
-    j["searchHistory"] = jsonOf(searchHistory);
-    return j;
+    return jsonOf(formatDateTime(time.value_or(Clock::instance().now()), kScanTimePattern));
 }
 
-MusicServerSettings MusicServerSettings::fromJson(const Json& object)
+std::optional<ScanTimeForm::Value> ScanTimeForm::read(const JsonFields& in, std::string_view key) const
 {
-    const JsonFields f(object);
-    MusicServerSettings s;
-    s.apiType = f.requiredEnumByIndex<MusicServerType>("apiType");
-    s.serverType = f.optionalText("serverType");
-    s.serverVersion = f.optionalText("serverVersion");
-    s.synoConnectId = f.optionalText("synoConnectId");
-    s.mainHost = f.optionalText("mainHost");
-    s.bakHost = f.optionalText("bakHost");
-    s.loginInfo = f.object("loginInfo");
-    s.username = f.optionalText("username");
-    s.password = f.optionalText("password");
-    s.scanning = f.boolean("scanning", false);
-    s.songCount = f.integer<qint64>("songCount", 0);
-    const QString scanTime = f.requiredText("lastScanTime");
-    const QDateTime parsed = QDateTime::fromString(scanTime, kScanTimePattern);
+    const auto text = in.optionalText(key);
+    if (!text)
+        return std::nullopt;
+    const QDateTime parsed = QDateTime::fromString(*text, kScanTimePattern);
     if (!parsed.isValid())
-        JsonFields::fail("lastScanTime", "is not a date");
-    s.lastScanTime = parsed;
-    s.searchHistory = f.textList("searchHistory");
-    return s;
+        JsonFields::fail(key, "is not a date");
+    return Value(parsed);
 }
+
+VANTELO_SETTINGS_FIELDS_JSON(MusicServerSettings)
 
 SectionHolder<ObservableValue<MusicServerSettings>>& musicServerSettingsHolder()
 {

@@ -2,7 +2,7 @@
 
 #include "core/settings/ObservableValue.h"
 #include "core/settings/SectionHolder.h"
-#include "core/settings/SettingsJson.h"
+#include "core/settings/SettingsFields.h"
 #include "model/server/MusicServerType.h"
 
 #include <QDateTime>
@@ -10,6 +10,13 @@
 #include <optional>
 
 namespace vantelo {
+
+// The last scan time as "yyyy-MM-dd HH:mm:ss"; none is written as the current time.
+struct ScanTimeForm {
+    using Value = std::optional<QDateTime>;
+    Json write(const std::optional<QDateTime>& time) const;
+    std::optional<Value> read(const JsonFields& in, std::string_view key) const;
+};
 
 // Section "library_settings": the single-server record of configuration
 // version 0. The upgrade to version 1 turns its server fields into a server
@@ -33,6 +40,25 @@ struct MusicServerSettings {
     // time when none is set.
     std::optional<QDateTime> lastScanTime;
     QStringList searchHistory;
+
+    static const auto& fields()
+    {
+        static const auto table = settingsFields(
+            field("apiType", &MusicServerSettings::apiType).required(),
+            field("serverType", &MusicServerSettings::serverType),
+            field("serverVersion", &MusicServerSettings::serverVersion),
+            field("synoConnectId", &MusicServerSettings::synoConnectId),
+            field("mainHost", &MusicServerSettings::mainHost),
+            field("bakHost", &MusicServerSettings::bakHost),
+            field("loginInfo", &MusicServerSettings::loginInfo),
+            field("username", &MusicServerSettings::username),
+            field("password", &MusicServerSettings::password),
+            field("scanning", &MusicServerSettings::scanning),
+            field("songCount", &MusicServerSettings::songCount),
+            field("lastScanTime", &MusicServerSettings::lastScanTime, ScanTimeForm{}).required(),
+            field("searchHistory", &MusicServerSettings::searchHistory));
+        return table;
+    }
 
     Json toJson() const;
     static MusicServerSettings fromJson(const Json& object);

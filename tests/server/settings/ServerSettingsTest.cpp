@@ -22,6 +22,7 @@
 #include "FakeHttpServer.h"
 #include "fakes/RequestOutcome.h"
 #include "FakeServerApi.h"
+#include "tests/core/settings/FieldTableRoundTrip.h"
 #include "tests/core/settings/SettingsFixture.h"
 #include "TestSecrets.h"
 
@@ -143,6 +144,34 @@ TEST_F(ServerSettings, SecretsInAnOlderSettingsFileMoveToTheSecretStore)
     EXPECT_EQ(currentClientDevice()->clientVersion, "2.1.0") << "the running version replaces the stored one";
     EXPECT_EQ(currentCredentials(*currentClientDevice()->server("5"))->password, "pw-SECRET-1");
 }
+
+TEST_F(ServerSettings, EachRecordsSecretsAreOneObjectInTheSecretStore)
+{
+    addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
+    saveMusicServerConfig();
+    customApiConfig().authentication = QStringLiteral("auth-SECRET-9");
+    customApiConfig().translationAppKey = QString();
+    saveCustomApiSettings();
+    test::drainEvents();
+
+    EXPECT_EQ(keyring.entries().value("server/1"),
+              R"({"alice":{"password":"pw-SECRET-1","token":"tok-SECRET-2","cookies":"id=SECRET-3;",)"
+              R"("navidromeToken":{"token":"bearer-SECRET-6","subsonicToken":"stok-SECRET-5",)"
+              R"("subsonicSalt":"salt-SECRET-4"},"audioStationToken":{"sid":"sid-SECRET-7","did":"did-SECRET-8"}}})");
+    EXPECT_EQ(keyring.entries().value("custom_api"), R"({"authentication":"auth-SECRET-9"})");
+
+    const Json credentials = storedJson("music_server")["servers"][0]["credentials"][0];
+    EXPECT_EQ(credentials["audioStationToken"].dump(), R"({"sid":"","did":null})");
+    EXPECT_EQ(credentials["navidromeToken"]["subsonicSalt"], "");
+    EXPECT_TRUE(credentials["cookies"].is_null());
+    EXPECT_TRUE(credentials["otpCode"].is_null());
+    const Json api = storedJson("custom_api");
+    EXPECT_TRUE(api["authentication"].is_null());
+    EXPECT_TRUE(api["translationAppKey"].is_null());
+    EXPECT_EQ(api.size(), CustomApiConfig().toJson().size()) << "every other key stays";
+}
+
+TEST(ServerSettingsFields, LibraryRecordRoundTrips) { test::expectEveryFieldRoundTrips<MusicServerSettings>(); }
 
 TEST_F(ServerSettings, WithoutASecretServiceNothingFallsBackToTheFile)
 {

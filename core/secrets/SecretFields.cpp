@@ -1,0 +1,24 @@
+#include "core/secrets/SecretFields.h"
+
+#include "core/secrets/SecretStore.h"
+
+namespace vantelo {
+
+void storeSecrets(const QString& key, const Json& secrets)
+{
+    if (secrets.empty())
+        SecretStore::instance().remove(key);
+    else
+        SecretStore::instance().write(key, QString::fromStdString(secrets.dump()));
+}
+
+QCoro::Task<Json> storedSecrets(QString key)
+{
+    const std::optional<QString> text = co_await SecretStore::instance().read(key);
+    if (!text)
+        co_return Json::object();
+    Json secrets = Json::parse(text->toStdString(), nullptr, false);
+    co_return secrets.is_object() ? secrets : Json::object();
+}
+
+} // namespace vantelo

@@ -1,0 +1,65 @@
+#include "server/settings/ServerSecrets.h"
+
+#include "core/secrets/SecretFields.h"
+#include "server/records/ServerConfig.h"
+
+namespace vantelo {
+
+namespace {
+
+const SecretFields<ServerCredentials>& credentialSecrets()
+{
+    static const SecretFields<ServerCredentials> fields =
+        SecretFields<ServerCredentials>()
+            .text("password", &ServerCredentials::password)
+            .text("otpCode", &ServerCredentials::otpCode)
+            .text("token", &ServerCredentials::token)
+            .text("cookies", &ServerCredentials::cookies)
+            .part("navidromeToken", &ServerCredentials::navidromeToken,
+                  SecretFields<NavidromeToken>()
+                      .text("token", &NavidromeToken::token)
+                      .text("subsonicToken", &NavidromeToken::subsonicToken)
+                      .text("subsonicSalt", &NavidromeToken::subsonicSalt))
+            .part("audioStationToken", &ServerCredentials::audioStationToken,
+                  SecretFields<AudioStationToken>()
+                      .text("sid", &AudioStationToken::sid)
+                      .text("did", &AudioStationToken::did));
+    return fields;
+}
+
+} // namespace
+
+QString serverSecretKey(const QString& serverId) { return QStringLiteral("server/") + serverId; }
+
+Json serverSecretsOf(const ServerConfig& config)
+{
+    Json all = Json::object();
+    for (const ServerCredentials& credentials : config.credentials()) {
+        Json secrets = credentialSecrets().of(credentials);
+        if (!secrets.empty())
+            all[credentials.username.toStdString()] = std::move(secrets);
+    }
+    return all;
+}
+
+void applyServerSecrets(ServerConfig& config, const Json& all)
+{
+    if (!all.is_object())
+        return;
+    for (ServerCredentials& credentials : config.credentials()) {
+        if (const auto it = all.find(credentials.username.toStdString()); it != all.end())
+            credentialSecrets().restore(credentials, *it);
+    }
+}
+
+Json withoutServerSecrets(Json serverJson)
+{
+    auto credentials = serverJson.find("credentials");
+    if (credentials == serverJson.end() || !credentials->is_array())
+        return serverJson;
+    for (Json& entry : *credentials)
+        credentialSecrets().blank(entry);
+    return serverJson;
+}
+
+} // namespace vantelo
