@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qcoro-qt6-dev
   libmpv-dev libqrencode-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev nlohmann-json3-dev libsimdjson-dev libpugixml-dev libtag1-dev unicode-data
-  libqt6sql6-sqlite qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
+  libqt6sql6-sqlite libsqlite3-dev qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtquick-dialogs qml6-module-qtquick-shapes

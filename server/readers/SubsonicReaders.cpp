@@ -57,7 +57,9 @@ Album subsonicAlbumFromElement(XmlNode element, const QString& serverId)
     XmlReplyFields f(element);
     Album album = newAlbum(MusicServerType::subsonic, serverId, defaultSectionId());
     album.id = f.textOr("id");
-    album.coverArtId = album.id;
+    // Only the server's own cover id: an album without one gets the "al-"
+    // form when its cover is asked for.
+    album.coverArtId = f.text("coverArt");
     const auto name = f.text("name");
     const auto title = f.text("title");
     album.title = title ? *title : name.value_or(QString());

@@ -42,8 +42,13 @@ QueryItems subsonicStreamParameters(const QString& songId, AudioFormat format, A
             {QStringLiteral("estimateContentLength"), QStringLiteral("true")}};
 }
 
-QString subsonicCoverArtId(const QString& itemId, CoverType type)
+QString subsonicCoverArtId(const QString& itemId, CoverType type, const std::optional<QString>& coverId)
 {
+    // Some servers refuse a prefixed id ("Invalid ID"): the id a reply
+    // carried is used as it came.
+    const bool sentByServer = coverId && !coverId->isEmpty();
+    if (sentByServer && (type == CoverType::album || type == CoverType::artist))
+        return *coverId;
     switch (type) {
     case CoverType::artist: return prefixed(QStringLiteral("ar-"), itemId);
     case CoverType::album: return prefixed(QStringLiteral("al-"), itemId);

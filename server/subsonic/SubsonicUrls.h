@@ -5,6 +5,8 @@
 #include "model/server/CoverType.h"
 #include "server/http/QueryItems.h"
 
+#include <optional>
+
 namespace vantelo {
 
 // The parameters of "rest/stream" before the authentication query, in order:
@@ -14,8 +16,10 @@ namespace vantelo {
 // "128") and "estimateContentLength" "true".
 QueryItems subsonicStreamParameters(const QString& songId, AudioFormat format, AudioQuality quality);
 
-// The cover id of an item: artists "ar-" + id and albums "al-" + id unless the
-// id already carries that prefix; songs and playlists their own id.
-QString subsonicCoverArtId(const QString& itemId, CoverType type);
+// The cover id of an item: for albums and artists the cover id the server
+// sent (`coverId`), else "ar-" + id and "al-" + id unless the id already
+// carries that prefix; songs and playlists their own id.
+QString subsonicCoverArtId(const QString& itemId, CoverType type,
+                           const std::optional<QString>& coverId = std::nullopt);
 
 } // namespace vantelo

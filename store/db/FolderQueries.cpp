@@ -101,7 +101,7 @@ QList<FolderGroup> folderGroupsOfSongs(const QList<SongEntity>& songs)
 void writeFoldersOfSongs(QSqlDatabase& db, QList<SongEntity>& songs)
 {
     QSet<QString> written;
-    std::optional<SqlStatement> insert;
+    std::optional<SqliteBatchStatement> insert;
     for (SongEntity& song : songs) {
         const QList<FolderRecord> folders = foldersOfSongPath(song);
         for (const FolderRecord& folder : folders) {

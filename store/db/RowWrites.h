@@ -2,6 +2,7 @@
 
 #include "store/db/RowEncoding.h"
 #include "store/db/SqlStatement.h"
+#include "store/db/SqliteBatchStatement.h"
 
 #include <QSqlDatabase>
 #include <optional>
@@ -18,11 +19,11 @@ QString insertStatement(const QString& table, const QStringList& columns, Confli
 qint64 insertRow(QSqlDatabase& db, const QString& table, const RowValues& row, ConflictRule rule);
 
 // Maps every item with `toRow` and inserts the rows with one prepared
-// statement, inside the caller's transaction.
+// statement (through SQLite's own interface), inside the caller's transaction.
 template<typename Items, typename ToRow>
 void insertEach(QSqlDatabase& db, const QString& table, const Items& items, ToRow toRow, ConflictRule rule)
 {
-    std::optional<SqlStatement> insert;
+    std::optional<SqliteBatchStatement> insert;
     for (const auto& item : items) {
         const RowValues row = toRow(item);
         if (!insert)

@@ -1,5 +1,7 @@
 #include "store/db/SongQueries.h"
 
+#include "store/db/SqliteBatchStatement.h"
+
 #include "model/records/ModelDates.h"
 #include "store/db/CountCache.h"
 #include "store/db/FolderQueries.h"
@@ -8,6 +10,7 @@
 #include "store/db/SearchKey.h"
 #include "store/db/SongRows.h"
 #include "store/db/SortOrders.h"
+#include "store/db/SqliteBatchStatement.h"
 #include "store/db/WhereClause.h"
 
 #include <algorithm>
@@ -167,10 +170,10 @@ QCoro::Task<> SongQueries::saveSongsWithLocalState(const QList<SongEntity>& song
         if (songs.isEmpty())
             return;
         SqlTransaction transaction(db);
-        SqlStatement insertSong(db, insertStatement(QStringLiteral("song"), songToRow(songs.first()).columns,
-                                                    ConflictRule::replace));
-        SqlStatement insertLocal(db, insertStatement(QStringLiteral("local_song"), localSongTableColumns(),
-                                                     ConflictRule::replace));
+        SqliteBatchStatement insertSong(db, insertStatement(QStringLiteral("song"), songToRow(songs.first()).columns,
+                                                            ConflictRule::replace));
+        SqliteBatchStatement insertLocal(db, insertStatement(QStringLiteral("local_song"), localSongTableColumns(),
+                                                             ConflictRule::replace));
         for (const SongEntity& song : songs) {
             insertSong.exec(songToRow(song).values);
             insertLocal.exec(localSongToRow(*song.localSong).values);

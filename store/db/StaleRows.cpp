@@ -2,6 +2,9 @@
 
 #include "store/db/SqlStatement.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace vantelo {
 
 namespace {
@@ -33,6 +36,40 @@ QCoro::Task<int> StaleRows::deleteStaleRows(SyncedTable table, const QString& sy
                                                      "section_id = ?"))
             .exec({syncId, serverId, sectionId})
             .rowsAffected();
+    });
+}
+
+QCoro::Task<int> StaleRows::deleteEmptyFolders(const QString& serverId, const QString& sectionId)
+{
+    return database().run([=](QSqlDatabase& db) {
+        SqlTransaction transaction(db);
+        QHash<QString, QString> parents;
+        SqlStatement folders(db, QStringLiteral("SELECT _id, parent_id FROM folder WHERE server_id = ? and section_id = ?"));
+        folders.exec({serverId, sectionId});
+        while (folders.next())
+            parents.insert(folders.query().value(0).toString(), folders.query().value(1).toString());
+        // A folder stays when a song lies in it or in a folder below it.
+        QSet<QString> used;
+        SqlStatement songFolders(db, QStringLiteral("SELECT DISTINCT folder_id FROM song WHERE server_id = ? and "
+                                                    "section_id = ? and folder_id is not null"));
+        songFolders.exec({serverId, sectionId});
+        while (songFolders.next()) {
+            QString folder = songFolders.query().value(0).toString();
+            while (!folder.isEmpty() && !used.contains(folder)) {
+                used.insert(folder);
+                folder = parents.value(folder);
+            }
+        }
+        SqlStatement remove(db, QStringLiteral("DELETE FROM folder WHERE _id = ?"));
+        int removed = 0;
+        for (auto folder = parents.cbegin(); folder != parents.cend(); ++folder) {
+            if (!used.contains(folder.key())) {
+                remove.exec({folder.key()});
+                ++removed;
+            }
+        }
+        transaction.commit();
+        return removed;
     });
 }
 

@@ -17,6 +17,9 @@ public:
 
     QCoro::Task<int> deleteStaleRows(SyncedTable table, const QString& syncId, const QString& serverId,
                                      const QString& sectionId);
+    // Deletes the folders of the server and section that hold no song of it,
+    // directly or below them (after the songs were swept).
+    QCoro::Task<int> deleteEmptyFolders(const QString& serverId, const QString& sectionId);
 };
 
 } // namespace vantelo

@@ -3,6 +3,7 @@
 #include "store/db/FolderQueries.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SongRows.h"
+#include "store/db/SqliteBatchStatement.h"
 #include "store/db/SqlStatement.h"
 
 namespace vantelo {
@@ -16,7 +17,7 @@ QCoro::Task<> LibrarySyncWrites::saveSyncedSongs(const QList<SongEntity>& songs)
         SqlTransaction transaction(db);
         writeFoldersOfSongs(db, stored);
         insertEach(db, QStringLiteral("song"), stored, songToRow, ConflictRule::replace);
-        SqlStatement addLocalState(db, QStringLiteral("INSERT OR IGNORE INTO local_song (_id) VALUES (?)"));
+        SqliteBatchStatement addLocalState(db, QStringLiteral("INSERT OR IGNORE INTO local_song (_id) VALUES (?)"));
         for (const SongEntity& song : stored)
             addLocalState.exec({song.rowId});
         transaction.commit();

@@ -48,6 +48,11 @@ class ListingWalk {
 public:
     enum class Step { more, end, cut };
 
+    // Whether a page holding fewer items than asked ends the listing even
+    // without a total (servers that page by offset send nothing past their end).
+    enum class ShortPage { mayContinue, ends };
+    explicit ListingWalk(ShortPage shortPage = ShortPage::mayContinue) : m_shortPageEnds(shortPage == ShortPage::ends) {}
+
     // Judges the next page of the listing, in order.
     template<typename T>
     Step take(const PagedResult<T>& page)
@@ -84,8 +89,9 @@ private:
         ids.reserve(page.items.size());
         for (const T& item : page.items)
             ids.append(listedId(item));
-        return judgeIds(ids, page.items.size() + page.unreadable, page.total, page.page, page.pageSize,
-                        pageHasMore(page));
+        const qint64 sent = page.items.size() + page.unreadable;
+        const bool shortPage = m_shortPageEnds && page.pageSize > 0 && sent < page.pageSize;
+        return judgeIds(ids, sent, page.total, page.page, page.pageSize, pageHasMore(page) && !shortPage);
     }
     Step judgeIds(const QStringList& ids, qint64 sent, std::optional<qint64> total, qint64 page, qint64 pageSize,
                   bool hasMore);
@@ -93,6 +99,7 @@ private:
     Step cutFor(QString reason);
 
     QStringList m_previousIds;
+    bool m_shortPageEnds = false;
     bool m_complete = false;
     bool m_cut = false;
     QString m_cutReason;

@@ -9,7 +9,6 @@
 #include "store/db/AlbumQueries.h"
 #include "store/db/AlbumRows.h"
 #include "store/db/ArtistQueries.h"
-#include "store/db/FolderQueries.h"
 #include "store/db/SongQueries.h"
 #include "store/db/StaleRows.h"
 #include "store/sync/LibrarySyncWrites.h"
@@ -17,6 +16,7 @@
 #include "store/sync/SyncProgressLabels.h"
 
 #include <QScopeGuard>
+#include <deque>
 #include <QTimeZone>
 #include <exception>
 #include <functional>
@@ -37,14 +37,18 @@ std::optional<qint64> scannedSongCount(const std::optional<MusicServerInfo>& inf
     return std::nullopt;
 }
 
-// Servers on the password form of Subsonic authentication are read album by album.
-bool canListSongsDirectly(const MusicServerApi& client)
+// Subsonic servers addressed with the password form: many of them cannot
+// list the whole library, and are then read album by album.
+bool usesPasswordForm(const MusicServerApi& client)
 {
     if (client.serverType() != MusicServerType::subsonic)
-        return true;
+        return false;
     const ServerCredentials* credentials = currentCredentials(client.config());
-    return !(credentials && credentials->useLegacyAuth);
+    return credentials && credentials->useLegacyAuth;
 }
+
+// Album song requests of the album-by-album pass sent at once.
+constexpr qsizetype kAlbumRequestsInFlight = 4;
 
 // Awaits both tasks (already started) and then gives both results; a failure
 // of either is rethrown once neither request is in flight any more.
@@ -86,8 +90,9 @@ public:
     using OperationPtr = ServerSyncRunner::OperationPtr;
 
     LibrarySyncRun(BackgroundTaskSink add, MusicServerApi& client, QString runId, OperationPtr operation,
-                   LibraryDatabase& database, LifeGuard life)
-        : m_life(std::move(life)),
+                   LibraryDatabase& database, LifeGuard life, bool songsListed)
+        : m_songsListed(songsListed),
+          m_life(std::move(life)),
           m_add(std::move(add)),
           m_client(client),
           m_serverId(client.config().id()),
@@ -136,12 +141,17 @@ private:
     QCoro::Task<PagePair<Song>> fetchSongPages(int page, QList<SortCriterion> sorts);
     QCoro::Task<std::optional<PagePair<Album>>> fetchAlbumPages(int page);
     QCoro::Task<> storeSongs(const QList<Song>& songs, const std::optional<QString>& syncId);
+    QCoro::Task<bool> fetchSongsOfAlbums(const QList<Album>& albums);
     QCoro::Task<> sweep(SyncedTable table, const ListingWalk& walk, const QString& what);
+    // The songs the run did not write, and the folders left without songs.
+    QCoro::Task<> sweepSongs(const ListingWalk& walk);
 
     QCoro::Task<> listSongs(qint64 localCount, bool force, bool resume);
     QCoro::Task<> listAlbums(bool songsPerAlbum);
     QCoro::Task<> listArtists();
 
+    // Whether the server lists its songs itself (else they come album by album).
+    bool m_songsListed;
     LifeGuard m_life;
     BackgroundTaskSink m_add;
     MusicServerApi& m_client;
@@ -182,6 +192,13 @@ QCoro::Task<> LibrarySyncRun::sweep(SyncedTable table, const ListingWalk& walk, 
     co_await bound(queries<StaleRows>().deleteStaleRows(table, m_runId, m_serverId, m_sectionId));
 }
 
+QCoro::Task<> LibrarySyncRun::sweepSongs(const ListingWalk& walk)
+{
+    co_await bound(sweep(SyncedTable::song, walk, QStringLiteral("歌曲")));
+    if (walk.complete())
+        co_await bound(queries<StaleRows>().deleteEmptyFolders(m_serverId, m_sectionId));
+}
+
 // ---- songs
 
 QCoro::Task<PagePair<Song>> LibrarySyncRun::fetchSongPages(int page, QList<SortCriterion> sorts)
@@ -200,7 +217,7 @@ QCoro::Task<PagePair<Song>> LibrarySyncRun::fetchSongPages(int page, QList<SortC
 
 QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, bool resume)
 {
-    if (!canListSongsDirectly(m_client)) {
+    if (!m_songsListed) {
         logWarning(QStringLiteral("服务器不支持直接获取歌曲数据"));
         co_return;
     }
@@ -210,15 +227,11 @@ QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, bool resu
 
 QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resume)
 {
+    // A forced run lists everything again; the songs it does not see are
+    // swept once the listing reached its end, so the library stays browsable
+    // while it runs and survives a cut listing.
     int page = 1;
-    if (force) {
-        co_await bound(queries<SongQueries>().deleteSongsOfServer(m_serverId, m_sectionId));
-        co_await bound(queries<FolderQueries>().deleteFoldersOfServer(m_serverId, m_sectionId));
-        if (!running()) {
-            endPass(BackgroundTaskType::loadingSong);
-            co_return;
-        }
-    } else if (resume) {
+    if (!force && resume) {
         // Oldest first, so the songs added since the last run are the ones
         // past the stored count; the page holding the first of them is read again.
         page = int(localCount / m_pageSize) + 1;
@@ -234,13 +247,19 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
         const QList<Song> songs = pair.items();
         if (songs.isEmpty())
             break;
-        co_await bound(storeSongs(songs, std::nullopt));
+        co_await bound(storeSongs(songs, m_runId));
         showPass(BackgroundTaskType::loadingSong, qint64(page - 1) * m_pageSize);
-        if (step != ListingWalk::Step::more || !running())
+        if (!running()) {
+            walk.cut();
+            break;
+        }
+        if (step != ListingWalk::Step::more)
             break;
     }
     if (!walk.complete() && !walk.cutReason().isEmpty() && running())
         logWarning(QStringLiteral("歌曲列表未完整读取：") + walk.cutReason());
+    if (force)
+        co_await bound(sweepSongs(walk));
     logInfo(QStringLiteral("歌曲数据同步完成(id: ") + m_runId + QLatin1Char(')'));
     endPass(BackgroundTaskType::loadingSong);
 }
@@ -276,12 +295,7 @@ QCoro::Task<std::optional<PagePair<Album>>> LibrarySyncRun::fetchAlbumPages(int 
 
 QCoro::Task<> LibrarySyncRun::syncAlbums()
 {
-    const bool songsPerAlbum = !canListSongsDirectly(m_client);
-    if (songsPerAlbum) {
-        co_await bound(queries<SongQueries>().deleteSongsOfServer(m_serverId, m_sectionId));
-        if (!running())
-            co_return;
-    }
+    const bool songsPerAlbum = !m_songsListed;
     logInfo(QStringLiteral("同步专辑数据中(id: ") + m_runId + QLatin1Char(')'));
     co_await bound(listedAs(BackgroundTaskType::loadingAlbum, [=, this] { return listAlbums(songsPerAlbum); }));
 }
@@ -289,7 +303,7 @@ QCoro::Task<> LibrarySyncRun::syncAlbums()
 QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
 {
     int page = 1;
-    ListingWalk walk;
+    ListingWalk walk(ListingWalk::ShortPage::ends);
     for (;;) {
         const std::optional<PagePair<Album>> pair = co_await bound(fetchAlbumPages(page));
         if (!pair) {
@@ -306,14 +320,9 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
         for (const Album& album : albums)
             entities.append(copyAlbumWithSyncId(buildAlbumEntity(album), m_runId));
         co_await bound(queries<AlbumQueries>().saveAlbums(entities));
-        if (songsPerAlbum) {
-            for (const Album& album : albums) {
-                const PagedResult<Song> songs = co_await bound(m_client.getAlbumSongs(album.id, 0));
-                co_await bound(storeSongs(songs.items, m_runId));
-            }
-        }
+        const bool everyAlbumRead = !songsPerAlbum || co_await bound(fetchSongsOfAlbums(albums));
         showPass(BackgroundTaskType::loadingAlbum, qint64(page - 1) * m_pageSize);
-        if (!running()) {
+        if (!running() || !everyAlbumRead) {
             walk.cut();
             break;
         }
@@ -321,8 +330,47 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
             break;
     }
     co_await bound(sweep(SyncedTable::album, walk, QStringLiteral("专辑")));
+    if (songsPerAlbum)
+        co_await bound(sweepSongs(walk));
     logInfo(QStringLiteral("专辑数据同步完成(id: ") + m_runId + QLatin1Char(')'));
     endPass(BackgroundTaskType::loadingAlbum);
+}
+
+// Asks for the songs of several albums at once and stores them in album
+// order, in batches about a page long. Stops asking when the run is
+// cancelled; tells whether every album was read. A failure is raised once no
+// request is in flight any more.
+QCoro::Task<bool> LibrarySyncRun::fetchSongsOfAlbums(const QList<Album>& albums)
+{
+    std::deque<QCoro::Task<PagedResult<Song>>> inFlight;
+    qsizetype next = 0;
+    QList<Song> batch;
+    std::exception_ptr error;
+    for (;;) {
+        while (!error && running() && next < albums.size() && qsizetype(inFlight.size()) < kAlbumRequestsInFlight)
+            inFlight.push_back(m_client.getAlbumSongs(albums[next++].id, 0));
+        if (inFlight.empty())
+            break;
+        QCoro::Task<PagedResult<Song>> oldest = std::move(inFlight.front());
+        inFlight.pop_front();
+        try {
+            const PagedResult<Song> songs = co_await bound(std::move(oldest));
+            if (!error)
+                batch += songs.items;
+            if (!error && batch.size() >= m_pageSize) {
+                co_await bound(storeSongs(batch, m_runId));
+                batch.clear();
+            }
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    }
+    if (error)
+        std::rethrow_exception(error);
+    if (!batch.isEmpty())
+        co_await bound(storeSongs(batch, m_runId));
+    co_return next == albums.size();
 }
 
 // ---- artists
@@ -367,6 +415,25 @@ QCoro::Task<> LibrarySyncRun::listArtists()
 }
 
 // ---- the runner
+
+QCoro::Task<bool> ServerSyncRunner::listsWholeLibrary(MusicServerApi& client)
+{
+    const QString serverId = client.config().id();
+    if (const auto known = m_listsWholeLibrary.find(serverId); known != m_listsWholeLibrary.end())
+        co_return known->second;
+    bool listed = false;
+    try {
+        SongsQuery probe;
+        probe.page = 1;
+        probe.pageSize = 1;
+        const PagedResult<Song> first = co_await guarded(m_lifetime.guard(), client.getSongs(probe));
+        listed = !first.items.isEmpty() || first.unreadable > 0;
+    } catch (const std::exception& error) {
+        logWarning(QStringLiteral("服务器无法列出全部歌曲：") + errorText(error));
+    }
+    m_listsWholeLibrary[serverId] = listed;
+    co_return listed;
+}
 
 int ServerSyncRunner::pageSizeFor(MusicServerType kind) { return kind == MusicServerType::subsonic ? 500 : 2000; }
 
@@ -488,7 +555,6 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
         if (life.alive() && m_syncId == runId)
             m_syncId.reset();
     });
-    LibrarySyncRun run(add, *client, runId, operation, m_database, life);
     try {
         // The count is asked anew every run: the one the record remembers
         // from the login or the last run would hide every song added since.
@@ -506,7 +572,8 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             co_await guarded(life, SongQueries(m_database).countLocalSongs(storedId, client->currentSectionId()));
         logInfo(QStringLiteral("服务器歌曲数量：") + printed(serverCount) + QStringLiteral("，本地歌曲数量：")
                 + QString::number(localCount));
-        run.checkCancelled();
+        if (operation->cancelled)
+            throw SyncCancelled{};
 
         bool copy = true;
         if (!force && serverCount && localCount >= *serverCount) {
@@ -517,6 +584,12 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             copy = false;
         }
         if (copy) {
+            // Many servers that refuse tokens still list their whole library:
+            // asked (once per server) before falling back to album by album.
+            bool songsListed = true;
+            if (usesPasswordForm(*client))
+                songsListed = co_await guarded(life, listsWholeLibrary(*client));
+            LibrarySyncRun run(add, *client, runId, operation, m_database, life, songsListed);
             co_await guarded(life, run.syncSongs(localCount, force, serverCount.has_value()));
             run.checkCancelled();
             co_await guarded(life, run.syncAlbums());

@@ -11,6 +11,7 @@
 namespace vantelo {
 
 class LibraryDatabase;
+class MusicServerApi;
 class ServerRegistry;
 
 // Copies one server library section into the library database: songs,
@@ -56,10 +57,14 @@ private:
                                 OperationPtr operation);
     void finishCancelledSync(const BackgroundTaskSink& add, const QString& serverId, const OperationPtr& operation);
     void releaseOperation(const QString& serverId, const OperationPtr& operation);
+    // Whether a server on the password form answers the whole-library song
+    // listing: asked once (one song) and remembered for the server record.
+    QCoro::Task<bool> listsWholeLibrary(MusicServerApi& client);
 
     ServerRegistry& m_registry;
     LibraryDatabase& m_database;
     std::map<QString, OperationPtr> m_operations;
+    std::map<QString, bool> m_listsWholeLibrary;  // by server id
     std::optional<QString> m_syncId;
     // Ends first thing in the destructor: a run still waiting then unwinds.
     Lifetime m_lifetime;

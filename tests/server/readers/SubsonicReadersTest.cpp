@@ -99,7 +99,8 @@ TEST(SubsonicReaders, Albums)
     const Album& full = read.items[0];
     EXPECT_EQ(full.title, QStringLiteral("Vol 10"));
     EXPECT_EQ(full.titleAlpha, QStringLiteral("vol 10")); // album titles are not padded
-    EXPECT_EQ(full.coverArtId, QStringLiteral("al1"));
+    EXPECT_FALSE(full.coverArtId) << "no cover id in the reply";
+    EXPECT_EQ(read.items[1].coverArtId, QStringLiteral("cov-2"));
     EXPECT_EQ(full.albumArtists, QStringList { QStringLiteral("AA") });
     EXPECT_EQ(full.albumArtistIds, QStringList { QStringLiteral("aar1") });
     EXPECT_EQ(full.duration, 3601);

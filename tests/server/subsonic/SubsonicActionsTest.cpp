@@ -227,21 +227,27 @@ TEST_F(SubsonicActionsTest, StreamAddressPerQualityAndFormat)
     EXPECT_EQ(body, server.library().song(QStringLiteral("s7"))->audio.mid(4, 96));
 }
 
-TEST_F(SubsonicActionsTest, CoverAddressesPrefixAlbumAndArtistIds)
+TEST_F(SubsonicActionsTest, CoverAddressesUseTheServersCoverIdElsePrefixAlbumAndArtistIds)
 {
     struct Case {
         const char* itemId;
         CoverType type;
         const char* expected;
+        const char* coverId = nullptr;
     };
     const QList<Case> cases = {
         {"1", CoverType::artist, "ar-1"},   {"ar-1", CoverType::artist, "ar-1"}, {"1", CoverType::album, "al-1"},
         {"al-1", CoverType::album, "al-1"}, {"s1", CoverType::song, "s1"},       {"p1", CoverType::playlist, "p1"},
+        // The id the server sent is used as it came, even when it is the bare item id.
+        {"1", CoverType::album, "1", "1"},  {"1", CoverType::album, "cov-9", "cov-9"},
+        {"7", CoverType::artist, "7", "7"}, {"1", CoverType::album, "al-1", ""},
     };
     for (const Case& c : cases) {
         CoverArtRequest request;
         request.itemId = QString::fromLatin1(c.itemId);
         request.type = c.type;
+        if (c.coverId)
+            request.coverId = QString::fromLatin1(c.coverId);
         const auto url = api->coverArtUrl(request);
         ASSERT_TRUE(url.has_value());
         EXPECT_TRUE(url->startsWith(server.hostUrl() + QStringLiteral("rest/getCoverArt?id=")));

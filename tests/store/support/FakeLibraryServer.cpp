@@ -166,6 +166,11 @@ QCoro::Task<PagedResult<Artist>> FakeLibraryServerApi::fetchArtists(ArtistsQuery
 QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchAlbumSongs(QString albumId, int pageSize, int page)
 {
     request(QStringLiteral("getAlbumSongs"), page, albumId);
+    if (m_library.albumSongsDelay) {
+        m_library.mostAlbumSongsInFlight = std::max(m_library.mostAlbumSongsInFlight, ++m_library.albumSongsInFlight);
+        co_await delayFor(m_library.albumSongsDelay(albumId));
+        --m_library.albumSongsInFlight;
+    }
     QList<Song> songs;
     for (const Song& song : m_library.songs) {
         if (song.albumId == albumId)

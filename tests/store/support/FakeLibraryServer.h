@@ -35,6 +35,11 @@ struct FakeLibrary {
     bool artistsInOnePage = false;
     // How long a ping takes on the injectable clock.
     std::optional<std::chrono::milliseconds> pingDelay;
+    // How long the songs of an album take on the injectable clock, by album id.
+    std::function<std::chrono::milliseconds(const QString& albumId)> albumSongsDelay;
+    // Album song requests answered later than asked: now, and the most at once.
+    int albumSongsInFlight = 0;
+    int mostAlbumSongsInFlight = 0;
 
     // Every request, as "getSongs 3 recentAdd asc" and the like.
     QStringList requests;

@@ -5,6 +5,7 @@
 #include "store/sync/LibrarySyncWrites.h"
 #include "store/sync/SyncProgressLabels.h"
 
+#include "FakeClock.h"
 #include "SyncFixture.h"
 
 using namespace vantelo;
@@ -38,6 +39,23 @@ protected:
                 listed.append(type);
         }
         return listed;
+    }
+    // The songs stored now, read on a connection of the test's own (the run
+    // holds the database thread's connection while it waits for a page).
+    qint64 peekSongCount()
+    {
+        qint64 songs = -1;
+        {
+            QSqlDatabase peek = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            peek.setDatabaseName(QDir(dirs.root()).filePath(QStringLiteral("library.db")));
+            if (peek.open()) {
+                QSqlQuery query(QStringLiteral("select count(*) from song"), peek);
+                if (query.next())
+                    songs = query.value(0).toLongLong();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+        return songs;
     }
     // Stores an album and an artist of this server that no run wrote.
     void storeUnsyncedAlbumAndArtist(const QString& serverId)
@@ -176,6 +194,98 @@ TEST_F(LibrarySync, AForcedRunStartsOverFromPageOne)
     EXPECT_TRUE(column("select _id from folder where folder_path like '%Album 2'").size() >= 1);
 }
 
+TEST_F(LibrarySync, AForcedRunRemovesExactlyTheSongsTheServerDroppedAndTheirEmptyFolders)
+{
+    fillLibrary(30);
+    sync();
+    LocalSong state;
+    state.rowId = rowKeyOf(QStringLiteral("s5"));
+    state.cachedFilePath = QStringLiteral("/cache/s5.flac");
+    test::awaitTask(SongQueries(database).saveLocalSong(state));
+    Song otherServer = library.songs[5];
+    otherServer.serverType = QStringLiteral("subsonic");
+    otherServer.serverId = QStringLiteral("other");
+    otherServer.sectionId = QStringLiteral("default");
+    test::awaitTask(LibrarySyncWrites(database).saveSyncedSongs({buildSongFromRecord(otherServer)}));
+    // Every song of album 2 goes, and with them the folders that held only them.
+    library.songs.removeIf([](const Song& song) { return song.albumId == QStringLiteral("al2"); });
+    library.songs << test::fakeSong(30);
+    sync(true);
+
+    QStringList expected;
+    for (const Song& song : library.songs)
+        expected << song.id;
+    expected.sort();
+    EXPECT_EQ(column("select item_id from song where server_id = '" + server->id() + "' order by item_id"), expected);
+    EXPECT_EQ(count("song where server_id = 'other'"), 1);
+    EXPECT_EQ(test::awaitTask(SongQueries(database).queryLocalSongById(state.rowId)), state)
+        << "local state is never swept";
+    EXPECT_EQ(count("folder where folder_path like '%/Album 2'"), 1) << "the other server's folder stays";
+    EXPECT_EQ(count("folder where folder_path like '%/Album 1'"), 2);
+    EXPECT_EQ(count("folder where folder_path = '/Music'"), 2);
+}
+
+struct CutForcedRun {
+    const char* name;
+    bool legacyAuth;
+    std::function<void(test::FakeLibrary&, ServerSyncRunner&, const QString& serverId)> cut;
+};
+
+class CutForcedRunKeepsTheLibrary : public LibrarySync, public ::testing::WithParamInterface<CutForcedRun> {};
+
+// A forced run that never reaches the end of its listing neither empties the
+// library while it runs nor afterwards: every song stored before stays.
+TEST_P(CutForcedRunKeepsTheLibrary, EverySongStaysBrowsable)
+{
+    records.credentials().useLegacyAuth = GetParam().legacyAuth;
+    fillLibrary(1100);
+    sync();
+    ASSERT_EQ(count("song"), 1100);
+    qint64 songsWhileListing = -1;
+    library.onRequest = [&](const QString& operation, int page) {
+        if (songsWhileListing < 0 && (operation == QStringLiteral("getSongs") || operation == QStringLiteral("getAlbumSongs"))
+            && page == 1) {
+            songsWhileListing = peekSongCount();
+        }
+    };
+    library.songs.removeLast();
+    GetParam().cut(library, runner, server->id());
+    sync(true);
+
+    EXPECT_EQ(songsWhileListing, 1100) << "the library stays visible while the run lists";
+    EXPECT_EQ(count("song"), 1100);
+    EXPECT_EQ(count("folder where parent_id is null"), 1);
+    EXPECT_EQ(log.text().count(QStringLiteral("同步任务完成")), 1) << "only the first run completed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LibrarySync, CutForcedRunKeepsTheLibrary,
+    ::testing::Values(
+        CutForcedRun{"SongPageFails", false,
+                     [](test::FakeLibrary& l, ServerSyncRunner&, const QString&) {
+                         l.failingPage[QStringLiteral("getSongs")] = 3;
+                     }},
+        CutForcedRun{"CancelledAfterTheFirstPages", false,
+                     [](test::FakeLibrary& l, ServerSyncRunner& runner, const QString& id) {
+                         auto previous = l.onRequest;
+                         l.onRequest = [previous, &runner, id](const QString& operation, int page) {
+                             previous(operation, page);
+                             if (operation == QStringLiteral("getSongs") && page == 2)
+                                 runner.cancelServerDataSync(id);
+                         };
+                     }},
+        CutForcedRun{"AlbumSongsFail", true,
+                     [](test::FakeLibrary& l, ServerSyncRunner&, const QString&) {
+                         l.failingPage[QStringLiteral("getSongs")] = 1;
+                         auto previous = l.onRequest;
+                         l.onRequest = [previous, &l](const QString& operation, int page) {
+                             previous(operation, page);
+                             if (operation == QStringLiteral("getAlbumSongs") && l.requests.filter(QStringLiteral("getAlbumSongs")).size() == 2)
+                                 throw std::runtime_error("connection reset");
+                         };
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LibrarySync, TheSweepDropsWhatTheServerNoLongerListsOfThisServerOnly)
 {
     fillLibrary(30);
@@ -283,19 +393,78 @@ INSTANTIATE_TEST_SUITE_P(
                       UnknownCount{"StatusWithoutCount", [](test::FakeLibrary& l) { l.reportsSongCount = false; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LibrarySync, LegacyAuthenticationRefillsSongsAlbumByAlbum)
+TEST_F(LibrarySync, LegacyAuthenticationWithoutTheListingRefillsSongsAlbumByAlbum)
 {
     records.credentials().useLegacyAuth = true;
+    library.failingPage[QStringLiteral("getSongs")] = 1;
     fillLibrary(20);
     sync();
 
-    EXPECT_TRUE(requestsOf("getSongs").isEmpty());
+    EXPECT_EQ(requestsOf("getSongs"), QStringList{"getSongs 1 none"}) << "one probe of the listing";
     EXPECT_EQ(requestsOf("getAlbumSongs"), (QStringList{"getAlbumSongs 1 al0", "getAlbumSongs 1 al1",
                                                         "getAlbumSongs 1 al2"}));
     EXPECT_EQ(count("song"), 20);
     const QStringList songRuns = column("select distinct sync_id from song");
     EXPECT_EQ(songRuns, column("select distinct sync_id from album")) << "album-pass songs carry the run id";
     EXPECT_TRUE(log.text().contains(QStringLiteral("服务器不支持直接获取歌曲数据")));
+
+    library.requests.clear();
+    library.songs.removeAt(4);
+    sync(true);
+    EXPECT_TRUE(requestsOf("getSongs").isEmpty()) << "the answer is remembered";
+    EXPECT_EQ(requestsOf("getAlbumSongs").size(), 3);
+    EXPECT_EQ(count("song"), 19) << "a complete album listing sweeps the songs the server dropped";
+}
+
+TEST_F(LibrarySync, LegacyAuthenticationWithTheListingListsSongsDirectly)
+{
+    records.credentials().useLegacyAuth = true;
+    fillLibrary(1100);
+    sync();
+
+    EXPECT_EQ(requestsOf("getSongs"),
+              (QStringList{"getSongs 1 none", "getSongs 1 recentAdd asc", "getSongs 2 recentAdd asc",
+                           "getSongs 3 recentAdd asc", "getSongs 4 recentAdd asc"}));
+    EXPECT_TRUE(requestsOf("getAlbumSongs").isEmpty());
+    EXPECT_EQ(count("song"), 1100);
+
+    library.requests.clear();
+    sync(true);
+    EXPECT_EQ(requestsOf("getSongs").value(0), QStringLiteral("getSongs 1 recentAdd asc")) << "no second probe";
+    EXPECT_TRUE(requestsOf("getAlbumSongs").isEmpty());
+}
+
+TEST_F(LibrarySync, AlbumByAlbumAsksFourAtOnceAndStoresInAlbumOrder)
+{
+    test::ScopedFakeClock clock;
+    records.credentials().useLegacyAuth = true;
+    library.failingPage[QStringLiteral("getSongs")] = 1;
+    fillLibrary(60, 12, 2);
+    // Earlier albums answer later: the order stored must still be the albums'.
+    library.albumSongsDelay = [](const QString& albumId) {
+        return std::chrono::milliseconds(100 - albumId.mid(2).toInt() * 5);
+    };
+    bool ended = false;
+    auto run = [&]() -> QCoro::Task<> {
+        co_await runner.startServerDataSync(sink(), false, nullptr);
+        ended = true;
+    };
+    QCoro::Task<> running = run();
+    while (test::waitUntil([&] { return ended || clock->pendingCount() > 0; }) && !ended)
+        clock->advance(std::chrono::milliseconds(5));
+    ASSERT_TRUE(ended);
+
+    EXPECT_EQ(library.mostAlbumSongsInFlight, 4);
+    EXPECT_EQ(requestsOf("getAlbumSongs").size(), 12);
+    EXPECT_EQ(count("song"), 60);
+    QStringList albumOrder;
+    for (const QString& albumId : column("select album_id from song order by rowid"))
+        if (albumOrder.isEmpty() || albumOrder.last() != albumId)
+            albumOrder << albumId;
+    QStringList expected;
+    for (int n = 0; n < 12; ++n)
+        expected << QStringLiteral("al%1").arg(n);
+    EXPECT_EQ(albumOrder, expected);
 }
 
 TEST_F(LibrarySync, CancellingBetweenPassesKeepsTheSongsAndStopsBeforeAlbums)

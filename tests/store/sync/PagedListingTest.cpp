@@ -87,3 +87,19 @@ TEST(PagedListing, APairEndsWhenEitherPageEndsAndIsCutWhenEitherIs)
     stopped.cut();
     EXPECT_FALSE(stopped.complete());
 }
+
+TEST(PagedListing, AShortPageEndsAWalkThatSaysSo)
+{
+    const PagePair<Artist> shortSecond{page(1, {"a", "b"}, std::nullopt), page(2, {"c"}, std::nullopt)};
+    ListingWalk ending(ListingWalk::ShortPage::ends);
+    EXPECT_EQ(ending.take(shortSecond), ListingWalk::Step::end);
+    EXPECT_TRUE(ending.complete());
+    ListingWalk continuing;
+    EXPECT_EQ(continuing.take(shortSecond), ListingWalk::Step::more) << "without a total any item may have followers";
+
+    ListingWalk beforeTotal(ListingWalk::ShortPage::ends);
+    EXPECT_EQ(beforeTotal.take(page(1, {"a"}, 9)), ListingWalk::Step::cut) << "short before the total is still a cut";
+    ListingWalk unreadable(ListingWalk::ShortPage::ends);
+    EXPECT_EQ(unreadable.take(withUnreadable(page(1, {"a"}, std::nullopt))), ListingWalk::Step::more)
+        << "an unreadable item fills its place";
+}

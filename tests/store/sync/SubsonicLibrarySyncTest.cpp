@@ -33,16 +33,46 @@ TEST_F(SubsonicLibrarySync, CopiesTheLibraryAndLaterOnlyWhatWasAdded)
     EXPECT_EQ(server.callsOf(QStringLiteral("search3")).size(), 2) << "one pair of song pages";
 }
 
-TEST_F(SubsonicLibrarySync, AServerRefusingTokensIsReadAlbumByAlbum)
+TEST_F(SubsonicLibrarySync, AServerRefusingTokensWithoutTheListingIsReadAlbumByAlbum)
 {
     server.quirks().tokenAuth = test::FakeSubsonicQuirks::TokenAuth::refusedWithCode41;
+    server.quirks().rejectsEmptySearchQuery = true;
+    server.quirks().quotesQueryIsLiteral = true;
     ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
     sync();
     EXPECT_TRUE(records.credentials().useLegacyAuth);
-    EXPECT_TRUE(server.callsOf(QStringLiteral("search3")).isEmpty());
+    for (const test::RecordedRequest& request : server.callsOf(QStringLiteral("search3")))
+        EXPECT_EQ(request.params().queryItemValue(QStringLiteral("songCount")), QStringLiteral("1")) << "only the probe";
     EXPECT_EQ(server.callsOf(QStringLiteral("getAlbum")).size(), 6);
     EXPECT_EQ(count("song"), 24);
     EXPECT_EQ(count("song where sync_id is not null"), 24);
+}
+
+// Probes of the whole-library listing among the search requests received.
+int listingProbes(const test::FakeSubsonicLibraryServer& server)
+{
+    int probes = 0;
+    for (const test::RecordedRequest& request : server.callsOf(QStringLiteral("search3")))
+        probes += request.params().queryItemValue(QStringLiteral("songCount")) == QStringLiteral("1");
+    return probes;
+}
+
+TEST_F(SubsonicLibrarySync, APasswordOnlyServerWithTheListingIsListedDirectly)
+{
+    server.quirks() = test::FakeSubsonicQuirks::passwordOnlyServer();
+    ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
+    sync();
+    EXPECT_TRUE(records.credentials().useLegacyAuth);
+    EXPECT_EQ(listingProbes(server), 1);
+    EXPECT_TRUE(server.callsOf(QStringLiteral("getAlbum")).isEmpty());
+    EXPECT_EQ(count("song"), 24);
+    EXPECT_EQ(count("album"), 6);
+
+    server.library().songs.removeIf([](const test::FakeSubsonicSong& song) { return song.id == QStringLiteral("s1"); });
+    server.clearRequests();
+    sync(true);
+    EXPECT_EQ(listingProbes(server), 0) << "the answer is remembered";
+    EXPECT_EQ(count("song"), 23);
 }
 
 // A server that stops sending in the middle of a page: the requests fail

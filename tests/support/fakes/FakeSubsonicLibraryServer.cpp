@@ -794,11 +794,22 @@ private:
     QString m_user;
 };
 
+FakeSubsonicQuirks FakeSubsonicQuirks::passwordOnlyServer()
+{
+    FakeSubsonicQuirks quirks;
+    quirks.tokenAuth = TokenAuth::refusedWithCode10;
+    quirks.missingMethods = {QStringLiteral("getScanStatus"), QStringLiteral("getLyrics"),
+                             QStringLiteral("getSimilarSongs"), QStringLiteral("getTopSongs")};
+    return quirks;
+}
+
 FakeSubsonicLibraryServer::FakeSubsonicLibraryServer(FakeSubsonicLibrary library) : m_library(std::move(library))
 {
     for (const QString& method : FakeSubsonicMethods::names()) {
         restRoute(method, [this, method](const RecordedRequest& request, const Caller& caller) {
-            return answer(method, request, caller.username);
+            FakeReply reply = answer(method, request, caller.username);
+            reply.delayMs = std::max(reply.delayMs, m_quirks.replyDelayMs.value(method));
+            return reply;
         });
     }
 }

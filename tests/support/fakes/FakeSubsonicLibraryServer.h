@@ -47,6 +47,14 @@ struct FakeSubsonicQuirks {
     bool ratingNeedsPrefixedIds = false;
     // Answers JSON even when the request asks for no format.
     bool jsonWithoutFormatParameter = false;
+    // How long the answers of a method wait before they are sent, by method
+    // name (on the injectable clock: fake time in tests, real in benchmarks).
+    QHash<QString, int> replyDelayMs;
+
+    // A server that takes only the password form (token requests answered
+    // with error 10), lists the whole library for an empty search, offers
+    // none of the optional methods and so tells no song count.
+    static FakeSubsonicQuirks passwordOnlyServer();
 };
 
 // The loopback Subsonic server grown into a small but faithful one over an

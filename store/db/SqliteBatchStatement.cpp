@@ -1,0 +1,104 @@
+#include "store/db/SqliteBatchStatement.h"
+
+#include "store/db/DatabaseError.h"
+
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace vantelo {
+
+namespace {
+
+// The connection behind a QSQLITE database: the driver hands out its sqlite3*.
+sqlite3* sqliteConnection(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DatabaseError(QStringLiteral("The library database connection is not an SQLite connection"));
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (!connection)
+        throw DatabaseError(QStringLiteral("The library database connection is not open"));
+    return connection;
+}
+
+} // namespace
+
+SqliteBatchStatement::SqliteBatchStatement(QSqlDatabase& db, const QString& text)
+    : m_db(sqliteConnection(db)), m_text(text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr)
+        != SQLITE_OK)
+        fail(QStringLiteral("prepare"));
+    m_parameterCount = sqlite3_bind_parameter_count(m_statement);
+    m_texts.resize(size_t(m_parameterCount));
+}
+
+SqliteBatchStatement::~SqliteBatchStatement() { sqlite3_finalize(m_statement); }
+
+void SqliteBatchStatement::exec(const QVariantList& values)
+{
+    if (values.size() != m_parameterCount)
+        throw DatabaseError(
+            QStringLiteral("%1 values for %2 placeholders [%3]").arg(values.size()).arg(m_parameterCount).arg(m_text));
+    for (int i = 0; i < m_parameterCount; ++i)
+        bind(i, values.at(i));
+    const int stepped = sqlite3_step(m_statement);
+    // Reset before any throw: a statement left mid-step would hold the transaction.
+    sqlite3_reset(m_statement);
+    if (stepped != SQLITE_DONE && stepped != SQLITE_ROW)
+        fail(QStringLiteral("execute"));
+}
+
+void SqliteBatchStatement::bind(int index, const QVariant& value)
+{
+    const int position = index + 1;
+    int result = SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        result = sqlite3_bind_null(m_statement, position);
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        result = sqlite3_bind_int64(m_statement, position, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        result = sqlite3_bind_double(m_statement, position, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        QByteArray& bytes = m_texts[size_t(index)];
+        bytes = value.toByteArray();
+        result = sqlite3_bind_blob64(m_statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_STATIC);
+        break;
+    }
+    default: {
+        // Texts, and whatever else reads as one; the bytes live until the row is written.
+        if (value.isNull() && value.typeId() != QMetaType::QString) {
+            result = sqlite3_bind_null(m_statement, position);
+            break;
+        }
+        QByteArray& text = m_texts[size_t(index)];
+        text = value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData())->toUtf8()
+                                                   : value.toString().toUtf8();
+        result = sqlite3_bind_text64(m_statement, position, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_STATIC, SQLITE_UTF8);
+        break;
+    }
+    }
+    if (result != SQLITE_OK)
+        fail(QStringLiteral("bind"));
+}
+
+void SqliteBatchStatement::fail(const QString& what) const
+{
+    throw DatabaseError(
+        QStringLiteral("SQLite %1 failed: %2 [%3]").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db)), m_text));
+}
+
+} // namespace vantelo

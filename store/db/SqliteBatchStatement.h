@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vantelo {
+
+// One statement prepared once and run for every row of a batch write,
+// straight through SQLite's own interface on the database thread's connection
+// (the one the Qt driver opened). Batch writes then cost what SQLite needs,
+// not QSqlQuery's handling of every value. Binds like SqlStatement: an invalid
+// QVariant is NULL, a null QString the empty text; texts go in as UTF-8.
+// Every failure throws DatabaseError with SQLite's message and the text.
+class SqliteBatchStatement {
+public:
+    SqliteBatchStatement(QSqlDatabase& db, const QString& text);
+    ~SqliteBatchStatement();
+    SqliteBatchStatement(const SqliteBatchStatement&) = delete;
+    SqliteBatchStatement& operator=(const SqliteBatchStatement&) = delete;
+
+    // Binds the values in order to the "?" placeholders and runs the statement.
+    void exec(const QVariantList& values);
+
+private:
+    void bind(int index, const QVariant& value);
+    [[noreturn]] void fail(const QString& what) const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    QString m_text;
+    int m_parameterCount = 0;
+    // The UTF-8 texts bound to the current row, kept until it is written.
+    std::vector<QByteArray> m_texts;
+};
+
+} // namespace vantelo
