@@ -132,7 +132,8 @@ QCoro::Task<bool> MediaBrowserApi::login()
     } catch (const HttpError& error) {
         failure = error;
     }
-    co_await chooseLineAfter(*failure);
+    QCoro::Task<> rechoice = chooseLineAfter(*failure);
+    co_await std::move(rechoice);
     co_return co_await attemptLogin();
 }
 
@@ -141,7 +142,9 @@ QCoro::Task<> MediaBrowserApi::chooseLineAfter(HttpError failure)
     if (!failure.isNetworkFailure() || config().hosts.size() <= 1)
         throw failure;
     setLineChosen(false);
-    if (!co_await choosePreferredLine(*this))
+    QCoro::Task<std::optional<QString>> choice = choosePreferredLine(*this);
+    const std::optional<QString> line = co_await std::move(choice);
+    if (!line)
         throw failure;
     setLineChosen(true);
 }
@@ -163,7 +166,8 @@ QCoro::Task<std::optional<AuthHeaders>> MediaBrowserApi::refreshToken()
     const HttpResponse reply = co_await http().retry->send(std::move(request));
     takeLogin(reply, false);
     AuthHeaders headers;
-    for (const auto& [name, value] : authHeaders().fields())
+    const HttpHeaders renewed = authHeaders();
+    for (const auto& [name, value] : renewed.fields())
         headers.insert(QString::fromUtf8(name), QString::fromUtf8(value));
     co_return headers;
 }
@@ -192,7 +196,8 @@ QCoro::Task<bool> MediaBrowserApi::ping(std::optional<QString> url)
     } catch (const HttpError& error) {
         failure = error;
     }
-    co_await chooseLineAfter(*failure);
+    QCoro::Task<> rechoice = chooseLineAfter(*failure);
+    co_await std::move(rechoice);
     co_return true;
 }
 
