@@ -23,6 +23,7 @@
 #include "server/http/CustomApiCapture.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/MusicServerStartup.h"
+#include "server/emby_jellyfin/MediaBrowserApi.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "store/cache/StorageFolders.h"
@@ -110,6 +111,8 @@ void DefaultStartupSteps::setUpServerApi()
     // The clients of the kinds come first: attaching the device record makes them.
     registerSubsonicApi();
     registerNavidromeApi();
+    registerEmbyApi();
+    registerJellyfinApi();
     setUpMusicServerApi(m_application.context().servers());
 }
 

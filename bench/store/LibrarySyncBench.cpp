@@ -1,5 +1,6 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/time/Timer.h"
+#include "server/emby_jellyfin/MediaBrowserApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/registry/ServerRegistry.h"
@@ -8,6 +9,7 @@
 #include "store/sync/LibrarySyncWrites.h"
 #include "store/sync/ServerSyncRunner.h"
 
+#include "fakes/FakeMediaBrowserServer.h"
 #include "fakes/FakeNavidromeServer.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
@@ -33,6 +35,7 @@ using namespace std::chrono_literals;
 //   LibrarySync/Full        the whole run (songs, albums, artists, sweep)
 //   LibrarySync/NavidromeFull  the same run from the loopback Navidrome fake
 //                           (its native lists), to compare the two clients
+//   LibrarySync/JellyfinFull   the same run from the loopback Jellyfin fake
 //   LibrarySync/SongPages   the song listing through the client: network,
 //                           the fake's replies, reading the XML into songs
 //   LibrarySync/RawPages    the same requests without reading the replies
@@ -113,6 +116,7 @@ private:
 
 using SubsonicServerThread = FakeServerThread<test::FakeSubsonicLibraryServer>;
 using NavidromeServerThread = FakeServerThread<test::FakeNavidromeServer>;
+using JellyfinServerThread = FakeServerThread<test::FakeJellyfinServer>;
 
 // A library database, the registry and a client of the fake (logged in).
 struct SyncSetup {
@@ -121,6 +125,7 @@ struct SyncSetup {
         dataFetchSettingsHolder().set(DataFetchSettings{});
         registerSubsonicApi();
         registerNavidromeApi();
+        registerJellyfinApi();
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         ServerCredentials user;
         user.username = QStringLiteral("alice");
@@ -306,6 +311,11 @@ BENCHMARK(BM_LibrarySyncFull<SubsonicServerThread, MusicServerType::subsonic>)
     ->UseRealTime();
 BENCHMARK(BM_LibrarySyncFull<NavidromeServerThread, MusicServerType::navidrome>)
     ->Name("LibrarySync/NavidromeFull")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_LibrarySyncFull<JellyfinServerThread, MusicServerType::jellyfin>)
+    ->Name("LibrarySync/JellyfinFull")
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

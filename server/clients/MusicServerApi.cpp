@@ -412,6 +412,8 @@ QCoro::Task<PagedResult<RadioStation>> MusicServerApi::listRadioStations(int pag
     co_return co_await fetchRadioStations(page, std::move(name));
 }
 
+HttpHeaders MusicServerApi::streamHeaders() { return {}; }
+
 // ---- steps of the operations a kind may leave to the base behaviour
 
 QCoro::Task<PagedResult<RadioStation>> MusicServerApi::fetchRadioStations(int, std::optional<QString>)

@@ -16,6 +16,7 @@
 #include "server/clients/PlayingSession.h"
 #include "server/clients/ServerHttpClients.h"
 #include "server/clients/ServerQueries.h"
+#include "server/http/HttpHeaders.h"
 #include "server/records/MusicServerInfo.h"
 #include "server/records/PlexMatch.h"
 
@@ -127,6 +128,10 @@ public:
     virtual QCoro::Task<bool> ping(std::optional<QString> url = std::nullopt) = 0;
     virtual QCoro::Task<MusicServerInfo> getServerStatus() = 0;
     virtual QString streamUrl(const StreamRequest& request) = 0;
+    // Headers every fetch of a streamUrl() address must carry (the proxy's
+    // upstream request, the media engine's): for kinds that authenticate
+    // streams by header rather than in the address. None by default.
+    virtual HttpHeaders streamHeaders();
     virtual std::optional<QString> coverArtUrl(const CoverArtRequest& request) = 0;
 
     // ---- guarded operations

@@ -107,20 +107,30 @@ QString upstreamFailureText(const HttpError& error)
 }
 
 std::shared_ptr<CachingStreamSource> CachingStreamSource::create(NativeHttpClientHolder& http, QString songKey,
-                                                                 QUrl uri, QString cacheFile, CachedHook onCached)
+                                                                 QUrl uri, QString cacheFile, CachedHook onCached,
+                                                                 HttpHeaders upstreamHeaders)
 {
     return std::shared_ptr<CachingStreamSource>(new CachingStreamSource(http, std::move(songKey), std::move(uri),
-                                                                        std::move(cacheFile), std::move(onCached)));
+                                                                        std::move(cacheFile), std::move(onCached),
+                                                                        std::move(upstreamHeaders)));
+}
+
+HttpRequest CachingStreamSource::upstreamRequest() const
+{
+    HttpRequest request = HttpRequest::get(m_uri);
+    request.headers = m_upstreamHeaders;
+    return request;
 }
 
 CachingStreamSource::CachingStreamSource(NativeHttpClientHolder& http, QString songKey, QUrl uri, QString cacheFile,
-                                         CachedHook onCached)
+                                         CachedHook onCached, HttpHeaders upstreamHeaders)
     : m_http(http),
       m_id(QUuid::createUuid().toString(QUuid::WithoutBraces)),
       m_songKey(std::move(songKey)),
       m_uri(std::move(uri)),
       m_cacheFile(std::move(cacheFile)),
       m_onCached(std::move(onCached)),
+      m_upstreamHeaders(std::move(upstreamHeaders)),
       m_progress(QFile::exists(m_cacheFile) ? 1.0 : 0.0)
 {
 }
@@ -184,7 +194,8 @@ QCoro::Task<> CachingStreamSource::runDownload()
     m_percent = 0;
     std::unique_ptr<HttpStream> body;
     try {
-        body = co_await m_http.nativeHttpClient()->stream(HttpRequest::get(m_uri));
+        HttpRequest request = upstreamRequest();
+        body = co_await m_http.nativeHttpClient()->stream(std::move(request));
     } catch (const HttpError& error) {
         failDownload(download, upstreamFailureText(error));
         co_return;
@@ -349,7 +360,7 @@ QCoro::Task<> CachingStreamSource::serveFromUpstreamRange(std::shared_ptr<Pendin
         end = std::min(*end, *download->sourceLength);
     const QByteArray range =
         "bytes=" + QByteArray::number(start) + '-' + (end ? QByteArray::number(*end - 1) : QByteArray());
-    HttpRequest request = HttpRequest::get(m_uri);
+    HttpRequest request = upstreamRequest();
     request.headers.set("range", range);
     std::unique_ptr<HttpStream> body;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/ObservableValue.h"
+#include "server/http/HttpRequest.h"
 #include "server/proxy/StreamSourceResponse.h"
 
 #include <QCoroTask>
@@ -36,9 +37,12 @@ public:
 
     static constexpr std::chrono::milliseconds kRenameDelay{100};
 
-    // Upstream requests go through the outside-services client.
+    // Upstream requests go through the outside-services client, carrying
+    // `upstreamHeaders` (the server's streamHeaders(): credentials stay out
+    // of the address).
     static std::shared_ptr<CachingStreamSource> create(NativeHttpClientHolder& http, QString songKey, QUrl uri,
-                                                       QString cacheFile, CachedHook onCached = {});
+                                                       QString cacheFile, CachedHook onCached = {},
+                                                       HttpHeaders upstreamHeaders = {});
     ~CachingStreamSource() override;
 
     // A random version-4 UUID: the last segment of the proxied address.
@@ -68,7 +72,8 @@ public:
 
 private:
     CachingStreamSource(NativeHttpClientHolder& http, QString songKey, QUrl uri, QString cacheFile,
-                        CachedHook onCached);
+                        CachedHook onCached, HttpHeaders upstreamHeaders);
+    HttpRequest upstreamRequest() const;
 
     StreamSourceResponse answerFromCacheFile(std::optional<qint64> start, std::optional<qint64> end);
     QCoro::Task<> runDownload();
@@ -86,6 +91,7 @@ private:
     QUrl m_uri;
     QString m_cacheFile;
     CachedHook m_onCached;
+    HttpHeaders m_upstreamHeaders;
     ObservableValue<double> m_progress;
     int m_percent = 0;
     std::shared_ptr<StreamDownload> m_download;

@@ -221,4 +221,48 @@ ItemsRead<Playlist> readEmbyPlaylists(JsonValue items, const QString& owner, con
         items, [&](JsonValue v) { return embyPlaylistOf(v, owner, sectionId, serverId, isEmby); });
 }
 
+MSSection sectionFromEmbyView(JsonValue view)
+{
+    JsonReplyFields map = json::asObject(view, "view");
+    MSSection section;
+    section.key = json::textOr(map, "Id");
+    section.type = json::textOr(map, "CollectionType");
+    section.title = json::textOr(map, "Name");
+    section.refreshing = false;
+    section.scannedAt = nowLocal();
+    return section;
+}
+
+namespace {
+
+QString ticksAsLrcTime(qint64 ticks)
+{
+    const qint64 ms = ticks / 10000;
+    const qint64 minutes = (ms / 60000) % 60;
+    const qint64 seconds = (ms / 1000) % 60;
+    return QStringLiteral("%1:%2.%3")
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(seconds, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString linesToLrc(JsonValue list, std::string_view listName, std::string_view startKey)
+{
+    QStringList lines;
+    for (JsonValue entry : json::asArray(list, listName)) {
+        JsonReplyFields map = json::asObject(entry, listName);
+        const std::optional<qint64> start = json::optInt(map, startKey);
+        const QString text = json::textOr(map, "Text");
+        // A negative start is no time a line can have: the line keeps its text alone.
+        lines.append(start && *start >= 0 ? u'[' + ticksAsLrcTime(*start) + QStringLiteral("] ") + text : text);
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+QString trackEventsToLrc(JsonValue events) { return linesToLrc(events, "TrackEvents", "StartPositionTicks"); }
+
+QString lyricLinesToLrc(JsonValue lines) { return linesToLrc(lines, "Lyrics", "Start"); }
+
 } // namespace vantelo

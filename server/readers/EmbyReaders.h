@@ -4,6 +4,7 @@
 #include "model/records/Artist.h"
 #include "model/records/Playlist.h"
 #include "model/records/Song.h"
+#include "server/records/MSSection.h"
 #include "server/readers/ItemsRead.h"
 #include "server/readers/ReplyJson.h"
 
@@ -36,5 +37,16 @@ ItemsRead<Artist> readEmbyArtists(JsonValue items, const QString& sectionId, con
                                   bool isEmby = false);
 ItemsRead<Playlist> readEmbyPlaylists(JsonValue items, const QString& owner, const QString& sectionId,
                                       const QString& serverId, bool isEmby = false);
+
+// A library view ("Items" element of "Users/<id>/Views") as a section: "Id",
+// "CollectionType" and "Name" ("" when absent), never refreshing, scanned now.
+MSSection sectionFromEmbyView(JsonValue view);
+
+// Lyric lines as LRC text, one line per entry joined with "\n": Emby's
+// subtitle "TrackEvents" (start "StartPositionTicks") and Jellyfin's
+// "Lyrics" (start "Start"), both with "Text". A line with a start reads
+// "[mm:ss.SSS] text" (minutes within the hour), one without it the text alone.
+QString trackEventsToLrc(JsonValue events);
+QString lyricLinesToLrc(JsonValue lines);
 
 } // namespace vantelo

@@ -185,3 +185,43 @@ TEST(EmbyReaders, Playlists)
         readEmbyPlaylists(embyItems(reply), QStringLiteral("me"), QStringLiteral("lib1"), QStringLiteral("s1"));
     EXPECT_EQ(jellyfin.items[0].type, QStringLiteral("jellyfin"));
 }
+
+TEST(EmbyReaders, LyricLinesBecomeLrc)
+{
+    struct Case {
+        const char* json;
+        bool emby;
+        QString lrc;
+    };
+    const Case cases[] = {
+        {R"([{"Text":"la","StartPositionTicks":123456789}])", true, QStringLiteral("[00:12.345] la")},
+        {R"([{"Text":"la","Start":123456789},{"Text":"no time"},{"Start":0}])", false,
+         QStringLiteral("[00:12.345] la\nno time\n[00:00.000] ")},
+        // Minutes count within the hour: 61 minutes show as 01.
+        {R"([{"Text":"late","Start":36600000000}])", false, QStringLiteral("[01:00.000] late")},
+        {R"([])", false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const JsonReply reply(QByteArray(c.json));
+        EXPECT_EQ(c.emby ? trackEventsToLrc(reply.root()) : lyricLinesToLrc(reply.root()), c.lrc);
+    }
+    const JsonReply wrongKind(QByteArray(R"([{"Text":5,"Start":0}])"));
+    EXPECT_THROW(lyricLinesToLrc(wrongKind.root()), ReplyReadError);
+}
+
+TEST(EmbyReaders, ViewsBecomeSections)
+{
+    const JsonReply reply(QByteArray(R"([{"Name":"Music","Id":"v1","CollectionType":"music"},{"Id":"v2"}])"));
+    const JsonValue views = reply.root();
+    const MSSection music = sectionFromEmbyView(views.at(0).value_unsafe());
+    EXPECT_EQ(music.key, QStringLiteral("v1"));
+    EXPECT_EQ(music.type, QStringLiteral("music"));
+    EXPECT_EQ(music.title, QStringLiteral("Music"));
+    EXPECT_FALSE(music.refreshing);
+    const MSSection bare = sectionFromEmbyView(views.at(1).value_unsafe());
+    EXPECT_EQ(bare.type, QString());
+    EXPECT_EQ(bare.title, QString());
+    const JsonReply numbered(QByteArray(R"({"Name":7,"Id":"v3"})"));
+    EXPECT_THROW(sectionFromEmbyView(numbered.root()), ReplyReadError);
+}

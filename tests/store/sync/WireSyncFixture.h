@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/DataFetchSettings.h"
+#include "server/emby_jellyfin/MediaBrowserApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/registry/ServerRegistry.h"
@@ -34,6 +35,8 @@ protected:
         dataFetchSettingsHolder().set(DataFetchSettings{});
         registerSubsonicApi();
         registerNavidromeApi();
+        registerEmbyApi();
+        registerJellyfinApi();
         server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
         ServerCredentials user;
         user.username = QStringLiteral("alice");

@@ -1,7 +1,9 @@
 #include "fakes/FakeMediaBrowserServer.h"
 
 #include "core/text/RandomText.h"
+#include "fakes/FakeMediaBrowserItems.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <nlohmann/json.hpp>
 
@@ -26,9 +28,16 @@ QMap<QString, QString> FakeMediaBrowserServer::mediaBrowserFields(const QByteArr
     return fields;
 }
 
-FakeMediaBrowserServer::FakeMediaBrowserServer(QString productName, QString version, QObject* parent)
-    : FakeMusicServer(parent), m_productName(std::move(productName)), m_version(std::move(version))
+FakeMediaBrowserServer::FakeMediaBrowserServer(QString productName, QString version, bool jellyfinIds,
+                                               FakeSubsonicLibrary library, QObject* parent)
+    : FakeMusicServer(parent),
+      m_productName(std::move(productName)),
+      m_version(std::move(version)),
+      m_jellyfinIds(jellyfinIds),
+      m_library(std::move(library))
 {
+    m_views = {{jellyfinIds ? QStringLiteral("7e64e319657a9516ec78490da03edccb") : QStringLiteral("7"),
+                QStringLiteral("Music"), QStringLiteral("music")}};
     publicRoute("POST", QStringLiteral("/Users/AuthenticateByName"),
                 [this](const RecordedRequest& request, const Caller&) { return login(request); });
     publicRoute("GET", QStringLiteral("/System/Ping"), [this](const RecordedRequest&, const Caller&) {
@@ -37,12 +46,89 @@ FakeMediaBrowserServer::FakeMediaBrowserServer(QString productName, QString vers
     route("GET", QStringLiteral("/System/Info"), [this](const RecordedRequest&, const Caller&) {
         return jsonReply(Json{{"ServerName", "fake"}, {"Version", m_version.toStdString()}, {"Id", "server-1"}});
     });
+    route("GET", QStringLiteral("/ScheduledTasks"),
+          [this](const RecordedRequest&, const Caller& caller) { return scheduledTasks(caller); });
+    addLibraryRoutes();
+    addEditRoutes();
+    addPlayerRoutes();
 }
 
-void FakeMediaBrowserServer::addUser(const QString& username, const QString& password)
+void FakeMediaBrowserServer::addUser(const QString& username, const QString& password, bool administrator)
 {
     m_passwords.insert(username, password);
+    if (administrator)
+        m_administrators.insert(username);
 }
+
+QString FakeMediaBrowserServer::userIdOf(const QString& username) const
+{
+    if (!m_jellyfinIds)
+        return QStringLiteral("uid-") + username;
+    return QString::fromLatin1(QCryptographicHash::hash(username.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QList<RecordedRequest> FakeMediaBrowserServer::requestsOf(const QByteArray& method, const QString& path) const
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest& request : requests()) {
+        if (request.method == method && request.path == path)
+            found.append(request);
+    }
+    return found;
+}
+
+// ---- ids
+
+void FakeMediaBrowserServer::renumberIds() const
+{
+    const qsizetype size = m_library.songs.size() + m_library.albums.size() + m_library.artists.size()
+                           + m_library.playlists.size();
+    if (size == m_idsFor)
+        return;
+    m_idsFor = size;
+    m_wireIds.clear();
+    m_libraryIds.clear();
+    auto add = [this](const QString& id) {
+        const QString wire =
+            m_jellyfinIds ? QString::fromLatin1(QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Md5).toHex())
+                          : id;
+        m_wireIds.insert(id, wire);
+        m_libraryIds.insert(wire, id);
+    };
+    for (const auto& song : m_library.songs)
+        add(song.id);
+    for (const auto& album : m_library.albums)
+        add(album.id);
+    for (const auto& artist : m_library.artists)
+        add(artist.id);
+    for (const auto& playlist : m_library.playlists)
+        add(playlist.id);
+}
+
+QString FakeMediaBrowserServer::wireId(const QString& id) const
+{
+    renumberIds();
+    return m_wireIds.value(id, m_jellyfinIds ? QString() : id);
+}
+
+QString FakeMediaBrowserServer::libraryId(const QString& wire) const
+{
+    renumberIds();
+    return m_libraryIds.value(wire);
+}
+
+QStringList FakeMediaBrowserServer::entryIdsOf(const QString& playlistId)
+{
+    const FakeSubsonicPlaylist* playlist = m_library.playlist(playlistId);
+    QStringList& ids = m_entryIds[playlistId];
+    const qsizetype size = playlist ? playlist->entries.size() : 0;
+    while (ids.size() < size)
+        ids.append(QStringLiteral("entry%1").arg(m_nextNumber++));
+    ids = ids.mid(0, size);
+    return ids;
+}
+
+// ---- sessions
 
 FakeReply FakeMediaBrowserServer::login(const RecordedRequest& request)
 {
@@ -83,8 +169,226 @@ FakeMusicServer::Verdict FakeMediaBrowserServer::authenticate(const RecordedRequ
     return accept(*user);
 }
 
-FakeEmbyServer::FakeEmbyServer(QObject* parent)
-    : FakeMediaBrowserServer(QStringLiteral("Emby Server"), QStringLiteral("4.8.10.0"), parent)
+FakeReply FakeMediaBrowserServer::scheduledTasks(const Caller& caller) const
+{
+    if (!m_administrators.contains(caller.username))
+        return FakeReply::statusOnly(403);
+    Json tasks = Json::array();
+    tasks.push_back({{"Name", "Scan Media Library"},
+                     {"State", m_library.scanning ? "Running" : "Idle"},
+                     {"LastExecutionResult", {{"StartTimeUtc", "2024-05-01T10:00:00.0000000Z"}, {"Status", "Completed"}}},
+                     {"Key", "RefreshLibrary"}});
+    return jsonReply(tasks);
+}
+
+// ---- routes
+
+void FakeMediaBrowserServer::addLibraryRoutes()
+{
+    prefixRoute("*", QStringLiteral("/Users/"),
+                [this](const RecordedRequest& request, const Caller& caller) { return answerUserPath(request, caller); });
+    route("GET", QStringLiteral("/Items"), [this](const RecordedRequest& request, const Caller& caller) {
+        return FakeMediaBrowserItems(*this, request, caller.username).itemList();
+    });
+    prefixRoute("*", QStringLiteral("/Items/"), [this](const RecordedRequest& request, const Caller& caller) {
+        return answerItemsPath(request, caller);
+    });
+    for (const QString& path : {QStringLiteral("/Artists"), QStringLiteral("/Artists/AlbumArtists")}) {
+        route("GET", path, [this](const RecordedRequest& request, const Caller& caller) {
+            return FakeMediaBrowserItems(*this, request, caller.username).artistList();
+        });
+    }
+    prefixRoute("GET", QStringLiteral("/Artists/"), [this](const RecordedRequest& request, const Caller& caller) {
+        const QStringList parts = request.path.split(u'/');
+        if (parts.size() == 4 && parts[3] == QStringLiteral("Similar"))
+            return FakeMediaBrowserItems(*this, request, caller.username).similarArtists(parts[2]);
+        return FakeReply::statusOnly(404);
+    });
+    route("GET", QStringLiteral("/Genres"), [this](const RecordedRequest& request, const Caller& caller) {
+        return FakeMediaBrowserItems(*this, request, caller.username).genreList();
+    });
+    prefixRoute("GET", QStringLiteral("/Playlists/"), [this](const RecordedRequest& request, const Caller& caller) {
+        const QStringList parts = request.path.split(u'/');
+        if (parts.size() == 4 && parts[3] == QStringLiteral("Items"))
+            return FakeMediaBrowserItems(*this, request, caller.username).playlistEntries(libraryId(parts[2]));
+        return FakeReply::statusOnly(404);
+    });
+}
+
+FakeReply FakeMediaBrowserServer::answerUserPath(const RecordedRequest& request, const Caller& caller)
+{
+    // "/Users/<id>/<what>[/<item>]"
+    const QStringList parts = request.path.split(u'/');
+    if (parts.size() < 4)
+        return FakeReply::statusOnly(404);
+    if (parts[2] != userIdOf(caller.username))
+        return FakeReply::statusOnly(403);
+    const QString what = parts[3];
+    const QString item = parts.value(4);
+    FakeMediaBrowserItems items(*this, request, caller.username);
+    if (request.method == "GET" && what == QStringLiteral("Views") && parts.size() == 4)
+        return items.viewList();
+    if (request.method == "GET" && what == QStringLiteral("Items") && parts.size() == 4)
+        return items.itemList();
+    if (request.method == "GET" && what == QStringLiteral("Items") && parts.size() == 5)
+        return items.singleItem(item);
+    if (what == QStringLiteral("FavoriteItems") && parts.size() == 5) {
+        if (request.method == "POST")
+            return favourite(item, true);
+        if (request.method == "DELETE")
+            return favourite(item, false);
+    }
+    if (request.method == "POST" && what == QStringLiteral("PlayedItems") && parts.size() == 5)
+        return keepReport(request);
+    return FakeReply::statusOnly(404);
+}
+
+FakeReply FakeMediaBrowserServer::answerItemsPath(const RecordedRequest& request, const Caller& caller)
+{
+    const QStringList parts = request.path.split(u'/');
+    const QString id = libraryId(parts.value(2));
+    if (request.method == "GET" && parts.size() == 4 && parts[3] == QStringLiteral("Similar"))
+        return FakeMediaBrowserItems(*this, request, caller.username).similarSongs(id);
+    // Emby's lyrics: "/Items/<song>/<source>/Subtitles/<index>/Stream.js".
+    if (request.method == "GET" && !m_jellyfinIds && parts.size() == 7 && parts[4] == QStringLiteral("Subtitles")
+        && parts[6] == QStringLiteral("Stream.js")) {
+        const FakeSubsonicSong* song = m_library.song(id);
+        if (!song || song->lyrics.isEmpty())
+            return FakeReply::statusOnly(404);
+        return FakeMediaBrowserItems(*this, request, caller.username).embyTrackEvents(*song);
+    }
+    if (request.method == "POST" && parts.size() == 3) {
+        // An item update: the fake takes a playlist's new name.
+        m_lastItemUpdate = nlohmann::json::parse(request.body.begin(), request.body.end(), nullptr, false);
+        FakeSubsonicPlaylist* playlist = m_library.playlist(id);
+        if (!playlist)
+            return FakeReply::statusOnly(404);
+        if (m_lastItemUpdate.is_object() && m_lastItemUpdate.value("Name", nlohmann::json()).is_string())
+            playlist->name = QString::fromStdString(m_lastItemUpdate["Name"].get<std::string>());
+        return FakeReply::statusOnly(204);
+    }
+    if (request.method == "DELETE" && parts.size() == 3) {
+        if (!m_library.playlist(id))
+            return FakeReply::statusOnly(404);
+        m_library.playlists.removeIf([&](const FakeSubsonicPlaylist& playlist) { return playlist.id == id; });
+        return FakeReply::statusOnly(204);
+    }
+    return FakeReply::statusOnly(404);
+}
+
+FakeReply FakeMediaBrowserServer::favourite(const QString& wireItemId, bool favourite)
+{
+    const QString id = libraryId(wireItemId);
+    std::optional<QDateTime>* starred = nullptr;
+    if (FakeSubsonicSong* song = m_library.song(id))
+        starred = &song->starred;
+    else if (FakeSubsonicAlbum* album = m_library.album(id))
+        starred = &album->starred;
+    else if (FakeSubsonicArtist* artist = m_library.artist(id))
+        starred = &artist->starred;
+    if (!starred)
+        return FakeReply::statusOnly(404);
+    if (favourite)
+        *starred = QDateTime::currentDateTimeUtc();
+    else
+        starred->reset();
+    return jsonReply(Json{{"PlayCount", 0}, {"IsFavorite", favourite}, {"Played", false},
+                          {"Key", wireItemId.toStdString()}, {"ItemId", wireItemId.toStdString()}});
+}
+
+void FakeMediaBrowserServer::addEditRoutes()
+{
+    route("POST", QStringLiteral("/Playlists"), [this](const RecordedRequest& request, const Caller&) {
+        QString name;
+        const Json body = Json::parse(request.body.begin(), request.body.end(), nullptr, false);
+        if (body.is_object() && body.value("Name", Json()).is_string())
+            name = QString::fromStdString(body["Name"].get<std::string>());
+        else
+            name = FakeMediaBrowserItems::queryValue(request, QStringLiteral("Name"));
+        const QString id = QStringLiteral("pl-new-%1").arg(m_nextNumber++);
+        m_library.addPlaylist(id, name, {});
+        return jsonReply(Json{{"Id", wireId(id).toStdString()}});
+    });
+    prefixRoute("*", QStringLiteral("/Playlists/"), [this](const RecordedRequest& request, const Caller& caller) {
+        const QStringList parts = request.path.split(u'/');
+        const QString id = libraryId(parts.value(2));
+        FakeSubsonicPlaylist* playlist = m_library.playlist(id);
+        if (parts.size() != 4 || parts[3] != QStringLiteral("Items") || !playlist)
+            return FakeReply::statusOnly(404);
+        if (request.method == "GET")
+            return FakeMediaBrowserItems(*this, request, caller.username).playlistEntries(id);
+        QStringList entryIds = entryIdsOf(id);
+        if (request.method == "POST") {
+            for (const QString& wire : FakeMediaBrowserItems::queryValue(request, QStringLiteral("Ids")).split(u',')) {
+                if (m_library.song(libraryId(wire))) {
+                    playlist->entries.append(libraryId(wire));
+                    entryIds.append(QStringLiteral("entry%1").arg(m_nextNumber++));
+                }
+            }
+            m_entryIds.insert(id, entryIds);
+            return FakeReply::statusOnly(204);
+        }
+        if (request.method == "DELETE") {
+            const QStringList gone = FakeMediaBrowserItems::queryValue(request, QStringLiteral("EntryIds")).split(u',');
+            for (qsizetype i = entryIds.size() - 1; i >= 0; --i) {
+                if (gone.contains(entryIds[i])) {
+                    entryIds.removeAt(i);
+                    playlist->entries.removeAt(i);
+                }
+            }
+            m_entryIds.insert(id, entryIds);
+            return FakeReply::statusOnly(204);
+        }
+        return FakeReply::statusOnly(404);
+    });
+    route("DELETE", QStringLiteral("/Items"), [this](const RecordedRequest& request, const Caller&) {
+        for (const QString& wire : FakeMediaBrowserItems::queryValue(request, QStringLiteral("Ids")).split(u',')) {
+            const QString id = libraryId(wire);
+            m_library.songs.removeIf([&](const FakeSubsonicSong& song) { return song.id == id; });
+            m_library.playlists.removeIf([&](const FakeSubsonicPlaylist& playlist) { return playlist.id == id; });
+        }
+        return FakeReply::statusOnly(204);
+    });
+}
+
+FakeReply FakeMediaBrowserServer::keepReport(const RecordedRequest& request)
+{
+    FakeSessionReport report;
+    report.path = request.path;
+    // In the order sent, so a later key of the same name wins.
+    const Json body = Json::parse(request.body.begin(), request.body.end(), nullptr, false);
+    if (body.is_object()) {
+        for (auto it = body.begin(); it != body.end(); ++it)
+            report.fields.insert(QString::fromStdString(it.key()).toLower(), nlohmann::json(it.value()));
+    }
+    m_reports.append(report);
+    return FakeReply::statusOnly(204);
+}
+
+void FakeMediaBrowserServer::addPlayerRoutes()
+{
+    for (const QString& path : {QStringLiteral("/Sessions/Playing"), QStringLiteral("/Sessions/Playing/Progress"),
+                                QStringLiteral("/Sessions/Playing/Stopped")}) {
+        route("POST", path, [this](const RecordedRequest& request, const Caller&) { return keepReport(request); });
+    }
+    prefixRoute("GET", QStringLiteral("/Audio/"), [this](const RecordedRequest& request, const Caller&) {
+        const QStringList parts = request.path.split(u'/');
+        const FakeSubsonicSong* song = m_library.song(libraryId(parts.value(2)));
+        if (!song)
+            return FakeReply::statusOnly(404);
+        if (parts.size() == 4 && parts[3] == QStringLiteral("stream"))
+            return FakeReply::bytes(song->audio, song->contentType.toUtf8());
+        if (m_jellyfinIds && parts.size() == 4 && parts[3] == QStringLiteral("Lyrics"))
+            return FakeMediaBrowserItems(*this, request, QString()).jellyfinLyrics(*song);
+        return FakeReply::statusOnly(404);
+    });
+}
+
+// ---- the two kinds
+
+FakeEmbyServer::FakeEmbyServer(FakeSubsonicLibrary library, QObject* parent)
+    : FakeMediaBrowserServer(QStringLiteral("Emby Server"), QStringLiteral("4.8.10.0"), false, std::move(library),
+                             parent)
 {
 }
 
@@ -95,9 +399,7 @@ QString FakeEmbyServer::tokenOf(const RecordedRequest& request) const
         if (!token.isEmpty())
             return token;
     }
-    if (!request.header("x-emby-token").isEmpty())
-        return QString::fromUtf8(request.header("x-emby-token"));
-    return request.query.queryItemValue(QStringLiteral("api_key"));
+    return QString::fromUtf8(request.header("x-emby-token"));
 }
 
 FakeReply FakeEmbyServer::unauthorized() const
@@ -105,8 +407,9 @@ FakeReply FakeEmbyServer::unauthorized() const
     return FakeReply::text("Access token is invalid or expired.", "text/plain", 401);
 }
 
-FakeJellyfinServer::FakeJellyfinServer(QObject* parent)
-    : FakeMediaBrowserServer(QStringLiteral("Jellyfin Server"), QStringLiteral("10.9.11"), parent)
+FakeJellyfinServer::FakeJellyfinServer(FakeSubsonicLibrary library, QObject* parent)
+    : FakeMediaBrowserServer(QStringLiteral("Jellyfin Server"), QStringLiteral("10.9.11"), true, std::move(library),
+                             parent)
 {
 }
 
@@ -119,7 +422,7 @@ QString FakeJellyfinServer::tokenOf(const RecordedRequest& request) const
         if (!request.header(header).isEmpty())
             return QString::fromUtf8(request.header(header));
     }
-    return request.query.queryItemValue(QStringLiteral("api_key"));
+    return QString();
 }
 
 FakeReply FakeJellyfinServer::unauthorized() const { return FakeReply::statusOnly(401); }
