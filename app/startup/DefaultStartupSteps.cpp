@@ -24,6 +24,7 @@
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/MusicServerStartup.h"
 #include "server/navidrome/NavidromeApi.h"
+#include "server/plex/PlexApi.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "store/cache/StorageFolders.h"
 #include "store/db/LibraryDatabase.h"
@@ -110,6 +111,7 @@ void DefaultStartupSteps::setUpServerApi()
     // The clients of the kinds come first: attaching the device record makes them.
     registerSubsonicApi();
     registerNavidromeApi();
+    registerPlexApi();
     setUpMusicServerApi(m_application.context().servers());
 }
 

@@ -158,6 +158,8 @@ std::optional<PlayingSessionChangedReason> MusicServerApi::scrobbleChangeReason(
     return std::nullopt;
 }
 
+HttpHeaders MusicServerApi::streamHeaders() const { return {}; }
+
 HostCheckRequest MusicServerApi::hostCheckRequest() const
 {
     switch (serverType()) {

@@ -16,6 +16,7 @@
 #include "server/clients/PlayingSession.h"
 #include "server/clients/ServerHttpClients.h"
 #include "server/clients/ServerQueries.h"
+#include "server/http/HttpHeaders.h"
 #include "server/records/MusicServerInfo.h"
 #include "server/records/PlexMatch.h"
 
@@ -128,6 +129,9 @@ public:
     virtual QCoro::Task<MusicServerInfo> getServerStatus() = 0;
     virtual QString streamUrl(const StreamRequest& request) = 0;
     virtual std::optional<QString> coverArtUrl(const CoverArtRequest& request) = 0;
+    // Headers whoever fetches a stream or cover address of this client must
+    // send (kinds that keep their token out of addresses); none by default.
+    virtual HttpHeaders streamHeaders() const;
 
     // ---- guarded operations
 

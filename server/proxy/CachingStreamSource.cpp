@@ -182,9 +182,11 @@ QCoro::Task<> CachingStreamSource::runDownload()
     const auto download = std::make_shared<StreamDownload>(partialCacheFile());
     m_download = download;
     m_percent = 0;
+    HttpRequest request = HttpRequest::get(m_uri);
+    request.headers = m_upstreamHeaders;
     std::unique_ptr<HttpStream> body;
     try {
-        body = co_await m_http.nativeHttpClient()->stream(HttpRequest::get(m_uri));
+        body = co_await m_http.nativeHttpClient()->stream(std::move(request));
     } catch (const HttpError& error) {
         failDownload(download, upstreamFailureText(error));
         co_return;
@@ -350,6 +352,7 @@ QCoro::Task<> CachingStreamSource::serveFromUpstreamRange(std::shared_ptr<Pendin
     const QByteArray range =
         "bytes=" + QByteArray::number(start) + '-' + (end ? QByteArray::number(*end - 1) : QByteArray());
     HttpRequest request = HttpRequest::get(m_uri);
+    request.headers = m_upstreamHeaders;
     request.headers.set("range", range);
     std::unique_ptr<HttpStream> body;
     try {

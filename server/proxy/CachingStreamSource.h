@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/ObservableValue.h"
+#include "server/http/HttpHeaders.h"
 #include "server/proxy/StreamSourceResponse.h"
 
 #include <QCoroTask>
@@ -40,6 +41,10 @@ public:
     static std::shared_ptr<CachingStreamSource> create(NativeHttpClientHolder& http, QString songKey, QUrl uri,
                                                        QString cacheFile, CachedHook onCached = {});
     ~CachingStreamSource() override;
+
+    // Headers every upstream request carries: the song's server client's
+    // streamHeaders(), for servers that keep their token out of addresses.
+    void setUpstreamHeaders(HttpHeaders headers) { m_upstreamHeaders = std::move(headers); }
 
     // A random version-4 UUID: the last segment of the proxied address.
     const QString& id() const { return m_id; }
@@ -84,6 +89,7 @@ private:
     QString m_id;
     QString m_songKey;
     QUrl m_uri;
+    HttpHeaders m_upstreamHeaders;
     QString m_cacheFile;
     CachedHook m_onCached;
     ObservableValue<double> m_progress;
