@@ -93,6 +93,8 @@ private:
     QCoro::Task<HttpResponse> send(HttpRequest request);
     // GET and parse; the reply keeps its nodes alive.
     QCoro::Task<XmlReply> getXml(QString path, QueryItems query = {});
+    // "library/metadata/" + id with the detail flags (and the refresh flags).
+    QCoro::Task<XmlReply> getItem(QString itemId, bool refreshes);
     QString sectionId() const;
     QString serverId() const;
 

@@ -57,6 +57,16 @@ XmlNode firstPlexElement(XmlNode parent)
     return {};
 }
 
+// The first element of an item reply read with `read`; none when there is none.
+template<typename T, typename Read>
+std::optional<T> plexItemOf(const XmlReply& reply, Read read)
+{
+    const XmlNode element = firstPlexElement(reply.root());
+    if (!element)
+        return std::nullopt;
+    return read(element);
+}
+
 template<typename T>
 PagedResult<T> plexPageOf(XmlNode container, ItemsRead<T> read, qint64 page, qint64 pageSize)
 {
@@ -173,42 +183,42 @@ QCoro::Task<PagedResult<Artist>> PlexApi::fetchArtists(ArtistsQuery query)
 
 // ---- single items
 
+QCoro::Task<XmlReply> PlexApi::getItem(QString itemId, bool refreshes)
+{
+    const QueryItems flags = plexDetailFlags(refreshes);
+    co_return co_await getXml(QStringLiteral("library/metadata/") + itemId, flags);
+}
+
 QCoro::Task<std::optional<Album>> PlexApi::fetchAlbum(QString albumId)
 {
-    const QueryItems withRefreshes = plexDetailFlags(true);
-    const XmlReply reply = co_await getXml(QStringLiteral("library/metadata/") + albumId, withRefreshes);
-    const XmlNode element = firstPlexElement(reply.root());
-    if (!element)
-        co_return std::nullopt;
-    co_return plexAlbumFromElement(element, sectionId(), serverId());
+    const XmlReply reply = co_await getItem(albumId, true);
+    co_return plexItemOf<Album>(reply, [&](XmlNode element) {
+        return plexAlbumFromElement(element, sectionId(), serverId());
+    });
 }
 
 QCoro::Task<std::optional<Song>> PlexApi::fetchSong(QString songId)
 {
-    const QueryItems flags = plexDetailFlags(false);
-    const XmlReply reply = co_await getXml(QStringLiteral("library/metadata/") + songId, flags);
-    const XmlNode element = firstPlexElement(reply.root());
-    if (!element)
-        co_return std::nullopt;
-    co_return plexTrackFromElement(element, sectionId(), serverId());
+    const XmlReply reply = co_await getItem(songId, false);
+    co_return plexItemOf<Song>(reply, [&](XmlNode element) {
+        return plexTrackFromElement(element, sectionId(), serverId());
+    });
 }
 
 QCoro::Task<std::optional<Artist>> PlexApi::fetchArtist(QString artistId)
 {
-    const QueryItems withRefreshes = plexDetailFlags(true);
-    const XmlReply reply = co_await getXml(QStringLiteral("library/metadata/") + artistId, withRefreshes);
-    const XmlNode element = firstPlexElement(reply.root());
-    if (!element)
-        co_return std::nullopt;
-    Artist artist = plexArtistFromElement(element, sectionId(), serverId());
-    std::vector<Artist> related;
-    for (const Artist& one : plexHubItems<Artist>(element.child("Related"), "artist", "Directory",
-                                              [&](XmlNode hub, const char* name) {
-                                                  return readPlexArtists(hub, sectionId(), serverId(), name);
-                                              }))
-        related.push_back(one);
-    artist.similarArtists = std::move(related);
-    co_return artist;
+    const XmlReply reply = co_await getItem(artistId, true);
+    co_return plexItemOf<Artist>(reply, [&](XmlNode element) {
+        Artist artist = plexArtistFromElement(element, sectionId(), serverId());
+        std::vector<Artist> related;
+        const auto readHub = [&](XmlNode hub, const char* name) {
+            return readPlexArtists(hub, sectionId(), serverId(), name);
+        };
+        for (const Artist& one : plexHubItems<Artist>(element.child("Related"), "artist", "Directory", readHub))
+            related.push_back(one);
+        artist.similarArtists = std::move(related);
+        return artist;
+    });
 }
 
 QCoro::Task<PagedResult<Song>> PlexApi::fetchAlbumSongs(QString albumId, int pageSize, int page)

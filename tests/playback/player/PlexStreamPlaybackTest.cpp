@@ -1,4 +1,6 @@
 #include "playback/mpv/MpvEngine.h"
+#include "playback/player/MediaAddressSource.h"
+#include "server/registry/ServerRegistry.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/proxy/CachingStreamSource.h"
 #include "server/proxy/LocalStreamProxy.h"
@@ -108,4 +110,26 @@ TEST_F(PlexStreamPlayback, TheProxyFetchesWithTheTokenAndTheEnginePlaysFromIt)
         return QFile::exists(cacheFile);
     }, 5000)) << "the finished download becomes the cache file";
     awaitTask(proxy.stop());
+}
+
+TEST_F(PlexStreamPlayback, OnlyAddressesOnTheSongsServerGetItsHeaders)
+{
+    registerPlexApi();
+    ServerRegistry registry;
+    registry.setHttpClients(http);
+    registry.attachClientDevice(records.device);
+    const StreamMediaAddresses addresses(registry);
+    QueueSong song;
+    song.serverId = records.config->id();
+    song.itemId = played.id;
+
+    const QList<QByteArray> fields = addresses.headerFieldsFor(song, directUrl());
+    EXPECT_TRUE(fields.contains("X-Plex-Token: " + account.lastToken().toUtf8()));
+    EXPECT_TRUE(fields.contains("X-Plex-Client-Identifier: " + testDeviceIdentity().deviceId.toUtf8()));
+    EXPECT_TRUE(addresses.headerFieldsFor(song, QStringLiteral("http://127.0.0.1:1/id/proxied")).isEmpty());
+    EXPECT_TRUE(addresses.headerFieldsFor(song, QStringLiteral("file:///tmp/s1.wav")).isEmpty());
+    QueueSong radio = song;
+    radio.streamUrl = directUrl();
+    EXPECT_TRUE(addresses.headerFieldsFor(radio, directUrl()).isEmpty()) << "a station is no song of the server";
+    registry.detachClientDevice();
 }

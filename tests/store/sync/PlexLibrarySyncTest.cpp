@@ -101,14 +101,5 @@ TEST_F(PlexLibrarySync, ATokenRunningOutMidRunIsRenewedOnce)
 
 TEST_F(PlexLibrarySync, AlbumsAndArtistsGoneFromTheServerAreSwept)
 {
-    sync();
-    ASSERT_EQ(count("album"), 90);
-    auto& library = server.library();
-    library.albums.removeIf([](const test::FakeSubsonicAlbum& album) { return album.artistId == QStringLiteral("ar45"); });
-    library.artists.removeIf([](const test::FakeSubsonicArtist& artist) { return artist.id == QStringLiteral("ar45"); });
-    library.addSong(QStringLiteral("late"), QStringLiteral("Late song"), QStringLiteral("al1"));
-    sync();
-    EXPECT_EQ(count("album"), 88);
-    EXPECT_EQ(count("artist"), 44);
-    EXPECT_EQ(count("song"), 4501);
+    checkGoneArtistIsSwept();
 }
