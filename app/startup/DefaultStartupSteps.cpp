@@ -25,6 +25,7 @@
 #include "server/registry/MusicServerStartup.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
 #include "server/navidrome/NavidromeApi.h"
+#include "server/plex/PlexApi.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "store/cache/StorageFolders.h"
 #include "store/db/LibraryDatabase.h"
@@ -113,6 +114,7 @@ void DefaultStartupSteps::setUpServerApi()
     registerNavidromeApi();
     registerEmbyApi();
     registerJellyfinApi();
+    registerPlexApi();
     setUpMusicServerApi(m_application.context().servers());
 }
 

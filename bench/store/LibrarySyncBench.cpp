@@ -2,7 +2,10 @@
 #include "core/time/Timer.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
 #include "server/http/ServerHttpChain.h"
+#include "server/http/HttpError.h"
+#include "server/http/PlexAccountService.h"
 #include "server/navidrome/NavidromeApi.h"
+#include "server/plex/PlexApi.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "store/db/LibraryDatabase.h"
@@ -11,6 +14,7 @@
 
 #include "fakes/FakeMediaBrowserServer.h"
 #include "fakes/FakeNavidromeServer.h"
+#include "fakes/FakePlexServer.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
 
@@ -36,6 +40,8 @@ using namespace std::chrono_literals;
 //   LibrarySync/NavidromeFull  the same run from the loopback Navidrome fake
 //                           (its native lists), to compare the two clients
 //   LibrarySync/JellyfinFull   the same run from the loopback Jellyfin fake
+//   LibrarySync/PlexFull    the same run from the loopback Plex fakes (account
+//                           service and media server, XML pages of 2,000)
 //   LibrarySync/SongPages   the song listing through the client: network,
 //                           the fake's replies, reading the XML into songs
 //   LibrarySync/RawPages    the same requests without reading the replies
@@ -74,6 +80,8 @@ public:
                 m_server = std::make_unique<Server>(bigLibrary());
                 m_server->addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
                 m_url = m_server->hostUrl();
+                if constexpr (requires(Server& pair) { pair.account; })
+                    m_accountUrl = m_server->account.baseUrl();
             },
             Qt::BlockingQueuedConnection);
     }
@@ -84,12 +92,15 @@ public:
         m_thread.wait();
     }
     const QString& url() const { return m_url; }
+    // The account service of a Plex pair; empty for other kinds.
+    const QUrl& accountUrl() const { return m_accountUrl; }
 
 private:
     QThread m_thread;
     QObject m_anchor;
     std::unique_ptr<Server> m_server;
     QString m_url;
+    QUrl m_accountUrl;
 };
 
 // The longest gap between two turns of the main loop while it lives.
@@ -117,15 +128,18 @@ private:
 using SubsonicServerThread = FakeServerThread<test::FakeSubsonicLibraryServer>;
 using NavidromeServerThread = FakeServerThread<test::FakeNavidromeServer>;
 using JellyfinServerThread = FakeServerThread<test::FakeJellyfinServer>;
+using PlexServerThread = FakeServerThread<test::FakePlexServers>;
 
 // A library database, the registry and a client of the fake (logged in).
 struct SyncSetup {
-    explicit SyncSetup(const QString& serverUrl, MusicServerType kind = MusicServerType::subsonic)
+    explicit SyncSetup(const QString& serverUrl, MusicServerType kind = MusicServerType::subsonic,
+                       const QUrl& accountUrl = {})
     {
         dataFetchSettingsHolder().set(DataFetchSettings{});
         registerSubsonicApi();
         registerNavidromeApi();
         registerJellyfinApi();
+        registerPlexApi();
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         ServerCredentials user;
         user.username = QStringLiteral("alice");
@@ -133,7 +147,22 @@ struct SyncSetup {
         records = test::makeTestServer(kind, QUrl(serverUrl), user);
         registry.setHttpClients(createServerHttpClients({}, {}));
         registry.attachClientDevice(records.device);
-        QCoro::waitFor(client().login());
+        if (kind == MusicServerType::plex)
+            choosePlexServer(accountUrl);
+        else
+            QCoro::waitFor(client().login());
+    }
+    // A Plex login stops at the server choice: "Den" is chosen and a line found.
+    void choosePlexServer(const QUrl& accountUrl)
+    {
+        setPlexAccountService(accountUrl);
+        records.config->hosts.clear();
+        try {
+            QCoro::waitFor(client().login());
+        } catch (const HttpError&) {
+        }
+        records.config->selectedPlexResourceName = QStringLiteral("Den");
+        QCoro::waitFor(client().ping());
     }
     ~SyncSetup() { registry.detachClientDevice(); }
 
@@ -186,7 +215,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     PassTimes passes;
     for (auto _ : state) {
         state.PauseTiming();
-        SyncSetup setup(server.url(), kind);
+        SyncSetup setup(server.url(), kind, server.accountUrl());
         ServerSyncRunner runner(setup.registry, setup.database);
         state.ResumeTiming();
         {
@@ -316,6 +345,8 @@ BENCHMARK(BM_LibrarySyncFull<NavidromeServerThread, MusicServerType::navidrome>)
     ->UseRealTime();
 BENCHMARK(BM_LibrarySyncFull<JellyfinServerThread, MusicServerType::jellyfin>)
     ->Name("LibrarySync/JellyfinFull")
+BENCHMARK(BM_LibrarySyncFull<PlexServerThread, MusicServerType::plex>)
+    ->Name("LibrarySync/PlexFull")
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

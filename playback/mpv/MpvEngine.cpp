@@ -126,10 +126,32 @@ void MpvEngine::drainEvents()
     }
 }
 
-void MpvEngine::open(const QString& url, bool autoplay, std::optional<PlaybackDuration> startAt)
+namespace {
+
+// "http-header-fields" as a node array: the list form would split a value at its commas.
+void setHeaderFields(mpv_handle* handle, const QList<QByteArray>& fields)
+{
+    std::vector<mpv_node> entries(size_t(fields.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].format = MPV_FORMAT_STRING;
+        entries[i].u.string = const_cast<char*>(fields.at(qsizetype(i)).constData());
+    }
+    mpv_node_list list{int(entries.size()), entries.data(), nullptr};
+    mpv_node node;
+    node.format = MPV_FORMAT_NODE_ARRAY;
+    node.u.list = &list;
+    // Synchronous, so the fields are in place before the file loads.
+    mpv_set_property(handle, "http-header-fields", MPV_FORMAT_NODE, &node);
+}
+
+} // namespace
+
+void MpvEngine::open(const QString& url, bool autoplay, std::optional<PlaybackDuration> startAt,
+                     const QList<QByteArray>& headerFields)
 {
     if (!m_handle)
         return;
+    setHeaderFields(m_handle, headerFields);
     const bool before = playing();
     m_url = url;
     m_resumeAt.reset();

@@ -43,8 +43,11 @@ public:
     bool isValid() const { return m_handle != nullptr; }
 
     // Replaces the current media; starts it at once when `autoplay`, from
-    // `startAt` when given.
-    void open(const QString& url, bool autoplay, std::optional<PlaybackDuration> startAt = std::nullopt);
+    // `startAt` when given. `headerFields` ("Name: value") go with every HTTP
+    // request of this media and its reopenings (servers that want their
+    // token as a header); the next open replaces them.
+    void open(const QString& url, bool autoplay, std::optional<PlaybackDuration> startAt = std::nullopt,
+              const QList<QByteArray>& headerFields = {});
     // Resumes; a media that ended or failed is opened again, at the position
     // a seek asked for meanwhile.
     void start();

@@ -160,7 +160,8 @@ QCoro::Task<> LocalPlayer::syncQueueToPlayer()
         const bool retry = m_retryPending;
         if (retry && resume.count() != 0)
             logDebug(QStringLiteral("[player]恢复播放进度至: ") + printedDuration(resume));
-        m_engine.open(address, autoplay, retry ? std::optional(resume) : std::nullopt);
+        m_engine.open(address, autoplay, retry ? std::optional(resume) : std::nullopt,
+                      m_addresses.headerFieldsFor(song, address));
     }
     if (m_retryPending) {
         m_retryPending = false;

@@ -16,6 +16,9 @@ class MediaAddressSource {
 public:
     virtual ~MediaAddressSource() = default;
     virtual QCoro::Task<QString> addressFor(QueueSong song) = 0;
+    // The header fields ("Name: value") the player sends with `address`, the
+    // one addressFor gave for `song`; none by default.
+    virtual QList<QByteArray> headerFieldsFor(const QueueSong& song, const QString& address) const;
     // The answer to a connection error while the proxy streams.
     virtual QCoro::Task<> restartProxy() = 0;
 };
@@ -41,6 +44,9 @@ public:
     }
 
     QCoro::Task<QString> addressFor(QueueSong song) override;
+    // The song's server client's streamHeaders(), only for an address on that
+    // server: a proxy, a cached file or a radio station gets none.
+    QList<QByteArray> headerFieldsFor(const QueueSong& song, const QString& address) const override;
     QCoro::Task<> restartProxy() override;
 
 private:

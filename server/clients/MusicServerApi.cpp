@@ -158,6 +158,8 @@ std::optional<PlayingSessionChangedReason> MusicServerApi::scrobbleChangeReason(
     return std::nullopt;
 }
 
+HttpHeaders MusicServerApi::streamHeaders() const { return {}; }
+
 HostCheckRequest MusicServerApi::hostCheckRequest() const
 {
     switch (serverType()) {
@@ -411,8 +413,6 @@ QCoro::Task<PagedResult<RadioStation>> MusicServerApi::listRadioStations(int pag
         co_return emptyPage<RadioStation>(1, kRadioStationsPerPage);
     co_return co_await fetchRadioStations(page, std::move(name));
 }
-
-HttpHeaders MusicServerApi::streamHeaders() { return {}; }
 
 // ---- steps of the operations a kind may leave to the base behaviour
 

@@ -128,11 +128,11 @@ public:
     virtual QCoro::Task<bool> ping(std::optional<QString> url = std::nullopt) = 0;
     virtual QCoro::Task<MusicServerInfo> getServerStatus() = 0;
     virtual QString streamUrl(const StreamRequest& request) = 0;
-    // Headers every fetch of a streamUrl() address must carry (the proxy's
-    // upstream request, the media engine's): for kinds that authenticate
-    // streams by header rather than in the address. None by default.
-    virtual HttpHeaders streamHeaders();
     virtual std::optional<QString> coverArtUrl(const CoverArtRequest& request) = 0;
+    // Headers whoever fetches a stream or cover address of this client must
+    // send (the proxy's upstream request, the media engine's, the cover
+    // download): for kinds that keep their token out of addresses. None by default.
+    virtual HttpHeaders streamHeaders() const;
 
     // ---- guarded operations
 

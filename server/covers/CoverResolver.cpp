@@ -95,10 +95,11 @@ QCoro::Task<CoverResult> resolveCover(CoverFileCache& cache, const ServerRegistr
         art.artistNames = QStringList{*request.artist};
     art.type = request.type;
     const std::optional<QString> serverUrl = server->coverArtUrl(art);
+    const HttpHeaders serverHeaders = server->streamHeaders();
 
     if (serverFirst) {
         if (serverUrl) {
-            if (std::optional<QString> file = co_await fetchCover(cache, *serverUrl, owner, {}, forceRefresh))
+            if (std::optional<QString> file = co_await fetchCover(cache, *serverUrl, owner, serverHeaders, forceRefresh))
                 co_return CoverResult{serverUrl, file};
         }
         if (customUrl && customAllowed) {
@@ -113,7 +114,7 @@ QCoro::Task<CoverResult> resolveCover(CoverFileCache& cache, const ServerRegistr
     }
     if (!serverUrl)
         co_return CoverResult{};
-    const std::optional<QString> file = co_await fetchCover(cache, *serverUrl, owner, {}, forceRefresh);
+    const std::optional<QString> file = co_await fetchCover(cache, *serverUrl, owner, serverHeaders, forceRefresh);
     co_return CoverResult{serverUrl, file};
 }
 

@@ -89,7 +89,7 @@ QCoro::Task<HttpResponse> MediaBrowserApi::get(QString path, QueryItems query)
     co_return co_await send(std::move(fetch));
 }
 
-HttpHeaders MediaBrowserApi::streamHeaders() { return authHeaders(); }
+HttpHeaders MediaBrowserApi::streamHeaders() const { return authHeaders(); }
 
 // ---- login and session
 

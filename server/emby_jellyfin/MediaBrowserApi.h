@@ -40,7 +40,7 @@ public:
     QCoro::Task<bool> ping(std::optional<QString> url = std::nullopt) override;
     QCoro::Task<MusicServerInfo> getServerStatus() override;
     QString streamUrl(const StreamRequest& request) override;
-    HttpHeaders streamHeaders() override;
+    HttpHeaders streamHeaders() const override;
     std::optional<QString> coverArtUrl(const CoverArtRequest& request) override;
 
     // The user's music libraries: the stored ones unless `forceRefresh`, else

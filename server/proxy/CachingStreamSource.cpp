@@ -192,6 +192,8 @@ QCoro::Task<> CachingStreamSource::runDownload()
     const auto download = std::make_shared<StreamDownload>(partialCacheFile());
     m_download = download;
     m_percent = 0;
+    HttpRequest request = HttpRequest::get(m_uri);
+    request.headers = m_upstreamHeaders;
     std::unique_ptr<HttpStream> body;
     try {
         HttpRequest request = upstreamRequest();

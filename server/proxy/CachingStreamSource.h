@@ -89,9 +89,9 @@ private:
     QString m_id;
     QString m_songKey;
     QUrl m_uri;
+    HttpHeaders m_upstreamHeaders;
     QString m_cacheFile;
     CachedHook m_onCached;
-    HttpHeaders m_upstreamHeaders;
     ObservableValue<double> m_progress;
     int m_percent = 0;
     std::shared_ptr<StreamDownload> m_download;

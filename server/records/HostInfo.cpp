@@ -2,6 +2,8 @@
 
 namespace vantelo {
 
+HostInfo hostInfoFromUrl(const QString& url) { return HostInfo{url, false, false, std::nullopt}; }
+
 Json hostInfoToJson(const HostInfo& host)
 {
     Json json = Json::object();

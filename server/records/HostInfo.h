@@ -25,6 +25,10 @@ struct HostInfo {
     friend bool operator==(const HostInfo& a, const HostInfo& b) { return a.url == b.url; }
 };
 
+// An address the server side supplied (QuickConnect, Plex connections,
+// migrated settings): not modifiable, not cellular-preferred.
+HostInfo hostInfoFromUrl(const QString& url);
+
 Json hostInfoToJson(const HostInfo& host);
 // "url" required; "canModify" missing gives true; "cellularPreferred" missing
 // gives false; "audioQuality" an index 0..5 or none.

@@ -54,6 +54,14 @@ void applyServerSecrets(ServerConfig& config, const Json& all)
 
 Json withoutServerSecrets(Json serverJson)
 {
+    // A Plex resource's own token: the client speaks to every server with the
+    // account token, so this one is never needed again and never written.
+    if (auto resources = serverJson.find("plexResources"); resources != serverJson.end() && resources->is_array()) {
+        for (Json& resource : *resources) {
+            if (resource.is_object() && resource.contains("accessToken"))
+                resource["accessToken"] = "";
+        }
+    }
     auto credentials = serverJson.find("credentials");
     if (credentials == serverJson.end() || !credentials->is_array())
         return serverJson;

@@ -20,8 +20,9 @@ Json serverSecretsOf(const ServerConfig& config);
 // writes them); secrets the record already holds win.
 void applyServerSecrets(ServerConfig& config, const Json& secrets);
 // A written server record (serverConfigToJson) with its secrets blanked:
-// passwords and the Navidrome and Audio Station token texts become "", the
-// optional texts null. Every other field keeps its form.
+// passwords, the Navidrome and Audio Station token texts and the Plex
+// resources' access tokens become "", the optional texts null. Every other
+// field keeps its form.
 Json withoutServerSecrets(Json serverJson);
 
 } // namespace vantelo

@@ -63,8 +63,12 @@ QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, 
     ServerConfig& config = client.config();
     if (config.hosts.isEmpty() || !currentCredentials(config))
         co_return std::nullopt;
-    if (config.hosts.size() == 1)
-        co_return config.hosts.first().url;
+    if (config.hosts.size() == 1) {
+        // A copy first: GCC 12 moves from an lvalue named in co_return, which
+        // would empty the record's only address.
+        const QString only = config.hosts.first().url;
+        co_return only;
+    }
 
     if (onCellular(client)) {
         if (const auto backup = cellularPreferredBackup(config.hosts)) {

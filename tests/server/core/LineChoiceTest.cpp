@@ -42,6 +42,7 @@ TEST(ChoosePreferredLine, NothingToChooseOrASingleAddressIsNeverTested)
         auto task = choose(server.api(), script.check(), &choice);
         ASSERT_TRUE(choice.done);
         EXPECT_EQ(choice.url, kMain);
+        EXPECT_EQ(server.config->hosts.at(0).url, kMain) << "the record keeps its address";
         EXPECT_FALSE(server.api().lineChosen());
         EXPECT_TRUE(server.notices.isEmpty());
     }

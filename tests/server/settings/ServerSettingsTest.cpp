@@ -51,6 +51,10 @@ ServerConfigPtr serverWithSecrets(const char* id, MusicServerType kind = MusicSe
     NewServerConfigOptions options;
     options.id = QString::fromLatin1(id);
     options.nickname = QStringLiteral("Home");
+    PlexResource resource;
+    resource.name = QStringLiteral("Den");
+    resource.accessToken = QStringLiteral("res-SECRET-11");
+    options.plexResources = QList<PlexResource>{resource};
     return newServerConfig({secretUser()}, {HostInfo{"http://127.0.0.1:4533/", true, false, std::nullopt}}, kind,
                            options);
 }

@@ -77,15 +77,5 @@ TEST_F(NavidromeLibrarySync, ATokenRunningOutMidRunIsRenewedOnce)
 
 TEST_F(NavidromeLibrarySync, AlbumsAndArtistsGoneFromTheServerAreSwept)
 {
-    sync();
-    ASSERT_EQ(count("album"), 90);
-    auto& library = server.library();
-    library.albums.removeIf([](const test::FakeSubsonicAlbum& album) { return album.artistId == QStringLiteral("ar45"); });
-    library.artists.removeIf([](const test::FakeSubsonicArtist& artist) { return artist.id == QStringLiteral("ar45"); });
-    library.addSong(QStringLiteral("late"), QStringLiteral("Late song"), QStringLiteral("al1"));
-    sync();
-    EXPECT_EQ(count("album"), 88);
-    EXPECT_EQ(count("artist"), 44);
-    EXPECT_EQ(count("album where item_id = 'al89'"), 0);
-    EXPECT_EQ(count("song"), 4501);
+    checkGoneArtistIsSwept();
 }

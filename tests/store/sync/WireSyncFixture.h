@@ -66,6 +66,24 @@ protected:
         }));
     }
 
+    // After a first run of the 45-artist library (2 albums each), the last
+    // artist and its albums leave the server and a song arrives: the second
+    // run drops their rows and keeps the rest.
+    void checkGoneArtistIsSwept()
+    {
+        sync();
+        ASSERT_EQ(count("album"), 90);
+        auto& library = server.library();
+        library.albums.removeIf([](const FakeSubsonicAlbum& album) { return album.artistId == QStringLiteral("ar45"); });
+        library.artists.removeIf([](const FakeSubsonicArtist& artist) { return artist.id == QStringLiteral("ar45"); });
+        library.addSong(QStringLiteral("late"), QStringLiteral("Late song"), QStringLiteral("al1"));
+        sync();
+        EXPECT_EQ(count("album"), 88);
+        EXPECT_EQ(count("artist"), 44);
+        EXPECT_EQ(count("album where item_id = 'al89'"), 0);
+        EXPECT_EQ(count("song"), 4501);
+    }
+
     TempAppDirs dirs;
     LibraryDatabase database;
     Server server;
