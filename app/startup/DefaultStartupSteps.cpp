@@ -23,6 +23,7 @@
 #include "server/http/CustomApiCapture.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/MusicServerStartup.h"
+#include "server/audio_station/AudioStationApi.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "store/cache/StorageFolders.h"
@@ -110,6 +111,7 @@ void DefaultStartupSteps::setUpServerApi()
     // The clients of the kinds come first: attaching the device record makes them.
     registerSubsonicApi();
     registerNavidromeApi();
+    registerAudioStationApi();
     setUpMusicServerApi(m_application.context().servers());
 }
 

@@ -1,5 +1,6 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/time/Timer.h"
+#include "server/audio_station/AudioStationApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/registry/ServerRegistry.h"
@@ -8,6 +9,7 @@
 #include "store/sync/LibrarySyncWrites.h"
 #include "store/sync/ServerSyncRunner.h"
 
+#include "fakes/FakeAudioStationServer.h"
 #include "fakes/FakeNavidromeServer.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
@@ -33,6 +35,8 @@ using namespace std::chrono_literals;
 //   LibrarySync/Full        the whole run (songs, albums, artists, sweep)
 //   LibrarySync/NavidromeFull  the same run from the loopback Navidrome fake
 //                           (its native lists), to compare the two clients
+//   LibrarySync/AudioStationFull  the same run from the loopback Audio
+//                           Station fake
 //   LibrarySync/SongPages   the song listing through the client: network,
 //                           the fake's replies, reading the XML into songs
 //   LibrarySync/RawPages    the same requests without reading the replies
@@ -113,6 +117,7 @@ private:
 
 using SubsonicServerThread = FakeServerThread<test::FakeSubsonicLibraryServer>;
 using NavidromeServerThread = FakeServerThread<test::FakeNavidromeServer>;
+using AudioStationServerThread = FakeServerThread<test::FakeAudioStationServer>;
 
 // A library database, the registry and a client of the fake (logged in).
 struct SyncSetup {
@@ -121,6 +126,7 @@ struct SyncSetup {
         dataFetchSettingsHolder().set(DataFetchSettings{});
         registerSubsonicApi();
         registerNavidromeApi();
+        registerAudioStationApi();
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         ServerCredentials user;
         user.username = QStringLiteral("alice");
@@ -306,6 +312,11 @@ BENCHMARK(BM_LibrarySyncFull<SubsonicServerThread, MusicServerType::subsonic>)
     ->UseRealTime();
 BENCHMARK(BM_LibrarySyncFull<NavidromeServerThread, MusicServerType::navidrome>)
     ->Name("LibrarySync/NavidromeFull")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_LibrarySyncFull<AudioStationServerThread, MusicServerType::audioStation>)
+    ->Name("LibrarySync/AudioStationFull")
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

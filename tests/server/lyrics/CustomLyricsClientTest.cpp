@@ -1,4 +1,5 @@
 #include "server/lyrics/CustomLyricsClient.h"
+#include "server/http/NativeHttpClientHolder.h"
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"

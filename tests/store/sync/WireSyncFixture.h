@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/DataFetchSettings.h"
+#include "server/audio_station/AudioStationApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/registry/ServerRegistry.h"
@@ -34,6 +35,7 @@ protected:
         dataFetchSettingsHolder().set(DataFetchSettings{});
         registerSubsonicApi();
         registerNavidromeApi();
+        registerAudioStationApi();
         server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
         ServerCredentials user;
         user.username = QStringLiteral("alice");
