@@ -105,6 +105,13 @@ private:
     // One page of the song list; the station's "offset" and "limit" (none: all).
     QCoro::Task<PagedResult<Song>> songList(QueryItems filters, QList<SortCriterion> sorts, qint64 offset,
                                             std::optional<qint64> limit, qint64 page, qint64 pageSize);
+    // The page after noting the album and artist names it holds.
+    template<typename T>
+    PagedResult<T> notedPage(PagedResult<T> page)
+    {
+        m_names.note(page.items);
+        return page;
+    }
     QCoro::Task<std::optional<QString>> albumNameOf(QString albumId);
     QCoro::Task<std::optional<QString>> artistNameOf(QString artistId);
     QCoro::Task<PagedResult<Album>> albumList(AlbumsQuery query, std::optional<QString> artistName);

@@ -64,6 +64,17 @@ PagedResult<T> stationPage(QList<T> items, std::optional<qint64> total, qint64 p
     return PagedResult<T>{std::move(items), total, page, pageSize};
 }
 
+// One page of a list reply: the items under `list` and the count under
+// `total`; the empty page when the station does not list the API.
+template<typename T, typename ReadAll>
+PagedResult<T> stationPageOf(const std::optional<JsonReply>& reply, std::string_view list, std::string_view total,
+                             qint64 page, qint64 pageSize, ReadAll readAll)
+{
+    if (!reply)
+        return stationPage<T>({}, std::nullopt, page, pageSize);
+    return stationPage(stationItems<T>(*reply, {list}, readAll), stationCount(*reply, {total}), page, pageSize);
+}
+
 bool stationRandom(const QList<SortCriterion>& sorts)
 {
     return std::any_of(sorts.begin(), sorts.end(), [](const SortCriterion& c) { return c.sort == Sort::random; });
@@ -116,13 +127,9 @@ QCoro::Task<PagedResult<Song>> AudioStationApi::songList(QueryItems filters, QLi
     parameters += filters;
     const std::optional<JsonReply> reply =
         co_await callApi(kStationSongApi, QStringLiteral("list"), QStringLiteral("3"), parameters);
-    if (!reply)
-        co_return stationPage<Song>({}, std::nullopt, page, pageSize);
-    QList<Song> songs = stationItems<Song>(*reply, {"songs"}, [this](JsonValue list) {
+    co_return notedPage(stationPageOf<Song>(reply, "songs", "total", page, pageSize, [this](JsonValue list) {
         return readAudioStationSongs(list, config().id());
-    });
-    m_names.noteSongs(songs);
-    co_return stationPage(std::move(songs), stationCount(*reply, {"total"}), page, pageSize);
+    }));
 }
 
 QCoro::Task<PagedResult<Song>> AudioStationApi::fetchSongs(SongsQuery query)
@@ -185,13 +192,9 @@ QCoro::Task<PagedResult<Song>> AudioStationApi::fetchAlbumSongs(QString albumId,
     parameters += stationSort(QStringLiteral("title"), QStringLiteral("ASC"));
     const std::optional<JsonReply> reply =
         co_await callApi(kStationSongApi, QStringLiteral("list"), QStringLiteral("3"), parameters, true);
-    if (!reply)
-        co_return stationPage<Song>({}, std::nullopt, page, pageSize);
-    QList<Song> songs = stationItems<Song>(*reply, {"songs"}, [this](JsonValue list) {
+    co_return notedPage(stationPageOf<Song>(reply, "songs", "total", page, pageSize, [this](JsonValue list) {
         return readAudioStationSongs(list, config().id());
-    });
-    m_names.noteSongs(songs);
-    co_return stationPage(std::move(songs), stationCount(*reply, {"total"}), page, pageSize);
+    }));
 }
 
 QCoro::Task<std::optional<Song>> AudioStationApi::fetchSong(QString songId)
@@ -275,13 +278,8 @@ QCoro::Task<PagedResult<Album>> AudioStationApi::albumList(AlbumsQuery query, st
     if (query.genreId)
         parameters.emplaceBack(QStringLiteral("genre"), *query.genreId);
     const std::optional<JsonReply> reply = co_await callApi(QStringLiteral("SYNO.AudioStation.Album"), QStringLiteral("list"), QStringLiteral("3"), parameters);
-    if (!reply)
-        co_return stationPage<Album>({}, std::nullopt, query.page, query.pageSize);
-    QList<Album> albums = stationItems<Album>(*reply, {"albums"}, [this](JsonValue list) {
-        return readAudioStationAlbums(list, config().id());
-    });
-    m_names.noteAlbums(albums);
-    co_return stationPage(std::move(albums), stationCount(*reply, {"total"}), query.page, query.pageSize);
+    co_return notedPage(stationPageOf<Album>(reply, "albums", "total", query.page, query.pageSize,
+                                             [this](JsonValue list) { return readAudioStationAlbums(list, config().id()); }));
 }
 
 QCoro::Task<PagedResult<Album>> AudioStationApi::fetchAlbums(AlbumsQuery query)
@@ -328,13 +326,9 @@ QCoro::Task<PagedResult<Artist>> AudioStationApi::artistList(QueryItems filters,
     parameters += stationWindow((page - 1) * pageSize, pageSize > 0 ? std::optional<qint64>(pageSize) : std::nullopt);
     parameters += filters;
     const std::optional<JsonReply> reply = co_await callApi(QStringLiteral("SYNO.AudioStation.Artist"), QStringLiteral("list"), QStringLiteral("3"), parameters);
-    if (!reply)
-        co_return stationPage<Artist>({}, std::nullopt, page, pageSize);
-    QList<Artist> artists = stationItems<Artist>(*reply, {"artists"}, [this](JsonValue list) {
+    co_return notedPage(stationPageOf<Artist>(reply, "artists", "total", page, pageSize, [this](JsonValue list) {
         return readAudioStationArtists(list, config().id());
-    });
-    m_names.noteArtists(artists);
-    co_return stationPage(std::move(artists), stationCount(*reply, {"total"}), page, pageSize);
+    }));
 }
 
 QCoro::Task<PagedResult<Artist>> AudioStationApi::fetchArtists(ArtistsQuery query)
@@ -354,13 +348,8 @@ QCoro::Task<PagedResult<Artist>> AudioStationApi::fetchArtists(ArtistsQuery quer
     parameters += stationWindow(qint64(query.page - 1) * query.pageSize, qint64(query.pageSize));
     const std::optional<JsonReply> reply =
         co_await callApi(kStationSearchApi, QStringLiteral("list"), QStringLiteral("1"), parameters);
-    if (!reply)
-        co_return stationPage<Artist>({}, std::nullopt, query.page, query.pageSize);
-    QList<Artist> artists = stationItems<Artist>(*reply, {"artists"}, [this](JsonValue list) {
-        return readAudioStationArtists(list, config().id());
-    });
-    m_names.noteArtists(artists);
-    co_return stationPage(std::move(artists), stationCount(*reply, {"artistTotal"}), query.page, query.pageSize);
+    co_return notedPage(stationPageOf<Artist>(reply, "artists", "artistTotal", query.page, query.pageSize,
+                                              [this](JsonValue list) { return readAudioStationArtists(list, config().id()); }));
 }
 
 QCoro::Task<std::optional<Artist>> AudioStationApi::fetchArtist(QString artistId)
@@ -480,9 +469,9 @@ QCoro::Task<SearchResult> AudioStationApi::fetchSearch(SearchQuery query)
                                         [&](JsonValue list) { return readAudioStationAlbums(list, serverId); });
     result.songs = stationItems<Song>(*reply, {"songs"},
                                       [&](JsonValue list) { return readAudioStationSongs(list, serverId); });
-    m_names.noteArtists(result.artists);
-    m_names.noteAlbums(result.albums);
-    m_names.noteSongs(result.songs);
+    m_names.note(result.artists);
+    m_names.note(result.albums);
+    m_names.note(result.songs);
     co_return result;
 }
 
@@ -494,14 +483,11 @@ QCoro::Task<PagedResult<Playlist>> AudioStationApi::fetchPlaylists(int pageSize)
     parameters += stationWindow(0, pageSize > 0 ? std::optional<qint64>(pageSize) : std::nullopt);
     const std::optional<JsonReply> reply =
         co_await callApi(kStationPlaylistApi, QStringLiteral("list"), QStringLiteral("2"), parameters, true);
-    if (!reply)
-        co_return stationPage<Playlist>({}, std::nullopt, 1, pageSize);
     const ServerCredentials* credentials = currentCredentials(config());
     const QString owner = credentials ? credentials->username : QString();
-    QList<Playlist> playlists = stationItems<Playlist>(*reply, {"playlists"}, [&](JsonValue list) {
+    co_return stationPageOf<Playlist>(reply, "playlists", "total", 1, pageSize, [&](JsonValue list) {
         return readAudioStationPlaylists(list, owner, config().id());
     });
-    co_return stationPage(std::move(playlists), stationCount(*reply, {"total"}), 1, pageSize);
 }
 
 QCoro::Task<AudioStationApi::PlaylistWindow> AudioStationApi::playlistWindow(QString playlistId, qint64 offset,
@@ -534,7 +520,7 @@ QCoro::Task<AudioStationApi::PlaylistWindow> AudioStationApi::playlistWindow(QSt
         for (qsizetype i = 0; i < window.songs.size(); ++i)
             window.songs[i].removeId = stationNumber(offset + i);
     }
-    m_names.noteSongs(window.songs);
+    m_names.note(window.songs);
     co_return window;
 }
 

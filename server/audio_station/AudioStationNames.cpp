@@ -20,7 +20,7 @@ std::optional<QString> nameIn(const QHash<QString, QString>& book, const QString
 
 } // namespace
 
-void AudioStationNames::noteSongs(const QList<Song>& songs)
+void AudioStationNames::note(const QList<Song>& songs)
 {
     for (const Song& song : songs) {
         if (!song.album.isEmpty())
@@ -30,13 +30,13 @@ void AudioStationNames::noteSongs(const QList<Song>& songs)
     }
 }
 
-void AudioStationNames::noteAlbums(const QList<Album>& albums)
+void AudioStationNames::note(const QList<Album>& albums)
 {
     for (const Album& album : albums)
         m_albums.insert(album.id, album.title);
 }
 
-void AudioStationNames::noteArtists(const QList<Artist>& artists)
+void AudioStationNames::note(const QList<Artist>& artists)
 {
     for (const Artist& artist : artists)
         m_artists.insert(artist.itemId, artist.name);

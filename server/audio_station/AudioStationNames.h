@@ -17,9 +17,9 @@ namespace vantelo {
 // turned back into the name it stands for.
 class AudioStationNames {
 public:
-    void noteSongs(const QList<Song>& songs);
-    void noteAlbums(const QList<Album>& albums);
-    void noteArtists(const QList<Artist>& artists);
+    void note(const QList<Song>& songs);
+    void note(const QList<Album>& albums);
+    void note(const QList<Artist>& artists);
 
     std::optional<QString> albumName(const QString& albumId) const;
     std::optional<QString> artistName(const QString& artistId) const;

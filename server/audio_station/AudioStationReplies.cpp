@@ -1,22 +1,15 @@
 #include "server/audio_station/AudioStationReplies.h"
 
+#include "server/navidrome/NavidromeReplies.h"
+
 namespace vantelo {
 
 std::optional<JsonValue> stationDataAt(const JsonReply& reply, std::initializer_list<std::string_view> path)
 {
-    JsonValue current;
-    if (reply.root().at_key("data").get(current) != simdjson::SUCCESS || current.is_null())
+    const std::optional<JsonValue> data = jsonAt(reply.root(), {"data"});
+    if (!data)
         return std::nullopt;
-    for (std::string_view key : path) {
-        simdjson::dom::object object;
-        if (current.get_object().get(object) != simdjson::SUCCESS)
-            return std::nullopt;
-        JsonValue next;
-        if (object.at_key(key).get(next) != simdjson::SUCCESS || next.is_null())
-            return std::nullopt;
-        current = next;
-    }
-    return current;
+    return jsonAt(*data, path);
 }
 
 qint64 stationCount(const JsonReply& reply, std::initializer_list<std::string_view> path, qint64 fallback)

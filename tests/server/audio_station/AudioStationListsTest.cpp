@@ -1,6 +1,7 @@
 #include "tests/server/audio_station/AudioStationFixture.h"
 
 #include "core/text/Digest.h"
+#include "server/covers/CoverCacheKey.h"
 
 #include <functional>
 
@@ -205,6 +206,9 @@ TEST_P(StationLists, StreamAndCoverAddresses)
     const QString albumCover = *api->coverArtUrl(album);
     EXPECT_TRUE(albumCover.contains(QStringLiteral("album_name=A%20%26%20B&album_artist_name=C%2FD&_sid=")));
     EXPECT_TRUE(albumCover.endsWith(QStringLiteral("&_sid=") + sid));
+    const QString cacheKey = cacheKeyForUrl(albumCover, MusicServerType::audioStation, records.config->id());
+    EXPECT_FALSE(cacheKey.contains(sid)) << "a new session finds the same cover";
+    EXPECT_TRUE(cacheKey.contains(QStringLiteral("album_name=")));
     CoverArtRequest playlist{QStringLiteral("p")};
     playlist.type = CoverType::playlist;
     EXPECT_FALSE(api->coverArtUrl(playlist));

@@ -8,18 +8,35 @@ using namespace vantelo;
 
 namespace {
 
+// The station fake with every API behind one shared script.
+class SharedScriptStation : public test::FakeAudioStationServer {
+public:
+    explicit SharedScriptStation(test::FakeSubsonicLibrary library)
+        : FakeAudioStationServer(std::move(library), test::FakeStationLayout::sharedScript)
+    {
+    }
+};
+
 // The Audio Station client against the loopback station fake (45 artists, 2
 // albums each, 50 songs per album: 4,500 songs, more than one pair of
 // 2,000-song pages), logged in on the fake clock.
-class AudioStationLibrarySync : public test::WireSyncFixture<test::FakeAudioStationServer> {
+template<typename Station = test::FakeAudioStationServer>
+class AudioStationLibrarySync : public test::WireSyncFixture<Station> {
 protected:
+    using Fixture = test::WireSyncFixture<Station>;
+    using Fixture::count;
+    using Fixture::database;
+    using Fixture::records;
+    using Fixture::server;
+    using Fixture::sync;
+
     AudioStationLibrarySync()
-        : WireSyncFixture(MusicServerType::audioStation, test::FakeSubsonicLibrary::generated(45, 2, 50))
+        : Fixture(MusicServerType::audioStation, test::FakeSubsonicLibrary::generated(45, 2, 50))
     {
     }
     void SetUp() override
     {
-        WireSyncFixture::SetUp();
+        Fixture::SetUp();
         ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
         server.clearRequests();
     }
@@ -38,15 +55,21 @@ protected:
     test::ScopedFakeClock clock;
 };
 
+using StationLayouts = ::testing::Types<test::FakeAudioStationServer, SharedScriptStation>;
+TYPED_TEST_SUITE(AudioStationLibrarySync, StationLayouts);
+
+class AudioStationSessionSync : public AudioStationLibrarySync<> {};
+
 } // namespace
 
-TEST_F(AudioStationLibrarySync, CopiesSongsAlbumsAndArtistsInListingOrder)
+TYPED_TEST(AudioStationLibrarySync, CopiesSongsAlbumsAndArtistsInListingOrder)
 {
-    sync();
-    EXPECT_EQ(count("song"), 4500);
-    EXPECT_EQ(count("album"), 90);
-    EXPECT_EQ(count("artist"), 45);
-    const QStringList albums = albumsByTime();
+    auto& server = this->server;
+    this->sync();
+    EXPECT_EQ(this->count("song"), 4500);
+    EXPECT_EQ(this->count("album"), 90);
+    EXPECT_EQ(this->count("artist"), 45);
+    const QStringList albums = this->albumsByTime();
     ASSERT_EQ(albums.size(), 90);
     EXPECT_EQ(albums.first(), QStringLiteral("Album 0001")) << "album times follow the oldest-first listing";
     EXPECT_EQ(albums.last(), QStringLiteral("Album 0090"));
@@ -54,7 +77,7 @@ TEST_F(AudioStationLibrarySync, CopiesSongsAlbumsAndArtistsInListingOrder)
     EXPECT_TRUE(server.callsOf(QStringLiteral("SYNO.AudioStation.Artist")).isEmpty());
 }
 
-TEST_F(AudioStationLibrarySync, ASessionLostMidRunIsRenewedOnce)
+TEST_F(AudioStationSessionSync, ASessionLostMidRunIsRenewedOnce)
 {
     bool expired = false;
     QObject::connect(&server.http(), &test::FakeHttpServer::requestReceived, &server,

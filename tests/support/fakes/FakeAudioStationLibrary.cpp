@@ -84,15 +84,17 @@ QList<const FakeSubsonicSong*> FakeAudioStationServer::songsMatching(const Recor
     const QString key = request.params().toString(QUrl::FullyDecoded).remove(QRegularExpression("(offset|limit|_sid)=[^&]*"));
     if (m_songCache.key == key && m_songCache.revision == m_revision && m_songCache.songCount == m_library.songs.size())
         return m_songCache.list;
+    // Lookups through the const library use its index; the others search the lists.
+    const FakeSubsonicLibrary& library = m_library;
     const QString album = stationParam(request, "album");
     const QString albumArtist = stationParam(request, "album_artist");
     const QString genre = stationParam(request, "genre");
     const QString filter = stationParam(request, "filter");
     const int minimumRating = stationParam(request, "rating_filter").toInt();
     QList<const FakeSubsonicSong*> matching;
-    for (const FakeSubsonicSong& song : m_library.songs) {
-        const FakeSubsonicAlbum* songAlbum = m_library.album(song.albumId);
-        const FakeSubsonicArtist* artist = m_library.artistOfSong(song);
+    for (const FakeSubsonicSong& song : library.songs) {
+        const FakeSubsonicAlbum* songAlbum = library.album(song.albumId);
+        const FakeSubsonicArtist* artist = library.artistOfSong(song);
         if (!album.isEmpty() && (!songAlbum || songAlbum->name != album))
             continue;
         if (!albumArtist.isEmpty() && (!artist || artist->name != albumArtist))
@@ -105,8 +107,8 @@ QList<const FakeSubsonicSong*> FakeAudioStationServer::songsMatching(const Recor
     }
     const QString sortBy = stationParam(request, "sort_by");
     const bool descending = stationParam(request, "sort_direction") == QStringLiteral("DESC");
-    auto albumOf = [this](const FakeSubsonicSong* song) {
-        const FakeSubsonicAlbum* album = m_library.album(song->albumId);
+    auto albumOf = [&library](const FakeSubsonicSong* song) {
+        const FakeSubsonicAlbum* album = library.album(song->albumId);
         return album ? album->name : QString();
     };
     std::function<bool(const FakeSubsonicSong*, const FakeSubsonicSong*)> less;
@@ -154,12 +156,13 @@ FakeReply FakeAudioStationServer::songs(const RecordedRequest& request)
 
 FakeReply FakeAudioStationServer::albums(const RecordedRequest& request)
 {
+    const FakeSubsonicLibrary& library = m_library;
     const QString artistName = stationParam(request, "artist");
     const QString filter = stationParam(request, "filter");
     const QString genre = stationParam(request, "genre");
     QList<const FakeSubsonicAlbum*> matching;
-    for (const FakeSubsonicAlbum& album : m_library.albums) {
-        const FakeSubsonicArtist* artist = m_library.artist(album.artistId);
+    for (const FakeSubsonicAlbum& album : library.albums) {
+        const FakeSubsonicArtist* artist = library.artist(album.artistId);
         if (!artistName.isEmpty() && (!artist || artist->name != artistName))
             continue;
         if (!stationContains(album.name, filter) || (!genre.isEmpty() && album.genre != genre))
@@ -180,7 +183,7 @@ FakeReply FakeAudioStationServer::albums(const RecordedRequest& request)
     QList<QByteArray> items;
     for (qsizetype i = from; i < to; ++i) {
         const FakeSubsonicAlbum& album = *matching.at(i);
-        const FakeSubsonicArtist* artist = m_library.artist(album.artistId);
+        const FakeSubsonicArtist* artist = library.artist(album.artistId);
         JsonObjectText item;
         item.raw("additional", JsonObjectText().raw("avg_rating", stationRating(album.userRating)).done());
         item.text("album_artist", artist ? artist->name : QString()).text("display_artist", artist ? artist->name : QString());
@@ -209,7 +212,7 @@ FakeReply FakeAudioStationServer::artists(const RecordedRequest& request)
     const QString filter = stationParam(request, "filter");
     const QString genre = stationParam(request, "genre");
     QList<const FakeSubsonicArtist*> matching;
-    for (const FakeSubsonicArtist& artist : m_library.artists) {
+    for (const FakeSubsonicArtist& artist : std::as_const(m_library).artists) {
         if (!stationContains(artist.name, filter))
             continue;
         if (!genre.isEmpty()) {
@@ -271,39 +274,44 @@ FakeReply FakeAudioStationServer::folders(const RecordedRequest& request)
 
 FakeReply FakeAudioStationServer::search(const RecordedRequest& request)
 {
+    const FakeSubsonicLibrary& library = m_library;
     const QString keyword = stationParam(request, "keyword");
-    QList<QByteArray> artists;
-    for (const FakeSubsonicArtist& artist : m_library.artists) {
-        if (stationContains(artist.name, keyword))
-            artists << stationArtistJson(artist);
-    }
-    QList<QByteArray> albums;
-    for (const FakeSubsonicAlbum& album : m_library.albums) {
-        if (!stationContains(album.name, keyword))
-            continue;
-        const FakeSubsonicArtist* artist = m_library.artist(album.artistId);
-        albums << JsonObjectText()
-                      .text("album_artist", artist ? artist->name : QString())
-                      .text("display_artist", artist ? artist->name : QString())
-                      .text("name", album.name)
-                      .done();
-    }
-    QList<QByteArray> songs;
-    for (const FakeSubsonicSong& song : m_library.songs) {
-        if (stationContains(song.title, keyword))
-            songs << songJson(song);
-    }
-    auto window = [&](const QList<QByteArray>& items) {
-        const auto [from, to] = stationWindow(request, items.size());
-        return stationList(items.mid(from, to - from));
+    // Each list is matched whole for its total, and written for its window only.
+    auto found = [&](const auto& items, auto matches, auto write) {
+        QList<const std::decay_t<decltype(items.first())>*> matching;
+        for (const auto& item : items) {
+            if (matches(item))
+                matching << &item;
+        }
+        const auto [from, to] = stationWindow(request, matching.size());
+        QList<QByteArray> written;
+        for (qsizetype i = from; i < to; ++i)
+            written << write(*matching.at(i));
+        return std::pair{stationList(written), matching.size()};
     };
+    const auto [artists, artistTotal] = found(
+        library.artists, [&](const FakeSubsonicArtist& artist) { return stationContains(artist.name, keyword); },
+        stationArtistJson);
+    const auto [albums, albumTotal] = found(
+        library.albums, [&](const FakeSubsonicAlbum& album) { return stationContains(album.name, keyword); },
+        [&](const FakeSubsonicAlbum& album) {
+            const FakeSubsonicArtist* artist = library.artist(album.artistId);
+            return JsonObjectText()
+                .text("album_artist", artist ? artist->name : QString())
+                .text("display_artist", artist ? artist->name : QString())
+                .text("name", album.name)
+                .done();
+        });
+    const auto [songs, songTotal] = found(
+        library.songs, [&](const FakeSubsonicSong& song) { return stationContains(song.title, keyword); },
+        [this](const FakeSubsonicSong& song) { return songJson(song); });
     return success(JsonObjectText()
-                       .raw("albums", window(albums))
-                       .number("albumTotal", albums.size())
-                       .raw("artists", window(artists))
-                       .number("artistTotal", artists.size())
-                       .raw("songs", window(songs))
-                       .number("songTotal", songs.size())
+                       .raw("albums", albums)
+                       .number("albumTotal", albumTotal)
+                       .raw("artists", artists)
+                       .number("artistTotal", artistTotal)
+                       .raw("songs", songs)
+                       .number("songTotal", songTotal)
                        .done());
 }
 
