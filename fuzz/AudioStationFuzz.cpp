@@ -1,5 +1,6 @@
 // Audio Station list replies ("data" holding "songs", "albums", ...).
 #include "FuzzSupport.h"
+#include "server/audio_station/AudioStationReplies.h"
 #include "server/readers/AudioStationReaders.h"
 
 using namespace vantelo;
@@ -20,6 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::readOrRefuse([&] { readAudioStationAlbums(listOf("albums"), server); });
         fuzz::readOrRefuse([&] { readAudioStationArtists(listOf("artists"), server); });
         fuzz::readOrRefuse([&] { readAudioStationPlaylists(listOf("playlists"), QStringLiteral("me"), server); });
+        // What the client reads beside the item readers: totals, texts, nested maps.
+        (void)stationCount(reply, {"total"});
+        (void)stationCount(reply, {"version", "major"});
+        (void)stationText(reply, {"sid"});
+        (void)stationDataAt(reply, {"playlists"});
     } catch (const ReplyReadError&) {
     }
     return 0;

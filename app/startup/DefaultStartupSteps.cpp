@@ -24,6 +24,7 @@
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/MusicServerStartup.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
+#include "server/audio_station/AudioStationApi.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/plex/PlexApi.h"
 #include "server/subsonic/SubsonicApi.h"
@@ -115,6 +116,7 @@ void DefaultStartupSteps::setUpServerApi()
     registerEmbyApi();
     registerJellyfinApi();
     registerPlexApi();
+    registerAudioStationApi();
     setUpMusicServerApi(m_application.context().servers());
 }
 

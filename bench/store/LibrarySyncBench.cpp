@@ -1,6 +1,7 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/time/Timer.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
+#include "server/audio_station/AudioStationApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/http/HttpError.h"
 #include "server/http/PlexAccountService.h"
@@ -13,6 +14,7 @@
 #include "store/sync/ServerSyncRunner.h"
 
 #include "fakes/FakeMediaBrowserServer.h"
+#include "fakes/FakeAudioStationServer.h"
 #include "fakes/FakeNavidromeServer.h"
 #include "fakes/FakePlexServer.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
@@ -42,6 +44,8 @@ using namespace std::chrono_literals;
 //   LibrarySync/JellyfinFull   the same run from the loopback Jellyfin fake
 //   LibrarySync/PlexFull    the same run from the loopback Plex fakes (account
 //                           service and media server, XML pages of 2,000)
+//   LibrarySync/AudioStationFull  the same run from the loopback Audio
+//                           Station fake
 //   LibrarySync/SongPages   the song listing through the client: network,
 //                           the fake's replies, reading the XML into songs
 //   LibrarySync/RawPages    the same requests without reading the replies
@@ -129,6 +133,7 @@ using SubsonicServerThread = FakeServerThread<test::FakeSubsonicLibraryServer>;
 using NavidromeServerThread = FakeServerThread<test::FakeNavidromeServer>;
 using JellyfinServerThread = FakeServerThread<test::FakeJellyfinServer>;
 using PlexServerThread = FakeServerThread<test::FakePlexServers>;
+using AudioStationServerThread = FakeServerThread<test::FakeAudioStationServer>;
 
 // A library database, the registry and a client of the fake (logged in).
 struct SyncSetup {
@@ -140,6 +145,7 @@ struct SyncSetup {
         registerNavidromeApi();
         registerJellyfinApi();
         registerPlexApi();
+        registerAudioStationApi();
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         ServerCredentials user;
         user.username = QStringLiteral("alice");
@@ -345,8 +351,16 @@ BENCHMARK(BM_LibrarySyncFull<NavidromeServerThread, MusicServerType::navidrome>)
     ->UseRealTime();
 BENCHMARK(BM_LibrarySyncFull<JellyfinServerThread, MusicServerType::jellyfin>)
     ->Name("LibrarySync/JellyfinFull")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 BENCHMARK(BM_LibrarySyncFull<PlexServerThread, MusicServerType::plex>)
     ->Name("LibrarySync/PlexFull")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(BM_LibrarySyncFull<AudioStationServerThread, MusicServerType::audioStation>)
+    ->Name("LibrarySync/AudioStationFull")
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

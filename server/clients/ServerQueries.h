@@ -106,6 +106,13 @@ struct ItemTarget {
     std::optional<QString> artistId;
 };
 
+// A run of playlist entries: `count` entries from the 0-based `offset`.
+struct PlaylistRange {
+    qint64 offset = 0;
+    qint64 count = 0;
+    bool operator==(const PlaylistRange&) const = default;
+};
+
 struct PlaylistUpdate {
     QString playlistId;
     std::optional<QString> name;
@@ -113,6 +120,10 @@ struct PlaylistUpdate {
     std::optional<bool> isPublic;
     QStringList songIdsToAdd;
     QStringList entryIdsToRemove; // the songs' playlist entry ids (`removeId`)
+    // Audio Station: the run of entries that `songIdsToAdd` replaces (the
+    // songs kept inside the run go back into it, so the entries removed are
+    // the others of the run).
+    std::optional<PlaylistRange> replacedRange;
 };
 
 struct StreamRequest {

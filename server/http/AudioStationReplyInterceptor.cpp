@@ -48,7 +48,9 @@ std::optional<HttpError> AudioStationReplyInterceptor::checkReply(const HttpResp
         if (errors.contains("token"))
             token = errors["token"];
     }
-    if (code == QStringLiteral("403") && types.contains(QStringLiteral("otp"))) {
+    // Stations also ask for a code with a bare 403; one naming only another
+    // second factor is a failure this client cannot answer.
+    if (code == QStringLiteral("403") && (types.isEmpty() || types.contains(QStringLiteral("otp")))) {
         const QVariant pending = token.is_string() ? QVariant(textOf(token)) : QVariant();
         return refuse(MSErrorInfo(MSExceptionType::twoFactorRequired, std::nullopt, pending),
                       QStringLiteral("Two-factor authentication required"));

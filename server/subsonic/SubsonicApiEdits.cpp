@@ -131,7 +131,7 @@ QCoro::Task<std::optional<QString>> SubsonicApi::sendCreatePlaylist(QString name
     // The songs and details go in as an edit of the new playlist, in batches.
     if (id && (!songIds.isEmpty() || comment || isPublic)) {
         // A named local: GCC 12 destroys a braced temporary twice across the suspension.
-        PlaylistUpdate filling{*id, std::nullopt, comment, isPublic, songIds, {}};
+        PlaylistUpdate filling{*id, std::nullopt, comment, isPublic, songIds, {}, std::nullopt};
         co_await sendUpdatePlaylist(std::move(filling));
     }
     co_return id;

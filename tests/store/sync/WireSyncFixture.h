@@ -2,6 +2,7 @@
 
 #include "core/settings/DataFetchSettings.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
+#include "server/audio_station/AudioStationApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/registry/ServerRegistry.h"
@@ -37,6 +38,7 @@ protected:
         registerNavidromeApi();
         registerEmbyApi();
         registerJellyfinApi();
+        registerAudioStationApi();
         server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
         ServerCredentials user;
         user.username = QStringLiteral("alice");

@@ -7,7 +7,7 @@ namespace vantelo::test {
 namespace {
 using Json = nlohmann::ordered_json;
 
-QString cookieValue(const QByteArray& header, const QByteArray& name)
+QString stationCookieValue(const QByteArray& header, const QByteArray& name)
 {
     for (const QByteArray& part : header.split(';')) {
         const QByteArray trimmed = part.trimmed();
@@ -18,9 +18,41 @@ QString cookieValue(const QByteArray& header, const QByteArray& name)
 }
 } // namespace
 
+namespace {
+// The APIs a station lists, with their paths in the layout of one script per API.
+const QList<std::pair<QString, QString>>& stationApis()
+{
+    static const QList<std::pair<QString, QString>> apis = {
+        {QStringLiteral("SYNO.API.Auth"), QStringLiteral("auth.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Info"), QStringLiteral("AudioStation/info.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Song"), QStringLiteral("AudioStation/song.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Album"), QStringLiteral("AudioStation/album.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Artist"), QStringLiteral("AudioStation/artist.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Genre"), QStringLiteral("AudioStation/genre.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Folder"), QStringLiteral("AudioStation/folder.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Search"), QStringLiteral("AudioStation/search.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Playlist"), QStringLiteral("AudioStation/playlist.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Stream"), QStringLiteral("AudioStation/stream.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Cover"), QStringLiteral("AudioStation/cover.cgi")},
+        {QStringLiteral("SYNO.AudioStation.Lyrics"), QStringLiteral("AudioStation/lyrics.cgi")},
+        {QStringLiteral("SYNO.AudioStation.LyricsSearch"), QStringLiteral("AudioStation/lyrics_search.cgi")},
+    };
+    return apis;
+}
+
+const QString kSharedScript = QStringLiteral("entry.cgi");
+// DSM's code for an API the script does not serve.
+constexpr int kNoSuchApi = 102;
+} // namespace
+
 FakeReply FakeAudioStationServer::success(const Json& data)
 {
     return FakeReply::json(QByteArray::fromStdString(Json{{"data", data}, {"success", true}}.dump()));
+}
+
+FakeReply FakeAudioStationServer::success(const QByteArray& dataJson)
+{
+    return FakeReply::json("{\"data\":" + dataJson + ",\"success\":true}");
 }
 
 FakeReply FakeAudioStationServer::failure(int code, const Json& errors)
@@ -31,22 +63,40 @@ FakeReply FakeAudioStationServer::failure(int code, const Json& errors)
     return FakeReply::json(QByteArray::fromStdString(Json{{"error", error}, {"success", false}}.dump()));
 }
 
-FakeAudioStationServer::FakeAudioStationServer(QObject* parent) : FakeMusicServer(parent)
+FakeAudioStationServer::FakeAudioStationServer(FakeSubsonicLibrary library, FakeStationLayout layout, QObject* parent)
+    : FakeMusicServer(parent), m_library(std::move(library)), m_layout(layout)
 {
-    publicRoute("*", QStringLiteral("/webapi/query.cgi"), [](const RecordedRequest&, const Caller&) {
-        return success(Json{{"SYNO.API.Auth", {{"maxVersion", 7}, {"minVersion", 1}, {"path", "auth.cgi"}}},
-                            {"SYNO.AudioStation.Info",
-                             {{"maxVersion", 4}, {"minVersion", 1}, {"path", "AudioStation/info.cgi"}}},
-                            {"SYNO.AudioStation.Stream",
-                             {{"maxVersion", 2}, {"minVersion", 1}, {"path", "AudioStation/stream.cgi"}}},
-                            {"SYNO.AudioStation.Cover",
-                             {{"maxVersion", 3}, {"minVersion", 1}, {"path", "AudioStation/cover.cgi"}}}});
+    publicRoute("*", QStringLiteral("/webapi/query.cgi"), [this](const RecordedRequest&, const Caller&) {
+        Json apis = Json::object();
+        for (const auto& [api, path] : stationApis())
+            apis[api.toStdString()] = {{"maxVersion", 7}, {"minVersion", 1}, {"path", pathOf(api).toStdString()}};
+        return success(apis);
     });
-    publicRoute("*", QStringLiteral("/webapi/auth.cgi"),
-                [this](const RecordedRequest& request, const Caller&) { return login(request); });
-    apiRoute(QStringLiteral("AudioStation/info.cgi"), [](const RecordedRequest&, const Caller&) {
-        return success(Json{{"version", 7036}, {"version_string", "7.0.3-5463"}, {"total", Json::object()}});
+    publicRoute("GET", QStringLiteral("/webman/pingpong.cgi"), [](const RecordedRequest&, const Caller&) {
+        return FakeReply::json(R"({"boot_done":true,"success":true})");
     });
+    QSet<QString> scripts;
+    for (const auto& [api, path] : stationApis())
+        scripts.insert(pathOf(api));
+    for (const QString& script : scripts) {
+        publicRoute("*", QStringLiteral("/webapi/") + script, [this, script](const RecordedRequest& request, const Caller&) {
+            return serve(request, script);
+        });
+    }
+    // Transcoded streams: the stream script followed by "/0.mp3".
+    prefixRoute("GET", QStringLiteral("/webapi/") + pathOf(QStringLiteral("SYNO.AudioStation.Stream")) + u'/',
+                [this](const RecordedRequest& request, const Caller&) { return stream(request); });
+}
+
+QString FakeAudioStationServer::pathOf(const QString& api) const
+{
+    if (m_layout == FakeStationLayout::sharedScript)
+        return kSharedScript;
+    for (const auto& [name, path] : stationApis()) {
+        if (name == api)
+            return path;
+    }
+    return QString();
 }
 
 void FakeAudioStationServer::addUser(const QString& account, const QString& password)
@@ -64,6 +114,60 @@ void FakeAudioStationServer::apiRoute(const QString& path, Handler handler)
     route("*", QStringLiteral("/webapi/") + path, std::move(handler));
 }
 
+QList<RecordedRequest> FakeAudioStationServer::callsOf(const QString& api, const QString& method) const
+{
+    QList<RecordedRequest> calls;
+    for (const RecordedRequest& request : requests()) {
+        const QUrlQuery params = request.params();
+        if (params.queryItemValue(QStringLiteral("api")) == api
+            && (method.isEmpty() || params.queryItemValue(QStringLiteral("method")) == method))
+            calls << request;
+    }
+    return calls;
+}
+
+FakeReply FakeAudioStationServer::serve(const RecordedRequest& request, const QString& script)
+{
+    const QString api = request.params().queryItemValue(QStringLiteral("api"), QUrl::FullyDecoded);
+    if (pathOf(api) != script)
+        return failure(kNoSuchApi);
+    if (api == QStringLiteral("SYNO.API.Auth"))
+        return login(request);
+    const Verdict verdict = authenticate(request);
+    if (!verdict.username)
+        return verdict.refusal;
+    return answer(api, request);
+}
+
+FakeReply FakeAudioStationServer::answer(const QString& api, const RecordedRequest& request)
+{
+    if (api == QStringLiteral("SYNO.AudioStation.Info"))
+        return success(Json{{"version", 7036}, {"version_string", "7.0.3-5463"}, {"total", Json::object()}});
+    if (api == QStringLiteral("SYNO.AudioStation.Song"))
+        return songs(request);
+    if (api == QStringLiteral("SYNO.AudioStation.Album"))
+        return albums(request);
+    if (api == QStringLiteral("SYNO.AudioStation.Artist"))
+        return artists(request);
+    if (api == QStringLiteral("SYNO.AudioStation.Genre"))
+        return genres(request);
+    if (api == QStringLiteral("SYNO.AudioStation.Folder"))
+        return folders(request);
+    if (api == QStringLiteral("SYNO.AudioStation.Search"))
+        return search(request);
+    if (api == QStringLiteral("SYNO.AudioStation.Playlist"))
+        return playlists(request);
+    if (api == QStringLiteral("SYNO.AudioStation.Stream"))
+        return stream(request);
+    if (api == QStringLiteral("SYNO.AudioStation.Cover"))
+        return cover(request);
+    if (api == QStringLiteral("SYNO.AudioStation.Lyrics"))
+        return lyrics(request);
+    if (api == QStringLiteral("SYNO.AudioStation.LyricsSearch"))
+        return lyricsSearch(request);
+    return failure(kNoSuchApi);
+}
+
 FakeReply FakeAudioStationServer::login(const RecordedRequest& request)
 {
     const QUrlQuery params = request.params();
@@ -77,6 +181,8 @@ FakeReply FakeAudioStationServer::login(const RecordedRequest& request)
         return failure(400);
     if (m_codes.contains(account) && !m_trustedDevices.contains(param("device_id"))) {
         if (param("otp_code").isEmpty()) {
+            if (m_bareCodeRefusal)
+                return failure(403);
             const QString token = randomAlphanumeric(16);
             m_pending.insert(token, account);
             return failure(403, Json{{"token", token.toStdString()}, {"types", Json::array({{{"type", "otp"}}})}});
@@ -86,13 +192,14 @@ FakeReply FakeAudioStationServer::login(const RecordedRequest& request)
     }
     ++m_logins;
     m_lastSid = randomAlphanumeric(22);
-    m_sessions.insert(m_lastSid, account);
+    m_sessions.insert(m_lastSid, Session{account, Clock::instance().now()});
     Json data = {{"is_portal_port", false}, {"sid", m_lastSid.toStdString()}};
     QString did;
     if (param("enable_device_token") == QStringLiteral("yes")) {
         did = param("device_id").isEmpty() ? randomAlphanumeric(20) : param("device_id");
         m_trustedDevices.insert(did);
-        data["did"] = did.toStdString();
+        // Auth version 7 renamed the device token.
+        data[param("version").toInt() >= 7 ? "device_id" : "did"] = did.toStdString();
     }
     FakeReply reply = success(data);
     reply.withHeader("Set-Cookie", "id=" + m_lastSid.toUtf8() + "; path=/; HttpOnly");
@@ -103,13 +210,19 @@ FakeReply FakeAudioStationServer::login(const RecordedRequest& request)
 
 FakeMusicServer::Verdict FakeAudioStationServer::authenticate(const RecordedRequest& request)
 {
-    QString sid = cookieValue(request.header("cookie"), "id");
+    QString sid = stationCookieValue(request.header("cookie"), "id");
     if (sid.isEmpty())
         sid = request.params().queryItemValue(QStringLiteral("_sid"), QUrl::FullyDecoded);
-    const auto account = m_sessions.find(sid);
-    if (sid.isEmpty() || account == m_sessions.end())
+    const auto session = m_sessions.find(sid);
+    if (sid.isEmpty() || session == m_sessions.end())
         return refuse(failure(119));
-    return accept(*account);
+    const QDateTime now = Clock::instance().now();
+    if (session->lastUsed.msecsTo(now) > std::chrono::duration_cast<std::chrono::milliseconds>(m_idleTimeout).count()) {
+        m_sessions.erase(session);
+        return refuse(failure(119));
+    }
+    session->lastUsed = now;
+    return accept(session->account);
 }
 
 FakeQuickConnectService::FakeQuickConnectService(QObject* parent) : FakeMusicServer(parent)
