@@ -1,9 +1,5 @@
 #include "app/context/AppContext.h"
 #include "core/bus/AppEventBus.h"
-#include "core/settings/OtherSettings.h"
-#include "core/settings/PlayerSettings.h"
-#include "core/settings/PlayModeSettings.h"
-#include "core/settings/ReplayGainSettings.h"
 #include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
@@ -11,7 +7,6 @@
 #include "playback/mpv/MpvEngine.h"
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
-#include "server/http/ServerHttpChain.h"
 #include "server/proxy/LocalStreamProxy.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/subsonic/SubsonicApi.h"
@@ -21,6 +16,7 @@
 #include "EventLoop.h"
 #include "FakeClock.h"
 #include "GeneratedAudio.h"
+#include "PlaybackSettings.h"
 #include "TempAppDirs.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
@@ -40,33 +36,19 @@ protected:
     void SetUp() override
     {
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        PlayerSettings player;
-        player.volumeFadeInOut = false;
-        playerSettingsHolder().set(player);
-        playModeSettingsHolder().set(PlayModeSettings{});
-        TransformSettings transform;
-        transform.saveWhenStreaming = true;
-        transform.wifiOnlineAudioQuality = AudioQuality::origin;
-        transform.songCachePath = songCache;
-        transformSettingsHolder().set(transform);
-        replayGainSettingsHolder().set(ReplayGainSettings{});
-        OtherSettings other;
-        other.autoOpenPlayingPage = false;
-        otherSettingsHolder().set(other);
+        usePlaybackTestSettings(true);
+        transformSettings().wifiOnlineAudioQuality = AudioQuality::origin;
+        transformSettings().songCachePath = songCache;
 
         FakeSubsonicSong& song = server.library().addSong(QStringLiteral("s1"), QStringLiteral("Tone"), QStringLiteral("al1"));
         song.suffix = QStringLiteral("wav");
         song.contentType = QStringLiteral("audio/wav");
         song.audio = audio;
-        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        const ServerCredentials user = aliceCredentials();
+        server.addUser(user.username, user.password);
         registerSubsonicApi();
-        ServerCredentials user;
-        user.username = QStringLiteral("alice");
-        user.password = QStringLiteral("s3cret");
         records = makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), user);
-        context.servers().setHttpClients(createServerHttpClients({}, {}));
-        context.servers().attachClientDevice(records.device);
-        records.config->api()->setLineChosen(true);
+        attachTestServer(context.servers(), records);
         awaitTask(context.database().open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
     }
     void TearDown() override
