@@ -12,6 +12,8 @@
 #include "server/covers/CoverFileCache.h"
 #include "server/http/CustomApiExchange.h"
 #include "server/http/NativeHttpClientHolder.h"
+#include "server/proxy/CachedSongNotice.h"
+#include "server/proxy/CachingStreamSource.h"
 #include "server/proxy/LocalStreamProxy.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/cache/AudioCacheTrim.h"
@@ -20,6 +22,20 @@
 #include <stdexcept>
 
 namespace vantelo {
+
+namespace {
+
+// A song streamed through the proxy: a caching source of its own, reached
+// at a new address, so the same song queued twice is two routes.
+QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClientHolder& http, QueueSong song,
+                                        QString streamUrl, QString cacheFile)
+{
+    co_await proxy.ensureRunning();
+    auto source = CachingStreamSource::create(http, song.rowId, QUrl(streamUrl), cacheFile, &announceCachedSong);
+    co_return proxy.registerSource(std::move(source));
+}
+
+} // namespace
 
 AppContext::AppContext(Options options)
     : m_platform(std::make_unique<PlatformServices>()),
@@ -73,9 +89,15 @@ VolumeBloc& AppContext::volume() const
 PlaybackSystem& AppContext::createPlayback()
 {
     if (!m_playback) {
-        // PROXY SEAM: the streaming proxy's hooks go here once it exists.
+        LocalStreamProxy* proxy = m_streamProxy.get();
+        NativeHttpClientHolder* http = m_outsideHttp.get();
+        StreamMediaAddresses::ProxyHooks hooks;
+        hooks.addressFor = [proxy, http](QueueSong song, QString streamUrl, QString cacheFile) {
+            return proxiedSongAddress(*proxy, *http, std::move(song), std::move(streamUrl), std::move(cacheFile));
+        };
+        hooks.restart = [proxy] { return proxy->restartAfterPlaybackError(); };
         m_playback = std::make_unique<PlaybackSystem>(createMediaEngine(), *m_database, *m_servers, appEventBus(),
-                                                      *m_sharedUiState);
+                                                      *m_sharedUiState, std::move(hooks));
         m_volume = std::make_unique<VolumeBloc>(m_playback->controller(), m_playback->playerEvents());
     }
     return *m_playback;

@@ -8,7 +8,10 @@
 #include "core/shell/HotkeyBloc.h"
 #include "core/shell/StartupSettings.h"
 #include "core/shell/WindowModeBloc.h"
+#include "core/bus/AppEventBus.h"
 #include "core/text/Localization.h"
+#include "playback/lyrics/CurrentLyricsBloc.h"
+#include "playback/lyrics/QueueLyricsSource.h"
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
 #include "playback/queue/PlayQueueBloc.h"
@@ -40,7 +43,15 @@ void registerServices(AppContext& context)
                                             &StartupSettings::saveSystemHotkeyActions);
     });
     registry.provide<AppBloc>([](StateHolderRegistry&) { return std::make_unique<AppBloc>(); });
-    // 7 LibraryBloc, 8 CurrentLyricsBloc, 9 MusicBarBloc, 10 SuggestionBloc
+    // 7 LibraryBloc
+    registry.provide<CurrentLyricsBloc>([&context](StateHolderRegistry&) {
+        PlaybackSystem& playback = context.playback();
+        auto holder = std::make_unique<CurrentLyricsBloc>(std::make_unique<QueueLyricsSource>(playback.controller()),
+                                                          appEventBus());
+        holder->followPlayer(playback.playerEvents());
+        return holder;
+    });
+    // 9 MusicBarBloc, 10 SuggestionBloc
     registry.provide<PlayQueueBloc>([&context](StateHolderRegistry&) {
         return std::make_unique<PlayQueueBloc>(context.playback().controller());
     });

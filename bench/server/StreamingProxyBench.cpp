@@ -1,3 +1,5 @@
+#include "server/http/HttpClient.h"
+#include "server/http/HttpStream.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/proxy/CachingStreamSource.h"
 #include "server/proxy/LocalStreamProxy.h"
@@ -19,6 +21,9 @@ using namespace vantelo;
 //   StreamingProxy/FirstByte   time to the first body byte of an uncached
 //                              song, through the proxy and directly, from an
 //                              upstream that waits 20 ms before answering
+//   StreamingProxy/FirstByteParts  the same upstream through the outside-
+//                              services client alone, and the proxy's own
+//                              share: a cached song's first byte
 //   StreamingProxy/CachedFile  a 64 MiB cached song through the proxy and the
 //                              same bytes from the fake, with the growth of
 //                              the process's resident memory while the proxy
@@ -60,26 +65,40 @@ Transfer fetch(QNetworkAccessManager& network, const QString& address, bool stop
     return transfer;
 }
 
-void FirstByte(benchmark::State& state)
-{
+// A proxy, the outside-services client and a fake upstream whose song
+// "/stream" waits 20 ms before its first byte.
+struct FirstByteRig {
     QTemporaryDir folder;
     test::FakeHttpServer upstream;
-    test::FakeReply reply = test::FakeReply::bytes(QByteArray(512 * 1024, 'a'), "audio/mpeg");
-    reply.delayMs = 20;
-    upstream.route("GET", QStringLiteral("/stream"), reply);
     NativeHttpClientHolder outsideHttp;
     LocalStreamProxy proxy;
-    test::awaitTask(proxy.ensureRunning());
     QNetworkAccessManager network;
+
+    FirstByteRig()
+    {
+        test::FakeReply reply = test::FakeReply::bytes(QByteArray(512 * 1024, 'a'), "audio/mpeg");
+        reply.delayMs = 20;
+        upstream.route("GET", QStringLiteral("/stream"), reply);
+        test::awaitTask(proxy.ensureRunning());
+    }
+    QString streamUrl() const { return upstream.url(QStringLiteral("/stream")); }
+    std::shared_ptr<CachingStreamSource> source(const QString& cacheName)
+    {
+        return CachingStreamSource::create(outsideHttp, QStringLiteral("song"), QUrl(streamUrl()),
+                                           folder.filePath(cacheName));
+    }
+};
+
+void FirstByte(benchmark::State& state)
+{
+    FirstByteRig rig;
     double direct = 0;
     double proxied = 0;
     int round = 0;
     for (auto _ : state) {
-        const QString cacheFile = folder.filePath(QStringLiteral("subsonic_s1_%1.mp3").arg(round++));
-        auto source = CachingStreamSource::create(outsideHttp, QStringLiteral("song"), QUrl(upstream.url(QStringLiteral("/stream"))),
-                                                  cacheFile);
-        proxied += fetch(network, proxy.registerSource(source), true).firstByteMs;
-        direct += fetch(network, upstream.url(QStringLiteral("/stream")), true).firstByteMs;
+        auto source = rig.source(QStringLiteral("subsonic_s1_%1.mp3").arg(round++));
+        proxied += fetch(rig.network, rig.proxy.registerSource(source), true).firstByteMs;
+        direct += fetch(rig.network, rig.streamUrl(), true).firstByteMs;
         state.PauseTiming();
         test::waitUntil([&] { return !source->isDownloading(); }, 10000);
         state.ResumeTiming();
@@ -87,6 +106,42 @@ void FirstByte(benchmark::State& state)
     state.counters["proxy_ms"] = proxied / state.iterations();
     state.counters["direct_ms"] = direct / state.iterations();
     state.counters["ratio"] = proxied / direct;
+}
+
+// Where the proxy's first byte goes: the outside-services client alone
+// (stream() and its first read()) against the same upstream, and the proxy
+// answering from a cached file (no upstream at all).
+void FirstByteParts(benchmark::State& state)
+{
+    FirstByteRig rig;
+    {
+        QFile file(rig.folder.filePath(QStringLiteral("cached.mp3")));
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray(512 * 1024, 'c'));
+    }
+    const QString cachedAddress = rig.proxy.registerSource(rig.source(QStringLiteral("cached.mp3")));
+    double client = 0;
+    double direct = 0;
+    double cached = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        double firstChunk = 0;
+        auto readFirst = [&]() -> QCoro::Task<> {
+            std::unique_ptr<HttpStream> body =
+                co_await rig.outsideHttp.nativeHttpClient()->stream(HttpRequest::get(QUrl(rig.streamUrl())));
+            QByteArray chunk = co_await body->read();
+            firstChunk = timer.nsecsElapsed() / 1e6;
+            body->cancel();
+        };
+        test::awaitTask(readFirst());
+        client += firstChunk;
+        direct += fetch(rig.network, rig.streamUrl(), true).firstByteMs;
+        cached += fetch(rig.network, cachedAddress, true).firstByteMs;
+    }
+    state.counters["client_ms"] = client / state.iterations();
+    state.counters["direct_ms"] = direct / state.iterations();
+    state.counters["proxy_cached_ms"] = cached / state.iterations();
 }
 
 void CachedFile(benchmark::State& state)
@@ -128,6 +183,7 @@ void CachedFile(benchmark::State& state)
 }
 
 BENCHMARK(FirstByte)->Name("StreamingProxy/FirstByte")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(FirstByteParts)->Name("StreamingProxy/FirstByteParts")->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(CachedFile)->Name("StreamingProxy/CachedFile")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace streaming_proxy_bench

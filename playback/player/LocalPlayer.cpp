@@ -374,7 +374,7 @@ QCoro::Task<> LocalPlayer::onEngineError(QString message)
 {
     const bool connection = isPlaybackConnectionError(message);
     if (transformSettings().saveWhenStreaming && m_engine.playing() && connection) {
-        logError(QStringLiteral("代理服务异常，重启代理服务"));
+        // The proxy writes the restart's log line.
         co_await m_addresses.restartProxy();
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "playback/player/MediaAddressSource.h"
 
 #include "core/settings/TransformSettings.h"
+#include "core/storage/CachePaths.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/streams/StreamQuality.h"
@@ -10,6 +11,14 @@
 
 namespace vantelo {
 
+namespace {
+
+bool fileExists(const std::optional<QString>& path) { return path && !path->isEmpty() && QFileInfo::exists(*path); }
+
+QString fileAddress(const QString& path) { return QUrl::fromLocalFile(path).toString(); }
+
+} // namespace
+
 QString songStreamUrl(const ServerRegistry& servers, const QueueSong& song)
 {
     if (song.itemId.isEmpty())
@@ -18,14 +27,36 @@ QString songStreamUrl(const ServerRegistry& servers, const QueueSong& song)
     return streamUrlForItem(servers, song.serverId, song.itemId, song.mediaSourceId, false).value_or(QString());
 }
 
+QString songCacheFile(const ServerRegistry& servers, const QueueSong& song)
+{
+    CachedSongQuery query;
+    // The row key names the file: one copy per song and server.
+    query.songId = song.rowId;
+    query.suffix = song.extension;
+    query.downloadPath = song.cachedFilePath;
+    query.musicFolder = CachePaths::defaultDownloadDir();
+    query.songCacheFolder = CachePaths::songCacheDir();
+    query.transcodeFormat = transformSettings().transcodeFormats;
+    query.streamQuality = currentStreamQuality(servers, false);
+    return cachedSongPath(query);
+}
+
 QCoro::Task<QString> StreamMediaAddresses::addressFor(QueueSong song)
 {
-    if (transformSettings().saveWhenStreaming && !song.isRadioStation() && m_proxy.addressFor)
-        co_return co_await m_proxy.addressFor(song, songStreamUrl(m_servers, song));
     if (song.isRadioStation())
         co_return *song.streamUrl;
-    if (song.cachedFilePath && !song.cachedFilePath->isEmpty() && QFileInfo::exists(*song.cachedFilePath))
-        co_return QUrl::fromLocalFile(*song.cachedFilePath).toString();
+    // A downloaded song plays from its file, never again from the server.
+    if (fileExists(song.cachedFilePath))
+        co_return fileAddress(*song.cachedFilePath);
+    const QString cacheFile = songCacheFile(m_servers, song);
+    if (transformSettings().saveWhenStreaming && m_proxy.addressFor) {
+        const QString streamUrl = songStreamUrl(m_servers, song);
+        QCoro::Task<QString> proxied = m_proxy.addressFor(song, streamUrl, cacheFile);
+        QString address = co_await std::move(proxied);
+        co_return address;
+    }
+    if (QFileInfo::exists(cacheFile))
+        co_return fileAddress(cacheFile);
     co_return songStreamUrl(m_servers, song);
 }
 

@@ -23,18 +23,19 @@ public:
     virtual QCoro::Task<> restartProxy() = 0;
 };
 
-// The address of a song, in this order: through the local streaming proxy
-// when "saveWhenStreaming" is on and the song is no radio station; a radio
-// station's address; "file://" + the cached file when it exists; the song's
-// stream address on its server (empty without one).
+// The address of a song, in this order: a radio station's address; the
+// song's own file ("file://") when it exists; through the local streaming
+// proxy when "saveWhenStreaming" is on; the song's stream address on its
+// server (empty without one).
 //
-// PROXY SEAM: the proxy is bound through `ProxyHooks` by the composition root;
-// without hooks songs are opened from the cache or the server directly.
+// The proxy is bound through `ProxyHooks` by the composition root; without
+// hooks songs are opened from their file or the server directly.
 class StreamMediaAddresses : public MediaAddressSource {
 public:
     struct ProxyHooks {
-        // Starts the proxy when needed and gives its address for the song.
-        std::function<QCoro::Task<QString>(QueueSong song, QString streamUrl)> addressFor;
+        // Starts the proxy when needed and gives its address for the song,
+        // whose stream is kept under `cacheFile`.
+        std::function<QCoro::Task<QString>(QueueSong song, QString streamUrl, QString cacheFile)> addressFor;
         std::function<QCoro::Task<>()> restart;
     };
     // `servers` lives for the whole run (the application context's).
@@ -57,5 +58,8 @@ private:
 // The song's stream address on its server, with the transcoding settings'
 // format and the current stream quality; empty without a client.
 QString songStreamUrl(const ServerRegistry& servers, const QueueSong& song);
+// The file the song's streamed copy is kept under in the song cache (or its
+// downloaded file when that lies in the music folder).
+QString songCacheFile(const ServerRegistry& servers, const QueueSong& song);
 
 } // namespace vantelo

@@ -19,24 +19,29 @@ bool isTextFile(const QString& path)
     return false;
 }
 
-bool isPlaceholder(const QString& path)
+bool isPlaceholder(const QString& path, const QStringList& placeholders)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString digest = md5Hex(file.readAll());
-    return digest == QLatin1String("7aa122cd523ed1f6a77aa512df21644d")
-        || digest == QLatin1String("fcec14e686ad5159a8ed7c51936116d7");
+    return placeholders.contains(md5Hex(file.readAll()));
 }
 
 } // namespace
 
+const QStringList& placeholderCoverDigests()
+{
+    static const QStringList digests{QStringLiteral("7aa122cd523ed1f6a77aa512df21644d"),
+                                     QStringLiteral("fcec14e686ad5159a8ed7c51936116d7")};
+    return digests;
+}
+
 QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString url, CoverOwner owner,
-                                                  HttpHeaders headers)
+                                                  HttpHeaders headers, QStringList placeholders)
 {
     const QString key = cacheKeyForUrl(url, owner.kind, owner.serverId);
     const QString file = co_await cache.getSingleFile(key, QUrl(url), headers);
-    if (isPlaceholder(file))
+    if (isPlaceholder(file, placeholders))
         co_return std::nullopt;
     if (!isTextFile(file))
         co_return file;

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vantelo {
@@ -18,11 +19,16 @@ struct CoverOwner {
     QString serverId;
 };
 
+// The MD5 digests (lowercase hex) of the two images servers send in place
+// of a cover they do not have.
+const QStringList& placeholderCoverDigests();
+
 // The cached image file of a cover address, fetched when not fresh in the
-// cover cache. None for the two known placeholder images (their file stays
-// cached). A reply stored as text (".txt", ".html", ".json", ".xml") is
-// evicted and fetched once more; text again gives none. Fetch failures throw.
+// cover cache. None for a placeholder image (its file stays cached). A reply
+// stored as text (".txt", ".html", ".json", ".xml") is evicted and fetched
+// once more; text again gives none. Fetch failures throw.
 QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString url, CoverOwner owner,
-                                                  HttpHeaders headers = {});
+                                                  HttpHeaders headers = {},
+                                                  QStringList placeholders = placeholderCoverDigests());
 
 } // namespace vantelo

@@ -1,8 +1,8 @@
 #include "server/proxy/CachedSongNotice.h"
 
-#include "core/media/TagLyrics.h"
 #include "core/time/Delay.h"
 #include "server/proxy/CachingStreamSource.h"
+#include "server/proxy/TagLyrics.h"
 #include "core/bus/AppEventBus.h"
 #include "model/events/AppEvents.h"
 

@@ -4,6 +4,13 @@
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
 #include "core/shell/WindowModeBloc.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "playback/events/PlayerEventStream.h"
+#include "playback/lyrics/CurrentLyricsBloc.h"
+#include "playback/player/PlaybackSystem.h"
+
+#include "EventLoop.h"
 
 #include "FakeWindowManager.h"
 
@@ -84,6 +91,24 @@ TEST(StateHolderRegistry, ApplicationHoldersAreRegisteredLazily)
         EXPECT_TRUE(fake->calls.contains(QStringLiteral("setTitle Vantelo")));
         EXPECT_EQ(printed(registry.get<AppBloc>().state()), QStringLiteral("AppInitial"));
     }
+}
+
+TEST(StateHolderRegistry, TheCurrentLyricsHolderFollowsTheContextsPlayer)
+{
+    playerSettingsHolder().set(PlayerSettings{});
+    otherSettingsHolder().set(OtherSettings{});
+    {
+        AppContext context{AppContext::Options{{{"ao", "null"}}}};
+        registerServices(context);
+        PlaybackSystem& playback = context.createPlayback();
+        CurrentLyricsBloc& lyrics = context.stateHolders().get<CurrentLyricsBloc>();
+        EXPECT_EQ(printed(lyrics.state()), QStringLiteral("CurrentLyricsInitial"));
+        // A new track clears the lines: the holder heard the player.
+        playback.playerEvents().publish(PlayerEvent::ofAudioInfo(std::nullopt));
+        EXPECT_TRUE(test::waitUntil([&] { return printed(lyrics.state()) == QStringLiteral("CurrentLyricsChanged"); }));
+    }
+    playerSettingsHolder().clear();
+    otherSettingsHolder().clear();
 }
 
 #include "StateHolderRegistryTest.moc"

@@ -1,3 +1,4 @@
+#include "PcmCapture.h"
 #include "PlaybackHarness.h"
 
 #include "FakeClock.h"
@@ -118,21 +119,6 @@ TEST_F(PlaybackFixture, RefusedOpensAreRetriedFourTimesWithGrowingWaitsThenPlayb
     ToastCenter::instance().clear();
 }
 
-// The mean absolute amplitude of a 16-bit PCM WAV file's samples.
-double meanAmplitude(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray bytes = file.readAll().mid(44);
-    const auto* samples = reinterpret_cast<const qint16*>(bytes.constData());
-    const qsizetype n = bytes.size() / 2;
-    double sum = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        sum += std::abs(double(samples[i]));
-    return n ? sum / double(n) : 0;
-}
-
 TEST_F(PlaybackFixture, HalfVolumeGivesAnEighthOfTheAmplitude)
 {
     const QString full = SoxAudio::instance().path(QStringLiteral("full.wav"));
@@ -147,7 +133,7 @@ TEST_F(PlaybackFixture, HalfVolumeGivesAnEighthOfTheAmplitude)
         TearDown();
         SetUp();
     }
-    const double ratio = meanAmplitude(half) / meanAmplitude(full);
+    const double ratio = readPcmCapture(half).meanAmplitude() / readPcmCapture(full).meanAmplitude();
     EXPECT_NEAR(ratio, 0.125, 0.01);
 }
 

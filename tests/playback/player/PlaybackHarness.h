@@ -18,6 +18,8 @@
 #include "store/db/SongQueries.h"
 #include "tests/store/support/LibraryFixture.h"
 
+#include "PlaybackSettings.h"
+
 #include <QProcess>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -79,17 +81,7 @@ protected:
     {
         LibraryFixture::SetUp();
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        PlayerSettings player;
-        player.volumeFadeInOut = false;
-        playerSettingsHolder().set(player);
-        playModeSettingsHolder().set(PlayModeSettings{});
-        TransformSettings transform;
-        transform.saveWhenStreaming = false;
-        transformSettingsHolder().set(transform);
-        replayGainSettingsHolder().set(ReplayGainSettings{});
-        OtherSettings other;
-        other.autoOpenPlayingPage = false;
-        otherSettingsHolder().set(other);
+        usePlaybackTestSettings();
         addresses.address = [](const QueueSong& song) {
             return QUrl::fromLocalFile(song.cachedFilePath.value_or(QString())).toString();
         };

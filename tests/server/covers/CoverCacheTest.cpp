@@ -3,6 +3,7 @@
 #include "server/covers/CoverDownload.h"
 #include "server/covers/CoverFileCache.h"
 #include "server/covers/CoverResolver.h"
+#include "core/text/Digest.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
@@ -104,6 +105,19 @@ TEST_F(CoverFetchTest, ATextReplyIsFetchedOnceMoreAndTextAgainGivesNoCover)
     EXPECT_FALSE(
         awaitTask(downloadCover(cache, images.url(QStringLiteral("/text")), CoverOwner{MusicServerType::subsonic, "s1"})));
     EXPECT_EQ(images.requestsTo(QStringLiteral("/text")).size(), 2);
+}
+
+TEST_F(CoverFetchTest, APlaceholderImageGivesNoCoverAndItsFileStaysCached)
+{
+    const QByteArray placeholder = "\x89PNG the server's no-cover image";
+    images.route("GET", QStringLiteral("/none"), FakeReply::text(placeholder, "image/png"));
+    images.route("GET", QStringLiteral("/cover"), FakeReply::text("\x89PNG a cover", "image/png"));
+    const QStringList placeholders{md5Hex(placeholder)};
+    const CoverOwner owner{MusicServerType::subsonic, QStringLiteral("s1")};
+    for (int round = 0; round < 2; ++round)
+        EXPECT_FALSE(awaitTask(downloadCover(cache, images.url(QStringLiteral("/none")), owner, {}, placeholders)));
+    EXPECT_EQ(images.requestsTo(QStringLiteral("/none")).size(), 1) << "kept in the cache, not fetched again";
+    EXPECT_TRUE(awaitTask(downloadCover(cache, images.url(QStringLiteral("/cover")), owner, {}, placeholders)));
 }
 
 TEST_F(CoverFetchTest, AFreshCoverIsServedFromTheCacheUnlessRefreshIsForcedOrItsFileWasCleaned)

@@ -3,9 +3,12 @@
 #include "core/storage/CachePaths.h"
 #include "store/cache/AudioCacheTrim.h"
 #include "store/cache/StorageUsage.h"
+#include "server/http/NativeHttpClientHolder.h"
+#include "server/proxy/CachingStreamSource.h"
 
 #include "EventLoop.h"
 #include "FakeClock.h"
+#include "FakeHttpServer.h"
 #include "TempAppDirs.h"
 
 #include <QDir>
@@ -90,6 +93,43 @@ TEST_F(AudioCacheTrimTest, TheWalkEndsWhenAThirdIsReachedAndSparesFoldersAndFore
     awaitTask(trim.trimAudioCache());
     EXPECT_TRUE(QFile::exists(foreign));
     EXPECT_FALSE(QFile::exists(cached));
+}
+
+TEST_F(AudioCacheTrimTest, ThePartialFileOfARunningDownloadSurvivesAndStillBecomesTheSong)
+{
+    const QByteArray song(64 * 1024, 's');
+    auto feed = std::make_shared<FakeBodyFeed>(song);
+    FakeHttpServer upstream;
+    FakeReply reply;
+    reply.headers.emplaceBack("Content-Type", "audio/mpeg");
+    reply.feed = feed;
+    upstream.route("GET", QStringLiteral("/stream"), reply);
+    NativeHttpClientHolder outsideHttp;
+    const QString cacheFile = QDir(songs).filePath(QStringLiteral("subsonic_s1_playing.mp3"));
+    auto source = CachingStreamSource::create(outsideHttp, QStringLiteral("subsonic_s1_playing"),
+                                              QUrl(upstream.url(QStringLiteral("/stream"))), cacheFile);
+    QCoro::Task<StreamSourceResponse> answer = source->request(std::nullopt, std::nullopt);
+    feed->release(1000);
+    const QString part = source->partialCacheFile();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(part).size() == 1000; }));
+    // The partial file is the oldest file of a cache over its limit.
+    const QString older = makeFile(QStringLiteral("subsonic_s1_a.mp3"), kGiB);
+    const QString newer = makeFile(QStringLiteral("subsonic_s1_b.mp3"), kGiB);
+
+    AudioCacheTrim trim;
+    awaitTask(trim.trimAudioCache());
+    EXPECT_TRUE(QFile::exists(part));
+    EXPECT_FALSE(QFile::exists(older));
+    EXPECT_TRUE(QFile::exists(newer));
+
+    feed->releaseAll();
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(CachingStreamSource::kRenameDelay);
+        return QFile::exists(cacheFile);
+    }));
+    QFile cached(cacheFile);
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cached.readAll(), song);
 }
 
 TEST(StorageUsageTest, FilesCountByTheFolderTheyLieIn)

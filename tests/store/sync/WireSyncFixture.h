@@ -39,14 +39,10 @@ protected:
         registerEmbyApi();
         registerJellyfinApi();
         registerAudioStationApi();
-        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
-        ServerCredentials user;
-        user.username = QStringLiteral("alice");
-        user.password = QStringLiteral("s3cret");
+        const ServerCredentials user = aliceCredentials();
+        server.addUser(user.username, user.password);
         records = makeTestServer(m_kind, QUrl(server.hostUrl()), user);
-        registry.setHttpClients(createServerHttpClients({}, {}));
-        registry.attachClientDevice(records.device);
-        records.config->api()->setLineChosen(true);
+        attachTestServer(registry, records);
     }
     void TearDown() override
     {

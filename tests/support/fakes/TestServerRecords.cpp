@@ -1,5 +1,9 @@
 #include "fakes/TestServerRecords.h"
 
+#include "server/clients/MusicServerApi.h"
+#include "server/http/ServerHttpChain.h"
+#include "server/registry/ServerRegistry.h"
+
 namespace vantelo::test {
 
 DeviceIdentity testDeviceIdentity()
@@ -21,6 +25,21 @@ TestServerRecords makeTestServer(MusicServerType kind, const QUrl& baseUrl, Serv
     records.config = newServerConfig(std::move(users), {host}, kind);
     records.device = newClientDevice(testDeviceIdentity(), {records.config}, records.config->id());
     return records;
+}
+
+ServerCredentials aliceCredentials()
+{
+    ServerCredentials user;
+    user.username = QStringLiteral("alice");
+    user.password = QStringLiteral("s3cret");
+    return user;
+}
+
+void attachTestServer(ServerRegistry& registry, const TestServerRecords& records)
+{
+    registry.setHttpClients(createServerHttpClients({}, {}));
+    registry.attachClientDevice(records.device);
+    records.config->api()->setLineChosen(true);
 }
 
 } // namespace vantelo::test

@@ -5,6 +5,10 @@
 
 #include <QUrl>
 
+namespace vantelo {
+class ServerRegistry;
+}
+
 namespace vantelo::test {
 
 // The identity every test device shows to servers.
@@ -20,5 +24,11 @@ struct TestServerRecords {
 };
 
 TestServerRecords makeTestServer(MusicServerType kind, const QUrl& baseUrl, ServerCredentials credentials);
+
+// The user the loopback library servers are given: alice, "s3cret".
+ServerCredentials aliceCredentials();
+// The records' device in `registry`, with the standard HTTP clients, its
+// server's line chosen: its client talks to the server at once.
+void attachTestServer(ServerRegistry& registry, const TestServerRecords& records);
 
 } // namespace vantelo::test

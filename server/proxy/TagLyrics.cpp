@@ -1,4 +1,6 @@
-#include "core/media/TagLyrics.h"
+#include "server/proxy/TagLyrics.h"
+
+#include "model/lyrics/LrcTimeTag.h"
 
 #include <QFile>
 #include <taglib/fileref.h>
@@ -14,18 +16,8 @@ namespace {
 
 QString fromTag(const TagLib::String& text) { return QString::fromStdString(text.to8Bit(true)); }
 
-QString lrcTime(qint64 milliseconds)
-{
-    const qint64 minutes = milliseconds / 60000;
-    const qint64 seconds = (milliseconds / 1000) % 60;
-    const qint64 hundredths = (milliseconds % 1000) / 10;
-    return QStringLiteral("[%1:%2.%3]")
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds, 2, 10, QLatin1Char('0'))
-        .arg(hundredths, 2, 10, QLatin1Char('0'));
-}
-
-// SYLT frames in milliseconds as LRC; frames timed in MPEG frames are skipped.
+// SYLT frames in milliseconds as LRC lines in the application's one tag
+// form; frames timed in MPEG frames are skipped.
 std::optional<QString> synchronisedLyrics(TagLib::ID3v2::Tag* tag)
 {
     if (!tag)
@@ -36,7 +28,7 @@ std::optional<QString> synchronisedLyrics(TagLib::ID3v2::Tag* tag)
             continue;
         QString text;
         for (const auto& line : lyrics->synchedText())
-            text += lrcTime(line.time) + fromTag(line.text) + u'\n';
+            text += lrcTimeTag(line.time) + fromTag(line.text) + u'\n';
         if (!text.trimmed().isEmpty())
             return text;
     }

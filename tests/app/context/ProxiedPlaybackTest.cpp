@@ -1,0 +1,108 @@
+#include "app/context/AppContext.h"
+#include "core/bus/AppEventBus.h"
+#include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/TransformSettings.h"
+#include "model/events/AppEvents.h"
+#include "playback/mpv/MpvEngine.h"
+#include "playback/player/PlaybackSystem.h"
+#include "playback/player/PlayerController.h"
+#include "server/proxy/LocalStreamProxy.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/subsonic/SubsonicApi.h"
+#include "store/db/LibraryDatabase.h"
+#include "store/db/SongQueries.h"
+
+#include "EventLoop.h"
+#include "FakeClock.h"
+#include "GeneratedAudio.h"
+#include "PlaybackSettings.h"
+#include "TempAppDirs.h"
+#include "fakes/FakeSubsonicLibraryServer.h"
+#include "fakes/TestServerRecords.h"
+#include "tests/store/support/LibraryFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace vantelo::test {
+namespace {
+
+// The application's own player, as the context builds it, streaming a song
+// of a loopback Subsonic server with "saveWhenStreaming" on.
+class ProxiedPlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        usePlaybackTestSettings(true);
+        transformSettings().wifiOnlineAudioQuality = AudioQuality::origin;
+        transformSettings().songCachePath = songCache;
+
+        FakeSubsonicSong& song = server.library().addSong(QStringLiteral("s1"), QStringLiteral("Tone"), QStringLiteral("al1"));
+        song.suffix = QStringLiteral("wav");
+        song.contentType = QStringLiteral("audio/wav");
+        song.audio = audio;
+        const ServerCredentials user = aliceCredentials();
+        server.addUser(user.username, user.password);
+        registerSubsonicApi();
+        records = makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), user);
+        attachTestServer(context.servers(), records);
+        awaitTask(context.database().open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+    }
+    void TearDown() override
+    {
+        savedPlayQueueJson().reset();
+        cancelPendingPlayQueueSave();
+        closeSettingsStore();
+    }
+
+    // Moved on while the test waits: the rename after the download and the
+    // notice a second after it run on it.
+    ScopedFakeClock clock;
+    TempAppDirs dirs;
+    QString songCache = QDir(dirs.root()).filePath(QStringLiteral("song-cache"));
+    QByteArray audio = generatedWav(1.0, 8000, 1);
+    FakeSubsonicLibraryServer server;
+    TestServerRecords records;
+    AppContext context{AppContext::Options{{{"ao", "null"}, {"ao-null-untimed", "yes"}}}};
+};
+
+TEST_F(ProxiedPlaybackTest, ASubsonicSongPlaysThroughTheProxyAndLandsInTheSongCache)
+{
+    SongEntity stored = LibraryFixture::song(QStringLiteral("s1"), QStringLiteral("Tone"), records.config->id());
+    stored.suffix = QStringLiteral("wav");
+    stored.duration = 1;
+    awaitTask(SongQueries(context.database()).saveSongsWithLocalState({stored}));
+    QStringList completedStreams;
+    QObject listener;
+    appEventBus().eventsOfType<SongStreamCompletedEvent>().listen(
+        &listener, [&](const SongStreamCompletedEvent& event) { completedStreams << event.songId; });
+
+    PlaybackSystem& playback = context.createPlayback();
+    ASSERT_TRUE(awaitTask(playback.start()));
+    awaitTask(playback.controller().playQueue(PlayQueue({toQueueSong(stored)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
+
+    const MpvEngine& engine = context.createMediaEngine();
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(std::chrono::milliseconds(50));
+        return engine.completed();
+    }, 20000)) << engine.mediaUrl().toStdString();
+    EXPECT_TRUE(engine.mediaUrl().startsWith(
+        QStringLiteral("http://127.0.0.1:%1/id/").arg(context.streamProxy().port())))
+        << engine.mediaUrl().toStdString();
+    const QString cacheFile = QDir(songCache).filePath(stored.rowId + QStringLiteral(".wav"));
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(std::chrono::milliseconds(50));
+        return QFile::exists(cacheFile) && !completedStreams.isEmpty();
+    }, 20000));
+    QFile cached(cacheFile);
+    ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cached.readAll(), audio);
+    EXPECT_EQ(completedStreams.first(), stored.rowId);
+    EXPECT_EQ(server.callsOf(QStringLiteral("stream")).size(), 1) << "one download, however the engine reads";
+}
+
+} // namespace
+} // namespace vantelo::test
