@@ -13,6 +13,7 @@
 #include "store/db/SqliteBatchStatement.h"
 #include "store/db/WhereClause.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace vantelo {
@@ -234,6 +235,39 @@ QCoro::Task<SongEntity> SongQueries::ensureLocalSongState(const SongEntity& song
         empty.rowId = song.rowId;
         result.localSong = first(query, localSongFromRow).value_or(empty);
         return result;
+    });
+}
+
+QCoro::Task<QList<SongEntity>> SongQueries::attachLocalStates(QList<SongEntity> songs)
+{
+    return database().run([songs = std::move(songs)](QSqlDatabase& db) mutable {
+        QHash<QString, LocalSong> stored;
+        QStringList keys;
+        keys.reserve(songs.size());
+        for (const SongEntity& song : songs)
+            keys.append(song.rowId);
+        forEachChunk(keys, [&](const QStringList& chunk) {
+            SqlStatement query(db, QStringLiteral("SELECT * FROM local_song WHERE _id IN (") + placeholders(chunk.size())
+                                       + QLatin1Char(')'));
+            query.exec(asArguments(chunk));
+            for (LocalSong& local : all(query, localSongFromRow))
+                stored.insert(local.rowId, std::move(local));
+        });
+        QList<LocalSong> missing;
+        for (SongEntity& song : songs) {
+            if (const auto found = stored.constFind(song.rowId); found != stored.cend()) {
+                song.localSong = *found;
+            } else {
+                LocalSong empty;
+                empty.rowId = song.rowId;
+                song.localSong = empty;
+                stored.insert(empty.rowId, empty);
+                missing.append(empty);
+            }
+        }
+        if (!missing.isEmpty())
+            insertAll(db, QStringLiteral("local_song"), missing, localSongToRow, ConflictRule::replace);
+        return songs;
     });
 }
 

@@ -52,6 +52,9 @@ public:
     // The song's local state from its stored row, or a new empty one keyed by
     // the song's row key; the song is returned with it attached.
     QCoro::Task<SongEntity> ensureLocalSongState(const SongEntity& song);
+    // The songs with their stored local state attached; songs without one
+    // get an empty state, written in one batch. One query for all songs.
+    QCoro::Task<QList<SongEntity>> attachLocalStates(QList<SongEntity> songs);
 
     // Title, artist or album containing the keyword (any case), newest first.
     QCoro::Task<QList<SongEntity>> searchSongsByTitle(const QString& keyword, const QString& serverId,

@@ -1,0 +1,35 @@
+#include "library/covers/CoverRequests.h"
+
+#include "server/registry/ServerRegistry.h"
+
+namespace vantelo {
+
+CoverRequest albumCoverRequestOf(const Song& song, const ServerRegistry& servers)
+{
+    CoverRequest request;
+    request.type = CoverType::album;
+    request.id = song.albumId;
+    request.coverArtId = song.coverArtId;
+    request.album = song.album;
+    request.artist = (song.albumArtists.isEmpty() ? song.artists : song.albumArtists).join(QLatin1Char('/'));
+    request.server = serverApiById(servers, song.serverId);
+    return request;
+}
+
+CoverRequest songCoverRequestOf(const Song& song, const ServerRegistry& servers)
+{
+    if (song.serverType == QLatin1String("subsonic"))
+        return albumCoverRequestOf(song, servers);
+    CoverRequest request;
+    request.type = CoverType::song;
+    request.id = song.id;
+    request.coverArtId = song.coverArtId;
+    request.title = song.title;
+    request.album = song.album;
+    request.artist = song.artists.join(QLatin1Char('/'));
+    request.path = song.path;
+    request.server = serverApiById(servers, song.serverId);
+    return request;
+}
+
+} // namespace vantelo

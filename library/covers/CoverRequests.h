@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/records/Song.h"
+#include "server/covers/CoverResolver.h"
+
+namespace vantelo {
+
+class ServerRegistry;
+
+// The album cover of a song: its album id and cover reference, its album,
+// its album artists joined with "/" (its artists when it has none), on the
+// configured server the song came from (none when that server is gone).
+CoverRequest albumCoverRequestOf(const Song& song, const ServerRegistry& servers);
+
+// The cover a song list shows for a song: the album cover for Subsonic
+// songs, whose servers give songs their album's cover, else the song's own.
+CoverRequest songCoverRequestOf(const Song& song, const ServerRegistry& servers);
+
+} // namespace vantelo

@@ -1,0 +1,72 @@
+#include "library/songs/SongRating.h"
+
+#include "core/bus/AppEventBus.h"
+#include "core/logging/ErrorText.h"
+#include "core/text/Message.h"
+#include "core/text/Toasts.h"
+#include "library/actions/ActionMessages.h"
+#include "library/songs/SongDetail.h"
+#include "model/events/AppEvents.h"
+#include "server/clients/MSErrorInfo.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/http/HttpError.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+
+#include <stdexcept>
+
+namespace vantelo {
+
+namespace {
+
+const Message kResourceNotFound{"requestResourceNotFound", "请求的资源不存在", "請求的資源不存在",
+                                "Recurso no encontrado", "Request resource not found"};
+
+// The server answered the rating with false: it did not take it.
+struct RatingRefused : std::runtime_error {
+    RatingRefused() : std::runtime_error("the server did not take the rating") {}
+};
+
+} // namespace
+
+QCoro::Task<bool> runServerAction(std::function<QCoro::Task<>()> action)
+{
+    try {
+        co_await action();
+        co_return true;
+    } catch (const HttpError& error) {
+        const bool notFound = error.error() && error.error()->type() == MSExceptionType::notFound;
+        showErrorToast(notFound ? kResourceNotFound.text() : error.message());
+    } catch (...) {
+        showErrorToast(errorText(std::current_exception()));
+    }
+    co_return false;
+}
+
+QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& servers, LibraryDatabase& database,
+                                                     QString songId, int rating)
+{
+    const ServerConfigPtr record = currentServerRecord(servers);
+    MusicServerApi* client = record ? record->api() : nullptr;
+    if (!client) {
+        showWarningToast(msg::notConnectedToMusicService.text());
+        co_return std::nullopt;
+    }
+    std::function<QCoro::Task<>()> rate = [client, songId, rating]() -> QCoro::Task<> {
+        ItemTarget target;
+        target.songId = songId;
+        const bool taken = co_await client->setRating(target, rating);
+        if (!taken)
+            throw RatingRefused();
+    };
+    QCoro::Task<bool> action = runServerAction(std::move(rate));
+    const bool rated = co_await std::move(action);
+    if (!rated)
+        co_return std::nullopt;
+    std::optional<SongEntity> song = co_await songDetailExt(*client, database, songId, true);
+    if (song)
+        publishEvent(LibraryItemsUpdatedEvent{QList<Song>{*song}, std::nullopt, std::nullopt});
+    co_return song;
+}
+
+} // namespace vantelo

@@ -1,0 +1,153 @@
+#include "library/songs/SongDetail.h"
+#include "library/songs/SongRating.h"
+
+#include "core/bus/AppEventBus.h"
+#include "model/events/AppEvents.h"
+
+#include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/server/core/LoggedLines.h"
+
+using namespace vantelo;
+
+namespace {
+
+class SongOperationsTest : public test::LibraryOpsFixture {
+protected:
+    SongOperationsTest() : LibraryOpsFixture(library()) {}
+
+    static test::FakeSubsonicLibrary library()
+    {
+        test::FakeSubsonicLibrary library;
+        library.addArtist(QStringLiteral("ar1"), QStringLiteral("Band"));
+        library.addAlbum(QStringLiteral("al1"), QStringLiteral("First"), QStringLiteral("ar1"));
+        library.addSong(QStringLiteral("s1"), QStringLiteral("Fresh Title"), QStringLiteral("al1"));
+        return library;
+    }
+    std::optional<SongEntity> detail(const QString& id, bool fromServer = false)
+    {
+        return test::awaitTask(songDetailExt(client(), database, id, fromServer));
+    }
+    std::optional<SongEntity> stored(const QString& id)
+    {
+        return test::awaitTask(SongQueries(database).querySongByServerItemId(serverId(), id));
+    }
+    void serverHasNoSuchSong()
+    {
+        server.overrideMethod(QStringLiteral("getSong"), [](const test::RecordedRequest&) {
+            return test::FakeReply::text(R"(<subsonic-response xmlns="http://subsonic.org/restapi" status="ok" version="1.16.1"/>)",
+                                         "text/xml");
+        });
+    }
+};
+
+TEST_F(SongOperationsTest, AnEmptyIdAsksNothing)
+{
+    setDirectMode(true);
+    EXPECT_FALSE(detail(QString(), true).has_value());
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(SongOperationsTest, LocalModeAnswersTheStoredSongWithoutTheServer)
+{
+    store({storedSong(QStringLiteral("s1"), QStringLiteral("Old Title"))});
+    const std::optional<SongEntity> song = detail(QStringLiteral("s1"));
+    ASSERT_TRUE(song.has_value());
+    EXPECT_EQ(song->title, QStringLiteral("Old Title"));
+    EXPECT_TRUE(song->localSong.has_value());
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(SongOperationsTest, TheServerAnswerIsStoredAndAnswered)
+{
+    store({storedSong(QStringLiteral("s1"), QStringLiteral("Old Title"))});
+    const std::optional<SongEntity> song = detail(QStringLiteral("s1"), true);
+    ASSERT_TRUE(song.has_value());
+    EXPECT_EQ(song->title, QStringLiteral("Fresh Title"));
+    EXPECT_EQ(stored(QStringLiteral("s1"))->title, QStringLiteral("Fresh Title"));
+}
+
+TEST_F(SongOperationsTest, ASongTheServerNoLongerHasIsDeleted)
+{
+    store({storedSong(QStringLiteral("gone"), QStringLiteral("Gone")), storedSong(QStringLiteral("s1"), QStringLiteral("Stays"))});
+    serverHasNoSuchSong();
+    setDirectMode(true);
+    EXPECT_FALSE(detail(QStringLiteral("gone")).has_value());
+    EXPECT_FALSE(stored(QStringLiteral("gone")).has_value());
+    EXPECT_TRUE(stored(QStringLiteral("s1")).has_value());
+}
+
+TEST_F(SongOperationsTest, FailuresAndAMissingLineAnswerLocallyDeletingNothing)
+{
+    test::LoggedLines log;
+    store({storedSong(QStringLiteral("s1"), QStringLiteral("Old Title"))});
+    setDirectMode(true);
+    server.overrideMethod(QStringLiteral("getSong"),
+                          [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
+    EXPECT_EQ(detail(QStringLiteral("s1"))->title, QStringLiteral("Old Title"));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("songDetailExt error: ")));
+
+    // Without a line the client would answer "no such song": nothing is asked or deleted.
+    server.clearRequests();
+    client().setLineChosen(false);
+    EXPECT_EQ(detail(QStringLiteral("s1"))->title, QStringLiteral("Old Title"));
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST_F(SongOperationsTest, RatingIsSentThenTheSongIsReadAgainAndAnnounced)
+{
+    QObject context;
+    QStringList announced;
+    eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [&](const LibraryItemsUpdatedEvent& event) {
+        for (const Song& song : event.songs.value_or(QList<Song>{}))
+            announced << song.id + QLatin1Char(':') + QString::number(song.rating);
+    });
+    const std::optional<SongEntity> rated = test::awaitTask(setSongRating(registry, database, QStringLiteral("s1"), 4));
+    ASSERT_TRUE(rated.has_value());
+    EXPECT_EQ(rated->rating, 4);
+    EXPECT_EQ(stored(QStringLiteral("s1"))->rating, 4); // read from the server even in local mode
+    test::drainEvents();
+    test::drainEvents();
+    EXPECT_EQ(announced, QStringList{QStringLiteral("s1:4")});
+}
+
+TEST_F(SongOperationsTest, RatingFailuresShowWhy)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString toast;
+        ToastKind kind;
+    };
+    const QList<Case> cases = {
+        {"an item the server does not have (HTTP 404)",
+         [this] {
+             server.overrideMethod(QStringLiteral("setRating"), [](const test::RecordedRequest&) {
+                 return test::FakeReply::text("no such item", "text/plain", 404);
+             });
+         },
+         QStringLiteral("Request resource not found"), ToastKind::error},
+        {"any other refusal shows the server's message", [this] { server.clearOverride(QStringLiteral("setRating")); },
+         QStringLiteral("Item not found: nope"), ToastKind::error},
+        {"no current server", [this] { records.device->currentServerId = std::nullopt; },
+         QStringLiteral("Not connected to the music service"), ToastKind::warning},
+    };
+    for (const Case& c : cases) {
+        ToastCenter::instance().clear();
+        server.clearRequests();
+        c.arrange();
+        EXPECT_FALSE(test::awaitTask(setSongRating(registry, database, QStringLiteral("nope"), 3)).has_value()) << c.name;
+        ASSERT_EQ(toasts().size(), 1) << c.name;
+        EXPECT_EQ(toasts()[0].first, c.kind) << c.name;
+        EXPECT_EQ(toasts()[0].second, c.toast) << c.name;
+    }
+    EXPECT_EQ(server.requestCount(), 0); // the second case sent nothing
+}
+
+TEST_F(SongOperationsTest, ARatingWithoutAChosenLineFails)
+{
+    client().setLineChosen(false);
+    EXPECT_FALSE(test::awaitTask(setSongRating(registry, database, QStringLiteral("s1"), 3)).has_value());
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+} // namespace

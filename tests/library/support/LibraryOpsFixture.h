@@ -1,0 +1,98 @@
+#pragma once
+
+#include "core/text/ToastCenter.h"
+#include "server/http/ServerHttpChain.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/subsonic/SubsonicApi.h"
+#include "store/db/LibraryDatabase.h"
+#include "store/db/SongQueries.h"
+
+#include "EventLoop.h"
+#include "fakes/FakeSubsonicLibraryServer.h"
+#include "fakes/TestServerRecords.h"
+#include "TempAppDirs.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace vantelo::test {
+
+// The library operations end to end: a library database file and a registry
+// whose current server is a Subsonic record (user alice) on the loopback
+// fake, with its line chosen. Each test fills the fake's library and the
+// database as it needs.
+class LibraryOpsFixture : public ::testing::Test {
+protected:
+    explicit LibraryOpsFixture(FakeSubsonicLibrary library = {}) : server(std::move(library)) {}
+
+    void SetUp() override
+    {
+        ToastCenter::instance().clear();
+        awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+        registerSubsonicApi();
+        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        ServerCredentials user;
+        user.username = QStringLiteral("alice");
+        user.password = QStringLiteral("s3cret");
+        records = makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), user);
+        registry.setHttpClients(createServerHttpClients({}, {}));
+        registry.attachClientDevice(records.device);
+        client().setLineChosen(true);
+    }
+    void TearDown() override
+    {
+        registry.detachClientDevice();
+        ToastCenter::instance().clear();
+    }
+
+    MusicServerApi& client() { return *records.config->api(); }
+    QString serverId() const { return records.config->id(); }
+    void setDirectMode(bool direct) { records.config->directMode = direct; }
+
+    // A stored song of the test server (kind subsonic, section "default").
+    SongEntity storedSong(const QString& itemId, const QString& title) const
+    {
+        Song song;
+        song.serverType = QStringLiteral("subsonic");
+        song.serverId = serverId();
+        song.sectionId = QStringLiteral("default");
+        song.id = itemId;
+        song.title = title;
+        song.album = QStringLiteral("Album");
+        song.albumId = QStringLiteral("al-1");
+        song.artists = {QStringLiteral("Artist")};
+        song.artistIds = {QStringLiteral("ar-1")};
+        song.type = QStringLiteral("music");
+        song.duration = 200;
+        SongEntity entity = buildSongModel(song);
+        entity.localSong = LocalSong();
+        entity.localSong->rowId = entity.rowId;
+        return entity;
+    }
+    void store(const QList<SongEntity>& songs) { awaitTask(SongQueries(database).saveSongsWithLocalState(songs)); }
+
+    static QStringList idsOf(const QList<SongEntity>& songs)
+    {
+        QStringList ids;
+        for (const SongEntity& song : songs)
+            ids << song.id;
+        return ids;
+    }
+    QList<std::pair<ToastKind, QString>> toasts() const
+    {
+        QList<std::pair<ToastKind, QString>> shown;
+        const ToastCenter& center = ToastCenter::instance();
+        for (int row = 0; row < center.count(); ++row)
+            shown.append({center.kindAt(row), center.messageAt(row)});
+        return shown;
+    }
+
+    TempAppDirs dirs;
+    LibraryDatabase database;
+    FakeSubsonicLibraryServer server;
+    ServerRegistry registry;
+    TestServerRecords records;
+};
+
+} // namespace vantelo::test
