@@ -3,6 +3,7 @@
 #include "app/context/AppContext.h"
 #include "core/settings/CustomApiConfig.h"
 #include "server/http/CustomApiExchange.h"
+#include "server/registry/ServerKinds.h"
 #include "server/registry/ServerRegistry.h"
 
 #include "app/settings/SettingsLoader.h"
@@ -23,11 +24,6 @@
 #include "server/http/CustomApiCapture.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/registry/MusicServerStartup.h"
-#include "server/emby_jellyfin/MediaBrowserApi.h"
-#include "server/audio_station/AudioStationApi.h"
-#include "server/navidrome/NavidromeApi.h"
-#include "server/plex/PlexApi.h"
-#include "server/subsonic/SubsonicApi.h"
 #include "store/cache/StorageFolders.h"
 #include "store/db/LibraryDatabase.h"
 
@@ -111,12 +107,7 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
 void DefaultStartupSteps::setUpServerApi()
 {
     // The clients of the kinds come first: attaching the device record makes them.
-    registerSubsonicApi();
-    registerNavidromeApi();
-    registerEmbyApi();
-    registerJellyfinApi();
-    registerPlexApi();
-    registerAudioStationApi();
+    registerServerApis();
     setUpMusicServerApi(m_application.context().servers());
 }
 

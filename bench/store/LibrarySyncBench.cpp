@@ -7,6 +7,7 @@
 #include "server/http/PlexAccountService.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/plex/PlexApi.h"
+#include "server/registry/ServerKinds.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "store/db/LibraryDatabase.h"
@@ -141,11 +142,7 @@ struct SyncSetup {
                        const QUrl& accountUrl = {})
     {
         dataFetchSettingsHolder().set(DataFetchSettings{});
-        registerSubsonicApi();
-        registerNavidromeApi();
-        registerJellyfinApi();
-        registerPlexApi();
-        registerAudioStationApi();
+        registerServerApis();
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         ServerCredentials user;
         user.username = QStringLiteral("alice");

@@ -5,6 +5,7 @@
 #include "server/audio_station/AudioStationApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/navidrome/NavidromeApi.h"
+#include "server/registry/ServerKinds.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/subsonic/SubsonicApi.h"
 #include "store/db/LibraryDatabase.h"
@@ -34,11 +35,7 @@ protected:
     {
         awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
         dataFetchSettingsHolder().set(DataFetchSettings{});
-        registerSubsonicApi();
-        registerNavidromeApi();
-        registerEmbyApi();
-        registerJellyfinApi();
-        registerAudioStationApi();
+        registerServerApis();
         const ServerCredentials user = aliceCredentials();
         server.addUser(user.username, user.password);
         records = makeTestServer(m_kind, QUrl(server.hostUrl()), user);
