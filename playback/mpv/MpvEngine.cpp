@@ -231,26 +231,6 @@ void MpvEngine::setProperty(const QString& name, const QString& value)
     mpv_set_property_async(m_handle, 0, name.toUtf8().constData(), MPV_FORMAT_STRING, &data);
 }
 
-void MpvEngine::setHttpHeaderFields(const QList<QByteArray>& fields)
-{
-    if (!m_handle)
-        return;
-    std::vector<QByteArray> texts(fields.begin(), fields.end());
-    std::vector<mpv_node> values(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        values[i].format = MPV_FORMAT_STRING;
-        values[i].u.string = texts[i].data();
-    }
-    mpv_node_list list{};
-    list.num = int(values.size());
-    list.values = values.data();
-    mpv_node node{};
-    node.format = MPV_FORMAT_NODE_ARRAY;
-    node.u.list = &list;
-    // Synchronous: the next open must already send them.
-    mpv_set_property(m_handle, "http-header-fields", MPV_FORMAT_NODE, &node);
-}
-
 void MpvEngine::setFlag(const char* name, bool value)
 {
     if (!m_handle)

@@ -59,11 +59,6 @@ public:
     // Any engine property by its text value ("ao", "audio-format", "replaygain", ...).
     // An engine created with an "ao" option (headless runs) keeps that output.
     void setProperty(const QString& name, const QString& value);
-    // Header lines ("Name: value") every later HTTP open sends: the
-    // server's stream headers, for addresses that carry no credentials. Set
-    // as a list, since the engine splits a text form at commas, which the
-    // MediaBrowser authorization value holds.
-    void setHttpHeaderFields(const QList<QByteArray>& fields);
 
     bool playing() const { return !m_paused && m_started; }
     bool paused() const { return m_paused; }

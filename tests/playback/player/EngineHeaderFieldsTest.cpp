@@ -22,9 +22,9 @@ protected:
         });
     }
     // Whether the engine played the stream to its end.
-    bool plays(MpvEngine& engine)
+    bool plays(MpvEngine& engine, const QList<QByteArray>& headerFields = {})
     {
-        engine.open(server.url(QStringLiteral("/stream")), true);
+        engine.open(server.url(QStringLiteral("/stream")), true, std::nullopt, headerFields);
         return waitUntil([&] { return engine.completed() || failed; }, 20000) && engine.completed();
     }
 
@@ -43,8 +43,7 @@ TEST_F(EngineHeaderFields, HeaderValuesWithCommasReachTheServerWhole)
     EXPECT_FALSE(plays(engine)) << "no header, no stream";
 
     failed = false;
-    engine.setHttpHeaderFields({QByteArray("authorization: ") + kAuthorization});
-    EXPECT_TRUE(plays(engine));
+    EXPECT_TRUE(plays(engine, {QByteArray("authorization: ") + kAuthorization}));
     EXPECT_EQ(server.requests().last().header("authorization"), QByteArray(kAuthorization));
 }
 
