@@ -7,8 +7,10 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 using namespace vantelo;
 
@@ -125,6 +127,100 @@ void BM_BarePreparedInsertLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * songs.size());
 }
 BENCHMARK(BM_BarePreparedInsertLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+
+// The floor of the save: the same rows, their values already in SQLite's own
+// form (UTF-8 texts), through SQLite's interface alone: one prepared insert
+// per table, one transaction, on the database thread's connection.
+struct CValue {
+    enum class Kind { null, integer, real, text } kind = Kind::null;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray text;
+};
+
+std::vector<CValue> cValues(const QVariantList& values)
+{
+    std::vector<CValue> row;
+    for (const QVariant& value : values) {
+        CValue c;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType: break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            c.kind = CValue::Kind::integer;
+            c.integer = value.toLongLong();
+            break;
+        case QMetaType::Double:
+            c.kind = CValue::Kind::real;
+            c.real = value.toDouble();
+            break;
+        default:
+            c.kind = CValue::Kind::text;
+            c.text = value.toString().toUtf8();
+        }
+        row.push_back(std::move(c));
+    }
+    return row;
+}
+
+void stepRow(sqlite3_stmt* statement, const std::vector<CValue>& row)
+{
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const int at = int(i) + 1;
+        const CValue& v = row[i];
+        switch (v.kind) {
+        case CValue::Kind::null: sqlite3_bind_null(statement, at); break;
+        case CValue::Kind::integer: sqlite3_bind_int64(statement, at, v.integer); break;
+        case CValue::Kind::real: sqlite3_bind_double(statement, at, v.real); break;
+        case CValue::Kind::text:
+            sqlite3_bind_text(statement, at, v.text.constData(), int(v.text.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE)
+        std::abort();
+    sqlite3_reset(statement);
+}
+
+void BM_SqliteCInsertLoop(benchmark::State& state)
+{
+    const QList<SongEntity>& songs = songs100k();
+    std::vector<std::vector<CValue>> songRows;
+    std::vector<std::vector<CValue>> localRows;
+    for (const SongEntity& song : songs) {
+        songRows.push_back(cValues(songToRow(song).values));
+        localRows.push_back(cValues(localSongToRow(*song.localSong).values));
+    }
+    const QByteArray songInsert =
+        insertStatement(QStringLiteral("song"), songToRow(songs.first()).columns, ConflictRule::replace).toUtf8();
+    const QByteArray localInsert =
+        insertStatement(QStringLiteral("local_song"), localSongTableColumns(), ConflictRule::replace).toUtf8();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir folder;
+        LibraryDatabase database;
+        QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("c.db"))));
+        state.ResumeTiming();
+        QCoro::waitFor(database.run([&](QSqlDatabase& db) {
+            sqlite3* connection = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+            sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
+            sqlite3_stmt* insertSong = nullptr;
+            sqlite3_stmt* insertLocal = nullptr;
+            sqlite3_prepare_v2(connection, songInsert.constData(), -1, &insertSong, nullptr);
+            sqlite3_prepare_v2(connection, localInsert.constData(), -1, &insertLocal, nullptr);
+            for (std::size_t i = 0; i < songRows.size(); ++i) {
+                stepRow(insertSong, songRows[i]);
+                stepRow(insertLocal, localRows[i]);
+            }
+            sqlite3_finalize(insertSong);
+            sqlite3_finalize(insertLocal);
+            sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+        }));
+    }
+    state.SetItemsProcessed(state.iterations() * songs.size());
+}
+BENCHMARK(BM_SqliteCInsertLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
 
 void BM_FilteredSortedPage(benchmark::State& state)
 {

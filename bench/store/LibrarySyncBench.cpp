@@ -332,6 +332,71 @@ void BM_LibrarySyncSongWrites(benchmark::State& state)
     state.counters["longest_stall_ms"] = stall;
 }
 
+// A 10,000-song library (100 artists, 10 albums each, 10 songs per album) on
+// a server that takes the password form only, tells no song count and
+// answers every album request 4 ms late (real time). The floor is the same
+// songs through the listing pages alone, without a database, in the same run.
+// The fake answers on the main loop here (its delays run on the application
+// clock), for the floor and the run alike.
+const test::FakeSubsonicLibrary& mediumLibrary()
+{
+    static const test::FakeSubsonicLibrary library = test::FakeSubsonicLibrary::generated(100, 10, 10);
+    return library;
+}
+
+void passwordOnly(test::FakeSubsonicLibraryServer& server, bool listsLibrary)
+{
+    server.quirks() = test::FakeSubsonicQuirks::passwordOnlyServer();
+    server.quirks().replyDelayMs[QStringLiteral("getAlbum")] = 4;
+    server.quirks().replyDelayMs[QStringLiteral("getAlbumList2")] = 4;
+    if (!listsLibrary) {
+        server.quirks().rejectsEmptySearchQuery = true;
+        server.quirks().quotesQueryIsLiteral = true;
+    }
+}
+
+//   LibrarySync/PasswordOnly/listing    the server lists its library (ratio to the floor: goal 1.3)
+//   LibrarySync/PasswordOnly/albums     it does not: album by album, four requests at once
+void BM_LibrarySyncPasswordOnly(benchmark::State& state)
+{
+    const bool listsLibrary = state.range(0) == 1;
+    test::FakeSubsonicLibraryServer server(mediumLibrary());
+    server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    passwordOnly(server, listsLibrary);
+    test::FakeSubsonicLibraryServer floorServer(mediumLibrary());
+    floorServer.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    passwordOnly(floorServer, true);
+    double floorSeconds = 0;
+    double syncSeconds = 0;
+    double stall = 0;
+    qint64 songs = 0;
+    for (auto _ : state) {
+        {
+            SyncSetup setup(floorServer.hostUrl());
+            QElapsedTimer clock;
+            clock.start();
+            QCoro::waitFor(listSongPages(setup.client()));
+            floorSeconds = double(clock.nsecsElapsed()) / 1e9;
+        }
+        SyncSetup setup(server.hostUrl());
+        ServerSyncRunner runner(setup.registry, setup.database);
+        QElapsedTimer clock;
+        clock.start();
+        {
+            StallProbe probe;
+            QCoro::waitFor(runner.startServerDataSync([](BackgroundTaskEvent) {}, false, nullptr));
+            stall = std::max(stall, probe.longestMs());
+        }
+        syncSeconds = double(clock.nsecsElapsed()) / 1e9;
+        songs = setup.count(QStringLiteral("song"));
+    }
+    state.counters["songs"] = double(songs);
+    state.counters["floor_s"] = floorSeconds;
+    state.counters["sync_s"] = syncSeconds;
+    state.counters["ratio_to_floor"] = floorSeconds > 0 ? syncSeconds / floorSeconds : 0;
+    state.counters["longest_stall_ms"] = stall;
+}
+
 } // namespace library_sync_bench
 
 using namespace library_sync_bench;
@@ -364,3 +429,11 @@ BENCHMARK(BM_LibrarySyncFull<AudioStationServerThread, MusicServerType::audioSta
 BENCHMARK(BM_LibrarySyncSongPages)->Name("LibrarySync/SongPages")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LibrarySyncRawPages)->Name("LibrarySync/RawPages")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LibrarySyncSongWrites)->Name("LibrarySync/SongWrites")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LibrarySyncPasswordOnly)
+    ->Name("LibrarySync/PasswordOnly")
+    ->ArgName("listing")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
