@@ -9,7 +9,7 @@
 #include "store/db/ArtistQueries.h"
 #include "store/db/SongQueries.h"
 #include "store/db/WhereClause.h"
-#include "store/sync/PagedListing.h"
+#include "library/lists/PageWalk.h"
 
 #include <algorithm>
 
@@ -17,7 +17,6 @@ namespace vantelo {
 
 namespace {
 
-constexpr int kSongsPerServerPage = 250;
 constexpr int kArtistsPerServerPage = 500;
 
 // The server-side form of the filters shared by songs, albums and artists.
@@ -80,30 +79,6 @@ SongsQuery songsQueryOf(const ServerFilters& filters, const QList<SortType>& sor
     query.rating = filters.rating;
     query.suffix = filters.suffix;
     return query;
-}
-
-// Every page of a server listing from page 1, while the pages say more
-// follow and do not repeat; `keep` picks what to collect and says when enough is.
-template<typename T, typename Fetch, typename Keep>
-QCoro::Task<PagedResult<T>> walkPages(Fetch fetch, Keep keep)
-{
-    ListingWalk walk;
-    PagedResult<T> collected;
-    for (int page = 1;; ++page) {
-        PagedResult<T> answer = co_await fetch(page);
-        collected.total = answer.total;
-        collected.page = answer.page;
-        collected.pageSize = answer.pageSize;
-        // A page that repeats the one before it is the server looping: it is dropped.
-        const ListingWalk::Step step = walk.take(answer);
-        if (step == ListingWalk::Step::cut)
-            break;
-        const bool enough = keep(collected.items, answer.items);
-        const bool shortPage = answer.items.size() + answer.unreadable < answer.pageSize;
-        if (step != ListingWalk::Step::more || enough || shortPage)
-            break;
-    }
-    co_return collected;
 }
 
 QCoro::Task<PagedResult<Song>> fetchServerSongs(MusicServerApi& client, const ListFilters& filters,
@@ -210,8 +185,10 @@ QCoro::Task<PagedResult<AlbumEntity>> albumsExt(MusicServerApi& client, LibraryD
         const QString serverId = client.config().id();
         const std::optional<QString> section = client.config().selectedSectionKey;
         PagedResult<AlbumEntity> played;
-        played.items = recent ? co_await albums.queryRecentlyPlayedAlbums(serverId, section)
-                              : co_await albums.queryMostPlayedAlbums(serverId, section);
+        if (recent)
+            played.items = co_await albums.queryRecentlyPlayedAlbums(serverId, section);
+        else
+            played.items = co_await albums.queryMostPlayedAlbums(serverId, section);
         played.total = played.items.size();
         played.page = 1;
         played.pageSize = played.items.size();

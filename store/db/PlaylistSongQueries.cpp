@@ -59,7 +59,7 @@ QCoro::Task<> PlaylistSongQueries::replaceEntriesFrom(const QString& playlistKey
         SqlTransaction transaction(db);
         SqlStatement(db, QStringLiteral("DELETE FROM song_list_relation WHERE song_list_id = ? AND list_index >= ?"))
             .exec({playlistKey, fromIndex});
-        insertAll(db, QStringLiteral("song_list_relation"), entries, songListRelationToRow, ConflictRule::replace);
+        insertEach(db, QStringLiteral("song_list_relation"), entries, songListRelationToRow, ConflictRule::replace);
         transaction.commit();
     });
 }

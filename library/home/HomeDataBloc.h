@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/bloc/Bloc.h"
+#include "model/records/Album.h"
+#include "model/records/Song.h"
+#include "store/db/PlaylistEntity.h"
+
+#include <QList>
+#include <optional>
+#include <variant>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class ServerRegistry;
+
+struct LoadHomeDataEvent {
+    bool loadPlaylist = false;
+    bool loadRecommend = false;
+    bool resetRecommendDate = false;
+    bool checkAndLoadRecommend = false;
+    QString toString() const;
+};
+
+// A section's news; a field left none is unchanged.
+struct UpdateHomeDataEvent {
+    std::optional<QList<PlaylistEntity>> playlists;
+    std::optional<bool> loadingRecentAdded;
+    std::optional<bool> loadingRecommend;
+    std::optional<bool> loadingRecentPlayed;
+    std::optional<bool> loadingOftenPlayed;
+    std::optional<bool> loadingRandomAlbums;
+    std::optional<QList<SongEntity>> recommendSongs;
+    std::optional<QList<AlbumEntity>> recentAddedAlbums;
+    std::optional<QList<SongEntity>> recentPlayedSongs;
+    std::optional<QList<AlbumEntity>> recentPlayedAlbums;
+    std::optional<QList<SongEntity>> oftenPlayedSongs;
+    std::optional<QList<AlbumEntity>> oftenPlayedAlbums;
+    std::optional<QList<AlbumEntity>> randomAlbums;
+    QString toString() const;
+};
+
+struct DeletePlaylistEvent {
+    QString playlistId;
+    QString toString() const;
+};
+
+struct ClearHomeDataEvent {
+    QString toString() const { return QStringLiteral("ClearHomeDataEvent"); }
+};
+
+using HomeDataEvent = std::variant<LoadHomeDataEvent, UpdateHomeDataEvent, DeletePlaylistEvent, ClearHomeDataEvent>;
+
+// What the home page shows. `updateId` is new for every published state
+// (empty in the initial one), so two states never compare equal.
+struct HomeDataState {
+    QList<PlaylistEntity> playlists;
+    bool loadingRecentAdded = false;
+    bool loadingRecommend = false;
+    bool loadingRecentPlayed = false;
+    bool loadingOftenPlayed = false;
+    bool loadingRandomAlbums = false;
+    QList<SongEntity> recommendSongs;
+    std::optional<QList<AlbumEntity>> recentAddedAlbums;
+    std::optional<QList<SongEntity>> recentPlayedSongs;
+    std::optional<QList<AlbumEntity>> recentPlayedAlbums;
+    std::optional<QList<SongEntity>> oftenPlayedSongs;
+    std::optional<QList<AlbumEntity>> oftenPlayedAlbums;
+    std::optional<QList<AlbumEntity>> randomAlbums;
+    QString updateId;
+
+    bool anyLoading() const;
+    QString toString() const;
+    bool operator==(const HomeDataState&) const = default;
+};
+
+// The home page's data: the current server's playlists, the daily
+// recommendation, recently added, recently and often played, random albums.
+// Each section has its own loader, which marks it loading and then delivers
+// it (its flag cleared on every path, failures included) through
+// UpdateHomeDataEvent, so the sections never overwrite each other. Also
+// deletes a playlist on request. `servers` and `database` outlive the holder.
+class HomeDataBloc : public Bloc<HomeDataEvent, HomeDataState> {
+    Q_OBJECT
+public:
+    HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& database, QObject* parent = nullptr);
+
+private:
+    void onLoad(const LoadHomeDataEvent& event);
+    QCoro::Task<> onDeletePlaylist(const DeletePlaylistEvent& event);
+
+    QCoro::Task<> loadHomePlaylists();
+    QCoro::Task<> loadHomeDailyRecommendation();
+    QCoro::Task<> loadRecentlyAddedAlbums();
+    QCoro::Task<> loadPlayedSection(bool recent);
+    QCoro::Task<> loadRandomAlbums();
+    // Starts a loader without waiting for it; its failure is logged.
+    void start(QCoro::Task<> loader, const char* name);
+
+    const ServerRegistry& m_servers;
+    LibraryDatabase& m_database;
+};
+
+} // namespace vantelo

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/lists/PagedResult.h"
+#include "model/records/Song.h"
+
+#include <QCoroTask>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class MusicServerApi;
+
+// A new recommendation list id ("yyyy-MM-dd", a blank and 9 random letters
+// or digits, today by the clock) saved in "data_fetch_settings": always with
+// `force`, else only when the saved id is not of today. Answers the id in force.
+QString renewSuggestionListId(bool force);
+
+// The recommendation list `listId`: the songs marked with it (of the
+// client's server and library) when there are at least `size` of them and
+// `force` is not set; otherwise the server's earlier marks are cleared, `size`
+// random songs no longer than `maxDurationSeconds` are picked (songsExt) and
+// marked, and the marked songs are read again. Fewer than `size` songs give
+// an empty list. One page: total = the number of songs, page size = `size`.
+QCoro::Task<PagedResult<SongEntity>> dailyRecommendation(MusicServerApi& client, LibraryDatabase& database,
+                                                         qint64 maxDurationSeconds, int size, QString listId,
+                                                         bool force = false);
+
+} // namespace vantelo

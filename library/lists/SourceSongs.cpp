@@ -1,0 +1,183 @@
+#include "library/lists/SourceSongs.h"
+
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SortTypeSettings.h"
+#include "core/text/Toasts.h"
+#include "library/lists/DailyRecommendation.h"
+#include "library/lists/ListRequests.h"
+#include "library/playlists/PlaylistSongs.h"
+#include "playback/service/PlayQueueBuilder.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+#include "store/db/SongQueries.h"
+
+#include <algorithm>
+
+namespace vantelo {
+
+namespace {
+
+constexpr int kShuffleLimit = 500;
+
+// How many songs "play all" reads again; 0: all of them.
+int playAllLimit(const SongListSource& source, PlayMode playMode)
+{
+    if (playMode == PlayMode::shuffle)
+        return kShuffleLimit;
+    static const QStringList unlimited{QStringLiteral("local_music"), QStringLiteral("starred_music"),
+                                       QStringLiteral("album"),       QStringLiteral("artist_song"),
+                                       QStringLiteral("suggest"),     QStringLiteral("search"),
+                                       QStringLiteral("radio")};
+    const QString& type = source.pageInfo.type;
+    if (unlimited.contains(type))
+        return 0;
+    if (type == QLatin1String("song_list"))
+        return source.hasRules ? kShuffleLimit : 0;
+    return kShuffleLimit;
+}
+
+struct SongListQuery {
+    SortType sort;
+    ListFilters filters;
+    bool forceRemote = false;
+};
+
+// The songsExt lists: their sort and filters by source key.
+std::optional<SongListQuery> songListQueryOf(const SongListSource& source)
+{
+    const SortTypeSettings& sorts = sortTypeSettings();
+    const QString& type = source.pageInfo.type;
+    const QString& id = source.pageInfo.id;
+    if (type == QLatin1String("artist_song"))
+        return SongListQuery{SortType::ratingDesc, {ListFilter{FilterType::artist, id}}};
+    if (type == QLatin1String("all_music"))
+        return SongListQuery{sorts.allSongSortType, {}};
+    if (type == QLatin1String("starred_music"))
+        return SongListQuery{sorts.starredSongSortType, {ListFilter{FilterType::favorite, true}}};
+    if (type == QLatin1String("album"))
+        return SongListQuery{sorts.albumSongSortType,
+                             {ListFilter{FilterType::album, id}, ListFilter{FilterType::albumName, source.pageInfo.title}}};
+    if (type == QLatin1String("genre"))
+        return SongListQuery{sorts.genreSortType, {ListFilter{FilterType::genre, id}}, true};
+    return std::nullopt;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const ServerRegistry& servers,
+                                                                    LibraryDatabase& database,
+                                                                    SongListSource& source,
+                                                                    std::optional<qint64> page,
+                                                                    std::optional<int> pageSize, bool shuffle)
+{
+    const ServerConfigPtr record = currentServerRecord(servers);
+    MusicServerApi* client = record ? record->api() : nullptr;
+    if (!client)
+        co_return std::nullopt;
+    QList<SortType> sorts;
+    if (shuffle)
+        sorts.append(SortType::random);
+    ListFilters filters;
+    if (!source.keyword.trimmed().isEmpty())
+        filters.append(ListFilter{FilterType::keyword, source.keyword});
+    if (source.filter)
+        filters.append(*source.filter);
+    const qint64 number = page.value_or(source.page);
+    const int size = pageSize.value_or(source.pageSize);
+    const QString& type = source.pageInfo.type;
+
+    if (type == QLatin1String("suggest")) {
+        PagedResult<SongEntity> recommended = co_await dailyRecommendation(
+            *client, database, qint64(playerSettings().longAudioMinDuration) * 60, dataFetchSettings().suggestionSize,
+            dataFetchSettings().suggestionListId);
+        co_return recommended;
+    }
+    if (type == QLatin1String("song_list")) {
+        sorts.append(sortTypeSettings().songListSongSortType);
+        PagedResult<SongEntity> songs = co_await songsInPlaylist(*client, database, source.pageInfo.id,
+                                                                 source.pageInfo.title, size, sorts, number);
+        co_return songs;
+    }
+    const std::optional<SongListQuery> query = songListQueryOf(source);
+    if (!query)
+        co_return std::nullopt;
+    if (query->forceRemote)
+        source.forceRemote = true;
+    SongsRequest request;
+    request.count = size;
+    request.page = number;
+    request.filters = filters + query->filters;
+    request.sorts = sorts;
+    request.sorts.append(query->sort);
+    request.forceRemote = source.forceRemote;
+    PagedResult<SongEntity> songs = co_await songsExt(*client, database, std::move(request));
+    SongQueries queries(database);
+    songs.items = co_await queries.attachLocalStates(std::move(songs.items));
+    source.forceRemote = false;
+    co_return songs;
+}
+
+QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const ServerRegistry& servers,
+                                                                      LibraryDatabase& database,
+                                                                      SongListSource& source)
+{
+    const QString& type = source.pageInfo.type;
+    if (type == QLatin1String("suggest")) {
+        const ServerConfigPtr record = currentServerRecord(servers);
+        MusicServerApi* client = record ? record->api() : nullptr;
+        if (!client)
+            co_return std::nullopt;
+        const QString listId = renewSuggestionListId(true);
+        PagedResult<SongEntity> picked =
+            co_await dailyRecommendation(*client, database, qint64(playerSettings().longAudioMinDuration) * 60,
+                                         dataFetchSettings().suggestionSize, listId, true);
+        source.total = picked.total.value_or(picked.items.size());
+        co_return picked;
+    }
+    if (type != QLatin1String("song_list") && type != QLatin1String("starred_music"))
+        co_return std::nullopt;
+    source.page = 1;
+    std::optional<PagedResult<SongEntity>> first = co_await loadSourceSongs(servers, database, source);
+    if (first) {
+        source.total = first->total.value_or(first->items.size());
+        source.hasMore = first->items.size() >= source.pageSize;
+    }
+    co_return first;
+}
+
+QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers, LibraryDatabase& database,
+                                                         QList<SongEntity> loaded, SongListSource& source,
+                                                         bool loadAll, std::optional<int> index, PlayMode playMode)
+{
+    if (loaded.isEmpty() && !loadAll)
+        co_return std::nullopt;
+    const LoadingGuard loading = showLoading();
+    const std::optional<SongEntity> tapped =
+        index && *index >= 0 && *index < loaded.size() ? std::optional<SongEntity>(loaded.at(*index)) : std::nullopt;
+    QList<SongEntity> songs = loaded;
+    if (loadAll) {
+        const int limit = playAllLimit(source, playMode);
+        std::optional<PagedResult<SongEntity>> all =
+            co_await loadSourceSongs(servers, database, source, 1, limit, playMode == PlayMode::shuffle);
+        if (all && !all->items.isEmpty())
+            songs = std::move(all->items);
+    }
+    int start = index.value_or(0);
+    if (tapped) {
+        auto found = std::find_if(songs.cbegin(), songs.cend(),
+                                  [&](const SongEntity& song) { return song.rowId == tapped->rowId; });
+        if (found == songs.cend()) {
+            songs.prepend(*tapped);
+            found = songs.cbegin();
+        }
+        start = int(found - songs.cbegin());
+    }
+    if (songs.isEmpty())
+        co_return std::nullopt;
+    std::optional<PlayQueue> queue = co_await buildPlayQueue(database, songs, source.pageInfo, playMode, start);
+    co_return queue;
+}
+
+} // namespace vantelo

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/settings/PlayMode.h"
+#include "library/lists/SongListSource.h"
+#include "model/lists/PagedResult.h"
+#include "model/records/Song.h"
+#include "playback/queue/PlayQueue.h"
+
+#include <QCoroTask>
+#include <optional>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class ServerRegistry;
+
+// One page of a song list by its source key ("suggest", "song_list",
+// "artist_song", "all_music", "starred_music", "album", "genre"), with the
+// list's keyword and filter and the sort order saved for the list; random
+// first with `shuffle`. Every song comes with its local state. A genre list
+// asks the server once (its `forceRemote`, cleared afterwards). None for a
+// key without a query here and without a current server.
+QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const ServerRegistry& servers,
+                                                                    LibraryDatabase& database,
+                                                                    SongListSource& source,
+                                                                    std::optional<qint64> page = std::nullopt,
+                                                                    std::optional<int> pageSize = std::nullopt,
+                                                                    bool shuffle = false);
+
+// The refresh action of a song list: the recommendation ("suggest") gets a
+// new list id and a new pick; a playlist and the favourites are read again
+// from their first page. Answers the list's new first page (none for other
+// sources, which only redraw).
+QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const ServerRegistry& servers,
+                                                                      LibraryDatabase& database,
+                                                                      SongListSource& source);
+
+// The play action of a song list: the queue of the page's loaded songs, or
+// with `loadAll` of the whole list read again (at most 500 songs in random
+// order for shuffle; every song of local, favourite, album, artist,
+// recommendation, search and radio lists and of plain playlists; at most 500
+// of other lists and of playlists with rules), under the loading overlay.
+// The tapped song (`index` into the loaded songs) is kept first when the
+// reload lost it and the queue starts on it; then the play service's queue
+// rules apply (long audio, missing songs, local state). None when there is
+// nothing to play.
+QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers, LibraryDatabase& database,
+                                                         QList<SongEntity> loaded, SongListSource& source,
+                                                         bool loadAll, std::optional<int> index, PlayMode playMode);
+
+} // namespace vantelo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/records/Song.h"
+
+#include <QCoroTask>
+#include <functional>
+#include <optional>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class PlaylistDialogs;
+class ServerRegistry;
+
+// Imports an M3U or text playlist file into a new playlist of the current
+// server (named as the file says, else after the file) or, with
+// `playlistId`, into that playlist. The user first confirms that the library
+// is synchronised; the file's entries are matched against the local copy
+// (path, else title and artist) and the matches added. `playlistsChanged`
+// runs after a successful import (the home page reloads its playlists).
+// Every ending shows its toast; the loading overlay is closed on all of them.
+QCoro::Task<> importPlaylistFile(const ServerRegistry& servers, LibraryDatabase& database, PlaylistDialogs& dialogs,
+                                 std::function<void()> playlistsChanged,
+                                 std::optional<QString> playlistId = std::nullopt);
+
+// Exports songs as a playlist file: the user picks the format and the path;
+// only that path is written, and only once the whole file is ready.
+QCoro::Task<> exportPlaylist(PlaylistDialogs& dialogs, QString playlistName, QList<Song> songs);
+
+} // namespace vantelo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/settings/SortType.h"
+#include "model/lists/PagedResult.h"
+#include "model/records/Song.h"
+#include "store/db/PlaylistEntity.h"
+
+#include <QCoroTask>
+#include <QStringList>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class MusicServerApi;
+class ServerRegistry;
+
+// The playlist's row key on the client's server (its rows and entries are
+// stored under it; the server knows the playlist by its item id).
+QString playlistKeyOf(const MusicServerApi& client, const QString& playlistId);
+
+// The songs of a playlist, always read from the server (while a line is
+// chosen): one page of `count`, or every page of 250 for a count of 0 or
+// less. The songs are stored with their local state, and the entries of the
+// songs that have an entry id replace the stored entries from the page's
+// first position on (page p of size s starts at (p - 1) * s; a whole read
+// replaces them all). The sort is random when the list holds it, else its
+// first order (the list must not be empty). A server failure is logged
+// ("songsInPlaylist error: ") and answered from the stored entries.
+QCoro::Task<PagedResult<SongEntity>> songsInPlaylist(MusicServerApi& client, LibraryDatabase& database,
+                                                     QString playlistId, QString playlistName, int count,
+                                                     QList<SortType> sorts, qint64 page = 1);
+
+// The stored page of a playlist's songs (see PlaylistSongQueries).
+QCoro::Task<PagedResult<SongEntity>> localPlaylistSongsPage(MusicServerApi& client, LibraryDatabase& database,
+                                                            QString playlistId, int count, qint64 page,
+                                                            SortType sort);
+
+// Every playlist of the server: read from the server (while a line is
+// chosen), replacing the stored ones of the server and library; on a failure
+// ("playlistsExt error: ") the stored ones. With the user's order attached,
+// in the playlist order.
+QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryDatabase& database);
+
+// Adds songs to a playlist of the current server under the loading overlay,
+// leaving out those already in it when `skipDuplicates`; "Added successfully"
+// and the playlist re-read, or "Add failed" (also when the request throws).
+// Without a current server: "Not connected to the music service". True when added.
+QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, QStringList songIds,
+                                     QString playlistId, QString playlistName, bool skipDuplicates);
+
+// Re-reads an edited playlist (without a chosen line: its stored row, deleting
+// nothing); outside direct mode a stored song count of 0 is filled from the
+// playlist's entries; then announces the playlist as changed.
+QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, LibraryDatabase& database, QString playlistId);
+
+} // namespace vantelo

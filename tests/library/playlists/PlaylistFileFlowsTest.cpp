@@ -1,0 +1,171 @@
+#include "library/playlists/PlaylistFileFlows.h"
+
+#include "library/playlists/PlaylistDialogs.h"
+#include "library/playlists/PlaylistFiles.h"
+
+#include "tests/library/support/LibraryOpsFixture.h"
+
+#include <QFile>
+
+using namespace vantelo;
+
+namespace {
+
+// Answers each dialog as the test scripted it and records what was asked.
+class ScriptedDialogs : public PlaylistDialogs {
+public:
+    std::optional<bool> infoAnswer = true;
+    std::optional<ChosenFile> file;
+    std::optional<QString> savePath;
+    QStringList asked;
+
+    QCoro::Task<std::optional<bool>> askInfo(QString title, QString message, QString confirmText,
+                                             QString cancelText) override
+    {
+        asked << title + QLatin1Char('|') + confirmText + QLatin1Char('|') + cancelText;
+        (void)message;
+        const std::optional<bool> answer = infoAnswer;  // co_return moves from what it is given
+        co_return answer;
+    }
+    QCoro::Task<std::optional<ChosenFile>> openFile(QString title, QStringList extensions) override
+    {
+        asked << title + QLatin1Char('|') + extensions.join(QLatin1Char(','));
+        const std::optional<ChosenFile> answer = file;
+        co_return answer;
+    }
+    QCoro::Task<std::optional<QString>> saveFile(QString title, QString suggestedName, QStringList extensions) override
+    {
+        asked << title + QLatin1Char('|') + suggestedName + QLatin1Char('|') + extensions.join(QLatin1Char(','));
+        const std::optional<QString> answer = savePath;
+        co_return answer;
+    }
+};
+
+// The library of the server is synchronised: the same songs are stored locally.
+class PlaylistFileFlowsTest : public test::LibraryOpsFixture {
+protected:
+    PlaylistFileFlowsTest() : LibraryOpsFixture(library()) {}
+
+    static test::FakeSubsonicLibrary library()
+    {
+        test::FakeSubsonicLibrary library;
+        library.addArtist(QStringLiteral("ar1"), QStringLiteral("AC-DC"));
+        library.addAlbum(QStringLiteral("al1"), QStringLiteral("Live"), QStringLiteral("ar1"));
+        library.addSong(QStringLiteral("s1"), QStringLiteral("Thunder - Live, 1991"), QStringLiteral("al1"));
+        library.addSong(QStringLiteral("s2"), QStringLiteral("Back"), QStringLiteral("al1"));
+        library.addPlaylist(QStringLiteral("old1"), QStringLiteral("Old"), {});
+        return library;
+    }
+    void SetUp() override
+    {
+        LibraryOpsFixture::SetUp();
+        SongEntity thunder = storedSong(QStringLiteral("s1"), QStringLiteral("Thunder - Live, 1991"));
+        thunder.artists = {QStringLiteral("AC-DC")};
+        thunder.path = QStringLiteral("AC-DC\\Live\\thunder.flac");
+        SongEntity back = storedSong(QStringLiteral("s2"), QStringLiteral("Back"));
+        back.artists = {QStringLiteral("AC-DC")};
+        store({thunder, back});
+        songs = {thunder, back};
+    }
+    void import(std::optional<QString> playlistId = std::nullopt)
+    {
+        test::awaitTask(importPlaylistFile(registry, database, dialogs, [this] { ++reloads; }, playlistId));
+    }
+    QList<std::pair<ToastKind, QString>> only(ToastKind kind, const char* text)
+    {
+        return {{kind, QString::fromUtf8(text)}};
+    }
+
+    ScriptedDialogs dialogs;
+    QList<Song> songs;
+    int reloads = 0;
+};
+
+TEST_F(PlaylistFileFlowsTest, OwnExportsReimportToTheSameSongs)
+{
+    for (const char* format : {"m3u8", "txt"}) {
+        ToastCenter::instance().clear();
+        dialogs.asked.clear();
+        dialogs.infoAnswer = QLatin1String(format) == QLatin1String("m3u8");
+        dialogs.savePath = QDir(dirs.root()).filePath(QStringLiteral("out.") + QLatin1String(format));
+        test::awaitTask(exportPlaylist(dialogs, QStringLiteral("Best/Of"), songs));
+        EXPECT_EQ(toasts(), only(ToastKind::success, "Export Success")) << format;
+        EXPECT_EQ(dialogs.asked.last(), QStringLiteral("Export Playlist|Best_Of.") + QLatin1String(format) + QLatin1Char('|')
+                                            + playlistFileExtensions(dialogs.infoAnswer == true ? PlaylistFileType::m3u8
+                                                                                                : PlaylistFileType::txt)
+                                                  .join(QLatin1Char(',')));
+
+        QFile written(*dialogs.savePath);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        dialogs.file = ChosenFile{QStringLiteral("out.") + QLatin1String(format), written.readAll()};
+        dialogs.infoAnswer = true;
+        ToastCenter::instance().clear();
+        import(QStringLiteral("old1"));
+        EXPECT_EQ(toasts(), only(ToastKind::success, "Import Success")) << format;
+        EXPECT_EQ(server.library().playlistEntries(QStringLiteral("old1")), (QStringList{QStringLiteral("s1"), QStringLiteral("s2")}))
+            << format;
+        server.library().playlist(QStringLiteral("old1"))->entries.clear();
+    }
+    EXPECT_EQ(reloads, 2);
+    EXPECT_FALSE(ToastCenter::instance().loadingVisible());
+}
+
+TEST_F(PlaylistFileFlowsTest, ANewPlaylistIsNamedByTheFileOrAfterIt)
+{
+    dialogs.file = ChosenFile{QStringLiteral("road trip.m3u"), "C:/other/x.mp3\r\nAC-DC\\Live\\thunder.flac\r\n"};
+    import();
+    EXPECT_EQ(toasts(), only(ToastKind::success, "Import Success"));
+    const test::FakeSubsonicPlaylist& created = server.library().playlists.last();
+    EXPECT_EQ(created.name, QStringLiteral("road trip"));
+    EXPECT_EQ(created.entries, QStringList{QStringLiteral("s1")});
+}
+
+TEST_F(PlaylistFileFlowsTest, EveryEndingShowsItsToastAndClosesTheOverlay)
+{
+    struct Case {
+        const char* name;
+        std::optional<bool> confirm;
+        std::optional<ChosenFile> file;
+        QList<std::pair<ToastKind, QString>> toasts;
+    };
+    const QList<Case> cases = {
+        {"declined", false, std::nullopt, {}},
+        {"no file", true, std::nullopt, only(ToastKind::info, "No file selected")},
+        {"unknown extension", true, ChosenFile{QStringLiteral("list.wpl"), "Back - AC-DC"},
+         only(ToastKind::info, "No song found")},
+        {"an empty file", true, ChosenFile{QStringLiteral("list.txt"), "\n\n"}, only(ToastKind::info, "No song found")},
+        {"#EXTINF without a comma", true, ChosenFile{QStringLiteral("list.m3u8"), "#EXTINF:200 Back"},
+         only(ToastKind::error, "Import Failed")},
+    };
+    for (const Case& c : cases) {
+        ToastCenter::instance().clear();
+        dialogs.infoAnswer = c.confirm;
+        dialogs.file = c.file;
+        import(QStringLiteral("old1"));
+        EXPECT_EQ(toasts(), c.toasts) << c.name;
+        EXPECT_FALSE(ToastCenter::instance().loadingVisible()) << c.name;
+    }
+    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(server.library().playlistEntries(QStringLiteral("old1")).isEmpty());
+}
+
+TEST_F(PlaylistFileFlowsTest, NoServerNoDialog)
+{
+    records.device->currentServerId = std::nullopt;
+    import();
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_EQ(toasts(), only(ToastKind::warning, "Not connected to the music service"));
+}
+
+TEST_F(PlaylistFileFlowsTest, CancelledExportWritesNothing)
+{
+    dialogs.infoAnswer = std::nullopt;
+    test::awaitTask(exportPlaylist(dialogs, QStringLiteral("Mix"), songs));
+    dialogs.infoAnswer = true;
+    dialogs.savePath = std::nullopt;
+    test::awaitTask(exportPlaylist(dialogs, QStringLiteral("Mix"), songs));
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(QDir(dirs.root()).entryList({QStringLiteral("Mix*")}, QDir::Files), QStringList{});
+}
+
+} // namespace
