@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nlohmann::json reply;
     try {
         reply = response.json();
-    } catch (const nlohmann::json::parse_error&) {
+    } catch (const nlohmann::json::exception&) {
+        // Not JSON, or a number beyond a double's range (out_of_range 406):
+        // the translators take both as a failed reply.
         return 0;
     }
     (void)baiduErrorCode(reply);

@@ -20,7 +20,8 @@ struct HttpResponse {
     bool isSuccess() const { return statusCode >= 200 && statusCode < 300; }
     QByteArray contentType() const { return headers.valueOr("content-type"); }
     // The body as JSON; a body that is no JSON, or is nested too deeply, throws
-    // nlohmann::json::parse_error.
+    // nlohmann::json::parse_error; a number beyond a double's range throws
+    // nlohmann::json::out_of_range.
     nlohmann::json json() const;
 };
 
