@@ -80,7 +80,7 @@ HttpRequest MediaBrowserApi::request(const QByteArray& method, const QString& pa
 
 QCoro::Task<HttpResponse> MediaBrowserApi::send(HttpRequest request)
 {
-    co_return co_await http().main->send(std::move(request));
+    co_return co_await guarded(http().main->send(std::move(request)));
 }
 
 QCoro::Task<HttpResponse> MediaBrowserApi::get(QString path, QueryItems query)
@@ -163,7 +163,7 @@ QCoro::Task<std::optional<AuthHeaders>> MediaBrowserApi::refreshToken()
     HttpRequest request = HttpRequest::post(QUrl(baseUrl() + QStringLiteral("Users/AuthenticateByName")),
                                             RequestBody::json(loginBodyFor(*credentials, serverType())));
     request.headers = authHeaders();
-    const HttpResponse reply = co_await http().retry->send(std::move(request));
+    const HttpResponse reply = co_await guarded(http().retry->send(std::move(request)));
     takeLogin(reply, false);
     AuthHeaders headers;
     const HttpHeaders renewed = authHeaders();

@@ -52,7 +52,7 @@ HttpRequest NavidromeApi::nativeRequest(const QByteArray& method, const QString&
 
 QCoro::Task<HttpResponse> NavidromeApi::sendNative(HttpRequest request)
 {
-    co_return co_await http().main->send(std::move(request));
+    co_return co_await guarded(http().main->send(std::move(request)));
 }
 
 QCoro::Task<HttpResponse> NavidromeApi::nativeGet(QString path, QueryItems query)
@@ -65,7 +65,7 @@ QCoro::Task<JsonReply> NavidromeApi::callSubsonic(QString method, QueryItems par
     HttpRequest request =
         HttpRequest::get(withQuery(QUrl(baseUrl() + QStringLiteral("rest/") + method), parameters + authQuery()));
     request.extras = requestExtra(config(), sessionRenewal());
-    const HttpResponse response = co_await http().main->send(std::move(request));
+    const HttpResponse response = co_await guarded(http().main->send(std::move(request)));
     co_return JsonReply(response.body);
 }
 
@@ -90,7 +90,7 @@ QCoro::Task<bool> NavidromeApi::attemptLogin()
     HttpRequest request = HttpRequest::post(QUrl(baseUrl() + QStringLiteral("auth/login")),
                                             RequestBody::json(loginBodyFor(*credentials, MusicServerType::navidrome)));
     request.extras.type = MusicServerType::navidrome;
-    const HttpResponse reply = co_await http().main->send(std::move(request));
+    const HttpResponse reply = co_await guarded(http().main->send(std::move(request)));
     if (reply.statusCode != 200)
         co_return false;
     takeToken(reply);
@@ -114,7 +114,11 @@ QCoro::Task<> NavidromeApi::chooseLineAfter(HttpError failure)
     if (!failure.isNetworkFailure() || config().hosts.size() <= 1)
         throw failure;
     setLineChosen(false);
-    if (!co_await choosePreferredLine(*this))
+    // Awaited into named locals: GCC 12 destroys temporaries of a co_await
+    // inside a condition twice.
+    QCoro::Task<std::optional<QString>> choice = choosePreferredLine(*this);
+    const std::optional<QString> line = co_await std::move(choice);
+    if (!line)
         throw failure;
     setLineChosen(true);
 }
@@ -144,7 +148,7 @@ QCoro::Task<std::optional<AuthHeaders>> NavidromeApi::refreshToken()
         co_return std::nullopt;
     HttpRequest request = HttpRequest::post(QUrl(baseUrl() + QStringLiteral("auth/login")),
                                             RequestBody::json(loginBodyFor(*credentials, MusicServerType::navidrome)));
-    const HttpResponse reply = co_await http().retry->send(std::move(request));
+    const HttpResponse reply = co_await guarded(http().retry->send(std::move(request)));
     takeToken(reply);
     co_return authHeadersOf(nativeHeaders());
 }
@@ -155,7 +159,7 @@ QCoro::Task<bool> NavidromeApi::ping(std::optional<QString> url)
         HttpRequest request = HttpRequest::get(QUrl(*url));
         request.headers = nativeHeaders();
         request.extras = requestExtra(config(), sessionRenewal());
-        co_await http().main->send(std::move(request));
+        co_await guarded(http().main->send(std::move(request)));
         co_return true;
     }
     const ServerCredentials* credentials = currentCredentials(config());
