@@ -157,8 +157,9 @@ QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& s
     const std::optional<SongEntity> tapped =
         index && *index >= 0 && *index < loaded.size() ? std::optional<SongEntity>(loaded.at(*index)) : std::nullopt;
     QList<SongEntity> songs = loaded;
+    int limit = 0;
     if (loadAll) {
-        const int limit = playAllLimit(source, playMode);
+        limit = playAllLimit(source, playMode);
         std::optional<PagedResult<SongEntity>> all =
             co_await loadSourceSongs(servers, database, source, 1, limit, playMode == PlayMode::shuffle);
         if (all && !all->items.isEmpty())
@@ -171,6 +172,9 @@ QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& s
         if (found == songs.cend()) {
             songs.prepend(*tapped);
             found = songs.cbegin();
+            // A random load may miss the tapped song; it takes the last place so the limit still holds.
+            if (limit > 0 && songs.size() > limit)
+                songs.resize(limit);
         }
         start = int(found - songs.cbegin());
     }

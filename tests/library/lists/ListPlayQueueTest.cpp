@@ -64,6 +64,15 @@ TEST_F(ListPlayQueueTest, ShufflingTheWholeListQueuesAtMost500Songs)
     ASSERT_TRUE(shuffled->currentSong());
     EXPECT_EQ(shuffled->currentSong()->itemId, QStringLiteral("s3"));
 
+    // A tapped song the random load cannot pick still leads the queue without going past the limit.
+    QList<SongEntity> page = all.mid(0, 100);
+    page.prepend(storedSong(QStringLiteral("elsewhere"), QStringLiteral("Not stored")));
+    const std::optional<PlayQueue> outside = play(page, true, 0, PlayMode::shuffle);
+    ASSERT_TRUE(outside.has_value());
+    EXPECT_EQ(outside->songs.size(), 500);
+    ASSERT_TRUE(outside->currentSong());
+    EXPECT_EQ(outside->currentSong()->itemId, QStringLiteral("elsewhere"));
+
     const std::optional<PlayQueue> everything = play(all.mid(0, 100), true, std::nullopt, PlayMode::all,
                                                      QStringLiteral("starred_music"));
     // Favourites are read without a limit: none of these is starred, so the loaded page stays.
