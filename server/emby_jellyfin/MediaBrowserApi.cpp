@@ -132,21 +132,9 @@ QCoro::Task<bool> MediaBrowserApi::login()
     } catch (const HttpError& error) {
         failure = error;
     }
-    QCoro::Task<> rechoice = chooseLineAfter(*failure);
+    QCoro::Task<> rechoice = chooseLineAfterFailure(*this, *failure);
     co_await std::move(rechoice);
     co_return co_await attemptLogin();
-}
-
-QCoro::Task<> MediaBrowserApi::chooseLineAfter(HttpError failure)
-{
-    if (!failure.isNetworkFailure() || config().hosts.size() <= 1)
-        throw failure;
-    setLineChosen(false);
-    QCoro::Task<std::optional<QString>> choice = choosePreferredLine(*this);
-    const std::optional<QString> line = co_await std::move(choice);
-    if (!line)
-        throw failure;
-    setLineChosen(true);
 }
 
 TokenRefresher MediaBrowserApi::tokenRefresher()
@@ -196,7 +184,7 @@ QCoro::Task<bool> MediaBrowserApi::ping(std::optional<QString> url)
     } catch (const HttpError& error) {
         failure = error;
     }
-    QCoro::Task<> rechoice = chooseLineAfter(*failure);
+    QCoro::Task<> rechoice = chooseLineAfterFailure(*this, *failure);
     co_await std::move(rechoice);
     co_return true;
 }

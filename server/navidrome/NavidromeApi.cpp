@@ -105,22 +105,9 @@ QCoro::Task<bool> NavidromeApi::login()
     } catch (const HttpError& error) {
         failure = error;
     }
-    co_await chooseLineAfter(*failure);
+    QCoro::Task<> rechoice = chooseLineAfterFailure(*this, *failure);
+    co_await std::move(rechoice);
     co_return co_await attemptLogin();
-}
-
-QCoro::Task<> NavidromeApi::chooseLineAfter(HttpError failure)
-{
-    if (!failure.isNetworkFailure() || config().hosts.size() <= 1)
-        throw failure;
-    setLineChosen(false);
-    // Awaited into named locals: GCC 12 destroys temporaries of a co_await
-    // inside a condition twice.
-    QCoro::Task<std::optional<QString>> choice = choosePreferredLine(*this);
-    const std::optional<QString> line = co_await std::move(choice);
-    if (!line)
-        throw failure;
-    setLineChosen(true);
 }
 
 namespace {
@@ -174,7 +161,8 @@ QCoro::Task<bool> NavidromeApi::ping(std::optional<QString> url)
     } catch (const HttpError& error) {
         failure = error;
     }
-    co_await chooseLineAfter(*failure);
+    QCoro::Task<> rechoice = chooseLineAfterFailure(*this, *failure);
+    co_await std::move(rechoice);
     co_return true;
 }
 

@@ -110,6 +110,20 @@ QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, 
     co_return client.baseUrl();
 }
 
+QCoro::Task<> chooseLineAfterFailure(MusicServerApi& client, HttpError failure)
+{
+    if (!failure.isNetworkFailure() || client.config().hosts.size() <= 1)
+        throw failure;
+    client.setLineChosen(false);
+    // Awaited into named locals: GCC 12 destroys temporaries of a co_await
+    // inside a condition twice.
+    QCoro::Task<std::optional<QString>> choice = choosePreferredLine(client);
+    const std::optional<QString> line = co_await std::move(choice);
+    if (!line)
+        throw failure;
+    client.setLineChosen(true);
+}
+
 QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client)
 {
     return choosePreferredLine(client, hostCheckOf(client));

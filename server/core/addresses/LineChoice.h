@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/core/addresses/AccessLineRace.h"
+#include "server/http/HttpError.h"
 #include "server/records/HostInfo.h"
 
 #include <QCoroTask>
@@ -31,6 +32,11 @@ bool plainRemoteLineInUse(const ServerConfig& config);
 QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client);
 // The same with another host check (`check` tests one address).
 QCoro::Task<std::optional<QString>> choosePreferredLine(MusicServerApi& client, AccessLineCheck check);
+
+// After a request of `client` failed with `failure`: a network failure on a
+// server with several addresses picks a line again; any other failure, or no
+// line answering, is thrown on.
+QCoro::Task<> chooseLineAfterFailure(MusicServerApi& client, HttpError failure);
 
 // The client kind's host check: GET the address followed by the kind's check
 // path, with its query, authentication headers and request extras (so a 401
