@@ -10,6 +10,7 @@
 #include "server/readers/ReplyJson.h"
 
 #include <QDateTime>
+#include <array>
 #include <chrono>
 
 namespace vantelo {
@@ -37,6 +38,11 @@ public:
     ~AudioStationApi() override;
 
     MusicServerType serverType() const override { return MusicServerType::audioStation; }
+    static constexpr std::array kOwnOperations{
+        ServerOperation::getFolder,
+        ServerOperation::setRating,
+    };
+    OwnOperations ownOperations() const override { return kOwnOperations; }
 
     // How long a login is trusted before the next ping logs in again.
     static constexpr std::chrono::seconds kSessionLifetime{600};

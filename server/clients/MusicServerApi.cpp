@@ -37,33 +37,6 @@ std::shared_ptr<SessionRenewal> MusicServerApi::sessionRenewal()
     return m_renewal;
 }
 
-bool kindImplements(ServerOperation operation, MusicServerType kind)
-{
-    using K = MusicServerType;
-    switch (operation) {
-    case ServerOperation::getAlbumArtists:
-        return kind != K::subsonic && kind != K::audioStation && kind != K::plex;
-    case ServerOperation::getFolder:
-        return kind != K::subsonic && kind != K::navidrome && kind != K::jellyfin;
-    case ServerOperation::getSimilarSongs:
-        return kind != K::plex && kind != K::audioStation;
-    case ServerOperation::scrobble:
-        return kind != K::audioStation;
-    case ServerOperation::setRating:
-        return kind != K::jellyfin && kind != K::emby;
-    case ServerOperation::star:
-    case ServerOperation::unstar:
-        return kind != K::audioStation && kind != K::plex;
-    case ServerOperation::deleteItems:
-        return kind != K::subsonic && kind != K::navidrome && kind != K::audioStation;
-    case ServerOperation::findMetadataMatches:
-    case ServerOperation::applyMetadataMatch:
-    case ServerOperation::getMetadataAgentConfig:
-        return kind == K::plex;
-    }
-    return false;
-}
-
 QString MusicServerApi::baseUrl()
 {
     const auto& hosts = m_config.hosts;

@@ -21,10 +21,12 @@
 #include "server/records/PlexMatch.h"
 
 #include <QCoroTask>
+#include <algorithm>
 #include <QMap>
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace vantelo {
 
@@ -53,8 +55,9 @@ enum class ServerOperation {
     getMetadataAgentConfig,
 };
 
-// Whether a kind's client implements `operation` itself.
-bool kindImplements(ServerOperation operation, MusicServerType kind);
+// The operations a client implements itself, declared by each kind beside
+// its overrides.
+using OwnOperations = std::span<const ServerOperation>;
 
 // The one interface through which screens, state holders and background tasks
 // talk to a music server; each server kind has its own client class.
@@ -63,7 +66,7 @@ bool kindImplements(ServerOperation operation, MusicServerType kind);
 // access address is confirmed it completes at once with its empty result and
 // sends nothing. The guard lives here, in the public operations; the kinds
 // implement the protected `fetch…`/`send…` steps. Operations a kind does not
-// implement take the base behaviour of `kindImplements`, whatever `lineChosen` is.
+// implement (see ownOperations) take the shared behaviour, whatever `lineChosen` is.
 class MusicServerApi {
 public:
     MusicServerApi(ServerConfig& config, ServerHttpClients http);
@@ -74,6 +77,11 @@ public:
     virtual MusicServerType serverType() const = 0;
 
     ServerConfig& config() const { return m_config; }
+
+    // The operations this kind implements itself; the others take the shared
+    // behaviour of the interface.
+    virtual OwnOperations ownOperations() const { return {}; }
+    bool implements(ServerOperation operation) const { return std::ranges::count(ownOperations(), operation) > 0; }
     const ServerHttpClients& http() const { return m_http; }
 
     // Whether an access address answered the last line choice.
@@ -183,7 +191,7 @@ protected:
     }
 
     // Each kind's requests, called only while `lineChosen` is true. The steps
-    // of operations a kind does not implement (see kindImplements) are never
+    // of operations a kind does not implement (see ownOperations) are never
     // called for it; their defaults throw UnimplementedOperationError.
     virtual QCoro::Task<PagedResult<Song>> fetchSongs(SongsQuery query) = 0;
     virtual QCoro::Task<PagedResult<Album>> fetchAlbums(AlbumsQuery query) = 0;
@@ -218,7 +226,6 @@ protected:
     virtual QCoro::Task<PagedResult<RadioStation>> fetchRadioStations(int page, std::optional<QString> name);
 
 private:
-    bool implements(ServerOperation operation) const { return kindImplements(operation, serverType()); }
 
     ServerConfig& m_config;
     ServerHttpClients m_http;

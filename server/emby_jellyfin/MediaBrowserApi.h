@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <array>
 #include <nlohmann/json.hpp>
 
 namespace vantelo {
@@ -99,7 +100,6 @@ private:
 
     // ---- session
     QCoro::Task<bool> attemptLogin();
-    QCoro::Task<> chooseLineAfter(HttpError failure);
     void takeLogin(const HttpResponse& reply, bool withAvatar);
     QCoro::Task<std::optional<AuthHeaders>> refreshToken();
     QCoro::Task<> readLibraryScanState(MusicServerInfo& info);
@@ -123,11 +123,30 @@ private:
 class EmbyApi final : public MediaBrowserApi {
 public:
     EmbyApi(ServerConfig& config, ServerHttpClients http);
+    static constexpr std::array kOwnOperations{
+        ServerOperation::getAlbumArtists,
+        ServerOperation::getFolder,
+        ServerOperation::getSimilarSongs,
+        ServerOperation::scrobble,
+        ServerOperation::star,
+        ServerOperation::unstar,
+        ServerOperation::deleteItems,
+    };
+    OwnOperations ownOperations() const override { return kOwnOperations; }
 };
 
 class JellyfinApi final : public MediaBrowserApi {
 public:
     JellyfinApi(ServerConfig& config, ServerHttpClients http);
+    static constexpr std::array kOwnOperations{
+        ServerOperation::getAlbumArtists,
+        ServerOperation::getSimilarSongs,
+        ServerOperation::scrobble,
+        ServerOperation::star,
+        ServerOperation::unstar,
+        ServerOperation::deleteItems,
+    };
+    OwnOperations ownOperations() const override { return kOwnOperations; }
 };
 
 // Register EmbyApi and JellyfinApi as the clients of their kinds' records (start-up).

@@ -8,6 +8,7 @@
 #include "server/readers/ReplyJson.h"
 
 #include <QDateTime>
+#include <array>
 
 namespace vantelo {
 
@@ -29,6 +30,15 @@ public:
     ~NavidromeApi() override;
 
     MusicServerType serverType() const override { return MusicServerType::navidrome; }
+    static constexpr std::array kOwnOperations{
+        ServerOperation::getAlbumArtists,
+        ServerOperation::getSimilarSongs,
+        ServerOperation::scrobble,
+        ServerOperation::setRating,
+        ServerOperation::star,
+        ServerOperation::unstar,
+    };
+    OwnOperations ownOperations() const override { return kOwnOperations; }
 
     // How long a login is used before the next ping logs in again.
     static constexpr std::chrono::minutes kTokenLifetime{30};
@@ -98,7 +108,6 @@ private:
     // After a failed request: rethrows it unless it is a connection failure
     // on a server with several addresses; then chooses the line anew, and
     // rethrows it when no address answers.
-    QCoro::Task<> chooseLineAfter(HttpError failure);
     void takeToken(const HttpResponse& reply);
     QCoro::Task<std::optional<AuthHeaders>> refreshToken();
 

@@ -11,6 +11,8 @@
 #include "server/records/PlexServerInfo.h"
 #include "server/records/PlexUser.h"
 
+#include <array>
+
 namespace vantelo {
 
 // The client of Plex Media Servers. A login has two stages: the account
@@ -28,6 +30,16 @@ public:
     ~PlexApi() override;
 
     MusicServerType serverType() const override { return MusicServerType::plex; }
+    static constexpr std::array kOwnOperations{
+        ServerOperation::getFolder,
+        ServerOperation::scrobble,
+        ServerOperation::setRating,
+        ServerOperation::deleteItems,
+        ServerOperation::findMetadataMatches,
+        ServerOperation::applyMetadataMatch,
+        ServerOperation::getMetadataAgentConfig,
+    };
+    OwnOperations ownOperations() const override { return kOwnOperations; }
 
     // Signs in again at the account service (through the retry client),
     // stores the new token and yields the new headers. Single flight comes

@@ -4,6 +4,7 @@
 #include "server/http/QueryItems.h"
 #include "server/subsonic/SubsonicReply.h"
 
+#include <array>
 #include <memory>
 
 namespace vantelo {
@@ -29,6 +30,14 @@ public:
     ~SubsonicApi() override;
 
     MusicServerType serverType() const override { return MusicServerType::subsonic; }
+    static constexpr std::array kOwnOperations{
+        ServerOperation::getSimilarSongs,
+        ServerOperation::scrobble,
+        ServerOperation::setRating,
+        ServerOperation::star,
+        ServerOperation::unstar,
+    };
+    OwnOperations ownOperations() const override { return kOwnOperations; }
 
     // Subsonic has no session to renew: a request refused with 401 is not repeated.
     TokenRefresher tokenRefresher() override;

@@ -1,6 +1,11 @@
 #include "FakeServerApi.h"
 
+#include "server/audio_station/AudioStationApi.h"
 #include "server/clients/ServerApiFactory.h"
+#include "server/emby_jellyfin/MediaBrowserApi.h"
+#include "server/navidrome/NavidromeApi.h"
+#include "server/plex/PlexApi.h"
+#include "server/subsonic/SubsonicApi.h"
 #include "server/records/ServerConfig.h"
 
 #include <QCoroNetworkReply>
@@ -24,6 +29,19 @@ PagedResult<T> onePage(T item)
 } // namespace
 
 MusicServerType FakeServerApi::serverType() const { return config().serverType; }
+
+OwnOperations FakeServerApi::ownOperations() const
+{
+    switch (serverType()) {
+    case MusicServerType::subsonic: return SubsonicApi::kOwnOperations;
+    case MusicServerType::navidrome: return NavidromeApi::kOwnOperations;
+    case MusicServerType::emby: return EmbyApi::kOwnOperations;
+    case MusicServerType::jellyfin: return JellyfinApi::kOwnOperations;
+    case MusicServerType::plex: return PlexApi::kOwnOperations;
+    case MusicServerType::audioStation: return AudioStationApi::kOwnOperations;
+    }
+    return {};
+}
 
 QCoro::Task<> FakeServerApi::hit(QString operation, std::optional<QString> url)
 {

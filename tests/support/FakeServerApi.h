@@ -16,6 +16,8 @@ public:
     using MusicServerApi::MusicServerApi;
 
     MusicServerType serverType() const override;
+    // Those of the real client of its kind, so shared behaviours match.
+    OwnOperations ownOperations() const override;
 
     TokenRefresher tokenRefresher() override;
     QCoro::Task<bool> login() override;

@@ -137,7 +137,7 @@ TEST_F(ServerInterfaceGuard, WithALineChosenEachKindSendsItsOwnOperations)
                 EXPECT_THROW(operation.answersEmpty(api), UnimplementedOperationError) << label;
                 continue;
             }
-            const bool own = !operation.sharedBehaviour || kindImplements(*operation.sharedBehaviour, kind);
+            const bool own = !operation.sharedBehaviour || api.implements(*operation.sharedBehaviour);
             const bool empty = operation.answersEmpty(api);
             if (own) {
                 EXPECT_FALSE(empty && QString::fromLatin1(operation.name) != "scrobble") << label;
@@ -146,7 +146,7 @@ TEST_F(ServerInterfaceGuard, WithALineChosenEachKindSendsItsOwnOperations)
         }
         QStringList sent = sentPaths();
         // Shared behaviours that send through another operation.
-        if (!kindImplements(ServerOperation::getAlbumArtists, kind))
+        if (!api.implements(ServerOperation::getAlbumArtists))
             expected.insert(expected.indexOf("getPlaylists"), "getArtists");
         if (kind == MusicServerType::audioStation || kind == MusicServerType::plex) {
             const QString star = kind == MusicServerType::plex ? "10" : "5";
