@@ -32,9 +32,7 @@ QCoro::Task<> seekAndAnnounce(QPointer<MprisService> service, microseconds posit
     co_await std::move(seeking);
     if (!service || !service->hasBackend())
         co_return;
-    service->announceSeek();
-    service->handler().publishPlaybackState();
-    service->emitSeeked();
+    service->publishSeek();
 }
 
 } // namespace
@@ -107,8 +105,8 @@ bool PlayerAdaptor::ready()
 {
     if (m_service.hasBackend())
         return true;
-    if (calledFromDBus())
-        sendErrorReply(QDBusError::Failed, QStringLiteral("The player is not ready yet"));
+    if (m_service.calledFromDBus())
+        m_service.sendErrorReply(QDBusError::Failed, QStringLiteral("The player is not ready yet"));
     return false;
 }
 
@@ -173,8 +171,8 @@ void PlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong Positi
 
 void PlayerAdaptor::OpenUri(const QString&)
 {
-    if (calledFromDBus())
-        sendErrorReply(QDBusError::NotSupported, QStringLiteral("Vantelo opens no addresses"));
+    if (m_service.calledFromDBus())
+        m_service.sendErrorReply(QDBusError::NotSupported, QStringLiteral("Vantelo opens no addresses"));
 }
 
 } // namespace vantelo

@@ -180,6 +180,15 @@ void MprisService::onStateChanged()
     announceChanges();
 }
 
+void MprisService::publishSeek()
+{
+    m_announceSeek = true;
+    m_handler.publishPlaybackState();
+    // An unchanged state is not published again.
+    if (m_announceSeek)
+        emitSeeked();
+}
+
 void MprisService::emitSeeked()
 {
     m_announceSeek = false;

@@ -4,6 +4,7 @@
 #include "playback/session/MediaSessionState.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QVariantMap>
 #include <functional>
@@ -19,7 +20,9 @@ class VolumeBloc;
 // under "org.mpris.MediaPlayer2.vantelo" (".instance<pid>" added when that
 // name is taken). Requests go to the session handler; what it publishes is
 // shown as properties, each change announced with PropertiesChanged.
-class MprisService : public QObject {
+// The object is the calls' context (Qt sets it on an adaptor's parent), so
+// its adaptors answer errors through it.
+class MprisService : public QObject, public QDBusContext {
     Q_OBJECT
 public:
     static constexpr const char* kObjectPath = "/org/mpris/MediaPlayer2";
@@ -51,13 +54,14 @@ public:
     // "/org/vantelo/track/" and the song key in hex; "/org/mpris/MediaPlayer2/TrackList/NoTrack" without one.
     QString trackId() const;
 
-    // The next state publication announces the position with Seeked.
-    void announceSeek() { m_announceSeek = true; }
-    void emitSeeked();
+    // After a seek: publishes the state and announces the position with
+    // Seeked, once.
+    void publishSeek();
 
 private:
     void onStateChanged();
     void announceChanges();
+    void emitSeeked();
 
     MediaSessionHandler& m_handler;
     PlayerController& m_controller;
