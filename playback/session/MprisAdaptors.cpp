@@ -110,41 +110,24 @@ bool PlayerAdaptor::ready()
     return false;
 }
 
-void PlayerAdaptor::Next()
+template<typename Start>
+void PlayerAdaptor::whenReady(Start start)
 {
     if (ready())
-        runRequest(m_service.handler().skipToNext());
+        runRequest(start(m_service.handler()));
 }
 
-void PlayerAdaptor::Previous()
-{
-    if (ready())
-        runRequest(m_service.handler().skipToPrevious());
-}
+void PlayerAdaptor::Next() { whenReady([](MediaSessionHandler& h) { return h.skipToNext(); }); }
 
-void PlayerAdaptor::Pause()
-{
-    if (ready())
-        runRequest(m_service.handler().pause());
-}
+void PlayerAdaptor::Previous() { whenReady([](MediaSessionHandler& h) { return h.skipToPrevious(); }); }
 
-void PlayerAdaptor::PlayPause()
-{
-    if (ready())
-        runRequest(m_service.handler().click(MediaButton::media));
-}
+void PlayerAdaptor::Pause() { whenReady([](MediaSessionHandler& h) { return h.pause(); }); }
 
-void PlayerAdaptor::Stop()
-{
-    if (ready())
-        runRequest(m_service.handler().stop());
-}
+void PlayerAdaptor::PlayPause() { whenReady([](MediaSessionHandler& h) { return h.click(MediaButton::media); }); }
 
-void PlayerAdaptor::Play()
-{
-    if (ready())
-        runRequest(m_service.handler().play());
-}
+void PlayerAdaptor::Stop() { whenReady([](MediaSessionHandler& h) { return h.stop(); }); }
+
+void PlayerAdaptor::Play() { whenReady([](MediaSessionHandler& h) { return h.play(); }); }
 
 void PlayerAdaptor::Seek(qlonglong Offset)
 {

@@ -95,6 +95,9 @@ signals:
 private:
     // False, with a D-Bus error to the caller, while the player has no back end.
     bool ready();
+    // Runs the handler's request `start` when ready().
+    template<typename Start>
+    void whenReady(Start start);
 
     MprisService& m_service;
 };
