@@ -3,6 +3,7 @@
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
 #include "server/http/HttpClient.h"
+#include "store/cache/CacheFileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,9 @@ int deleteLeftoverTempFiles(const QString& folder)
     int deleted = 0;
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || !entry.isFile() || !entry.fileName().endsWith(QStringLiteral(".temp")))
+        // The folder may be one the user chose: only the cache's own names go.
+        if (entry.isSymLink() || !entry.isFile() || !entry.fileName().endsWith(QStringLiteral(".temp"))
+            || !isCacheNamedFile(entry.fileName()))
             continue;
         if (!QFile::remove(entry.filePath()))
             break;

@@ -20,8 +20,9 @@ class HttpClient;
 QCoro::Task<bool> downloadToFile(std::shared_ptr<HttpClient> http, QString address, HttpHeaders headers,
                                  QString targetPath, DownloadCancelHandle cancel);
 
-// Deletes the partial downloads (".temp" files) a previous run left directly
-// in `folder`; sub-folders, links and other files stay. Returns how many went.
+// Deletes the partial downloads (".temp" files named by the cache) a previous
+// run left directly in `folder`; sub-folders, links, foreign files and songs
+// stay. Returns how many went.
 int deleteLeftoverTempFiles(const QString& folder);
 
 } // namespace vantelo

@@ -169,10 +169,14 @@ TEST_F(PlayReportTest, APlayCountsOnTheServerAndInTheLibraryOnlyOnceHeardLongEno
     const Step steps[] = {
         {0, 25s, false}, {1, 239s, false}, {2, 150s, false}, {1, 240s, true}, {2, 151s, true},
     };
+    qsizetype counted = 0;
     for (const Step& step : steps) {
         skipAway(songs[step.song], step.at);
-        if (step.counts)
-            ASSERT_TRUE(waitUntil([&] { return serverPlayCount(songs[step.song].itemId) == 1 && !updates.isEmpty(); }));
+        // The library announcement comes last, as the quiet time begins.
+        if (step.counts) {
+            ++counted;
+            ASSERT_TRUE(waitUntil([&] { return updates.size() == counted; }));
+        }
         settle();
         // Past the quiet time that follows a submission.
         clock->advance(11s);
@@ -193,11 +197,17 @@ TEST_F(PlayReportTest, TwoSkipsWithinTenSecondsSubmitOnce)
 {
     connectServer();
     const QList<QueueSong> songs = storeSongs({{"a", 300s}, {"b", 300s}, {"c", 300s}});
+    int updates = 0;
+    QObject listener;
+    appEventBus().eventsOfType<LibraryItemsUpdatedEvent>().listen(&listener,
+                                                                   [&](const LibraryItemsUpdatedEvent&) { ++updates; });
     skipAway(songs[0], 200s);
     clock->advance(5s);
     skipAway(songs[1], 200s);
-    ASSERT_TRUE(waitUntil([&] { return serverPlayCount(QStringLiteral("a")) == 1; }));
+    // The library announcement comes last, as the quiet time begins.
+    ASSERT_TRUE(waitUntil([&] { return updates == 1; }));
     settle();
+    EXPECT_EQ(serverPlayCount(QStringLiteral("a")), 1);
     EXPECT_EQ(serverPlayCount(QStringLiteral("b")), 0);
 
     // Ten seconds after the submission.
@@ -367,14 +377,16 @@ TEST_F(PlayReportTest, LeftoverPartialDownloadsGoAtStartButSubFoldersAndSongsSta
         file.open(QIODevice::WriteOnly);
         file.write("x");
     };
-    touch(QStringLiteral("a.wav.temp"));
-    touch(QStringLiteral("a.wav"));
-    touch(QStringLiteral("sub/b.wav.temp"));
+    touch(QStringLiteral("subsonic_S1_a.wav.temp"));
+    touch(QStringLiteral("subsonic_S1_a.wav"));
+    touch(QStringLiteral("sub/subsonic_S1_b.wav.temp"));
+    touch(QStringLiteral("notes.temp")); // a file of the user's in a folder they chose
     connectServer();
     drainEvents();
-    EXPECT_FALSE(QFile::exists(QDir(songCache).filePath(QStringLiteral("a.wav.temp"))));
-    EXPECT_TRUE(QFile::exists(QDir(songCache).filePath(QStringLiteral("a.wav"))));
-    EXPECT_TRUE(QFile::exists(QDir(songCache).filePath(QStringLiteral("sub/b.wav.temp"))));
+    EXPECT_FALSE(QFile::exists(QDir(songCache).filePath(QStringLiteral("subsonic_S1_a.wav.temp"))));
+    EXPECT_TRUE(QFile::exists(QDir(songCache).filePath(QStringLiteral("subsonic_S1_a.wav"))));
+    EXPECT_TRUE(QFile::exists(QDir(songCache).filePath(QStringLiteral("sub/subsonic_S1_b.wav.temp"))));
+    EXPECT_TRUE(QFile::exists(QDir(songCache).filePath(QStringLiteral("notes.temp"))));
 }
 
 } // namespace
