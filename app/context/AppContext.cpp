@@ -3,11 +3,17 @@
 #include "app/startup/StateHolderRegistry.h"
 #include "core/bus/AppEventBus.h"
 #include "core/platform/PlatformServices.h"
+#include "core/platform/WindowManager.h"
 #include "core/shell/SharedUiState.h"
 #include "core/storage/CachePaths.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
 #include "playback/mpv/MpvEngine.h"
 #include "playback/player/PlaybackSystem.h"
+#include "playback/player/PlayerController.h"
+#include "playback/report/PlayReportService.h"
+#include "playback/session/MediaSessionHandler.h"
+#include "playback/session/MediaSessionStart.h"
+#include "playback/session/MprisService.h"
 #include "playback/volume/VolumeBloc.h"
 #include "server/covers/CoverFileCache.h"
 #include "server/http/CustomApiExchange.h"
@@ -19,6 +25,7 @@
 #include "store/cache/AudioCacheTrim.h"
 #include "store/db/LibraryDatabase.h"
 
+#include <QDBusConnection>
 #include <stdexcept>
 
 namespace vantelo {
@@ -36,6 +43,8 @@ QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClien
 }
 
 } // namespace
+
+AppContext::AppContext() : AppContext(Options()) {}
 
 AppContext::AppContext(Options options)
     : m_platform(std::make_unique<PlatformServices>()),
@@ -57,6 +66,9 @@ AppContext::~AppContext()
 {
     // The holders first: they use every other service.
     m_stateHolders.reset();
+    m_mpris.reset();
+    m_mediaSession.reset();
+    m_playReports.reset();
     m_volume.reset();
     m_playback.reset();
     m_mediaEngine.reset();
@@ -86,6 +98,12 @@ VolumeBloc& AppContext::volume() const
     return *m_volume;
 }
 
+MediaSessionHandler& AppContext::mediaSession() const
+{
+    playback();
+    return *m_mediaSession;
+}
+
 PlaybackSystem& AppContext::createPlayback()
 {
     if (!m_playback) {
@@ -98,7 +116,20 @@ PlaybackSystem& AppContext::createPlayback()
         hooks.restart = [proxy] { return proxy->restartAfterPlaybackError(); };
         m_playback = std::make_unique<PlaybackSystem>(createMediaEngine(), *m_database, *m_servers, appEventBus(),
                                                       *m_sharedUiState, std::move(hooks));
-        m_volume = std::make_unique<VolumeBloc>(m_playback->controller(), m_playback->playerEvents());
+        PlayerController& controller = m_playback->controller();
+        m_volume = std::make_unique<VolumeBloc>(controller, m_playback->playerEvents());
+        // Both follow the player from its start on.
+        m_playReports = std::make_unique<PlayReportService>(controller, m_playback->playerEvents(), appEventBus(),
+                                                            *m_servers, *m_database, *m_outsideHttp);
+        m_mediaSession = startMediaSession(controller, m_playback->playerEvents(), appEventBus(), nullptr);
+        if (m_options.mediaSessionOnSessionBus) {
+            PlatformServices* platform = m_platform.get();
+            m_mpris = std::make_unique<MprisService>(*m_mediaSession, controller, m_volume.get(), [platform] {
+                platform->windowManager().show();
+                platform->windowManager().focus();
+            });
+            m_mpris->registerOn(QDBusConnection::sessionBus());
+        }
     }
     return *m_playback;
 }

@@ -13,10 +13,13 @@ class CoverFileCache;
 class LibraryDatabase;
 class LocalStreamProxy;
 class LyricsTranslators;
+class MediaSessionHandler;
+class MprisService;
 class MpvEngine;
 class PlaybackSystem;
 class NativeHttpClientHolder;
 class PlatformServices;
+class PlayReportService;
 class ServerRegistry;
 class SharedUiState;
 class StateHolderRegistry;
@@ -35,8 +38,12 @@ public:
     struct Options {
         // Options of the media engine ("ao" = "null" for tests without sound).
         std::vector<std::pair<QString, QString>> mediaEngineOptions;
+        // Offer the media session on the desktop's session bus (MPRIS); the
+        // application does, tests keep off the user's bus.
+        bool mediaSessionOnSessionBus = false;
     };
-    explicit AppContext(Options options = {});
+    AppContext();
+    explicit AppContext(Options options);
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -62,12 +69,14 @@ public:
     // The media engine, made at the media-engine start-up step; throws when
     // the engine cannot be created.
     MpvEngine& createMediaEngine();
-    // The player over the engine, the library and the servers, and the
-    // volume holder that follows it; once settings and the library are there.
+    // The player over the engine, the library and the servers, the volume
+    // holder that follows it, the play reporter and the system media session;
+    // once settings and the library are there.
     PlaybackSystem& createPlayback();
-    // Both throw before createPlayback (a start-up that stopped early).
+    // These throw before createPlayback (a start-up that stopped early).
     PlaybackSystem& playback() const;
     VolumeBloc& volume() const;
+    MediaSessionHandler& mediaSession() const;
 
 private:
     // Declared in the order they are built; the holders, which use the rest, go first.
@@ -85,6 +94,9 @@ private:
     std::unique_ptr<MpvEngine> m_mediaEngine;
     std::unique_ptr<PlaybackSystem> m_playback;
     std::unique_ptr<VolumeBloc> m_volume;
+    std::unique_ptr<PlayReportService> m_playReports;
+    std::unique_ptr<MediaSessionHandler> m_mediaSession;
+    std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<StateHolderRegistry> m_stateHolders;
 };
 

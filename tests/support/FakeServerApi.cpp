@@ -178,8 +178,9 @@ QCoro::Task<QList<Song>> FakeServerApi::fetchSimilarSongs(QString, int)
     co_return QList<Song>{oneSong()};
 }
 
-QCoro::Task<> FakeServerApi::sendScrobble(ScrobbleReport)
+QCoro::Task<> FakeServerApi::sendScrobble(ScrobbleReport report)
 {
+    scrobbles.append(report);
     co_await hit(QStringLiteral("scrobble"));
 }
 

@@ -28,6 +28,8 @@ public:
 
     // Operation names in the order they were called (sent or not).
     QStringList calls;
+    // The play reports handed to the client, in order.
+    QList<ScrobbleReport> scrobbles;
 
 protected:
     QCoro::Task<PagedResult<Song>> fetchSongs(SongsQuery query) override;

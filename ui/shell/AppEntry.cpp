@@ -11,7 +11,9 @@ namespace vantelo {
 
 int appMain(QGuiApplication& app)
 {
-    AppContext context;
+    AppContext::Options options;
+    options.mediaSessionOnSessionBus = true;
+    AppContext context(std::move(options));
     Application application(context, qmlRootViewFactory());
     // Start-up runs on the event loop; the root window appears when it is done.
     QCoro::Task<> startup = application.start();

@@ -7,6 +7,7 @@
 #include "playback/mpv/MpvEngine.h"
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
+#include "playback/session/MediaSessionHandler.h"
 #include "server/proxy/LocalStreamProxy.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/subsonic/SubsonicApi.h"
@@ -102,6 +103,23 @@ TEST_F(ProxiedPlaybackTest, ASubsonicSongPlaysThroughTheProxyAndLandsInTheSongCa
     EXPECT_EQ(cached.readAll(), audio);
     EXPECT_EQ(completedStreams.first(), stored.rowId);
     EXPECT_EQ(server.callsOf(QStringLiteral("stream")).size(), 1) << "one download, however the engine reads";
+}
+
+TEST_F(ProxiedPlaybackTest, TheMediaSessionFollowsThePlayerFromItsStart)
+{
+    SongEntity stored = LibraryFixture::song(QStringLiteral("s1"), QStringLiteral("Tone"), records.config->id());
+    stored.suffix = QStringLiteral("wav");
+    stored.duration = 1;
+    awaitTask(SongQueries(context.database()).saveSongsWithLocalState({stored}));
+    PlaybackSystem& playback = context.createPlayback();
+    ASSERT_TRUE(awaitTask(playback.start()));
+    awaitTask(playback.controller().playQueue(PlayQueue({toQueueSong(stored)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(std::chrono::milliseconds(50));
+        const std::optional<MediaItem>& item = context.mediaSession().mediaItem();
+        return item && item->id == stored.rowId;
+    }, 20000));
+    EXPECT_EQ(context.mediaSession().playbackState().processingState, MediaProcessingState::ready);
 }
 
 } // namespace
