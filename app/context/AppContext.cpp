@@ -5,9 +5,11 @@
 #include "core/platform/PlatformServices.h"
 #include "core/shell/SharedUiState.h"
 #include "core/storage/CachePaths.h"
+#include "library/downloads/LibraryDownloadRunner.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
 #include "playback/mpv/MpvEngine.h"
 #include "playback/player/PlaybackSystem.h"
+#include "playback/player/PlayerController.h"
 #include "playback/volume/VolumeBloc.h"
 #include "server/covers/CoverFileCache.h"
 #include "server/http/CustomApiExchange.h"
@@ -18,6 +20,7 @@
 #include "server/registry/ServerRegistry.h"
 #include "store/cache/AudioCacheTrim.h"
 #include "store/db/LibraryDatabase.h"
+#include "store/sync/ServerSyncRunner.h"
 
 #include <stdexcept>
 
@@ -57,6 +60,8 @@ AppContext::~AppContext()
 {
     // The holders first: they use every other service.
     m_stateHolders.reset();
+    m_downloads.reset();
+    m_serverSync.reset();
     m_volume.reset();
     m_playback.reset();
     m_mediaEngine.reset();
@@ -101,6 +106,23 @@ PlaybackSystem& AppContext::createPlayback()
         m_volume = std::make_unique<VolumeBloc>(m_playback->controller(), m_playback->playerEvents());
     }
     return *m_playback;
+}
+
+LibraryDownloadRunner& AppContext::downloads()
+{
+    if (!m_downloads) {
+        DownloadServices services{*m_servers, *m_outsideHttp, *m_coverCache, appEventBus(), {}, {}};
+        services.player = [this]() -> PlayerController* { return m_playback ? &m_playback->controller() : nullptr; };
+        m_downloads = std::make_unique<LibraryDownloadRunner>(*m_database, std::move(services));
+    }
+    return *m_downloads;
+}
+
+ServerSyncRunner& AppContext::serverSync()
+{
+    if (!m_serverSync)
+        m_serverSync = std::make_unique<ServerSyncRunner>(*m_servers, *m_database);
+    return *m_serverSync;
 }
 
 } // namespace vantelo

@@ -11,6 +11,7 @@ class AudioCacheTrim;
 class CapturedCustomApiExchange;
 class CoverFileCache;
 class LibraryDatabase;
+class LibraryDownloadRunner;
 class LocalStreamProxy;
 class LyricsTranslators;
 class MpvEngine;
@@ -18,6 +19,7 @@ class PlaybackSystem;
 class NativeHttpClientHolder;
 class PlatformServices;
 class ServerRegistry;
+class ServerSyncRunner;
 class SharedUiState;
 class StateHolderRegistry;
 class VolumeBloc;
@@ -56,6 +58,11 @@ public:
     LocalStreamProxy& streamProxy() const { return *m_streamProxy; }
     CoverFileCache& coverCache() const { return *m_coverCache; }
     AudioCacheTrim& audioCacheTrim() const { return *m_audioCacheTrim; }
+    // The download worker and the library sync that the background-task
+    // holder drives; made on first use (the worker reloads the player's
+    // current song whenever the player exists).
+    LibraryDownloadRunner& downloads();
+    ServerSyncRunner& serverSync();
     // Filled with the application's state holders when the root window is built.
     StateHolderRegistry& stateHolders() const { return *m_stateHolders; }
 
@@ -85,6 +92,8 @@ private:
     std::unique_ptr<MpvEngine> m_mediaEngine;
     std::unique_ptr<PlaybackSystem> m_playback;
     std::unique_ptr<VolumeBloc> m_volume;
+    std::unique_ptr<ServerSyncRunner> m_serverSync;
+    std::unique_ptr<LibraryDownloadRunner> m_downloads;
     std::unique_ptr<StateHolderRegistry> m_stateHolders;
 };
 
