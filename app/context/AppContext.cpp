@@ -6,6 +6,7 @@
 #include "core/platform/WindowManager.h"
 #include "core/shell/SharedUiState.h"
 #include "core/storage/CachePaths.h"
+#include "library/downloads/LibraryDownloadRunner.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
 #include "playback/mpv/MpvEngine.h"
 #include "playback/player/PlaybackSystem.h"
@@ -24,6 +25,7 @@
 #include "server/registry/ServerRegistry.h"
 #include "store/cache/AudioCacheTrim.h"
 #include "store/db/LibraryDatabase.h"
+#include "store/sync/ServerSyncRunner.h"
 
 #include <QDBusConnection>
 #include <stdexcept>
@@ -66,6 +68,8 @@ AppContext::~AppContext()
 {
     // The holders first: they use every other service.
     m_stateHolders.reset();
+    m_downloads.reset();
+    m_serverSync.reset();
     m_mpris.reset();
     m_mediaSession.reset();
     m_playReports.reset();
@@ -132,6 +136,23 @@ PlaybackSystem& AppContext::createPlayback()
         }
     }
     return *m_playback;
+}
+
+LibraryDownloadRunner& AppContext::downloads()
+{
+    if (!m_downloads) {
+        DownloadServices services{*m_servers, *m_outsideHttp, *m_coverCache, appEventBus(), {}, {}};
+        services.player = [this]() -> PlayerController* { return m_playback ? &m_playback->controller() : nullptr; };
+        m_downloads = std::make_unique<LibraryDownloadRunner>(*m_database, std::move(services));
+    }
+    return *m_downloads;
+}
+
+ServerSyncRunner& AppContext::serverSync()
+{
+    if (!m_serverSync)
+        m_serverSync = std::make_unique<ServerSyncRunner>(*m_servers, *m_database);
+    return *m_serverSync;
 }
 
 } // namespace vantelo

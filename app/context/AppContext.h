@@ -11,6 +11,7 @@ class AudioCacheTrim;
 class CapturedCustomApiExchange;
 class CoverFileCache;
 class LibraryDatabase;
+class LibraryDownloadRunner;
 class LocalStreamProxy;
 class LyricsTranslators;
 class MediaSessionHandler;
@@ -21,6 +22,7 @@ class NativeHttpClientHolder;
 class PlatformServices;
 class PlayReportService;
 class ServerRegistry;
+class ServerSyncRunner;
 class SharedUiState;
 class StateHolderRegistry;
 class VolumeBloc;
@@ -63,6 +65,11 @@ public:
     LocalStreamProxy& streamProxy() const { return *m_streamProxy; }
     CoverFileCache& coverCache() const { return *m_coverCache; }
     AudioCacheTrim& audioCacheTrim() const { return *m_audioCacheTrim; }
+    // The download worker and the library sync that the background-task
+    // holder drives; made on first use (the worker reloads the player's
+    // current song whenever the player exists).
+    LibraryDownloadRunner& downloads();
+    ServerSyncRunner& serverSync();
     // Filled with the application's state holders when the root window is built.
     StateHolderRegistry& stateHolders() const { return *m_stateHolders; }
 
@@ -97,6 +104,8 @@ private:
     std::unique_ptr<PlayReportService> m_playReports;
     std::unique_ptr<MediaSessionHandler> m_mediaSession;
     std::unique_ptr<MprisService> m_mpris;
+    std::unique_ptr<ServerSyncRunner> m_serverSync;
+    std::unique_ptr<LibraryDownloadRunner> m_downloads;
     std::unique_ptr<StateHolderRegistry> m_stateHolders;
 };
 

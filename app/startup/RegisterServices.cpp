@@ -10,6 +10,7 @@
 #include "core/shell/WindowModeBloc.h"
 #include "core/bus/AppEventBus.h"
 #include "core/text/Localization.h"
+#include "library/downloads/LibraryDownloadRunner.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/lyrics/QueueLyricsSource.h"
 #include "playback/player/PlaybackSystem.h"
@@ -17,6 +18,9 @@
 #include "playback/queue/PlayQueueBloc.h"
 #include "playback/service/PlayServiceBloc.h"
 #include "playback/volume/VolumeBloc.h"
+#include "server/registry/ServerRegistry.h"
+#include "store/sync/BackgroundTaskBloc.h"
+#include "store/sync/ServerSyncRunner.h"
 
 namespace vantelo {
 
@@ -30,7 +34,11 @@ void registerServices(AppContext& context)
             [](double width, double height) { StartupSettings::saveWindowFrameSize(QSizeF(width, height)); },
             appLocalizationsOf().appTitle());
     });
-    // 2 BackgroundTaskBloc, 3 HomeDataBloc
+    registry.provide<BackgroundTaskBloc>([&context](StateHolderRegistry&) {
+        return std::make_unique<BackgroundTaskBloc>(context.downloads(), context.serverSync(), context.servers(),
+                                                    appEventBus());
+    });
+    // 3 HomeDataBloc
     registry.provide<PlayServiceBloc>([&context](StateHolderRegistry&) {
         // WIRING POINT: the shell's mobile-data prompt; until it exists a
         // mobile network is not streamed on.

@@ -20,6 +20,7 @@
 #include "fakes/FakePlexServer.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
+#include "bench/support/BenchRigs.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTask>
@@ -71,64 +72,14 @@ const test::FakeSubsonicLibrary& bigLibrary()
     return library;
 }
 
-// The loopback fake of `Server` on a thread of its own.
+// The loopback fake of `Server` over the big library.
 template<typename Server>
-class FakeServerThread {
+class FakeServerThread : public bench::FakeServerThread<Server> {
 public:
-    FakeServerThread()
-    {
-        m_thread.start();
-        m_anchor.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this] {
-                m_server = std::make_unique<Server>(bigLibrary());
-                m_server->addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
-                m_url = m_server->hostUrl();
-                if constexpr (requires(Server& pair) { pair.account; })
-                    m_accountUrl = m_server->account.baseUrl();
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~FakeServerThread()
-    {
-        QMetaObject::invokeMethod(&m_anchor, [this] { m_server.reset(); }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    const QString& url() const { return m_url; }
-    // The account service of a Plex pair; empty for other kinds.
-    const QUrl& accountUrl() const { return m_accountUrl; }
-
-private:
-    QThread m_thread;
-    QObject m_anchor;
-    std::unique_ptr<Server> m_server;
-    QString m_url;
-    QUrl m_accountUrl;
+    FakeServerThread() : bench::FakeServerThread<Server>(bigLibrary()) {}
 };
 
-// The longest gap between two turns of the main loop while it lives.
-class StallProbe {
-public:
-    StallProbe()
-    {
-        QObject::connect(&m_tick, &Timer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_clock.start();
-        m_tick.start(1ms);
-    }
-    double longestMs() const { return double(m_longest) / 1e6; }
-
-private:
-    Timer m_tick;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
+using bench::StallProbe;
 
 using SubsonicServerThread = FakeServerThread<test::FakeSubsonicLibraryServer>;
 using NavidromeServerThread = FakeServerThread<test::FakeNavidromeServer>;

@@ -131,6 +131,9 @@ struct StreamRequest {
     AudioFormat format = AudioFormat::origin;
     std::optional<QString> mediaSourceId;
     AudioQuality quality = AudioQuality::origin;
+    // Subsonic-family servers may then pad or cut a transcode to a guessed
+    // length; downloads turn it off so a stated length is exact.
+    bool estimateContentLength = true;
 };
 
 struct CoverArtRequest {

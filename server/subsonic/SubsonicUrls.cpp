@@ -32,14 +32,17 @@ QString prefixed(const QString& prefix, const QString& id) { return id.startsWit
 
 } // namespace
 
-QueryItems subsonicStreamParameters(const QString& songId, AudioFormat format, AudioQuality quality)
+QueryItems subsonicStreamParameters(const QString& songId, AudioFormat format, AudioQuality quality,
+                                    bool estimateContentLength)
 {
     if (quality == AudioQuality::origin)
         format = AudioFormat::origin;
-    return {{QStringLiteral("id"), songId},
-            {QStringLiteral("format"), formatParameter(format)},
-            {QStringLiteral("maxBitRate"), maxBitRate(quality)},
-            {QStringLiteral("estimateContentLength"), QStringLiteral("true")}};
+    QueryItems items{{QStringLiteral("id"), songId},
+                     {QStringLiteral("format"), formatParameter(format)},
+                     {QStringLiteral("maxBitRate"), maxBitRate(quality)}};
+    if (estimateContentLength)
+        items.append({QStringLiteral("estimateContentLength"), QStringLiteral("true")});
+    return items;
 }
 
 QString subsonicCoverArtId(const QString& itemId, CoverType type, const std::optional<QString>& coverId)

@@ -3,7 +3,9 @@
 #include "store/sync/BackgroundTaskEvents.h"
 
 #include <QCoroTask>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace vantelo {
 
@@ -13,11 +15,32 @@ class LibraryDatabase;
 // the mark; a new token starts uncancelled.
 class DownloadCancelToken {
 public:
-    void cancel() { *m_cancelled = true; }
-    bool isCancelled() const { return *m_cancelled; }
+    void cancel()
+    {
+        if (m_state->cancelled)
+            return;
+        m_state->cancelled = true;
+        const auto listeners = std::move(m_state->listeners);
+        for (const auto& listener : listeners)
+            listener();
+    }
+    bool isCancelled() const { return m_state->cancelled; }
+    // Called once when the token is cancelled (at once when it already is),
+    // so a transfer in flight can stop without polling.
+    void onCancel(std::function<void()> listener) const
+    {
+        if (m_state->cancelled)
+            listener();
+        else
+            m_state->listeners.push_back(std::move(listener));
+    }
 
 private:
-    std::shared_ptr<bool> m_cancelled = std::make_shared<bool>(false);
+    struct State {
+        bool cancelled = false;
+        std::vector<std::function<void()>> listeners;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 // The one download worker's state as the background task holder drives it:
@@ -46,6 +69,13 @@ public:
 
 protected:
     LibraryDatabase& database() const { return m_database; }
+    // Cancels what still runs under the current token and hands out a fresh one.
+    DownloadCancelToken renewCancelToken()
+    {
+        m_cancelToken.cancel();
+        m_cancelToken = DownloadCancelToken();
+        return m_cancelToken;
+    }
 
 private:
     LibraryDatabase& m_database;

@@ -1,5 +1,6 @@
 #include "store/download/DownloadTask.h"
 
+#include "core/bloc/TextForm.h"
 #include "core/text/DateFormat.h"
 #include "store/db/DatabaseError.h"
 
@@ -39,6 +40,18 @@ DownloadTask downloadTaskFromRow(const RowReader& row)
     task.totalBytes = row.requiredInt(QStringLiteral("total_bytes"));
     task.status = enumFromIndex<DownloadStatus>(row.requiredInt(QStringLiteral("download_status")), 4, "download_status");
     return task;
+}
+
+QString DownloadTask::toString() const
+{
+    return TextForm(QStringLiteral("DownloadTask"))
+        .field(u"id", id)
+        .field(u"title", title)
+        .field(u"quality", qint64(quality))
+        .field(u"suffix", suffix)
+        .field(u"downloadedBytes", downloadedBytes)
+        .field(u"totalBytes", totalBytes)
+        .field(u"status", qint64(status));
 }
 
 } // namespace vantelo

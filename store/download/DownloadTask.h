@@ -25,6 +25,8 @@ struct DownloadTask {
     DownloadStatus status = DownloadStatus::pending;
 
     bool operator==(const DownloadTask&) const = default;
+    // Log form; the address is left out, it carries the server's credentials.
+    QString toString() const;
 };
 
 // All nine columns; quality and status by index, the creation time in

@@ -73,6 +73,17 @@ QCoro::Task<bool> DownloadTaskTable::deleteDownloadTask(const QString& id)
     });
 }
 
+QCoro::Task<> DownloadTaskTable::recordDownloadedFile(const QString& rowKey, const QString& path,
+                                                     const std::optional<QString>& savedLyrics)
+{
+    return database().run([rowKey, path, savedLyrics](QSqlDatabase& db) {
+        SqlStatement(db, QStringLiteral("INSERT INTO local_song (_id, cached_file_path, saved_lyrics) VALUES (?, ?, ?) "
+                                        "ON CONFLICT(_id) DO UPDATE SET cached_file_path = excluded.cached_file_path, "
+                                        "saved_lyrics = coalesce(excluded.saved_lyrics, local_song.saved_lyrics)"))
+            .exec({rowKey, path, savedLyrics ? QVariant(*savedLyrics) : QVariant()});
+    });
+}
+
 QCoro::Task<int> DownloadTaskTable::pauseDownloadTasks(const std::optional<QString>& id)
 {
     return database().run([id](QSqlDatabase& db) {

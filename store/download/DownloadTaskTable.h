@@ -29,6 +29,11 @@ public:
     // Makes one task pending, or without an id every paused and failed one.
     QCoro::Task<int> resumeDownloadTasks(const std::optional<QString>& id = std::nullopt);
     // Deletes the tasks whose songs belong to the server (and section).
+    // Records a downloaded song: its local state names the file and, when
+    // given, the lyrics fetched for it; the other local columns (play
+    // progress, queue order) keep their values.
+    QCoro::Task<> recordDownloadedFile(const QString& rowKey, const QString& path,
+                                       const std::optional<QString>& savedLyrics);
     QCoro::Task<int> deleteDownloadTasksOfServer(const QString& serverId, const std::optional<QString>& sectionId);
 };
 

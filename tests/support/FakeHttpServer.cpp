@@ -243,6 +243,9 @@ void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, Fa
         sendFed(socket, reply.feed, headers, status);
         return;
     }
+    std::optional<qint64> cutAt;
+    if (reply.cutAfterBytes && request.method != "HEAD" && *reply.cutAfterBytes < body.size())
+        cutAt = *reply.cutAfterBytes;
     if (request.method == "HEAD")
         headers.emplaceBack("Content-Length", QByteArray::number(body.size()));
     else if (reply.chunked)
@@ -259,29 +262,76 @@ void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, Fa
     QList<QByteArray> parts;
     for (qsizetype offset = 0; offset < body.size(); offset += std::max<qsizetype>(1, pieceSize))
         parts << body.mid(offset, pieceSize);
+    if (cutAt) {
+        // Keep the pieces up to the cut; the connection closes after the last.
+        qint64 kept = 0;
+        QList<QByteArray> sent;
+        for (const QByteArray& part : parts) {
+            if (kept >= *cutAt)
+                break;
+            sent << part.left(*cutAt - kept);
+            kept += sent.last().size();
+        }
+        parts = sent;
+    }
+    QPointer<QTcpSocket> guard(socket);
+    bodyStarted(socket, request.path);
+    const QString path = request.path;
+    auto ended = [this, guard, path, cut = cutAt.has_value()] {
+        if (!guard || !guard->property("vantelo.inFlight").toBool())
+            return;
+        guard->setProperty("vantelo.inFlight", false);
+        m_inFlight[path] -= 1;
+        if (cut)
+            guard->disconnectFromHost(); // after what was written goes out
+    };
     const bool chunked = reply.chunked;
     auto encode = [chunked](const QByteArray& part) {
         return chunked ? QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n" : part;
     };
     const QByteArray trailer = chunked ? QByteArray("0\r\n\r\n") : QByteArray();
+    const QByteArray end = cutAt ? QByteArray() : trailer;
     if (reply.pieceIntervalMs <= 0 || parts.size() <= 1) {
         for (const QByteArray& part : parts)
             socket->write(encode(part));
-        socket->write(trailer);
+        socket->write(end);
+        ended();
         return;
     }
     // The first piece goes at once, the others on the injectable clock.
     socket->write(encode(parts.first()));
-    QPointer<QTcpSocket> guard(socket);
     for (qsizetype i = 1; i < parts.size(); ++i) {
         QByteArray chunk = encode(parts[i]);
-        if (i + 1 == parts.size())
-            chunk += trailer;
-        Clock::instance().schedule(std::chrono::milliseconds(i * reply.pieceIntervalMs), this, [guard, chunk] {
-            if (guard)
-                guard->write(chunk);
-        });
+        const bool last = i + 1 == parts.size();
+        if (last)
+            chunk += end;
+        Clock::instance().schedule(std::chrono::milliseconds(i * reply.pieceIntervalMs), this,
+                                   [guard, chunk, last, ended] {
+                                       if (!guard)
+                                           return;
+                                       guard->write(chunk);
+                                       if (last)
+                                           ended();
+                                   });
     }
+}
+
+void FakeHttpServer::bodyStarted(QTcpSocket* socket, const QString& path)
+{
+    socket->setProperty("vantelo.inFlight", true);
+    socket->setProperty("vantelo.inFlightPath", path);
+    const int now = ++m_inFlight[path];
+    m_maxInFlight[path] = std::max(m_maxInFlight.value(path), now);
+    if (socket->property("vantelo.watched").toBool())
+        return;
+    // A connection that closes mid-body ends the body it was sending.
+    socket->setProperty("vantelo.watched", true);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        if (socket->property("vantelo.inFlight").toBool()) {
+            socket->setProperty("vantelo.inFlight", false);
+            m_inFlight[socket->property("vantelo.inFlightPath").toString()] -= 1;
+        }
+    });
 }
 
 void FakeHttpServer::sendFed(QTcpSocket* socket, const std::shared_ptr<FakeBodyFeed>& feed,

@@ -78,6 +78,8 @@ struct FakeReply {
     bool chunked = false;    // Transfer-Encoding: chunked instead of Content-Length
     bool acceptRanges = false; // answer "Range: bytes=a-b" with 206 / 416
     bool dropConnection = false; // close without answering
+    // Announces the whole body but closes the connection after this many bytes.
+    std::optional<qint64> cutAfterBytes;
     std::shared_ptr<FakeBodyFeed> feed; // body sent as the test releases it
 
     static FakeReply text(const QByteArray& body, const QByteArray& contentType = "text/plain", int status = 200);
@@ -109,6 +111,11 @@ public:
     // Handler for every request no route matches.
     void setFallback(FakeHandler handler);
 
+    // Reply bodies to `path` still being sent (paced or fed ones that have not
+    // ended and whose connection is open), and the most there were at once.
+    int bodiesInFlight(const QString& path) const { return m_inFlight.value(path); }
+    int maxBodiesInFlight(const QString& path) const { return m_maxInFlight.value(path); }
+
     const QList<RecordedRequest>& requests() const { return m_requests; }
     QList<RecordedRequest> requestsTo(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
@@ -128,7 +135,10 @@ private:
     QHash<QString, FakeHandler> m_routes; // "METHOD path"
     FakeHandler m_fallback;
     QList<RecordedRequest> m_requests;
+    void bodyStarted(QTcpSocket* socket, const QString& path);
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QString, int> m_inFlight;
+    QHash<QString, int> m_maxInFlight;
 };
 
 } // namespace vantelo::test

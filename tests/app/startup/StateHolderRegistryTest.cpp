@@ -9,6 +9,12 @@
 #include "playback/events/PlayerEventStream.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/player/PlaybackSystem.h"
+#include "store/download/DownloadTaskTable.h"
+#include "store/sync/BackgroundTaskBloc.h"
+#include "library/downloads/LibraryDownloadRunner.h"
+#include "store/db/LibraryDatabase.h"
+#include "TempAppDirs.h"
+#include <QDir>
 
 #include "EventLoop.h"
 
@@ -109,6 +115,30 @@ TEST(StateHolderRegistry, TheCurrentLyricsHolderFollowsTheContextsPlayer)
     }
     playerSettingsHolder().clear();
     otherSettingsHolder().clear();
+}
+
+TEST(StateHolderRegistry, TheBackgroundTaskHolderDrivesTheContextsDownloadWorker)
+{
+    test::TempAppDirs dirs;
+    AppContext context;
+    test::awaitTask(context.database().open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+    registerServices(context);
+    BackgroundTaskBloc& holder = context.stateHolders().get<BackgroundTaskBloc>();
+    EXPECT_TRUE(printed(holder.state()).startsWith(QStringLiteral("BackgroundTaskInitial")));
+
+    // A start with a queued row and no server reaches the context's worker,
+    // which stops at once and so is free for the next start.
+    DownloadTask task;
+    task.id = QStringLiteral("k1");
+    task.title = QStringLiteral("Song_abc123");
+    task.suffix = QStringLiteral("mp3");
+    task.createTime = QDateTime::fromMSecsSinceEpoch(1);
+    test::awaitTask(DownloadTaskTable(context.database()).addDownloadTasks({task}));
+    context.downloads().running = true;
+    context.downloads().cancel();
+    holder.add(StartDownloadAudioEvent{false});
+    EXPECT_TRUE(test::waitUntil([&] { return fieldsOf(holder.state()).downloadCount == 1; }));
+    EXPECT_FALSE(context.downloads().running);
 }
 
 #include "StateHolderRegistryTest.moc"

@@ -771,12 +771,19 @@ private:
             {QStringLiteral("aac"), "audio/aac"},
             {QStringLiteral("opus"), "audio/ogg"},
         };
-        if (format == QStringLiteral("raw") || format.isEmpty())
-            return MethodOutcome::reply(FakeReply::bytes(song->audio, song->contentType.toUtf8()));
-        if (!transcoded.contains(format))
+        const bool raw = format == QStringLiteral("raw") || format.isEmpty();
+        if (!raw && !transcoded.contains(format))
             return MethodOutcome::fail(kGeneric, QStringLiteral("Unknown format: ") + format);
-        // Stands in for a transcode: the same bytes, labelled with the target format.
-        return MethodOutcome::reply(FakeReply::bytes(song->audio, transcoded.value(format)));
+        // A transcode stands in as the same bytes, labelled with the target format.
+        FakeReply reply = FakeReply::bytes(song->audio, raw ? song->contentType.toUtf8() : transcoded.value(format));
+        reply.pieceCount = m_quirks.streamPieces;
+        reply.pieceIntervalMs = m_quirks.streamPieceIntervalMs;
+        reply.cutAfterBytes = m_quirks.streamCutAfterBytes;
+        if (!raw && m_quirks.chunkedTranscodes) {
+            reply.chunked = true;
+            reply.acceptRanges = false;
+        }
+        return MethodOutcome::reply(reply);
     }
 
     MethodOutcome getCoverArt()

@@ -51,6 +51,15 @@ struct FakeSubsonicQuirks {
     // name (on the injectable clock: fake time in tests, real in benchmarks).
     QHash<QString, int> replyDelayMs;
 
+    // How "stream" sends a body: in this many pieces, this far apart (on the
+    // injectable clock), cut off after so many bytes (the whole length still
+    // announced), and transcodes chunked without a length, as servers that
+    // transcode on the fly do.
+    int streamPieces = 1;
+    int streamPieceIntervalMs = 0;
+    std::optional<qint64> streamCutAfterBytes;
+    bool chunkedTranscodes = false;
+
     // A server that takes only the password form (token requests answered
     // with error 10), lists the whole library for an empty search, offers
     // none of the optional methods and so tells no song count.
@@ -87,6 +96,10 @@ public:
     QStringList methodsCalled() const;
     int requestCount() const { return int(requests().size()); }
     void clearRequests() { http().clearRequests(); }
+
+    // Streams being sent now, and the most sent at once so far.
+    int streamsInFlight() const { return http().bodiesInFlight(QStringLiteral("/rest/stream")); }
+    int maxStreamsInFlight() const { return http().maxBodiesInFlight(QStringLiteral("/rest/stream")); }
 
     // Song ids reported as playing now, latest last.
     const QStringList& nowPlaying() const { return m_nowPlaying; }

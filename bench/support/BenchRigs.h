@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/time/Timer.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QThread>
+#include <QUrl>
+#include <memory>
+
+namespace vantelo::bench {
+
+// A loopback fake server on a thread of its own, so its work does not count
+// as the client's stalls. The server is built there from `args` and given
+// the user alice ("s3cret").
+template<typename Server>
+class FakeServerThread {
+public:
+    template<typename... Args>
+    explicit FakeServerThread(const Args&... args)
+    {
+        m_thread.start();
+        m_anchor.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_anchor,
+            [&] {
+                m_server = std::make_unique<Server>(args...);
+                m_server->addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+                m_url = m_server->hostUrl();
+                if constexpr (requires(Server& pair) { pair.account; })
+                    m_accountUrl = m_server->account.baseUrl();
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~FakeServerThread()
+    {
+        QMetaObject::invokeMethod(&m_anchor, [this] { m_server.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    const QString& url() const { return m_url; }
+    // The account service of a Plex pair; empty for other kinds.
+    const QUrl& accountUrl() const { return m_accountUrl; }
+
+private:
+    QThread m_thread;
+    QObject m_anchor;
+    std::unique_ptr<Server> m_server;
+    QString m_url;
+    QUrl m_accountUrl;
+};
+
+// The longest gap between two turns of the main loop while it lives,
+// measured by a 1 ms timer.
+class StallProbe {
+public:
+    StallProbe()
+    {
+        QObject::connect(&m_tick, &Timer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_tick.start(std::chrono::milliseconds(1));
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    Timer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+} // namespace vantelo::bench

@@ -1,0 +1,48 @@
+#include "library/connect/ServerConnected.h"
+
+#include "core/settings/PlayerSettings.h"
+#include "playback/player/PlayerBackend.h"
+#include "playback/player/PlayerController.h"
+#include "playback/player/PlaybackSystem.h"
+
+#include <QPointer>
+
+namespace vantelo {
+
+void useServerConnectedPlayer(ServerConnectedServices& services, PlaybackSystem& playback)
+{
+    const QPointer<PlayerController> controller(&playback.controller());
+    services.restorePlayQueue = [&playback]() -> QCoro::Task<bool> {
+        const bool restored = co_await playback.start();
+        co_return restored;
+    };
+    services.hasCurrentSong = [controller] { return controller && controller->currentSong() != nullptr; };
+    services.play = [controller]() -> QCoro::Task<> {
+        PlayerBackend* backend = controller ? controller->playerForType() : nullptr;
+        if (backend)
+            co_await backend->play();
+    };
+}
+
+QCoro::Task<> onServerConnected(ServerConnectedServices services)
+{
+    LoadHomeDataEvent load;
+    load.loadPlaylist = true;
+    load.loadRecommend = true;
+    load.checkAndLoadRecommend = false;
+    load.resetRecommendDate = false;
+    services.homeData(load);
+    services.backgroundTasks(StartDownloadAudioEvent{true});
+    services.backgroundTasks(StartServerDataSyncEvent{false, nullptr});
+
+    const bool restored = co_await services.restorePlayQueue();
+    if (!restored || !playerSettings().autoPlayOnStart || !services.hasCurrentSong())
+        co_return;
+    const bool play = co_await services.askAutoPlay();
+    if (!play)
+        co_return;
+    co_await services.play();
+    services.raiseNowPlayingFlag();
+}
+
+} // namespace vantelo

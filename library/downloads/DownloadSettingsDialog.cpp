@@ -1,0 +1,80 @@
+#include "library/downloads/DownloadSettingsDialog.h"
+
+#include "core/settings/TransformSettings.h"
+#include "core/storage/CachePaths.h"
+#include "core/text/Localization.h"
+#include "core/text/Toasts.h"
+#include "library/downloads/DownloadQuality.h"
+#include "library/downloads/LibraryDownloadRunner.h"
+
+namespace vantelo {
+
+namespace {
+
+QString addedToQueueText(int count)
+{
+    const QString n = QString::number(count);
+    switch (appLocalizationsOf().language()) {
+    case AppLocalizations::Language::zhHans: return QStringLiteral("共添加 ") + n + QStringLiteral(" 首歌曲到下载队列");
+    case AppLocalizations::Language::zhHant: return QStringLiteral("共添加 ") + n + QStringLiteral(" 首歌曲到下載隊列");
+    case AppLocalizations::Language::es: return n + QStringLiteral(" canciones añadidas a descargas");
+    case AppLocalizations::Language::en: break;
+    }
+    return QStringLiteral("Added ") + n + QStringLiteral(" songs to download queue");
+}
+
+} // namespace
+
+DownloadSettingsDialog::DownloadSettingsDialog(QList<SongEntity> songs, std::function<void()> onStart)
+    : m_songs(std::move(songs)), m_onStart(std::move(onStart)),
+      m_location(downloadLocationOnOpen(CachePaths::defaultDownloadDir()))
+{
+}
+
+QList<DownloadQualityChoice> DownloadSettingsDialog::qualityChoices() const
+{
+    const AudioQuality stored = transformSettings().lastDownloadAudioQuality;
+    QList<DownloadQualityChoice> choices;
+    for (const AudioQuality quality : selectableDownloadQualities())
+        choices << DownloadQualityChoice{quality, audioQualityLabel(quality), quality == stored};
+    return choices;
+}
+
+void DownloadSettingsDialog::chooseQuality(AudioQuality quality)
+{
+    selectDownloadQuality(quality);
+}
+
+QCoro::Task<> DownloadSettingsDialog::changeLocation(FolderPicker pickFolder)
+{
+    const QString current = m_location;
+    QCoro::Task<std::optional<QString>> change = changeDownloadLocation(std::move(pickFolder), current);
+    const std::optional<QString> chosen = co_await guarded(m_lifetime.guard(), std::move(change));
+    if (chosen)
+        m_location = *chosen;
+}
+
+QCoro::Task<int> DownloadSettingsDialog::startDownload(LibraryDownloadRunner& runner, BackgroundTaskSink backgroundTasks)
+{
+    QCoro::Task<int> started = startDownloadFromDialog(runner, m_songs, m_onStart, std::move(backgroundTasks));
+    const int count = co_await std::move(started);
+    co_return count;
+}
+
+QCoro::Task<int> startDownloadFromDialog(LibraryDownloadRunner& runner, QList<SongEntity> songs,
+                                         std::function<void()> onStart, BackgroundTaskSink backgroundTasks)
+{
+    if (onStart)
+        onStart();
+    int count = 0;
+    {
+        const LoadingGuard loading = showLoading();
+        const AudioQuality quality = transformSettings().lastDownloadAudioQuality;
+        count = co_await runner.queueSongsForDownload(std::move(songs), quality);
+    }
+    showSuccessToast(addedToQueueText(count));
+    backgroundTasks(StartDownloadAudioEvent{false});
+    co_return count;
+}
+
+} // namespace vantelo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/async/Lifetime.h"
+#include "core/settings/AudioQuality.h"
+#include "core/settings/DownloadLocation.h"
+#include "model/records/Song.h"
+#include "store/sync/BackgroundTaskEvents.h"
+
+#include <QCoroTask>
+#include <functional>
+
+namespace vantelo {
+
+class LibraryDownloadRunner;
+
+// One option of the dialog's quality row.
+struct DownloadQualityChoice {
+    AudioQuality quality = AudioQuality::origin;
+    QString label;
+    bool selected = false;
+    bool operator==(const DownloadQualityChoice&) const = default;
+};
+
+// The logic behind the download settings dialog, which the song lists open
+// with the chosen songs and a callback; the screen binds to it.
+class DownloadSettingsDialog {
+public:
+    DownloadSettingsDialog(QList<SongEntity> songs, std::function<void()> onStart);
+
+    // The folder shown: the last chosen one, else the default download folder.
+    const QString& location() const { return m_location; }
+    // Every selectable quality; the stored one marked (none when it is unknown).
+    QList<DownloadQualityChoice> qualityChoices() const;
+    void chooseQuality(AudioQuality quality);
+    // "Change": the folder chooser; the shown folder follows a choice.
+    QCoro::Task<> changeLocation(FolderPicker pickFolder);
+    // "Start Download": see startDownloadFromDialog.
+    QCoro::Task<int> startDownload(LibraryDownloadRunner& runner, BackgroundTaskSink backgroundTasks);
+
+private:
+    QList<SongEntity> m_songs;
+    std::function<void()> m_onStart;
+    QString m_location;
+    Lifetime m_lifetime;
+};
+
+// Calls the opener's callback, queues the songs at "lastDownloadAudioQuality"
+// under the loading indicator, toasts the count and starts the worker.
+// Returns the number of tasks queued.
+QCoro::Task<int> startDownloadFromDialog(LibraryDownloadRunner& runner, QList<SongEntity> songs,
+                                         std::function<void()> onStart, BackgroundTaskSink backgroundTasks);
+
+} // namespace vantelo
