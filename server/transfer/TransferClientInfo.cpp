@@ -101,7 +101,8 @@ Json TransferClientInfo::toJson() const
 QueryItems TransferClientInfo::toQuery() const
 {
     QueryItems items;
-    for (const auto& [key, value] : toJson().items())
+    const Json json = toJson();
+    for (const auto& [key, value] : json.items())
         items.append({QString::fromStdString(key),
                       value.is_string() ? QString::fromStdString(value.get<std::string>())
                                         : QString::fromStdString(value.dump())});

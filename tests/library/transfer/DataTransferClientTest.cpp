@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace vantelo;
+using test::awaitTask;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace vantelo;
+using test::awaitTask;
 using namespace std::chrono_literals;
 
 namespace {

@@ -9,17 +9,20 @@
 #include "library/transfer/DataTransferPageModel.h"
 #include "library/transfer/ReceiveDataPageModel.h"
 #include "server/registry/ServerRegistry.h"
+#include "core/secrets/SecretFields.h"
 #include "server/settings/MusicServerSection.h"
+#include "server/settings/ServerSecrets.h"
 
 #include "FakeServerApi.h"
 
 #include <gtest/gtest.h>
 
 using namespace vantelo;
+using test::awaitTask;
 
 namespace {
 
-const MachineIdentity kMachine{QStringLiteral("Mac"), QStringLiteral("1,1"), QStringLiteral("zspc")};
+const MachineIdentity kTransferMachine{QStringLiteral("Mac"), QStringLiteral("1,1"), QStringLiteral("zspc")};
 
 ServerConfigPtr record(const char* id, MusicServerType kind, std::optional<QString> nickname = std::nullopt)
 {
@@ -37,13 +40,15 @@ protected:
     TransferPages()
     {
         clientDeviceHolder().clear();
-        test::awaitTask(loadMusicServerSection(QStringLiteral("0.1.0"), kMachine));
+        test::awaitTask(loadMusicServerSection(QStringLiteral("0.1.0"), kTransferMachine));
         transformSettingsHolder().set(TransformSettings{});
         otherSettingsHolder().set(OtherSettings{});
         dataFetchSettingsHolder().set(DataFetchSettings{});
         networkSettingsHolder().set(NetworkSettings{});
         customApiConfigHolder().set(CustomApiConfig{});
         registry.attachClientDevice(currentClientDevice());
+        // As at start-up: every change of the device record is saved.
+        currentClientDevice()->onChanged = [] { saveMusicServerConfig(); };
     }
     ~TransferPages() override { registry.detachClientDevice(); }
 
@@ -179,7 +184,11 @@ TEST_F(TransferPages, SaveAppliesExactlyTheTickedPartsAndRestartsOnTheServers)
     ASSERT_TRUE(test::waitUntil([&] { return !states.isEmpty(); }));
     ASSERT_TRUE(std::holds_alternative<AppRestarted>(states.last()));
     EXPECT_EQ(std::get<AppRestarted>(states.last()).oldServerId, "old");
-    EXPECT_FALSE(storedText("music_server").contains(QStringLiteral("pw-7"))) << "the password is not in the file";
+    const QString stored = storedText("music_server");
+    EXPECT_TRUE(stored.contains(QStringLiteral("\"7\""))) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("pw-7"))) << "the password is not in the file";
+    const Json secrets = awaitTask(storedSecrets(serverSecretKey(QStringLiteral("7"))));
+    EXPECT_NE(secrets.dump().find("pw-7"), std::string::npos) << "it is in the secret store";
 }
 
 TEST_F(TransferPages, TheReceivePageShowsTheConsentPanelAndItsAddressMenu)

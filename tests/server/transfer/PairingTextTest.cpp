@@ -6,24 +6,24 @@
 using namespace vantelo;
 
 namespace {
-const QByteArray kSecret(32, '\x5a');
+const QByteArray kPairingSecret(32, '\x5a');
 }
 
 TEST(PairingText, TheWrittenTextReadsBack)
 {
-    const QString text = pairingText(QHostAddress(QStringLiteral("192.168.1.23")), 40123, kSecret);
+    const QString text = pairingText(QHostAddress(QStringLiteral("192.168.1.23")), 40123, kPairingSecret);
     EXPECT_TRUE(text.startsWith(QStringLiteral("http://192.168.1.23:40123/#")));
     const std::optional<PairingTarget> target = parsePairingText(text);
     ASSERT_TRUE(target);
     EXPECT_EQ(target->baseText(), QStringLiteral("http://192.168.1.23:40123"));
     EXPECT_EQ(target->port, 40123);
-    EXPECT_EQ(target->secret, kSecret);
-    EXPECT_FALSE(target->baseUrl().toString().contains(secretText(kSecret).left(8)));
+    EXPECT_EQ(target->secret, kPairingSecret);
+    EXPECT_FALSE(target->baseUrl().toString().contains(secretText(kPairingSecret).left(8)));
 }
 
 TEST(PairingText, OnlyAnHttpLocalIpv4AddressWithPortAndSecretPasses)
 {
-    const QString secret = secretText(kSecret);
+    const QString secret = secretText(kPairingSecret);
     const struct {
         QString text;
         bool passes;

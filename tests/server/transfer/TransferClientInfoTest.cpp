@@ -7,12 +7,12 @@ using namespace vantelo;
 
 namespace {
 
-TransferClientInfo sample()
+TransferClientInfo sampleInfo()
 {
     return TransferClientInfo{"Vantelo", "0.1.0", "7", "BraveOtter", 3, 26, 2};
 }
 
-QueryItems withValue(QueryItems query, const QString& key, const std::optional<QString>& value)
+QueryItems withQueryValue(QueryItems query, const QString& key, const std::optional<QString>& value)
 {
     for (qsizetype i = 0; i < query.size(); ++i) {
         if (query[i].first == key) {
@@ -30,10 +30,10 @@ QueryItems withValue(QueryItems query, const QString& key, const std::optional<Q
 
 TEST(TransferClientInfo, WritesSevenKeysInOrderAndReadsThemBack)
 {
-    const Json json = sample().toJson();
+    const Json json = sampleInfo().toJson();
     EXPECT_EQ(json.dump(), R"({"clientName":"Vantelo","clientVersion":"0.1.0","buildNumber":"7","friendlyName":"BraveOtter","settingsVersion":3,"dbVersion":26,"syncDataVersion":2})");
     const TransferClientInfo fromJson = TransferClientInfo::fromJson(json);
-    const TransferClientInfo fromQuery = TransferClientInfo::fromQuery(sample().toQuery());
+    const TransferClientInfo fromQuery = TransferClientInfo::fromQuery(sampleInfo().toQuery());
     for (const TransferClientInfo& read : {fromJson, fromQuery}) {
         EXPECT_EQ(read.friendlyName, "BraveOtter");
         EXPECT_EQ(read.dbVersion, 26);
@@ -58,7 +58,7 @@ TEST(TransferClientInfo, QueryVersionsReadAsNumbersOrOneAndAMissingSyncVersionIs
     };
     for (const auto& c : cases) {
         const TransferClientInfo info =
-            TransferClientInfo::fromQuery(withValue(sample().toQuery(), QString::fromLatin1(c.key), c.value));
+            TransferClientInfo::fromQuery(withQueryValue(sampleInfo().toQuery(), QString::fromLatin1(c.key), c.value));
         EXPECT_EQ(info.settingsVersion, c.settings) << c.key;
         EXPECT_EQ(info.dbVersion, c.db) << c.key;
         EXPECT_EQ(info.syncDataVersion, c.sync) << c.key;
@@ -68,7 +68,7 @@ TEST(TransferClientInfo, QueryVersionsReadAsNumbersOrOneAndAMissingSyncVersionIs
 TEST(TransferClientInfo, AMissingNameOrVersionOrAWrongTypeFailsTheRead)
 {
     for (const char* key : {"clientName", "friendlyName", "settingsVersion", "dbVersion"})
-        EXPECT_THROW(TransferClientInfo::fromQuery(withValue(sample().toQuery(), QString::fromLatin1(key), std::nullopt)),
+        EXPECT_THROW(TransferClientInfo::fromQuery(withQueryValue(sampleInfo().toQuery(), QString::fromLatin1(key), std::nullopt)),
                      std::runtime_error)
             << key;
     const struct {
@@ -79,11 +79,11 @@ TEST(TransferClientInfo, AMissingNameOrVersionOrAWrongTypeFailsTheRead)
         {"dbVersion", 1e12}, {"settingsVersion", nullptr},
     };
     for (const auto& c : wrongTypes) {
-        Json json = sample().toJson();
+        Json json = sampleInfo().toJson();
         json[c.key] = c.value;
         EXPECT_THROW(TransferClientInfo::fromJson(json), std::runtime_error) << c.key << " " << c.value.dump();
     }
-    Json nullSync = sample().toJson();
+    Json nullSync = sampleInfo().toJson();
     nullSync["syncDataVersion"] = nullptr;
     EXPECT_EQ(TransferClientInfo::fromJson(nullSync).syncDataVersion, 0);
     EXPECT_THROW(TransferClientInfo::fromJson(Json::array()), std::runtime_error);

@@ -6,25 +6,25 @@ using namespace vantelo;
 
 namespace {
 
-const QByteArray kSecret = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
-const QString kCode = QStringLiteral("0b0f6a5e-2c1d-4b7e-9a3f-5d6c7e8f9a0b");
+const QByteArray kKeysSecret = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+const QString kKeysCode = QStringLiteral("0b0f6a5e-2c1d-4b7e-9a3f-5d6c7e8f9a0b");
 
 } // namespace
 
 TEST(TransferSecretText, IsReadBackWhateverItsCaseSpacesAndDashes)
 {
-    const QString text = secretText(kSecret);
+    const QString text = secretText(kKeysSecret);
     EXPECT_EQ(text.size(), 52 + 12) << "13 groups of four";
     EXPECT_EQ(text.count(QLatin1Char('-')), 12);
     QString loose = text.toLower();
     loose.replace(QLatin1Char('-'), QLatin1Char(' '));
     for (const QString& variant : {text, loose, QString(text).remove(QLatin1Char('-')), QStringLiteral("  ") + text})
-        EXPECT_EQ(secretFromText(variant), kSecret) << variant.toStdString();
+        EXPECT_EQ(secretFromText(variant), kKeysSecret) << variant.toStdString();
 }
 
 TEST(TransferSecretText, AnythingButExactlyOneSecretIsRefused)
 {
-    const QString text = secretText(kSecret).remove(QLatin1Char('-'));
+    const QString text = secretText(kKeysSecret).remove(QLatin1Char('-'));
     const struct {
         const char* name;
         QString text;
@@ -43,7 +43,7 @@ TEST(TransferSecretText, AnythingButExactlyOneSecretIsRefused)
 
 TEST(TransferKeys, ProofsBindEveryPartOfTheExchange)
 {
-    const TransferKeys keys(kSecret);
+    const TransferKeys keys(kKeysSecret);
     const QByteArray proof = keys.requestProof("GET", "/codes/x", "a=1", {});
     EXPECT_EQ(proof.size(), 64);
     EXPECT_TRUE(TransferKeys::proves(proof.toUpper(), proof)) << "hex case does not matter";
@@ -64,13 +64,13 @@ TEST(TransferKeys, ProofsBindEveryPartOfTheExchange)
 
 TEST(TransferKeys, ASealedPayloadOpensOnlyUnchangedForItsCodeAndSecret)
 {
-    const TransferKeys keys(kSecret);
+    const TransferKeys keys(kKeysSecret);
     const QByteArray plain = R"({"servers":[]})";
-    const SealedData sealed = keys.seal(kCode, plain);
+    const SealedData sealed = keys.seal(kKeysCode, plain);
     EXPECT_EQ(sealed.nonce.size(), 12);
     EXPECT_EQ(sealed.cipherText.size(), plain.size() + 16);
-    EXPECT_EQ(keys.open(kCode, sealed.nonce, sealed.cipherText), plain);
-    EXPECT_NE(keys.seal(kCode, plain).nonce, sealed.nonce) << "a fresh nonce per seal";
+    EXPECT_EQ(keys.open(kKeysCode, sealed.nonce, sealed.cipherText), plain);
+    EXPECT_NE(keys.seal(kKeysCode, plain).nonce, sealed.nonce) << "a fresh nonce per seal";
 
     QByteArray flipped = sealed.cipherText;
     flipped[3] = char(flipped[3] ^ 0x01);
@@ -79,11 +79,11 @@ TEST(TransferKeys, ASealedPayloadOpensOnlyUnchangedForItsCodeAndSecret)
     QByteArray otherNonce = sealed.nonce;
     otherNonce[0] = char(otherNonce[0] ^ 0x01);
     const TransferKeys otherSecret(QByteArray(32, 'x'));
-    EXPECT_FALSE(keys.open(kCode, sealed.nonce, flipped)) << "a flipped byte";
-    EXPECT_FALSE(keys.open(kCode, sealed.nonce, flippedTag)) << "a flipped tag byte";
-    EXPECT_FALSE(keys.open(kCode, otherNonce, sealed.cipherText)) << "another nonce";
+    EXPECT_FALSE(keys.open(kKeysCode, sealed.nonce, flipped)) << "a flipped byte";
+    EXPECT_FALSE(keys.open(kKeysCode, sealed.nonce, flippedTag)) << "a flipped tag byte";
+    EXPECT_FALSE(keys.open(kKeysCode, otherNonce, sealed.cipherText)) << "another nonce";
     EXPECT_FALSE(keys.open(QStringLiteral("another-code"), sealed.nonce, sealed.cipherText)) << "another code";
-    EXPECT_FALSE(otherSecret.open(kCode, sealed.nonce, sealed.cipherText)) << "another secret";
-    EXPECT_FALSE(keys.open(kCode, sealed.nonce, sealed.cipherText.left(15))) << "shorter than a tag";
-    EXPECT_FALSE(keys.open(kCode, sealed.nonce.left(8), sealed.cipherText)) << "a short nonce";
+    EXPECT_FALSE(otherSecret.open(kKeysCode, sealed.nonce, sealed.cipherText)) << "another secret";
+    EXPECT_FALSE(keys.open(kKeysCode, sealed.nonce, sealed.cipherText.left(15))) << "shorter than a tag";
+    EXPECT_FALSE(keys.open(kKeysCode, sealed.nonce.left(8), sealed.cipherText)) << "a short nonce";
 }
