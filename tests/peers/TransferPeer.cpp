@@ -10,11 +10,12 @@
 #include "core/settings/NetworkSettings.h"
 #include "core/settings/SettingsStore.h"
 #include "library/transfer/DataTransferClient.h"
+#include "server/emby_jellyfin/MediaBrowserApi.h"
+#include "server/navidrome/NavidromeApi.h"
+#include "server/registry/MusicServerStartup.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/settings/MusicServerSection.h"
 #include "server/settings/SettingsBundle.h"
-
-#include "FakeServerApi.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
@@ -38,7 +39,7 @@ ServerConfigPtr peerServer(const char* id, MusicServerType kind, const char* pas
     return newServerConfig({user}, {HostInfo{"http://192.168.7.7:4533/", true, false, std::nullopt}}, kind, options);
 }
 
-QCoro::Task<int> run(QString pairingText, QString profile)
+QCoro::Task<int> send(QString pairingText, QString profile)
 {
     openSettingsStoreAt(profile + QStringLiteral("/settings.json"));
     co_await loadMusicServerSection(QStringLiteral("0.1.0"), kMachine);
@@ -55,13 +56,26 @@ QCoro::Task<int> run(QString pairingText, QString profile)
     // secret store, not from its settings file.
     clientDeviceHolder().clear();
     co_await loadMusicServerSection(QStringLiteral("0.1.0"), kMachine);
+    registerNavidromeApi();
+    registerJellyfinApi();
     ServerRegistry registry;
-    registry.attachClientDevice(currentClientDevice());
+    setUpMusicServerApi(registry);
     const QString payload = settingsBundle(registry, SettingsBundleChoices{true, true, {"p1", "p2"}});
     DataTransferClient client;
     const TransferSendOutcome outcome = co_await client.sendTransferData(pairingText, payload);
     registry.detachClientDevice();
     co_return outcome == TransferSendOutcome::sent ? 0 : 1;
+}
+
+// QCoro's waitFor never returns when the task throws: a failure is status 1.
+QCoro::Task<int> run(QString pairingText, QString profile)
+{
+    try {
+        co_return co_await send(std::move(pairingText), std::move(profile));
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("transfer peer: ") + QString::fromUtf8(error.what()));
+    }
+    co_return 1;
 }
 
 } // namespace
@@ -79,7 +93,6 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("vantelo"));
     std::setlocale(LC_NUMERIC, "C");
     SecretStore::setInstance(std::make_shared<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr));
-    test::ScopedFakeServerApis fakes;
     initLogger(true);
     const int status = QCoro::waitFor(run(QString::fromLocal8Bit(argv[1]), profile.path()));
     shutdownLogger();

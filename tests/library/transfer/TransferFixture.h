@@ -27,12 +27,16 @@ protected:
         ownedServer = std::make_unique<DataTransferServer>(QStringList{QStringLiteral("127.0.0.1")},
                                                            [this](const QString& text) { delivered << text; });
         server = ownedServer.get();
+        shownTarget = *parsePairingText(server->pairingText());
         QObject::connect(&client, &DataTransferClient::changed, [this] { ++clientChanges; });
     }
     ~TransferFixture() override { ToastCenter::instance().clear(); }
 
-    PairingTarget target() const { return *parsePairingText(server->pairingText()); }
-    QString url(const QByteArray& pathAndQuery) const { return target().baseText() + QString::fromUtf8(pathAndQuery); }
+    // Where the receiver listened when the test began (its text empties once it closes).
+    QString url(const QByteArray& pathAndQuery) const
+    {
+        return shownTarget.baseText() + QString::fromUtf8(pathAndQuery);
+    }
 
     // One request made by hand, proven as asked; the answer whatever its status.
     HttpResponse request(const QByteArray& method, const QByteArray& path, const QByteArray& query = {},
@@ -76,17 +80,17 @@ protected:
         return writeTransferEnvelope(TransferKeys(secret).seal(code, plain));
     }
 
-    // Runs the event loop and the fake clock, a second at a time whenever the
-    // sender has started waiting for its next poll, until `done`.
+    // Runs the event loop and the fake clock, a second at a time once the
+    // sender has had its answer (or after a short real wait), until `done`.
     void driveSender(const std::function<bool()>& done)
     {
-        int seen = clientChanges;
         for (int step = 0; step < 1000 && !done(); ++step) {
-            ASSERT_TRUE(waitUntil([&] { return done() || clientChanges > seen; }));
-            seen = clientChanges;
+            const int seen = clientChanges;
+            waitUntil([&] { return done() || clientChanges > seen; }, 300);
             if (!done())
                 clock->advance(DataTransferClient::kPollInterval);
         }
+        ASSERT_TRUE(done());
     }
 
     // The number of consent steps the receiver ran (one per "waiting" poll).
@@ -116,6 +120,7 @@ protected:
     }
 
     std::shared_ptr<HttpClient> http = directClient();
+    PairingTarget shownTarget;
     QStringList delivered;
     // The receiver; a test may hand it to a page model, `server` stays valid.
     std::unique_ptr<DataTransferServer> ownedServer;

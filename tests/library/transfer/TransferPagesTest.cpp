@@ -145,7 +145,9 @@ TEST_F(TransferPages, SendingShowsTheWaitingStateThenTheTickedPartsArrive)
     page->setServerChecked(QStringLiteral("2"), true);
     page->setSectionChecked(TransferSection::network, true);
     std::optional<bool> closes;
-    auto pressing = [&]() -> QCoro::Task<> { closes = co_await page->press(); }();
+    // A named coroutine lambda: its captures live while it runs.
+    const auto press = [&]() -> QCoro::Task<> { closes = co_await page->press(); };
+    auto pressing = press();
     ASSERT_TRUE(test::waitUntil([&] { return server->pendingCode().has_value(); }));
     EXPECT_EQ(page->buttonLabel(), "Waiting for Den to receive...");
     EXPECT_FALSE(page->buttonEnabled());
