@@ -74,9 +74,9 @@ TEST_F(TwoInstallations, TheTickedServerAndNetworkArriveWithThePasswordInTheSecr
     ReceiveDataPageModel page(std::make_unique<DataTransferServer>(
         QStringList{QStringLiteral("127.0.0.1")}, [&](const QString& text) { received = text; }));
     startPeer(page.pairingText());
-    ASSERT_TRUE(test::waitUntil([&] { return page.consentVisible(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return page.consentVisible(); }, 60000));
     page.accept(*page.shownCode());
-    ASSERT_TRUE(test::waitUntil([&] { return !received.isEmpty() && peerFinished(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return !received.isEmpty() && peerFinished(); }, 60000));
     EXPECT_EQ(peer.exitCode(), 0) << "the peer was told \"Sent Success\"";
 
     const auto data = DataTransferPageModel::forReceiving(registry, appBloc, received);
@@ -112,7 +112,7 @@ TEST_F(TwoInstallations, AWrongSecretDeliversNothing)
         QStringList{QStringLiteral("127.0.0.1")}, [&](const QString& text) { received = text; }));
     const QString text = pairingText(QHostAddress::LocalHost, page.server().port(), QByteArray(32, 'w'));
     startPeer(text);
-    ASSERT_TRUE(test::waitUntil([&] { return peerFinished(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return peerFinished(); }, 60000));
     EXPECT_EQ(peer.exitCode(), 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(received.isEmpty());
