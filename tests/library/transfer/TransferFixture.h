@@ -1,14 +1,23 @@
 #pragma once
 
+#include "core/settings/CustomApiConfig.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/NetworkSettings.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "core/shell/AppBloc.h"
 #include "core/text/ToastCenter.h"
 #include "library/transfer/DataTransferClient.h"
 #include "library/transfer/DataTransferServer.h"
 #include "server/http/HttpClient.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/settings/MusicServerSection.h"
 #include "server/transfer/PairingText.h"
 #include "server/transfer/TransferEnvelope.h"
 #include "server/transfer/TransferKeys.h"
 
 #include "EventLoop.h"
+#include "FakeServerApi.h"
 #include "tests/core/settings/SettingsFixture.h"
 
 #include <QTcpSocket>
@@ -127,6 +136,31 @@ protected:
     DataTransferServer* server = nullptr;
     DataTransferClient client;
     int clientChanges = 0;
+};
+
+// The receiving installation's profile as start-up leaves it: the device
+// record (saved on every change, secrets to the secret store), default
+// sections, a registry with fake clients and the app-wide state holder.
+class ReceivingProfileFixture : public TransferFixture {
+protected:
+    ReceivingProfileFixture()
+    {
+        clientDeviceHolder().clear();
+        awaitTask(loadMusicServerSection(QStringLiteral("0.1.0"),
+                                         MachineIdentity{QStringLiteral("Mac"), QStringLiteral("1,1"), QStringLiteral("zspc")}));
+        transformSettingsHolder().set(TransformSettings{});
+        otherSettingsHolder().set(OtherSettings{});
+        dataFetchSettingsHolder().set(DataFetchSettings{});
+        networkSettingsHolder().set(NetworkSettings{});
+        customApiConfigHolder().set(CustomApiConfig{});
+        registry.attachClientDevice(currentClientDevice());
+        currentClientDevice()->onChanged = [] { saveMusicServerConfig(); };
+    }
+    ~ReceivingProfileFixture() override { registry.detachClientDevice(); }
+
+    ServerRegistry registry;
+    AppBloc appBloc;
+    ScopedFakeServerApis fakes;
 };
 
 } // namespace vantelo::test

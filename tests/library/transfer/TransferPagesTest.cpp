@@ -22,8 +22,6 @@ using test::awaitTask;
 
 namespace {
 
-const MachineIdentity kTransferMachine{QStringLiteral("Mac"), QStringLiteral("1,1"), QStringLiteral("zspc")};
-
 ServerConfigPtr record(const char* id, MusicServerType kind, std::optional<QString> nickname = std::nullopt)
 {
     NewServerConfigOptions options;
@@ -35,23 +33,8 @@ ServerConfigPtr record(const char* id, MusicServerType kind, std::optional<QStri
     return newServerConfig({user}, {HostInfo{"http://192.168.1.9:4533/", true, false, std::nullopt}}, kind, options);
 }
 
-class TransferPages : public test::TransferFixture {
+class TransferPages : public test::ReceivingProfileFixture {
 protected:
-    TransferPages()
-    {
-        clientDeviceHolder().clear();
-        test::awaitTask(loadMusicServerSection(QStringLiteral("0.1.0"), kTransferMachine));
-        transformSettingsHolder().set(TransformSettings{});
-        otherSettingsHolder().set(OtherSettings{});
-        dataFetchSettingsHolder().set(DataFetchSettings{});
-        networkSettingsHolder().set(NetworkSettings{});
-        customApiConfigHolder().set(CustomApiConfig{});
-        registry.attachClientDevice(currentClientDevice());
-        // As at start-up: every change of the device record is saved.
-        currentClientDevice()->onChanged = [] { saveMusicServerConfig(); };
-    }
-    ~TransferPages() override { registry.detachClientDevice(); }
-
     static QString payload(bool customApi, bool network, QList<ServerConfigPtr> servers)
     {
         Json json = Json::object();
@@ -69,9 +52,6 @@ protected:
         return QString::fromStdString(json.dump());
     }
 
-    ServerRegistry registry;
-    AppBloc appBloc;
-    test::ScopedFakeServerApis fakes;
 };
 
 } // namespace

@@ -23,27 +23,12 @@ using test::awaitTask;
 
 namespace {
 
-const MachineIdentity kReceiverMachine{QStringLiteral("Mac"), QStringLiteral("1,1"), QStringLiteral("zspc")};
-
 // This process receives with a profile of its own; the peer program sends
 // from another one.
-class TwoInstallations : public test::TransferFixture {
+class TwoInstallations : public test::ReceivingProfileFixture {
 protected:
-    TwoInstallations()
-    {
-        clientDeviceHolder().clear();
-        awaitTask(loadMusicServerSection(QStringLiteral("0.1.0"), kReceiverMachine));
-        transformSettingsHolder().set(TransformSettings{});
-        otherSettingsHolder().set(OtherSettings{});
-        dataFetchSettingsHolder().set(DataFetchSettings{});
-        networkSettingsHolder().set(NetworkSettings{});
-        customApiConfigHolder().set(CustomApiConfig{});
-        registry.attachClientDevice(currentClientDevice());
-        currentClientDevice()->onChanged = [] { saveMusicServerConfig(); };
-    }
     ~TwoInstallations() override
     {
-        registry.detachClientDevice();
         if (peer.state() != QProcess::NotRunning) {
             peer.kill();
             peer.waitForFinished();
@@ -60,9 +45,6 @@ protected:
 
     bool peerFinished() const { return peer.state() == QProcess::NotRunning; }
 
-    ServerRegistry registry;
-    AppBloc appBloc;
-    test::ScopedFakeServerApis fakes;
     QProcess peer;
 };
 
