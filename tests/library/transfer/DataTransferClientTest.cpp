@@ -1,6 +1,7 @@
 #include "TransferFixture.h"
 
 #include "core/text/CommonMessages.h"
+#include "library/transfer/OpenTransferTarget.h"
 #include "server/transfer/TransferResponder.h"
 
 #include <QTcpServer>
@@ -144,4 +145,30 @@ TEST_F(DataTransferClientTest, PollAnswersEndThePollAsTheyShould)
         EXPECT_EQ(awaitTask(client.pollPairingStatus(target, "c0de", 120)), c.state) << c.body.toStdString();
         EXPECT_EQ(client.remainingPolls(), 0);
     }
+}
+
+TEST_F(DataTransferClientTest, OpeningATargetGivesTheRouteWithoutTheSecretOrTheRightToast)
+{
+    const std::optional<TransferRouteArgs> route = awaitTask(openTransferTarget(client, server->pairingText()));
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->targetUrl, QStringLiteral("http://127.0.0.1:%1").arg(server->port()));
+    EXPECT_EQ(route->targetName, server->ownInfo().friendlyName);
+    EXPECT_EQ(route->pairingText, server->pairingText());
+
+    ToastCenter::instance().clear();
+    EXPECT_FALSE(awaitTask(openTransferTarget(client, QStringLiteral("http://nas.local:8080/"))));
+    EXPECT_EQ(toasts(), QStringList{"Unable to perform this operation"});
+
+    const QByteArray secret(32, 'v');
+    TransferClientInfo newer = server->ownInfo();
+    newer.syncDataVersion = kSyncDataVersion + 1;
+    TransferResponder fake([&](const ReceivedRequest& r) {
+        const QByteArray body = QByteArray::fromStdString(newer.toJson().dump());
+        return TransferAnswer{200, "application/json", body,
+                              {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, 200, body)}}};
+    });
+    ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
+    ToastCenter::instance().clear();
+    EXPECT_FALSE(awaitTask(openTransferTarget(client, pairingText(QHostAddress::LocalHost, fake.port(), secret))));
+    EXPECT_EQ(toasts(), QStringList{"The current client version is too low"});
 }
