@@ -60,7 +60,7 @@ QList<NetworkInterfaceInfo> QtNetworkInformation::interfaces() const
     for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
         if (!isUsableInterface(iface))
             continue;
-        NetworkInterfaceInfo info{iface.name(), {}};
+        NetworkInterfaceInfo info{iface.name(), {}, connectivityKindOf(iface)};
         for (const QNetworkAddressEntry& entry : iface.addressEntries())
             info.addresses << entry.ip();
         result << info;

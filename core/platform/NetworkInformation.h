@@ -13,6 +13,7 @@ enum class ConnectivityResult { bluetooth, wifi, ethernet, mobile, none, vpn, ot
 struct NetworkInterfaceInfo {
     QString name;
     QList<QHostAddress> addresses;
+    ConnectivityResult kind = ConnectivityResult::other;
 };
 
 // Connectivity and the list of network interfaces.

@@ -1,0 +1,30 @@
+// The transfer responder's request reader, fed the input in two pieces (the
+// first byte says where to cut): a complete request never holds more body
+// than the limit or than was sent, and the cut never changes the outcome.
+#include "FuzzSupport.h"
+#include "server/transfer/TransferRequestReader.h"
+
+using namespace vantelo;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::startApp();
+    if (size == 0)
+        return 0;
+    const QByteArray wire = fuzz::bytesOf(data + 1, size - 1);
+    const qsizetype cut = qsizetype(data[0]) % (wire.size() + 1);
+    TransferRequestReader pieces;
+    pieces.feed(wire.left(cut));
+    const TransferRequestReader::Progress split = pieces.feed(wire.mid(cut));
+    TransferRequestReader whole;
+    const TransferRequestReader::Progress once = whole.feed(wire);
+    if (split != once)
+        __builtin_trap();
+    if (once == TransferRequestReader::Progress::complete) {
+        const ReceivedRequest& request = whole.request();
+        if (request.body.size() > TransferRequestReader::kMaxBodySize || request.body.size() > wire.size() ||
+            !request.path.startsWith('/') || request.body != pieces.request().body)
+            __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "library/transfer/ApplyReceivedData.h"
+#include "library/transfer/DataTransferClient.h"
+#include "model/server/MusicServerType.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+namespace vantelo {
+
+class AppBloc;
+class ServerRegistry;
+
+enum class TransferSection { customApi, network };
+
+struct TransferSectionRow {
+    TransferSection section;
+    QString title;
+    QString detail; // receive mode: the proxy address or the custom API hosts
+    bool checked = false;
+};
+
+struct TransferServerRow {
+    QString id;
+    QString title; // the nickname, else the kind's name
+    QString logo;
+    bool checked = false;
+};
+
+// The logo asset of a server kind on the data page.
+QString serverLogoAsset(MusicServerType type);
+
+// The data page ("Send Data" / "Receive Data") without its view: which rows it
+// shows, their ticks, the action button's label and whether it is enabled,
+// and the action itself.
+class DataTransferPageModel : public QObject {
+    Q_OBJECT
+public:
+    // Send mode: the target as the scanner or search gave it, and its name.
+    static std::unique_ptr<DataTransferPageModel> forSending(ServerRegistry& registry, QString targetText,
+                                                             QString targetName);
+    // Receive mode: the received payload.
+    static std::unique_ptr<DataTransferPageModel> forReceiving(ServerRegistry& registry, AppBloc& appBloc,
+                                                               QString data);
+
+    bool isSender() const { return m_isSender; }
+    QString title() const;
+    const QList<TransferSectionRow>& sectionRows() const { return m_sections; }
+    // The heading shows above the server rows, when there are any.
+    QString libraryListHeading() const;
+    const QList<TransferServerRow>& serverRows() const { return m_servers; }
+    bool buttonEnabled() const;
+    QString buttonLabel() const;
+
+    void setSectionChecked(TransferSection section, bool checked);
+    void setServerChecked(const QString& id, bool checked);
+
+    // The button: the send sequence, or applying the ticked parts. True when
+    // the page should close.
+    QCoro::Task<bool> press();
+
+    DataTransferClient& client() { return m_client; }
+
+signals:
+    void changed();
+
+private:
+    DataTransferPageModel(ServerRegistry& registry, AppBloc* appBloc, bool isSender);
+    bool sectionChecked(TransferSection section) const;
+    QStringList checkedServerIds() const;
+
+    ServerRegistry& m_registry;
+    AppBloc* m_appBloc;
+    bool m_isSender;
+    QString m_targetText;
+    QString m_targetName;
+    QString m_data;
+    QList<TransferSectionRow> m_sections;
+    QList<TransferServerRow> m_servers;
+    DataTransferClient m_client;
+};
+
+} // namespace vantelo

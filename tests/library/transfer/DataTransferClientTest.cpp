@@ -1,0 +1,174 @@
+#include "TransferFixture.h"
+
+#include "core/text/CommonMessages.h"
+#include "library/transfer/OpenTransferTarget.h"
+#include "server/transfer/TransferResponder.h"
+
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+using test::awaitTask;
+
+namespace {
+
+class DataTransferClientTest : public test::TransferFixture {};
+
+} // namespace
+
+TEST_F(DataTransferClientTest, ABadPairingTextSendsNothing)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&listener, &QTcpServer::newConnection, [&] { ++connections; });
+    const QString port = QString::number(listener.serverPort());
+    const QString secret = secretText(server->secret());
+    const QString texts[] = {
+        "http://localhost:" + port + "/#" + secret,
+        "http://8.8.8.8:" + port + "/#" + secret,
+        "http://[::1]:" + port + "/#" + secret,
+        "http://evil.example/?127.0.0.1:" + port,
+        "https://127.0.0.1:" + port + "/#" + secret,
+        "http://127.0.0.1:" + port + "/#" + secret.left(30),
+        "http://127.0.0.1:" + port,
+    };
+    for (const QString& text : texts) {
+        const TransferProbeResult probe = awaitTask(client.probeTransferTarget(text));
+        EXPECT_EQ(probe.status, DataTransferState::unsupported) << text.toStdString();
+        EXPECT_EQ(awaitTask(client.sendTransferData(text, "{}")), TransferSendOutcome::failed) << text.toStdString();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(connections, 0);
+}
+
+TEST_F(DataTransferClientTest, AProvenReceiverIsFoundByName)
+{
+    const TransferProbeResult probe = awaitTask(client.probeTransferTarget(server->pairingText()));
+    EXPECT_EQ(probe.status, std::nullopt);
+    EXPECT_EQ(probe.name, server->ownInfo().friendlyName);
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("发现目标设备：")).size(), 1);
+}
+
+TEST_F(DataTransferClientTest, AnUnprovenOrForeignOrNewerReceiverIsNotUsed)
+{
+    TransferClientInfo newer = server->ownInfo();
+    newer.syncDataVersion = kSyncDataVersion + 1;
+    TransferClientInfo foreign = server->ownInfo();
+    foreign.clientName = QStringLiteral("Other");
+    const QByteArray secret(32, 'q');
+    const struct {
+        const char* name;
+        std::function<TransferAnswer(const ReceivedRequest&)> answer;
+        std::optional<DataTransferState> status;
+    } cases[] = {
+        {"no proof",
+         [&](const ReceivedRequest&) { return TransferAnswer{200, "application/json", QByteArray::fromStdString(server->ownInfo().toJson().dump()), {}}; },
+         DataTransferState::unsupported},
+        {"another secret's proof",
+         [&](const ReceivedRequest& r) {
+             const QByteArray body = QByteArray::fromStdString(server->ownInfo().toJson().dump());
+             return TransferAnswer{200, "application/json", body,
+                                   {{TransferKeys::kProofHeader, TransferKeys(QByteArray(32, 'z')).answerProof(r.method, r.path, r.query, 200, body)}}};
+         },
+         DataTransferState::unsupported},
+        {"another product",
+         [&](const ReceivedRequest& r) {
+             const QByteArray body = QByteArray::fromStdString(foreign.toJson().dump());
+             return TransferAnswer{200, "application/json", body,
+                                   {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, 200, body)}}};
+         },
+         DataTransferState::unsupported},
+        {"a newer format",
+         [&](const ReceivedRequest& r) {
+             const QByteArray body = QByteArray::fromStdString(newer.toJson().dump());
+             return TransferAnswer{200, "application/json", body,
+                                   {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, 200, body)}}};
+         },
+         DataTransferState::lowVersion},
+    };
+    for (const auto& c : cases) {
+        TransferResponder fake(c.answer);
+        ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
+        const QString text = pairingText(QHostAddress::LocalHost, fake.port(), secret);
+        EXPECT_EQ(awaitTask(client.probeTransferTarget(text)).status, c.status) << c.name;
+    }
+}
+
+TEST_F(DataTransferClientTest, SentSuccessNeedsAProvenOkToThePost)
+{
+    // A receiver that proves every answer but refuses the payload.
+    const QByteArray secret(32, 'r');
+    const TransferKeys keys(secret);
+    TransferResponder fake([&](const ReceivedRequest& r) {
+        QByteArray body;
+        int status = 200;
+        if (r.path == "/codes")
+            body = R"({"code":"c0de","status":"waiting"})";
+        else if (r.path.startsWith("/codes/"))
+            body = R"({"code":"c0de","status":"idle"})";
+        else
+            status = 500;
+        return TransferAnswer{status, "application/json", body,
+                              {{TransferKeys::kProofHeader, keys.answerProof(r.method, r.path, r.query, status, body)}}};
+    });
+    ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
+    const QString text = pairingText(QHostAddress::LocalHost, fake.port(), secret);
+    EXPECT_EQ(awaitTask(client.sendTransferData(text, "{}")), TransferSendOutcome::failed);
+    EXPECT_EQ(toasts(), QStringList{msg::sentFailed.text()});
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("发送数据失败：")).size(), 1);
+}
+
+TEST_F(DataTransferClientTest, PollAnswersEndThePollAsTheyShould)
+{
+    const QByteArray secret(32, 'p');
+    const TransferKeys keys(secret);
+    QByteArray pollBody;
+    TransferResponder fake([&](const ReceivedRequest& r) {
+        return TransferAnswer{200, "application/json", pollBody,
+                              {{TransferKeys::kProofHeader, keys.answerProof(r.method, r.path, r.query, 200, pollBody)}}};
+    });
+    ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
+    const PairingTarget target = *parsePairingText(pairingText(QHostAddress::LocalHost, fake.port(), secret));
+    const struct {
+        QByteArray body;
+        DataTransferState state;
+    } cases[] = {
+        {R"({"status":"idle"})", DataTransferState::idle},
+        {R"({"status":"success"})", DataTransferState::reject},
+        {R"({"status":5})", DataTransferState::reject},
+        {R"([])", DataTransferState::reject},
+        {"not json", DataTransferState::reject},
+    };
+    for (const auto& c : cases) {
+        pollBody = c.body;
+        EXPECT_EQ(awaitTask(client.pollPairingStatus(target, "c0de", 120)), c.state) << c.body.toStdString();
+        EXPECT_EQ(client.remainingPolls(), 0);
+    }
+}
+
+TEST_F(DataTransferClientTest, OpeningATargetGivesTheRouteWithoutTheSecretOrTheRightToast)
+{
+    const std::optional<TransferRouteArgs> route = awaitTask(openTransferTarget(client, server->pairingText()));
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->targetUrl, QStringLiteral("http://127.0.0.1:%1").arg(server->port()));
+    EXPECT_EQ(route->targetName, server->ownInfo().friendlyName);
+    EXPECT_EQ(route->pairingText, server->pairingText());
+
+    ToastCenter::instance().clear();
+    EXPECT_FALSE(awaitTask(openTransferTarget(client, QStringLiteral("http://nas.local:8080/"))));
+    EXPECT_EQ(toasts(), QStringList{"Unable to perform this operation"});
+
+    const QByteArray secret(32, 'v');
+    TransferClientInfo newer = server->ownInfo();
+    newer.syncDataVersion = kSyncDataVersion + 1;
+    TransferResponder fake([&](const ReceivedRequest& r) {
+        const QByteArray body = QByteArray::fromStdString(newer.toJson().dump());
+        return TransferAnswer{200, "application/json", body,
+                              {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, 200, body)}}};
+    });
+    ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
+    ToastCenter::instance().clear();
+    EXPECT_FALSE(awaitTask(openTransferTarget(client, pairingText(QHostAddress::LocalHost, fake.port(), secret))));
+    EXPECT_EQ(toasts(), QStringList{"The current client version is too low"});
+}

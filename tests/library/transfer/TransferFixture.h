@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/settings/CustomApiConfig.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/NetworkSettings.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "core/shell/AppBloc.h"
+#include "core/text/ToastCenter.h"
+#include "library/transfer/DataTransferClient.h"
+#include "library/transfer/DataTransferServer.h"
+#include "server/http/HttpClient.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/settings/MusicServerSection.h"
+#include "server/transfer/PairingText.h"
+#include "server/transfer/TransferEnvelope.h"
+#include "server/transfer/TransferKeys.h"
+
+#include "EventLoop.h"
+#include "FakeServerApi.h"
+#include "tests/core/settings/SettingsFixture.h"
+
+#include <QTcpSocket>
+
+namespace vantelo::test {
+
+// A receiver on 127.0.0.1 and a sender in the same process, on the fake
+// clock, talking real HTTP.
+class TransferFixture : public SettingsFixture {
+protected:
+    enum class Proof { none, wrong, valid };
+
+    TransferFixture()
+    {
+        ToastCenter::instance().clear();
+        ownedServer = std::make_unique<DataTransferServer>(QStringList{QStringLiteral("127.0.0.1")},
+                                                           [this](const QString& text) { delivered << text; });
+        server = ownedServer.get();
+        shownTarget = *parsePairingText(server->pairingText());
+        QObject::connect(&client, &DataTransferClient::changed, [this] { ++clientChanges; });
+    }
+    ~TransferFixture() override { ToastCenter::instance().clear(); }
+
+    // Where the receiver listened when the test began (its text empties once it closes).
+    QString url(const QByteArray& pathAndQuery) const
+    {
+        return shownTarget.baseText() + QString::fromUtf8(pathAndQuery);
+    }
+
+    // One request made by hand, proven as asked; the answer whatever its status.
+    HttpResponse request(const QByteArray& method, const QByteArray& path, const QByteArray& query = {},
+                         const QByteArray& body = {}, Proof proof = Proof::valid)
+    {
+        HttpRequest request = HttpRequest::make(
+            method, QUrl(url(path + (query.isEmpty() ? QByteArray() : '?' + query))),
+            body.isEmpty() ? RequestBody() : RequestBody::raw(body, "application/json"));
+        if (proof != Proof::none) {
+            const TransferKeys keys(proof == Proof::valid ? server->secret() : QByteArray(32, 'w'));
+            request.headers.set(TransferKeys::kProofHeader, keys.requestProof(method, path, query, body));
+        }
+        try {
+            return awaitTask(http->send(std::move(request)));
+        } catch (const HttpError& error) {
+            return error.response().value_or(HttpResponse{});
+        }
+    }
+
+    // A new code, issued to a proven request.
+    QString issueCode()
+    {
+        const HttpResponse answer = request("GET", "/codes");
+        return QString::fromStdString(Json::parse(answer.body.toStdString())["code"].get<std::string>());
+    }
+
+    // The status poll a sender at `syncVersion` makes.
+    HttpResponse poll(const QString& code, int syncVersion = kSyncDataVersion, const QString& name = "EagerOtter")
+    {
+        TransferClientInfo peer = client.ownInfo();
+        peer.syncDataVersion = syncVersion;
+        peer.friendlyName = name;
+        QUrl withPeer;
+        withPeer.setQuery(QString::fromUtf8(encodeQueryItems(peer.toQuery())));
+        return request("GET", "/codes/" + code.toUtf8(), withPeer.query(QUrl::FullyEncoded).toUtf8());
+    }
+
+    // A sealed envelope for `code`.
+    static QByteArray envelope(const QByteArray& secret, const QString& code, const QByteArray& plain)
+    {
+        return writeTransferEnvelope(TransferKeys(secret).seal(code, plain));
+    }
+
+    // Runs the event loop and the fake clock, a second at a time once the
+    // sender has had its answer (or after a short real wait), until `done`.
+    void driveSender(const std::function<bool()>& done)
+    {
+        for (int step = 0; step < 1000 && !done(); ++step) {
+            const int seen = clientChanges;
+            waitUntil([&] { return done() || clientChanges > seen; }, 300);
+            if (!done())
+                clock->advance(DataTransferClient::kPollInterval);
+        }
+        ASSERT_TRUE(done());
+    }
+
+    // The number of consent steps the receiver ran (one per "waiting" poll).
+    int consentSteps()
+    {
+        int count = 0;
+        for (const QString& line : logMessagesContaining(QStringLiteral("等待用户同意接收 "))) {
+            if (line.endsWith(QStringLiteral(") 的数据")))
+                ++count;
+        }
+        return count;
+    }
+
+    QStringList toasts() const
+    {
+        QStringList texts;
+        for (int row = 0; row < ToastCenter::instance().count(); ++row)
+            texts << ToastCenter::instance().messageAt(row);
+        return texts;
+    }
+
+    static std::shared_ptr<HttpClient> directClient()
+    {
+        HttpClientOptions options;
+        options.proxyRule = [] { return QStringLiteral("DIRECT"); };
+        return HttpClient::create(options);
+    }
+
+    std::shared_ptr<HttpClient> http = directClient();
+    PairingTarget shownTarget;
+    QStringList delivered;
+    // The receiver; a test may hand it to a page model, `server` stays valid.
+    std::unique_ptr<DataTransferServer> ownedServer;
+    DataTransferServer* server = nullptr;
+    DataTransferClient client;
+    int clientChanges = 0;
+};
+
+// The receiving installation's profile as start-up leaves it: the device
+// record (saved on every change, secrets to the secret store), default
+// sections, a registry with fake clients and the app-wide state holder.
+class ReceivingProfileFixture : public TransferFixture {
+protected:
+    ReceivingProfileFixture()
+    {
+        clientDeviceHolder().clear();
+        awaitTask(loadMusicServerSection(QStringLiteral("0.1.0"),
+                                         MachineIdentity{QStringLiteral("Mac"), QStringLiteral("1,1"), QStringLiteral("zspc")}));
+        transformSettingsHolder().set(TransformSettings{});
+        otherSettingsHolder().set(OtherSettings{});
+        dataFetchSettingsHolder().set(DataFetchSettings{});
+        networkSettingsHolder().set(NetworkSettings{});
+        customApiConfigHolder().set(CustomApiConfig{});
+        registry.attachClientDevice(currentClientDevice());
+        currentClientDevice()->onChanged = [] { saveMusicServerConfig(); };
+    }
+    ~ReceivingProfileFixture() override { registry.detachClientDevice(); }
+
+    ServerRegistry registry;
+    AppBloc appBloc;
+    ScopedFakeServerApis fakes;
+};
+
+} // namespace vantelo::test

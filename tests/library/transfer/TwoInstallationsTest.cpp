@@ -1,0 +1,103 @@
+#include "TransferFixture.h"
+
+#include "core/secrets/SecretFields.h"
+#include "core/settings/CustomApiConfig.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/NetworkSettings.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "core/shell/AppBloc.h"
+#include "library/transfer/DataTransferPageModel.h"
+#include "library/transfer/ReceiveDataPageModel.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/settings/MusicServerSection.h"
+#include "server/settings/ServerSecrets.h"
+
+#include "FakeServerApi.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+using test::awaitTask;
+
+namespace {
+
+// This process receives with a profile of its own; the peer program sends
+// from another one.
+class TwoInstallations : public test::ReceivingProfileFixture {
+protected:
+    ~TwoInstallations() override
+    {
+        if (peer.state() != QProcess::NotRunning) {
+            peer.kill();
+            peer.waitForFinished();
+        }
+    }
+
+    void startPeer(const QString& text)
+    {
+        peer.setProgram(QStringLiteral(VANTELO_PEERS_DIR "/transfer_peer"));
+        peer.setArguments({text});
+        peer.start();
+        ASSERT_TRUE(peer.waitForStarted());
+    }
+
+    bool peerFinished() const { return peer.state() == QProcess::NotRunning; }
+
+    QProcess peer;
+};
+
+} // namespace
+
+TEST_F(TwoInstallations, TheTickedServerAndNetworkArriveWithThePasswordInTheSecretStore)
+{
+    QString received;
+    ReceiveDataPageModel page(std::make_unique<DataTransferServer>(
+        QStringList{QStringLiteral("127.0.0.1")}, [&](const QString& text) { received = text; }));
+    startPeer(page.pairingText());
+    ASSERT_TRUE(test::waitUntil([&] { return page.consentVisible(); }, 60000));
+    page.accept(*page.shownCode());
+    ASSERT_TRUE(test::waitUntil([&] { return !received.isEmpty() && peerFinished(); }, 60000));
+    EXPECT_EQ(peer.exitCode(), 0) << "the peer was told \"Sent Success\"";
+
+    const auto data = DataTransferPageModel::forReceiving(registry, appBloc, received);
+    ASSERT_EQ(data->serverRows().size(), 2);
+    EXPECT_EQ(data->sectionRows().size(), 2);
+    data->setServerChecked(QStringLiteral("p2"), false);
+    data->setSectionChecked(TransferSection::network, true);
+    awaitTask(data->press());
+
+    const ClientDevicePtr device = currentClientDevice();
+    ASSERT_TRUE(device->server(QStringLiteral("p1")));
+    EXPECT_FALSE(device->server(QStringLiteral("p2")));
+    EXPECT_EQ(networkSettings().proxyAddress, "10.2.2.2:3128");
+    EXPECT_FALSE(customApiConfig().lyricUrl);
+    const QString settingsFile = storedText("music_server");
+    EXPECT_TRUE(settingsFile.contains(QStringLiteral("Peer p1")));
+    EXPECT_FALSE(settingsFile.contains(QStringLiteral("peer-PASSWORD")));
+    const Json secrets = awaitTask(storedSecrets(serverSecretKey(QStringLiteral("p1"))));
+    EXPECT_NE(secrets.dump().find("peer-PASSWORD-1"), std::string::npos);
+
+    const QString secret = secretText(page.server().secret());
+    for (const QString& line : logMessages()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("peer-PASSWORD"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(secret.left(9))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("10.2.2.2"))) << "no payload: " << line.toStdString();
+    }
+}
+
+TEST_F(TwoInstallations, AWrongSecretDeliversNothing)
+{
+    QString received;
+    ReceiveDataPageModel page(std::make_unique<DataTransferServer>(
+        QStringList{QStringLiteral("127.0.0.1")}, [&](const QString& text) { received = text; }));
+    const QString text = pairingText(QHostAddress::LocalHost, page.server().port(), QByteArray(32, 'w'));
+    startPeer(text);
+    ASSERT_TRUE(test::waitUntil([&] { return peerFinished(); }, 60000));
+    EXPECT_EQ(peer.exitCode(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_FALSE(page.consentVisible());
+    EXPECT_TRUE(toasts().isEmpty()) << "no \"A new device has joined\" for an unproven peer";
+}
