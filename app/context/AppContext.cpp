@@ -5,9 +5,11 @@
 #include "core/platform/PlatformServices.h"
 #include "core/shell/SharedUiState.h"
 #include "core/storage/CachePaths.h"
+#include "library/lyrics/SongLyricsLookup.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
 #include "playback/mpv/MpvEngine.h"
 #include "playback/player/PlaybackSystem.h"
+#include "playback/player/PlayerController.h"
 #include "playback/volume/VolumeBloc.h"
 #include "server/covers/CoverFileCache.h"
 #include "server/http/CustomApiExchange.h"
@@ -99,6 +101,11 @@ PlaybackSystem& AppContext::createPlayback()
         m_playback = std::make_unique<PlaybackSystem>(createMediaEngine(), *m_database, *m_servers, appEventBus(),
                                                       *m_sharedUiState, std::move(hooks));
         m_volume = std::make_unique<VolumeBloc>(m_playback->controller(), m_playback->playerEvents());
+        ServerRegistry* servers = m_servers.get();
+        LibraryDatabase* database = m_database.get();
+        m_playback->controller().setLyricsLookup([servers, database, http](QueueSong song) {
+            return lookUpLyrics(*servers, *database, *http, std::move(song));
+        });
     }
     return *m_playback;
 }

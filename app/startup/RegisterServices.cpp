@@ -10,6 +10,7 @@
 #include "core/shell/WindowModeBloc.h"
 #include "core/bus/AppEventBus.h"
 #include "core/text/Localization.h"
+#include "library/home/HomeDataBloc.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/lyrics/QueueLyricsSource.h"
 #include "playback/player/PlaybackSystem.h"
@@ -30,7 +31,10 @@ void registerServices(AppContext& context)
             [](double width, double height) { StartupSettings::saveWindowFrameSize(QSizeF(width, height)); },
             appLocalizationsOf().appTitle());
     });
-    // 2 BackgroundTaskBloc, 3 HomeDataBloc
+    // 2 BackgroundTaskBloc
+    registry.provide<HomeDataBloc>([&context](StateHolderRegistry&) {
+        return std::make_unique<HomeDataBloc>(context.servers(), context.database());
+    });
     registry.provide<PlayServiceBloc>([&context](StateHolderRegistry&) {
         // WIRING POINT: the shell's mobile-data prompt; until it exists a
         // mobile network is not streamed on.
