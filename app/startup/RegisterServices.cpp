@@ -11,6 +11,7 @@
 #include "core/bus/AppEventBus.h"
 #include "core/text/Localization.h"
 #include "library/home/HomeDataBloc.h"
+#include "library/status/LibraryBloc.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/lyrics/QueueLyricsSource.h"
 #include "playback/player/PlaybackSystem.h"
@@ -47,7 +48,8 @@ void registerServices(AppContext& context)
                                             &StartupSettings::saveSystemHotkeyActions);
     });
     registry.provide<AppBloc>([](StateHolderRegistry&) { return std::make_unique<AppBloc>(); });
-    // 7 LibraryBloc
+    registry.provide<LibraryBloc>(
+        [&context](StateHolderRegistry&) { return std::make_unique<LibraryBloc>(context.servers()); });
     registry.provide<CurrentLyricsBloc>([&context](StateHolderRegistry&) {
         PlaybackSystem& playback = context.playback();
         auto holder = std::make_unique<CurrentLyricsBloc>(std::make_unique<QueueLyricsSource>(playback.controller()),

@@ -8,6 +8,7 @@
 #include "core/settings/PlayerSettings.h"
 #include "playback/events/PlayerEventStream.h"
 #include "library/home/HomeDataBloc.h"
+#include "library/status/LibraryBloc.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/player/PlaybackSystem.h"
 
@@ -93,6 +94,7 @@ TEST(StateHolderRegistry, ApplicationHoldersAreRegisteredLazily)
         EXPECT_EQ(printed(registry.get<AppBloc>().state()), QStringLiteral("AppInitial"));
         EXPECT_FALSE(registry.isCreated<HomeDataBloc>());
         EXPECT_EQ(registry.holder(QStringLiteral("HomeDataBloc")), &registry.get<HomeDataBloc>());
+        EXPECT_EQ(printed(registry.get<LibraryBloc>().state()).section(u' ', 0, 0), QStringLiteral("LibraryInitial"));
     }
 }
 

@@ -91,19 +91,19 @@ protected:
 
 TEST_F(SongLyricsLookupTest, EachSourceIsAskedInItsTurn)
 {
-    const LyricsSource server = LyricsSource::server, customSource = LyricsSource::custom;
+    const LyricsSource serverSource = LyricsSource::server, customSource = LyricsSource::custom;
     const QString fromServer = QStringLiteral("[00:01.000]from server");
     const QString fromCustom = QStringLiteral("[00:01.000]from custom");
     const LookupCase cases[] = {
-        {"server lyrics: the custom interface is not asked", true, Custom::found, true, {}, server, fromServer, 1, 0},
-        {"nothing on the server, no custom address", false, Custom::unset, true, {}, server, {}, 1, 0},
+        {"server lyrics: the custom interface is not asked", true, Custom::found, true, {}, serverSource, fromServer, 1, 0},
+        {"nothing on the server, no custom address", false, Custom::unset, true, {}, serverSource, {}, 1, 0},
         {"nothing on the server: the custom answer", false, Custom::found, true, {}, customSource, fromCustom, 1, 1},
         {"nothing anywhere: the custom source answers", false, Custom::empty, true, {}, customSource, {}, 1, 1},
         {"custom preferred and found", true, Custom::found, false, {}, customSource, fromCustom, 0, 1},
-        {"custom preferred, blank: the server's answer", true, Custom::blank, false, {}, server, fromServer, 1, 1},
-        {"custom preferred, blank, empty server", false, Custom::blank, false, {}, server, {}, 1, 1},
-        {"custom preferred but no address", true, Custom::unset, false, {}, server, fromServer, 1, 0},
-        {"server asked for although custom preferred", true, Custom::found, false, server, server, fromServer, 1, 0},
+        {"custom preferred, blank: the server's answer", true, Custom::blank, false, {}, serverSource, fromServer, 1, 1},
+        {"custom preferred, blank, empty server", false, Custom::blank, false, {}, serverSource, {}, 1, 1},
+        {"custom preferred but no address", true, Custom::unset, false, {}, serverSource, fromServer, 1, 0},
+        {"server asked for although custom preferred", true, Custom::found, false, serverSource, serverSource, fromServer, 1, 0},
         {"custom asked for although server preferred", true, Custom::found, true, customSource, customSource,
          fromCustom, 0, 1},
         {"source none asks nothing", true, Custom::found, true, LyricsSource::none, LyricsSource::none, {}, 0, 0},
