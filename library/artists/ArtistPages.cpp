@@ -83,7 +83,7 @@ QCoro::Task<> ArtistPageModel::load()
     }
     if (!record || !record->directMode) {
         const QList<SongEntity> songs = co_await guarded(guard, songsByRating());
-        m_hasDuplicateSongs = !groupSongsByTitle(asSongs(songs), m_servers).isEmpty();
+        m_hasDuplicateSongs = hasDuplicateTitles(asSongs(songs));
         m_hasUnorganizedSongs = !folderGroupsOfSongs(songs).isEmpty();
     }
     emit changed();
@@ -168,7 +168,7 @@ QCoro::Task<> ArtistSongsTab::load()
     }
     if (!record->directMode) {
         const PagedResult<SongEntity> all = co_await guarded(guard, artistSongs(*client, m_database, m_artist, 0));
-        m_artist.hasDuplicateSongs = !groupSongsByTitle(asSongs(all.items), m_servers).isEmpty();
+        m_artist.hasDuplicateSongs = hasDuplicateTitles(asSongs(all.items));
     }
     m_loaded = true;
     m_loading = false;
