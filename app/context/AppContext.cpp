@@ -7,6 +7,7 @@
 #include "core/shell/SharedUiState.h"
 #include "core/storage/CachePaths.h"
 #include "library/downloads/LibraryDownloadRunner.h"
+#include "library/lyrics/SongLyricsLookup.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
 #include "playback/mpv/MpvEngine.h"
 #include "playback/player/PlaybackSystem.h"
@@ -122,6 +123,11 @@ PlaybackSystem& AppContext::createPlayback()
                                                       *m_sharedUiState, std::move(hooks));
         PlayerController& controller = m_playback->controller();
         m_volume = std::make_unique<VolumeBloc>(controller, m_playback->playerEvents());
+        ServerRegistry* servers = m_servers.get();
+        LibraryDatabase* database = m_database.get();
+        controller.setLyricsLookup([servers, database, http](QueueSong song) {
+            return lookUpLyrics(*servers, *database, *http, std::move(song));
+        });
         // Both follow the player from its start on.
         m_playReports = std::make_unique<PlayReportService>(controller, m_playback->playerEvents(), appEventBus(),
                                                             *m_servers, *m_database, *m_outsideHttp);

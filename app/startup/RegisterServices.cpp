@@ -11,6 +11,8 @@
 #include "core/bus/AppEventBus.h"
 #include "core/text/Localization.h"
 #include "library/downloads/LibraryDownloadRunner.h"
+#include "library/home/HomeDataBloc.h"
+#include "library/status/LibraryBloc.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/lyrics/QueueLyricsSource.h"
 #include "playback/player/PlaybackSystem.h"
@@ -38,7 +40,9 @@ void registerServices(AppContext& context)
         return std::make_unique<BackgroundTaskBloc>(context.downloads(), context.serverSync(), context.servers(),
                                                     appEventBus());
     });
-    // 3 HomeDataBloc
+    registry.provide<HomeDataBloc>([&context](StateHolderRegistry&) {
+        return std::make_unique<HomeDataBloc>(context.servers(), context.database());
+    });
     registry.provide<PlayServiceBloc>([&context](StateHolderRegistry&) {
         // WIRING POINT: the shell's mobile-data prompt; until it exists a
         // mobile network is not streamed on.
@@ -51,7 +55,8 @@ void registerServices(AppContext& context)
                                             &StartupSettings::saveSystemHotkeyActions);
     });
     registry.provide<AppBloc>([](StateHolderRegistry&) { return std::make_unique<AppBloc>(); });
-    // 7 LibraryBloc
+    registry.provide<LibraryBloc>(
+        [&context](StateHolderRegistry&) { return std::make_unique<LibraryBloc>(context.servers()); });
     registry.provide<CurrentLyricsBloc>([&context](StateHolderRegistry&) {
         PlaybackSystem& playback = context.playback();
         auto holder = std::make_unique<CurrentLyricsBloc>(std::make_unique<QueueLyricsSource>(playback.controller()),

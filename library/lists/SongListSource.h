@@ -21,6 +21,7 @@ struct SongListSource {
     std::optional<ListFilter> filter;  // one further filter of the list
     bool forceRemote = false;  // the next request goes to the server (genre lists)
     bool hasRules = false;     // a playlist with rules (a smart playlist)
+    QString subTitle;          // the device's songs: the space their files take
 
     explicit SongListSource(SongListPageInfo info);
 };

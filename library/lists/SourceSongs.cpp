@@ -3,8 +3,12 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/SortTypeSettings.h"
+#include "core/storage/CachePaths.h"
+#include "core/text/ByteSize.h"
 #include "core/text/Toasts.h"
+#include "library/actions/ActionMessages.h"
 #include "library/lists/DailyRecommendation.h"
+#include "library/lists/DeviceSongs.h"
 #include "library/lists/ListRequests.h"
 #include "library/playlists/PlaylistSongs.h"
 #include "playback/service/PlayQueueBuilder.h"
@@ -93,6 +97,16 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
             *client, database, qint64(playerSettings().longAudioMinDuration) * 60, dataFetchSettings().suggestionSize,
             dataFetchSettings().suggestionListId);
         co_return recommended;
+    }
+    if (type == QLatin1String("local_music")) {
+        PagedResult<SongEntity> local =
+            co_await deviceSongs(*client, database, filters, sortTypeSettings().localSongSortType,
+                                 CachePaths::defaultDownloadDir(), CachePaths::songCacheDir());
+        qint64 bytes = 0;
+        for (const SongEntity& song : local.items)
+            bytes += song.size;
+        source.subTitle = msg::totalSpaceOccupied.text().arg(formatByteSize(bytes, 2));
+        co_return local;
     }
     if (type == QLatin1String("song_list")) {
         sorts.append(sortTypeSettings().songListSongSortType);

@@ -6,6 +6,7 @@
 #include "core/text/Toasts.h"
 #include "core/time/Clock.h"
 #include "library/actions/ActionMessages.h"
+#include "library/covers/CoverRequests.h"
 #include "library/lists/ListRequests.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
@@ -60,6 +61,34 @@ QCoro::Task<SongEntity> refreshSongFromServer(const ServerRegistry& servers, Lib
     }
     std::optional<SongEntity> fresh = co_await songDetailExt(*client, database, song.id);
     co_return fresh ? *fresh : song;
+}
+
+QCoro::Task<std::optional<SongEntity>> refreshSongInfo(const ServerRegistry& servers, LibraryDatabase& database,
+                                                       CoverFileCache& covers, QString songId)
+{
+    const ServerConfigPtr record = currentServerRecord(servers);
+    MusicServerApi* client = record ? record->api() : nullptr;
+    if (!client) {
+        showWarningToast(msg::notConnectedToMusicService.text());
+        co_return std::nullopt;
+    }
+    std::optional<SongEntity> fresh;
+    {
+        const LoadingGuard loading = showLoading();
+        fresh = co_await songDetailExt(*client, database, songId);
+    }
+    if (!fresh) {
+        showErrorToast(msg::notFound.text());
+        co_return std::nullopt;
+    }
+    try {
+        const CoverRequest cover = songCoverRequestOf(*fresh, servers);
+        co_await resolveCover(covers, servers, cover, true);
+    } catch (...) {
+        logError(QStringLiteral("refreshSongInfo cover error: ") + errorText(std::current_exception()));
+    }
+    publishEvent(LibraryItemsUpdatedEvent{QList<Song>{*fresh}, std::nullopt, std::nullopt});
+    co_return fresh;
 }
 
 QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database, SongEntity song)

@@ -7,6 +7,7 @@
 
 namespace vantelo {
 
+class CoverFileCache;
 class LibraryDatabase;
 class MusicServerApi;
 class ServerRegistry;
@@ -25,6 +26,14 @@ QCoro::Task<std::optional<SongEntity>> songDetailExt(MusicServerApi& client, Lib
 // service" and answers the given song.
 QCoro::Task<SongEntity> refreshSongFromServer(const ServerRegistry& servers, LibraryDatabase& database,
                                               SongEntity song);
+
+// The song-info page's refresh: the song read again from the current server
+// under the loading overlay, its cover fetched again and the changed song
+// announced. None, with "Not Found" shown, when the song is not found (and
+// with "Not connected to the music service" without a current server); the
+// page then keeps what it shows. A failed cover fetch is logged only.
+QCoro::Task<std::optional<SongEntity>> refreshSongInfo(const ServerRegistry& servers, LibraryDatabase& database,
+                                                       CoverFileCache& covers, QString songId);
 
 // The "mark as played" action: reports the play to the server without
 // waiting for it, counts the play in the stored row (play count + 1, last

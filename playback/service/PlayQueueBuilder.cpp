@@ -4,7 +4,6 @@
 #include "core/text/Toasts.h"
 #include "store/db/SongQueries.h"
 
-#include <QHash>
 #include <algorithm>
 #include <random>
 
@@ -26,31 +25,6 @@ QList<SongEntity> withoutLongAudio(const QList<SongEntity>& songs, const SongEnt
             kept.append(song);
     }
     return kept;
-}
-
-QCoro::Task<> attachLocalState(LibraryDatabase& database, QList<SongEntity>& songs)
-{
-    QStringList ids;
-    ids.reserve(songs.size());
-    for (const SongEntity& song : songs)
-        ids.append(song.rowId);
-    SongQueries queries(database);
-    QHash<QString, LocalSong> stored;
-    for (LocalSong& local : co_await queries.queryLocalSongsByIds(ids))
-        stored.insert(local.rowId, std::move(local));
-    QList<LocalSong> missing;
-    for (SongEntity& song : songs) {
-        if (const auto found = stored.constFind(song.rowId); found != stored.cend()) {
-            song.localSong = *found;
-        } else {
-            LocalSong empty;
-            empty.rowId = song.rowId;
-            song.localSong = empty;
-            missing.append(empty);
-        }
-    }
-    if (!missing.isEmpty())
-        co_await queries.saveLocalSongs(missing);
 }
 
 } // namespace
@@ -75,7 +49,10 @@ QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, 
     uniquePlayableSongs(kept);
     if (kept.isEmpty())
         co_return std::nullopt;
-    co_await attachLocalState(database, kept);
+    // One batched read; songs without a local state get an empty one stored.
+    SongQueries queries(database);
+    QCoro::Task<QList<SongEntity>> attaching = queries.attachLocalStates(std::move(kept));
+    kept = co_await std::move(attaching);
 
     // A missing chosen song starts the queue at its first song.
     int start = 0;

@@ -343,6 +343,23 @@ QCoro::Task<QList<SongEntity>> SongQueries::querySongsWithLocalStateWhere(const 
     });
 }
 
+QCoro::Task<QList<SongEntity>> SongQueries::queryFolderSongs(const QString& folderId, const QStringList& keywords,
+                                                            SortType sort)
+{
+    return database().run([=](QSqlDatabase& db) {
+        QVariantList arguments{folderId};
+        QString where = QStringLiteral(" where a.folder_id = ?");
+        for (const QString& keyword : keywords) {
+            const QString pattern = containsPattern(keyword);
+            where += QStringLiteral(" AND (a.title_fold like ? OR a.artist_fold like ? OR a.album_fold like ?)");
+            arguments << pattern << pattern << pattern;
+        }
+        // Both tables have "_id": the song's own columns are named with their alias.
+        const QString order = sort == SortType::random ? songOrderClause(sort) : QStringLiteral("a.") + songOrderClause(sort);
+        return readSongs(db, joinedSongSelect() + where + QStringLiteral(" order by ") + order, arguments);
+    });
+}
+
 QCoro::Task<QList<SongEntity>> SongQueries::queryDailyRecommendedSongs(const QString& listId, const QString& serverId,
                                                                       const std::optional<QString>& sectionId)
 {

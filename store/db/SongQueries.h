@@ -71,6 +71,9 @@ public:
     // Songs whose `column` (a column of table song) equals `value`, with their
     // local state.
     QCoro::Task<QList<SongEntity>> querySongsWithLocalStateWhere(const QString& column, const QVariant& value);
+    // The songs of one folder with their local state, ordered by `sort`; each
+    // keyword narrows them to titles, artists or albums containing it (any case).
+    QCoro::Task<QList<SongEntity>> queryFolderSongs(const QString& folderId, const QStringList& keywords, SortType sort);
     // The songs of one daily recommendation list.
     QCoro::Task<QList<SongEntity>> queryDailyRecommendedSongs(const QString& listId, const QString& serverId,
                                                               const std::optional<QString>& sectionId);

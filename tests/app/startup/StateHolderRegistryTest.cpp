@@ -7,6 +7,8 @@
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayerSettings.h"
 #include "playback/events/PlayerEventStream.h"
+#include "library/home/HomeDataBloc.h"
+#include "library/status/LibraryBloc.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/player/PlaybackSystem.h"
 #include "store/download/DownloadTaskTable.h"
@@ -96,6 +98,9 @@ TEST(StateHolderRegistry, ApplicationHoldersAreRegisteredLazily)
         EXPECT_EQ(windowMode.state(), (WindowModeState{1000, 600, false}));
         EXPECT_TRUE(fake->calls.contains(QStringLiteral("setTitle Vantelo")));
         EXPECT_EQ(printed(registry.get<AppBloc>().state()), QStringLiteral("AppInitial"));
+        EXPECT_FALSE(registry.isCreated<HomeDataBloc>());
+        EXPECT_EQ(registry.holder(QStringLiteral("HomeDataBloc")), &registry.get<HomeDataBloc>());
+        EXPECT_EQ(printed(registry.get<LibraryBloc>().state()).section(u' ', 0, 0), QStringLiteral("LibraryInitial"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/platform/Clipboard.h"
 #include "core/platform/Connectivity.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/OtherSettings.h"
@@ -14,6 +15,8 @@
 #include "library/actions/ChosenLyrics.h"
 #include "library/actions/FavouriteSongs.h"
 #include "library/actions/PlayRequests.h"
+#include "library/lyrics/LyricsOffsetActions.h"
+#include "model/lyrics/LrcText.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/ServerApiFactory.h"
 #include "server/http/NativeHttpClientHolder.h"
@@ -343,4 +346,84 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     EXPECT_EQ(body["title"], "A");
     EXPECT_EQ(body["lyrics"], "[00:01.00]full text");
     EXPECT_FALSE(body.contains("lyricsId"));
+}
+
+namespace {
+class FakeClipboard : public Clipboard {
+public:
+    QString copied;
+    QString text() const override { return copied; }
+    void setText(const QString& text) override { copied = text; }
+};
+} // namespace
+
+TEST_F(ServerActionsTest, LyricsAreCopiedShiftedFromTheSavedOnesFirst)
+{
+    FakeClipboard clipboard;
+    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500));
+    EXPECT_TRUE(clipboard.copied.isEmpty()) << "nothing without a current song";
+
+    SongEntity a = stored(QStringLiteral("a"));
+    a.lyric = QStringLiteral("[00:10.000]from the server");
+    test::awaitTask(SongQueries(database).saveSongsWithLocalState({a}));
+    initPlayer();
+    test::awaitTask(player.playQueue(PlayQueue({toQueueSong(a)}, 0, {}, {}, PlayMode::all)));
+    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500));
+    EXPECT_EQ(clipboard.copied, applyLyricsOffset(QStringLiteral("[00:10.000]from the server"), 1500));
+    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::success, msg::copySuccess.text()}}));
+
+    test::awaitTask(SongQueries(database).saveLyricsOffset(a.rowId, 0, QStringLiteral("[00:20.000]saved")));
+    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, -500));
+    EXPECT_EQ(clipboard.copied, applyLyricsOffset(QStringLiteral("[00:20.000]saved"), -500));
+
+    toasts.clear();
+    test::awaitTask(SongQueries(database).saveLyricsOffset(a.rowId, 0, QStringLiteral("  ")));
+    clipboard.copied.clear();
+    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 0));
+    EXPECT_TRUE(clipboard.copied.isEmpty()) << "blank saved lyrics win over the server's and copy nothing";
+    EXPECT_TRUE(shownToasts().isEmpty());
+}
+
+TEST_F(ServerActionsTest, AConfirmedOffsetBecomesTheSavedLyricsOtherwiseTheOffsetIsKept)
+{
+    const QString lyric = QStringLiteral("[00:10.000]x\n[00:12.000]y");
+    SongEntity a = stored(QStringLiteral("a"));
+    a.lyric = lyric;
+    test::awaitTask(SongQueries(database).saveSongsWithLocalState({a}));
+    initPlayer();
+    test::awaitTask(player.playQueue(PlayQueue({toQueueSong(a)}, 0, {}, {}, PlayMode::all)));
+    test::FakeHttpServer service;
+
+    struct Case {
+        const char* name;
+        std::optional<int> serviceStatus; // none: no confirm address
+        qint64 answered;
+        qint64 storedOffset;
+        std::optional<QString> savedLyrics;
+        QList<Toast> shown;
+    };
+    const QString shifted = applyLyricsOffset(lyric, 2000);
+    const Case cases[] = {
+        {"no address", std::nullopt, 2000, 2000, std::nullopt, {}},
+        {"refused", 500, 2000, 2000, std::nullopt, {{ToastKind::error, msg::confirmationFailed.text()}}},
+        {"accepted", 200, 0, 0, shifted, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.clear();
+        lyrics.clear();
+        customApiConfig().lyricConfirmUrl = c.serviceStatus ? std::optional(service.url(QStringLiteral("/confirm")))
+                                                            : std::nullopt;
+        if (c.serviceStatus)
+            service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("", "text/plain", *c.serviceStatus));
+        EXPECT_EQ(test::awaitTask(confirmLyricsOffset(database, outsideHttp, player, 2000)), c.answered);
+        settle();
+        const LocalSong local = *stored(QStringLiteral("a")).localSong;
+        EXPECT_EQ(local.lyricOffset, c.storedOffset);
+        EXPECT_EQ(local.savedLyrics, c.savedLyrics);
+        EXPECT_EQ(shownToasts(), c.shown);
+        EXPECT_EQ(lyrics.size(), c.savedLyrics ? 1 : 0);
+    }
+    ASSERT_EQ(service.requests().size(), 2);
+    EXPECT_EQ(nlohmann::json::parse(service.requests().last().body.toStdString())["lyrics"], shifted.toStdString());
 }

@@ -1,5 +1,8 @@
 #include "library/songs/SongDetail.h"
 #include "library/songs/SongRating.h"
+#include "core/settings/CustomApiConfig.h"
+#include "server/covers/CoverFileCache.h"
+#include "server/http/NativeHttpClientHolder.h"
 
 #include "core/bus/AppEventBus.h"
 #include "model/events/AppEvents.h"
@@ -151,3 +154,36 @@ TEST_F(SongOperationsTest, ARatingWithoutAChosenLineFails)
 }
 
 } // namespace
+
+TEST_F(SongOperationsTest, SongInfoRefreshReadsTheSongAndItsCoverAgain)
+{
+    QObject context;
+    QStringList announced;
+    eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [&](const LibraryItemsUpdatedEvent& event) {
+        for (const Song& song : event.songs.value_or(QList<Song>{}))
+            announced << song.title;
+    });
+    customApiConfigHolder().set(CustomApiConfig{});
+    NativeHttpClientHolder outsideHttp;
+    CoverFileCache covers(dirs.root() + QStringLiteral("/covers"), outsideHttp);
+    store({storedSong(QStringLiteral("s1"), QStringLiteral("Old Title"))});
+    setDirectMode(true);
+
+    const std::optional<SongEntity> song = test::awaitTask(refreshSongInfo(registry, database, covers, QStringLiteral("s1")));
+    ASSERT_TRUE(song.has_value());
+    EXPECT_EQ(song->title, QStringLiteral("Fresh Title"));
+    EXPECT_FALSE(ToastCenter::instance().loadingVisible());
+    int coverRequests = 0;
+    for (const test::RecordedRequest& request : server.requests())
+        coverRequests += request.path.endsWith(QStringLiteral("getCoverArt")) ? 1 : 0;
+    EXPECT_EQ(coverRequests, 1);
+    test::drainEvents();
+    test::drainEvents();
+    EXPECT_EQ(announced, QStringList{QStringLiteral("Fresh Title")});
+
+    serverHasNoSuchSong();
+    EXPECT_FALSE(test::awaitTask(refreshSongInfo(registry, database, covers, QStringLiteral("s1"))).has_value());
+    EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{{ToastKind::error, QStringLiteral("Not Found")}}));
+    EXPECT_FALSE(ToastCenter::instance().loadingVisible());
+    customApiConfigHolder().clear();
+}

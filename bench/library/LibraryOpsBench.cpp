@@ -1,0 +1,194 @@
+#include "bench/store/BenchLibrary.h"
+#include "library/artists/ArtistPages.h"
+#include "library/lists/ListRequests.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/http/ServerHttpChain.h"
+#include "server/records/ClientDevice.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/subsonic/SubsonicApi.h"
+#include "store/db/AlbumQueries.h"
+#include "store/db/ArtistQueries.h"
+#include "store/db/LibraryDatabase.h"
+#include "store/db/SongQueries.h"
+
+#include "fakes/FakeSubsonicLibraryServer.h"
+#include "fakes/TestServerRecords.h"
+
+#include <QCoroTask>
+#include <benchmark/benchmark.h>
+
+using namespace vantelo;
+using namespace vantelo::bench;
+
+namespace {
+
+// The store benchmark's 100,000 songs with their 8,000 albums and 2,000
+// artists, read through the Subsonic client of server "server-1" (the songs'
+// server) on the loopback fake, whose song search always fails.
+struct LibraryOps {
+    test::FakeSubsonicLibraryServer server;
+    ServerRegistry registry;
+    ServerConfigPtr record;
+    ClientDevicePtr device;
+
+    LibraryOps()
+    {
+        LibraryDatabase& database = fullLibrary();
+        QList<AlbumEntity> albums;
+        QList<ArtistEntity> artists;
+        for (int i = 0; i < 8000; ++i) {
+            const SongEntity& song = songs100k().at(i);
+            Album album;
+            album.serverType = song.serverType;
+            album.serverId = song.serverId;
+            album.sectionId = song.sectionId;
+            album.id = song.albumId;
+            album.title = song.album;
+            album.artists = song.artists;
+            album.artistIds = song.artistIds;
+            album.songCount = 12;
+            album.createdTime = song.createTime;
+            albums << buildAlbumEntity(album);
+            if (i < 2000) {
+                Artist artist;
+                artist.serverType = song.serverType;
+                artist.serverId = song.serverId;
+                artist.sectionId = song.sectionId;
+                artist.itemId = song.artistIds.first();
+                artist.name = song.artists.first();
+                artist.songCount = 50;
+                artist.albumCount = 4;
+                artists << buildArtistEntity(artist);
+            }
+        }
+        QCoro::waitFor(AlbumQueries(database).saveAlbums(albums));
+        QCoro::waitFor(ArtistQueries(database).saveArtists(artists));
+
+        registerSubsonicApi();
+        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        server.overrideMethod(QStringLiteral("search3"),
+                              [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
+        HostInfo host;
+        host.url = server.hostUrl() + QLatin1Char('/');
+        NewServerConfigOptions options;
+        options.id = QStringLiteral("server-1");
+        record = newServerConfig({test::aliceCredentials()}, {host}, MusicServerType::subsonic, options);
+        device = newClientDevice(test::testDeviceIdentity(), {record}, record->id());
+        registry.setHttpClients(createServerHttpClients({}, {}));
+        registry.attachClientDevice(device);
+        client().setLineChosen(true);
+    }
+    MusicServerApi& client() { return *record->api(); }
+    ListFilters scoped(ListFilters filters = {}) { return client().withServerScope(filters); }
+};
+
+LibraryOps& ops()
+{
+    static LibraryOps instance;
+    return instance;
+}
+
+const ListFilters kArtistFilters{ListFilter{FilterType::artist, QStringLiteral("artist-7")},
+                                 ListFilter{FilterType::artistName, QStringLiteral("Artist 7")}};
+
+void BM_SongsExtLocalFirstPage(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    library.record->directMode = false;
+    for (auto _ : state) {
+        SongsRequest request;
+        request.count = 100;
+        benchmark::DoNotOptimize(QCoro::waitFor(songsExt(library.client(), fullLibrary(), request)));
+    }
+}
+BENCHMARK(BM_SongsExtLocalFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareSongsPage(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(SongQueries(fullLibrary()).querySongsPage(
+            library.scoped(), 1, 100, {SortType::addTimeDesc}, library.client().serverType())));
+}
+BENCHMARK(BM_BareSongsPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AlbumsExtLocalFirstPage(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    library.record->directMode = false;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(albumsExt(library.client(), fullLibrary(), AlbumsRequest{})));
+}
+BENCHMARK(BM_AlbumsExtLocalFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareAlbumsPage(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(AlbumQueries(fullLibrary()).queryAlbumsPage(
+            library.scoped(), 1, 10, {SortType::addTimeDesc}, library.client().serverType())));
+}
+BENCHMARK(BM_BareAlbumsPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The artist page of a 50-song artist whose counts are known, in local mode:
+// every song by rating, with the duplicate and folder checks.
+void BM_LoadArtistPage(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    library.record->directMode = false;
+    Artist artist;
+    artist.serverType = QStringLiteral("navidrome");
+    artist.serverId = QStringLiteral("server-1");
+    artist.sectionId = QStringLiteral("default");
+    artist.itemId = QStringLiteral("artist-7");
+    artist.name = QStringLiteral("Artist 7");
+    artist.songCount = 50;
+    artist.albumCount = 4;
+    artist.biography = QStringLiteral("Known.");
+    for (auto _ : state) {
+        ArtistPageModel page(library.registry, fullLibrary(), buildArtistEntity(artist));
+        QCoro::waitFor(page.load());
+        benchmark::DoNotOptimize(page.hasDuplicateSongs());
+    }
+}
+BENCHMARK(BM_LoadArtistPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareArtistSongs(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(SongQueries(fullLibrary()).querySongsPage(
+            library.scoped(kArtistFilters), 1, 0, {SortType::ratingDesc}, library.client().serverType())));
+}
+BENCHMARK(BM_BareArtistSongs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Direct mode against a server that answers 500: the failed request, then the local page.
+void BM_SongsExtDirectServerFails(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    library.record->directMode = true;
+    for (auto _ : state) {
+        SongsRequest request;
+        request.count = 100;
+        benchmark::DoNotOptimize(QCoro::waitFor(songsExt(library.client(), fullLibrary(), request)));
+    }
+    library.record->directMode = false;
+}
+BENCHMARK(BM_SongsExtDirectServerFails)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Its floor: one failed client request alone (add BM_BareSongsPage).
+void BM_OneFailedSongsRequest(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    for (auto _ : state) {
+        SongsQuery query;
+        query.pageSize = 100;
+        try {
+            QCoro::waitFor(library.client().getSongs(query));
+        } catch (...) {
+        }
+    }
+}
+BENCHMARK(BM_OneFailedSongsRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/settings/SortType.h"
+#include "model/lists/ListFilter.h"
+#include "model/lists/PagedResult.h"
+#include "model/records/Song.h"
+
+#include <QCoroTask>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class MusicServerApi;
+
+// The songs of the client's server and library that this device holds: the
+// downloaded ones whose file still exists in `musicFolder`, then those the
+// song cache `songCacheFolder` keeps (its regular files, named by the song's
+// row key; partial and side files left out). Each song's `size` and `suffix`
+// are those of its file. A `keyword` filter narrows them (title, artist or
+// album, any case); sorted by `sort`, all in one page.
+QCoro::Task<PagedResult<SongEntity>> deviceSongs(MusicServerApi& client, LibraryDatabase& database,
+                                                 ListFilters filters, SortType sort, QString musicFolder,
+                                                 QString songCacheFolder);
+
+} // namespace vantelo

@@ -1,0 +1,64 @@
+#include "library/lyrics/LyricsOffsetActions.h"
+
+#include "core/bus/AppEventBus.h"
+#include "core/platform/Clipboard.h"
+#include "core/settings/CustomApiConfig.h"
+#include "core/text/Toasts.h"
+#include "library/actions/ActionMessages.h"
+#include "library/songs/SongDetail.h"
+#include "model/events/AppEvents.h"
+#include "model/lyrics/LrcText.h"
+#include "playback/player/PlayerController.h"
+#include "playback/queue/QueueSong.h"
+#include "server/lyrics/CustomLyricsClient.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+#include "store/db/SongQueries.h"
+
+namespace vantelo {
+
+QCoro::Task<> copyCurrentLyricsWithOffset(const ServerRegistry& servers, LibraryDatabase& database,
+                                          const PlayerController& player, Clipboard& clipboard, qint64 offsetMs)
+{
+    const QueueSong* current = player.currentSong();
+    const ServerConfigPtr record = currentServerRecord(servers);
+    MusicServerApi* client = record ? record->api() : nullptr;
+    if (!current || !client)
+        co_return;
+    const std::optional<SongEntity> song = co_await songDetailExt(*client, database, current->itemId);
+    if (!song)
+        co_return;
+    const std::optional<QString> saved = song->localSong ? song->localSong->savedLyrics : std::nullopt;
+    const QString lyrics = saved.value_or(song->lyric.value_or(QString()));
+    if (lyrics.trimmed().isEmpty())
+        co_return;
+    clipboard.setText(applyLyricsOffset(lyrics, offsetMs));
+    showSuccessToast(msg::copySuccess.text());
+}
+
+QCoro::Task<qint64> confirmLyricsOffset(LibraryDatabase& database, NativeHttpClientHolder& http,
+                                        const PlayerController& player, qint64 offsetMs)
+{
+    const QueueSong* current = player.currentSong();
+    if (!current)
+        co_return offsetMs;
+    // The song as confirmed: the queue may move on while the service answers.
+    const QueueSong song = *current;
+    const CustomApiConfig config = customApiConfig();
+    const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();
+    if (!confirmUrl.isEmpty()) {
+        const QString shifted = applyLyricsOffset(song.lyric.value_or(QString()), offsetMs);
+        const LyricsSong target{song.title, song.artist, song.album,
+                                song.path.isEmpty() ? std::nullopt : std::optional<QString>(song.path)};
+        if (co_await confirmCustomLyrics(http, confirmUrl, config.authentication, target, shifted)) {
+            co_await SongQueries(database).saveLyricsOffset(song.rowId, 0, shifted);
+            publishEvent(SongLyricsFoundEvent{song.rowId, true, shifted});
+            co_return 0;
+        }
+        showErrorToast(msg::confirmationFailed.text());
+    }
+    co_await SongQueries(database).saveLyricsOffset(song.rowId, offsetMs);
+    co_return offsetMs;
+}
+
+} // namespace vantelo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoroTask>
+
+namespace vantelo {
+
+class Clipboard;
+class LibraryDatabase;
+class NativeHttpClientHolder;
+class PlayerController;
+class ServerRegistry;
+
+// The lyric-offset panel's actions on the queue's current song. The panel
+// clears its "offset changed" mark before calling; nothing happens without a
+// current song.
+
+// Copies the current song's lyrics (its saved lyrics, else the server's),
+// every time tag shifted by `offsetMs`, to the clipboard: "Copy Success".
+// Nothing when the song has no lyrics.
+QCoro::Task<> copyCurrentLyricsWithOffset(const ServerRegistry& servers, LibraryDatabase& database,
+                                          const PlayerController& player, Clipboard& clipboard, qint64 offsetMs);
+
+// Keeps the user's offset for the current song. With a lyric-confirm address
+// configured, the lyrics shifted by the offset are sent there first; when the
+// service takes them they become the song's saved lyrics with offset 0 and are
+// announced. A missing address or a refusal ("Confirmation Failed") keeps the
+// offset locally. Answers the offset the panel shows afterwards.
+QCoro::Task<qint64> confirmLyricsOffset(LibraryDatabase& database, NativeHttpClientHolder& http,
+                                        const PlayerController& player, qint64 offsetMs);
+
+} // namespace vantelo

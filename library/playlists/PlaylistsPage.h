@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/async/Lifetime.h"
+#include "store/db/PlaylistEntity.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QStringList>
+#include <optional>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class ServerRegistry;
+
+// The playlists page's data: the current server's playlists (smart ones left
+// out) and the number of favourite songs. load() fills them step by step,
+// announcing each step with `changed`; playlists whose song count is not
+// known get it from their first page of entries, and their rows are written.
+// Without a current server it does nothing. The registry and the database
+// outlive the page.
+class PlaylistsPageModel : public QObject {
+    Q_OBJECT
+public:
+    PlaylistsPageModel(const ServerRegistry& servers, LibraryDatabase& database, QObject* parent = nullptr);
+
+    const QList<PlaylistEntity>& playlists() const { return m_playlists; }
+    std::optional<qint64> favouriteCount() const { return m_favouriteCount; }
+
+    QCoro::Task<> load();
+
+signals:
+    void changed();
+
+private:
+    const ServerRegistry& m_servers;
+    LibraryDatabase& m_database;
+    QList<PlaylistEntity> m_playlists;
+    std::optional<qint64> m_favouriteCount;
+    Lifetime m_lifetime;
+};
+
+// Removes the selected entries (by their entry ids, which are positions) from
+// an Audio Station playlist of the current server: the stored run of entries
+// from the first to the last selected one is replaced by its songs that were
+// not selected, in one request. False without a current server, without a
+// numeric entry id, or when the server refuses.
+QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers, LibraryDatabase& database,
+                                                  QString playlistId, QStringList removeIds);
+
+} // namespace vantelo
