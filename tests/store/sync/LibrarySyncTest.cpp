@@ -57,6 +57,20 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("peek"));
         return songs;
     }
+    // Runs a synchronisation while advancing `clock` whenever the run waits
+    // on it; whether the run ended.
+    bool syncOnFakeClock(test::FakeClock& clock, bool force)
+    {
+        bool ended = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await runner.startServerDataSync(sink(), force, nullptr);
+            ended = true;
+        };
+        QCoro::Task<> running = run();
+        while (test::waitUntil([&] { return ended || clock.pendingCount() > 0; }) && !ended)
+            clock.advance(std::chrono::milliseconds(5));
+        return ended;
+    }
     // Stores an album and an artist of this server that no run wrote.
     void storeUnsyncedAlbumAndArtist(const QString& serverId)
     {
@@ -444,15 +458,7 @@ TEST_F(LibrarySync, AlbumByAlbumAsksFourAtOnceAndStoresInAlbumOrder)
     library.albumSongsDelay = [](const QString& albumId) {
         return std::chrono::milliseconds(100 - albumId.mid(2).toInt() * 5);
     };
-    bool ended = false;
-    auto run = [&]() -> QCoro::Task<> {
-        co_await runner.startServerDataSync(sink(), false, nullptr);
-        ended = true;
-    };
-    QCoro::Task<> running = run();
-    while (test::waitUntil([&] { return ended || clock->pendingCount() > 0; }) && !ended)
-        clock->advance(std::chrono::milliseconds(5));
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(syncOnFakeClock(clock.clock, false));
 
     EXPECT_EQ(library.mostAlbumSongsInFlight, 4);
     EXPECT_EQ(requestsOf("getAlbumSongs").size(), 12);
@@ -623,15 +629,7 @@ TEST_P(SongListingOverlap, FetchesOnePairAheadAndEndsCleanly)
     };
     GetParam().script(library, runner, server->id());
 
-    bool ended = false;
-    auto run = [&]() -> QCoro::Task<> {
-        co_await runner.startServerDataSync(sink(), true, nullptr);
-        ended = true;
-    };
-    QCoro::Task<> running = run();
-    while (test::waitUntil([&] { return ended || clock->pendingCount() > 0; }) && !ended)
-        clock->advance(std::chrono::milliseconds(5));
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(syncOnFakeClock(clock.clock, true));
     const QStringList asked = requestsOf(QStringLiteral("getSongs"));
     clock->advance(std::chrono::seconds(1));
     test::drainEvents();
