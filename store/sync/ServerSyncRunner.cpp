@@ -240,22 +240,48 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
     const QList<SortCriterion> sorts{incremental ? SortCriterion{Sort::recentAdd, false}
                                                  : SortCriterion{Sort::title, true}};
     ListingWalk walk;
-    for (;;) {
-        const PagePair<Song> pair = co_await bound(fetchSongPages(page, sorts));
-        page += 2;
-        const ListingWalk::Step step = walk.take(pair);
-        const QList<Song> songs = pair.items();
-        if (songs.isEmpty())
-            break;
-        co_await bound(storeSongs(songs, m_runId));
-        showPass(BackgroundTaskType::loadingSong, qint64(page - 1) * m_pageSize);
-        if (!running()) {
-            walk.cut();
-            break;
+    // The next page pair is fetched while the pair before it is written (one
+    // pair ahead at most). When a failure ends the listing, a pair still in
+    // flight is awaited before the pass goes on, and never written.
+    std::optional<QCoro::Task<PagePair<Song>>> ahead(fetchSongPages(page, sorts));
+    std::exception_ptr failure;
+    try {
+        for (;;) {
+            QCoro::Task<PagePair<Song>> fetching = std::move(*ahead);
+            ahead.reset();
+            const PagePair<Song> pair = co_await bound(std::move(fetching));
+            page += 2;
+            const ListingWalk::Step step = walk.take(pair);
+            const QList<Song> songs = pair.items();
+            if (songs.isEmpty())
+                break;
+            // A cancellation stops the requests; a pair asked before it is
+            // still stored, as a pair being fetched always was.
+            const bool more = step == ListingWalk::Step::more && running();
+            if (more)
+                ahead.emplace(fetchSongPages(page, sorts));
+            co_await bound(storeSongs(songs, m_runId));
+            showPass(BackgroundTaskType::loadingSong, qint64(page - 1) * m_pageSize);
+            if (!more) {
+                if (!running())
+                    walk.cut();
+                break;
+            }
         }
-        if (step != ListingWalk::Step::more)
-            break;
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (ahead) {
+        // Unwanted now: let it finish so no request outlives the run.
+        QCoro::Task<PagePair<Song>> unwanted = std::move(*ahead);
+        ahead.reset();
+        try {
+            co_await std::move(unwanted);
+        } catch (...) {
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     if (!walk.complete() && !walk.cutReason().isEmpty() && running())
         logWarning(QStringLiteral("歌曲列表未完整读取：") + walk.cutReason());
     if (force)

@@ -121,6 +121,8 @@ QCoro::Task<MusicServerInfo> FakeLibraryServerApi::getServerStatus()
 QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchSongs(SongsQuery query)
 {
     request(QStringLiteral("getSongs"), query.page, sortText(query.sorts));
+    if (m_library.songPageDelay)
+        co_await delayFor(*m_library.songPageDelay);
     QList<Song> songs = m_library.songs;
     const SortCriterion sort = query.sorts.value(0, SortCriterion{Sort::recentAdd, true});
     std::stable_sort(songs.begin(), songs.end(), [&](const Song& a, const Song& b) {

@@ -57,6 +57,20 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("peek"));
         return songs;
     }
+    // Runs a synchronisation while advancing `clock` whenever the run waits
+    // on it; whether the run ended.
+    bool syncOnFakeClock(test::FakeClock& clock, bool force)
+    {
+        bool ended = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await runner.startServerDataSync(sink(), force, nullptr);
+            ended = true;
+        };
+        QCoro::Task<> running = run();
+        while (test::waitUntil([&] { return ended || clock.pendingCount() > 0; }) && !ended)
+            clock.advance(std::chrono::milliseconds(5));
+        return ended;
+    }
     // Stores an album and an artist of this server that no run wrote.
     void storeUnsyncedAlbumAndArtist(const QString& serverId)
     {
@@ -444,15 +458,7 @@ TEST_F(LibrarySync, AlbumByAlbumAsksFourAtOnceAndStoresInAlbumOrder)
     library.albumSongsDelay = [](const QString& albumId) {
         return std::chrono::milliseconds(100 - albumId.mid(2).toInt() * 5);
     };
-    bool ended = false;
-    auto run = [&]() -> QCoro::Task<> {
-        co_await runner.startServerDataSync(sink(), false, nullptr);
-        ended = true;
-    };
-    QCoro::Task<> running = run();
-    while (test::waitUntil([&] { return ended || clock->pendingCount() > 0; }) && !ended)
-        clock->advance(std::chrono::milliseconds(5));
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(syncOnFakeClock(clock.clock, false));
 
     EXPECT_EQ(library.mostAlbumSongsInFlight, 4);
     EXPECT_EQ(requestsOf("getAlbumSongs").size(), 12);
@@ -590,3 +596,78 @@ TEST_F(LibrarySync, AudioStationAlbumsAreTimedInListingOrder)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(times[i].startsWith(QStringLiteral("1997-11-12T00:00:0%1").arg(i))) << times[i].toStdString();
 }
+
+struct OverlappedListing {
+    const char* name;
+    std::function<void(test::FakeLibrary&, ServerSyncRunner&, const QString& serverId)> script;
+    int lastPageAsked;
+    qint64 songsStored; // by this run
+    bool swept;
+    const char* outcome;
+};
+
+class SongListingOverlap : public LibrarySync, public ::testing::WithParamInterface<OverlappedListing> {};
+
+// The song listing fetches the next page pair while it writes the one before
+// (never further ahead). A cancellation stops the requests, a failing page
+// ends the listing after the pairs before it were stored, and neither sweeps;
+// nothing is asked or written once the run ended.
+TEST_P(SongListingOverlap, FetchesOnePairAheadAndEndsCleanly)
+{
+    test::ScopedFakeClock clock;
+    fillLibrary(2600);
+    library.songPageDelay = std::chrono::milliseconds(10);
+    Song earlier = test::fakeSong(9999);
+    earlier.serverType = QStringLiteral("subsonic");
+    earlier.serverId = server->id();
+    earlier.sectionId = QStringLiteral("default");
+    test::awaitTask(LibrarySyncWrites(database).saveSyncedSongs({buildSongFromRecord(earlier)}));
+    QHash<int, qint64> storedWhenAsked;
+    library.onRequest = [&](const QString& operation, int page) {
+        if (operation == QStringLiteral("getSongs") && page % 2 == 1)
+            storedWhenAsked[page] = peekSongCount();
+    };
+    GetParam().script(library, runner, server->id());
+
+    ASSERT_TRUE(syncOnFakeClock(clock.clock, true));
+    const QStringList asked = requestsOf(QStringLiteral("getSongs"));
+    clock->advance(std::chrono::seconds(1));
+    test::drainEvents();
+
+    EXPECT_EQ(requestsOf(QStringLiteral("getSongs")), asked) << "nothing is asked after the run";
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_TRUE(asked.last().startsWith(QStringLiteral("getSongs %1 ").arg(GetParam().lastPageAsked)));
+    EXPECT_EQ(storedWhenAsked.value(3), 1) << "pages 3-4 are asked before pages 1-2 are written";
+    if (storedWhenAsked.contains(5))
+        EXPECT_EQ(storedWhenAsked.value(5), 1001) << "never more than one pair ahead";
+    EXPECT_EQ(count("song where item_id <> 's9999'"), GetParam().songsStored);
+    EXPECT_EQ(count("song where item_id = 's9999'"), GetParam().swept ? 0 : 1);
+    EXPECT_TRUE(log.text().contains(QString::fromUtf8(GetParam().outcome))) << log.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LibrarySync, SongListingOverlap,
+    ::testing::Values(
+        OverlappedListing{"Complete", [](test::FakeLibrary&, ServerSyncRunner&, const QString&) {}, 6, 2600, true,
+                          "同步任务完成"},
+        OverlappedListing{"CancelledWhileThePairBeforeIsWritten",
+                          [](test::FakeLibrary& l, ServerSyncRunner& runner, const QString& id) {
+                              auto previous = l.onRequest;
+                              l.onRequest = [previous, &runner, id](const QString& operation, int page) {
+                                  previous(operation, page);
+                                  if (operation == QStringLiteral("getSongs") && page == 3)
+                                      runner.cancelServerDataSync(id);
+                              };
+                          },
+                          4, 2000, false, "同步任务已取消"},
+        OverlappedListing{"PageAheadFails",
+                          [](test::FakeLibrary& l, ServerSyncRunner&, const QString&) {
+                              l.failingPage[QStringLiteral("getSongs")] = 3;
+                          },
+                          4, 1000, false, "同步任务失败"},
+        OverlappedListing{"LaterPageFails",
+                          [](test::FakeLibrary& l, ServerSyncRunner&, const QString&) {
+                              l.failingPage[QStringLiteral("getSongs")] = 6;
+                          },
+                          6, 2000, false, "同步任务失败"}),
+    [](const auto& info) { return std::string(info.param.name); });
