@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace vantelo::test {
 
@@ -83,7 +84,7 @@ QByteArray FakeMediaBrowserItems::namedList(const QList<std::pair<QString, QStri
 
 QByteArray FakeMediaBrowserItems::songJson(const FakeSubsonicSong& song, const QString& entryId) const
 {
-    const FakeSubsonicAlbum* album = m_library.album(song.albumId);
+    const FakeSubsonicAlbum* album = std::as_const(m_library).album(song.albumId);
     const FakeSubsonicArtist* artist = m_library.artistOfSong(song);
     const QString songId = m_server.wireId(song.id);
     const QList<std::pair<QString, QString>> artists =
@@ -145,7 +146,7 @@ QByteArray FakeMediaBrowserItems::songJson(const FakeSubsonicSong& song, const Q
 
 QByteArray FakeMediaBrowserItems::albumJson(const FakeSubsonicAlbum& album) const
 {
-    const FakeSubsonicArtist* artist = m_library.artist(album.artistId);
+    const FakeSubsonicArtist* artist = std::as_const(m_library).artist(album.artistId);
     const QList<std::pair<QString, QString>> artists =
         artist ? QList<std::pair<QString, QString>>{{artist->name, m_server.wireId(artist->id)}}
                : QList<std::pair<QString, QString>>();
@@ -188,7 +189,7 @@ QByteArray FakeMediaBrowserItems::playlistJson(const FakeSubsonicPlaylist& playl
 {
     qint64 seconds = 0;
     for (const QString& id : playlist.entries) {
-        if (const FakeSubsonicSong* song = m_library.song(id))
+        if (const FakeSubsonicSong* song = std::as_const(m_library).song(id))
             seconds += song->duration;
     }
     JsonObjectText item;
@@ -267,7 +268,7 @@ FakeReply FakeMediaBrowserItems::viewList() const
 QList<const FakeSubsonicSong*> FakeMediaBrowserItems::matchingSongs(const QString& parentId)
 {
     const QString albumId = parentId.isEmpty() ? QString() : m_server.libraryId(parentId);
-    const bool byAlbum = !albumId.isEmpty() && m_library.album(albumId);
+    const bool byAlbum = !albumId.isEmpty() && std::as_const(m_library).album(albumId);
     const QString artistIds = param(QStringLiteral("artistids"));
     const QString genreIds = param(QStringLiteral("genreids"));
     const QString favourite = param(QStringLiteral("isfavorite"));
@@ -285,7 +286,7 @@ QList<const FakeSubsonicSong*> FakeMediaBrowserItems::matchingSongs(const QStrin
             continue;
         if (!favourite.isEmpty() && song->starred.has_value() != (favourite == QStringLiteral("true")))
             continue;
-        const FakeSubsonicAlbum* album = m_library.album(song->albumId);
+        const FakeSubsonicAlbum* album = std::as_const(m_library).album(song->albumId);
         if (!artistIds.isEmpty() && !(album && artistIds.split(u',').contains(m_server.wireId(album->artistId))))
             continue;
         if (!genreIds.isEmpty() && !(album && genreIds.split(u',').contains(genreId(album->genre))))
@@ -314,7 +315,8 @@ const std::map<QString, SongOrder>& songOrders()
         return album ? album->year.value_or(0) : 0;
     };
     static const std::map<QString, SongOrder> orders = {
-        {QStringLiteral("sortname"), [](L, S a, S b) { return compareValues(a.title.toLower(), b.title.toLower()); }},
+        // Case-insensitive without copies: every page request sorts the whole library.
+        {QStringLiteral("sortname"), [](L, S a, S b) { return a.title.compare(b.title, Qt::CaseInsensitive); }},
         {QStringLiteral("name"), [](L, S a, S b) { return compareValues(a.title, b.title); }},
         {QStringLiteral("datecreated"), [](L, S a, S b) { return compareValues(a.created, b.created); }},
         {QStringLiteral("album"),
@@ -408,7 +410,7 @@ FakeReply FakeMediaBrowserItems::itemList()
         return page({});
 
     QList<const FakeSubsonicSong*> songs = matchingSongs(isView ? QString() : parentId);
-    if (!parentId.isEmpty() && !isView && !m_library.album(m_server.libraryId(parentId)))
+    if (!parentId.isEmpty() && !isView && !std::as_const(m_library).album(m_server.libraryId(parentId)))
         songs.clear();
     QList<SongOrder> orders;
     for (const QString& key : keys) {
@@ -460,11 +462,11 @@ FakeReply FakeMediaBrowserItems::singleItem(const QString& wireId)
     m_fields = {QStringLiteral("DateCreated"), QStringLiteral("SortName"), QStringLiteral("MediaSources"),
                 QStringLiteral("ChildCount"), QStringLiteral("CanDelete")};
     const QString id = m_server.libraryId(wireId);
-    if (const FakeSubsonicSong* song = m_library.song(id))
+    if (const FakeSubsonicSong* song = std::as_const(m_library).song(id))
         return jsonText(songJson(*song));
-    if (const FakeSubsonicAlbum* album = m_library.album(id))
+    if (const FakeSubsonicAlbum* album = std::as_const(m_library).album(id))
         return jsonText(albumJson(*album));
-    if (const FakeSubsonicArtist* artist = m_library.artist(id))
+    if (const FakeSubsonicArtist* artist = std::as_const(m_library).artist(id))
         return jsonText(artistJson(*artist));
     if (const FakeSubsonicPlaylist* playlist = m_library.playlist(id))
         return jsonText(playlistJson(*playlist));
@@ -518,7 +520,7 @@ FakeReply FakeMediaBrowserItems::playlistEntries(const QString& playlistId)
     const QStringList entryIds = m_server.entryIdsOf(playlistId);
     QList<QByteArray> items;
     for (qsizetype i = 0; i < playlist->entries.size(); ++i) {
-        if (const FakeSubsonicSong* song = m_library.song(playlist->entries[i]))
+        if (const FakeSubsonicSong* song = std::as_const(m_library).song(playlist->entries[i]))
             items.append(songJson(*song, entryIds.value(i)));
     }
     if (sortKeys(param(QStringLiteral("sortby"))).contains(QStringLiteral("random")))
@@ -528,7 +530,7 @@ FakeReply FakeMediaBrowserItems::playlistEntries(const QString& playlistId)
 
 FakeReply FakeMediaBrowserItems::similarSongs(const QString& songId)
 {
-    const FakeSubsonicSong* song = m_library.song(songId);
+    const FakeSubsonicSong* song = std::as_const(m_library).song(songId);
     if (!song)
         return FakeReply::statusOnly(404);
     QList<const FakeSubsonicSong*> similar;
@@ -541,12 +543,12 @@ FakeReply FakeMediaBrowserItems::similarSongs(const QString& songId)
 
 FakeReply FakeMediaBrowserItems::similarArtists(const QString& wireArtistId)
 {
-    const FakeSubsonicArtist* artist = m_library.artist(m_server.libraryId(wireArtistId));
+    const FakeSubsonicArtist* artist = std::as_const(m_library).artist(m_server.libraryId(wireArtistId));
     if (!artist)
         return FakeReply::statusOnly(404);
     QList<const FakeSubsonicArtist*> similar;
     for (const QString& id : artist->similarArtistIds) {
-        if (const FakeSubsonicArtist* other = m_library.artist(id))
+        if (const FakeSubsonicArtist* other = std::as_const(m_library).artist(id))
             similar.append(other);
     }
     return pageOf(similar, [this](const FakeSubsonicArtist& one) { return artistJson(one); });

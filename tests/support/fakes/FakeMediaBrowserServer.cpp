@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace vantelo::test {
 
@@ -252,7 +253,7 @@ FakeReply FakeMediaBrowserServer::answerItemsPath(const RecordedRequest& request
     // Emby's lyrics: "/Items/<song>/<source>/Subtitles/<index>/Stream.js".
     if (request.method == "GET" && !m_jellyfinIds && parts.size() == 7 && parts[4] == QStringLiteral("Subtitles")
         && parts[6] == QStringLiteral("Stream.js")) {
-        const FakeSubsonicSong* song = m_library.song(id);
+        const FakeSubsonicSong* song = std::as_const(m_library).song(id);
         if (!song || song->lyrics.isEmpty())
             return FakeReply::statusOnly(404);
         return FakeMediaBrowserItems(*this, request, caller.username).embyTrackEvents(*song);
@@ -320,7 +321,7 @@ void FakeMediaBrowserServer::addEditRoutes()
         QStringList entryIds = entryIdsOf(id);
         if (request.method == "POST") {
             for (const QString& wire : FakeMediaBrowserItems::queryValue(request, QStringLiteral("Ids")).split(u',')) {
-                if (m_library.song(libraryId(wire))) {
+                if (std::as_const(m_library).song(libraryId(wire))) {
                     playlist->entries.append(libraryId(wire));
                     entryIds.append(QStringLiteral("entry%1").arg(m_nextNumber++));
                 }
@@ -373,7 +374,7 @@ void FakeMediaBrowserServer::addPlayerRoutes()
     }
     prefixRoute("GET", QStringLiteral("/Audio/"), [this](const RecordedRequest& request, const Caller&) {
         const QStringList parts = request.path.split(u'/');
-        const FakeSubsonicSong* song = m_library.song(libraryId(parts.value(2)));
+        const FakeSubsonicSong* song = std::as_const(m_library).song(libraryId(parts.value(2)));
         if (!song)
             return FakeReply::statusOnly(404);
         if (parts.size() == 4 && parts[3] == QStringLiteral("stream"))

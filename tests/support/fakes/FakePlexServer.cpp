@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace vantelo::test {
 
@@ -203,7 +204,7 @@ FakePlexServer::FakePlexServer(FakePlexAccountService& account, FakeSubsonicLibr
               [this](const RecordedRequest& r, const Caller&) { return played(r, false); });
     prefixRoute("GET", QStringLiteral("/library/streams/"), [this](const RecordedRequest& r, const Caller&) {
         const QString id = r.path.mid(QStringLiteral("/library/streams/").size());
-        const FakeSubsonicSong* song = id.startsWith(QStringLiteral("ly-")) ? m_library.song(id.mid(3)) : nullptr;
+        const FakeSubsonicSong* song = id.startsWith(QStringLiteral("ly-")) ? std::as_const(m_library).song(id.mid(3)) : nullptr;
         if (!song || song->lyrics.isEmpty())
             return FakeReply::statusOnly(404);
         return FakeReply::xml(plexLyricsXml(song->lyrics));
@@ -212,13 +213,13 @@ FakePlexServer::FakePlexServer(FakePlexAccountService& account, FakeSubsonicLibr
           [this](const RecordedRequest&, const Caller&) { return agents(); });
     prefixRoute("GET", QStringLiteral("/library/parts/"), [this](const RecordedRequest& r, const Caller&) {
         const QString id = r.path.section(u'/', 3, 3);
-        const FakeSubsonicSong* song = m_library.song(id);
+        const FakeSubsonicSong* song = std::as_const(m_library).song(id);
         if (!song || r.path != plexPartKey(*song))
             return FakeReply::statusOnly(404);
         return FakeReply::bytes(song->audio, song->contentType.toUtf8());
     });
     route("GET", QStringLiteral("/music/:/transcode/universal/start"), [this](const RecordedRequest& r, const Caller&) {
-        const FakeSubsonicSong* song = m_library.song(param(r, "path").section(u'/', 3, 3));
+        const FakeSubsonicSong* song = std::as_const(m_library).song(param(r, "path").section(u'/', 3, 3));
         if (!song || param(r, "session").isEmpty())
             return FakeReply::statusOnly(400);
         return FakeReply::bytes(song->audio, "audio/mpeg");
@@ -398,11 +399,11 @@ FakeReply FakePlexServer::metadata(const RecordedRequest& request, const QString
     if (request.method != "GET")
         return FakeReply::statusOnly(405);
     if (sub == QStringLiteral("children")) {
-        if (const FakeSubsonicAlbum* album = m_library.album(id)) {
+        if (const FakeSubsonicAlbum* album = std::as_const(m_library).album(id)) {
             QList<const FakeSubsonicSong*> songs = m_library.songsOfAlbum(album->id);
             return page(request, songs, [this](const FakeSubsonicSong* song) { return plexTrackXml(m_library, *song); });
         }
-        if (m_library.artist(id)) {
+        if (std::as_const(m_library).artist(id)) {
             QList<const FakeSubsonicAlbum*> albums = m_library.albumsOfArtist(id);
             return page(request, albums, [this](const FakeSubsonicAlbum* a) { return plexAlbumXml(m_library, *a); });
         }
@@ -410,14 +411,14 @@ FakeReply FakePlexServer::metadata(const RecordedRequest& request, const QString
     }
     if (!sub.isEmpty())
         return FakeReply::statusOnly(404);
-    if (const FakeSubsonicSong* song = m_library.song(id))
+    if (const FakeSubsonicSong* song = std::as_const(m_library).song(id))
         return container(plexTrackXml(m_library, *song), 1);
-    if (const FakeSubsonicAlbum* album = m_library.album(id))
+    if (const FakeSubsonicAlbum* album = std::as_const(m_library).album(id))
         return container(plexAlbumXml(m_library, *album), 1);
-    if (const FakeSubsonicArtist* artist = m_library.artist(id)) {
+    if (const FakeSubsonicArtist* artist = std::as_const(m_library).artist(id)) {
         QByteArray related;
         for (const QString& similarId : artist->similarArtistIds) {
-            if (const FakeSubsonicArtist* similar = m_library.artist(similarId))
+            if (const FakeSubsonicArtist* similar = std::as_const(m_library).artist(similarId))
                 related += plexArtistXml(*similar);
         }
         QByteArray children;
@@ -463,7 +464,7 @@ FakeReply FakePlexServer::playlists(const RecordedRequest& request, const QStrin
             return QStringList();
         QStringList ids;
         for (const QString& id : uri.mid(prefix.size()).split(u',')) {
-            if (m_library.song(id))
+            if (std::as_const(m_library).song(id))
                 ids << id;
         }
         return ids;
@@ -539,7 +540,7 @@ FakeReply FakePlexServer::playlists(const RecordedRequest& request, const QStrin
     for (qsizetype i = 0; i < playlist->entries.size(); ++i)
         items << std::pair(playlist->entries.at(i), entryIds.at(i));
     return page(request, items, [this](const std::pair<QString, int>& item) {
-        const FakeSubsonicSong* song = m_library.song(item.first);
+        const FakeSubsonicSong* song = std::as_const(m_library).song(item.first);
         return song ? plexTrackXml(m_library, *song, " playlistItemID=\"" + QByteArray::number(item.second) + "\"")
                     : QByteArray();
     });
