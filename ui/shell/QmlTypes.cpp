@@ -4,6 +4,7 @@
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "ui/settings/LogViewerModel.h"
+#include "ui/theme/Theme.h"
 
 #include <QQmlEngine>
 
@@ -35,6 +36,7 @@ void registerQmlTypes()
     static const bool registered = [] {
         registerSharedSingleton("L10n", Localization::instance());
         registerSharedSingleton("Toasts", ToastCenter::instance());
+        registerSharedSingleton("Theme", Theme::instance());
         qmlRegisterSingletonType<SharedUiState>("Vantelo", 1, 0, "SharedUiState",
                                                 [](QQmlEngine* engine, QJSEngine*) -> QObject* {
                                                     QObject* state = engine->property(kSharedUiStateProperty).value<QObject*>();
