@@ -6,11 +6,15 @@
 #include "ui/shell/QmlRootView.h"
 
 #include <QGuiApplication>
+#include <QQuickStyle>
 
 namespace vantelo {
 
 int appMain(QGuiApplication& app)
 {
+    // The Material style unless the environment asks for another.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        QQuickStyle::setStyle(QStringLiteral("Material"));
     AppContext context;
     Application application(context, qmlRootViewFactory());
     // Start-up runs on the event loop; the root window appears when it is done.

@@ -2,7 +2,9 @@
 
 #include "app/context/AppContext.h"
 #include "app/startup/StateHolderRegistry.h"
+#include "ui/router/AppRouter.h"
 #include "ui/shell/QmlTypes.h"
+#include "ui/theme/Theme.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -11,15 +13,24 @@
 namespace vantelo {
 
 QmlRootView::QmlRootView() = default;
-QmlRootView::~QmlRootView() = default;
+QmlRootView::~QmlRootView()
+{
+    // The pages go before the router they bind to.
+    m_engine.reset();
+}
 
 QQuickWindow* QmlRootView::load(AppContext& context)
 {
     registerQmlTypes();
+    // Start-up loads the settings first; a view loaded without them keeps the default theme.
+    if (themeSettingsHolder().isLoaded())
+        Theme::instance().applySettings(themeSettings());
+    m_router = std::make_unique<AppRouter>();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     setQmlSingletons(*m_engine, context.sharedUiState());
     m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("router"), m_router.get());
     m_engine->load(QUrl(QStringLiteral("qrc:/Vantelo/ui/shell/Main.qml")));
     const QList<QObject*> roots = m_engine->rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());

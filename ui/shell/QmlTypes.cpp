@@ -4,6 +4,10 @@
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "ui/settings/LogViewerModel.h"
+#include "ui/router/AppRouter.h"
+#include "ui/shell/IconImageProvider.h"
+#include "ui/shell/QrCodeImageProvider.h"
+#include "ui/shell/UrlViewerModel.h"
 #include "ui/theme/Theme.h"
 
 #include <QQmlEngine>
@@ -29,6 +33,10 @@ constexpr const char* kSharedUiStateProperty = "vantelo.sharedUiState";
 void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState)
 {
     engine.setProperty(kSharedUiStateProperty, QVariant::fromValue<QObject*>(&sharedUiState));
+    if (!engine.imageProvider(QStringLiteral("icon")))
+        engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+    if (!engine.imageProvider(QStringLiteral("qr")))
+        engine.addImageProvider(QStringLiteral("qr"), new QrCodeImageProvider);
 }
 
 void registerQmlTypes()
@@ -45,6 +53,8 @@ void registerQmlTypes()
                                                     return state;
                                                 });
         qmlRegisterType<LogViewerModel>("Vantelo", 1, 0, "LogViewerModel");
+        qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
+        qmlRegisterType<AppRouter>("Vantelo", 1, 0, "AppRouter");
         return true;
     }();
     Q_UNUSED(registered);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/router/RouteDefinition.h"
+
+#include <span>
+
+namespace vantelo {
+
+inline constexpr const char* kPlaceholderPage = "ui/shell/PlaceholderPage.qml";
+
+// Every route of the application, built once: "/" first, then its 55
+// children in registration order, then "/now_playing" and "/ui_test".
+std::span<const RouteDefinition> appRouteTable();
+
+// The route named `name`; null when there is none.
+const RouteDefinition* routeNamed(const QString& name);
+
+} // namespace vantelo

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vantelo
+
+// Everything inside the root window: the theme's colours for the controls,
+// the router's pages, then the toast and loading layer above everything.
+Rectangle {
+    id: content
+    objectName: "shellContent"
+    required property AppRouter router
+    color: Theme.colors.surface
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.colors.primary
+    Material.primary: Theme.colors.primary
+    Material.background: Theme.colors.surface
+    Material.foreground: Theme.colors.onSurface
+
+    RouterView {
+        anchors.fill: parent
+        router: content.router
+    }
+
+    LoadingOverlay {}
+    ToastLayer {}
+}
