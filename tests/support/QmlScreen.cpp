@@ -30,6 +30,7 @@ QmlScreen::QmlScreen(QSize size)
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     setQmlSingletons(m_engine, m_sharedUiState);
     m_engine.rootContext()->setContextProperty(QStringLiteral("router"), &m_router);
+    m_engine.rootContext()->setContextProperty(QStringLiteral("pageShell"), &m_pageShell);
     m_window.resize(size);
 }
 

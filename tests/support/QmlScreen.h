@@ -2,6 +2,7 @@
 
 #include "core/shell/SharedUiState.h"
 #include "ui/router/AppRouter.h"
+#include "ui/shell/PageShell.h"
 
 #include <QImage>
 #include <QQmlEngine>
@@ -54,12 +55,15 @@ public:
     SharedUiState& sharedUiState() { return m_sharedUiState; }
     // The screens' `router`.
     AppRouter& router() { return m_router; }
+    // The shell's state holders, `pageShell`.
+    PageShell& pageShell() { return m_pageShell; }
 
 private:
     bool finish(class QQmlComponent& component, const QVariantMap& properties);
 
     SharedUiState m_sharedUiState;
     AppRouter m_router;
+    PageShell m_pageShell;
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QObject> m_object;

@@ -9,10 +9,11 @@ class QQmlApplicationEngine;
 namespace vantelo {
 
 class AppRouter;
+class PageShell;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
-// router as `router` and its shared objects as the module's singletons.
+// router as `router`, the shell's state holders as `pageShell` and its shared objects as the module's singletons.
 class QmlRootView : public RootView {
 public:
     QmlRootView();
@@ -24,6 +25,7 @@ public:
 
 private:
     std::unique_ptr<AppRouter> m_router;
+    std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

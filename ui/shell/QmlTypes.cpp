@@ -6,6 +6,10 @@
 #include "ui/settings/LogViewerModel.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/IconImageProvider.h"
+#include "ui/shell/ListEndState.h"
+#include "ui/shell/PageShell.h"
+#include "ui/shell/TvModeState.h"
+#include "ui/shell/panel/DialogMetrics.h"
 #include "ui/shell/QrCodeImageProvider.h"
 #include "ui/shell/UrlViewerModel.h"
 #include "ui/theme/Theme.h"
@@ -55,6 +59,16 @@ void registerQmlTypes()
         qmlRegisterType<LogViewerModel>("Vantelo", 1, 0, "LogViewerModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
         qmlRegisterType<AppRouter>("Vantelo", 1, 0, "AppRouter");
+        registerSharedSingleton("DialogMetrics", DialogMetrics::instance());
+        registerSharedSingleton("Tv", TvModeState::instance());
+        registerSharedSingleton("ListEnd", ListEndState::instance());
+        const QString byShell = QStringLiteral("created by the page shell");
+        qmlRegisterUncreatableType<PageShell>("Vantelo", 1, 0, "PageShell", byShell);
+        qmlRegisterUncreatableType<PanelController>("Vantelo", 1, 0, "PanelController", byShell);
+        qmlRegisterUncreatableType<PanelResult>("Vantelo", 1, 0, "PanelResult", byShell);
+        qmlRegisterUncreatableType<LayoutNotifier>("Vantelo", 1, 0, "LayoutNotifier", byShell);
+        qmlRegisterUncreatableType<CurrentRouteNotifier>("Vantelo", 1, 0, "CurrentRouteNotifier", byShell);
+        qmlRegisterUncreatableType<LibraryNotifier>("Vantelo", 1, 0, "LibraryNotifier", byShell);
         return true;
     }();
     Q_UNUSED(registered);

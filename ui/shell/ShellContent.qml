@@ -22,6 +22,12 @@ Rectangle {
         router: content.router
     }
 
+    PanelLayer { controller: pageShell.panels }
+
+    onWidthChanged: Qt.callLater(updateLayout)
+    onHeightChanged: Qt.callLater(updateLayout)
+    function updateLayout() { pageShell.layout.updateLayout(width, height) }
+
     LoadingOverlay {}
     ToastLayer {}
 }

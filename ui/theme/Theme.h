@@ -100,10 +100,10 @@ private:
     QColor m_cardShadow{QColor::fromRgba(0x1F000000)};
     QColor m_panelPlaceholder{QColor::fromRgba(0x1FFFFFFF)};
     QColor m_qrBackground{QColor::fromRgba(0xFFFFFFFF)};
-    QColor m_toastSuccess{QColor::fromRgba(0xFF2E7D32)};
-    QColor m_toastWarning{QColor::fromRgba(0xFFED6C02)};
-    QColor m_toastError{QColor::fromRgba(0xFFD32F2F)};
-    QColor m_toastInfo{QColor::fromRgba(0xFF424242)};
+    QColor m_toastSuccess{QColor::fromRgba(0xFF4CAF50)};
+    QColor m_toastWarning{QColor::fromRgba(0xFFFF9800)};
+    QColor m_toastError{QColor::fromRgba(0xFFF44336)};
+    QColor m_toastInfo{QColor::fromRgba(0xFF2196F3)};
 };
 
 } // namespace vantelo

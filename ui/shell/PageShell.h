@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/shell/CurrentRouteNotifier.h"
+#include "ui/shell/LayoutNotifier.h"
+#include "ui/shell/LibraryNotifier.h"
+#include "ui/shell/panel/PanelController.h"
+
+#include <QObject>
+
+namespace vantelo {
+
+// The shell's state holders that pages look up, created with the shell and
+// gone with it. QML: `pageShell.panels`, `pageShell.layout`,
+// `pageShell.currentRoute`, `pageShell.library`.
+class PageShell : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
+    Q_PROPERTY(vantelo::LayoutNotifier* layout READ layout CONSTANT)
+    Q_PROPERTY(vantelo::CurrentRouteNotifier* currentRoute READ currentRoute CONSTANT)
+    Q_PROPERTY(vantelo::LibraryNotifier* library READ library CONSTANT)
+public:
+    explicit PageShell(QObject* parent = nullptr);
+
+    PanelController* panels() { return &m_panels; }
+    LayoutNotifier* layout() { return &m_layout; }
+    CurrentRouteNotifier* currentRoute() { return &m_currentRoute; }
+    LibraryNotifier* library() { return &m_library; }
+
+private:
+    PanelController m_panels;
+    LayoutNotifier m_layout;
+    CurrentRouteNotifier m_currentRoute;
+    LibraryNotifier m_library;
+};
+
+} // namespace vantelo
