@@ -63,7 +63,7 @@ private:
 
     SharedUiState m_sharedUiState;
     AppRouter m_router;
-    PageShell m_pageShell;
+    PageShell m_pageShell{m_router};
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QObject> m_object;

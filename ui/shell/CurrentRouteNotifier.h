@@ -19,6 +19,8 @@ public:
 
     QString name() const { return m_route ? m_route->name : QString(); }
     QString location() const { return m_route ? m_route->location : QString(); }
+    // None until the first route change.
+    const std::optional<RouteSettings>& route() const { return m_route; }
 
 signals:
     void changed();

@@ -2,6 +2,9 @@
 
 namespace vantelo {
 
-PageShell::PageShell(QObject* parent) : QObject(parent) {}
+PageShell::PageShell(AppRouter& router, QObject* parent)
+    : QObject(parent), m_sidebar(router, m_currentRoute, m_library)
+{
+}
 
 } // namespace vantelo

@@ -4,6 +4,7 @@
 #include "ui/shell/LayoutNotifier.h"
 #include "ui/shell/LibraryNotifier.h"
 #include "ui/shell/panel/PanelController.h"
+#include "ui/shell/sidebar/SidebarModel.h"
 
 #include <QObject>
 
@@ -11,26 +12,29 @@ namespace vantelo {
 
 // The shell's state holders that pages look up, created with the shell and
 // gone with it. QML: `pageShell.panels`, `pageShell.layout`,
-// `pageShell.currentRoute`, `pageShell.library`.
+// `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
     Q_PROPERTY(vantelo::LayoutNotifier* layout READ layout CONSTANT)
     Q_PROPERTY(vantelo::CurrentRouteNotifier* currentRoute READ currentRoute CONSTANT)
     Q_PROPERTY(vantelo::LibraryNotifier* library READ library CONSTANT)
+    Q_PROPERTY(vantelo::SidebarModel* sidebar READ sidebar CONSTANT)
 public:
-    explicit PageShell(QObject* parent = nullptr);
+    explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
     PanelController* panels() { return &m_panels; }
     LayoutNotifier* layout() { return &m_layout; }
     CurrentRouteNotifier* currentRoute() { return &m_currentRoute; }
     LibraryNotifier* library() { return &m_library; }
+    SidebarModel* sidebar() { return &m_sidebar; }
 
 private:
     PanelController m_panels;
     LayoutNotifier m_layout;
     CurrentRouteNotifier m_currentRoute;
     LibraryNotifier m_library;
+    SidebarModel m_sidebar;
 };
 
 } // namespace vantelo

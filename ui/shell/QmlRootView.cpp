@@ -2,6 +2,7 @@
 
 #include "app/context/AppContext.h"
 #include "app/startup/StateHolderRegistry.h"
+#include "core/logging/Log.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/PageShell.h"
 #include "ui/shell/QmlTypes.h"
@@ -27,13 +28,17 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     if (themeSettingsHolder().isLoaded())
         Theme::instance().applySettings(themeSettings());
     m_router = std::make_unique<AppRouter>();
-    m_pageShell = std::make_unique<PageShell>();
+    m_pageShell = std::make_unique<PageShell>(*m_router);
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     setQmlSingletons(*m_engine, context.sharedUiState());
     m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
     m_engine->rootContext()->setContextProperty(QStringLiteral("router"), m_router.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("pageShell"), m_pageShell.get());
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            logWarning(QStringLiteral("[qml] ") + warning.toString());
+    });
     m_engine->load(QUrl(QStringLiteral("qrc:/Vantelo/ui/shell/Main.qml")));
     const QList<QObject*> roots = m_engine->rootObjects();
     return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());

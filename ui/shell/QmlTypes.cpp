@@ -69,6 +69,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<LayoutNotifier>("Vantelo", 1, 0, "LayoutNotifier", byShell);
         qmlRegisterUncreatableType<CurrentRouteNotifier>("Vantelo", 1, 0, "CurrentRouteNotifier", byShell);
         qmlRegisterUncreatableType<LibraryNotifier>("Vantelo", 1, 0, "LibraryNotifier", byShell);
+        qmlRegisterUncreatableType<SidebarModel>("Vantelo", 1, 0, "SidebarModel", byShell);
         return true;
     }();
     Q_UNUSED(registered);

@@ -17,9 +17,14 @@ Rectangle {
     Material.background: Theme.colors.surface
     Material.foreground: Theme.colors.onSurface
 
-    RouterView {
+    NavigationSidebar {
         anchors.fill: parent
-        router: content.router
+        model: pageShell.sidebar
+        noLibrary: pageShell.library.noLibrary
+        RouterView {
+            anchors.fill: parent
+            router: content.router
+        }
     }
 
     PanelLayer { controller: pageShell.panels }
