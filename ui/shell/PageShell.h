@@ -5,6 +5,7 @@
 #include "ui/shell/LibraryNotifier.h"
 #include "ui/shell/panel/PanelController.h"
 #include "ui/shell/sidebar/SidebarModel.h"
+#include "ui/shell/update/UpdateInfoNotifier.h"
 
 #include <QObject>
 
@@ -12,7 +13,8 @@ namespace vantelo {
 
 // The shell's state holders that pages look up, created with the shell and
 // gone with it. QML: `pageShell.panels`, `pageShell.layout`,
-// `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`.
+// `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`,
+// `pageShell.updateInfo`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -20,6 +22,7 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::CurrentRouteNotifier* currentRoute READ currentRoute CONSTANT)
     Q_PROPERTY(vantelo::LibraryNotifier* library READ library CONSTANT)
     Q_PROPERTY(vantelo::SidebarModel* sidebar READ sidebar CONSTANT)
+    Q_PROPERTY(vantelo::UpdateInfoNotifier* updateInfo READ updateInfo CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -28,6 +31,7 @@ public:
     CurrentRouteNotifier* currentRoute() { return &m_currentRoute; }
     LibraryNotifier* library() { return &m_library; }
     SidebarModel* sidebar() { return &m_sidebar; }
+    UpdateInfoNotifier* updateInfo() { return &m_updateInfo; }
 
 private:
     PanelController m_panels;
@@ -35,6 +39,7 @@ private:
     CurrentRouteNotifier m_currentRoute;
     LibraryNotifier m_library;
     SidebarModel m_sidebar;
+    UpdateInfoNotifier m_updateInfo;
 };
 
 } // namespace vantelo

@@ -70,6 +70,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<CurrentRouteNotifier>("Vantelo", 1, 0, "CurrentRouteNotifier", byShell);
         qmlRegisterUncreatableType<LibraryNotifier>("Vantelo", 1, 0, "LibraryNotifier", byShell);
         qmlRegisterUncreatableType<SidebarModel>("Vantelo", 1, 0, "SidebarModel", byShell);
+        qmlRegisterUncreatableType<UpdateInfoNotifier>("Vantelo", 1, 0, "UpdateInfoNotifier", byShell);
         return true;
     }();
     Q_UNUSED(registered);
