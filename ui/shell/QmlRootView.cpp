@@ -6,6 +6,8 @@
 #include "ui/router/AppRouter.h"
 #include "ui/shell/PageShell.h"
 #include "ui/shell/QmlTypes.h"
+#include "ui/shell/AppStartupShell.h"
+#include "ui/shell/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
 
 #include <QQmlApplicationEngine>
@@ -41,7 +43,10 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     });
     m_engine->load(QUrl(QStringLiteral("qrc:/Vantelo/ui/shell/Main.qml")));
     const QList<QObject*> roots = m_engine->rootObjects();
-    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (window)
+        m_startupShell = startStartupShell(context.stateHolders(), *m_router, *m_pageShell, *window);
+    return window;
 }
 
 RootViewFactory qmlRootViewFactory()

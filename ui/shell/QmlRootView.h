@@ -10,6 +10,7 @@ namespace vantelo {
 
 class AppRouter;
 class PageShell;
+class AppStartupShell;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
@@ -26,6 +27,7 @@ public:
 private:
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<PageShell> m_pageShell;
+    std::unique_ptr<AppStartupShell> m_startupShell;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
