@@ -1,5 +1,6 @@
 #include "ui/router/AppRouteTable.h"
 
+#include "core/shell/TvMode.h"
 #include "core/text/Message.h"
 
 #include <vector>
@@ -156,6 +157,13 @@ std::span<const RouteDefinition> appRouteTable()
 {
     static const std::vector<RouteDefinition> table = buildTable();
     return table;
+}
+
+QString pageFileOf(const RouteDefinition& route)
+{
+    if (route.name == QLatin1String("/") && tvModeActive())
+        return QStringLiteral("ui/shell/tv/MainShell.qml");
+    return route.page;
 }
 
 const RouteDefinition* routeNamed(const QString& name)

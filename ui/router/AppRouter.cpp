@@ -152,7 +152,7 @@ QVariantList AppRouter::pages() const
             {QStringLiteral("key"), entry.pageKey},
             {QStringLiteral("name"), route.name},
             {QStringLiteral("location"), entry.match.location},
-            {QStringLiteral("page"), route.page},
+            {QStringLiteral("page"), pageFileOf(route)},
             {QStringLiteral("title"), route.title ? route.title->text() : QString()},
             {QStringLiteral("keepAlive"), route.childOfRoot},
             {QStringLiteral("pathParameters"), mapOf(entry.match.pathParameters)},

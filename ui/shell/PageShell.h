@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/CurrentRouteNotifier.h"
+#include "ui/shell/ExitController.h"
 #include "ui/shell/LayoutNotifier.h"
 #include "ui/shell/LibraryNotifier.h"
 #include "ui/shell/panel/PanelController.h"
@@ -14,7 +15,7 @@ namespace vantelo {
 // The shell's state holders that pages look up, created with the shell and
 // gone with it. QML: `pageShell.panels`, `pageShell.layout`,
 // `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`,
-// `pageShell.updateInfo`.
+// `pageShell.updateInfo`, `pageShell.exit`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -23,6 +24,7 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::LibraryNotifier* library READ library CONSTANT)
     Q_PROPERTY(vantelo::SidebarModel* sidebar READ sidebar CONSTANT)
     Q_PROPERTY(vantelo::UpdateInfoNotifier* updateInfo READ updateInfo CONSTANT)
+    Q_PROPERTY(vantelo::ExitController* exit READ exit CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -32,6 +34,7 @@ public:
     LibraryNotifier* library() { return &m_library; }
     SidebarModel* sidebar() { return &m_sidebar; }
     UpdateInfoNotifier* updateInfo() { return &m_updateInfo; }
+    ExitController* exit() { return &m_exit; }
 
 private:
     PanelController m_panels;
@@ -40,6 +43,7 @@ private:
     LibraryNotifier m_library;
     SidebarModel m_sidebar;
     UpdateInfoNotifier m_updateInfo;
+    ExitController m_exit{m_panels};
 };
 
 } // namespace vantelo

@@ -10,6 +10,7 @@
 #include "ui/shell/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -31,6 +32,8 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         Theme::instance().applySettings(themeSettings());
     m_router = std::make_unique<AppRouter>();
     m_pageShell = std::make_unique<PageShell>(*m_router);
+    // Playback's stop steps join here once the playback wiring reaches the shell.
+    m_pageShell->exit()->setSteps(ExitSteps{{}, {}, {}, [] { QCoreApplication::quit(); }});
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     setQmlSingletons(*m_engine, context.sharedUiState());

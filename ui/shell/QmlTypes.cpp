@@ -9,6 +9,7 @@
 #include "ui/shell/ListEndState.h"
 #include "ui/shell/PageShell.h"
 #include "ui/shell/TvModeState.h"
+#include "ui/shell/tv/TabKeys.h"
 #include "ui/shell/panel/DialogMetrics.h"
 #include "ui/shell/QrCodeImageProvider.h"
 #include "ui/shell/UrlViewerModel.h"
@@ -62,6 +63,7 @@ void registerQmlTypes()
         registerSharedSingleton("DialogMetrics", DialogMetrics::instance());
         registerSharedSingleton("Tv", TvModeState::instance());
         registerSharedSingleton("ListEnd", ListEndState::instance());
+        registerSharedSingleton("TabKeys", TabKeys::instance());
         const QString byShell = QStringLiteral("created by the page shell");
         qmlRegisterUncreatableType<PageShell>("Vantelo", 1, 0, "PageShell", byShell);
         qmlRegisterUncreatableType<PanelController>("Vantelo", 1, 0, "PanelController", byShell);
@@ -71,6 +73,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<LibraryNotifier>("Vantelo", 1, 0, "LibraryNotifier", byShell);
         qmlRegisterUncreatableType<SidebarModel>("Vantelo", 1, 0, "SidebarModel", byShell);
         qmlRegisterUncreatableType<UpdateInfoNotifier>("Vantelo", 1, 0, "UpdateInfoNotifier", byShell);
+        qmlRegisterUncreatableType<ExitController>("Vantelo", 1, 0, "ExitController", byShell);
         return true;
     }();
     Q_UNUSED(registered);
