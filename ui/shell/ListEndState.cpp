@@ -3,6 +3,7 @@
 #include "core/settings/CustomContentSettings.h"
 #include "core/settings/ThemeSettings.h"
 #include "core/text/Message.h"
+#include "server/quote/ListEndQuote.h"
 #include "ui/shell/panel/DialogMetrics.h"
 
 namespace vantelo {
@@ -33,7 +34,9 @@ QString ListEndState::endText() const
 {
     const std::optional<QString> tips =
         customContentSettingsHolder().isLoaded() ? customContentSettings().listEndingTips : std::nullopt;
-    return endTextFor(m_quote, tips);
+    const std::optional<QString> quote =
+        m_quotes && m_quotes->hasQuote() ? std::optional<QString>(m_quotes->quote()) : std::nullopt;
+    return endTextFor(quote, tips);
 }
 
 double ListEndState::bottomBarInset() const
@@ -43,9 +46,13 @@ double ListEndState::bottomBarInset() const
     return DialogMetrics::bottomBarInset(0, offset);
 }
 
-void ListEndState::setQuote(const std::optional<QString>& quote)
+void ListEndState::setQuoteSource(ListEndQuoteState* quotes)
 {
-    m_quote = quote;
+    if (m_quotes)
+        disconnect(m_quotes, nullptr, this, nullptr);
+    m_quotes = quotes;
+    if (quotes)
+        connect(quotes, &ListEndQuoteState::quoteChanged, this, &ListEndState::changed);
     emit changed();
 }
 

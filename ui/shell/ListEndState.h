@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <optional>
 
 namespace vantelo {
+
+class ListEndQuoteState;
 
 // What the ends of lists show: the text under the last row (the quote when
 // there is one, else the user's "listEndingTips", else "No more data") and
@@ -18,7 +21,8 @@ public:
 
     QString endText() const;
     double bottomBarInset() const;
-    void setQuote(const std::optional<QString>& quote);
+    // The fetched quote the end text prefers (none: no quote).
+    void setQuoteSource(ListEndQuoteState* quotes);
 
     static QString endTextFor(const std::optional<QString>& quote, const std::optional<QString>& listEndingTips);
 
@@ -27,7 +31,7 @@ signals:
 
 private:
     ListEndState() = default;
-    std::optional<QString> m_quote;
+    QPointer<ListEndQuoteState> m_quotes;
 };
 
 } // namespace vantelo
