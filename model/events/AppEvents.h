@@ -81,4 +81,21 @@ struct PlaylistChangedEvent {
 
 enum class RouteChangedType { didPush = 0, didPop = 1, didReplace = 2, didRemove = 3 };
 
+// A page's route as listeners of route changes see it; name is empty for
+// routes reached by location only.
+struct RouteSettings {
+    QString name;
+    QString location;
+    bool operator==(const RouteSettings&) const = default;
+};
+
+// A page was pushed, popped, replaced or removed on the navigator of the
+// pages: route is the one concerned, previousRoute the other one involved
+// (the one below, the one popped back to, or the replaced one).
+struct RouteChangedEvent {
+    RouteChangedType type = RouteChangedType::didPush;
+    RouteSettings route;
+    std::optional<RouteSettings> previousRoute;
+};
+
 } // namespace vantelo

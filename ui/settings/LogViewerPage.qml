@@ -7,6 +7,7 @@ Page {
     id: page
     objectName: "logViewerPage"
     property real bottomBarInset: 0
+    property var route: ({})
     title: viewer.title
 
     LogViewerModel { id: viewer }

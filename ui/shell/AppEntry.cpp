@@ -6,11 +6,15 @@
 #include "ui/shell/QmlRootView.h"
 
 #include <QGuiApplication>
+#include <QQuickStyle>
 
 namespace vantelo {
 
 int appMain(QGuiApplication& app)
 {
+    // The Material style unless the environment asks for another.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        QQuickStyle::setStyle(QStringLiteral("Material"));
     AppContext::Options options;
     options.mediaSessionOnSessionBus = true;
     AppContext context(std::move(options));

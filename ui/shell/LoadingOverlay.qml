@@ -3,14 +3,14 @@ import QtQuick.Controls
 import Vantelo
 
 // The modal loading indicator: while it is open it swallows every input to
-// the window below and shows the message and, when given, the progress.
-Rectangle {
+// the window below and shows, in a black box in the middle, a spinner (or the
+// progress ring, when there is a progress) and the message.
+Item {
     id: overlay
     objectName: "loadingOverlay"
     anchors.fill: parent
     z: 900
     visible: Toasts.loadingVisible
-    color: "#66000000"
 
     MouseArea {
         anchors.fill: parent
@@ -20,31 +20,52 @@ Rectangle {
     }
 
     Rectangle {
+        objectName: "loadingToast"
         anchors.centerIn: parent
-        width: Math.max(160, content.implicitWidth + 48)
-        height: content.implicitHeight + 40
+        width: content.implicitWidth + 32
+        height: content.implicitHeight + 24
         radius: 12
-        color: "#e0303030"
+        color: "black"
+        Accessible.role: Accessible.Indicator
+        Accessible.name: Toasts.loadingMessage
 
-        Column {
+        Row {
             id: content
             anchors.centerIn: parent
-            spacing: 12
+            spacing: 6
 
             BusyIndicator {
-                anchors.horizontalCenter: parent.horizontalCenter
-                running: overlay.visible
+                objectName: "loadingSpinner"
+                visible: Toasts.loadingProgress < 0
+                running: overlay.visible && visible
+                width: 20
+                height: 20
+                anchors.verticalCenter: parent.verticalCenter
             }
-            ProgressBar {
-                anchors.horizontalCenter: parent.horizontalCenter
+            Canvas {
+                id: ring
+                objectName: "loadingRing"
                 visible: Toasts.loadingProgress >= 0
-                value: Math.max(0, Toasts.loadingProgress)
+                width: 14
+                height: 14
+                anchors.verticalCenter: parent.verticalCenter
+                property real value: Math.max(0, Toasts.loadingProgress)
+                onValueChanged: requestPaint()
+                onPaint: {
+                    const ctx = getContext("2d")
+                    ctx.reset()
+                    ctx.strokeStyle = "white"
+                    ctx.lineWidth = 4
+                    ctx.beginPath()
+                    ctx.arc(7, 7, 4, -Math.PI / 2, -Math.PI / 2 + 2 * Math.PI * value)
+                    ctx.stroke()
+                }
             }
             Label {
                 objectName: "loadingText"
-                anchors.horizontalCenter: parent.horizontalCenter
                 text: Toasts.loadingMessage
-                color: "white"
+                color: Qt.rgba(1, 1, 1, 0.7)
+                anchors.verticalCenter: parent.verticalCenter
             }
         }
     }

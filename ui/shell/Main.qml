@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Vantelo
 
-// The root window. The shell's pages come in as they are built; the toast
-// and loading layer sits above everything.
+// The root window.
 ApplicationWindow {
     id: root
     objectName: "mainWindow"
@@ -11,7 +10,12 @@ ApplicationWindow {
     height: 600
     visible: false
     title: L10n.appTitle
+    color: Theme.colors.surface
 
-    LoadingOverlay {}
-    ToastLayer {}
+    readonly property AppRouter appRouter: router
+
+    ShellContent {
+        anchors.fill: parent
+        router: root.appRouter
+    }
 }

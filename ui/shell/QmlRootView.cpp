@@ -2,8 +2,15 @@
 
 #include "app/context/AppContext.h"
 #include "app/startup/StateHolderRegistry.h"
+#include "core/logging/Log.h"
+#include "ui/router/AppRouter.h"
+#include "ui/shell/PageShell.h"
 #include "ui/shell/QmlTypes.h"
+#include "ui/shell/AppStartupShell.h"
+#include "ui/shell/StartupShellWiring.h"
+#include "ui/theme/Theme.h"
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -11,18 +18,38 @@
 namespace vantelo {
 
 QmlRootView::QmlRootView() = default;
-QmlRootView::~QmlRootView() = default;
+QmlRootView::~QmlRootView()
+{
+    // The pages go before the router they bind to.
+    m_engine.reset();
+}
 
 QQuickWindow* QmlRootView::load(AppContext& context)
 {
     registerQmlTypes();
+    // Start-up loads the settings first; a view loaded without them keeps the default theme.
+    if (themeSettingsHolder().isLoaded())
+        Theme::instance().applySettings(themeSettings());
+    m_router = std::make_unique<AppRouter>();
+    m_pageShell = std::make_unique<PageShell>(*m_router);
+    // Playback's stop steps join here once the playback wiring reaches the shell.
+    m_pageShell->exit()->setSteps(ExitSteps{{}, {}, {}, [] { QCoreApplication::quit(); }});
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     setQmlSingletons(*m_engine, context.sharedUiState());
     m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("router"), m_router.get());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("pageShell"), m_pageShell.get());
+    QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            logWarning(QStringLiteral("[qml] ") + warning.toString());
+    });
     m_engine->load(QUrl(QStringLiteral("qrc:/Vantelo/ui/shell/Main.qml")));
     const QList<QObject*> roots = m_engine->rootObjects();
-    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (window)
+        m_startupShell = startStartupShell(context.stateHolders(), *m_router, *m_pageShell, *window);
+    return window;
 }
 
 RootViewFactory qmlRootViewFactory()

@@ -8,9 +8,13 @@ class QQmlApplicationEngine;
 
 namespace vantelo {
 
+class AppRouter;
+class PageShell;
+class AppStartupShell;
+
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
-// with the context's state holders reachable from QML as `stateHolders` and
-// its shared objects as the module's singletons.
+// with the context's state holders reachable from QML as `stateHolders`, the
+// router as `router`, the shell's state holders as `pageShell` and its shared objects as the module's singletons.
 class QmlRootView : public RootView {
 public:
     QmlRootView();
@@ -18,8 +22,12 @@ public:
 
     QQuickWindow* load(AppContext& context) override;
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
+    AppRouter* router() const { return m_router.get(); }
 
 private:
+    std::unique_ptr<AppRouter> m_router;
+    std::unique_ptr<PageShell> m_pageShell;
+    std::unique_ptr<AppStartupShell> m_startupShell;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -4,6 +4,16 @@
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "ui/settings/LogViewerModel.h"
+#include "ui/router/AppRouter.h"
+#include "ui/shell/IconImageProvider.h"
+#include "ui/shell/ListEndState.h"
+#include "ui/shell/PageShell.h"
+#include "ui/shell/TvModeState.h"
+#include "ui/shell/tv/TabKeys.h"
+#include "ui/shell/panel/DialogMetrics.h"
+#include "ui/shell/QrCodeImageProvider.h"
+#include "ui/shell/UrlViewerModel.h"
+#include "ui/theme/Theme.h"
 
 #include <QQmlEngine>
 
@@ -28,6 +38,10 @@ constexpr const char* kSharedUiStateProperty = "vantelo.sharedUiState";
 void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState)
 {
     engine.setProperty(kSharedUiStateProperty, QVariant::fromValue<QObject*>(&sharedUiState));
+    if (!engine.imageProvider(QStringLiteral("icon")))
+        engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+    if (!engine.imageProvider(QStringLiteral("qr")))
+        engine.addImageProvider(QStringLiteral("qr"), new QrCodeImageProvider);
 }
 
 void registerQmlTypes()
@@ -35,6 +49,7 @@ void registerQmlTypes()
     static const bool registered = [] {
         registerSharedSingleton("L10n", Localization::instance());
         registerSharedSingleton("Toasts", ToastCenter::instance());
+        registerSharedSingleton("Theme", Theme::instance());
         qmlRegisterSingletonType<SharedUiState>("Vantelo", 1, 0, "SharedUiState",
                                                 [](QQmlEngine* engine, QJSEngine*) -> QObject* {
                                                     QObject* state = engine->property(kSharedUiStateProperty).value<QObject*>();
@@ -43,6 +58,22 @@ void registerQmlTypes()
                                                     return state;
                                                 });
         qmlRegisterType<LogViewerModel>("Vantelo", 1, 0, "LogViewerModel");
+        qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
+        qmlRegisterType<AppRouter>("Vantelo", 1, 0, "AppRouter");
+        registerSharedSingleton("DialogMetrics", DialogMetrics::instance());
+        registerSharedSingleton("Tv", TvModeState::instance());
+        registerSharedSingleton("ListEnd", ListEndState::instance());
+        registerSharedSingleton("TabKeys", TabKeys::instance());
+        const QString byShell = QStringLiteral("created by the page shell");
+        qmlRegisterUncreatableType<PageShell>("Vantelo", 1, 0, "PageShell", byShell);
+        qmlRegisterUncreatableType<PanelController>("Vantelo", 1, 0, "PanelController", byShell);
+        qmlRegisterUncreatableType<PanelResult>("Vantelo", 1, 0, "PanelResult", byShell);
+        qmlRegisterUncreatableType<LayoutNotifier>("Vantelo", 1, 0, "LayoutNotifier", byShell);
+        qmlRegisterUncreatableType<CurrentRouteNotifier>("Vantelo", 1, 0, "CurrentRouteNotifier", byShell);
+        qmlRegisterUncreatableType<LibraryNotifier>("Vantelo", 1, 0, "LibraryNotifier", byShell);
+        qmlRegisterUncreatableType<SidebarModel>("Vantelo", 1, 0, "SidebarModel", byShell);
+        qmlRegisterUncreatableType<UpdateInfoNotifier>("Vantelo", 1, 0, "UpdateInfoNotifier", byShell);
+        qmlRegisterUncreatableType<ExitController>("Vantelo", 1, 0, "ExitController", byShell);
         return true;
     }();
     Q_UNUSED(registered);

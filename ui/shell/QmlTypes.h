@@ -12,8 +12,9 @@ class SharedUiState;
 void registerQmlTypes();
 
 // The objects the singletons of `engine` stand for that belong to one
-// application context (the rest are process-wide). Set before the engine
-// loads anything; an engine without them shows null there.
+// application context (the rest are process-wide), and the image providers
+// ("image://icon/..."). Set before the engine loads anything; an engine
+// without them shows null there.
 void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState);
 
 } // namespace vantelo

@@ -95,9 +95,13 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
             EXPECT_EQ(text->property("text").toString(), QStringLiteral("Loading..."));
         }
 
-        // The holders are reachable from QML by class name, created on first lookup.
-        EXPECT_FALSE(context.stateHolders().isCreated<AppBloc>());
-        EXPECT_NE(context.stateHolders().holder(QStringLiteral("AppBloc")), nullptr);
+        // The holders are reachable from QML by class name, created on first
+        // lookup (AppBloc is created with the window: the start-up shell
+        // listens to it from the start).
+        EXPECT_TRUE(context.stateHolders().isCreated<AppBloc>());
+        EXPECT_FALSE(context.stateHolders().isCreated<WindowModeBloc>());
+        EXPECT_NE(context.stateHolders().holder(QStringLiteral("WindowModeBloc")), nullptr);
+        EXPECT_TRUE(context.stateHolders().isCreated<WindowModeBloc>());
         // Nothing stored: logging runs at INFO, so debug lines are not written.
         // The library database was created in the application support folder.
         const QString databasePath = QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vantelo.db"));

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/shell/SharedUiState.h"
+#include "ui/router/AppRouter.h"
+#include "ui/shell/PageShell.h"
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariantMap>
+#include <memory>
+
+namespace vantelo::test {
+
+// One screen of the module "Vantelo" shown offscreen in a window of its own,
+// as the application would show it: the module's singletons and image
+// providers in place. Items are found by objectName anywhere in the visual
+// tree (delegates included); input goes through QTest on the window.
+//
+//   QmlScreen screen;
+//   ASSERT_TRUE(screen.load("ui/shell/UrlViewerPage.qml", {{"url", "https://a"}})) << screen.errors();
+//   screen.click(screen.item("urlChip"));
+class QmlScreen {
+public:
+    explicit QmlScreen(QSize size = QSize(1000, 600));
+    ~QmlScreen();
+    QmlScreen(const QmlScreen&) = delete;
+    QmlScreen& operator=(const QmlScreen&) = delete;
+
+    // A file of the module by its path in the tree, with initial properties
+    // (view models included), sized to the window.
+    bool load(const QString& modulePath, const QVariantMap& properties = {});
+    // QML text that imports the module (for a widget inside a test frame).
+    bool loadData(const QByteArray& qml, const QVariantMap& properties = {});
+    QString errors() const { return m_errors; }
+
+    QQuickItem* root() const { return m_root; }
+    // The first item named `objectName`, optionally with that "text"; null when none.
+    QQuickItem* item(const QString& objectName, const QString& text = {}) const;
+    QList<QQuickItem*> items(const QString& objectName) const;
+    // The visible texts of every item named `objectName`, in tree order.
+    QStringList texts(const QString& objectName) const;
+
+    void resize(QSize size);
+    // A left click in the middle of `target`; false when it is null or hidden.
+    bool click(QQuickItem* target);
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(const QString& text);
+    // Runs the event loop until the scene is drawn again.
+    QImage grab();
+
+    QQmlEngine& engine() { return m_engine; }
+    QQuickWindow& window() { return m_window; }
+    SharedUiState& sharedUiState() { return m_sharedUiState; }
+    // The screens' `router`.
+    AppRouter& router() { return m_router; }
+    // The shell's state holders, `pageShell`.
+    PageShell& pageShell() { return m_pageShell; }
+
+private:
+    bool finish(class QQmlComponent& component, const QVariantMap& properties);
+
+    SharedUiState m_sharedUiState;
+    AppRouter m_router;
+    PageShell m_pageShell{m_router};
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QObject> m_object;
+    QQuickItem* m_root = nullptr;
+    QString m_errors;
+};
+
+} // namespace vantelo::test

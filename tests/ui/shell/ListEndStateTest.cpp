@@ -1,0 +1,25 @@
+#include "ui/shell/ListEndState.h"
+
+#include "core/text/Localization.h"
+#include "server/quote/ListEndQuote.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+
+TEST(ListEndState, QuoteBeforeTheUsersTipBeforeTheDefault)
+{
+    EXPECT_EQ(ListEndState::endTextFor(QStringLiteral("q"), QStringLiteral("tip")), "q");
+    EXPECT_EQ(ListEndState::endTextFor(std::nullopt, QStringLiteral("tip")), "tip");
+    Localization::instance().setLanguageSource([] { return AppLanguage::zhHant; });
+    Localization::instance().refresh();
+    EXPECT_EQ(ListEndState::endTextFor(std::nullopt, std::nullopt), "到底啦");
+    Localization::instance().setLanguageSource([] { return AppLanguage::system; });
+    Localization::instance().refresh();
+
+    ListEndQuoteState quotes;
+    ListEndState::instance().setQuoteSource(&quotes);
+    quotes.setQuote(QStringLiteral("一言"));
+    EXPECT_EQ(ListEndState::instance().endText(), "一言");
+    ListEndState::instance().setQuoteSource(nullptr);
+}

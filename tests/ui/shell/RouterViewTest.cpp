@@ -1,0 +1,116 @@
+#include "core/text/ToastCenter.h"
+#include "ui/shell/UrlViewerModel.h"
+
+#include "EventLoop.h"
+#include "QmlScreen.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+
+namespace {
+
+const QByteArray kRouterFrame = R"(
+    import QtQuick
+    import Vantelo
+    Item {
+        RouterView { anchors.fill: parent; router: appRouter }
+    })";
+
+class RouterViewTest : public ::testing::Test {
+protected:
+    RouterViewTest() { ToastCenter::instance().clear(); }
+    ~RouterViewTest() override { ToastCenter::instance().clear(); }
+
+    bool open()
+    {
+        screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+        return screen.loadData(kRouterFrame);
+    }
+    QQuickItem* top() const
+    {
+        auto* view = screen.item(QStringLiteral("routerView"));
+        return view ? view->property("currentItem").value<QQuickItem*>() : nullptr;
+    }
+
+    test::QmlScreen screen;
+};
+
+} // namespace
+
+TEST_F(RouterViewTest, EveryRouteOpensItsPageWithItsTitle)
+{
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    for (const char* location : {"/downloads", "/settings/libraries/3", "/settings/storage", "/now_playing", "/ui_test",
+                                 "/log_viewer", "/url_viewer?url=x"}) {
+        ASSERT_TRUE(screen.router().go(QString::fromUtf8(location)));
+        ASSERT_TRUE(test::waitUntil([&] { return top() && !screen.item("routerView")->property("busy").toBool(); }))
+            << location;
+        EXPECT_FALSE(top()->property("title").toString().isEmpty()) << location;
+    }
+    screen.router().go(QStringLiteral("/downloads"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(top()->property("title").toString(), "Downloads");
+}
+
+TEST_F(RouterViewTest, PagesOfRootStayAliveAndEachSongsQueryHasItsOwn)
+{
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    screen.router().go(QStringLiteral("/songs?type=suggest"));
+    QQuickItem* suggest = top();
+    ASSERT_NE(suggest, nullptr);
+    screen.router().go(QStringLiteral("/songs?type=starred_music"));
+    QQuickItem* starred = top();
+    EXPECT_NE(starred, suggest);
+    screen.router().go(QStringLiteral("/albums"));
+    screen.router().go(QStringLiteral("/songs?type=suggest"));
+    EXPECT_EQ(top(), suggest);
+    EXPECT_EQ(screen.item(QStringLiteral("routerView"))->property("depth").toInt(), 2);
+
+    // Pages outside "/" go once they leave.
+    screen.router().push(QStringLiteral("/now_playing"));
+    ASSERT_TRUE(test::waitUntil([&] { return !screen.item("routerView")->property("busy").toBool(); }));
+    QPointer<QQuickItem> nowPlaying = top();
+    screen.router().pop();
+    ASSERT_TRUE(test::waitUntil([&] { return nowPlaying.isNull(); }));
+    EXPECT_EQ(top(), suggest);
+}
+
+TEST_F(RouterViewTest, BackButtonPopsAndIsHiddenAtTheRoot)
+{
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    screen.router().push(QStringLiteral("/downloads"));
+    QQuickItem* back = nullptr;
+    for (QQuickItem* candidate : screen.items(QStringLiteral("backButton")))
+        if (candidate->isVisible())
+            back = candidate;
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(screen.click(back));
+    EXPECT_EQ(screen.router().currentLocation(), "/");
+}
+
+TEST(UrlViewerModel, QrCardIsSevenTenthsOfTheShorterSideAtLeast200)
+{
+    EXPECT_EQ(UrlViewerModel::qrCardSide(400, 250), 200);
+    EXPECT_EQ(UrlViewerModel::qrCardSide(1000, 800), 560);
+}
+
+TEST_F(RouterViewTest, UrlChipCopiesTheAddressEachTime)
+{
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    screen.router().push(QStringLiteral("/url_viewer?url=https%3A%2F%2Fexample.org%2Fa%3Fb%3D1"));
+    QQuickItem* chip = screen.item(QStringLiteral("urlChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(screen.item(QStringLiteral("urlText"))->property("text").toString(), "https://example.org/a?b=1");
+    ASSERT_TRUE(screen.click(chip));
+    // The second time from the keyboard (two quick clicks would be a double click).
+    chip->forceActiveFocus();
+    EXPECT_EQ(ToastCenter::instance().count(), 1);
+    screen.pressKey(Qt::Key_Space);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://example.org/a?b=1");
+    ASSERT_EQ(ToastCenter::instance().count(), 2);
+    EXPECT_EQ(ToastCenter::instance().messageAt(1), "Copy Success");
+}

@@ -1,0 +1,167 @@
+#include "core/text/Localization.h"
+#include "ui/router/AppRouteTable.h"
+#include "ui/router/RouteMatch.h"
+#include "ui/theme/Theme.h"
+
+#include "EventLoop.h"
+#include "QmlScreen.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+
+namespace {
+
+const QByteArray kWindowFrame = R"(
+    import Vantelo
+    ShellContent { router: appRouter })";
+
+// A location of each route, with fixture arguments where it takes some.
+QString fixtureLocation(const RouteDefinition& route)
+{
+    RouteParameters path{{"id", "1"}, {"host", "h1"}, {"keyword", "Jay"}};
+    RouteParameters query;
+    if (route.name == QLatin1String("urlViewer"))
+        query.insert(QStringLiteral("url"), QStringLiteral("https://example.org/vantelo/releases/latest"));
+    if (route.name == QLatin1String("songs"))
+        query.insert(QStringLiteral("type"), QStringLiteral("suggest"));
+    return locationOf(route, path, query).value_or(QStringLiteral("/"));
+}
+
+QString fileNameOf(const QString& location)
+{
+    QString name = location.section(u'?', 0, 0).mid(1);
+    name.replace(u'/', u'_');
+    return name.isEmpty() ? QStringLiteral("root") : name;
+}
+
+
+// The fixtures of the shared dialogs and widgets: each is opened in the
+// shell's panel layer or placed on an empty page.
+struct DialogFixture {
+    const char* name;
+    const char* qml;
+    bool inPanel;
+    bool centered;
+};
+
+const DialogFixture kDialogs[] = {
+    {"confirm_dialog", R"(ConfirmDialog {
+        type: "warning"; title: "Delete playlist"; message: "The playlist \"Road trip\" will be deleted."
+        confirmLabel: "Delete"; cancelLabel: "Cancel"; checkboxLabel: "Do not ask again" })", true, true},
+    {"choice_list_dialog", R"(ChoiceListDialog {
+        dialogTitle: "Sort"
+        items: [{ label: "Title" }, { label: "Year", enabled: false }, { label: "Artist", checked: true }] })", true, false},
+    {"single_action_dialog", R"(SingleActionDialog {
+        dialogTitle: "New version 1.2.0"; confirmLabel: "Update"
+        text: "Faster start-up.\nLyrics follow the song again after a seek." })", true, true},
+    {"empty_placeholder", R"(Rectangle { color: Theme.colors.surface; EmptyPlaceholder { anchors.fill: parent } })", false, false},
+    {"load_more_footer", R"(Rectangle {
+        color: Theme.colors.surface
+        Column {
+            anchors.centerIn: parent; spacing: 16
+            LoadMoreFooter {}
+            LoadMoreFooter { loading: true }
+            LoadMoreFooter { failed: true } } })", false, false},
+};
+
+// Runs `draw(tag)` in English and Simplified Chinese, light and dark; tag
+// names the look ("en-light").
+void forEachLook(const std::function<void(const QString&)>& draw)
+{
+    struct Language {
+        const char* tag;
+        AppLanguage language;
+    };
+    for (const Language& language : {Language{"en", AppLanguage::en}, Language{"zh-Hans", AppLanguage::zhCn}}) {
+        Localization::instance().setLanguageSource([&] { return language.language; });
+        Localization::instance().refresh();
+        for (const bool dark : {false, true}) {
+            Theme::instance().apply(ThemeState{}, dark ? ThemeType::darkTheme : ThemeType::lightTheme, std::nullopt);
+            draw(QString::fromLatin1(language.tag) + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+        }
+    }
+    Localization::instance().setLanguageSource([] { return AppLanguage::system; });
+    Localization::instance().refresh();
+    Theme::instance().apply(ThemeState{}, ThemeType::defaultTheme, std::nullopt);
+}
+
+QString screenshotFolder()
+{
+    const QString folder = qEnvironmentVariable("VANTELO_SCREENSHOTS_DIR");
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
+}
+
+void settle(test::QmlScreen& screen)
+{
+    QQuickItem* view = screen.item(QStringLiteral("routerView"));
+    test::waitUntil([&] { return !view || !view->property("busy").toBool(); });
+    // Images from providers load asynchronously; panels fade in for 200 ms.
+    test::waitUntil([] { return false; }, 350);
+}
+
+} // namespace
+
+// Not checks: scripts/screenshots.sh runs them to draw every route, dialog
+// and shared widget in English and Simplified Chinese, light and dark, into
+// VANTELO_SCREENSHOTS_DIR.
+TEST(Screenshots, EveryRoute)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    forEachLook([&](const QString& look) {
+        for (const RouteDefinition& route : appRouteTable()) {
+            test::QmlScreen screen(QSize(1000, 640));
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+            const QString location = fixtureLocation(route);
+            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, fileNameOf(location), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+}
+
+TEST(Screenshots, EveryDialog)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    forEachLook([&](const QString& look) {
+        for (const DialogFixture& fixture : kDialogs) {
+            for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+                test::QmlScreen screen(size);
+                screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+                ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+                const QByteArray qml = "import QtQuick\nimport Vantelo\n" + QByteArray(fixture.qml);
+                auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
+                component->setData(qml, QUrl(QStringLiteral("qrc:/Vantelo/test/Fixture.qml")));
+                ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+                if (fixture.inPanel) {
+                    screen.pageShell().panels()->showAppDialog(component, fixture.centered, fixture.centered);
+                } else {
+                    auto* item = qobject_cast<QQuickItem*>(component->create());
+                    ASSERT_NE(item, nullptr);
+                    item->setParentItem(screen.root());
+                    item->setSize(screen.root()->size());
+                    item->setZ(10);
+                }
+                settle(screen);
+                const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
+                                         .arg(folder, QString::fromLatin1(fixture.name))
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(look);
+                EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+            }
+        }
+    });
+}

@@ -1,0 +1,123 @@
+#include "core/text/ToastCenter.h"
+#include "core/text/Toasts.h"
+
+#include "EventLoop.h"
+#include "FakeClock.h"
+#include "QmlScreen.h"
+
+#include <QQmlComponent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray kLayerFrame = R"(
+    import QtQuick
+    import Vantelo
+    Item {
+        PanelLayer { controller: pageShell.panels }
+        ToastLayer {}
+    })";
+
+class PanelLayerTest : public ::testing::Test {
+protected:
+    PanelLayerTest() : screen(QSize(800, 600)) { ToastCenter::instance().clear(); }
+    ~PanelLayerTest() override { ToastCenter::instance().clear(); }
+
+    // A dialog of the module that closes the panel with what it reports.
+    QQmlComponent* dialog(const QByteArray& qml)
+    {
+        auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
+        component->setData("import QtQuick\nimport Vantelo\n" + qml, QUrl(QStringLiteral("qrc:/Vantelo/test/Dialog.qml")));
+        EXPECT_TRUE(component->isReady()) << component->errorString().toStdString();
+        return component;
+    }
+    test::ScopedFakeClock clock;
+    test::QmlScreen screen;
+};
+
+struct Watched {
+    bool done = false;
+    QVariant value;
+};
+
+Watched* watch(PanelResult* result)
+{
+    auto* watched = new Watched;
+    QObject::connect(result, &PanelResult::finished, [watched](const QVariant& v) {
+        watched->done = true;
+        watched->value = v;
+    });
+    return watched;
+}
+
+} // namespace
+
+TEST_F(PanelLayerTest, ConfirmHandsTheCheckboxStateAndTheBarrierClosesWithNothing)
+{
+    ASSERT_TRUE(screen.loadData(kLayerFrame)) << screen.errors().toStdString();
+    QQmlComponent* confirm = dialog(R"(
+        ConfirmDialog {
+            type: "warning"; title: "Delete?"; message: "Gone for good"
+            confirmLabel: "Delete"; cancelLabel: "Cancel"; checkboxLabel: "Also files"
+            onConfirmed: (ticked) => pageShell.panels.closeTopRoute(ticked)
+            onCancelled: pageShell.panels.closeTopRoute()
+        })");
+    std::unique_ptr<Watched> first(watch(screen.pageShell().panels()->showAppDialog(confirm, true, true)));
+    ASSERT_TRUE(screen.item(QStringLiteral("confirmDialog")));
+    EXPECT_EQ(screen.item(QStringLiteral("confirmIcon"))->property("name").toString(), "warning");
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("confirmCheckbox"))));
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("confirmButton"))));
+    EXPECT_TRUE(first->done);
+    EXPECT_EQ(first->value, true);
+    clock->advance(200ms);
+    EXPECT_FALSE(screen.item(QStringLiteral("panelLayer"))->isVisible());
+
+    std::unique_ptr<Watched> second(watch(screen.pageShell().panels()->showAppDialog(confirm, true, true)));
+    // A new opening starts unticked; a tap on the dimmed area dismisses.
+    EXPECT_FALSE(screen.item(QStringLiteral("confirmDialog"))->property("ticked").toBool());
+    QTest::mouseClick(&screen.window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_TRUE(second->done);
+    EXPECT_FALSE(second->value.isValid());
+}
+
+TEST_F(PanelLayerTest, ChoiceListReportsTheTappedRowAndIgnoresDisabledOnes)
+{
+    ASSERT_TRUE(screen.loadData(kLayerFrame)) << screen.errors().toStdString();
+    QQmlComponent* choices = dialog(R"(
+        ChoiceListDialog {
+            dialogTitle: "Sort"
+            items: [{ label: "Title" }, { label: "Year", enabled: false }, { label: "Artist", checked: true }]
+            onSelected: (index) => pageShell.panels.closeTopRoute(index)
+        })");
+    std::unique_ptr<Watched> chosen(watch(screen.pageShell().panels()->showAppDialog(choices)));
+    QQuickItem* frame = screen.item(QStringLiteral("choiceListDialog"));
+    ASSERT_NE(frame, nullptr);
+    // Landscape 800 x 600: a panel 40 % of the window wide at the right edge.
+    screen.grab();
+    EXPECT_EQ(frame->width(), 320);
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("choiceRow"), QStringLiteral("Year"))));
+    EXPECT_FALSE(chosen->done);
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("choiceRow"), QStringLiteral("Artist"))));
+    EXPECT_TRUE(chosen->done);
+    EXPECT_EQ(chosen->value, 2);
+}
+
+TEST_F(PanelLayerTest, ToastsOfEachKindGoToTheirPill)
+{
+    ASSERT_TRUE(screen.loadData(kLayerFrame)) << screen.errors().toStdString();
+    showSuccessToast(QStringLiteral("Saved"));
+    showErrorToast(QStringLiteral("Broken"));
+    showInfoToast(QStringLiteral("Note"));
+    ASSERT_TRUE(test::waitUntil([&] { return screen.items(QStringLiteral("toastText")).size() == 3; }));
+    const auto pills = screen.items(QStringLiteral("appToast"));
+    ASSERT_EQ(pills.size(), 2);
+    EXPECT_EQ(pills[0]->property("color").value<QColor>(), QColor(0x4C, 0xAF, 0x50));
+    EXPECT_EQ(pills[1]->property("color").value<QColor>(), QColor(0xF4, 0x43, 0x36));
+    const auto info = screen.items(QStringLiteral("infoToast"));
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_GT(info[0]->mapToScene({}).y(), pills[0]->mapToScene({}).y());
+}

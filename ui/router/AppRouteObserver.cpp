@@ -1,0 +1,36 @@
+#include "ui/router/AppRouteObserver.h"
+
+#include "core/bus/AppEventBus.h"
+
+namespace vantelo {
+
+namespace {
+
+void publish(RouteChangedType type, const RouteSettings& route, const std::optional<RouteSettings>& other)
+{
+    appEventBus().publishEvent(RouteChangedEvent{type, route, other});
+}
+
+} // namespace
+
+void AppRouteObserver::didPush(const RouteSettings& route, const std::optional<RouteSettings>& below) const
+{
+    publish(RouteChangedType::didPush, route, below);
+}
+
+void AppRouteObserver::didPop(const RouteSettings& route, const std::optional<RouteSettings>& current) const
+{
+    publish(RouteChangedType::didPop, route, current);
+}
+
+void AppRouteObserver::didRemove(const RouteSettings& route, const std::optional<RouteSettings>& below) const
+{
+    publish(RouteChangedType::didRemove, route, below);
+}
+
+void AppRouteObserver::didReplace(const RouteSettings& route, const RouteSettings& replaced) const
+{
+    publish(RouteChangedType::didReplace, route, replaced);
+}
+
+} // namespace vantelo

@@ -1,0 +1,179 @@
+#include "ui/router/AppRouteTable.h"
+
+#include "core/shell/TvMode.h"
+#include "core/text/Message.h"
+
+#include <vector>
+
+namespace vantelo {
+
+namespace {
+
+// Page titles, also the titles of the placeholders of screens still to come.
+const Message kHome{"routeHome", "首页", "首頁", "Inicio", "Home"};
+const Message kDownloads{"routeDownloads", "下载管理", "下載管理", "Descargas", "Downloads"};
+const Message kSearch{"routeSearch", "搜索", "搜尋", "Buscar", "Search"};
+const Message kLyricsSearch{"routeLyricsSearch", "搜索歌词", "搜尋歌詞", "Buscar letras", "Search Lyrics"};
+const Message kSongs{"routeSongs", "歌曲", "歌曲", "Canciones", "Songs"};
+const Message kAlbums{"routeAlbums", "专辑", "專輯", "Álbumes", "Albums"};
+const Message kArtists{"routeArtists", "艺术家", "藝術家", "Artistas", "Artists"};
+const Message kAlbumArtists{"routeAlbumArtists", "专辑艺术家", "專輯藝術家", "Artistas del álbum", "Album Artists"};
+const Message kGenres{"routeGenres", "流派", "流派", "Géneros", "Genres"};
+const Message kRadio{"routeRadio", "电台", "電台", "Radio", "Radio"};
+const Message kGenreDetail{"routeGenreDetail", "流派详情", "流派詳情", "Detalle del género", "Genre"};
+const Message kQrServices{"routeQrServices", "扫码传输", "掃碼傳輸", "Transferir por QR", "QR Transfer"};
+const Message kQrScanner{"routeQrScanner", "扫描二维码", "掃描二維碼", "Escanear QR", "Scan QR Code"};
+const Message kDataTransfer{"routeDataTransfer", "数据传输", "數據傳輸", "Transferencia de datos", "Data Transfer"};
+const Message kPlaylistsReorder{"routePlaylistsReorder", "歌单排序", "歌單排序", "Ordenar listas", "Playlist Order"};
+const Message kPlaylistEdit{"routePlaylistEdit", "编辑歌单", "編輯歌單", "Editar lista", "Edit Playlist"};
+const Message kSettings{"routeSettings", "设置", "設置", "Configuración", "Settings"};
+const Message kLibraries{"routeLibraries", "媒体库", "媒體庫", "Bibliotecas", "Libraries"};
+const Message kLibraryHosts{"routeLibraryHosts", "连接地址", "連接地址", "Direcciones", "Addresses"};
+const Message kLibrary{"routeLibrary", "媒体库设置", "媒體庫設置", "Biblioteca", "Library"};
+const Message kLibraryPassword{"routeLibraryPassword", "修改密码", "修改密碼", "Cambiar contraseña", "Change Password"};
+const Message kLibraryNickname{"routeLibraryNickname", "修改昵称", "修改暱稱", "Cambiar apodo", "Change Nickname"};
+const Message kHostAudioQuality{"routeHostAudioQuality", "音质", "音質", "Calidad de audio", "Audio Quality"};
+const Message kTheme{"routeTheme", "主题", "主題", "Tema", "Theme"};
+const Message kNetwork{"routeNetwork", "网络", "網絡", "Red", "Network"};
+const Message kStorage{"routeStorage", "存储", "存儲", "Almacenamiento", "Storage"};
+const Message kFeedback{"routeFeedback", "反馈", "反饋", "Comentarios", "Feedback"};
+const Message kAbout{"routeAbout", "关于", "關於", "Acerca de", "About"};
+const Message kDeveloper{"routeDeveloper", "开发者选项", "開發者選項", "Opciones de desarrollador", "Developer Options"};
+const Message kMpv{"routeMpv", "播放引擎", "播放引擎", "Motor de reproducción", "Playback Engine"};
+const Message kGesture{"routeGesture", "手势", "手勢", "Gestos", "Gestures"};
+const Message kCustomApi{"routeCustomApi", "自定义接口", "自定義接口", "API personalizada", "Custom API"};
+const Message kCustomContent{"routeCustomContent", "自定义内容", "自定義內容", "Contenido personalizado", "Custom Content"};
+const Message kAudioQuality{"routeAudioQuality", "音质设置", "音質設置", "Calidad de audio", "Audio Quality Settings"};
+const Message kLyricStyle{"routeLyricStyle", "歌词样式", "歌詞樣式", "Estilo de letras", "Lyrics Style"};
+const Message kCustomBackground{"routeCustomBackground", "自定义背景", "自定義背景", "Fondo personalizado", "Custom Background"};
+const Message kAutoDownload{"routeAutoDownload", "自动下载", "自動下載", "Descarga automática", "Auto Download"};
+const Message kLyrics{"routeLyrics", "歌词", "歌詞", "Letras", "Lyrics"};
+const Message kHelps{"routeHelps", "帮助", "幫助", "Ayuda", "Help"};
+const Message kHotkeys{"routeHotkeys", "快捷键", "快捷鍵", "Atajos", "Shortcuts"};
+const Message kHostEdit{"routeHostEdit", "编辑地址", "編輯地址", "Editar dirección", "Edit Address"};
+const Message kVolume{"routeVolume", "音量与淡入淡出", "音量與淡入淡出", "Volumen y fundidos", "Volume and Fades"};
+const Message kLongAudio{"routeLongAudio", "长音频", "長音頻", "Audio largo", "Long Audio"};
+const Message kPersonalization{"routePersonalization", "个性化", "個性化", "Personalización", "Personalization"};
+const Message kSongInfo{"routeSongInfo", "歌曲信息", "歌曲信息", "Información de la canción", "Song Info"};
+const Message kTextViewer{"routeTextViewer", "文本查看器", "文本查看器", "Visor de texto", "Text Viewer"};
+const Message kUrlViewer{"routeUrlViewer", "URL 查看器", "URL 查看器", "Visor de URL", "URL Viewer"};
+const Message kLogViewer{"routeLogViewer", "最新日志", "最新日誌", "Último registro", "Latest Log"};
+const Message kLyricsInfo{"routeLyricsInfo", "歌词信息", "歌詞信息", "Información de letras", "Lyrics Info"};
+const Message kSelectArtist{"routeSelectArtist", "选择艺术家", "選擇藝術家", "Elegir artista", "Select Artist"};
+const Message kArtistInfo{"routeArtistInfo", "艺术家", "藝術家", "Artista", "Artist"};
+const Message kHttpInfo{"routeHttpInfo", "最近请求", "最近請求", "Última solicitud", "Latest Request"};
+const Message kDuplicates{"routeDuplicates", "重复检测", "重複檢測", "Duplicados", "Duplicate Detection"};
+const Message kDuplicateDetail{"routeDuplicateDetail", "重复歌曲", "重複歌曲", "Canciones duplicadas", "Duplicate Songs"};
+const Message kUnorganized{"routeUnorganized", "未整理歌曲", "未整理歌曲", "Canciones sin organizar", "Unorganized Songs"};
+const Message kNowPlaying{"routeNowPlaying", "正在播放", "正在播放", "Reproduciendo", "Now Playing"};
+const Message kUiTest{"routeUiTest", "界面测试", "界面測試", "Prueba de interfaz", "UI Test"};
+
+RouteDefinition child(const char* name, const char* path, const Message& title, const char* page = kPlaceholderPage)
+{
+    return RouteDefinition{QString::fromLatin1(name), QString::fromLatin1(path), &title, QString::fromLatin1(page)};
+}
+
+std::vector<RouteDefinition> buildTable()
+{
+    std::vector<RouteDefinition> table{
+        child("/", "/", kHome),
+        child("downloads", "downloads", kDownloads),
+        child("search", "search", kSearch),
+        child("searchKeyword", "search/:keyword", kSearch),
+        child("searchLyrics", "lyrics/search", kLyricsSearch),
+        child("songs", "songs", kSongs),
+        child("albums", "albums", kAlbums),
+        child("artists", "artists", kArtists),
+        child("albumArtists", "albumArtists", kAlbumArtists),
+        child("genres", "genres", kGenres),
+        child("radio", "radio", kRadio),
+        child("genresDetail", "genres/detail", kGenreDetail),
+        child("qrcodeServices", "qrcode/services", kQrServices),
+        child("qrcodeScanners", "qrcode/scanners", kQrScanner),
+        child("dataTransfer", "data_transfer", kDataTransfer),
+        child("playlistsReorder", "playlists/reorder", kPlaylistsReorder),
+        child("playlistsEdit", "playlists/edit", kPlaylistEdit),
+        child("settings", "settings", kSettings),
+        child("libraryListSettings", "settings/libraries", kLibraries),
+        child("libraryHostSettings", "settings/libraries/hosts", kLibraryHosts),
+        child("librarySettings", "settings/libraries/:id", kLibrary),
+        child("libraryPasswordSettings", "settings/libraries/:id/password", kLibraryPassword),
+        child("libraryNicknameSettings", "settings/libraries/:id/nickname", kLibraryNickname),
+        child("libraryHostAudioQualitySettings", "settings/libraries/:id/:host/audio_quality", kHostAudioQuality),
+        child("themeSettings", "settings/theme", kTheme),
+        child("networkSettings", "settings/network", kNetwork),
+        child("", "settings/storage", kStorage),
+        child("", "settings/feedback", kFeedback),
+        child("", "settings/about", kAbout),
+        child("", "settings/developer", kDeveloper),
+        child("mpvSettings", "settings/mpv", kMpv),
+        child("", "settings/gesture", kGesture),
+        child("", "settings/custom_api", kCustomApi),
+        child("", "settings/custom_content", kCustomContent),
+        child("", "settings/audio_quality", kAudioQuality),
+        child("", "settings/theme/lyric", kLyricStyle),
+        child("", "settings/theme/custom_background", kCustomBackground),
+        child("", "settings/transform/auto_download", kAutoDownload),
+        child("", "settings/lyrics", kLyrics),
+        child("helpsSettings", "settings/helps", kHelps),
+        child("hotkeysSettings", "settings/helps/hotkeys", kHotkeys),
+        child("LibraryHostEditSettings", "settings/host/edit", kHostEdit),
+        child("volumeSettings", "settings/volume", kVolume),
+        child("", "settings/long_audio", kLongAudio),
+        child("", "settings/personalization", kPersonalization),
+        child("songInfo", "song_info", kSongInfo),
+        child("textViewer", "text_viewer", kTextViewer),
+        child("urlViewer", "url_viewer", kUrlViewer, "ui/shell/UrlViewerPage.qml"),
+        child("logViewer", "log_viewer", kLogViewer, "ui/settings/LogViewerPage.qml"),
+        child("", "lyrics_info", kLyricsInfo),
+        child("selectArtist", "select_artist", kSelectArtist),
+        child("artistInfo", "artist_info", kArtistInfo),
+        child("", "http_info", kHttpInfo),
+        child("", "duplicate_detection", kDuplicates),
+        child("duplicateDetail", "duplicate_detail", kDuplicateDetail),
+        child("unorganizedDetail", "unorganized_detail", kUnorganized),
+    };
+    for (RouteDefinition& route : table)
+        route.keyedByFullLocation = route.name == QLatin1String("songs");
+    RouteDefinition nowPlaying = child("nowPlaying", "/now_playing", kNowPlaying);
+    nowPlaying.childOfRoot = false;
+    RouteDefinition uiTest = child("uiTest", "/ui_test", kUiTest, "ui/shell/UiTestPage.qml");
+    uiTest.childOfRoot = false;
+    table.push_back(nowPlaying);
+    table.push_back(uiTest);
+    return table;
+}
+
+} // namespace
+
+QString RouteDefinition::pattern() const
+{
+    if (path.startsWith(u'/'))
+        return path;
+    return u'/' + path;
+}
+
+std::span<const RouteDefinition> appRouteTable()
+{
+    static const std::vector<RouteDefinition> table = buildTable();
+    return table;
+}
+
+QString pageFileOf(const RouteDefinition& route)
+{
+    if (route.name == QLatin1String("/") && tvModeActive())
+        return QStringLiteral("ui/shell/tv/MainShell.qml");
+    return route.page;
+}
+
+const RouteDefinition* routeNamed(const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (const RouteDefinition& route : appRouteTable())
+        if (route.name == name)
+            return &route;
+    return nullptr;
+}
+
+} // namespace vantelo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/router/RouteDefinition.h"
+
+#include <span>
+
+namespace vantelo {
+
+inline constexpr const char* kPlaceholderPage = "ui/shell/PlaceholderPage.qml";
+
+// Every route of the application, built once: "/" first, then its 55
+// children in registration order, then "/now_playing" and "/ui_test".
+std::span<const RouteDefinition> appRouteTable();
+
+// The page file a route shows: the television main frame for "/" in
+// television mode, the route's own page otherwise.
+QString pageFileOf(const RouteDefinition& route);
+
+// The route named `name`; null when there is none.
+const RouteDefinition* routeNamed(const QString& name);
+
+} // namespace vantelo

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ui/router/AppRouteObserver.h"
+#include "ui/router/RouteMatch.h"
+
+#include <QObject>
+#include <QVariant>
+#include <vector>
+
+namespace vantelo {
+
+// One page on the stack: the matched route, the extra object handed over with
+// the navigation call and the key its page state is kept under.
+struct RouteEntry {
+    RouteMatch match;
+    QVariant extra;
+    QString pageKey;
+
+    RouteSettings settings() const;
+};
+
+// The one router of the application over the route table. Screens navigate
+// only through it: by location (go, push, replace) or by route name
+// (pushNamed), and close pages with pop. The QML StackView of the shell
+// (RouterView) shows `pages`; every change goes to AppRouteObserver.
+//
+// QML: `router.push("/songs?type=suggest")`, `router.pop()`.
+class AppRouter : public QObject {
+    Q_OBJECT
+    // Each page as a map: "key", "name", "location", "page" (file of the
+    // module), "title", "keepAlive", "pathParameters", "queryParameters", "extra".
+    Q_PROPERTY(QVariantList pages READ pages NOTIFY pagesChanged)
+    Q_PROPERTY(QString currentLocation READ currentLocation NOTIFY pagesChanged)
+    Q_PROPERTY(QString currentName READ currentName NOTIFY pagesChanged)
+    Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
+public:
+    enum Transition { Immediate, Animated };
+    Q_ENUM(Transition)
+
+    explicit AppRouter(QObject* parent = nullptr);
+
+    // Replaces the stack with the pages the location selects ("/" below
+    // each child of "/"). False for a location no route has.
+    Q_INVOKABLE bool go(const QString& location, const QVariant& extra = {});
+    Q_INVOKABLE bool push(const QString& location, const QVariant& extra = {});
+    Q_INVOKABLE bool pushNamed(const QString& name, const QVariantMap& pathParameters = {},
+                               const QVariantMap& queryParameters = {}, const QVariant& extra = {});
+    Q_INVOKABLE bool replace(const QString& location, const QVariant& extra = {});
+    // Fails with "There is nothing to pop" when only one page is left.
+    Q_INVOKABLE bool pop();
+    Q_INVOKABLE bool canPop() const { return m_stack.size() > 1; }
+
+    const std::vector<RouteEntry>& stack() const { return m_stack; }
+    QVariantList pages() const;
+    QString currentLocation() const;
+    QString currentName() const;
+    QString lastError() const { return m_lastError; }
+
+signals:
+    // After every change; `transition` tells how the top page comes in.
+    void pagesChanged(int transition);
+    void lastErrorChanged();
+
+private:
+    std::optional<RouteEntry> entryFor(const QString& location, const QVariant& extra);
+    void fail(const QString& error);
+    void commit(std::vector<RouteEntry> stack, Transition transition);
+
+    std::vector<RouteEntry> m_stack;
+    AppRouteObserver m_observer;
+    QString m_lastError;
+};
+
+} // namespace vantelo

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantelo
+
+// The frame of a routed page: a title bar with the back button (while the
+// router can pop) and the page's content below it.
+Page {
+    id: frame
+    property bool showBack: true
+    signal backRequested()
+
+    background: Rectangle { color: Theme.colors.surface }
+
+    header: ToolBar {
+        objectName: "pageTitleBar"
+        background: Rectangle { color: Theme.colors.surface }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: Theme.spacing
+            spacing: Theme.spacing
+            ToolButton {
+                objectName: "backButton"
+                visible: frame.showBack && typeof router !== "undefined" && router !== null && router.canPop()
+                icon.source: "image://icon/arrow_back/" + String(Theme.colors.onSurface).slice(1)
+                icon.color: Theme.colors.onSurface
+                ToolTip.visible: hovered
+                ToolTip.text: L10n.texts.back ?? ""
+                Accessible.name: ToolTip.text
+                Accessible.onPressAction: clicked()
+                onClicked: {
+                    frame.backRequested()
+                    router.pop()
+                }
+            }
+            Label {
+                objectName: "pageTitle"
+                Layout.fillWidth: true
+                text: frame.title
+                elide: Text.ElideRight
+                font.pixelSize: Theme.fontTitle
+                color: Theme.colors.onSurface
+                Accessible.name: text
+            }
+        }
+    }
+}

@@ -1,0 +1,59 @@
+#include "ui/shell/ListEndState.h"
+
+#include "core/settings/CustomContentSettings.h"
+#include "core/settings/ThemeSettings.h"
+#include "core/text/Message.h"
+#include "server/quote/ListEndQuote.h"
+#include "ui/shell/panel/DialogMetrics.h"
+
+namespace vantelo {
+
+namespace {
+const Message kEndOfList{"endOfList", "到底啦", "到底啦", "Fin del contenido", "No more data"};
+const Message kLoadFailed{"loadFailed", "加载失败", "加載失敗", "Error de carga", "Load Error"};
+const Message kEmpty{"emptyPlaceholder", "外星人好像来过这里...", "外星人好像來過這裡...",
+                     "Parece que los extraterrestres han estado aquí...", "It seems like aliens have been here..."};
+} // namespace
+
+ListEndState& ListEndState::instance()
+{
+    static ListEndState state;
+    return state;
+}
+
+QString ListEndState::endTextFor(const std::optional<QString>& quote, const std::optional<QString>& listEndingTips)
+{
+    if (quote)
+        return *quote;
+    if (listEndingTips)
+        return *listEndingTips;
+    return kEndOfList.text();
+}
+
+QString ListEndState::endText() const
+{
+    const std::optional<QString> tips =
+        customContentSettingsHolder().isLoaded() ? customContentSettings().listEndingTips : std::nullopt;
+    const std::optional<QString> quote =
+        m_quotes && m_quotes->hasQuote() ? std::optional<QString>(m_quotes->quote()) : std::nullopt;
+    return endTextFor(quote, tips);
+}
+
+double ListEndState::bottomBarInset() const
+{
+    const int offset = themeSettingsHolder().isLoaded() ? themeSettings().musicControllerOffset.value() : 0;
+    // A desktop window has no system inset at the bottom.
+    return DialogMetrics::bottomBarInset(0, offset);
+}
+
+void ListEndState::setQuoteSource(ListEndQuoteState* quotes)
+{
+    if (m_quotes)
+        disconnect(m_quotes, nullptr, this, nullptr);
+    m_quotes = quotes;
+    if (quotes)
+        connect(quotes, &ListEndQuoteState::quoteChanged, this, &ListEndState::changed);
+    emit changed();
+}
+
+} // namespace vantelo

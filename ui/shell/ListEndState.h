@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <optional>
+
+namespace vantelo {
+
+class ListEndQuoteState;
+
+// What the ends of lists show: the text under the last row (the quote when
+// there is one, else the user's "listEndingTips", else "No more data") and
+// the space kept free under the floating control bar.
+// QML: `ListEnd.endText`, `ListEnd.bottomBarInset`.
+class ListEndState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString endText READ endText NOTIFY changed)
+    Q_PROPERTY(double bottomBarInset READ bottomBarInset NOTIFY changed)
+public:
+    static ListEndState& instance();
+
+    QString endText() const;
+    double bottomBarInset() const;
+    // The fetched quote the end text prefers (none: no quote).
+    void setQuoteSource(ListEndQuoteState* quotes);
+
+    static QString endTextFor(const std::optional<QString>& quote, const std::optional<QString>& listEndingTips);
+
+signals:
+    void changed();
+
+private:
+    ListEndState() = default;
+    QPointer<ListEndQuoteState> m_quotes;
+};
+
+} // namespace vantelo

@@ -1,0 +1,76 @@
+import QtQuick
+import Vantelo
+
+// The in-window layer of sheets and dialogs: a dimming barrier that closes
+// the panel when tapped, and the panel, floating centred or docked as a sheet
+// at the bottom (portrait) or the right (landscape), which can be dragged away.
+Item {
+    id: layer
+    objectName: "panelLayer"
+    required property PanelController controller
+    readonly property bool portrait: width < height
+    readonly property bool centered: portrait ? controller.centeredInPortrait : controller.centeredInLandscape
+    property real dragOffset: 0
+    // 0 hidden .. 1 shown; drives the fade and the slide.
+    property real shown: controller.visible ? 1 : 0
+
+    anchors.fill: parent
+    visible: controller.present
+    z: 900
+
+    Behavior on shown { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+
+    Rectangle {
+        objectName: "panelBarrier"
+        anchors.fill: parent
+        color: layer.controller.visible ? "#61000000" : "#00000000"
+        Behavior on color { ColorAnimation { duration: 200 } }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: layer.controller.closeTopRoute()
+        }
+    }
+
+    Loader {
+        id: panel
+        objectName: "panelContent"
+        sourceComponent: layer.controller.content
+        opacity: layer.shown
+        readonly property real slide: (1 - layer.shown) * 50 + layer.dragOffset
+        x: layer.centered ? (layer.width - width) / 2
+                          : (layer.portrait ? (layer.width - width) / 2 : layer.width - width + slide)
+        y: layer.centered || !layer.portrait ? (layer.height - height) / 2 + (layer.centered ? slide : 0)
+                                             : layer.height - height + slide
+        // Taps on the panel stay on the panel.
+        MouseArea { anchors.fill: parent; z: -1 }
+
+        DragHandler {
+            enabled: !layer.centered
+            target: null
+            xAxis.enabled: !layer.portrait
+            yAxis.enabled: layer.portrait
+            property real last: 0
+            onActiveChanged: {
+                if (active) {
+                    last = 0
+                    return
+                }
+                const velocity = layer.portrait ? centroid.velocity.y : centroid.velocity.x
+                if (layer.controller.dismissesOnRelease(layer.dragOffset, velocity))
+                    layer.controller.closeTopRoute()
+                springBack.restart()
+            }
+            onTranslationChanged: {
+                const total = layer.portrait ? translation.y : translation.x
+                layer.dragOffset = layer.controller.dragOffset(layer.dragOffset, total - last)
+                last = total
+            }
+        }
+    }
+
+    Timer {
+        id: springBack
+        interval: 200
+        onTriggered: layer.dragOffset = 0
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vantelo
+
+// Everything inside the root window: the theme's colours for the controls,
+// the router's pages, then the toast and loading layer above everything.
+Rectangle {
+    id: content
+    objectName: "shellContent"
+    required property AppRouter router
+    color: Theme.colors.surface
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.colors.primary
+    Material.primary: Theme.colors.primary
+    Material.background: Theme.colors.surface
+    Material.foreground: Theme.colors.onSurface
+
+    NavigationSidebar {
+        anchors.fill: parent
+        model: pageShell.sidebar
+        noLibrary: pageShell.library.noLibrary
+        RouterView {
+            anchors.fill: parent
+            router: content.router
+        }
+    }
+
+    PanelLayer { controller: pageShell.panels }
+
+    onWidthChanged: Qt.callLater(updateLayout)
+    onHeightChanged: Qt.callLater(updateLayout)
+    function updateLayout() { pageShell.layout.updateLayout(width, height) }
+
+    LoadingOverlay {}
+    ToastLayer {}
+}

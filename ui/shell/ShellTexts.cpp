@@ -1,0 +1,8 @@
+#include "core/text/Message.h"
+
+namespace vantelo {
+
+// Texts of the shell's own controls, read from QML as L10n.texts.<id>.
+const Message kBackText{"back", "返回", "返回", "Atrás", "Back"};
+
+} // namespace vantelo

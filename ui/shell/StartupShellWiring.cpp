@@ -1,0 +1,64 @@
+#include "ui/shell/StartupShellWiring.h"
+
+#include "app/startup/StateHolderRegistry.h"
+#include "core/logging/Log.h"
+#include "core/shell/HotkeyBloc.h"
+#include "library/home/HomeDataBloc.h"
+#include "store/sync/BackgroundTaskBloc.h"
+#include "ui/shell/AppStartupShell.h"
+#include "ui/shell/PageShell.h"
+
+#include <QQuickWindow>
+
+namespace vantelo {
+
+namespace {
+
+// The holder of type T, or null when this context does not provide it.
+template<typename T>
+T* optionalHolder(StateHolderRegistry& holders)
+{
+    try {
+        return &holders.get<T>();
+    } catch (const ProviderNotFoundError&) {
+        logWarning(QStringLiteral("[startup] no ") + QLatin1String(T::staticMetaObject.className()));
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<AppStartupShell> startStartupShell(StateHolderRegistry& holders, AppRouter& router, PageShell& shell,
+                                                   QQuickWindow& window)
+{
+    BackgroundTaskBloc* tasks = optionalHolder<BackgroundTaskBloc>(holders);
+    HotkeyBloc* hotkeys = optionalHolder<HotkeyBloc>(holders);
+    HomeDataBloc* home = optionalHolder<HomeDataBloc>(holders);
+    AppBloc* app = optionalHolder<AppBloc>(holders);
+
+    StartupShellActions actions;
+    if (tasks)
+        actions.backgroundTask = [tasks](BackgroundTaskEvent event) { tasks->add(std::move(event)); };
+    if (hotkeys)
+        actions.registerSystemHotkeys = [hotkeys] { hotkeys->add(RegisterSystemHotkeyEvent{}); };
+    if (home)
+        actions.loadOrClearHomeData = [home](bool load) {
+            if (load)
+                home->add(LoadHomeDataEvent{true, true, false, false});
+            else
+                home->add(ClearHomeDataEvent{});
+        };
+    // The update check stays off here until its hosts are settings that
+    // tests and development starts can point at a loopback server.
+    auto startup = std::make_unique<AppStartupShell>(std::move(actions), router, *shell.library());
+    AppStartupShell* raw = startup.get();
+    if (tasks)
+        QObject::connect(tasks, &BlocBase::stateChanged, raw, [raw, tasks] { raw->onBackgroundTaskState(tasks->state()); });
+    if (app)
+        QObject::connect(app, &BlocBase::stateChanged, raw, [raw, app] { raw->onAppState(app->state()); });
+    QObject::connect(&window, &QQuickWindow::frameSwapped, raw, [raw] { raw->afterFirstFrame(); },
+                     Qt::SingleShotConnection);
+    return startup;
+}
+
+} // namespace vantelo

@@ -1,0 +1,15 @@
+#include "ui/shell/TvModeState.h"
+
+#include "core/shell/TvMode.h"
+
+namespace vantelo {
+
+TvModeState& TvModeState::instance()
+{
+    static TvModeState state;
+    return state;
+}
+
+bool TvModeState::active() const { return tvModeActive(); }
+
+} // namespace vantelo

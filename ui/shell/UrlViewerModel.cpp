@@ -1,0 +1,42 @@
+#include "ui/shell/UrlViewerModel.h"
+
+#include "core/platform/Clipboard.h"
+#include "core/text/Message.h"
+#include "core/text/Toasts.h"
+#include "ui/router/AppRouteTable.h"
+
+#include <QUrl>
+#include <algorithm>
+
+namespace vantelo {
+
+namespace {
+const Message kCopySuccess{"copySuccess", "复制成功", "複製成功", "Copiado con éxito", "Copy Success"};
+} // namespace
+
+void copyTextWithToast(const QString& text)
+{
+    QtClipboard().setText(text);
+    showSuccessToast(kCopySuccess.text());
+}
+
+void UrlViewerModel::setUrl(const QString& url)
+{
+    if (m_url == url)
+        return;
+    m_url = url;
+    emit urlChanged();
+}
+
+QString UrlViewerModel::title() const { return routeNamed(QStringLiteral("urlViewer"))->title->text(); }
+
+QString UrlViewerModel::qrSource() const
+{
+    return QStringLiteral("image://qr/") + QString::fromUtf8(QUrl::toPercentEncoding(m_url));
+}
+
+double UrlViewerModel::qrCardSide(double width, double height) { return std::max(200.0, 0.7 * std::min(width, height)); }
+
+void UrlViewerModel::copyUrl() const { copyTextWithToast(m_url); }
+
+} // namespace vantelo

@@ -1,0 +1,23 @@
+import QtQuick
+import Vantelo
+
+// The update dialog (showUpdateDialog): the latest version and build, its
+// notes, and the way to the versions page — inside the URL viewer on a
+// television, in the browser elsewhere (the dialog then stays open).
+SingleActionDialog {
+    id: dialog
+    objectName: "updateDialog"
+    readonly property UpdateInfoNotifier info: pageShell.updateInfo
+    dialogTitle: info.dialogTitle
+    text: info.notesText
+    confirmLabel: info.confirmLabel
+    onConfirmed: {
+        if (Tv.active) {
+            pageShell.panels.closeTopRoute()
+            router.pushNamed("urlViewer", {}, { url: info.versionsPage })
+        } else {
+            Qt.openUrlExternally(info.versionsPage)
+        }
+    }
+    onCloseRequested: pageShell.panels.closeTopRoute()
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ui/theme/ThemeState.h"
+
+#include <QColor>
+#include <QObject>
+#include <QQmlPropertyMap>
+
+namespace vantelo {
+
+// Every colour, size and radius the screens draw with. QML reads it as the
+// singleton `Theme`: colour roles as `Theme.colors.primary` (every role of
+// colorRoles()), fixed tokens as `Theme.cardRadius` and its siblings. Screens
+// hold no literal colours or sizes.
+class Theme : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+    Q_PROPERTY(QColor seedColor READ seedColor NOTIFY changed)
+    Q_PROPERTY(QQmlPropertyMap* colors READ colors CONSTANT)
+
+    // Radii.
+    Q_PROPERTY(int cardRadius MEMBER m_cardRadius CONSTANT)
+    Q_PROPERTY(int chipRadius MEMBER m_chipRadius CONSTANT)
+    Q_PROPERTY(int dialogRadius MEMBER m_dialogRadius CONSTANT)
+    Q_PROPERTY(int toastRadius MEMBER m_toastRadius CONSTANT)
+    // Spacing.
+    Q_PROPERTY(int spacingSmall MEMBER m_spacingSmall CONSTANT)
+    Q_PROPERTY(int spacing MEMBER m_spacing CONSTANT)
+    Q_PROPERTY(int spacingLarge MEMBER m_spacingLarge CONSTANT)
+    // Text sizes.
+    Q_PROPERTY(int fontSmall MEMBER m_fontSmall CONSTANT)
+    Q_PROPERTY(int fontBody MEMBER m_fontBody CONSTANT)
+    Q_PROPERTY(int fontLarge MEMBER m_fontLarge CONSTANT)
+    Q_PROPERTY(int fontTitle MEMBER m_fontTitle CONSTANT)
+    // Icons.
+    Q_PROPERTY(int iconSmall MEMBER m_iconSmall CONSTANT)
+    Q_PROPERTY(int iconSize MEMBER m_iconSize CONSTANT)
+    Q_PROPERTY(int iconLarge MEMBER m_iconLarge CONSTANT)
+    // Fixed colours that do not follow the scheme.
+    Q_PROPERTY(QColor mutedText MEMBER m_mutedText CONSTANT)
+    Q_PROPERTY(QColor loadingBoxFill MEMBER m_loadingBoxFill CONSTANT)
+    Q_PROPERTY(QColor cardShadow MEMBER m_cardShadow CONSTANT)
+    Q_PROPERTY(QColor panelPlaceholder MEMBER m_panelPlaceholder CONSTANT)
+    Q_PROPERTY(QColor qrBackground MEMBER m_qrBackground CONSTANT)
+    Q_PROPERTY(QColor toastSuccess MEMBER m_toastSuccess CONSTANT)
+    Q_PROPERTY(QColor toastWarning MEMBER m_toastWarning CONSTANT)
+    Q_PROPERTY(QColor toastError MEMBER m_toastError CONSTANT)
+    Q_PROPERTY(QColor toastInfo MEMBER m_toastInfo CONSTANT)
+public:
+    static Theme& instance();
+
+    bool dark() const { return m_scheme.dark; }
+    QColor seedColor() const { return QColor::fromRgba(m_state.seedColor); }
+    QQmlPropertyMap* colors() { return &m_colors; }
+    const ColorScheme& scheme() const { return m_scheme; }
+    const ThemeState& state() const { return m_state; }
+
+    // Draws with `state` from now on. `type` decides the brightness (with the
+    // system's appearance for the system theme); `savedPrimaryColor` is the
+    // user's choice, when made.
+    void apply(const ThemeState& state, ThemeType type, std::optional<qint64> savedPrimaryColor);
+    // The same from the saved theme settings.
+    void applySettings(const ThemeSettings& settings);
+    // A theme change asked by the theme page: applied at once, announced as
+    // ThemeChangedEvent 500 ms later.
+    void changeTheme(const ThemeState& state);
+
+    bool systemPrefersDark() const { return m_systemPrefersDark; }
+    void setSystemPrefersDark(bool dark);
+
+signals:
+    void changed();
+
+private:
+    Theme();
+
+    ThemeState m_state;
+    ThemeType m_type = ThemeType::defaultTheme;
+    std::optional<qint64> m_savedPrimaryColor;
+    bool m_systemPrefersDark = false;
+    ColorScheme m_scheme;
+    QQmlPropertyMap m_colors;
+
+    int m_cardRadius = 8;
+    int m_chipRadius = 16;
+    int m_dialogRadius = 12;
+    int m_toastRadius = 8;
+    int m_spacingSmall = 4;
+    int m_spacing = 8;
+    int m_spacingLarge = 16;
+    int m_fontSmall = 12;
+    int m_fontBody = 14;
+    int m_fontLarge = 16;
+    int m_fontTitle = 20;
+    int m_iconSmall = 16;
+    int m_iconSize = 24;
+    int m_iconLarge = 64;
+    QColor m_mutedText{QColor::fromRgba(0xFF9E9E9E)};
+    QColor m_loadingBoxFill{QColor::fromRgba(0x99EEEEEE)};
+    QColor m_cardShadow{QColor::fromRgba(0x1F000000)};
+    QColor m_panelPlaceholder{QColor::fromRgba(0x1FFFFFFF)};
+    QColor m_qrBackground{QColor::fromRgba(0xFFFFFFFF)};
+    QColor m_toastSuccess{QColor::fromRgba(0xFF4CAF50)};
+    QColor m_toastWarning{QColor::fromRgba(0xFFFF9800)};
+    QColor m_toastError{QColor::fromRgba(0xFFF44336)};
+    QColor m_toastInfo{QColor::fromRgba(0xFF2196F3)};
+};
+
+} // namespace vantelo
