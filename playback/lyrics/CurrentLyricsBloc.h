@@ -15,6 +15,7 @@ namespace vantelo {
 class AppEventBus;
 class PlayerEventStream;
 struct LyricLineAt;
+class LyricLineFinder;
 
 // New current lines, and the lines at the position shifted by the lyric
 // notification offset.
@@ -70,8 +71,7 @@ public:
     };
 
 private:
-    friend std::optional<LyricLineAt> statusLyricLine(CurrentLyricsBloc& holder, const LyricsSongView& song,
-                                                             std::chrono::microseconds position);
+    friend class LyricLineFinder;
     friend LyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at);
     friend std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chrono::microseconds position);
     friend void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds position);

@@ -51,8 +51,13 @@ const std::shared_ptr<const LyricDisplayLineList>& LyricDisplayLinesCache::lines
                       && (!pair || (sameText(pair->main, m_pair->main) && sameText(pair->translation, m_pair->translation)));
     if (same && (!pair || pair->main.constData() == m_pair->main.constData()))
         return m_lines;
-    if (!same)
+    if (!same) {
         m_lines = std::make_shared<const LyricDisplayLineList>(pair ? buildLyricDisplayLines(*pair) : LyricDisplayLineList{});
+        m_starts.clear();
+        m_starts.reserve(m_lines->size());
+        for (const LyricDisplayLine& line : *m_lines)
+            m_starts.push_back(line.start);
+    }
     // Holding the caller's strings makes the next comparison a pointer check.
     m_pair = pair;
     return m_lines;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantelo {
 
@@ -35,10 +36,14 @@ LyricDisplayLineList buildLyricDisplayLines(const LyricPair& pair);
 class LyricDisplayLinesCache {
 public:
     const std::shared_ptr<const LyricDisplayLineList>& linesFor(const std::optional<LyricPair>& pair);
+    // The start times of the last lines returned, side by side, so a position
+    // lookup searches a compact array instead of whole lines.
+    const std::vector<qint64>& starts() const { return m_starts; }
 
 private:
     std::optional<LyricPair> m_pair;
     std::shared_ptr<const LyricDisplayLineList> m_lines;
+    std::vector<qint64> m_starts;
 };
 
 } // namespace vantelo

@@ -17,10 +17,11 @@ void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds positi
         }
         // Both lines are looked up before anything is sent; lines are only made
         // when they may differ from what was sent last.
-        const std::optional<LyricLineAt> lineAt = statusLyricLine(holder, *song, position);
+        const LyricLineFinder finder(holder, *song);
+        const std::optional<LyricLineAt> lineAt = finder.lineAt(position);
         // Truncated toward zero: 0.0009 s is no offset at all.
         const auto offset = std::chrono::milliseconds(static_cast<qint64>(lyricsSettings().lyricsNotificationOffset * 1000.0));
-        const std::optional<LyricLineAt> aheadAt = statusLyricLine(holder, *song, position + offset);
+        const std::optional<LyricLineAt> aheadAt = finder.lineAt(position + offset);
 
         CurrentLyricsBloc::TrackerMemory& memory = holder.m_memory;
         const bool linesMayDiffer = lineAt && !isSameLine(memory.lastLines, *song, *lineAt);

@@ -18,17 +18,13 @@ bool isBlankLine(const QString& text)
 }
 
 // The first line with start <= time < end; when none holds the time, the last
-// line for a time after its end, else the first line.
-qsizetype lineIndexAt(const LyricDisplayLineList& lines, qint64 time)
+// line for a time after its end, else the first line. Lines are in start
+// order and each ends where the next starts (the last one after its start),
+// so that is the last line starting at or before the time, or the first line.
+qsizetype lineIndexAt(const std::vector<qint64>& starts, qint64 time)
 {
-    const auto after = std::upper_bound(lines.cbegin(), lines.cend(), time,
-                                        [](qint64 t, const LyricDisplayLine& line) { return t < line.start; });
-    // Lines are in start order and each ends where the next starts, so only
-    // the last line starting at or before the time can hold it.
-    const qsizetype candidate = (after - lines.cbegin()) - 1;
-    if (candidate >= 0 && time < lines[candidate].end)
-        return candidate;
-    return time >= lines.constLast().end ? lines.size() - 1 : 0;
+    const auto after = std::upper_bound(starts.cbegin(), starts.cend(), time);
+    return std::max<qsizetype>(after - starts.cbegin() - 1, 0);
 }
 
 std::optional<QString> nearestText(const LyricDisplayLineList& lines, qsizetype from, qsizetype step)
@@ -63,20 +59,26 @@ std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chron
     return song ? statusLyricText(holder, *song, position) : std::nullopt;
 }
 
-std::optional<LyricLineAt> statusLyricLine(CurrentLyricsBloc& holder, const LyricsSongView& song,
-                                           std::chrono::microseconds position)
+LyricLineFinder::LyricLineFinder(CurrentLyricsBloc& holder, const LyricsSongView& song)
+    : m_lines(holder.m_displayLines.linesFor(song.lyricPair)), m_starts(holder.m_displayLines.starts()),
+      m_lyricOffset(song.lyricOffset)
 {
-    const std::shared_ptr<const LyricDisplayLineList>& lines = holder.m_displayLines.linesFor(song.lyricPair);
-    if (lines->isEmpty() || (lyricsSettings().ignoreShortLyrics && lines->size() < kShortLyricsLines))
+    m_shown = !m_lines->isEmpty() && !(lyricsSettings().ignoreShortLyrics && m_lines->size() < kShortLyricsLines);
+    const std::optional<LyricsLines>& shown = holder.currentLines();
+    m_shownIndex = shown ? shown->index : -1;
+}
+
+std::optional<LyricLineAt> LyricLineFinder::lineAt(std::chrono::microseconds position) const
+{
+    if (!m_shown)
         return std::nullopt;
     const qint64 time = std::chrono::duration_cast<std::chrono::milliseconds>(position).count();
     if (time <= 0)
         return std::nullopt;
-    const qsizetype index = lineIndexAt(*lines, time + song.lyricOffset);
-    const std::optional<LyricsLines>& shown = holder.currentLines();
-    if (shown && shown->index == index)
+    const qsizetype index = lineIndexAt(m_starts, time + m_lyricOffset);
+    if (index == m_shownIndex)
         return std::nullopt;
-    return LyricLineAt{&lines, index};
+    return LyricLineAt{&m_lines, index};
 }
 
 bool isSameLine(const std::optional<LyricsLines>& lines, const LyricsSongView& song, const LyricLineAt& at)
@@ -88,7 +90,7 @@ bool isSameLine(const std::optional<LyricsLines>& lines, const LyricsSongView& s
 std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, const LyricsSongView& song,
                                            std::chrono::microseconds position)
 {
-    const std::optional<LyricLineAt> at = statusLyricLine(holder, song, position);
+    const std::optional<LyricLineAt> at = LyricLineFinder(holder, song).lineAt(position);
     return at ? std::optional(lyricsLinesAt(holder, song, *at)) : std::nullopt;
 }
 

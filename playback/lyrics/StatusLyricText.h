@@ -13,8 +13,21 @@ struct LyricLineAt {
     const std::shared_ptr<const LyricDisplayLineList>* lines;
     qsizetype index;
 };
-std::optional<LyricLineAt> statusLyricLine(CurrentLyricsBloc& holder, const LyricsSongView& song,
-                                           std::chrono::microseconds position);
+// Looks up display lines of one song for one position report: the cached
+// lines, the settings and the shown line are read once, however many
+// positions (the current one and the one ahead) are looked up.
+class LyricLineFinder {
+public:
+    LyricLineFinder(CurrentLyricsBloc& holder, const LyricsSongView& song);
+    std::optional<LyricLineAt> lineAt(std::chrono::microseconds position) const;
+
+private:
+    const std::shared_ptr<const LyricDisplayLineList>& m_lines;
+    const std::vector<qint64>& m_starts;
+    qint64 m_lyricOffset;
+    bool m_shown;
+    qsizetype m_shownIndex; // -1: none shown
+};
 // The lines at a display line.
 LyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at);
 // Whether `lines` were made at that very line (same song, display lines and index).
