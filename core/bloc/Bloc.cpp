@@ -11,6 +11,8 @@ BlocBase::BlocBase(QString logPrefix, LogLevel eventLogLevel, QObject* parent)
 
 void BlocBase::logEvent(const QString& eventText) const { logAt(m_eventLogLevel, m_logPrefix + eventText); }
 
+bool BlocBase::eventsLogged() const { return logWanted(m_eventLogLevel); }
+
 void BlocBase::logHandlerFailure(const QString& what) const { logError(m_logPrefix + what); }
 
 } // namespace vantelo

@@ -34,6 +34,8 @@ signals:
 
 protected:
     void logEvent(const QString& eventText) const;
+    // Whether added events are written to the log at all at this run's threshold.
+    bool eventsLogged() const;
     void logHandlerFailure(const QString& what) const;
 
     // Every wait of a handler or member coroutine goes through these: once
@@ -114,7 +116,9 @@ public:
     {
         if (m_closed)
             return;
-        logEvent(printed(event));
+        // Printing an event costs more than handling many; skip it when the log drops it.
+        if (eventsLogged())
+            logEvent(printed(event));
         for (const auto& registration : m_registrations) {
             if (registration->accepts(event))
                 registration->flow->push(registration->bind(event));

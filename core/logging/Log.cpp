@@ -113,6 +113,13 @@ void flushLog()
         state().writer->flush();
 }
 
+bool logWanted(LogLevel level)
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return weight(level) >= weight(s.writer ? s.threshold : LogLevel::Info);
+}
+
 void logAt(LogLevel level, const QString& message)
 {
     auto& s = state();

@@ -19,6 +19,9 @@ void logError(const QString& message);
 // Trace level: state-holder transitions. Below every threshold, so never written.
 void appLog(const QString& message);
 void logAt(LogLevel level, const QString& message);
+// Whether an entry of `level` would be written now, so callers can skip
+// building texts nobody reads.
+bool logWanted(LogLevel level);
 
 // Sets up the log folder under the application support folder, removes entries
 // older than 7 days and starts the file writer. The threshold is DEBUG when
