@@ -116,6 +116,11 @@ FakeRenderer::FakeRenderer() : FakeRenderer(Options()) {}
 
 FakeRenderer::~FakeRenderer()
 {
+    // Event connections still open report into members about to go.
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>()) {
+        socket->disconnect();
+        delete socket;
+    }
     if (m_endTimer)
         Clock::instance().cancel(m_endTimer);
 }
@@ -270,6 +275,8 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
                   {{"CurrentTransportState", m_state}, {"CurrentTransportStatus", "OK"}, {"CurrentSpeed", "1"}});
     }
     if (action == QLatin1String("GetPositionInfo")) {
+        if (m_failPositionInfo)
+            return fault(501, QStringLiteral("Action Failed"));
         const quint64 length = m_uri.isEmpty() ? 0 : m_durations.value(m_uri, 200);
         return ok(type, action,
                   {{"Track", m_uri.isEmpty() ? "0" : "1"},
@@ -426,6 +433,16 @@ void FakeRenderer::notify(Subscription& subscription, const QString& sid, const 
         socket->deleteLater();
     });
     socket->connectToHost(QHostAddress(callback.host()), quint16(callback.port()));
+}
+
+void FakeRenderer::playForeign(const QString& uri, const QString& metadata)
+{
+    m_uri = uri;
+    m_metadata = metadata;
+    m_positionBase = 0;
+    m_playingSinceMs = Clock::instance().monotonic().count();
+    m_state = QStringLiteral("STOPPED");
+    changeState(QStringLiteral("PLAYING"));
 }
 
 void FakeRenderer::setState(const QString& state)

@@ -68,6 +68,10 @@ public:
     const QList<int>& notifyStatuses() const { return m_notifyStatuses; }
 
     QList<RecordedRequest> soapCalls(const QString& action) const;
+    // Another control point loads an item of its own and plays it.
+    void playForeign(const QString& uri, const QString& metadata);
+    // GetPositionInfo answers with fault 501 while set.
+    void setFailPositionInfo(bool fail) { m_failPositionInfo = fail; }
     int descriptionRequests() const { return m_http.requestsTo(QStringLiteral("/description.xml")).size(); }
 
 private:
@@ -106,6 +110,7 @@ private:
     QList<int> m_notifyStatuses;
     std::unique_ptr<QNetworkAccessManager> m_network;
     quint64 m_endTimer = 0;
+    bool m_failPositionInfo = false;
 };
 
 } // namespace vantelo::test

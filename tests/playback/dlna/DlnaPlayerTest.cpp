@@ -1,0 +1,256 @@
+#include "FakeClock.h"
+#include "RunningTask.h"
+#include "fakes/FakeRenderer.h"
+#include "playback/dlna/CastMediaSource.h"
+#include "playback/dlna/DlnaPlayer.h"
+#include "server/dlna/RsRender.h"
+#include "tests/playback/player/PlaybackHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace vantelo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeRenderer;
+
+// Serves each song's bytes from a loopback server under a per-song path.
+class ServedMedia : public CastMediaSource {
+public:
+    ServedMedia() { server.setFallback([this](const test::RecordedRequest& request) {
+        return test::FakeReply::bytes(bytes.value(request.path.section(u'/', -1)), "audio/wav");
+    }); }
+    bool open(const QHostAddress& renderer) override
+    {
+        openedFor = renderer;
+        ++opens;
+        return true;
+    }
+    void close() override { ++closes; }
+    QCoro::Task<CastMedia> mediaFor(QueueSong song) override
+    {
+        bytes.insert(song.rowId, QByteArray(4096, char(song.rowId.size())) + song.rowId.toUtf8());
+        co_return CastMedia{server.url(QStringLiteral("/id/") + song.rowId), std::nullopt};
+    }
+    test::FakeHttpServer server;
+    QHash<QString, QByteArray> bytes;
+    QHostAddress openedFor;
+    int opens = 0;
+    int closes = 0;
+};
+
+class DlnaPlayerTest : public test::PlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackFixture::SetUp();
+        renderer = std::make_unique<FakeRenderer>();
+    }
+    void TearDown() override
+    {
+        dlnaPlayer.reset();
+        PlaybackFixture::TearDown();
+    }
+
+    void startWithRenderer(const QList<std::pair<QString, double>>& songs)
+    {
+        engine = std::make_unique<MpvEngine>(std::vector<std::pair<QString, QString>>{{"ao", "null"}, {"ao-null-untimed", "yes"}});
+        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
+        sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
+        local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
+                                              LocalPlayer::Options{false, false});
+        DlnaSearchOptions options;
+        options.multicast = false;
+        options.unicastTargets.append({QHostAddress::LocalHost, renderer->ssdpPort()});
+        DlnaPlayer::Hooks hooks;
+        hooks.volume = [this] { return volume; };
+        dlnaPlayer = std::make_unique<DlnaPlayer>(*controller, std::make_shared<RsDlna>(options), media, *sleepTimer,
+                                                  session, hooks);
+        dlnaPlayer->events().listen(dlnaPlayer.get(), [this](const PlayerEvent& event) {
+            if (event.type == PlayerEventType::trackCompleted)
+                ++completions;
+        });
+        controller->registerBackend(local.get());
+        controller->registerBackend(dlnaPlayer.get());
+        test::awaitTask(controller->initPlayers());
+        queueSongs = storeSongs(songs);
+        choices = search();
+        ASSERT_EQ(choices.size(), 1);
+        test::awaitTask(controller->switchPlayerBackend(choices.first()));
+        ASSERT_TRUE(test::waitUntil([&] { return !renderer->subscriptionIds().isEmpty(); }));
+    }
+
+    QList<OutputDevice> search()
+    {
+        test::RunningTask<QList<OutputDevice>> running(dlnaPlayer->searchDevices());
+        EXPECT_TRUE(test::waitUntil([&] { return renderer->descriptionRequests() > 0; }));
+        spin(100);
+        clock->advance(3s);
+        for (int step = 0; step < 20 && !running.done(); ++step) {
+            spin(10);
+            clock->advance(25ms);
+        }
+        EXPECT_TRUE(test::waitUntil([&] { return running.done(); }));
+        return running.failed() ? QList<OutputDevice>{} : running.result();
+    }
+
+    void playQueue(int index = 0)
+    {
+        test::awaitTask(controller->playQueue(PlayQueue(queueSongs, index, {}, QStringLiteral("q"), PlayMode::all)));
+    }
+
+    // Seconds of fake time, with real time for the polls on the wire.
+    void tick(int seconds)
+    {
+        for (int i = 0; i < seconds * 4; ++i) {
+            clock->advance(250ms);
+            spin(8);
+        }
+    }
+
+    static void spin(int milliseconds) { test::waitUntil([] { return false; }, milliseconds); }
+
+    test::ScopedFakeClock clock;
+    std::unique_ptr<FakeRenderer> renderer;
+    ServedMedia media;
+    std::unique_ptr<DlnaPlayer> dlnaPlayer;
+    QList<QueueSong> queueSongs;
+    QList<OutputDevice> choices;
+    double volume = 0.6;
+    int completions = 0;
+};
+
+TEST_F(DlnaPlayerTest, PlayHandsTheSongToTheRendererAndFollowsItsPosition)
+{
+    startWithRenderer({{QStringLiteral("A & <B>"), 20}, {QStringLiteral("second"), 20}});
+    EXPECT_EQ(choices.first().name, QStringLiteral("Living Room"));
+    EXPECT_EQ(dlnaPlayer->outputChoices().first().connectingState, ConnectingState::connected);
+    EXPECT_EQ(media.openedFor, QHostAddress(QHostAddress::LocalHost));
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
+    EXPECT_EQ(renderer->transportState(), QStringLiteral("PLAYING"));
+    EXPECT_EQ(didlMediaInfo(renderer->currentMetadata()).title, QStringLiteral("A & <B>"));
+    EXPECT_EQ(dlnaPlayer->currentMediaId(), queueSongs[0].rowId);
+    EXPECT_EQ(renderer->volume(), 60);
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaStatus() != 0; }));
+    EXPECT_EQ(renderer->mediaBytes(), media.bytes.value(queueSongs[0].rowId));
+
+    tick(5);
+    EXPECT_GE(dlnaPlayer->position(), 4s);
+    EXPECT_LE(dlnaPlayer->position(), 5s);
+    EXPECT_EQ(dlnaPlayer->duration(), 200s) << "the length the renderer reports";
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(DlnaPlayerTest, TheRendererStoppingAtTheEndCompletesTheSongAndPlaysTheNext)
+{
+    startWithRenderer({{QStringLiteral("first"), 10}, {QStringLiteral("second"), 10}});
+    media.server.route("GET", QStringLiteral("/unused"), test::FakeReply::statusOnly(404));
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
+    renderer->setDuration(renderer->currentUri(), 10);
+    tick(12);
+    ASSERT_TRUE(test::waitUntil([&] { return controller->currentSong()->rowId == queueSongs[1].rowId; }));
+    EXPECT_EQ(completions, 1);
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->currentMediaId() == queueSongs[1].rowId; }));
+    EXPECT_TRUE(renderer->currentUri().endsWith(queueSongs[1].rowId));
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->transportState() == QLatin1String("PLAYING"); }));
+}
+
+TEST_F(DlnaPlayerTest, AStopInTheMiddleOfTheSongCompletesNothing)
+{
+    startWithRenderer({{QStringLiteral("first"), 20}, {QStringLiteral("second"), 20}});
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
+    tick(10);
+    renderer->setState(QStringLiteral("STOPPED"));
+    ASSERT_TRUE(test::waitUntil([&] { return !dlnaPlayer->isPlaying(); }));
+    tick(4);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(controller->currentSong()->rowId, queueSongs[0].rowId);
+    EXPECT_FALSE(dlnaPlayer->positionPollScheduled());
+}
+
+TEST_F(DlnaPlayerTest, AnItemAnotherControlPointPlaysCountsAsStopped)
+{
+    startWithRenderer({{QStringLiteral("first"), 20}});
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
+    RsMediaInfo other;
+    other.id = QStringLiteral("someone-elses");
+    other.uri = QStringLiteral("http://127.0.0.1:9/other");
+    other.title = QStringLiteral("Other");
+    renderer->playForeign(other.uri, didlLiteOf(other));
+    ASSERT_TRUE(test::waitUntil([&] { return !dlnaPlayer->isPlaying(); }));
+    EXPECT_EQ(dlnaPlayer->rendererState(), RsPlaybackState::stopped);
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(DlnaPlayerTest, AFailedPositionPollStopsPollingUntilTheRendererPlaysAgain)
+{
+    startWithRenderer({{QStringLiteral("first"), 60}});
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
+    tick(2);
+    renderer->setFailPositionInfo(true);
+    tick(2);
+    ASSERT_TRUE(test::waitUntil([&] { return !dlnaPlayer->positionPollScheduled(); }));
+    const PlaybackDuration frozen = dlnaPlayer->position();
+    renderer->setFailPositionInfo(false);
+    tick(2);
+    EXPECT_EQ(dlnaPlayer->position(), frozen);
+
+    test::awaitTask(dlnaPlayer->pause());
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->transportState() == QLatin1String("PAUSED_PLAYBACK"); }));
+    test::awaitTask(dlnaPlayer->play());
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
+    EXPECT_EQ(renderer->soapCalls(QStringLiteral("SetAVTransportURI")).size(), 1) << "a paused item is resumed";
+    tick(6);
+    EXPECT_GT(dlnaPlayer->position(), frozen);
+}
+
+TEST_F(DlnaPlayerTest, MutedPlaySendsVolumeZero)
+{
+    startWithRenderer({{QStringLiteral("first"), 20}});
+    test::awaitTask(dlnaPlayer->setMuted(true));
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
+    EXPECT_EQ(renderer->volume(), 0);
+    test::awaitTask(dlnaPlayer->setMuted(false));
+    EXPECT_EQ(renderer->volume(), 60);
+}
+
+TEST_F(DlnaPlayerTest, LeavingTheRendererPausesUnsubscribesAndClosesTheWayToTheMedia)
+{
+    startWithRenderer({{QStringLiteral("first"), 20}});
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
+    test::awaitTask(controller->switchPlayerBackend(localOutputDevices().first()));
+    EXPECT_EQ(renderer->transportState(), QStringLiteral("PAUSED_PLAYBACK"));
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->subscriptionIds().isEmpty(); }));
+    EXPECT_EQ(media.closes, 1);
+    EXPECT_FALSE(dlnaPlayer->selectedRendererId());
+    EXPECT_EQ(dlnaPlayer->outputChoices().first().connectingState, ConnectingState::disconnected);
+}
+
+TEST_F(DlnaPlayerTest, AVanishedChoiceSelectsNothingAndASecondSearchWaitsForNone)
+{
+    startWithRenderer({{QStringLiteral("first"), 20}});
+    OutputDevice gone{PlayerType::dlna, ConnectingState::disconnected, QStringLiteral("uuid:gone"), QStringLiteral("Gone")};
+    EXPECT_TRUE(test::awaitTask(dlnaPlayer->activate(gone)));
+    EXPECT_FALSE(dlnaPlayer->selectedRendererId());
+    test::awaitTask(dlnaPlayer->play());
+    EXPECT_TRUE(renderer->soapCalls(QStringLiteral("Play")).isEmpty());
+
+    test::RunningTask<QList<OutputDevice>> first(dlnaPlayer->searchDevices());
+    EXPECT_TRUE(dlnaPlayer->searching());
+    test::RunningTask<QList<OutputDevice>> second(dlnaPlayer->searchDevices());
+    ASSERT_TRUE(second.done());
+    EXPECT_EQ(second.result().size(), 1);
+    clock->advance(4s);
+    ASSERT_TRUE(test::waitUntil([&] { return first.done(); }));
+    EXPECT_FALSE(dlnaPlayer->searching());
+}
+
+} // namespace
+} // namespace vantelo
