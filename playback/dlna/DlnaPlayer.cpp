@@ -132,6 +132,7 @@ QCoro::Task<> DlnaPlayer::playNow()
     }
     if (held != song.rowId || m_rendererState == RsPlaybackState::stopped) {
         m_currentMediaId = song.rowId;
+        m_completedMediaId.reset();
         m_knownDuration.reset();
         const CastMedia cast = co_await m_media.mediaFor(song);
         if (!self)
@@ -358,7 +359,9 @@ QCoro::Task<> DlnaPlayer::onDlnaPlaybackState(RsRenderEvent event)
         if (m_awaitingStart)
             co_return;
         const QueueSong* current = m_controller.currentSong();
-        if (current && !current->isRadioStation()) {
+        // The pushed event and the polls may all report the same end: it counts once.
+        if (current && !current->isRadioStation() && m_completedMediaId != m_currentMediaId) {
+            m_completedMediaId = m_currentMediaId;
             const QueueSong song = *current;
             co_await onSongEnd(song);
             if (!self)
@@ -395,6 +398,7 @@ QCoro::Task<> DlnaPlayer::onSongEnd(QueueSong song)
 
 void DlnaPlayer::cancelPositionPoll()
 {
+    ++m_pollGeneration;
     m_positionTimer->stop();
     m_positionPolling = false;
 }
@@ -408,6 +412,7 @@ QCoro::Task<> DlnaPlayer::pollRendererPosition()
         co_return;
     }
     m_positionPolling = true;
+    const quint64 generation = m_pollGeneration;
     const qint64 started = Clock::instance().monotonic().count();
     RsPositionInfo info;
     try {
@@ -419,7 +424,8 @@ QCoro::Task<> DlnaPlayer::pollRendererPosition()
         logError(QStringLiteral("[dlna] position poll failed: ") + errorOf(error));
         co_return;
     }
-    if (!self)
+    // Cancelled meanwhile (the renderer left the playing state): no more polls.
+    if (!self || generation != m_pollGeneration)
         co_return;
     const quint64 position = info.position;
     const quint64 length = info.duration;

@@ -100,6 +100,8 @@ private:
     Timer* m_statePollTimer;
     Timer* m_positionTimer;
     bool m_positionPolling = false; // a poll is scheduled or running
+    quint64 m_pollGeneration = 0;   // moves on when polling is cancelled
+    std::optional<QString> m_completedMediaId; // the item whose end was already handled
     std::optional<QString> m_selectedRendererId;
     RendererMap m_renderers;
     std::optional<QString> m_currentMediaId;

@@ -47,8 +47,11 @@ NotifyResponder::NotifyResponder(QHostAddress renderer, QObject* parent)
 
 NotifyResponder::~NotifyResponder()
 {
-    for (QTcpSocket* socket : m_buffers.keys())
-        socket->deleteLater();
+    // Their signals would reach members already gone.
+    for (QTcpSocket* socket : m_buffers.keys()) {
+        socket->disconnect(this);
+        delete socket;
+    }
 }
 
 bool NotifyResponder::listen()
@@ -78,6 +81,8 @@ void NotifyResponder::expectSid()
 
 void NotifyResponder::setSid(const QString& sid)
 {
+    if (sid != m_sid)
+        m_lastSequence.reset();
     m_sid = sid;
     m_awaitingSid = false;
     const auto held = std::exchange(m_held, {});
@@ -152,6 +157,14 @@ void NotifyResponder::answer(QTcpSocket* socket, const Request& request)
     if (m_sid.isEmpty() || sid != m_sid)
         return reply(socket, 412, "Precondition Failed");
     reply(socket, 200, "OK");
+    // Each NOTIFY comes on its own connection, so they can overtake each
+    // other: one older than the last taken is stale.
+    bool numbered = false;
+    const qint64 sequence = request.headers.value("seq").toLongLong(&numbered);
+    if (numbered && m_lastSequence && sequence <= *m_lastSequence)
+        return;
+    if (numbered)
+        m_lastSequence = sequence;
     emit notified(request.body);
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QUrl>
+#include <optional>
 
 class QTcpSocket;
 
@@ -54,6 +55,7 @@ private:
     QHostAddress m_renderer;
     QByteArray m_path;
     QString m_sid;
+    std::optional<qint64> m_lastSequence; // of the current SID
     bool m_awaitingSid = false;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<std::pair<QTcpSocket*, Request>> m_held;

@@ -44,8 +44,9 @@ protected:
     void SetUp() override
     {
         PlaybackFixture::SetUp();
-        renderer = std::make_unique<FakeRenderer>();
+        renderer = std::make_unique<FakeRenderer>(rendererOptions());
     }
+    virtual FakeRenderer::Options rendererOptions() const { return {}; }
     void TearDown() override
     {
         dlnaPlayer.reset();
@@ -104,7 +105,7 @@ protected:
     {
         for (int i = 0; i < seconds * 4; ++i) {
             clock->advance(250ms);
-            spin(8);
+            spin(20);
         }
     }
 
@@ -142,13 +143,21 @@ TEST_F(DlnaPlayerTest, PlayHandsTheSongToTheRendererAndFollowsItsPosition)
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(DlnaPlayerTest, TheRendererStoppingAtTheEndCompletesTheSongAndPlaysTheNext)
+class DlnaShortSongsTest : public DlnaPlayerTest {
+protected:
+    FakeRenderer::Options rendererOptions() const override
+    {
+        FakeRenderer::Options options;
+        options.defaultLength = 10;
+        return options;
+    }
+};
+
+TEST_F(DlnaShortSongsTest, TheRendererStoppingAtTheEndCompletesTheSongAndPlaysTheNext)
 {
     startWithRenderer({{QStringLiteral("first"), 10}, {QStringLiteral("second"), 10}});
-    media.server.route("GET", QStringLiteral("/unused"), test::FakeReply::statusOnly(404));
     playQueue();
     ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
-    renderer->setDuration(renderer->currentUri(), 10);
     tick(12);
     ASSERT_TRUE(test::waitUntil([&] { return controller->currentSong()->rowId == queueSongs[1].rowId; }));
     EXPECT_EQ(completions, 1);
@@ -186,27 +195,40 @@ TEST_F(DlnaPlayerTest, AnItemAnotherControlPointPlaysCountsAsStopped)
     EXPECT_EQ(completions, 0);
 }
 
-TEST_F(DlnaPlayerTest, AFailedPositionPollStopsPollingUntilTheRendererPlaysAgain)
+TEST_F(DlnaPlayerTest, AFailedPositionPollStopsPollingUntilTheNextPlayingReport)
 {
     startWithRenderer({{QStringLiteral("first"), 60}});
     playQueue();
     ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
-    tick(2);
+    tick(4);
     renderer->setFailPositionInfo(true);
-    tick(2);
-    ASSERT_TRUE(test::waitUntil([&] { return !dlnaPlayer->positionPollScheduled(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        tick(1);
+        return !dlnaPlayer->positionPollScheduled();
+    }));
     const PlaybackDuration frozen = dlnaPlayer->position();
     renderer->setFailPositionInfo(false);
-    tick(2);
-    EXPECT_EQ(dlnaPlayer->position(), frozen);
+    // The 3-second state poll still sees the renderer playing and polls again.
+    tick(4);
+    EXPECT_TRUE(dlnaPlayer->positionPollScheduled());
+    EXPECT_GT(dlnaPlayer->position(), frozen);
+}
 
+TEST_F(DlnaPlayerTest, PausingAndPlayingResumesTheHeldItemWithoutHandingItOverAgain)
+{
+    startWithRenderer({{QStringLiteral("first"), 60}});
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
     test::awaitTask(dlnaPlayer->pause());
-    ASSERT_TRUE(test::waitUntil([&] { return renderer->transportState() == QLatin1String("PAUSED_PLAYBACK"); }));
+    EXPECT_EQ(renderer->transportState(), QStringLiteral("PAUSED_PLAYBACK"));
     test::awaitTask(dlnaPlayer->play());
     ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
-    EXPECT_EQ(renderer->soapCalls(QStringLiteral("SetAVTransportURI")).size(), 1) << "a paused item is resumed";
-    tick(6);
-    EXPECT_GT(dlnaPlayer->position(), frozen);
+    EXPECT_EQ(renderer->soapCalls(QStringLiteral("SetAVTransportURI")).size(), 1);
+    tick(5); // past the first seconds, where a stop would count as the song's end
+    renderer->setState(QStringLiteral("STOPPED"));
+    ASSERT_TRUE(test::waitUntil([&] { return !dlnaPlayer->isPlaying(); }));
+    test::awaitTask(dlnaPlayer->play());
+    EXPECT_EQ(renderer->soapCalls(QStringLiteral("SetAVTransportURI")).size(), 2) << "a stopped renderer gets it again";
 }
 
 TEST_F(DlnaPlayerTest, MutedPlaySendsVolumeZero)

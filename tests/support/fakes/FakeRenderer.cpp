@@ -177,7 +177,7 @@ quint64 FakeRenderer::positionSeconds() const
     quint64 position = m_positionBase;
     if (m_playingSinceMs >= 0)
         position += quint64((Clock::instance().monotonic().count() - m_playingSinceMs) / 1000);
-    return std::min(position, m_durations.value(m_uri, 200));
+    return std::min(position, m_durations.value(m_uri, m_options.defaultLength));
 }
 
 QList<RecordedRequest> FakeRenderer::soapCalls(const QString& action) const
@@ -277,7 +277,7 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
     if (action == QLatin1String("GetPositionInfo")) {
         if (m_failPositionInfo)
             return fault(501, QStringLiteral("Action Failed"));
-        const quint64 length = m_uri.isEmpty() ? 0 : m_durations.value(m_uri, 200);
+        const quint64 length = m_uri.isEmpty() ? 0 : m_durations.value(m_uri, m_options.defaultLength);
         return ok(type, action,
                   {{"Track", m_uri.isEmpty() ? "0" : "1"},
                    {"TrackDuration", upnpTimeText(length)},
@@ -291,7 +291,7 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
     if (action == QLatin1String("GetMediaInfo")) {
         return ok(type, action,
                   {{"NrTracks", m_uri.isEmpty() ? "0" : "1"},
-                   {"MediaDuration", upnpTimeText(m_durations.value(m_uri, 200))},
+                   {"MediaDuration", upnpTimeText(m_durations.value(m_uri, m_options.defaultLength))},
                    {"CurrentURI", m_uri},
                    {"CurrentURIMetaData", m_options.echoMetadata ? m_metadata : QString()},
                    {"NextURI", ""},
@@ -473,12 +473,12 @@ void FakeRenderer::scheduleEnd()
     m_endTimer = 0;
     if (m_state != QLatin1String("PLAYING"))
         return;
-    const quint64 length = m_durations.value(m_uri, 200);
+    const quint64 length = m_durations.value(m_uri, m_options.defaultLength);
     const quint64 left = length > m_positionBase ? length - m_positionBase : 0;
     m_endTimer = Clock::instance().schedule(std::chrono::seconds(left), this, [this] {
         m_endTimer = 0;
         // The item ran out: stopped, the position kept at its end.
-        m_positionBase = m_durations.value(m_uri, 200);
+        m_positionBase = m_durations.value(m_uri, m_options.defaultLength);
         m_playingSinceMs = -1;
         changeState(QStringLiteral("STOPPED"));
     });

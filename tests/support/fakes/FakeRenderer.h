@@ -31,6 +31,7 @@ public:
         bool lockedWhilePlaying = false; // a new URI while playing gets 705
         bool hangDescription = false;  // accepts the description request and never answers
         QString locationHost;          // LOCATION host when not 127.0.0.1 (a foreign one)
+        quint64 defaultLength = 200;   // seconds, for items without setDuration
     };
 
     explicit FakeRenderer(Options options, QObject* parent = nullptr);
@@ -48,7 +49,7 @@ public:
     QString currentMetadata() const { return m_metadata; }
     quint64 positionSeconds() const;
     int volume() const { return m_volume; }
-    // Length of the item at `uri` (set before it is played); 200 s unless told.
+    // Length of the item at `uri` (set before it is played); defaultLength unless told.
     void setDuration(const QString& uri, quint64 seconds) { m_durations[uri] = seconds; }
     // The renderer changes state by itself (a remote, the end of the item).
     void setState(const QString& state);
