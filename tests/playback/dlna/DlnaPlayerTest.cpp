@@ -1,125 +1,11 @@
-#include "FakeClock.h"
-#include "RunningTask.h"
-#include "fakes/FakeRenderer.h"
-#include "playback/dlna/CastMediaSource.h"
-#include "playback/dlna/DlnaPlayer.h"
-#include "server/dlna/RsRender.h"
-#include "tests/playback/player/PlaybackHarness.h"
-
-#include <gtest/gtest.h>
+#include "tests/playback/dlna/DlnaHarness.h"
 
 namespace vantelo {
 namespace {
 
 using namespace std::chrono_literals;
+using test::DlnaPlayerTest;
 using test::FakeRenderer;
-
-// Serves each song's bytes from a loopback server under a per-song path.
-class ServedMedia : public CastMediaSource {
-public:
-    ServedMedia() { server.setFallback([this](const test::RecordedRequest& request) {
-        return test::FakeReply::bytes(bytes.value(request.path.section(u'/', -1)), "audio/wav");
-    }); }
-    bool open(const QHostAddress& renderer) override
-    {
-        openedFor = renderer;
-        ++opens;
-        return true;
-    }
-    void close() override { ++closes; }
-    QCoro::Task<CastMedia> mediaFor(QueueSong song) override
-    {
-        bytes.insert(song.rowId, QByteArray(4096, char(song.rowId.size())) + song.rowId.toUtf8());
-        co_return CastMedia{server.url(QStringLiteral("/id/") + song.rowId), std::nullopt};
-    }
-    test::FakeHttpServer server;
-    QHash<QString, QByteArray> bytes;
-    QHostAddress openedFor;
-    int opens = 0;
-    int closes = 0;
-};
-
-class DlnaPlayerTest : public test::PlaybackFixture {
-protected:
-    void SetUp() override
-    {
-        PlaybackFixture::SetUp();
-        renderer = std::make_unique<FakeRenderer>(rendererOptions());
-    }
-    virtual FakeRenderer::Options rendererOptions() const { return {}; }
-    void TearDown() override
-    {
-        dlnaPlayer.reset();
-        PlaybackFixture::TearDown();
-    }
-
-    void startWithRenderer(const QList<std::pair<QString, double>>& songs)
-    {
-        engine = std::make_unique<MpvEngine>(std::vector<std::pair<QString, QString>>{{"ao", "null"}, {"ao-null-untimed", "yes"}});
-        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
-        sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
-        local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
-                                              LocalPlayer::Options{false, false});
-        DlnaSearchOptions options;
-        options.multicast = false;
-        options.unicastTargets.append({QHostAddress::LocalHost, renderer->ssdpPort()});
-        DlnaPlayer::Hooks hooks;
-        hooks.volume = [this] { return volume; };
-        dlnaPlayer = std::make_unique<DlnaPlayer>(*controller, std::make_shared<RsDlna>(options), media, *sleepTimer,
-                                                  session, hooks);
-        dlnaPlayer->events().listen(dlnaPlayer.get(), [this](const PlayerEvent& event) {
-            if (event.type == PlayerEventType::trackCompleted)
-                ++completions;
-        });
-        controller->registerBackend(local.get());
-        controller->registerBackend(dlnaPlayer.get());
-        test::awaitTask(controller->initPlayers());
-        queueSongs = storeSongs(songs);
-        choices = search();
-        ASSERT_EQ(choices.size(), 1);
-        test::awaitTask(controller->switchPlayerBackend(choices.first()));
-        ASSERT_TRUE(test::waitUntil([&] { return !renderer->subscriptionIds().isEmpty(); }));
-    }
-
-    QList<OutputDevice> search()
-    {
-        test::RunningTask<QList<OutputDevice>> running(dlnaPlayer->searchDevices());
-        EXPECT_TRUE(test::waitUntil([&] { return renderer->descriptionRequests() > 0; }));
-        spin(100);
-        clock->advance(3s);
-        for (int step = 0; step < 20 && !running.done(); ++step) {
-            spin(10);
-            clock->advance(25ms);
-        }
-        EXPECT_TRUE(test::waitUntil([&] { return running.done(); }));
-        return running.failed() ? QList<OutputDevice>{} : running.result();
-    }
-
-    void playQueue(int index = 0)
-    {
-        test::awaitTask(controller->playQueue(PlayQueue(queueSongs, index, {}, QStringLiteral("q"), PlayMode::all)));
-    }
-
-    // Seconds of fake time, with real time for the polls on the wire.
-    void tick(int seconds)
-    {
-        for (int i = 0; i < seconds * 4; ++i) {
-            clock->advance(250ms);
-            spin(20);
-        }
-    }
-
-    static void spin(int milliseconds) { test::waitUntil([] { return false; }, milliseconds); }
-
-    test::ScopedFakeClock clock;
-    std::unique_ptr<FakeRenderer> renderer;
-    ServedMedia media;
-    std::unique_ptr<DlnaPlayer> dlnaPlayer;
-    QList<QueueSong> queueSongs;
-    QList<OutputDevice> choices;
-    double volume = 0.6;
-    int completions = 0;
-};
 
 TEST_F(DlnaPlayerTest, PlayHandsTheSongToTheRendererAndFollowsItsPosition)
 {
@@ -143,7 +29,7 @@ TEST_F(DlnaPlayerTest, PlayHandsTheSongToTheRendererAndFollowsItsPosition)
     EXPECT_EQ(completions, 0);
 }
 
-class DlnaShortSongsTest : public DlnaPlayerTest {
+class DlnaShortSongsTest : public test::DlnaPlayerTest {
 protected:
     FakeRenderer::Options rendererOptions() const override
     {
