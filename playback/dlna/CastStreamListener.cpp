@@ -18,15 +18,6 @@ constexpr qsizetype kMaxHeadBytes = 16 * 1024;
 constexpr qint64 kChunk = 64 * 1024;
 constexpr qint64 kMaxQueued = 512 * 1024;
 
-bool samePeer(const QHostAddress& a, const QHostAddress& b)
-{
-    bool okA = false;
-    bool okB = false;
-    const quint32 v4a = a.toIPv4Address(&okA);
-    const quint32 v4b = b.toIPv4Address(&okB);
-    return okA && okB ? v4a == v4b : a.isEqual(b);
-}
-
 void answerEmpty(QTcpSocket* socket, const QByteArray& status)
 {
     socket->write("HTTP/1.1 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -109,7 +100,7 @@ QCoro::Task<CastMedia> CastStreamListener::mediaFor(QueueSong song)
 void CastStreamListener::onConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (!samePeer(socket->peerAddress(), m_peer)) {
+        if (!sameHostAddress(socket->peerAddress(), m_peer)) {
             socket->abort();
             socket->deleteLater();
             continue;

@@ -11,8 +11,9 @@ namespace vantelo {
 
 namespace {
 constexpr qsizetype kMaxHeadBytes = 16 * 1024;
+} // namespace
 
-bool sameAddress(const QHostAddress& a, const QHostAddress& b)
+bool sameHostAddress(const QHostAddress& a, const QHostAddress& b)
 {
     bool okA = false;
     bool okB = false;
@@ -20,7 +21,6 @@ bool sameAddress(const QHostAddress& a, const QHostAddress& b)
     const quint32 v4b = b.toIPv4Address(&okB);
     return okA && okB ? v4a == v4b : a.isEqual(b);
 }
-} // namespace
 
 QHostAddress localAddressToward(const QHostAddress& peer)
 {
@@ -95,7 +95,7 @@ void NotifyResponder::setSid(const QString& sid)
 void NotifyResponder::onConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (!sameAddress(socket->peerAddress(), m_renderer)) {
+        if (!sameHostAddress(socket->peerAddress(), m_renderer)) {
             socket->abort();
             socket->deleteLater();
             continue;

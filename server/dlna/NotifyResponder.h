@@ -61,6 +61,8 @@ private:
     QList<std::pair<QTcpSocket*, Request>> m_held;
 };
 
+// Whether two addresses name the same host (IPv4 and its IPv6-mapped form alike).
+bool sameHostAddress(const QHostAddress& a, const QHostAddress& b);
 // The address of this computer's interface that reaches `peer`.
 QHostAddress localAddressToward(const QHostAddress& peer);
 // 128 random bits as 32 hex digits, for paths and keys nobody can guess.

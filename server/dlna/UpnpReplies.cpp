@@ -1,5 +1,7 @@
 #include "server/dlna/UpnpReplies.h"
 
+#include "server/dlna/NotifyResponder.h"
+
 #include <QRegularExpression>
 #include <cstring>
 #include <pugixml.hpp>
@@ -120,12 +122,8 @@ QString headerValue(const QList<QByteArray>& lines, const char* name)
 
 bool sameHost(const QString& host, const QHostAddress& sender)
 {
-    QHostAddress named(host);
-    bool ok = false;
-    const quint32 mine = named.toIPv4Address(&ok);
-    bool senderOk = false;
-    const quint32 theirs = sender.toIPv4Address(&senderOk);
-    return ok && senderOk && mine == theirs;
+    const QHostAddress named(host);
+    return !named.isNull() && sameHostAddress(named, sender);
 }
 
 } // namespace

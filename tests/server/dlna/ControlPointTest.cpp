@@ -2,6 +2,7 @@
 #include "FakeClock.h"
 #include "RunningTask.h"
 #include "fakes/FakeRenderer.h"
+#include "tests/server/dlna/MediaItems.h"
 #include "server/dlna/RsDlna.h"
 #include "server/dlna/RsRender.h"
 
@@ -11,14 +12,7 @@
 namespace vantelo {
 namespace {
 
-RsMediaInfo item(const QString& id, const QString& uri, const QString& title)
-{
-    RsMediaInfo media;
-    media.id = id;
-    media.uri = uri;
-    media.title = title;
-    return media;
-}
+using test::mediaItem;
 
 using namespace std::chrono_literals;
 using test::FakeRenderer;
@@ -163,7 +157,7 @@ TEST_F(ControlPointTest, TransportCallsDriveTheRendererAndFaultsCarryTheirCode)
     } catch (const UpnpFault& fault) {
         EXPECT_EQ(fault.code(), 701);
     }
-    const RsMediaInfo media = item(QStringLiteral("s1"), QStringLiteral("http://127.0.0.1:9/m"), QStringLiteral("t"));
+    const RsMediaInfo media = mediaItem(QStringLiteral("s1"), QStringLiteral("http://127.0.0.1:9/m"), QStringLiteral("t"));
     renderer.setDuration(media.uri, 200);
     run(render->renderSetMedia(media));
     run(render->renderPlay());
@@ -184,9 +178,9 @@ TEST_F(ControlPointTest, ANewItemOnALockedRendererStopsItAndTriesOnce)
     dlna = std::make_unique<RsDlna>(optionsFor({&renderer}));
     const auto render = found(renderer);
     ASSERT_TRUE(render);
-    run(render->renderSetMedia(item(QStringLiteral("a"), QStringLiteral("http://127.0.0.1:9/a"), QStringLiteral("A"))));
+    run(render->renderSetMedia(mediaItem(QStringLiteral("a"), QStringLiteral("http://127.0.0.1:9/a"), QStringLiteral("A"))));
     run(render->renderPlay());
-    run(render->renderSetMedia(item(QStringLiteral("b"), QStringLiteral("http://127.0.0.1:9/b"), QStringLiteral("B"))));
+    run(render->renderSetMedia(mediaItem(QStringLiteral("b"), QStringLiteral("http://127.0.0.1:9/b"), QStringLiteral("B"))));
     EXPECT_EQ(renderer.currentUri(), QStringLiteral("http://127.0.0.1:9/b"));
     EXPECT_EQ(renderer.soapCalls(QStringLiteral("Stop")).size(), 1);
     EXPECT_EQ(renderer.soapCalls(QStringLiteral("SetAVTransportURI")).size(), 3);
@@ -226,7 +220,7 @@ TEST_F(ControlPointTest, EventsArriveForTheKnownSubscriptionOnlyAndALapsedOneIsM
     ASSERT_TRUE(test::waitUntil([&] { return events.size() == 1; }));
     EXPECT_EQ(events.first().state, RsPlaybackState::stopped);
 
-    run(render->renderSetMedia(item(QStringLiteral("s9"), QStringLiteral("http://127.0.0.1:9/s9"), QStringLiteral("t"))));
+    run(render->renderSetMedia(mediaItem(QStringLiteral("s9"), QStringLiteral("http://127.0.0.1:9/s9"), QStringLiteral("t"))));
     run(render->renderPlay());
     ASSERT_TRUE(test::waitUntil([&] { return !events.isEmpty() && events.last().state == RsPlaybackState::playing; }));
     EXPECT_EQ(events.last().mediaId, QStringLiteral("s9"));

@@ -1,3 +1,4 @@
+#include "tests/server/dlna/MediaItems.h"
 #include "server/dlna/UpnpMessages.h"
 #include "server/dlna/UpnpReplies.h"
 
@@ -6,14 +7,7 @@
 namespace vantelo {
 namespace {
 
-RsMediaInfo mediaItem(const QString& id, const QString& uri, const QString& title)
-{
-    RsMediaInfo media;
-    media.id = id;
-    media.uri = uri;
-    media.title = title;
-    return media;
-}
+using test::mediaItem;
 
 TEST(UpnpRepliesTest, TransportStatesMapOverAndEverythingElseIsStopped)
 {

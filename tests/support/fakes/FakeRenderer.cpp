@@ -1,6 +1,7 @@
 #include "FakeRenderer.h"
 
 #include "core/time/Clock.h"
+#include "server/dlna/UpnpMessages.h"
 #include "server/dlna/UpnpReplies.h"
 
 #include <QNetworkAccessManager>
@@ -45,19 +46,7 @@ QString localName(const char* name)
 
 QByteArray soapReply(const QString& serviceType, const QString& action, const QList<std::pair<QString, QString>>& out)
 {
-    QByteArray body;
-    QXmlStreamWriter xml(&body);
-    xml.writeStartDocument();
-    const QString soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-    xml.writeNamespace(soap, QStringLiteral("s"));
-    xml.writeStartElement(soap, QStringLiteral("Envelope"));
-    xml.writeStartElement(soap, QStringLiteral("Body"));
-    xml.writeNamespace(serviceType, QStringLiteral("u"));
-    xml.writeStartElement(serviceType, action + QStringLiteral("Response"));
-    for (const auto& [name, value] : out)
-        xml.writeTextElement(name, value);
-    xml.writeEndDocument();
-    return body;
+    return soapEnvelope(serviceType, action + QStringLiteral("Response"), out);
 }
 
 FakeReply fault(int code, const QString& description)
