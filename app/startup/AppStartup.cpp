@@ -24,7 +24,12 @@ QCoro::Task<> AppStartup::run()
         enter(QStringLiteral("main step 7 (media engine)"));
         m_steps.initMediaEngine();
         enter(QStringLiteral("main step 8 (native core bridge)"));
-        co_await m_steps.initNativeCoreBridge();
+        // Without the native core there is no renderer back end; nothing else needs it.
+        try {
+            co_await m_steps.initNativeCoreBridge();
+        } catch (const std::exception& error) {
+            logError(QStringLiteral("初始化原生核心失败：") + QString::fromUtf8(error.what()));
+        }
         enter(QStringLiteral("main step 9 (native HTTP client)"));
         co_await m_steps.initNativeHttpClient();
         enter(QStringLiteral("main step 10 (native utilities channel)"));

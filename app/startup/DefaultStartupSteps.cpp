@@ -19,6 +19,7 @@
 #include "core/text/Localization.h"
 #include "library/current/CurrentServerType.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
+#include "playback/native/NativeBridge.h"
 #include "playback/player/PlaybackSystem.h"
 #include "server/http/AppLifecycleObserver.h"
 #include "server/http/CustomApiCapture.h"
@@ -52,8 +53,7 @@ void DefaultStartupSteps::installToolkitErrorHook() { m_application.installToolk
 
 void DefaultStartupSteps::initMediaEngine() { m_application.context().createMediaEngine(); }
 
-// WIRING POINT: the native core bridge.
-QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge() { co_return; }
+QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge() { co_await NativeBridge::instance().initNativeBridge(); }
 
 QCoro::Task<> DefaultStartupSteps::initNativeHttpClient()
 {

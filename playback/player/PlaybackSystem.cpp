@@ -2,6 +2,10 @@
 
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayerSettings.h"
+#include "core/logging/Log.h"
+#include "playback/dlna/CastStreamListener.h"
+#include "playback/dlna/DlnaPlayer.h"
+#include "playback/native/NativeBridge.h"
 #include "playback/player/AudioSession.h"
 #include "playback/player/LocalPlayer.h"
 #include "playback/player/PlayerController.h"
@@ -21,11 +25,23 @@ PlaybackSystem::PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, con
         *m_controller, engine, *m_session, m_addresses, *m_sleepTimer,
         LocalPlayer::Options{otherSettings().allowPlayWithOtherApps, playerSettings().volumeFadeInOut});
     m_controller->registerBackend(m_local.get());
+    if (!NativeBridge::instance().isInitialized()) {
+        logWarning(QStringLiteral("[dlna] the native bridge did not start: no renderer back end"));
+        return;
+    }
+    m_castStreams = std::make_unique<CastStreamListener>(m_addresses);
+    DlnaPlayer::Hooks hooks;
+    hooks.volume = [] { return playerSettings().dlnaVolume; };
+    m_dlna = std::make_unique<DlnaPlayer>(*m_controller, NativeBridge::instance().dlnaCreate(), *m_castStreams,
+                                          *m_sleepTimer, *m_session, std::move(hooks));
+    m_controller->registerBackend(m_dlna.get());
 }
 
 PlaybackSystem::~PlaybackSystem()
 {
-    // The back end first: it follows the controller.
+    // The back ends first: they follow the controller.
+    m_dlna.reset();
+    m_castStreams.reset();
     m_local.reset();
     m_sleepTimer.reset();
     m_controller.reset();

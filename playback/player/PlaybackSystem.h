@@ -11,6 +11,8 @@
 namespace vantelo {
 
 class AppEventBus;
+class CastStreamListener;
+class DlnaPlayer;
 class DesktopAudioSession;
 class LibraryDatabase;
 class LocalPlayer;
@@ -38,6 +40,8 @@ public:
     PlayerEventStream& playerEvents() { return m_playerEvents; }
     PlayerController& controller() { return *m_controller; }
     LocalPlayer& localPlayer() { return *m_local; }
+    // The renderer back end; none when the native bridge did not start.
+    DlnaPlayer* dlnaPlayer() { return m_dlna.get(); }
     SleepTimer& sleepTimer() { return *m_sleepTimer; }
 
 private:
@@ -47,6 +51,8 @@ private:
     std::unique_ptr<PlayerController> m_controller;
     std::unique_ptr<SleepTimer> m_sleepTimer;
     std::unique_ptr<LocalPlayer> m_local;
+    std::unique_ptr<CastStreamListener> m_castStreams;
+    std::unique_ptr<DlnaPlayer> m_dlna;
 };
 
 } // namespace vantelo

@@ -137,8 +137,18 @@ TEST_F(AppStartupTest, ADatabaseFailureSkipsTheRestButTheWindowComesUp)
 
 TEST_F(AppStartupTest, AnEarlyFailureStillShowsTheWindow)
 {
-    steps.failAt = QStringLiteral("nativeCore");
+    steps.failAt = QStringLiteral("nativeHttp");
     runAndReadLog();
     EXPECT_EQ(steps.ran.last(), QStringLiteral("rootWindow"));
-    EXPECT_FALSE(steps.ran.contains(QStringLiteral("nativeHttp")));
+    EXPECT_FALSE(steps.ran.contains(QStringLiteral("nativeChannel")));
+}
+
+TEST_F(AppStartupTest, ANativeCoreFailureIsLoggedAndStartupGoesOn)
+{
+    steps.failAt = QStringLiteral("nativeCore");
+    const QString log = runAndReadLog();
+    EXPECT_EQ(steps.ran, kAllSteps);
+    EXPECT_TRUE(log.contains(QStringLiteral("初始化原生核心失败：nativeCore broke")));
+    EXPECT_FALSE(log.contains(QStringLiteral("初始化应用失败")));
+    EXPECT_TRUE(log.contains(QStringLiteral("应用初始化完毕")));
 }

@@ -1,0 +1,245 @@
+#include "playback/dlna/CastStreamListener.h"
+
+#include "core/logging/Log.h"
+#include "playback/player/MediaAddressSource.h"
+#include "server/dlna/NotifyResponder.h"
+#include "server/http/HttpClient.h"
+#include "server/proxy/RangeHeader.h"
+
+#include <QCoroSignal>
+#include <QFile>
+#include <QTcpSocket>
+
+namespace vantelo {
+
+namespace {
+
+constexpr qsizetype kMaxHeadBytes = 16 * 1024;
+constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kMaxQueued = 512 * 1024;
+
+void answerEmpty(QTcpSocket* socket, const QByteArray& status)
+{
+    socket->write("HTTP/1.1 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    socket->disconnectFromHost();
+}
+
+QByteArray head(const QByteArray& status, const QList<std::pair<QByteArray, QByteArray>>& headers)
+{
+    QByteArray out = "HTTP/1.1 " + status + "\r\n";
+    for (const auto& [name, value] : headers)
+        out += name + ": " + value + "\r\n";
+    return out + "Connection: close\r\n\r\n";
+}
+
+// Waits while the socket holds much unsent data; false once it is gone.
+QCoro::Task<bool> drained(QPointer<QTcpSocket> socket)
+{
+    while (socket && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > kMaxQueued)
+        co_await qCoro(socket.data(), &QTcpSocket::bytesWritten, std::chrono::milliseconds(1000));
+    co_return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+} // namespace
+
+CastStreamListener::CastStreamListener(MediaAddressSource& addresses, QObject* parent)
+    : QObject(parent), m_addresses(addresses), m_http(HttpClient::create())
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &CastStreamListener::onConnection);
+}
+
+CastStreamListener::~CastStreamListener()
+{
+    for (QTcpSocket* socket : m_buffers.keys()) {
+        socket->disconnect(this);
+        delete socket;
+    }
+    m_buffers.clear();
+    close();
+}
+
+bool CastStreamListener::open(const QHostAddress& renderer)
+{
+    close();
+    const QHostAddress local = localAddressToward(renderer);
+    if (local.isNull() || !m_server.listen(local, 0)) {
+        logError(QStringLiteral("[dlna] no stream listener toward ") + renderer.toString());
+        return false;
+    }
+    m_peer = renderer;
+    return true;
+}
+
+void CastStreamListener::close()
+{
+    m_server.close();
+    m_keys.clear();
+    m_peer.clear();
+    for (QTcpSocket* socket : m_buffers.keys())
+        socket->abort();
+}
+
+QCoro::Task<CastMedia> CastStreamListener::mediaFor(QueueSong song)
+{
+    if (!m_server.isListening())
+        throw std::runtime_error("no renderer is selected");
+    QPointer<CastStreamListener> self(this);
+    const QString address = co_await m_addresses.addressFor(song);
+    if (!self || !m_server.isListening())
+        throw std::runtime_error("the renderer was left meanwhile");
+    const QString key = QString::fromLatin1(randomKey());
+    m_keys.insert(key, Source{song, address});
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(m_server.serverAddress().toString());
+    url.setPort(m_server.serverPort());
+    url.setPath(QStringLiteral("/id/") + key);
+    co_return CastMedia{url.toString(), std::nullopt};
+}
+
+void CastStreamListener::onConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        if (!sameHostAddress(socket->peerAddress(), m_peer)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_buffers.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void CastStreamListener::onReadable(QTcpSocket* socket)
+{
+    auto buffer = m_buffers.find(socket);
+    if (buffer == m_buffers.end())
+        return;
+    *buffer += socket->readAll();
+    const qsizetype end = buffer->indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (buffer->size() > kMaxHeadBytes)
+            answerEmpty(socket, "400 Bad Request");
+        return;
+    }
+    const QList<QByteArray> lines = buffer->left(end).split('\n');
+    buffer->clear();
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
+    const QByteArray method = start.value(0);
+    const QByteArray path = start.value(1);
+    QByteArray range;
+    for (const QByteArray& line : lines.mid(1)) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare("range", Qt::CaseInsensitive) == 0)
+            range = line.mid(colon + 1).trimmed();
+    }
+    if (method != "GET" && method != "HEAD")
+        return answerEmpty(socket, "405 Method Not Allowed");
+    const auto source = m_keys.constFind(QString::fromLatin1(path.startsWith("/id/") ? path.mid(4) : QByteArray()));
+    if (source == m_keys.cend())
+        return answerEmpty(socket, "404 Not Found");
+    serve(QPointer<QTcpSocket>(socket), method, *source, range);
+}
+
+QCoro::Task<> CastStreamListener::serve(QPointer<QTcpSocket> socket, QByteArray method, Source source, QByteArray range)
+{
+    const bool headOnly = method == "HEAD";
+    try {
+        const QUrl url(source.address);
+        if (url.isLocalFile())
+            co_await serveFile(socket, headOnly, url.toLocalFile(), range);
+        else
+            co_await relay(socket, headOnly, source, range);
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("[dlna] stream failed: ") + QString::fromUtf8(error.what()));
+        if (socket && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
+            answerEmpty(socket, "502 Bad Gateway");
+    }
+    if (socket)
+        socket->disconnectFromHost();
+}
+
+QCoro::Task<> CastStreamListener::serveFile(QPointer<QTcpSocket> socket, bool headOnly, QString path, QByteArray range)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        answerEmpty(socket, "404 Not Found");
+        co_return;
+    }
+    const qint64 size = file.size();
+    qint64 first = 0;
+    qint64 last = size - 1;
+    QByteArray status = "200 OK";
+    QList<std::pair<QByteArray, QByteArray>> headers{{"Accept-Ranges", "bytes"}, {"Content-Type", "audio/*"}};
+    if (!range.isEmpty()) {
+        const std::optional<RangeRequest> wanted = parseRangeHeader({range});
+        if (!wanted || wanted->start >= size) {
+            socket->write(head("416 Range Not Satisfiable",
+                               {{"Content-Range", "bytes */" + QByteArray::number(size)}, {"Content-Length", "0"}}));
+            co_return;
+        }
+        first = wanted->start;
+        last = std::min(wanted->end.value_or(size - 1), size - 1);
+        status = "206 Partial Content";
+        headers.append({"Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/'
+                                             + QByteArray::number(size)});
+    }
+    headers.append({"Content-Length", QByteArray::number(last - first + 1)});
+    socket->write(head(status, headers));
+    if (headOnly)
+        co_return;
+    file.seek(first);
+    for (qint64 left = last - first + 1; left > 0;) {
+        const bool open = co_await drained(socket);
+        if (!open)
+            co_return;
+        const QByteArray chunk = file.read(std::min(kChunk, left));
+        if (chunk.isEmpty())
+            co_return;
+        socket->write(chunk);
+        left -= chunk.size();
+    }
+}
+
+QCoro::Task<> CastStreamListener::relay(QPointer<QTcpSocket> socket, bool headOnly, Source source, QByteArray range)
+{
+    HttpRequest request = HttpRequest::make(headOnly ? "HEAD" : "GET", QUrl(source.address));
+    for (const QByteArray& field : m_addresses.headerFieldsFor(source.song, source.address)) {
+        const qsizetype colon = field.indexOf(':');
+        if (colon > 0)
+            request.headers.set(field.left(colon).trimmed(), field.mid(colon + 1).trimmed());
+    }
+    if (!range.isEmpty())
+        request.headers.set("range", range);
+    std::unique_ptr<HttpStream> stream = co_await m_http->stream(request);
+    if (!socket)
+        co_return;
+    const HttpResponse& upstream = stream->head();
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    for (const char* name : {"content-type", "content-length", "content-range", "accept-ranges"}) {
+        const QByteArray value = upstream.headers.valueOr(name);
+        if (!value.isEmpty())
+            headers.append({QByteArray(name), value});
+    }
+    socket->write(head(QByteArray::number(upstream.statusCode) + ' ' + upstream.reasonPhrase, headers));
+    if (headOnly)
+        co_return;
+    for (;;) {
+        const bool open = co_await drained(socket);
+        if (!open) {
+            stream->cancel();
+            co_return;
+        }
+        const QByteArray piece = co_await stream->read();
+        if (piece.isEmpty() || !socket)
+            co_return;
+        socket->write(piece);
+    }
+}
+
+} // namespace vantelo

@@ -1,0 +1,464 @@
+#include "playback/dlna/DlnaPlayer.h"
+
+#include "core/logging/Log.h"
+#include "core/text/Toasts.h"
+#include "core/time/Timer.h"
+#include "playback/dlna/CastMediaSource.h"
+#include "playback/player/AudioSession.h"
+#include "playback/player/PlaybackMessages.h"
+#include "playback/player/PlayerController.h"
+#include "playback/sleep/SleepTimer.h"
+#include "server/dlna/RsRender.h"
+
+#include <QRegularExpression>
+
+namespace vantelo {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+qint64 secondsOf(PlaybackDuration duration)
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(duration).count();
+}
+
+PlaybackDuration castSeconds(quint64 value)
+{
+    return std::chrono::seconds(qint64(value));
+}
+
+QString errorOf(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+// The renderer's key in a stream address is a capability: logs show it cut.
+QString withoutKey(const QString& url)
+{
+    static const QRegularExpression key(QStringLiteral("/id/[^/?#]+"));
+    QString shown = url;
+    return shown.replace(key, QStringLiteral("/id/…"));
+}
+
+} // namespace
+
+DlnaPlayer::DlnaPlayer(PlayerController& controller, std::shared_ptr<RsDlna> dlna, CastMediaSource& media,
+                       SleepTimer& sleepTimer, AudioSession& session, Hooks hooks, QObject* parent)
+    : PlayerBackend(parent), m_controller(controller), m_dlna(std::move(dlna)), m_media(media),
+      m_sleepTimer(sleepTimer), m_session(session), m_hooks(std::move(hooks)), m_renewTimer(new Timer(this)),
+      m_statePollTimer(new Timer(this)), m_positionTimer(new Timer(this))
+{
+    m_renewTimer->setInterval(kRenewInterval);
+    connect(m_renewTimer, &Timer::timeout, this, [this] { startDetached(renewSubscription(), QStringLiteral("renew")); });
+    m_statePollTimer->setInterval(kStatePollInterval);
+    connect(m_statePollTimer, &Timer::timeout, this,
+            [this] { startDetached(pollRendererState(), QStringLiteral("state poll")); });
+    m_positionTimer->setSingleShot(true);
+    connect(m_positionTimer, &Timer::timeout, this,
+            [this] { startDetached(pollRendererPosition(), QStringLiteral("position poll")); });
+    audioInfoEventsOf(m_controller.events()).listen(this, [this](const std::optional<QueueSong>& song) {
+        followCurrentSong(song);
+    });
+}
+
+DlnaPlayer::~DlnaPlayer()
+{
+    m_media.close();
+}
+
+void DlnaPlayer::startDetached(QCoro::Task<> task, const QString& what)
+{
+    // Nothing started here may end with an exception nobody sees.
+    [](QCoro::Task<> work, QString name) -> QCoro::Task<> {
+        try {
+            co_await std::move(work);
+        } catch (const std::exception& error) {
+            logError(QStringLiteral("[dlna] ") + name + QStringLiteral(" failed: ") + errorOf(error));
+        }
+    }(std::move(task), what);
+}
+
+std::shared_ptr<RsRender> DlnaPlayer::selected() const
+{
+    if (!m_selectedRendererId)
+        return nullptr;
+    return m_renderers.value(*m_selectedRendererId);
+}
+
+bool DlnaPlayer::isPlaying() const
+{
+    return m_rendererState == RsPlaybackState::playing || m_rendererState == RsPlaybackState::transitioning;
+}
+
+bool DlnaPlayer::positionPollScheduled() const
+{
+    return m_positionPolling;
+}
+
+QCoro::Task<> DlnaPlayer::init()
+{
+    co_return;
+}
+
+QCoro::Task<> DlnaPlayer::play(bool)
+{
+    QPointer<DlnaPlayer> self(this);
+    try {
+        co_await playNow();
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("[dlna] play failed: ") + errorOf(error));
+        showErrorToast(msg::playbackFailed.text());
+    }
+}
+
+QCoro::Task<> DlnaPlayer::playNow()
+{
+    QPointer<DlnaPlayer> self(this);
+    const QueueSong* current = m_controller.currentSong();
+    if (!current)
+        co_return;
+    const QueueSong song = *current;
+    m_statePollTimer->stop();
+    cancelPositionPoll();
+
+    std::optional<QString> held = m_currentMediaId;
+    if (const auto render = selected()) {
+        const std::optional<RsMediaInfo> media = co_await render->renderCurrentMedia();
+        if (!self)
+            co_return;
+        if (media && media->id)
+            held = media->id;
+    }
+    if (held != song.rowId || m_rendererState == RsPlaybackState::stopped) {
+        m_currentMediaId = song.rowId;
+        m_completedMediaId.reset();
+        m_knownDuration.reset();
+        const CastMedia cast = co_await m_media.mediaFor(song);
+        if (!self)
+            co_return;
+        logDebug(QStringLiteral("stream Url ") + withoutKey(cast.uri));
+        m_awaitingStart = true;
+        if (const auto render = selected()) {
+            RsMediaInfo media;
+            media.id = song.rowId;
+            media.uri = cast.uri;
+            media.title = song.title;
+            media.artist = song.artist;
+            media.album = song.album;
+            media.cover = cast.cover;
+            co_await render->renderSetMedia(media);
+            if (!self)
+                co_return;
+        }
+    }
+    const double volume = m_muted ? 0.0 : m_hooks.volume();
+    co_await setVolume(volume);
+    if (!self)
+        co_return;
+    if (const auto render = selected()) {
+        co_await render->renderPlay();
+        if (!self)
+            co_return;
+    }
+    m_statePollTimer->start();
+    Timer::singleShot(kStatePollInterval, this, [this] {
+        m_durationState.progress = PlaybackDuration{0};
+        m_durationState.buffered = PlaybackDuration{0};
+    });
+    startDetached(pollRendererState(), QStringLiteral("state poll"));
+    const bool active = co_await m_session.activate();
+    if (self && !active)
+        logWarning(QStringLiteral("获取音频焦点失败"));
+}
+
+QCoro::Task<> DlnaPlayer::pause()
+{
+    m_rendererState = RsPlaybackState::paused;
+    const auto render = selected();
+    if (!render)
+        co_return;
+    try {
+        co_await render->renderPause();
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("暂停播放失败：") + errorOf(error));
+    }
+}
+
+QCoro::Task<> DlnaPlayer::stop()
+{
+    co_await pause();
+}
+
+QCoro::Task<> DlnaPlayer::playOrPause()
+{
+    if (isPlaying())
+        co_await pause();
+    else
+        co_await play();
+}
+
+QCoro::Task<> DlnaPlayer::seek(PlaybackDuration position)
+{
+    QPointer<DlnaPlayer> self(this);
+    if (const auto render = selected()) {
+        co_await render->renderSeek(quint64(std::max<qint64>(0, secondsOf(position))));
+        if (!self)
+            co_return;
+    }
+    Timer::singleShot(1s, this, [this, position] { m_durationState.progress = position; });
+}
+
+QCoro::Task<> DlnaPlayer::setVolume(double volume)
+{
+    if (const auto render = selected())
+        co_await render->renderSetVolume(float(volume));
+}
+
+QCoro::Task<> DlnaPlayer::setMuted(bool muted)
+{
+    m_muted = muted;
+    co_await setVolume(muted ? 0.0 : m_hooks.volume());
+}
+
+QCoro::Task<> DlnaPlayer::fadeOut(bool) { co_return; }
+QCoro::Task<> DlnaPlayer::setReplayGain(bool, bool, double) { co_return; }
+QCoro::Task<> DlnaPlayer::setRate(double) { co_return; }
+QCoro::Task<> DlnaPlayer::setEngineProperty(QString, QString) { co_return; }
+
+QCoro::Task<QList<OutputDevice>> DlnaPlayer::searchDevices()
+{
+    QPointer<DlnaPlayer> self(this);
+    if (m_searching)
+        co_return outputChoices();
+    m_searching = true;
+    try {
+        RendererMap found = co_await m_dlna->dlnaSearch(3);
+        if (!self)
+            co_return {};
+        m_renderers = std::move(found);
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("搜索 DLNA 设备失败，请检查是否赋予权限：") + errorOf(error));
+    }
+    if (!self)
+        co_return {};
+    m_searching = false;
+    co_return outputChoices();
+}
+
+QList<OutputDevice> DlnaPlayer::outputChoices() const
+{
+    QList<OutputDevice> choices;
+    for (auto it = m_renderers.cbegin(); it != m_renderers.cend(); ++it) {
+        const bool connected = m_selectedRendererId == it.key();
+        (void)it.value()->renderInfo();
+        choices.append({PlayerType::dlna, connected ? ConnectingState::connected : ConnectingState::disconnected,
+                        it.key(), it.value()->renderName()});
+    }
+    return choices;
+}
+
+QCoro::Task<bool> DlnaPlayer::activate(OutputDevice choice)
+{
+    m_selectedRendererId.reset();
+    m_currentMediaId.reset();
+    m_rendererState = RsPlaybackState::stopped;
+    logDebug(QStringLiteral("选中设备：") + choice.name + u'(' + choice.id + u')');
+    const auto render = m_renderers.value(choice.id);
+    if (!render)
+        co_return true;
+    m_selectedRendererId = choice.id;
+    disconnect(m_eventSubscription);
+    m_renewTimer->stop();
+    m_media.open(QHostAddress(render->description().avTransport.controlUrl.host()));
+    m_eventSubscription = connect(render.get(), &RsRender::renderEvent, this, [this](const RsRenderEvent& event) {
+        startDetached(onDlnaPlaybackState(event), QStringLiteral("renderer event"));
+    });
+    startDetached(render->renderSubscribe(), QStringLiteral("subscription"));
+    m_renewTimer->start();
+    co_return true;
+}
+
+QCoro::Task<> DlnaPlayer::deactivate()
+{
+    QPointer<DlnaPlayer> self(this);
+    co_await pause();
+    if (!self)
+        co_return;
+    if (const auto render = selected()) {
+        startDetached(render->renderUnsubscribe(), QStringLiteral("unsubscribe"));
+        logDebug(QStringLiteral("已取消订阅 DLNA 事件"));
+    }
+    disconnect(m_eventSubscription);
+    m_renewTimer->stop();
+    m_statePollTimer->stop();
+    m_selectedRendererId.reset();
+    m_media.close();
+}
+
+QCoro::Task<> DlnaPlayer::renewSubscription()
+{
+    const auto render = selected();
+    if (!render)
+        co_return;
+    try {
+        co_await render->renderRenewSubscription();
+        logDebug(QStringLiteral("成功续订 DLNA 事件"));
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("续订 DLNA 失败：") + errorOf(error));
+    }
+}
+
+QCoro::Task<> DlnaPlayer::pollRendererState()
+{
+    QPointer<DlnaPlayer> self(this);
+    const auto render = selected();
+    if (!render)
+        co_return;
+    const RsPlaybackState state = co_await render->renderTransportState();
+    if (!self)
+        co_return;
+    co_await onDlnaPlaybackState(RsRenderEvent{std::nullopt, state});
+}
+
+QCoro::Task<> DlnaPlayer::onDlnaPlaybackState(RsRenderEvent event)
+{
+    QPointer<DlnaPlayer> self(this);
+    const RsPlaybackState reported = event.state;
+    std::optional<QString> id = event.mediaId;
+    RsPlaybackState effective = reported;
+    if (reported == RsPlaybackState::playing || reported == RsPlaybackState::transitioning) {
+        bool itemWithoutId = false;
+        if (!id) {
+            if (const auto render = selected()) {
+                const std::optional<RsMediaInfo> media = co_await render->renderCurrentMedia();
+                if (!self)
+                    co_return;
+                if (media) {
+                    id = media->id;
+                    itemWithoutId = !media->id;
+                }
+            }
+        }
+        if (!m_currentMediaId)
+            effective = RsPlaybackState::stopped;
+        else if (!itemWithoutId && id != m_currentMediaId)
+            effective = RsPlaybackState::stopped;
+    }
+    if (effective != m_rendererState) {
+        logDebug(QStringLiteral("DLNA 播放状态: ") + id.value_or(QStringLiteral("null")) + QStringLiteral(" - ")
+                 + rsPlaybackStateName(effective));
+        m_rendererState = effective;
+    }
+    m_events.publish(PlayerEvent::ofPlaying(isPlaying()));
+
+    const qint64 left = secondsOf(m_durationState.total - m_durationState.progress);
+    const qint64 progress = secondsOf(m_durationState.progress);
+    const qint64 known = m_knownDuration ? secondsOf(*m_knownDuration) : 0;
+    if (reported == RsPlaybackState::stopped && known > 2 && (left <= 3 || progress <= 3)) {
+        if (m_awaitingStart)
+            co_return;
+        const QueueSong* current = m_controller.currentSong();
+        // The pushed event and the polls may all report the same end: it counts once.
+        if (current && !current->isRadioStation() && m_completedMediaId != m_currentMediaId) {
+            m_completedMediaId = m_currentMediaId;
+            const QueueSong song = *current;
+            co_await onSongEnd(song);
+            if (!self)
+                co_return;
+        }
+    }
+    if (reported != RsPlaybackState::stopped)
+        m_awaitingStart = false;
+    if (isPlaying()) {
+        if (!m_positionPolling)
+            startDetached(pollRendererPosition(), QStringLiteral("position poll"));
+    } else {
+        cancelPositionPoll();
+    }
+}
+
+QCoro::Task<> DlnaPlayer::onSongEnd(QueueSong song)
+{
+    QPointer<DlnaPlayer> self(this);
+    m_events.publish(PlayerEvent::ofTrackCompleted(
+        PlayReportEvent{song.serverId, song.itemId, m_durationState.progress, m_durationState.total, true}));
+    if (m_sleepTimer.waitForSongEnd()) {
+        co_await m_sleepTimer.onSleepTimerExpired();
+        if (self)
+            Timer::singleShot(3s, this, [this] { startDetached(pause(), QStringLiteral("pause")); });
+        co_return;
+    }
+    const bool moved = co_await m_controller.skipToNext();
+    if (self && moved) {
+        logDebug(QStringLiteral("[player]自动播放下一首"));
+        startDetached(play(), QStringLiteral("play"));
+    }
+}
+
+void DlnaPlayer::cancelPositionPoll()
+{
+    ++m_pollGeneration;
+    m_positionTimer->stop();
+    m_positionPolling = false;
+}
+
+QCoro::Task<> DlnaPlayer::pollRendererPosition()
+{
+    QPointer<DlnaPlayer> self(this);
+    const auto render = selected();
+    if (!render) {
+        m_positionPolling = false;
+        co_return;
+    }
+    m_positionPolling = true;
+    const quint64 generation = m_pollGeneration;
+    const qint64 started = Clock::instance().monotonic().count();
+    RsPositionInfo info;
+    try {
+        info = co_await render->renderPositionInfo();
+    } catch (const std::exception& error) {
+        // Polling starts again when the renderer next enters the playing state.
+        if (self)
+            m_positionPolling = false;
+        logError(QStringLiteral("[dlna] position poll failed: ") + errorOf(error));
+        co_return;
+    }
+    // Cancelled meanwhile (the renderer left the playing state): no more polls.
+    if (!self || generation != m_pollGeneration)
+        co_return;
+    const quint64 position = info.position;
+    const quint64 length = info.duration;
+    const qint64 progress = secondsOf(m_durationState.progress);
+    const qint64 total = secondsOf(m_durationState.total);
+    if (qint64(position) < progress && (qint64(length) == total || length == 0)) {
+        logAt(LogLevel::Trace, QStringLiteral("丢弃的进度：%1 - %2").arg(position).arg(length));
+        if (length == 0) {
+            m_positionPolling = false;
+            co_await onDlnaPlaybackState(RsRenderEvent{std::nullopt, RsPlaybackState::stopped});
+            co_return;
+        }
+    } else {
+        if (position == length)
+            startDetached(onDlnaPlaybackState(RsRenderEvent{std::nullopt, RsPlaybackState::stopped}),
+                          QStringLiteral("renderer state"));
+        m_durationState = DurationStateEvent{castSeconds(position), castSeconds(position), castSeconds(length)};
+        if (length > 0 && !m_knownDuration)
+            m_knownDuration = castSeconds(length);
+    }
+    const qint64 elapsed = Clock::instance().monotonic().count() - started;
+    const qint64 delay = elapsed >= 1000 ? 0 : 1000 - elapsed;
+    m_events.publish(PlayerEvent::ofPosition(m_durationState));
+    m_positionPolling = true;
+    m_positionTimer->start(std::chrono::milliseconds(delay));
+}
+
+void DlnaPlayer::followCurrentSong(const std::optional<QueueSong>& song)
+{
+    if (song && song->rowId != m_currentMediaId && isPlaying()) {
+        logDebug(QStringLiteral("手动切换歌曲，自动播放"));
+        startDetached(play(), QStringLiteral("play"));
+    }
+}
+
+} // namespace vantelo

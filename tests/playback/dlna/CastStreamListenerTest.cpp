@@ -1,0 +1,154 @@
+#include "EventLoop.h"
+#include "FakeHttpServer.h"
+#include "playback/dlna/CastStreamListener.h"
+#include "playback/player/MediaAddressSource.h"
+
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vantelo {
+namespace {
+
+class FixedAddresses : public MediaAddressSource {
+public:
+    QString address;
+    QCoro::Task<QString> addressFor(QueueSong) override { co_return address; }
+    QCoro::Task<> restartProxy() override { co_return; }
+};
+
+struct Fetched {
+    int status = 0; // 0: refused or cut without an answer
+    QByteArray body;
+};
+
+// One raw HTTP exchange from `from`, as a renderer would make it.
+Fetched fetch(const QUrl& url, const QByteArray& method = "GET", const QByteArray& range = {},
+              const QHostAddress& from = QHostAddress::LocalHost)
+{
+    QTcpSocket socket;
+    socket.bind(from, 0);
+    socket.connectToHost(QHostAddress(url.host()), quint16(url.port()));
+    QByteArray received;
+    bool over = false;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { received += socket.readAll(); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, [&] { over = true; });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, [&] { over = true; });
+    QObject::connect(&socket, &QTcpSocket::connected, [&] {
+        QByteArray request = method + ' ' + url.path().toUtf8() + " HTTP/1.1\r\nHost: x\r\n";
+        if (!range.isEmpty())
+            request += "Range: " + range + "\r\n";
+        socket.write(request + "\r\n");
+    });
+    test::waitUntil([&] { return over; });
+    received += socket.readAll();
+    Fetched result;
+    const qsizetype end = received.indexOf("\r\n\r\n");
+    if (end < 0)
+        return result;
+    result.status = received.mid(9, 3).toInt();
+    result.body = received.mid(end + 4);
+    return result;
+}
+
+class CastStreamListenerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        content.resize(100000);
+        for (int i = 0; i < content.size(); ++i)
+            content[i] = char(i * 7 % 251);
+        QFile file(dir.filePath(QStringLiteral("song.flac")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        addresses.address = QUrl::fromLocalFile(file.fileName()).toString();
+    }
+    QUrl mediaUrl()
+    {
+        QueueSong song;
+        song.rowId = QStringLiteral("r1");
+        return QUrl(test::awaitTask(listener.mediaFor(song)).uri);
+    }
+
+    QTemporaryDir dir;
+    QByteArray content;
+    FixedAddresses addresses;
+    CastStreamListener listener{addresses};
+};
+
+TEST_F(CastStreamListenerTest, NothingIsServedBeforeARendererIsSelected)
+{
+    QueueSong song;
+    EXPECT_THROW(test::awaitTask(listener.mediaFor(song)), std::runtime_error);
+    EXPECT_FALSE(listener.isListening());
+}
+
+TEST_F(CastStreamListenerTest, TheSelectedRendererGetsTheFileWholeOrByRange)
+{
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    const QUrl url = mediaUrl();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^/id/[0-9a-f]{32}$")).match(url.path()).hasMatch());
+    const Fetched whole = fetch(url);
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.body, content);
+    const std::tuple<QByteArray, int, QByteArray> cases[] = {
+        {"bytes=10-19", 206, content.mid(10, 10)},
+        {"bytes=99990-", 206, content.mid(99990)},
+        {"bytes=200000-", 416, {}},
+    };
+    for (const auto& [range, status, body] : cases) {
+        const Fetched part = fetch(url, "GET", range);
+        EXPECT_EQ(part.status, status) << range.constData();
+        EXPECT_EQ(part.body, body) << range.constData();
+    }
+    const Fetched head = fetch(url, "HEAD");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty());
+}
+
+TEST_F(CastStreamListenerTest, OtherPeersUnknownKeysAndOtherMethodsAreRefused)
+{
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    const QUrl url = mediaUrl();
+    EXPECT_EQ(fetch(url, "GET", {}, QHostAddress(QStringLiteral("127.0.0.2"))).status, 0);
+    QUrl unknown = url;
+    unknown.setPath(QStringLiteral("/id/00000000000000000000000000000000"));
+    EXPECT_EQ(fetch(unknown).status, 404);
+    EXPECT_EQ(fetch(url, "POST").status, 405);
+    EXPECT_EQ(fetch(url).status, 200);
+}
+
+TEST_F(CastStreamListenerTest, LeavingTheRendererClosesTheListenerAndForgetsItsKeys)
+{
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    const QUrl url = mediaUrl();
+    listener.close();
+    EXPECT_EQ(fetch(url).status, 0);
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    QUrl samePath = mediaUrl();
+    samePath.setPath(url.path());
+    EXPECT_EQ(fetch(samePath).status, 404);
+}
+
+TEST_F(CastStreamListenerTest, AServerStreamIsRelayedWithoutItsAddressReachingTheRenderer)
+{
+    test::FakeHttpServer server;
+    server.route("GET", QStringLiteral("/rest/stream"), test::FakeReply::bytes(content, "audio/flac"));
+    addresses.address = server.url(QStringLiteral("/rest/stream?u=me&t=s3cr3t-token"));
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    const QUrl url = mediaUrl();
+    EXPECT_FALSE(url.toString().contains(QStringLiteral("s3cr3t")));
+    EXPECT_EQ(url.port() == server.port(), false);
+    const Fetched whole = fetch(url);
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.body, content);
+    const Fetched part = fetch(url, "GET", "bytes=5-9");
+    EXPECT_EQ(part.status, 206);
+    EXPECT_EQ(part.body, content.mid(5, 5));
+    EXPECT_EQ(server.requests().last().header("range"), QByteArray("bytes=5-9"));
+}
+
+} // namespace
+} // namespace vantelo

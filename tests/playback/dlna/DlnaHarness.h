@@ -1,0 +1,136 @@
+#pragma once
+
+#include "EventLoop.h"
+#include "FakeClock.h"
+#include "RunningTask.h"
+#include "fakes/FakeRenderer.h"
+#include "playback/dlna/CastMediaSource.h"
+#include "playback/dlna/DlnaPlayer.h"
+#include "server/dlna/RsRender.h"
+#include "ScriptedPlayerBackend.h"
+#include "tests/playback/player/PlaybackHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace vantelo::test {
+
+using namespace std::chrono_literals;
+
+// Serves each song's bytes from a loopback server under a per-song path.
+class ServedMedia : public CastMediaSource {
+public:
+    ServedMedia() { server.setFallback([this](const RecordedRequest& request) {
+        return FakeReply::bytes(bytes.value(request.path.section(u'/', -1)), "audio/wav");
+    }); }
+    bool open(const QHostAddress& renderer) override
+    {
+        openedFor = renderer;
+        ++opens;
+        return true;
+    }
+    void close() override { ++closes; }
+    QCoro::Task<CastMedia> mediaFor(QueueSong song) override
+    {
+        bytes.insert(song.rowId, QByteArray(4096, char(song.rowId.size())) + song.rowId.toUtf8());
+        co_return CastMedia{server.url(QStringLiteral("/id/") + song.rowId), std::nullopt};
+    }
+    FakeHttpServer server;
+    QHash<QString, QByteArray> bytes;
+    QHostAddress openedFor;
+    int opens = 0;
+    int closes = 0;
+};
+
+class DlnaPlayerTest : public PlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackFixture::SetUp();
+        renderer = std::make_unique<FakeRenderer>(rendererOptions());
+    }
+    virtual FakeRenderer::Options rendererOptions() const { return {}; }
+    void TearDown() override
+    {
+        dlnaPlayer.reset();
+        PlaybackFixture::TearDown();
+    }
+
+    void startWithRenderer(const QList<std::pair<QString, double>>& songs)
+    {
+        startPlayers(songs);
+        choices = search();
+        ASSERT_EQ(choices.size(), 1);
+        awaitTask(controller->switchPlayerBackend(choices.first()));
+        ASSERT_TRUE(waitUntil([&] { return !renderer->subscriptionIds().isEmpty(); }));
+    }
+
+    // Both back ends registered and started, the songs stored; nothing searched.
+    void startPlayers(const QList<std::pair<QString, double>>& songs)
+    {
+        engine = std::make_unique<MpvEngine>(std::vector<std::pair<QString, QString>>{{"ao", "null"}, {"ao-null-untimed", "yes"}});
+        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
+        sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
+        local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
+                                              LocalPlayer::Options{false, false});
+        DlnaSearchOptions options;
+        options.multicast = false;
+        options.unicastTargets.append({QHostAddress::LocalHost, renderer->ssdpPort()});
+        DlnaPlayer::Hooks hooks;
+        hooks.volume = [this] { return volume; };
+        dlnaPlayer = std::make_unique<DlnaPlayer>(*controller, std::make_shared<RsDlna>(options), media, *sleepTimer,
+                                                  session, hooks);
+        dlnaPlayer->events().listen(dlnaPlayer.get(), [this](const PlayerEvent& event) {
+            if (event.type == PlayerEventType::trackCompleted)
+                ++completions;
+        });
+        controller->registerBackend(local.get());
+        controller->registerBackend(dlnaPlayer.get());
+        awaitTask(controller->initPlayers());
+        queueSongs = storeSongs(songs);
+    }
+
+    QList<OutputDevice> search() { return runSearch(dlnaPlayer->searchDevices()); }
+
+    // Runs a search while the fake clock moves through its three seconds.
+    template<typename T>
+    T runSearch(QCoro::Task<T>&& task)
+    {
+        RunningTask<T> running(std::move(task));
+        EXPECT_TRUE(waitUntil([&] { return renderer->descriptionRequests() > 0; }));
+        spin(100);
+        clock->advance(3s);
+        for (int step = 0; step < 20 && !running.done(); ++step) {
+            spin(10);
+            clock->advance(25ms);
+        }
+        EXPECT_TRUE(waitUntil([&] { return running.done(); }));
+        return running.failed() ? T{} : running.result();
+    }
+
+    void playQueue(int index = 0)
+    {
+        awaitTask(controller->playQueue(PlayQueue(queueSongs, index, {}, QStringLiteral("q"), PlayMode::all)));
+    }
+
+    // Seconds of fake time, with real time for the polls on the wire.
+    void tick(int seconds)
+    {
+        for (int i = 0; i < seconds * 4; ++i) {
+            clock->advance(250ms);
+            spin(20);
+        }
+    }
+
+    static void spin(int milliseconds) { waitUntil([] { return false; }, milliseconds); }
+
+    ScopedFakeClock clock;
+    std::unique_ptr<FakeRenderer> renderer;
+    ServedMedia media;
+    std::unique_ptr<DlnaPlayer> dlnaPlayer;
+    QList<QueueSong> queueSongs;
+    QList<OutputDevice> choices;
+    double volume = 0.6;
+    int completions = 0;
+};
+
+} // namespace vantelo::test
