@@ -166,8 +166,8 @@ QCoro::Task<LibraryDownloadRunner::StepEnd> LibraryDownloadRunner::step(Backgrou
     }
     if (QFileInfo::exists(paths->file)) {
         logWarning(QStringLiteral("文件已存在，取消下载: ") + paths->file);
-        co_await guarded(recordDownload(task, paths->file));
-        co_await guarded(finishTask(task, add));
+        const std::optional<DownloadedFile> found = co_await guarded(downloadedFile(task, paths->file));
+        co_await guarded(finishTask(task, add, found));
         co_return StepEnd::next;
     }
     logInfo(QStringLiteral("开始下载任务: ") + paths->file);
@@ -204,17 +204,18 @@ QCoro::Task<LibraryDownloadRunner::StepEnd> LibraryDownloadRunner::step(Backgrou
         co_await guarded(failTask(task));
         co_return StepEnd::next;
     }
-    co_await guarded(recordDownload(task, paths->file));
-    co_await guarded(finishTask(task, add));
+    const std::optional<DownloadedFile> fetched = co_await guarded(downloadedFile(task, paths->file));
+    co_await guarded(finishTask(task, add, fetched));
     co_return StepEnd::next;
 }
 
-QCoro::Task<> LibraryDownloadRunner::recordDownload(const DownloadTask& task, const QString& path)
+QCoro::Task<std::optional<DownloadedFile>> LibraryDownloadRunner::downloadedFile(const DownloadTask& task,
+                                                                                 const QString& path)
 {
     SongQueries songs(database());
     const std::optional<SongEntity> song = co_await guarded(songs.querySongByKey(task.id));
     if (!song)
-        co_return; // the row goes in finishTask, or every step would find it again
+        co_return std::nullopt; // the row goes in finishTask, or every step would find it again
     MusicServerApi* client = serverApiById(m_services.servers, song->serverId);
     std::optional<QString> lyrics;
     const bool hasLyrics = !song->lyric.value_or(QString()).isEmpty()
@@ -253,17 +254,18 @@ QCoro::Task<> LibraryDownloadRunner::recordDownload(const DownloadTask& task, co
             logError(QStringLiteral("下载封面失败: ") + QString::fromUtf8(error.what()));
         }
     }
-    co_await guarded(DownloadTaskTable(database()).recordDownloadedFile(task.id, path, lyrics));
-    PlayerController* player = m_services.player ? m_services.player() : nullptr;
-    if (player && player->currentSong() && player->currentSong()->rowId == task.id)
-        co_await guarded(player->queryQueueSongFromDb());
+    DownloadedFile recorded{path, lyrics};
+    co_return recorded;
 }
 
-QCoro::Task<> LibraryDownloadRunner::finishTask(DownloadTask task, const BackgroundTaskSink& add)
+QCoro::Task<> LibraryDownloadRunner::finishTask(DownloadTask task, const BackgroundTaskSink& add,
+                                                std::optional<DownloadedFile> file)
 {
     DownloadTaskTable table(database());
-    co_await guarded(table.deleteDownloadTask(task.id));
-    const qint64 count = co_await guarded(table.countDownloadTasks());
+    const qint64 count = co_await guarded(table.finishDownloadTask(task.id, file));
+    PlayerController* player = m_services.player ? m_services.player() : nullptr;
+    if (file && player && player->currentSong() && player->currentSong()->rowId == task.id)
+        co_await guarded(player->queryQueueSongFromDb());
     if (count > 0) {
         add(AddBackgroundTaskEvent{
             BackgroundTask{BackgroundTaskType::downloadAudio, true, running, count, std::nullopt, kDownloadRoute}});

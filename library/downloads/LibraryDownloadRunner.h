@@ -5,6 +5,7 @@
 #include "model/records/Song.h"
 #include "store/download/AudioDownloadRunner.h"
 #include "store/download/DownloadNaming.h"
+#include "store/download/DownloadTaskTable.h"
 
 #include <functional>
 #include <optional>
@@ -69,8 +70,11 @@ public:
 private:
     enum class StepEnd { next, stop };
     QCoro::Task<StepEnd> step(BackgroundTaskSink add);
-    QCoro::Task<> recordDownload(const DownloadTask& task, const QString& path);
-    QCoro::Task<> finishTask(DownloadTask task, const BackgroundTaskSink& add);
+    // The song's file with the lyrics fetched for it, after its cover was
+    // fetched; none when the song is gone.
+    QCoro::Task<std::optional<DownloadedFile>> downloadedFile(const DownloadTask& task, const QString& path);
+    // Records the file when given, deletes the task's row and reports what is left.
+    QCoro::Task<> finishTask(DownloadTask task, const BackgroundTaskSink& add, std::optional<DownloadedFile> file);
     QCoro::Task<> failTask(DownloadTask task);
     void publishDownloadProgress(DownloadTask& task, qint64 received, qint64 total);
     template<typename T>

@@ -24,6 +24,19 @@ int setStatus(QSqlDatabase& db, DownloadStatus status, const std::optional<QStri
         .rowsAffected();
 }
 
+void writeDownloadedFile(QSqlDatabase& db, const QString& rowKey, const DownloadedFile& file)
+{
+    SqlStatement(db, QStringLiteral("INSERT INTO local_song (_id, cached_file_path, saved_lyrics) VALUES (?, ?, ?) "
+                                    "ON CONFLICT(_id) DO UPDATE SET cached_file_path = excluded.cached_file_path, "
+                                    "saved_lyrics = coalesce(excluded.saved_lyrics, local_song.saved_lyrics)"))
+        .exec({rowKey, file.path, file.savedLyrics ? QVariant(*file.savedLyrics) : QVariant()});
+}
+
+qint64 countTasks(QSqlDatabase& db)
+{
+    return SqlStatement(db, QStringLiteral("SELECT COUNT(*) FROM download_task")).exec().singleInt();
+}
+
 } // namespace
 
 QCoro::Task<int> DownloadTaskTable::addDownloadTasks(const QList<DownloadTask>& tasks)
@@ -54,8 +67,7 @@ QCoro::Task<std::optional<DownloadTask>> DownloadTaskTable::queryNextDownloadTas
 
 QCoro::Task<qint64> DownloadTaskTable::countDownloadTasks()
 {
-    return database().run(
-        [](QSqlDatabase& db) { return SqlStatement(db, QStringLiteral("SELECT COUNT(*) FROM download_task")).exec().singleInt(); });
+    return database().run([](QSqlDatabase& db) { return countTasks(db); });
 }
 
 QCoro::Task<bool> DownloadTaskTable::updateDownloadTask(const DownloadTask& task)
@@ -76,11 +88,20 @@ QCoro::Task<bool> DownloadTaskTable::deleteDownloadTask(const QString& id)
 QCoro::Task<> DownloadTaskTable::recordDownloadedFile(const QString& rowKey, const QString& path,
                                                      const std::optional<QString>& savedLyrics)
 {
-    return database().run([rowKey, path, savedLyrics](QSqlDatabase& db) {
-        SqlStatement(db, QStringLiteral("INSERT INTO local_song (_id, cached_file_path, saved_lyrics) VALUES (?, ?, ?) "
-                                        "ON CONFLICT(_id) DO UPDATE SET cached_file_path = excluded.cached_file_path, "
-                                        "saved_lyrics = coalesce(excluded.saved_lyrics, local_song.saved_lyrics)"))
-            .exec({rowKey, path, savedLyrics ? QVariant(*savedLyrics) : QVariant()});
+    return database().run(
+        [rowKey, file = DownloadedFile{path, savedLyrics}](QSqlDatabase& db) { writeDownloadedFile(db, rowKey, file); });
+}
+
+QCoro::Task<qint64> DownloadTaskTable::finishDownloadTask(const QString& id, const std::optional<DownloadedFile>& file)
+{
+    return database().run([id, file](QSqlDatabase& db) {
+        SqlTransaction transaction(db);
+        if (file)
+            writeDownloadedFile(db, id, *file);
+        SqlStatement(db, QStringLiteral("DELETE FROM download_task WHERE _id = ?")).exec({id});
+        const qint64 left = countTasks(db);
+        transaction.commit();
+        return left;
     });
 }
 

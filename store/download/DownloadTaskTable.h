@@ -8,6 +8,12 @@
 
 namespace vantelo {
 
+// A downloaded song's file and the lyrics fetched for it, if any.
+struct DownloadedFile {
+    QString path;
+    std::optional<QString> savedLyrics;
+};
+
 // The download queue's rows (table download_task).
 class DownloadTaskTable : public LibraryQueries {
 public:
@@ -34,6 +40,11 @@ public:
     // progress, queue order) keep their values.
     QCoro::Task<> recordDownloadedFile(const QString& rowKey, const QString& path,
                                        const std::optional<QString>& savedLyrics);
+    // Ends a task in one job: records the file when given (as
+    // recordDownloadedFile does), deletes the task's row and returns how many
+    // tasks are left. The worker ends every song this way, so one round trip
+    // to the database thread does what took three.
+    QCoro::Task<qint64> finishDownloadTask(const QString& id, const std::optional<DownloadedFile>& file);
     QCoro::Task<int> deleteDownloadTasksOfServer(const QString& serverId, const std::optional<QString>& sectionId);
 };
 
