@@ -84,7 +84,16 @@ PlayReportService::PlayReportService(PlayerController& controller, const PlayerE
 
     // Not waited for: a large cache folder must not hold up the player start.
     QMetaObject::invokeMethod(
-        this, [] { deleteLeftoverTempFiles(CachePaths::songCacheDir()); }, Qt::QueuedConnection);
+        this,
+        [] {
+            // No exception may leave a queued call: a clean-up that cannot run is only logged.
+            try {
+                deleteLeftoverTempFiles(CachePaths::songCacheDir());
+            } catch (...) {
+                logWarning(QStringLiteral("清理临时文件失败：") + errorText(std::current_exception()));
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 PlayReportService::~PlayReportService()
