@@ -1,5 +1,6 @@
 #include "library/covers/CoverImageLoading.h"
 
+#include "core/settings/CustomApiConfig.h"
 #include "server/covers/CoverFileCache.h"
 #include "server/http/NativeHttpClientHolder.h"
 
@@ -13,6 +14,17 @@ namespace {
 
 class CoverImageLoadingTest : public test::LibraryOpsFixture {
 protected:
+    // Cover resolution asks the custom interface's settings first.
+    void SetUp() override
+    {
+        LibraryOpsFixture::SetUp();
+        customApiConfigHolder().set(CustomApiConfig{});
+    }
+    void TearDown() override
+    {
+        customApiConfigHolder().clear();
+        LibraryOpsFixture::TearDown();
+    }
     static CoverRequest albumCover(const QString& id)
     {
         CoverRequest request;
