@@ -72,14 +72,15 @@ TEST_F(PlaybackFixture, SavedPositionZeroIsNeverSoughtAndAMismatchedQueueIsNotRe
 TEST_F(PlaybackFixture, ExitSavesTheQueueOrderInHandOverOrderAndThePositionAtOnce)
 {
     start();
-    const QList<QueueSong> songs = storeSongs({{"x", 1}, {"y", 1}, {"z", 1}});
+    // Songs long enough that none ends before the save, however slow the machine.
+    const QList<QueueSong> songs = storeSongs({{"x-long", 60}, {"y-long", 60}, {"z-long", 60}});
     awaitTask(controller->playQueue(PlayQueue(songs, 1, {}, QStringLiteral("q"), PlayMode::all)));
     awaitTask(controller->saveOnExit());
     const QList<SongEntity> queued = awaitTask(SongQueries(database).queryQueuedSongs());
     ASSERT_EQ(queued.size(), 3);
-    EXPECT_EQ(queued[0].id, QStringLiteral("y")) << "the chosen song was rotated to the front";
-    EXPECT_EQ(queued[1].id, QStringLiteral("z"));
-    EXPECT_EQ(queued[2].id, QStringLiteral("x"));
+    EXPECT_EQ(queued[0].id, QStringLiteral("y-long")) << "the chosen song was rotated to the front";
+    EXPECT_EQ(queued[1].id, QStringLiteral("z-long"));
+    EXPECT_EQ(queued[2].id, QStringLiteral("x-long"));
     const std::optional<Json> stored = readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey));
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["currentIndex"], 0);
