@@ -20,6 +20,13 @@ Item {
 
     Behavior on shown { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
+    // Esc closes the top panel, as a tap on the barrier does.
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        enabled: layer.controller.visible
+        onActivated: layer.controller.closeTopRoute()
+    }
+
     Rectangle {
         objectName: "panelBarrier"
         anchors.fill: parent

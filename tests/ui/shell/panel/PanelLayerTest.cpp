@@ -82,6 +82,13 @@ TEST_F(PanelLayerTest, ConfirmHandsTheCheckboxStateAndTheBarrierClosesWithNothin
     QTest::mouseClick(&screen.window(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     EXPECT_TRUE(second->done);
     EXPECT_FALSE(second->value.isValid());
+    clock->advance(200ms);
+
+    // Esc dismisses as the barrier does, for keyboard users.
+    std::unique_ptr<Watched> third(watch(screen.pageShell().panels()->showAppDialog(confirm, true, true)));
+    QTest::keyClick(&screen.window(), Qt::Key_Escape);
+    EXPECT_TRUE(third->done);
+    EXPECT_FALSE(third->value.isValid());
 }
 
 TEST_F(PanelLayerTest, ChoiceListReportsTheTappedRowAndIgnoresDisabledOnes)
