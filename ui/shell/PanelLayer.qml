@@ -32,6 +32,9 @@ Item {
         anchors.fill: parent
         color: layer.controller.visible ? "#61000000" : "#00000000"
         Behavior on color { ColorAnimation { duration: 200 } }
+        Accessible.role: Accessible.Button
+        Accessible.name: L10n.texts.close
+        Accessible.onPressAction: layer.controller.closeTopRoute()
         MouseArea {
             anchors.fill: parent
             onClicked: layer.controller.closeTopRoute()

@@ -5,6 +5,7 @@
 #include "FakeClock.h"
 #include "QmlScreen.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -89,6 +90,18 @@ TEST_F(PanelLayerTest, ConfirmHandsTheCheckboxStateAndTheBarrierClosesWithNothin
     QTest::keyClick(&screen.window(), Qt::Key_Escape);
     EXPECT_TRUE(third->done);
     EXPECT_FALSE(third->value.isValid());
+    clock->advance(200ms);
+
+    // A screen reader finds the barrier as a named button that dismisses.
+    std::unique_ptr<Watched> fourth(watch(screen.pageShell().panels()->showAppDialog(confirm, true, true)));
+    QAccessibleInterface* barrier = QAccessible::queryAccessibleInterface(screen.item(QStringLiteral("panelBarrier")));
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_EQ(barrier->role(), QAccessible::Button);
+    EXPECT_EQ(barrier->text(QAccessible::Name), "Close");
+    ASSERT_NE(barrier->actionInterface(), nullptr);
+    barrier->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(fourth->done);
+    EXPECT_FALSE(fourth->value.isValid());
 }
 
 TEST_F(PanelLayerTest, ChoiceListReportsTheTappedRowAndIgnoresDisabledOnes)
