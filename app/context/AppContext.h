@@ -82,6 +82,7 @@ public:
     PlaybackSystem& createPlayback();
     // These throw before createPlayback (a start-up that stopped early).
     PlaybackSystem& playback() const;
+    bool hasPlayback() const { return m_playback != nullptr; }
     VolumeBloc& volume() const;
     MediaSessionHandler& mediaSession() const;
 

@@ -16,13 +16,16 @@ struct CustomContentSettings {
     std::optional<QString> listEndingTips;
     // Category codes passed as "c=" to the quote service shown at list ends.
     std::optional<QStringList> hitokotoForList;
+    // The quote service; absent: the public one.
+    std::optional<QString> quoteServiceUrl;
 
     static const auto& fields()
     {
         static const auto table = settingsFields(
             field("lyricEndingTips", &CustomContentSettings::lyricEndingTips),
             field("listEndingTips", &CustomContentSettings::listEndingTips),
-            field("hitokotoForList", &CustomContentSettings::hitokotoForList));
+            field("hitokotoForList", &CustomContentSettings::hitokotoForList),
+            field("quoteServiceUrl", &CustomContentSettings::quoteServiceUrl));
         return table;
     }
 

@@ -59,6 +59,14 @@ void command(mpv_handle* handle, std::initializer_list<QByteArray> words)
 
 } // namespace
 
+AudioDevice currentAudioDevice(const QList<AudioDevice>& devices, const QString& name)
+{
+    for (const AudioDevice& device : devices)
+        if (device.name == name)
+            return device;
+    return AudioDevice{name, {}};
+}
+
 MpvEngine::MpvEngine(const std::vector<std::pair<QString, QString>>& options, QObject* parent) : QObject(parent)
 {
     // mpv refuses to start under locales whose decimal point is not ".".

@@ -22,6 +22,10 @@ struct AudioDevice {
     bool operator==(const AudioDevice&) const = default;
 };
 
+// The listed record of the device named `name`; the bare name when the list
+// does not hold it (yet).
+AudioDevice currentAudioDevice(const QList<AudioDevice>& devices, const QString& name);
+
 // The media engine: one libmpv handle driven from the main loop. Commands and
 // property writes are asynchronous; the state read here comes from observed
 // properties and events, which a wakeup callback drains on the main loop, so

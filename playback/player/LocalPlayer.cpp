@@ -1,6 +1,7 @@
 #include "playback/player/LocalPlayer.h"
 
 #include "core/bloc/TextForm.h"
+#include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/TransformSettings.h"
@@ -83,11 +84,13 @@ QCoro::Task<> LocalPlayer::init()
         for (const AudioDevice& d : devices)
             names << d.name;
         logDebug(QStringLiteral("可用音频设备：") + names.join(QStringLiteral(", ")));
+        m_controller.bus().publishEvent(devices);
         if (auto* desktop = qobject_cast<DesktopAudioSession*>(&m_session))
             desktop->onDevicesChanged(devices);
     });
     connect(&m_engine, &MpvEngine::audioDeviceChanged, this, [this](const QString& device) {
         logDebug(QStringLiteral("当前音频设备：") + device);
+        m_controller.bus().publishEvent(currentAudioDevice(m_engine.audioDevices(), device));
         if (auto* desktop = qobject_cast<DesktopAudioSession*>(&m_session))
             desktop->onDeviceChanged(device);
     });

@@ -80,6 +80,8 @@ public:
     PlayerType currentPlayerType() const { return m_currentType; }
     // The controller's own stream: audioInfo, queue and skipNext.
     PlayerEventStream& events() { return m_events; }
+    // The application's bus, for what back ends announce to screens.
+    AppEventBus& bus() { return m_bus; }
     bool loopModeEnabled() const;
     // The song's long-audio progress, kept before the song is left.
     QCoro::Task<> keepLongAudioProgress();

@@ -32,7 +32,7 @@ QCoro::Task<std::optional<QString>> fetchListEndQuote(NativeHttpClientHolder& ht
     co_return std::nullopt;
 }
 
-void ListEndQuoteState::setQuote(std::optional<QString> quote)
+void QuoteNotifier::setQuote(std::optional<QString> quote)
 {
     if (quote == m_quote)
         return;
@@ -40,9 +40,10 @@ void ListEndQuoteState::setQuote(std::optional<QString> quote)
     emit quoteChanged();
 }
 
-QCoro::Task<> loadListEndQuote(NativeHttpClientHolder& http, QPointer<ListEndQuoteState> page, QUrl base)
+QCoro::Task<> loadListEndQuote(NativeHttpClientHolder& http, QPointer<QuoteNotifier> page)
 {
     const std::optional<QStringList> categories = customContentSettings().hitokotoForList;
+    QUrl base(customContentSettings().quoteServiceUrl.value_or(QString::fromLatin1(kListEndQuoteBase)));
     if (!categories) {
         if (page)
             page->setQuote(std::nullopt);

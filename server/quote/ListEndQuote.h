@@ -21,8 +21,9 @@ inline constexpr const char* kListEndQuoteBase = "https://v1.hitokoto.cn/";
 QCoro::Task<std::optional<QString>> fetchListEndQuote(NativeHttpClientHolder& http, QStringList categories,
                                                       QUrl base = QUrl(QString::fromLatin1(kListEndQuoteBase)));
 
-// The quote a list page shows at its end.
-class ListEndQuoteState : public QObject {
+// The quote lists show at their end, fetched once per page shell.
+// QML: `pageShell.quote`.
+class QuoteNotifier : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString quote READ quote NOTIFY quoteChanged)
     Q_PROPERTY(bool hasQuote READ hasQuote NOTIFY quoteChanged)
@@ -41,8 +42,8 @@ private:
 
 // Fetches a quote of the categories in the custom content settings
 // ("hitokotoForList") into `page`; without categories the page has none and
-// nothing is sent. A page closed meanwhile is left alone.
-QCoro::Task<> loadListEndQuote(NativeHttpClientHolder& http, QPointer<ListEndQuoteState> page,
-                               QUrl base = QUrl(QString::fromLatin1(kListEndQuoteBase)));
+// nothing is sent. A page closed meanwhile is left alone. The service is the
+// settings' "quoteServiceUrl" when set, else the public one.
+QCoro::Task<> loadListEndQuote(NativeHttpClientHolder& http, QPointer<QuoteNotifier> page);
 
 } // namespace vantelo

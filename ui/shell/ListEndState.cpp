@@ -46,13 +46,13 @@ double ListEndState::bottomBarInset() const
     return DialogMetrics::bottomBarInset(0, offset);
 }
 
-void ListEndState::setQuoteSource(ListEndQuoteState* quotes)
+void ListEndState::setQuoteSource(QuoteNotifier* quotes)
 {
     if (m_quotes)
         disconnect(m_quotes, nullptr, this, nullptr);
     m_quotes = quotes;
     if (quotes)
-        connect(quotes, &ListEndQuoteState::quoteChanged, this, &ListEndState::changed);
+        connect(quotes, &QuoteNotifier::quoteChanged, this, &ListEndState::changed);
     emit changed();
 }
 

@@ -6,7 +6,7 @@
 
 namespace vantelo {
 
-class ListEndQuoteState;
+class QuoteNotifier;
 
 // What the ends of lists show: the text under the last row (the quote when
 // there is one, else the user's "listEndingTips", else "No more data") and
@@ -22,7 +22,7 @@ public:
     QString endText() const;
     double bottomBarInset() const;
     // The fetched quote the end text prefers (none: no quote).
-    void setQuoteSource(ListEndQuoteState* quotes);
+    void setQuoteSource(QuoteNotifier* quotes);
 
     static QString endTextFor(const std::optional<QString>& quote, const std::optional<QString>& listEndingTips);
 
@@ -31,7 +31,7 @@ signals:
 
 private:
     ListEndState() = default;
-    QPointer<ListEndQuoteState> m_quotes;
+    QPointer<QuoteNotifier> m_quotes;
 };
 
 } // namespace vantelo

@@ -1,10 +1,21 @@
 #include "ui/shell/PageShell.h"
 
+#include "playback/player/PlaybackSystem.h"
+#include "playback/player/PlayerBackend.h"
+#include "playback/player/PlayerController.h"
+
 namespace vantelo {
 
 PageShell::PageShell(AppRouter& router, QObject* parent)
     : QObject(parent), m_sidebar(router, m_currentRoute, m_library)
 {
+}
+
+void PageShell::attachPlayback(PlaybackSystem& playback, AppEventBus& bus)
+{
+    m_nowPlaying.attach(playback.playerEvents(), playback.controller().currentSong(), bus);
+    const PlayerBackend* backend = playback.controller().playerForType();
+    m_playing.attach(playback.playerEvents(), backend && backend->isPlaying());
 }
 
 } // namespace vantelo

@@ -2,11 +2,15 @@
 
 #include "app/context/AppContext.h"
 #include "app/startup/StateHolderRegistry.h"
+#include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
+#include "core/platform/SystemColorScheme.h"
+#include "core/settings/CustomContentSettings.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/PageShell.h"
 #include "ui/shell/QmlTypes.h"
 #include "ui/shell/AppStartupShell.h"
+#include "ui/shell/ListEndState.h"
 #include "ui/shell/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
 
@@ -30,8 +34,19 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     // Start-up loads the settings first; a view loaded without them keeps the default theme.
     if (themeSettingsHolder().isLoaded())
         Theme::instance().applySettings(themeSettings());
+    // The desktop's light or dark choice, for the "follow the system" theme.
+    m_systemColorScheme = std::make_unique<SystemColorScheme>(QDBusConnection::sessionBus());
+    QObject::connect(m_systemColorScheme.get(), &SystemColorScheme::prefersDarkChanged, &Theme::instance(),
+                     &Theme::setSystemPrefersDark);
+    m_systemColorScheme->start();
     m_router = std::make_unique<AppRouter>();
     m_pageShell = std::make_unique<PageShell>(*m_router);
+    if (context.hasPlayback())
+        m_pageShell->attachPlayback(context.playback(), appEventBus());
+    // Lists end with a quote when the user chose quote categories.
+    ListEndState::instance().setQuoteSource(m_pageShell->quote());
+    if (customContentSettingsHolder().isLoaded())
+        loadListEndQuote(context.outsideHttp(), m_pageShell->quote());
     // Playback's stop steps join here once the playback wiring reaches the shell.
     m_pageShell->exit()->setSteps(ExitSteps{{}, {}, {}, [] { QCoreApplication::quit(); }});
     m_engine = std::make_unique<QQmlApplicationEngine>();

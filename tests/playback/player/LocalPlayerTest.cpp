@@ -138,6 +138,20 @@ TEST_F(PlaybackFixture, HalfVolumeGivesAnEighthOfTheAmplitude)
     EXPECT_NEAR(ratio, 0.125, 0.01);
 }
 
+TEST_F(PlaybackFixture, TheEnginesDevicesAndTheDeviceInUseReachTheBus)
+{
+    QObject context;
+    std::optional<QList<AudioDevice>> devices;
+    std::optional<AudioDevice> current;
+    appEventBus().eventsOfType<QList<AudioDevice>>().listen(&context, [&](const QList<AudioDevice>& d) { devices = d; });
+    appEventBus().eventsOfType<AudioDevice>().listen(&context, [&](const AudioDevice& d) { current = d; });
+    start();
+    ASSERT_TRUE(waitUntil([&] { return devices && current; }));
+    EXPECT_EQ(current->name, QStringLiteral("auto"));
+    // The device in use carries its description from the list.
+    EXPECT_TRUE(devices->contains(*current)) << current->description.toStdString();
+}
+
 TEST(AudioSessionTest, TheDeviceInUseLeavingTheListMakesTheOutputNoisy)
 {
     DesktopAudioSession session;

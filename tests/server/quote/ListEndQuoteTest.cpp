@@ -16,12 +16,14 @@ class ListEndQuoteTest : public ::testing::Test {
 protected:
     ListEndQuoteTest()
     {
-        customContentSettingsHolder().set(CustomContentSettings{});
+        CustomContentSettings settings;
+        settings.quoteServiceUrl = server.url(QStringLiteral("/"));
+        customContentSettingsHolder().set(settings);
         server.route("GET", QStringLiteral("/"), test::FakeReply::json(R"({"id": 1, "hitokoto": "山高水长"})"));
     }
     ~ListEndQuoteTest() override { customContentSettingsHolder().clear(); }
 
-    void load() { test::awaitTask(loadListEndQuote(http, &page, QUrl(server.url(QStringLiteral("/"))))); }
+    void load() { test::awaitTask(loadListEndQuote(http, &page)); }
     QList<std::pair<QString, QString>> sentQuery() const
     {
         return server.requests().constLast().query.queryItems(QUrl::FullyDecoded);
@@ -29,7 +31,7 @@ protected:
 
     test::FakeHttpServer server;
     NativeHttpClientHolder http;
-    ListEndQuoteState page;
+    QuoteNotifier page;
 };
 
 using Query = QList<std::pair<QString, QString>>;

@@ -17,7 +17,7 @@ TEST(ListEndState, QuoteBeforeTheUsersTipBeforeTheDefault)
     Localization::instance().setLanguageSource([] { return AppLanguage::system; });
     Localization::instance().refresh();
 
-    ListEndQuoteState quotes;
+    QuoteNotifier quotes;
     ListEndState::instance().setQuoteSource(&quotes);
     quotes.setQuote(QStringLiteral("一言"));
     EXPECT_EQ(ListEndState::instance().endText(), "一言");
