@@ -10,6 +10,7 @@
 #include "core/shell/WindowModeBloc.h"
 #include "core/bus/AppEventBus.h"
 #include "core/text/Localization.h"
+#include "library/downloads/DownloadScreenServices.h"
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "library/home/HomeDataBloc.h"
 #include "library/status/LibraryBloc.h"
@@ -71,6 +72,12 @@ void registerServices(AppContext& context)
     // Made with the player at start-up; the context keeps it.
     registry.provideShared<VolumeBloc>([&context] { return &context.volume(); });
     // 13 UserTipsBloc
+    registry.provide<DownloadScreenServices>([&context](StateHolderRegistry& holders) {
+        BackgroundTaskBloc& backgroundTasks = holders.get<BackgroundTaskBloc>();
+        return std::make_unique<DownloadScreenServices>(
+            context.database(), context.servers(), appEventBus(), context.downloads(),
+            [&backgroundTasks](BackgroundTaskEvent event) { backgroundTasks.add(std::move(event)); });
+    });
 }
 
 } // namespace vantelo

@@ -12,6 +12,7 @@
 #include <QMimeDatabase>
 #include <QSaveFile>
 #include <algorithm>
+#include <filesystem>
 
 namespace vantelo {
 
@@ -27,11 +28,54 @@ QString suffixFor(const QByteArray& contentType)
     return QMimeDatabase().mimeTypeForName(type).preferredSuffix();
 }
 
+// A reader sees the old file or the whole new one, never a part: the bytes go
+// to a temporary file renamed over the target. No flush to disk: a cover lost
+// to a power cut is fetched again.
+void writeWithoutFlush(const QString& path, const QByteArray& body)
+{
+    const QString temporary = path + QStringLiteral(".tmp");
+    QFile file(temporary);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(body) == body.size()
+                         && file.flush();
+    file.close();
+    std::error_code renameError;
+    if (written)
+        std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(path).toStdString(),
+                                renameError);
+    if (!written || renameError) {
+        QFile::remove(temporary);
+        throw std::runtime_error(("Cannot write " + path).toStdString());
+    }
+}
+
 } // namespace
 
 CoverFileCache::CoverFileCache(QString folder, NativeHttpClientHolder& http, QObject* parent)
     : QObject(parent), m_folder(std::move(folder)), m_http(http)
 {
+    m_indexWrite.setSingleShot(true);
+    m_indexWrite.setInterval(kIndexWriteDelay);
+    connect(&m_indexWrite, &Timer::timeout, this, &CoverFileCache::flush);
+}
+
+CoverFileCache::~CoverFileCache() { flush(); }
+
+void CoverFileCache::indexChanged()
+{
+    m_indexDirty = true;
+    // Not restarted by later changes: a steady stream of covers still gets
+    // its index written every kIndexWriteDelay.
+    if (!m_indexWrite.isActive())
+        m_indexWrite.start();
+}
+
+void CoverFileCache::flush()
+{
+    m_indexWrite.stop();
+    if (!m_indexDirty)
+        return;
+    m_indexDirty = false;
+    save();
 }
 
 QString CoverFileCache::indexPath() const { return QDir(m_folder).filePath(QStringLiteral("cover_index.json")); }
@@ -85,7 +129,7 @@ std::optional<QString> CoverFileCache::freshFile(const QString& key)
     if (age > std::chrono::milliseconds(kFreshFor).count() || !QFile::exists(pathOf(*found)))
         return std::nullopt;
     found->usedAt = now;
-    save();
+    indexChanged();
     return pathOf(*found);
 }
 
@@ -112,12 +156,10 @@ QString CoverFileCache::store(const QString& key, const QByteArray& body, const 
     entry.fileName = safeFileName(key.section(u'_', 0, 0)) + u'_' + digest + (suffix.isEmpty() ? QString() : u'.' + suffix);
     entry.storedAt = entry.usedAt = nowMs();
     QDir().mkpath(m_folder);
-    QSaveFile file(pathOf(entry));
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
-        throw std::runtime_error(("Cannot write " + pathOf(entry)).toStdString());
+    writeWithoutFlush(pathOf(entry), body);
     m_entries.insert(digest, entry);
     evictOverflow();
-    save();
+    indexChanged();
     return pathOf(entry);
 }
 
@@ -129,7 +171,7 @@ void CoverFileCache::removeFile(const QString& key)
         return;
     QFile::remove(pathOf(*found));
     m_entries.erase(found);
-    save();
+    indexChanged();
 }
 
 void CoverFileCache::clear()
@@ -138,7 +180,7 @@ void CoverFileCache::clear()
     for (const Entry& entry : std::as_const(m_entries))
         QFile::remove(pathOf(entry));
     m_entries.clear();
-    save();
+    indexChanged();
 }
 
 void CoverFileCache::evictOverflow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/time/Timer.h"
 #include "server/http/HttpHeaders.h"
 
 #include <QCoroTask>
@@ -19,6 +20,11 @@ namespace vantelo {
 // extension, the usual suffix of the reply's content type (".jpg", ".json"
 // …). The index of entries lives beside the files; a file cleaned away
 // behind the cache's back is fetched again.
+//
+// Cover files can always be fetched again, so they are written without a
+// flush to disk; the index is written whole (temporary file, then rename),
+// at most once per kIndexWriteDelay and when the cache goes away, so a burst
+// of covers costs one index write rather than one each.
 class NativeHttpClientHolder;
 
 class CoverFileCache : public QObject {
@@ -26,9 +32,12 @@ class CoverFileCache : public QObject {
 public:
     static constexpr int kMaxEntries = 100;
     static constexpr std::chrono::days kFreshFor{30};
+    static constexpr std::chrono::seconds kIndexWriteDelay{2};
 
     // Fetches go through the outside-services client.
     CoverFileCache(QString folder, NativeHttpClientHolder& http, QObject* parent = nullptr);
+    // Writes a pending index change.
+    ~CoverFileCache() override;
 
     const QString& folder() const { return m_folder; }
     // The stored file of a key while it is fresh and on disk.
@@ -41,6 +50,8 @@ public:
     // Forgets every entry and deletes its file.
     void clear();
     int entryCount() const { return int(m_entries.size()); }
+    // Writes a pending index change now.
+    void flush();
 
 private:
     struct Entry {
@@ -53,12 +64,16 @@ private:
     void evictOverflow();
     void load();
     void save() const;
+    // Marks the index changed; the write follows within kIndexWriteDelay.
+    void indexChanged();
     QString indexPath() const;
     QString pathOf(const Entry& entry) const;
 
     QString m_folder;
     NativeHttpClientHolder& m_http;
     bool m_loaded = false;
+    bool m_indexDirty = false;
+    Timer m_indexWrite;
     QHash<QString, Entry> m_entries; // by the key's digest, so no key text is stored
 };
 

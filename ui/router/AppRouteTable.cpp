@@ -77,7 +77,7 @@ std::vector<RouteDefinition> buildTable()
 {
     std::vector<RouteDefinition> table{
         child("/", "/", kHome),
-        child("downloads", "downloads", kDownloads),
+        child("downloads", "downloads", kDownloads, "ui/downloads/DownloadManagerPage.qml"),
         child("search", "search", kSearch),
         child("searchKeyword", "search/:keyword", kSearch),
         child("searchLyrics", "lyrics/search", kLyricsSearch),

@@ -8,6 +8,8 @@ import Vantelo
 Page {
     id: frame
     property bool showBack: true
+    // The page's own actions, at the end of the title bar.
+    property alias actions: actionRow.data
     signal backRequested()
 
     background: Rectangle { color: Theme.colors.surface }
@@ -41,6 +43,10 @@ Page {
                 font.pixelSize: Theme.fontTitle
                 color: Theme.colors.onSurface
                 Accessible.name: text
+            }
+            Row {
+                id: actionRow
+                spacing: Theme.spacingSmall
             }
         }
     }

@@ -3,6 +3,8 @@
 #include "core/shell/SharedUiState.h"
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
+#include "ui/downloads/DownloadManagerModel.h"
+#include "ui/downloads/DownloadSettingsModel.h"
 #include "ui/settings/LogViewerModel.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/IconImageProvider.h"
@@ -74,6 +76,9 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<SidebarModel>("Vantelo", 1, 0, "SidebarModel", byShell);
         qmlRegisterUncreatableType<UpdateInfoNotifier>("Vantelo", 1, 0, "UpdateInfoNotifier", byShell);
         qmlRegisterUncreatableType<ExitController>("Vantelo", 1, 0, "ExitController", byShell);
+        qmlRegisterType<DownloadManagerModel>("Vantelo", 1, 0, "DownloadManagerModel");
+        qmlRegisterUncreatableType<DownloadSettingsModel>("Vantelo", 1, 0, "DownloadSettingsModel",
+                                                          QStringLiteral("made by the song list that opens the dialog"));
         return true;
     }();
     Q_UNUSED(registered);

@@ -13,6 +13,7 @@
 #include "playback/player/PlaybackSystem.h"
 #include "store/download/DownloadTaskTable.h"
 #include "store/sync/BackgroundTaskBloc.h"
+#include "library/downloads/DownloadScreenServices.h"
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "store/db/LibraryDatabase.h"
 #include "TempAppDirs.h"
@@ -144,6 +145,27 @@ TEST(StateHolderRegistry, TheBackgroundTaskHolderDrivesTheContextsDownloadWorker
     holder.add(StartDownloadAudioEvent{false});
     EXPECT_TRUE(test::waitUntil([&] { return fieldsOf(holder.state()).downloadCount == 1; }));
     EXPECT_FALSE(context.downloads().running);
+}
+
+TEST(StateHolderRegistry, TheDownloadScreensReachTheContextsWorkerThroughTheBackgroundTaskHolder)
+{
+    test::TempAppDirs dirs;
+    AppContext context;
+    test::awaitTask(context.database().open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+    registerServices(context);
+    StateHolderRegistry& registry = context.stateHolders();
+    auto* services = qobject_cast<DownloadScreenServices*>(registry.holder(QStringLiteral("DownloadScreenServices")));
+    ASSERT_NE(services, nullptr);
+    EXPECT_EQ(&services->runner(), &context.downloads());
+    DownloadTask task;
+    task.id = QStringLiteral("k1");
+    task.createTime = QDateTime::fromMSecsSinceEpoch(1);
+    test::awaitTask(DownloadTaskTable(context.database()).addDownloadTasks({task}));
+    context.downloads().running = true;
+    context.downloads().cancel();
+    services->backgroundTasks()(StartDownloadAudioEvent{false});
+    BackgroundTaskBloc& holder = registry.get<BackgroundTaskBloc>();
+    EXPECT_TRUE(test::waitUntil([&] { return fieldsOf(holder.state()).downloadCount == 1; }));
 }
 
 #include "StateHolderRegistryTest.moc"

@@ -10,9 +10,11 @@
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
+#include "FakeClock.h"
 #include "FakeServerApi.h"
 #include "TempAppDirs.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -187,6 +189,48 @@ TEST_F(CoverFetchTest, SourcesAreAskedInTheOrderTheUserPrefers)
             EXPECT_EQ(last.query.queryItemValue(QStringLiteral("path"), QUrl::FullyDecoded), QStringLiteral("x/y.flac"));
         }
     }
+}
+
+TEST_F(CoverFetchTest, ABurstOfCoversWritesTheIndexOnceAfterTheDelayAndTheLastChangesOnClose)
+{
+    using namespace std::chrono_literals;
+    ScopedFakeClock clock;
+    images.route("GET", QStringLiteral("/c"), FakeReply::text("jpeg bytes", "image/jpeg"));
+    const QString folder = dirs.root() + QStringLiteral("/batched");
+    const QString index = folder + QStringLiteral("/cover_index.json");
+    const auto key = [](int i) { return QStringLiteral("subsonic_s1_/c?id=%1").arg(i); };
+    const auto storedKeys = [&] {
+        CoverFileCache reader{folder, outsideHttp};
+        int found = 0;
+        for (int i = 0; i < 4; ++i)
+            found += reader.freshFile(key(i)) ? 1 : 0;
+        return found;
+    };
+    {
+        CoverFileCache writer{folder, outsideHttp};
+        for (int i = 0; i < 3; ++i)
+            awaitTask(writer.getSingleFile(key(i), QUrl(images.url(QStringLiteral("/c")))));
+        clock->advance(CoverFileCache::kIndexWriteDelay - 1ms);
+        EXPECT_FALSE(QFile::exists(index)) << "still gathering changes";
+        clock->advance(1ms);
+        EXPECT_EQ(storedKeys(), 3);
+        awaitTask(writer.getSingleFile(key(3), QUrl(images.url(QStringLiteral("/c")))));
+    }
+    EXPECT_EQ(storedKeys(), 4) << "written when the cache goes away";
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+}
+
+TEST_F(CoverFetchTest, ATornIndexReadsAsAnEmptyCache)
+{
+    const QString folder = dirs.root() + QStringLiteral("/torn");
+    QDir().mkpath(folder);
+    QFile index(folder + QStringLiteral("/cover_index.json"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write(R"({"0cc175b9c0f1b6a831c399e269772661":{"file":"subsonic_0cc1)");
+    index.close();
+    CoverFileCache reader{folder, outsideHttp};
+    EXPECT_FALSE(reader.freshFile(QStringLiteral("a")));
+    EXPECT_EQ(reader.entryCount(), 0);
 }
 
 TEST_F(CoverFetchTest, NoServerMeansNoCoverAndNoRequest)

@@ -5,6 +5,7 @@
 
 #include "EventLoop.h"
 #include "QmlScreen.h"
+#include "tests/ui/downloads/DownloadScreenFixture.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -162,6 +163,51 @@ TEST(Screenshots, EveryDialog)
                                          .arg(look);
                 EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
             }
+        }
+    });
+}
+
+namespace {
+
+class DownloadScreenshots : public test::DownloadScreenFixture {};
+
+} // namespace
+
+// The download page with a song in transfer, and the download settings
+// dialog in the shell's panel layer.
+TEST_F(DownloadScreenshots, PageAndDialog)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    queueThreeSongs();
+    const DownloadTask inTransfer = rows().at(0);
+    forEachLook([&](const QString& look) {
+        {
+            test::QmlScreen screen(QSize(1000, 640));
+            ASSERT_TRUE(loadPage(screen)) << screen.errors().toStdString();
+            ASSERT_TRUE(test::waitUntil([&] { return screen.items(QStringLiteral("downloadTaskRow")).size() == 3; }));
+            publishProgress(inTransfer, 1024, 4096);
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(QStringLiteral("%1/downloads_with_tasks-%2.png").arg(folder, look)));
+        }
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            const auto settings = dialogModel();
+            test::QmlScreen screen(size);
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("downloadSettings"), settings.get());
+            ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+            auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
+            component->setData("import Vantelo\nDownloadSettingsDialog { settings: downloadSettings }",
+                               QUrl(QStringLiteral("qrc:/Vantelo/test/Fixture.qml")));
+            ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+            screen.pageShell().panels()->showAppDialog(component, true, true);
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(QStringLiteral("%1/download_settings_dialog-%2x%3-%4.png")
+                                               .arg(folder)
+                                               .arg(size.width())
+                                               .arg(size.height())
+                                               .arg(look)));
         }
     });
 }
