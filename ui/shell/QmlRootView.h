@@ -11,6 +11,7 @@ namespace vantelo {
 class AppRouter;
 class PageShell;
 class AppStartupShell;
+class TransferPageServices;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
@@ -28,6 +29,7 @@ private:
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<AppStartupShell> m_startupShell;
+    std::unique_ptr<TransferPageServices> m_transferServices;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -14,6 +14,10 @@
 #include "ui/shell/QrCodeImageProvider.h"
 #include "ui/shell/UrlViewerModel.h"
 #include "ui/theme/Theme.h"
+#include "ui/transfer/DataTransferViewModel.h"
+#include "ui/transfer/QrScanViewModel.h"
+#include "ui/transfer/ReceiveDataViewModel.h"
+#include "ui/transfer/TransferPageServices.h"
 
 #include <QQmlEngine>
 
@@ -74,6 +78,12 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<SidebarModel>("Vantelo", 1, 0, "SidebarModel", byShell);
         qmlRegisterUncreatableType<UpdateInfoNotifier>("Vantelo", 1, 0, "UpdateInfoNotifier", byShell);
         qmlRegisterUncreatableType<ExitController>("Vantelo", 1, 0, "ExitController", byShell);
+        qmlRegisterType<DataTransferViewModel>("Vantelo", 1, 0, "DataTransferViewModel");
+        qmlRegisterType<ReceiveDataViewModel>("Vantelo", 1, 0, "ReceiveDataViewModel");
+        qmlRegisterType<QrScanViewModel>("Vantelo", 1, 0, "QrScanViewModel");
+        qmlRegisterUncreatableType<TransferRowModel>("Vantelo", 1, 0, "TransferRowModel", byShell);
+        qmlRegisterUncreatableType<TransferPageServices>("Vantelo", 1, 0, "TransferPageServices",
+                                                         QStringLiteral("created by the root view"));
         return true;
     }();
     Q_UNUSED(registered);
