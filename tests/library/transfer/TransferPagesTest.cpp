@@ -85,6 +85,18 @@ TEST_F(TransferPages, ReceiveModeShowsARowPerCarriedSectionUntickedWithItsHosts)
     }
 }
 
+TEST_F(TransferPages, MalformedSectionsFromThePeerGetNoRowAndAreNotApplied)
+{
+    const NetworkSettings before{true, QStringLiteral("10.1.1.1:8080")};
+    networkSettings() = before;
+    const QString data = R"({"network":{"proxyAddress":7},"customApi":{"lyricUrl":[1]},"servers":[{"id":5}]})";
+    const auto page = DataTransferPageModel::forReceiving(registry, appBloc, data);
+    EXPECT_TRUE(page->sectionRows().isEmpty());
+    EXPECT_TRUE(page->serverRows().isEmpty());
+    EXPECT_FALSE(page->buttonEnabled());
+    EXPECT_EQ(networkSettings().proxyAddress, before.proxyAddress);
+}
+
 TEST_F(TransferPages, TheButtonNeedsATickedServerAndNoRunningPoll)
 {
     addServerToClientDevice(*currentClientDevice(), record("1", MusicServerType::navidrome, QStringLiteral("Home")));
