@@ -30,11 +30,11 @@ AdaptivePageFrame {
         ColumnLayout {
             objectName: "qrPanel"
             Layout.fillWidth: true
-            Layout.fillHeight: true
+            Layout.fillHeight: !body.portrait
             Layout.preferredWidth: 1
             spacing: Theme.spacing
 
-            Item { Layout.fillHeight: true }
+            Item { Layout.fillHeight: !body.portrait }
 
             Rectangle {
                 objectName: "qrCard"
@@ -145,7 +145,7 @@ AdaptivePageFrame {
                 }
             }
 
-            Item { Layout.fillHeight: true }
+            Item { Layout.fillHeight: !body.portrait }
         }
 
         ColumnLayout {
@@ -185,6 +185,12 @@ AdaptivePageFrame {
                 Accessible.name: text
             }
             Item { Layout.fillHeight: !body.portrait }
+        }
+
+        // Portrait: both panels at the top.
+        Item {
+            visible: body.portrait
+            Layout.fillHeight: true
         }
     }
 }

@@ -1,10 +1,7 @@
 #include "ui/shell/QrCodeImageProvider.h"
-#include "ui/transfer/QrImageDecoder.h"
 #include "ui/transfer/QrScanViewModel.h"
-#include "ui/transfer/TransferPageServices.h"
-#include "tests/library/transfer/TransferFixture.h"
 
-#include "QmlScreen.h"
+#include "TransferScreenFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,57 +16,8 @@ using test::waitUntil;
 
 namespace {
 
-ServerConfigPtr record(const char* id, MusicServerType kind, std::optional<QString> nickname = std::nullopt)
-{
-    NewServerConfigOptions options;
-    options.id = QString::fromLatin1(id);
-    options.nickname = std::move(nickname);
-    ServerCredentials user;
-    user.username = QStringLiteral("alice");
-    user.password = QStringLiteral("pw-") + QString::fromLatin1(id);
-    return newServerConfig({user}, {HostInfo{"http://192.168.1.9:4533/", true, false, std::nullopt}}, kind, options);
-}
-
-// The transfer pages on screen over a receiving profile: the receive page's
-// listener is made on `addresses` and becomes the fixture's `server`.
-class TransferScreens : public test::ReceivingProfileFixture {
-protected:
-    TransferScreens()
-    {
-        screen.engine().rootContext()->setContextProperty(QStringLiteral("transferServices"), &services);
-    }
-
-    std::unique_ptr<DataTransferServer> startReceiver(DataTransferServer::OnData onData)
-    {
-        auto started = std::make_unique<DataTransferServer>(addresses, std::move(onData));
-        server = started.get();
-        shownTarget = *parsePairingText(started->pairingText());
-        return started;
-    }
-
-    QObject* viewModel(const char* type) const
-    {
-        for (QObject* child : screen.root()->findChildren<QObject*>()) {
-            if (QString::fromLatin1(child->metaObject()->className()) == QLatin1String(type))
-                return child;
-        }
-        return nullptr;
-    }
-
-    // What the window shows, its QR code read back.
-    std::optional<QString> shownCode()
-    {
-        settle();
-        return decodeQrImage(screen.grab());
-    }
-
-    void settle() { waitUntil([] { return false; }, 300); }
-
-    QStringList addresses{QStringLiteral("127.0.0.1")};
-    TransferPageServices services{registry, [this]() -> AppBloc& { return appBloc; }, screen.router(),
-                                  [this](DataTransferServer::OnData onData) { return startReceiver(std::move(onData)); }};
-    test::QmlScreen screen{QSize(900, 600)};
-};
+using TransferScreens = test::TransferScreens;
+using test::transferRecord;
 
 TEST_F(TransferScreens, TheReceivePageQrCodeReadsBackAsItsPairingText)
 {
@@ -178,8 +126,8 @@ TEST_F(TransferScreens, TheDataPageShowsARowPerCarriedSection)
     } cases[] = {
         {"both sections and two servers",
          R"({"customApi":{"lyricUrl":"https://l.example.org/x"},"network":{"proxyAddress":"10.3.3.3:80","enableProxy":true},"servers":[)" +
-             QByteArray::fromStdString(serverConfigToJson(*record("a", MusicServerType::plex, QStringLiteral("Den"))).dump()) + "," +
-             QByteArray::fromStdString(serverConfigToJson(*record("b", MusicServerType::emby)).dump()) + "]}",
+             QByteArray::fromStdString(serverConfigToJson(*transferRecord("a", MusicServerType::plex, QStringLiteral("Den"))).dump()) + "," +
+             QByteArray::fromStdString(serverConfigToJson(*transferRecord("b", MusicServerType::emby)).dump()) + "]}",
          {"Custom API", "Network Settings"},
          {"Den", "Emby"}},
         {"network only", R"({"network":{"proxyAddress":"10.3.3.3:80","enableProxy":true}})", {"Network Settings"}, {}},
@@ -200,8 +148,8 @@ TEST_F(TransferScreens, TheDataPageShowsARowPerCarriedSection)
 
 TEST_F(TransferScreens, TheSendButtonNeedsATickedServer)
 {
-    addServerToClientDevice(*currentClientDevice(), record("1", MusicServerType::navidrome, QStringLiteral("Home")));
-    addServerToClientDevice(*currentClientDevice(), record("2", MusicServerType::jellyfin));
+    addServerToClientDevice(*currentClientDevice(), transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
+    addServerToClientDevice(*currentClientDevice(), transferRecord("2", MusicServerType::jellyfin));
     const QVariantMap route{
         {"queryParameters", QVariantMap{{"targetUrl", "http://127.0.0.1:9"}, {"targetName", "Den"}, {"isSender", "true"}}},
         {"extra", QStringLiteral("http://127.0.0.1:9/#AAAA")}};
