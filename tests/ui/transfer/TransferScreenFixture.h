@@ -10,17 +10,6 @@
 
 namespace vantelo::test {
 
-inline ServerConfigPtr transferRecord(const char* id, MusicServerType kind, std::optional<QString> nickname = std::nullopt)
-{
-    NewServerConfigOptions options;
-    options.id = QString::fromLatin1(id);
-    options.nickname = std::move(nickname);
-    ServerCredentials user;
-    user.username = QStringLiteral("alice");
-    user.password = QStringLiteral("pw-") + QString::fromLatin1(id);
-    return newServerConfig({user}, {HostInfo{"http://192.168.1.9:4533/", true, false, std::nullopt}}, kind, options);
-}
-
 // The transfer pages on screen over a receiving profile: the receive page's
 // listener is made on `addresses` and becomes the fixture's `server`.
 class TransferScreens : public ReceivingProfileFixture {
