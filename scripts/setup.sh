@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build pkg-config ccache mold g++ clang-14 libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-httpserver-dev
   qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qcoro-qt6-dev
-  libmpv-dev libqrencode-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libmpv-dev libqrencode-dev libzxing-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev nlohmann-json3-dev libsimdjson-dev libpugixml-dev libtag1-dev unicode-data
   libqt6sql6-sqlite libsqlite3-dev qt6-qpa-plugins libqt6svg6 qt6-image-formats-plugins
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick

@@ -1,6 +1,7 @@
 #include "library/transfer/DataTransferPageModel.h"
 
 #include "core/settings/CustomApiConfig.h"
+#include "core/logging/Log.h"
 #include "core/settings/NetworkSettings.h"
 #include "library/transfer/TransferTexts.h"
 #include "server/registry/ServerRegistry.h"
@@ -23,6 +24,20 @@ QString customApiHosts(const CustomApiConfig& config)
             hosts << host;
     }
     return hosts.join(QStringLiteral(", "));
+}
+
+// A part of a received payload, or none when the peer sent it malformed: the
+// page then offers no row for it (and so never applies it).
+template<typename Read>
+auto readReceived(const char* part, Read read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const std::runtime_error&) {
+        // The reader's message may quote the peer's values: only the part is named.
+        logWarning(QStringLiteral("接收的数据无法读取：") + QString::fromLatin1(part));
+        return {};
+    }
 }
 
 TransferServerRow serverRow(const ServerConfig& server, bool checked)
@@ -78,13 +93,16 @@ std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forReceiving(Serve
     transfer.bundleText = model->m_data;
     // A row per section the payload carries, unticked: proxies and interface
     // hosts are taken only on purpose.
-    if (const std::optional<CustomApiConfig> customApi = loadCustomApiConfig(transfer))
+    if (const std::optional<CustomApiConfig> customApi =
+            readReceived("customApi", [&] { return loadCustomApiConfig(transfer); }))
         model->m_sections << TransferSectionRow{TransferSection::customApi, transferText::customApi.text(),
                                                 customApiHosts(*customApi), false};
-    if (const std::optional<NetworkSettings> network = networkSettingsFromBundle(transfer))
+    if (const std::optional<NetworkSettings> network =
+            readReceived("network", [&] { return networkSettingsFromBundle(transfer); }))
         model->m_sections << TransferSectionRow{TransferSection::network, transferText::networkSettings.text(),
                                                 network->proxyAddress.value_or(QString()), false};
-    for (const ServerConfigPtr& server : loadServersSetting(registry, transfer))
+    for (const ServerConfigPtr& server :
+         readReceived("servers", [&] { return loadServersSetting(registry, transfer); }))
         model->m_servers << serverRow(*server, true);
     return model;
 }

@@ -113,7 +113,7 @@ TransferAnswer DataTransferServer::handle(const ReceivedRequest& request)
 {
     const QByteArray relativePath = request.path.mid(1);
     if (relativePath == "favicon.ico") {
-        QFile icon(QStringLiteral(":/Vantelo/ui/assets/icons/app_icon.ico"));
+        QFile icon(QStringLiteral(":/Vantelo/resources/app/app_icon.ico"));
         if (!icon.open(QIODevice::ReadOnly))
             return emptyAnswer(404);
         return TransferAnswer{200, "image/x-icon", icon.readAll(), {}};

@@ -33,6 +33,15 @@ const Message unableToPerform{"transferUnableToPerform", "无法执行此操作"
                               "Unable to perform this operation"};
 const Message clientVersionTooLow{"transferClientVersionTooLow", "当前客户端版本过低", "當前客戶端版本過低",
                                   "Versión de app obsoleta", "The current client version is too low"};
+const Message scanQrCode{"transferScanQrCode", "扫描二维码", "掃描二維碼", "Escanear código QR", "Scan QR Code"};
+const Message scanning{"transferScanning", "正在寻找可疑踪迹...", "正在尋找可疑蹤跡...", "Buscando código QR...",
+                       "Scanning QR Code..."};
+const Message scanResult{"transferScanResult", "扫描结果", "掃描結果", "Resultado del escaneo", "Scan Result"};
+const Message open{"transferOpen", "打开", "打開", "Abrir", "Open"};
+const Message enterAddress{"transferEnterAddress", "输入网址或粘贴文本", "輸入網址或貼上文本",
+                           "Introduzca la dirección o pegue el texto", "Enter the address or paste the text"};
+const Message chooseImage{"transferChooseImage", "选择图片", "選擇圖片", "Elegir imagen", "Choose Image"};
+const Message paste{"transferPaste", "粘贴", "貼上", "Pegar", "Paste"};
 
 QString sendTo(const QString& name)
 {
@@ -47,6 +56,11 @@ QString waitingFor(const QString& name)
 QString wantsToShare(const QString& name)
 {
     return name + wantsToShareAfter.text();
+}
+
+QString scanResultOf(const QString& text)
+{
+    return scanResult.text() + QStringLiteral(": ") + text;
 }
 
 } // namespace vantelo::transferText

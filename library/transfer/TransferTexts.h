@@ -27,9 +27,19 @@ extern const Message accept;
 extern const Message reject;
 extern const Message unableToPerform;
 extern const Message clientVersionTooLow;
+extern const Message scanQrCode;
+extern const Message scanning;
+extern const Message scanResult;
+extern const Message open;
+// The scanner without a camera: a typed or pasted text, or a picture.
+extern const Message enterAddress;
+extern const Message chooseImage;
+extern const Message paste;
 
 QString sendTo(const QString& name);
 QString waitingFor(const QString& name);
 QString wantsToShare(const QString& name);
+// "Scan Result: <text>".
+QString scanResultOf(const QString& text);
 
 } // namespace vantelo::transferText

@@ -86,6 +86,14 @@ QList<QQuickItem*> QmlScreen::items(const QString& objectName) const
     if (m_root && m_root->objectName() == objectName)
         found.append(m_root);
     collect(m_root, objectName, found);
+    // Then the window's other layers, where open popups and menus live.
+    for (QQuickItem* layer : m_window.contentItem()->childItems()) {
+        if (layer == m_root)
+            continue;
+        if (layer->objectName() == objectName)
+            found.append(layer);
+        collect(layer, objectName, found);
+    }
     return found;
 }
 

@@ -88,9 +88,9 @@ std::vector<RouteDefinition> buildTable()
         child("genres", "genres", kGenres),
         child("radio", "radio", kRadio),
         child("genresDetail", "genres/detail", kGenreDetail),
-        child("qrcodeServices", "qrcode/services", kQrServices),
-        child("qrcodeScanners", "qrcode/scanners", kQrScanner),
-        child("dataTransfer", "data_transfer", kDataTransfer),
+        child("qrcodeServices", "qrcode/services", kQrServices, "ui/transfer/ReceiveDataPage.qml"),
+        child("qrcodeScanners", "qrcode/scanners", kQrScanner, "ui/transfer/QrScanPage.qml"),
+        child("dataTransfer", "data_transfer", kDataTransfer, "ui/transfer/DataTransferPage.qml"),
         child("playlistsReorder", "playlists/reorder", kPlaylistsReorder),
         child("playlistsEdit", "playlists/edit", kPlaylistEdit),
         child("settings", "settings", kSettings),
@@ -133,8 +133,10 @@ std::vector<RouteDefinition> buildTable()
         child("duplicateDetail", "duplicate_detail", kDuplicateDetail),
         child("unorganizedDetail", "unorganized_detail", kUnorganized),
     };
-    for (RouteDefinition& route : table)
+    for (RouteDefinition& route : table) {
         route.keyedByFullLocation = route.name == QLatin1String("songs");
+        route.keptAlive = !route.page.startsWith(QLatin1String("ui/transfer/"));
+    }
     RouteDefinition nowPlaying = child("nowPlaying", "/now_playing", kNowPlaying);
     nowPlaying.childOfRoot = false;
     RouteDefinition uiTest = child("uiTest", "/ui_test", kUiTest, "ui/shell/UiTestPage.qml");

@@ -154,7 +154,7 @@ QVariantList AppRouter::pages() const
             {QStringLiteral("location"), entry.match.location},
             {QStringLiteral("page"), pageFileOf(route)},
             {QStringLiteral("title"), route.title ? route.title->text() : QString()},
-            {QStringLiteral("keepAlive"), route.childOfRoot},
+            {QStringLiteral("keepAlive"), route.childOfRoot && route.keptAlive},
             {QStringLiteral("pathParameters"), mapOf(entry.match.pathParameters)},
             {QStringLiteral("queryParameters"), mapOf(entry.match.queryParameters)},
             {QStringLiteral("extra"), entry.extra},

@@ -21,6 +21,10 @@ struct RouteDefinition {
     bool childOfRoot = true;
     // Each distinct query gets its own page (the song lists).
     bool keyedByFullLocation = false;
+    // False for a child of "/" whose page holds a session of its own (a
+    // listening port, a received payload): it goes when it leaves, and
+    // opening it again starts afresh.
+    bool keptAlive = true;
 
     // "/" + path for children of "/"; the path itself otherwise.
     QString pattern() const;

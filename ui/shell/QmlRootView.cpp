@@ -13,6 +13,9 @@
 #include "ui/shell/ListEndState.h"
 #include "ui/shell/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
+#include "ui/transfer/TransferPageServices.h"
+#include "core/platform/PlatformServices.h"
+#include "core/shell/AppBloc.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -55,6 +58,14 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
     m_engine->rootContext()->setContextProperty(QStringLiteral("router"), m_router.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("pageShell"), m_pageShell.get());
+    StateHolderRegistry* holders = &context.stateHolders();
+    const NetworkInformation* network = &context.platform().networkInformation();
+    m_transferServices = std::make_unique<TransferPageServices>(
+        context.servers(), [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router,
+        [network](DataTransferServer::OnData onData) {
+            return std::make_unique<DataTransferServer>(*network, std::move(onData));
+        });
+    m_engine->rootContext()->setContextProperty(QStringLiteral("transferServices"), m_transferServices.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings)
             logWarning(QStringLiteral("[qml] ") + warning.toString());

@@ -12,6 +12,7 @@ class AppRouter;
 class PageShell;
 class AppStartupShell;
 class SystemColorScheme;
+class TransferPageServices;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
@@ -30,6 +31,7 @@ private:
     std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<AppStartupShell> m_startupShell;
     std::unique_ptr<SystemColorScheme> m_systemColorScheme;
+    std::unique_ptr<TransferPageServices> m_transferServices;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -16,6 +16,10 @@
 #include "ui/shell/QrCodeImageProvider.h"
 #include "ui/shell/UrlViewerModel.h"
 #include "ui/theme/Theme.h"
+#include "ui/transfer/DataTransferViewModel.h"
+#include "ui/transfer/QrScanViewModel.h"
+#include "ui/transfer/ReceiveDataViewModel.h"
+#include "ui/transfer/TransferPageServices.h"
 
 #include <QQmlEngine>
 
@@ -79,6 +83,12 @@ void registerQmlTypes()
         qmlRegisterType<DownloadManagerModel>("Vantelo", 1, 0, "DownloadManagerModel");
         qmlRegisterUncreatableType<DownloadSettingsModel>("Vantelo", 1, 0, "DownloadSettingsModel",
                                                           QStringLiteral("made by the song list that opens the dialog"));
+        qmlRegisterType<DataTransferViewModel>("Vantelo", 1, 0, "DataTransferViewModel");
+        qmlRegisterType<ReceiveDataViewModel>("Vantelo", 1, 0, "ReceiveDataViewModel");
+        qmlRegisterType<QrScanViewModel>("Vantelo", 1, 0, "QrScanViewModel");
+        qmlRegisterUncreatableType<TransferRowModel>("Vantelo", 1, 0, "TransferRowModel", byShell);
+        qmlRegisterUncreatableType<TransferPageServices>("Vantelo", 1, 0, "TransferPageServices",
+                                                         QStringLiteral("created by the root view"));
         return true;
     }();
     Q_UNUSED(registered);

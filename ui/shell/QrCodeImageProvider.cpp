@@ -32,4 +32,9 @@ QImage QrCodeImageProvider::requestImage(const QString& id, QSize* size, const Q
     return image;
 }
 
+QString qrImageSource(const QString& text)
+{
+    return QStringLiteral("image://qr/") + QString::fromUtf8(QUrl::toPercentEncoding(text));
+}
+
 } // namespace vantelo

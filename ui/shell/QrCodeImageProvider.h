@@ -12,4 +12,7 @@ public:
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 };
 
+// The image source of `text`'s QR code.
+QString qrImageSource(const QString& text);
+
 } // namespace vantelo

@@ -4,6 +4,7 @@
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "ui/router/AppRouteTable.h"
+#include "ui/shell/QrCodeImageProvider.h"
 
 #include <QUrl>
 #include <algorithm>
@@ -32,7 +33,7 @@ QString UrlViewerModel::title() const { return routeNamed(QStringLiteral("urlVie
 
 QString UrlViewerModel::qrSource() const
 {
-    return QStringLiteral("image://qr/") + QString::fromUtf8(QUrl::toPercentEncoding(m_url));
+    return qrImageSource(m_url);
 }
 
 double UrlViewerModel::qrCardSide(double width, double height) { return std::max(200.0, 0.7 * std::min(width, height)); }

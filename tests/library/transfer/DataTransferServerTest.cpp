@@ -48,7 +48,10 @@ TEST_F(DataTransferServerTest, EveryRouteButTheIconWantsTheProofAndProvesItsAnsw
         EXPECT_TRUE(TransferKeys::proves(answer.headers.value(TransferKeys::kProofHeader), expected)) << route.name;
     }
     EXPECT_EQ(server->codeState(code), DataTransferState::waiting);
-    EXPECT_EQ(request("GET", "/favicon.ico", {}, {}, Proof::none).statusCode == 403, false) << "the icon is open";
+    const HttpResponse icon = request("GET", "/favicon.ico", {}, {}, Proof::none);
+    EXPECT_EQ(icon.statusCode, 200) << "the icon is open";
+    EXPECT_EQ(icon.headers.valueOr("content-type"), "image/x-icon");
+    EXPECT_TRUE(icon.body.startsWith(QByteArray("\0\0\1\0", 4))) << "an icon file";
     EXPECT_EQ(request("GET", "/nothing").body, "Request for \"/nothing\"");
 }
 

@@ -10,6 +10,7 @@
 #include "library/transfer/DataTransferClient.h"
 #include "library/transfer/DataTransferServer.h"
 #include "server/http/HttpClient.h"
+#include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/settings/MusicServerSection.h"
 #include "server/transfer/PairingText.h"
@@ -23,6 +24,18 @@
 #include <QTcpSocket>
 
 namespace vantelo::test {
+
+// A server record of the profile, with a password.
+inline ServerConfigPtr transferRecord(const char* id, MusicServerType kind, std::optional<QString> nickname = std::nullopt)
+{
+    NewServerConfigOptions options;
+    options.id = QString::fromLatin1(id);
+    options.nickname = std::move(nickname);
+    ServerCredentials user;
+    user.username = QStringLiteral("alice");
+    user.password = QStringLiteral("pw-") + QString::fromLatin1(id);
+    return newServerConfig({user}, {HostInfo{"http://192.168.1.9:4533/", true, false, std::nullopt}}, kind, options);
+}
 
 // A receiver on 127.0.0.1 and a sender in the same process, on the fake
 // clock, talking real HTTP.

@@ -22,16 +22,7 @@ using test::awaitTask;
 
 namespace {
 
-ServerConfigPtr record(const char* id, MusicServerType kind, std::optional<QString> nickname = std::nullopt)
-{
-    NewServerConfigOptions options;
-    options.id = QString::fromLatin1(id);
-    options.nickname = std::move(nickname);
-    ServerCredentials user;
-    user.username = QStringLiteral("alice");
-    user.password = QStringLiteral("pw-") + QString::fromLatin1(id);
-    return newServerConfig({user}, {HostInfo{"http://192.168.1.9:4533/", true, false, std::nullopt}}, kind, options);
-}
+using test::transferRecord;
 
 class TransferPages : public test::ReceivingProfileFixture {
 protected:
@@ -85,10 +76,22 @@ TEST_F(TransferPages, ReceiveModeShowsARowPerCarriedSectionUntickedWithItsHosts)
     }
 }
 
+TEST_F(TransferPages, MalformedSectionsFromThePeerGetNoRowAndAreNotApplied)
+{
+    const NetworkSettings before{true, QStringLiteral("10.1.1.1:8080")};
+    networkSettings() = before;
+    const QString data = R"({"network":{"proxyAddress":7},"customApi":{"lyricUrl":[1]},"servers":[{"id":5}]})";
+    const auto page = DataTransferPageModel::forReceiving(registry, appBloc, data);
+    EXPECT_TRUE(page->sectionRows().isEmpty());
+    EXPECT_TRUE(page->serverRows().isEmpty());
+    EXPECT_FALSE(page->buttonEnabled());
+    EXPECT_EQ(networkSettings().proxyAddress, before.proxyAddress);
+}
+
 TEST_F(TransferPages, TheButtonNeedsATickedServerAndNoRunningPoll)
 {
-    addServerToClientDevice(*currentClientDevice(), record("1", MusicServerType::navidrome, QStringLiteral("Home")));
-    addServerToClientDevice(*currentClientDevice(), record("2", MusicServerType::emby));
+    addServerToClientDevice(*currentClientDevice(), transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
+    addServerToClientDevice(*currentClientDevice(), transferRecord("2", MusicServerType::emby));
     const auto page = DataTransferPageModel::forSending(registry, server->pairingText(), QStringLiteral("BraveOtter"));
     EXPECT_EQ(page->title(), "Send Data");
     ASSERT_EQ(page->sectionRows().size(), 2);
@@ -118,8 +121,8 @@ TEST_F(TransferPages, TheButtonNeedsATickedServerAndNoRunningPoll)
 
 TEST_F(TransferPages, SendingShowsTheWaitingStateThenTheTickedPartsArrive)
 {
-    addServerToClientDevice(*currentClientDevice(), record("1", MusicServerType::navidrome));
-    addServerToClientDevice(*currentClientDevice(), record("2", MusicServerType::jellyfin));
+    addServerToClientDevice(*currentClientDevice(), transferRecord("1", MusicServerType::navidrome));
+    addServerToClientDevice(*currentClientDevice(), transferRecord("2", MusicServerType::jellyfin));
     networkSettings() = NetworkSettings{true, QStringLiteral("10.1.1.1:8080")};
     const auto page = DataTransferPageModel::forSending(registry, server->pairingText(), QStringLiteral("Den"));
     page->setServerChecked(QStringLiteral("2"), true);
@@ -145,12 +148,12 @@ TEST_F(TransferPages, SendingShowsTheWaitingStateThenTheTickedPartsArrive)
 
 TEST_F(TransferPages, SaveAppliesExactlyTheTickedPartsAndRestartsOnTheServers)
 {
-    addServerToClientDevice(*currentClientDevice(), record("old", MusicServerType::subsonic), true);
+    addServerToClientDevice(*currentClientDevice(), transferRecord("old", MusicServerType::subsonic), true);
     QList<AppState> states;
     QObject::connect(&appBloc, &AppBloc::stateChanged, [&] { states << appBloc.state(); });
     const auto page = DataTransferPageModel::forReceiving(
         registry, appBloc,
-        payload(true, true, {record("7", MusicServerType::navidrome), record("8", MusicServerType::jellyfin)}));
+        payload(true, true, {transferRecord("7", MusicServerType::navidrome), transferRecord("8", MusicServerType::jellyfin)}));
     page->setServerChecked(QStringLiteral("8"), false);
     page->setSectionChecked(TransferSection::network, true);
     EXPECT_TRUE(page->buttonEnabled());

@@ -4,6 +4,7 @@
 #include "ui/theme/Theme.h"
 
 #include "EventLoop.h"
+#include "tests/ui/transfer/TransferScreenFixture.h"
 #include "QmlScreen.h"
 #include "tests/ui/downloads/DownloadScreenFixture.h"
 
@@ -119,6 +120,9 @@ TEST(Screenshots, EveryRoute)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     forEachLook([&](const QString& look) {
         for (const RouteDefinition& route : appRouteTable()) {
+            // Drawn with their fixtures below.
+            if (route.page.startsWith(QLatin1String("ui/transfer/")))
+                continue;
             test::QmlScreen screen(QSize(1000, 640));
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
@@ -208,6 +212,74 @@ TEST_F(DownloadScreenshots, PageAndDialog)
                                                .arg(size.width())
                                                .arg(size.height())
                                                .arg(look)));
+        }
+    });
+}
+
+namespace {
+
+class TransferScreenshots : public test::TransferScreens {};
+
+} // namespace
+
+// The device transfer pages over a profile with two servers, wide and narrow.
+TEST_F(TransferScreenshots, EveryPage)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    addServerToClientDevice(*currentClientDevice(), test::transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
+    addServerToClientDevice(*currentClientDevice(), test::transferRecord("2", MusicServerType::jellyfin));
+    addresses = {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")};
+    const QString received = QStringLiteral(
+        R"({"customApi":{"lyricUrl":"https://lyrics.example.org/api"},"network":{"enableProxy":true,"proxyAddress":"10.0.0.9:3128"},"servers":[)") +
+        QString::fromStdString(serverConfigToJson(*test::transferRecord("7", MusicServerType::plex, QStringLiteral("Living Room"))).dump()) +
+        QStringLiteral("]}");
+    const QVariantMap sending{{"queryParameters", QVariantMap{{"targetUrl", "http://127.0.0.1:9"}, {"targetName", "BraveOtter"}, {"isSender", "true"}}},
+                              {"extra", QStringLiteral("http://127.0.0.1:9/#AAAA")}};
+    const QVariantMap receiving{{"queryParameters", QVariantMap{}}, {"extra", received}};
+    struct Shot {
+        const char* name;
+        const char* page;
+        QVariantMap route;
+        std::function<void(test::QmlScreen&)> prepare;
+    };
+    const std::vector<Shot> shots{
+        {"receive_data", "ReceiveDataPage", {}, {}},
+        {"receive_data_consent", "ReceiveDataPage", {}, [this](test::QmlScreen&) { poll(issueCode(), kSyncDataVersion, QStringLiteral("QuietFox")); }},
+        {"data_transfer_send", "DataTransferPage", sending,
+         [](test::QmlScreen& page) { page.click(page.item(QStringLiteral("serverRow"), QStringLiteral("Home"))); }},
+        {"data_transfer_receive", "DataTransferPage", receiving, {}},
+        {"qr_scan", "QrScanPage", {}, {}},
+        {"qr_scan_result", "QrScanPage", {},
+         [](test::QmlScreen& page) {
+             page.click(page.item(QStringLiteral("scanTextField")));
+             page.type(QStringLiteral("http://192.168.1.20:40123/#ABCD EFGH"));
+         }},
+    };
+    forEachLook([&](const QString& look) {
+        for (const Shot& shot : shots) {
+            for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+                test::QmlScreen page(size);
+                page.engine().rootContext()->setContextProperty(QStringLiteral("transferServices"), &services);
+                // In the shell's colours, as the router shows it.
+                const QByteArray frame = "import QtQuick\nimport QtQuick.Controls.Material\nimport Vantelo\n"
+                                         "Item { property var pageRoute: ({})\n"
+                                         "  Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+                                         "  Material.accent: Theme.colors.primary; Material.primary: Theme.colors.primary\n"
+                                         "  Material.background: Theme.colors.surface; Material.foreground: Theme.colors.onSurface\n  " +
+                                         QByteArray(shot.page) + " { anchors.fill: parent; route: parent.pageRoute } }";
+                ASSERT_TRUE(page.loadData(frame, {{"pageRoute", shot.route}})) << page.errors().toStdString();
+                if (shot.prepare)
+                    shot.prepare(page);
+                test::waitUntil([] { return false; }, 350);
+                const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
+                                         .arg(folder, QString::fromLatin1(shot.name))
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(look);
+                EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
+            }
         }
     });
 }

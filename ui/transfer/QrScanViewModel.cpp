@@ -1,0 +1,109 @@
+#include "ui/transfer/QrScanViewModel.h"
+
+#include "core/logging/Log.h"
+#include "library/transfer/DataTransferClient.h"
+#include "library/transfer/OpenTransferTarget.h"
+#include "library/transfer/TransferTexts.h"
+#include "ui/router/AppRouter.h"
+#include "ui/transfer/QrImageDecoder.h"
+#include "ui/transfer/TransferPageServices.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QUrlQuery>
+
+namespace vantelo {
+
+namespace {
+
+// The scanner's error view names its errors in English in every language.
+const QString kGenericError = QStringLiteral("Generic Error");
+const QString kNoCode = QStringLiteral("No QR code found in the picture");
+
+} // namespace
+
+QrScanViewModel::QrScanViewModel(QObject* parent)
+    : QObject(parent), m_client(std::make_unique<DataTransferClient>())
+{
+}
+
+QrScanViewModel::~QrScanViewModel() = default;
+
+QString QrScanViewModel::statusText() const
+{
+    return m_code ? transferText::scanResultOf(*m_code) : transferText::scanning.text();
+}
+
+QString QrScanViewModel::errorText() const
+{
+    return m_errorDetails ? kGenericError : QString();
+}
+
+void QrScanViewModel::setTypedText(const QString& text)
+{
+    m_errorDetails.reset();
+    m_code = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    emit changed();
+}
+
+void QrScanViewModel::readImageFile(const QUrl& file)
+{
+    readImage(QImage(file.toLocalFile()));
+}
+
+void QrScanViewModel::readImage(const QImage& image)
+{
+    if (const std::optional<QString> found = decodeQrImage(image)) {
+        m_errorDetails.reset();
+        m_code = found;
+    } else {
+        m_errorDetails = kNoCode;
+    }
+    emit changed();
+}
+
+void QrScanViewModel::paste()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QImage image = clipboard->image();
+    if (!image.isNull())
+        readImage(image);
+    else
+        setTypedText(clipboard->text());
+}
+
+void QrScanViewModel::open()
+{
+    if (!openEnabled() || !m_services)
+        return;
+    m_running.emplace(runOpen(*m_code));
+}
+
+QCoro::Task<> QrScanViewModel::runOpen(QString text)
+{
+    const LifeGuard guard = m_lifetime.guard();
+    m_opening = true;
+    emit changed();
+    std::optional<TransferRouteArgs> target;
+    try {
+        QCoro::Task<std::optional<TransferRouteArgs>> opening = guarded(guard, openTransferTarget(*m_client, text));
+        target = co_await std::move(opening);
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("QrScanViewModel: ") + QString::fromUtf8(error.what()));
+    }
+    m_opening = false;
+    emit changed();
+    if (!target)
+        co_return;
+    // The location holds the address and the name only; the pairing text with
+    // its secret rides in the extra value.
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("targetUrl"), target->targetUrl);
+    query.addQueryItem(QStringLiteral("targetName"), target->targetName);
+    query.addQueryItem(QStringLiteral("isSender"), QStringLiteral("true"));
+    m_services->router().replace(QStringLiteral("/data_transfer?") + query.toString(QUrl::FullyEncoded),
+                                 target->pairingText);
+}
+
+} // namespace vantelo

@@ -1,0 +1,12 @@
+#include "ui/transfer/TransferPageServices.h"
+
+namespace vantelo {
+
+TransferPageServices::TransferPageServices(ServerRegistry& servers, std::function<AppBloc&()> appBloc,
+                                           AppRouter& router, ReceiverFactory receivers, QObject* parent)
+    : QObject(parent), m_servers(servers), m_appBloc(std::move(appBloc)), m_router(router),
+      m_receivers(std::move(receivers))
+{
+}
+
+} // namespace vantelo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "library/transfer/DataTransferServer.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace vantelo {
+
+class AppBloc;
+class AppRouter;
+class ServerRegistry;
+
+// What the three device-transfer pages need of the application: the server
+// records, the app-wide state holder, the router, and how the receive page
+// starts its listener (on this device's addresses; tests name their own).
+// QML: `transferServices`, handed to each page's view model.
+class TransferPageServices : public QObject {
+    Q_OBJECT
+public:
+    using ReceiverFactory = std::function<std::unique_ptr<DataTransferServer>(DataTransferServer::OnData)>;
+
+    TransferPageServices(ServerRegistry& servers, std::function<AppBloc&()> appBloc, AppRouter& router,
+                         ReceiverFactory receivers, QObject* parent = nullptr);
+
+    ServerRegistry& servers() const { return m_servers; }
+    AppBloc& appBloc() const { return m_appBloc(); }
+    AppRouter& router() const { return m_router; }
+    std::unique_ptr<DataTransferServer> startReceiver(DataTransferServer::OnData onData) const
+    {
+        return m_receivers(std::move(onData));
+    }
+
+private:
+    ServerRegistry& m_servers;
+    std::function<AppBloc&()> m_appBloc;
+    AppRouter& m_router;
+    ReceiverFactory m_receivers;
+};
+
+} // namespace vantelo
