@@ -176,18 +176,30 @@ void BM_SongsExtDirectServerFails(benchmark::State& state)
 }
 BENCHMARK(BM_SongsExtDirectServerFails)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// QCoro::waitFor never returns from a task that throws (its event loop is
+// only quit on success), so the failure is caught inside a coroutine.
+QCoro::Task<bool> songsRequestFails(MusicServerApi& client, SongsQuery query)
+{
+    try {
+        co_await client.getSongs(query);
+    } catch (...) {
+        co_return true;
+    }
+    co_return false;
+}
+
 // Its floor: one failed client request alone (add BM_BareSongsPage).
 void BM_OneFailedSongsRequest(benchmark::State& state)
 {
     LibraryOps& library = ops();
+    library.record->directMode = true;
     for (auto _ : state) {
         SongsQuery query;
         query.pageSize = 100;
-        try {
-            QCoro::waitFor(library.client().getSongs(query));
-        } catch (...) {
-        }
+        if (!QCoro::waitFor(songsRequestFails(library.client(), query)))
+            state.SkipWithError("the songs request did not fail");
     }
+    library.record->directMode = false;
 }
 BENCHMARK(BM_OneFailedSongsRequest)->Unit(benchmark::kMillisecond)->UseRealTime();
 

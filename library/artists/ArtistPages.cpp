@@ -1,8 +1,7 @@
 #include "library/artists/ArtistPages.h"
 
+#include "core/async/StartLogged.h"
 #include "core/bus/AppEventBus.h"
-#include "core/logging/ErrorText.h"
-#include "core/logging/Log.h"
 #include "core/time/Delay.h"
 #include "library/artists/ArtistDetail.h"
 #include "library/lists/DuplicateGroups.h"
@@ -78,8 +77,8 @@ QCoro::Task<> ArtistPageModel::load()
             const PagedResult<AlbumEntity> first = co_await guarded(guard, albumsExt(*client, m_database, albums));
             m_artist.albumCount = first.total.value_or(0);
         }
-        startUnawaited(loadBiography(), "loadArtistBiography");
-        startUnawaited(loadMatchAgents(), "loadArtistMatchAgents");
+        startLogged(loadBiography(), "loadArtistBiography");
+        startLogged(loadMatchAgents(), "loadArtistMatchAgents");
     }
     if (!record || !record->directMode) {
         const QList<SongEntity> songs = co_await guarded(guard, songsByRating());
@@ -120,18 +119,6 @@ QCoro::Task<> ArtistPageModel::loadBiography()
     m_artist.biography = detail->biography;
     emit changed();
     publishEvent(LibraryItemsUpdatedEvent{std::nullopt, Artist(m_artist), std::nullopt});
-}
-
-void ArtistPageModel::startUnawaited(QCoro::Task<> task, const char* name)
-{
-    [](QCoro::Task<> running, QString what) -> QCoro::Task<> {
-        try {
-            co_await std::move(running);
-        } catch (const OwnerGone&) {
-        } catch (...) {
-            logError(what + QStringLiteral(" error: ") + errorText(std::current_exception()));
-        }
-    }(std::move(task), QString::fromLatin1(name));
 }
 
 ArtistSongsTab::ArtistSongsTab(const ServerRegistry& servers, LibraryDatabase& database, ArtistEntity artist,

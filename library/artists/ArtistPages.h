@@ -47,8 +47,6 @@ signals:
     void changed();
 
 private:
-    void startUnawaited(QCoro::Task<> task, const char* name);
-
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
     ArtistEntity m_artist;

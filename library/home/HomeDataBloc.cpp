@@ -1,5 +1,6 @@
 #include "library/home/HomeDataBloc.h"
 
+#include "core/async/StartLogged.h"
 #include "core/bloc/TextForm.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
@@ -135,22 +136,10 @@ HomeDataBloc::HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& datab
     on<ClearHomeDataEvent>([this](const ClearHomeDataEvent&) { emitState(HomeDataState{}); });
 }
 
-void HomeDataBloc::start(QCoro::Task<> loader, const char* name)
-{
-    [](QCoro::Task<> task, QString what) -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (const OwnerGone&) {
-        } catch (...) {
-            logError(what + QStringLiteral(" error: ") + errorText(std::current_exception()));
-        }
-    }(std::move(loader), QString::fromLatin1(name));
-}
-
 void HomeDataBloc::onLoad(const LoadHomeDataEvent& event)
 {
     if (event.loadPlaylist)
-        start(loadHomePlaylists(), "loadHomePlaylists");
+        startLogged(loadHomePlaylists(), "loadHomePlaylists");
     if (event.resetRecommendDate)
         renewSuggestionListId(true);
     const QString today = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd"));
@@ -158,11 +147,11 @@ void HomeDataBloc::onLoad(const LoadHomeDataEvent& event)
     const bool idle = event.loadRecommend && !state().anyLoading();
     if (!stale && !idle)
         return;
-    start(loadHomeDailyRecommendation(), "loadHomeDailyRecommendation");
-    start(loadRecentlyAddedAlbums(), "loadRecentlyAddedAlbums");
-    start(loadPlayedSection(true), "loadRecentlyPlayed");
-    start(loadPlayedSection(false), "loadOftenPlayed");
-    start(loadRandomAlbums(), "loadRandomAlbums");
+    startLogged(loadHomeDailyRecommendation(), "loadHomeDailyRecommendation");
+    startLogged(loadRecentlyAddedAlbums(), "loadRecentlyAddedAlbums");
+    startLogged(loadPlayedSection(true), "loadRecentlyPlayed");
+    startLogged(loadPlayedSection(false), "loadOftenPlayed");
+    startLogged(loadRandomAlbums(), "loadRandomAlbums");
 }
 
 QCoro::Task<> HomeDataBloc::loadHomePlaylists()

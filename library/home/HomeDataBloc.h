@@ -94,8 +94,6 @@ private:
     QCoro::Task<> loadRecentlyAddedAlbums();
     QCoro::Task<> loadPlayedSection(bool recent);
     QCoro::Task<> loadRandomAlbums();
-    // Starts a loader without waiting for it; its failure is logged.
-    void start(QCoro::Task<> loader, const char* name);
 
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;

@@ -4,6 +4,7 @@
 #include "core/text/RandomText.h"
 #include "core/time/Clock.h"
 #include "library/lists/ListRequests.h"
+#include "model/lists/SongFilter.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "store/db/SongQueries.h"
@@ -23,7 +24,7 @@ QString renewSuggestionListId(bool force)
 
 QCoro::Task<PagedResult<SongEntity>> dailyRecommendation(MusicServerApi& client, LibraryDatabase& database,
                                                          qint64 maxDurationSeconds, int size, QString listId,
-                                                         bool force)
+                                                         bool force, ListFilters filters)
 {
     SongQueries songs(database);
     const QString serverId = client.config().id();
@@ -48,7 +49,7 @@ QCoro::Task<PagedResult<SongEntity>> dailyRecommendation(MusicServerApi& client,
     }
     PagedResult<SongEntity> result;
     if (marked.size() >= size)
-        result.items = std::move(marked);
+        result.items = filterSongsInMemory(std::move(marked), filters, client.serverType());
     result.total = result.items.size();
     result.page = 1;
     result.pageSize = size;

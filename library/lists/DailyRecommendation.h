@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/lists/ListFilter.h"
 #include "model/lists/PagedResult.h"
 #include "model/records/Song.h"
 
@@ -20,9 +21,10 @@ QString renewSuggestionListId(bool force);
 // `force` is not set; otherwise the server's earlier marks are cleared, `size`
 // random songs no longer than `maxDurationSeconds` are picked (songsExt) and
 // marked, and the marked songs are read again. Fewer than `size` songs give
-// an empty list. One page: total = the number of songs, page size = `size`.
+// an empty list. The list's own `filters` narrow the marked songs in memory.
+// One page: total = the number of songs kept, page size = `size`.
 QCoro::Task<PagedResult<SongEntity>> dailyRecommendation(MusicServerApi& client, LibraryDatabase& database,
                                                          qint64 maxDurationSeconds, int size, QString listId,
-                                                         bool force = false);
+                                                         bool force = false, ListFilters filters = {});
 
 } // namespace vantelo

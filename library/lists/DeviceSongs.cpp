@@ -1,6 +1,7 @@
 #include "library/lists/DeviceSongs.h"
 
 #include "core/storage/SafeFileName.h"
+#include "model/lists/SongFilter.h"
 #include "model/lists/SortTypeRules.h"
 #include "server/clients/MusicServerApi.h"
 #include "store/db/SongQueries.h"
@@ -18,18 +19,6 @@ void takeFileFacts(SongEntity& song, const QFileInfo& file)
 {
     song.size = file.size();
     song.suffix = file.suffix();
-}
-
-bool matchesKeywords(const SongEntity& song, const QStringList& keywords)
-{
-    for (const QString& keyword : keywords) {
-        const bool found = song.title.contains(keyword, Qt::CaseInsensitive)
-                           || song.artists.join(QLatin1Char('/')).contains(keyword, Qt::CaseInsensitive)
-                           || song.album.contains(keyword, Qt::CaseInsensitive);
-        if (!found)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -76,11 +65,7 @@ QCoro::Task<PagedResult<SongEntity>> deviceSongs(MusicServerApi& client, Library
         }
     }
 
-    QStringList keywords;
-    for (const ListFilter& filter : filters)
-        if (filter.type == FilterType::keyword && !filter.text().trimmed().isEmpty())
-            keywords.append(filter.text().trimmed());
-    songs.removeIf([&](const SongEntity& song) { return !matchesKeywords(song, keywords); });
+    songs = filterSongsInMemory(std::move(songs), filters, client.serverType());
     const auto before = compareSongsBySortType(sort);
     std::stable_sort(songs.begin(), songs.end(), [&](const SongEntity& a, const SongEntity& b) { return before(a, b); });
 

@@ -16,8 +16,8 @@ class MusicServerApi;
 // downloaded ones whose file still exists in `musicFolder`, then those the
 // song cache `songCacheFolder` keeps (its regular files, named by the song's
 // row key; partial and side files left out). Each song's `size` and `suffix`
-// are those of its file. A `keyword` filter narrows them (title, artist or
-// album, any case); sorted by `sort`, all in one page.
+// are those of its file. The filters narrow them as the song list's filters
+// narrow stored songs; sorted by `sort`, all in one page.
 QCoro::Task<PagedResult<SongEntity>> deviceSongs(MusicServerApi& client, LibraryDatabase& database,
                                                  ListFilters filters, SortType sort, QString musicFolder,
                                                  QString songCacheFolder);

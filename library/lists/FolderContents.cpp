@@ -4,6 +4,8 @@
 #include "core/logging/Log.h"
 #include "core/text/Pinyin.h"
 #include "library/lists/ListRequests.h"
+#include "model/lists/SongFilter.h"
+#include "model/lists/SortTypeRules.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "store/db/FolderQueries.h"
@@ -30,12 +32,14 @@ bool listsFoldersOnServer(const MusicServerApi& client)
 }
 
 QCoro::Task<PagedResult<FolderItem>> fetchServerFolder(MusicServerApi& client, LibraryDatabase& database,
-                                                       const ListFilters& filters, qint64 page, int pageSize)
+                                                       const ListFilters& filters, qint64 page, int pageSize,
+                                                       const QList<SortType>& sorts)
 {
     FolderQuery query;
     query.folderId = filterText(filters, FilterType::folder);
     query.page = int(page);
     query.pageSize = pageSize;
+    query.sorts = serverSortsOf(sorts);
     PagedResult<FolderEntry> answer = co_await client.getFolder(query);
 
     QList<FolderRecord> folders;
@@ -78,7 +82,7 @@ QCoro::Task<PagedResult<FolderItem>> foldersExt(MusicServerApi& client, LibraryD
 {
     if (listsFoldersOnServer(client)) {
         try {
-            co_return co_await fetchServerFolder(client, database, filters, page, pageSize);
+            co_return co_await fetchServerFolder(client, database, filters, page, pageSize, sorts);
         } catch (...) {
             logError(QStringLiteral("foldersExt error: ") + errorText(std::current_exception()));
         }
@@ -132,7 +136,8 @@ QCoro::Task<std::optional<FolderContents>> localFolderContents(MusicServerApi& c
         FolderContents contents{*folder, {}, {}};
         const ListFilters inFolder{ListFilter{FilterType::folder, *folder->id}};
         contents.subfolders = co_await folders.queryFolders(inFolder);
-        contents.songs = co_await folderSongsQuery(database, *folder->id, others, sort);
+        QList<SongEntity> songs = co_await folderSongsQuery(database, *folder->id, others, sort);
+        contents.songs = filterSongsInMemory(std::move(songs), others, client.serverType());
         if (contents.subfolders.size() == 1 && contents.songs.isEmpty() && contents.subfolders.first().id
             && !visited.contains(*contents.subfolders.first().id)) {
             folderId = contents.subfolders.first().id;

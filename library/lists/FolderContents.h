@@ -36,8 +36,9 @@ QCoro::Task<PagedResult<FolderItem>> foldersExt(MusicServerApi& client, LibraryD
 
 // The stored folder a `folder` filter names (the root of the client's server
 // and library without one), or none. A folder holding only one sub-folder
-// and no songs opens that sub-folder instead, down the chain. A `keyword`
-// filter narrows the songs (title, artist, album) and the sub-folders (name).
+// and no songs opens that sub-folder instead, down the chain. The other
+// filters narrow the songs as they narrow any song list; a `keyword` filter
+// narrows the sub-folders (name) too.
 QCoro::Task<std::optional<FolderContents>> localFolderContents(MusicServerApi& client, LibraryDatabase& database,
                                                                ListFilters filters, SortType sort);
 

@@ -55,14 +55,6 @@ ServerFilters serverFiltersOf(const ListFilters& filters, MusicServerType kind)
     return out;
 }
 
-QList<SortCriterion> serverSortsOf(const QList<SortType>& sorts)
-{
-    QList<SortCriterion> criteria;
-    for (SortType sort : sorts)
-        criteria.append(serverSortOf(sort));
-    return criteria;
-}
-
 SongsQuery songsQueryOf(const ServerFilters& filters, const QList<SortType>& sorts, int pageSize, qint64 page)
 {
     SongsQuery query;
@@ -110,6 +102,23 @@ QCoro::Task<PagedResult<Song>> fetchServerSongs(MusicServerApi& client, const Li
     co_return found;
 }
 
+// The local copy keeps no genres: a genre's list read locally is empty, not the whole library.
+bool namesGenre(const ListFilters& filters)
+{
+    return std::any_of(filters.begin(), filters.end(),
+                       [](const ListFilter& filter) { return filter.type == FilterType::genre; });
+}
+
+template<typename T>
+PagedResult<T> emptyPage(qint64 page, qint64 pageSize)
+{
+    PagedResult<T> empty;
+    empty.total = 0;
+    empty.page = page;
+    empty.pageSize = pageSize;
+    return empty;
+}
+
 } // namespace
 
 bool asksServer(const MusicServerApi& client, bool forceRemote)
@@ -144,9 +153,11 @@ QCoro::Task<PagedResult<SongEntity>> songsExt(MusicServerApi& client, LibraryDat
             logError(QStringLiteral("songs error: ") + errorText(std::current_exception()));
         }
     }
+    const qint64 pageSize = std::max(request.count, 0);
+    if (namesGenre(request.filters))
+        co_return emptyPage<SongEntity>(request.page, pageSize);
     ListFilters scoped = request.filters;
     client.withServerScope(scoped);
-    const qint64 pageSize = std::max(request.count, 0);
     co_return co_await SongQueries(database).querySongsPage(scoped, request.page, pageSize, request.sorts,
                                                             client.serverType());
 }
@@ -180,6 +191,8 @@ QCoro::Task<PagedResult<AlbumEntity>> albumsExt(MusicServerApi& client, LibraryD
             logError(QStringLiteral("albumsExt error: ") + errorText(std::current_exception()));
         }
     }
+    if (namesGenre(request.filters))
+        co_return emptyPage<AlbumEntity>(request.page, request.pageSize);
     const bool recent = request.sorts.contains(SortType::playTimeDesc);
     if (recent || request.sorts.contains(SortType::playCountDesc)) {
         const QString serverId = client.config().id();
@@ -237,6 +250,8 @@ QCoro::Task<QList<ArtistEntity>> artistsExt(MusicServerApi& client, LibraryDatab
             logError(QStringLiteral("artistsExt error: ") + errorText(std::current_exception()));
         }
     }
+    if (namesGenre(filters))
+        co_return QList<ArtistEntity>();
     client.withServerScope(filters);
     co_return co_await artists.queryArtistIndexes(filters, kind);
 }

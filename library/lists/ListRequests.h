@@ -21,7 +21,8 @@ class MusicServerApi;
 // the client would answer empty lists that would hide the local copy). What a
 // server answers is stored locally; a server failure is logged
 // ("songs error: " …) and answered from the local copy. Local failures reach
-// the caller. Local reads are scoped to the client's server and library.
+// the caller. Local reads are scoped to the client's server and library. The
+// local copy keeps no genres: a genre's list read locally is empty.
 
 struct SongsRequest {
     int count = 0;  // 0 or less: every song (the server is read in pages of 250)

@@ -9,6 +9,7 @@
 #include "library/actions/ActionMessages.h"
 #include "library/lists/DailyRecommendation.h"
 #include "library/lists/DeviceSongs.h"
+#include "library/lists/FolderContents.h"
 #include "library/lists/ListRequests.h"
 #include "library/playlists/PlaylistSongs.h"
 #include "playback/service/PlayQueueBuilder.h"
@@ -68,6 +69,19 @@ std::optional<SongListQuery> songListQueryOf(const SongListSource& source)
     return std::nullopt;
 }
 
+// A song list shows the songs of a folder page; its sub-folders are browsed elsewhere.
+PagedResult<SongEntity> songsOfFolderPage(PagedResult<FolderItem> folder)
+{
+    PagedResult<SongEntity> songs;
+    for (FolderItem& item : folder.items)
+        if (SongEntity* song = std::get_if<SongEntity>(&item))
+            songs.items.append(std::move(*song));
+    songs.total = folder.total;
+    songs.page = folder.page;
+    songs.pageSize = folder.pageSize;
+    return songs;
+}
+
 } // namespace
 
 QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const ServerRegistry& servers,
@@ -95,7 +109,7 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
     if (type == QLatin1String("suggest")) {
         PagedResult<SongEntity> recommended = co_await dailyRecommendation(
             *client, database, qint64(playerSettings().longAudioMinDuration) * 60, dataFetchSettings().suggestionSize,
-            dataFetchSettings().suggestionListId);
+            dataFetchSettings().suggestionListId, false, filters);
         co_return recommended;
     }
     if (type == QLatin1String("local_music")) {
@@ -113,6 +127,13 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
         PagedResult<SongEntity> songs = co_await songsInPlaylist(*client, database, source.pageInfo.id,
                                                                  source.pageInfo.title, size, sorts, number);
         co_return songs;
+    }
+    if (type == QLatin1String("folder")) {
+        if (!source.pageInfo.id.trimmed().isEmpty())
+            filters.append(ListFilter{FilterType::folder, source.pageInfo.id});
+        const QList<SortType> folderSorts{sortTypeSettings().folderSortType};
+        PagedResult<FolderItem> folder = co_await foldersExt(*client, database, filters, number, size, folderSorts);
+        co_return songsOfFolderPage(std::move(folder));
     }
     const std::optional<SongListQuery> query = songListQueryOf(source);
     if (!query)

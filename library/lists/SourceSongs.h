@@ -15,8 +15,9 @@ class LibraryDatabase;
 class ServerRegistry;
 
 // One page of a song list by its source key ("suggest", "song_list",
-// "artist_song", "all_music", "starred_music", "album", "genre"), with the
-// list's keyword and filter and the sort order saved for the list; random
+// "artist_song", "all_music", "starred_music", "album", "genre", "folder":
+// the songs of the folder page), with the list's keyword and filter and the
+// sort order saved for the list; random
 // first with `shuffle`. Every song comes with its local state. A genre list
 // asks the server once (its `forceRemote`, cleared afterwards). None for a
 // key without a query here and without a current server.

@@ -49,6 +49,14 @@ SortCriterion serverSortOf(SortType type)
     return criteria.at(std::size_t(type));
 }
 
+QList<SortCriterion> serverSortsOf(const QList<SortType>& sorts)
+{
+    QList<SortCriterion> criteria;
+    for (SortType sort : sorts)
+        criteria.append(serverSortOf(sort));
+    return criteria;
+}
+
 std::function<bool(const Song&, const Song&)> compareSongsBySortType(SortType type)
 {
     // One "now" for the whole sort keeps the order consistent.

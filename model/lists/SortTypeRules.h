@@ -13,6 +13,8 @@ QString songOrderClause(SortType type);
 
 // The criterion sent to a server for this order (random sorts ascending).
 SortCriterion serverSortOf(SortType type);
+// The criteria of a sort list, in its order.
+QList<SortCriterion> serverSortsOf(const QList<SortType>& sorts);
 
 struct Song;
 

@@ -410,7 +410,8 @@ QCoro::Task<PagedResult<FolderEntry>> AudioStationApi::fetchFolder(FolderQuery q
                              {QStringLiteral("offset"), stationNumber(qint64(query.page - 1) * query.pageSize)}};
     parameters += stationLibraryAll();
     parameters.emplaceBack(QStringLiteral("additional"), kStationSongParts);
-    parameters += stationSort(QStringLiteral("title"), QStringLiteral("ASC"));
+    const std::optional<SortCriterion> sort = query.sorts.isEmpty() ? std::nullopt : stationOrdered(query.sorts);
+    parameters += sort ? stationSortOf(*sort) : stationSort(QStringLiteral("title"), QStringLiteral("ASC"));
     if (query.folderId)
         parameters.emplaceBack(QStringLiteral("id"), *query.folderId);
     const std::optional<JsonReply> reply = co_await callApi(QStringLiteral("SYNO.AudioStation.Folder"), QStringLiteral("list"), QStringLiteral("2"), parameters);

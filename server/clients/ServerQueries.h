@@ -71,6 +71,7 @@ struct FolderQuery {
     std::optional<QString> folderId; // none lists the library's root
     int page = 1;
     int pageSize = 20;
+    QList<SortCriterion> sorts; // the first one not random counts (Audio Station); none: by title
 };
 
 struct SearchQuery {

@@ -191,8 +191,6 @@ QCoro::Task<SearchResult> SubsonicApi::searchLibrary(QString query, int artistCo
 
 QCoro::Task<PagedResult<Album>> SubsonicApi::fetchAlbums(AlbumsQuery query)
 {
-    if (query.genreId)
-        co_return page(QList<Album>(), std::nullopt, 1, query.pageSize);
     if (query.artistId) {
         const SubsonicReply reply = co_await call(QStringLiteral("getArtist"), idParameter(*query.artistId));
         QList<Album> albums = readableItems(readSubsonicAlbums(reply.payload(), config().id()));
@@ -200,7 +198,10 @@ QCoro::Task<PagedResult<Album>> SubsonicApi::fetchAlbums(AlbumsQuery query)
         co_return wholeList(std::move(albums), 1, count);
     }
     const SortCriterion first = query.sorts.isEmpty() ? SortCriterion{Sort::recentAdd, true} : query.sorts.first();
-    const QString type = sortKeyFor(first.sort, MusicServerType::subsonic);
+    // A genre's albums come from the album list of that genre (in the server's order).
+    QueryItems listing = {{QStringLiteral("type"), sortKeyFor(first.sort, MusicServerType::subsonic)}};
+    if (query.genreId)
+        listing = {{QStringLiteral("type"), QStringLiteral("byGenre")}, {QStringLiteral("genre"), *query.genreId}};
 
     // A page larger than the servers' limit is fetched in several requests,
     // so every page starts where the previous one ended.
@@ -209,9 +210,8 @@ QCoro::Task<PagedResult<Album>> SubsonicApi::fetchAlbums(AlbumsQuery query)
     int remaining = query.pageSize;
     do {
         const int size = std::min(remaining, kAlbumListLimit);
-        const QueryItems parameters = {{QStringLiteral("type"), type},
-                                       {QStringLiteral("size"), number(size)},
-                                       {QStringLiteral("offset"), number(offset)}};
+        QueryItems parameters = listing;
+        parameters += QueryItems{{QStringLiteral("size"), number(size)}, {QStringLiteral("offset"), number(offset)}};
         const SubsonicReply reply = co_await call(QStringLiteral("getAlbumList2"), parameters);
         const int sent = int(childCount(reply.payload(), "album"));
         albums += readableItems(readSubsonicAlbums(reply.payload(), config().id()));

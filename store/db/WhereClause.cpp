@@ -114,18 +114,6 @@ std::optional<WhereClause> build(Target target, const ListFilters& filters, Musi
 
 } // namespace
 
-int ratingScale(MusicServerType currentServerType)
-{
-    switch (currentServerType) {
-    case MusicServerType::jellyfin:
-    case MusicServerType::emby:
-    case MusicServerType::plex:
-        return 2;
-    default:
-        return 1;
-    }
-}
-
 std::optional<WhereClause> songWhereClause(const ListFilters& filters, MusicServerType currentServerType)
 {
     return build(songTarget, filters, currentServerType);

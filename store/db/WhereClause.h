@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/lists/ListFilter.h"
+#include "model/lists/RatingScale.h"
 #include "model/server/MusicServerType.h"
 
 #include <QVariantList>
@@ -15,10 +16,6 @@ struct WhereClause {
 
     bool operator==(const WhereClause&) const = default;
 };
-
-// 2 when ratings of the server kind run to 10 (Jellyfin, Emby, Plex), else 1:
-// a stars filter (0 to 5) is multiplied by it.
-int ratingScale(MusicServerType currentServerType);
 
 // The conditions of a filter list for the song query (alias "a"), the album
 // table and the artist table, joined with " AND " in filter order; none when

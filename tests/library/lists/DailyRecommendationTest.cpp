@@ -64,6 +64,20 @@ TEST_F(DailyRecommendationTest, AListIsPickedOnceAndReadAgainUntilForced)
     EXPECT_TRUE(markedWith(QStringLiteral("2026-12-13 aaaaaaaaa"), serverId()).isEmpty());
 }
 
+TEST_F(DailyRecommendationTest, TheListsFilterNarrowsThePickWithoutANewOne)
+{
+    const QString listId = QStringLiteral("2026-12-13 aaaaaaaaa");
+    const PagedResult<SongEntity> first = recommend(listId, 5);
+    ASSERT_EQ(first.items.size(), 5);
+    const SongEntity& wanted = first.items.first();
+    const ListFilters byTitle{ListFilter{FilterType::keyword, wanted.title}};
+    const PagedResult<SongEntity> narrowed =
+        test::awaitTask(dailyRecommendation(client(), database, 600, 5, listId, false, byTitle));
+    EXPECT_EQ(idsOf(narrowed.items), QStringList{wanted.id});
+    EXPECT_EQ(narrowed.total, 1);
+    EXPECT_EQ(sorted(markedWith(listId, serverId())), sorted(idsOf(first.items)));
+}
+
 TEST_F(DailyRecommendationTest, TooFewEligibleSongsGiveAnEmptyList)
 {
     EXPECT_TRUE(recommend(QStringLiteral("2026-12-13 aaaaaaaaa"), 9).items.isEmpty()); // the hour-long song is left out

@@ -89,6 +89,9 @@ TEST_F(DeviceSongsTest, DownloadedAndCachedSongsWhoseFilesExist)
     EXPECT_EQ(page.page, 1);
 
     EXPECT_EQ(idsOf(list({ListFilter{FilterType::keyword, QStringLiteral("brav")}}).items), QStringList{"d1"});
+    EXPECT_EQ(idsOf(list({ListFilter{FilterType::fileType, QStringLiteral("FLAC")}}).items), QStringList{"d1"})
+        << "the type of the file this device holds";
+    EXPECT_TRUE(list({ListFilter{FilterType::maxDuration, qint64(199)}}).items.isEmpty());
     EXPECT_EQ(server.requestCount(), 0);
 }
 

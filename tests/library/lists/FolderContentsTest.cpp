@@ -1,4 +1,7 @@
 #include "library/lists/FolderContents.h"
+#include "library/lists/SongListSource.h"
+#include "library/lists/SourceSongs.h"
+#include "core/settings/SortTypeSettings.h"
 
 #include "server/records/ServerConfig.h"
 #include "store/db/FolderQueries.h"
@@ -17,11 +20,13 @@ public:
     explicit FolderStubApi(ServerConfig& config) : FakeServerApi(config, ServerHttpClients{}) { setLineChosen(true); }
     bool fails = false;
     QList<std::optional<QString>> asked;
+    QList<SortCriterion> sorts;
 
 protected:
     QCoro::Task<PagedResult<FolderEntry>> fetchFolder(FolderQuery query) override
     {
         asked.append(query.folderId);
+        sorts = query.sorts;
         if (fails)
             throw std::runtime_error("folder listing down");
         Song song;
@@ -45,11 +50,12 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        const QList<SongEntity> songs{
+        QList<SongEntity> songs{
             song(QStringLiteral("c1"), QStringLiteral("Zeta"), QStringLiteral("/music/A/B/C/z.mp3")),
             song(QStringLiteral("c2"), QStringLiteral("Élan"), QStringLiteral("/music/A/B/C/e.mp3")),
             song(QStringLiteral("d1"), QStringLiteral("Deep"), QStringLiteral("/music/A/B/C/D/d.mp3")),
             song(QStringLiteral("o1"), QStringLiteral("Other"), QStringLiteral("/music/A/B/C/Dance/o.mp3"))};
+        songs[0].starred = QDateTime(QDate(2024, 3, 1), QTime(9, 0), Qt::UTC);
         // Folders come with the song rows, the local state separately.
         store(test::awaitTask(SongQueries(database).saveSongs(songs)));
     }
@@ -100,6 +106,40 @@ TEST_F(FolderContentsTest, AKeywordNarrowsSongsAndSubfolders)
     EXPECT_TRUE(dance->songs.isEmpty());
 }
 
+TEST_F(FolderContentsTest, EveryListFilterNarrowsTheSongsButNotTheFolders)
+{
+    const std::optional<FolderContents> starred = contents({ListFilter{FilterType::favorite, true}});
+    ASSERT_TRUE(starred.has_value());
+    EXPECT_EQ(idsOf(starred->songs), QStringList{"c1"});
+    EXPECT_EQ(names(starred->subfolders), (QStringList{"D", "Dance"}));
+
+    const std::optional<FolderContents> none =
+        contents({ListFilter{FilterType::favorite, true}, ListFilter{FilterType::keyword, QStringLiteral("élan")}});
+    EXPECT_TRUE(none->songs.isEmpty());
+}
+
+TEST_F(FolderContentsTest, AFolderSongListShowsTheSongsOfItsFolder)
+{
+    sortTypeSettingsHolder().set(SortTypeSettings{});
+    SongListSource root(SongListPageInfo{QStringLiteral("folder"), QStringLiteral(" "), QStringLiteral("Folders")});
+    std::optional<PagedResult<SongEntity>> page = test::awaitTask(loadSourceSongs(registry, database, root));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(idsOf(page->items), (QStringList{"c2", "c1"})) << "a blank id opens the library's root, by name";
+    EXPECT_EQ(page->page, 1);
+    EXPECT_EQ(page->pageSize, root.pageSize);
+
+    root.filter = ListFilter{FilterType::favorite, true};
+    EXPECT_EQ(idsOf(test::awaitTask(loadSourceSongs(registry, database, root))->items), QStringList{"c1"});
+
+    const std::optional<FolderContents> top = contents({});
+    const QString deep = *top->subfolders.first().id;
+    SongListSource inner(SongListPageInfo{QStringLiteral("folder"), deep, QStringLiteral("D")});
+    page = test::awaitTask(loadSourceSongs(registry, database, inner));
+    EXPECT_EQ(idsOf(page->items), QStringList{"d1"});
+    EXPECT_EQ(server.requestCount(), 0);
+    sortTypeSettingsHolder().clear();
+}
+
 TEST_F(FolderContentsTest, SubsonicFoldersAreReadLocallyEvenInDirectMode)
 {
     setDirectMode(true);
@@ -125,7 +165,8 @@ TEST_F(FolderContentsTest, EmbyInDirectModeAsksTheServerAndFallsBackLocally)
     FolderStubApi emby(*record);
     const ListFilters inFolder{ListFilter{FilterType::folder, QStringLiteral("f1")}};
 
-    const PagedResult<FolderItem> page = test::awaitTask(foldersExt(emby, database, inFolder, 1, 20, {SortType::nameAsc}));
+    const PagedResult<FolderItem> page =
+        test::awaitTask(foldersExt(emby, database, inFolder, 1, 20, {SortType::nameDesc, SortType::random}));
     ASSERT_EQ(page.items.size(), 2);
     const FolderRecord& folder = std::get<FolderRecord>(page.items[0]);
     EXPECT_EQ(folder.folderNameAlpha, QStringLiteral("ärger"));
@@ -136,6 +177,7 @@ TEST_F(FolderContentsTest, EmbyInDirectModeAsksTheServerAndFallsBackLocally)
                     .has_value())
         << "the listed songs are stored";
     EXPECT_EQ(emby.asked, (QList<std::optional<QString>>{QStringLiteral("f1")}));
+    EXPECT_EQ(emby.sorts, (QList<SortCriterion>{{Sort::title, true}, {Sort::random, false}}));
 
     test::LoggedLines log;
     emby.fails = true;

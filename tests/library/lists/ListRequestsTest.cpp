@@ -138,4 +138,29 @@ TEST_F(ListRequestsTest, AlbumsAndArtistsFromTheServerAreStoredForLocalReads)
     EXPECT_EQ(server.requestCount(), 0);
 }
 
+// The local copy keeps no genres: a genre's lists read locally must not show
+// the whole library in its place.
+TEST_F(ListRequestsTest, AGenreIsListedOnlyByTheServer)
+{
+    server.library().album(QStringLiteral("al2"))->genre = QStringLiteral("Jazz");
+    store({storedSong(QStringLiteral("x1"), QStringLiteral("Unrelated"))});
+    const ListFilters jazz{ListFilter{FilterType::genre, QStringLiteral("Jazz")}};
+    AlbumsRequest genreAlbums;
+    genreAlbums.filters = jazz;
+    genreAlbums.sorts = {SortType::nameAsc};
+    genreAlbums.forceRemote = true;
+
+    const PagedResult<AlbumEntity> remote = test::awaitTask(albumsExt(client(), database, genreAlbums));
+    ASSERT_EQ(remote.items.size(), 1);
+    EXPECT_EQ(remote.items.first().id, QStringLiteral("al2"));
+
+    client().setLineChosen(false);
+    EXPECT_TRUE(test::awaitTask(albumsExt(client(), database, genreAlbums)).items.isEmpty());
+    EXPECT_TRUE(test::awaitTask(artistsExt(client(), database, jazz, true)).isEmpty());
+    const PagedResult<SongEntity> songsOfGenre = songs(request(100, jazz));
+    EXPECT_TRUE(songsOfGenre.items.isEmpty());
+    EXPECT_EQ(songsOfGenre.total, 0);
+    EXPECT_FALSE(songs(request(100)).items.isEmpty()) << "other lists still read the local copy";
+}
+
 } // namespace

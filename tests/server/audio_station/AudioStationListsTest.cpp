@@ -213,3 +213,27 @@ TEST_P(StationLists, StreamAndCoverAddresses)
     playlist.type = CoverType::playlist;
     EXPECT_FALSE(api->coverArtUrl(playlist));
 }
+
+TEST_P(StationLists, FolderListingsFollowTheFirstOrderedSort)
+{
+    struct Case {
+        const char* name;
+        QList<SortCriterion> sorts;
+        const char* sortBy;
+        const char* direction;
+    };
+    const Case cases[] = {
+        {"none: by title", {}, "title", "ASC"},
+        {"random skipped", {{Sort::random, false}, {Sort::recentAdd, true}}, "time", "DESC"},
+        {"only random: by title", {{Sort::random, false}}, "title", "ASC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FolderQuery query;
+        query.sorts = c.sorts;
+        EXPECT_EQ(awaitTask(api->getFolder(query)).items.size(), 3);
+        const RecordedRequest made = calls("SYNO.AudioStation.Folder", "list").last();
+        EXPECT_EQ(param(made, "sort_by"), QString::fromLatin1(c.sortBy));
+        EXPECT_EQ(param(made, "sort_direction"), QString::fromLatin1(c.direction));
+    }
+}

@@ -188,10 +188,16 @@ TEST_F(SubsonicListsTest, AlbumListsBySortArtistAndGenre)
     EXPECT_EQ(ofArtist.total, 2);
     EXPECT_EQ(ofArtist.pageSize, 2);
 
-    server.clearRequests();
-    const auto byGenre = awaitTask(api->getAlbums(AlbumsQuery{.pageSize = 50, .genreId = QStringLiteral("Jazz")}));
-    EXPECT_TRUE(byGenre.items.isEmpty());
-    EXPECT_EQ(server.requestCount(), 0);
+    // A genre's albums: the genre's album list, whatever the sort.
+    server.library().album(QStringLiteral("al2"))->genre = QStringLiteral("Jazz");
+    const auto byGenre = awaitTask(api->getAlbums(
+        AlbumsQuery{.pageSize = 50, .sorts = {{Sort::title, false}}, .genreId = QStringLiteral("Jazz")}));
+    ASSERT_EQ(byGenre.items.size(), 1);
+    EXPECT_EQ(byGenre.items.first().id, QStringLiteral("al2"));
+    request = server.callsOf(QStringLiteral("getAlbumList2")).last();
+    EXPECT_EQ(param(request, "type"), QStringLiteral("byGenre"));
+    EXPECT_EQ(param(request, "genre"), QStringLiteral("Jazz"));
+    EXPECT_EQ(param(request, "offset"), QStringLiteral("0"));
 }
 
 TEST_F(SubsonicListsTest, ArtistsFromTheTagIndexOrTheFolderIndex)
