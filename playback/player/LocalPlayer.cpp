@@ -375,28 +375,32 @@ QCoro::Task<> LocalPlayer::onBufferingChanged(bool buffering)
 
 QCoro::Task<> LocalPlayer::onEngineError(QString message)
 {
+    QPointer<LocalPlayer> self(this);
     const bool connection = isPlaybackConnectionError(message);
-    if (transformSettings().saveWhenStreaming && m_engine.playing() && connection) {
-        // The proxy writes the restart's log line.
+    // A refused connection is reported in two lines: one failure, one reopen.
+    if (transformSettings().saveWhenStreaming && m_engine.playing() && connection && !m_openFailed) {
+        m_openFailed = true;
+        // The proxy writes the restart's log line. Its new port leaves the
+        // song's address dead, so the song is reopened through a new one.
         co_await m_addresses.restartProxy();
-        co_return;
+        if (!self)
+            co_return;
+    } else {
+        logError(QStringLiteral("[player]播放异常：playing: ") + printedBool(m_engine.playing()) + QStringLiteral(", ")
+                 + message);
+        if (m_engine.playing() || !connection || m_openFailed)
+            co_return;
+        m_openFailed = true;
     }
-    logError(QStringLiteral("[player]播放异常：playing: ") + printedBool(m_engine.playing()) + QStringLiteral(", ")
-             + message);
-    // One reopen per failed open: a refused connection is reported in two lines.
-    if (m_engine.playing() || !connection || m_openFailed)
-        co_return;
-    m_openFailed = true;
     if (m_reopens >= kMaxReopens) {
         m_wantPlaying = false;
         m_engine.pause();
         showErrorToast(msg::playbackFailed.text());
         co_return;
     }
-    const Clock::Duration wait = 200ms * (1 << m_reopens);
+    const Clock::Duration wait = kFirstReopenDelay * (1 << m_reopens);
     ++m_reopens;
     logError(QStringLiteral("[player]播放异常，即将重试..."));
-    QPointer<LocalPlayer> self(this);
     co_await delayFor(wait, this);
     if (!self)
         co_return;

@@ -28,6 +28,8 @@ public:
     };
     // Reopens of one song after failed opens before playback gives up.
     static constexpr int kMaxReopens = 4;
+    // The wait before the first reopen; it doubles with each further one.
+    static constexpr Clock::Duration kFirstReopenDelay = std::chrono::milliseconds(200);
 
     LocalPlayer(PlayerController& controller, MpvEngine& engine, AudioSession& session, MediaAddressSource& addresses,
                 SleepTimer& sleepTimer, Options options, QObject* parent = nullptr);

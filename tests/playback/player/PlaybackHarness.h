@@ -102,7 +102,7 @@ protected:
         engine = std::make_unique<MpvEngine>(engineOptions);
         controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
         sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
-        local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
+        local = std::make_unique<LocalPlayer>(*controller, *engine, session, *addressSource, *sleepTimer,
                                               LocalPlayer::Options{false, playerSettings().volumeFadeInOut});
         controller->registerBackend(local.get());
         awaitTask(controller->initPlayers());
@@ -129,6 +129,7 @@ protected:
     SharedUiState sharedUiState;
     DesktopAudioSession session;
     ScriptedAddresses addresses;
+    MediaAddressSource* addressSource = &addresses; // what start() gives the player
     std::unique_ptr<MpvEngine> engine;
     std::unique_ptr<PlayerController> controller;
     std::unique_ptr<SleepTimer> sleepTimer;
