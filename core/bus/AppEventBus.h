@@ -20,6 +20,12 @@ public:
     {
         return BusEvent(std::type_index(typeid(T)), std::make_shared<const T>(std::move(event)));
     }
+    // An event already shared by its publisher: no copy is made.
+    template<typename T>
+    static BusEvent ofShared(std::shared_ptr<const T> event)
+    {
+        return BusEvent(std::type_index(typeid(T)), std::move(event));
+    }
 
     std::type_index type() const { return m_type; }
     template<typename T>
@@ -90,6 +96,13 @@ public:
     void publishEvent(T event)
     {
         enqueue(BusEvent::of(std::move(event)));
+    }
+    // Publishes *event (subscribers of T receive it) without copying it; the
+    // publisher must not change it afterwards.
+    template<typename T>
+    void publishShared(std::shared_ptr<const T> event)
+    {
+        enqueue(BusEvent::ofShared(std::move(event)));
     }
 
     template<typename T>

@@ -38,9 +38,9 @@ void CurrentLyricsBloc::onPosition(std::chrono::microseconds position) { trackLy
 
 void CurrentLyricsBloc::onTrackChanged() { add(ChangeCurrentLyricsEvent{}); }
 
-const std::optional<LyricsLines>& CurrentLyricsBloc::currentLines() const
+const SharedLyricsLines& CurrentLyricsBloc::currentLines() const
 {
-    return std::visit([](const auto& state) -> const std::optional<LyricsLines>& { return state.lines; }, state());
+    return std::visit([](const auto& state) -> const SharedLyricsLines& { return state.lines; }, state());
 }
 
 } // namespace vantelo

@@ -3,6 +3,7 @@
 #include "core/bloc/Bloc.h"
 #include "playback/lyrics/CurrentLyricsSource.h"
 #include "playback/lyrics/LyricDisplayLines.h"
+#include "playback/lyrics/LyricLineSettings.h"
 #include "playback/lyrics/LyricsLines.h"
 
 #include <chrono>
@@ -18,26 +19,33 @@ struct LyricLineAt;
 class LyricLineFinder;
 
 // New current lines, and the lines at the position shifted by the lyric
-// notification offset.
+// notification offset. Both are shared, so handing them on copies no lines.
 struct ChangeCurrentLyricsEvent {
-    std::optional<LyricsLines> lines;
-    std::optional<LyricsLines> linesAhead;
+    SharedLyricsLines lines;
+    SharedLyricsLines linesAhead;
     // "ChangeCurrentLyricsEvent " and the current line ("null" when none).
     QString toString() const;
 };
 using CurrentLyricsEvent = std::variant<ChangeCurrentLyricsEvent>;
 
+// Both states compare their lines by value.
 struct CurrentLyricsInitial {
-    std::optional<LyricsLines> lines;
-    std::optional<LyricsLines> linesAhead;
+    SharedLyricsLines lines;
+    SharedLyricsLines linesAhead;
     QString toString() const { return QStringLiteral("CurrentLyricsInitial"); }
-    bool operator==(const CurrentLyricsInitial&) const = default;
+    bool operator==(const CurrentLyricsInitial& other) const
+    {
+        return sameLines(lines, other.lines) && sameLines(linesAhead, other.linesAhead);
+    }
 };
 struct CurrentLyricsChanged {
-    std::optional<LyricsLines> lines;
-    std::optional<LyricsLines> linesAhead;
+    SharedLyricsLines lines;
+    SharedLyricsLines linesAhead;
     QString toString() const { return QStringLiteral("CurrentLyricsChanged"); }
-    bool operator==(const CurrentLyricsChanged&) const = default;
+    bool operator==(const CurrentLyricsChanged& other) const
+    {
+        return sameLines(lines, other.lines) && sameLines(linesAhead, other.linesAhead);
+    }
 };
 using CurrentLyricsState = std::variant<CurrentLyricsInitial, CurrentLyricsChanged>;
 
@@ -61,18 +69,19 @@ public:
     // A new track: the lines are cleared until its first line.
     void onTrackChanged();
 
-    const std::optional<LyricsLines>& currentLines() const;
+    const SharedLyricsLines& currentLines() const;
 
     // The line tracker's memory: what was last sent to the state and to the bus.
     // Never cleared, also not when the song changes.
     struct TrackerMemory {
-        std::optional<LyricsLines> lastLines;
-        std::optional<LyricsLines> lastOffsetLines;
+        SharedLyricsLines lastLines;
+        SharedLyricsLines lastOffsetLines;
     };
 
 private:
     friend class LyricLineFinder;
-    friend LyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at);
+    friend SharedLyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song,
+                                           const LyricLineAt& at, const LyricLineSettingValues& settings);
     friend std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chrono::microseconds position);
     friend void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds position);
 
@@ -81,6 +90,7 @@ private:
     QMetaObject::Connection m_tracks;
     AppEventBus& m_bus;
     LyricDisplayLinesCache m_displayLines;
+    LyricLineSettings m_settings;
     TrackerMemory m_memory;
 };
 

@@ -2,7 +2,6 @@
 
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
-#include "core/settings/LyricsSettings.h"
 #include "playback/lyrics/StatusLyricText.h"
 
 namespace vantelo {
@@ -15,30 +14,36 @@ void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds positi
             holder.add(ChangeCurrentLyricsEvent{});
             return;
         }
-        // Both lines are looked up before anything is sent; lines are only made
-        // when they may differ from what was sent last.
-        const LyricLineFinder finder(holder, *song);
+        // Both lines are looked up before anything is sent.
+        const LyricLineSettingValues& settings = holder.m_settings.current();
+        const LyricLineFinder finder(holder, *song, settings);
         const std::optional<LyricLineAt> lineAt = finder.lineAt(position);
-        // Truncated toward zero: 0.0009 s is no offset at all.
-        const auto offset = std::chrono::milliseconds(static_cast<qint64>(lyricsSettings().lyricsNotificationOffset * 1000.0));
-        const std::optional<LyricLineAt> aheadAt = finder.lineAt(position + offset);
+        const std::optional<LyricLineAt> aheadAt = finder.lineAt(position + settings.notificationOffset);
 
         CurrentLyricsBloc::TrackerMemory& memory = holder.m_memory;
         const bool linesMayDiffer = lineAt && !isSameLine(memory.lastLines, *song, *lineAt);
         const bool aheadMayDiffer = aheadAt && !isSameLine(memory.lastOffsetLines, *song, *aheadAt);
-        std::optional<LyricsLines> offsetLines;
-        if (aheadAt && (linesMayDiffer || aheadMayDiffer))
-            offsetLines = lyricsLinesAt(holder, *song, *aheadAt);
+        if (!linesMayDiffer && !aheadMayDiffer)
+            return; // most reports: still the same lines on both sides
+
+        // Lines are made once per line: the ahead lines still at the line last
+        // published are those, and with both lookups at one line (no offset)
+        // the state and the bus share one record.
+        SharedLyricsLines offsetLines;
+        if (aheadAt)
+            offsetLines = aheadMayDiffer ? lyricsLinesAt(holder, *song, *aheadAt, settings) : memory.lastOffsetLines;
         if (linesMayDiffer) {
-            LyricsLines lines = lyricsLinesAt(holder, *song, *lineAt);
-            if (lines != memory.lastLines) {
+            SharedLyricsLines lines = aheadAt && aheadAt->index == lineAt->index
+                                          ? offsetLines
+                                          : lyricsLinesAt(holder, *song, *lineAt, settings);
+            if (!sameLines(lines, memory.lastLines)) {
                 memory.lastLines = lines;
                 holder.add(ChangeCurrentLyricsEvent{std::move(lines), offsetLines});
             }
         }
-        if (aheadMayDiffer && offsetLines != memory.lastOffsetLines) {
+        if (aheadMayDiffer && !sameLines(offsetLines, memory.lastOffsetLines)) {
             memory.lastOffsetLines = offsetLines;
-            holder.m_bus.publishEvent(*offsetLines);
+            holder.m_bus.publishShared(std::move(offsetLines));
         }
     } catch (const std::exception& error) {
         logError(QStringLiteral("歌词更新失败: ") + QString::fromUtf8(error.what()));

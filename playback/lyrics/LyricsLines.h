@@ -46,4 +46,14 @@ struct LyricsLines {
     bool operator==(const LyricsLines&) const = default;
 };
 
+// Lines as the tracker hands them on: made once per line change and shared,
+// never changed afterwards; null for none.
+using SharedLyricsLines = std::shared_ptr<const LyricsLines>;
+
+// Equal values (both none, or equal lines), cheaply when both share one record.
+inline bool sameLines(const SharedLyricsLines& a, const SharedLyricsLines& b)
+{
+    return a == b || (a && b && *a == *b);
+}
+
 } // namespace vantelo

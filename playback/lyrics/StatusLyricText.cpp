@@ -1,9 +1,5 @@
 #include "playback/lyrics/StatusLyricText.h"
 
-#include "core/settings/CustomContentSettings.h"
-#include "core/settings/GestureSettings.h"
-#include "core/settings/LyricsSettings.h"
-
 #include <algorithm>
 
 namespace vantelo {
@@ -38,9 +34,9 @@ std::optional<QString> nearestText(const LyricDisplayLineList& lines, qsizetype 
 
 // The text after the last line: the custom ending (or "End") with the next
 // song's title, artist and album filled in, in round brackets.
-QString endingText(const std::optional<NextSongText>& next)
+QString endingText(const std::optional<QString>& endingTips, const std::optional<NextSongText>& next)
 {
-    QString text = customContentSettings().lyricEndingTips.value_or(QStringLiteral("End"));
+    QString text = endingTips.value_or(QStringLiteral("End"));
     const QString none = QStringLiteral("无");
     const auto valueOf = [&](std::optional<QString> NextSongText::*field) {
         return next && (*next).*field ? *((*next).*field) : none;
@@ -56,15 +52,20 @@ QString endingText(const std::optional<NextSongText>& next)
 std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, std::chrono::microseconds position)
 {
     const std::optional<LyricsSongView> song = holder.m_source->currentSong();
-    return song ? statusLyricText(holder, *song, position) : std::nullopt;
+    if (!song)
+        return std::nullopt;
+    const LyricLineSettingValues& settings = holder.m_settings.current();
+    const std::optional<LyricLineAt> at = LyricLineFinder(holder, *song, settings).lineAt(position);
+    return at ? std::optional(*lyricsLinesAt(holder, *song, *at, settings)) : std::nullopt;
 }
 
-LyricLineFinder::LyricLineFinder(CurrentLyricsBloc& holder, const LyricsSongView& song)
+LyricLineFinder::LyricLineFinder(CurrentLyricsBloc& holder, const LyricsSongView& song,
+                                 const LyricLineSettingValues& settings)
     : m_lines(holder.m_displayLines.linesFor(song.lyricPair)), m_starts(holder.m_displayLines.starts()),
       m_lyricOffset(song.lyricOffset)
 {
-    m_shown = !m_lines->isEmpty() && !(lyricsSettings().ignoreShortLyrics && m_lines->size() < kShortLyricsLines);
-    const std::optional<LyricsLines>& shown = holder.currentLines();
+    m_shown = !m_lines->isEmpty() && !(settings.ignoreShortLyrics && m_lines->size() < kShortLyricsLines);
+    const SharedLyricsLines& shown = holder.currentLines();
     m_shownIndex = shown ? shown->index : -1;
 }
 
@@ -81,25 +82,20 @@ std::optional<LyricLineAt> LyricLineFinder::lineAt(std::chrono::microseconds pos
     return LyricLineAt{&m_lines, index};
 }
 
-bool isSameLine(const std::optional<LyricsLines>& lines, const LyricsSongView& song, const LyricLineAt& at)
+bool isSameLine(const SharedLyricsLines& lines, const LyricsSongView& song, const LyricLineAt& at)
 {
     return lines && lines->index == at.index && lines->songId == song.songId
            && lines->remainingLyrics.sharesLines(*at.lines);
 }
 
-std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, const LyricsSongView& song,
-                                           std::chrono::microseconds position)
-{
-    const std::optional<LyricLineAt> at = LyricLineFinder(holder, song).lineAt(position);
-    return at ? std::optional(lyricsLinesAt(holder, song, *at)) : std::nullopt;
-}
-
-LyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at)
+SharedLyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at,
+                                const LyricLineSettingValues& settings)
 {
     const LyricDisplayLineList& lines = **at.lines;
     const qsizetype index = at.index;
     const LyricDisplayLine& current = lines[index];
-    LyricsLines result;
+    auto made = std::make_shared<LyricsLines>();
+    LyricsLines& result = *made;
     result.index = int(index);
     result.songId = song.songId;
     if (!isBlankLine(current.main)) {
@@ -107,15 +103,15 @@ LyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song,
         if (!current.extra.isEmpty())
             result.currentExtLine = current.extra;
     }
-    if (gestureSettings().preferTranslationLyricBar && !isBlankLine(current.extra))
+    if (settings.preferTranslationLyricBar && !isBlankLine(current.extra))
         result.nextLine = current.extra;
     else if (index + 1 < lines.size())
         result.nextLine = nearestText(lines, index + 1, 1);
     else
-        result.nextLine = endingText(holder.m_source->autoNextSong());
+        result.nextLine = endingText(settings.lyricEndingTips, holder.m_source->autoNextSong());
     result.prevLine = nearestText(lines, index - 1, -1);
     result.remainingLyrics = LyricLineRange(*at.lines, index);
-    return result;
+    return made;
 }
 
 } // namespace vantelo

@@ -14,11 +14,11 @@ struct LyricLineAt {
     qsizetype index;
 };
 // Looks up display lines of one song for one position report: the cached
-// lines, the settings and the shown line are read once, however many
-// positions (the current one and the one ahead) are looked up.
+// lines and the shown line are read once, however many positions (the
+// current one and the one ahead) are looked up.
 class LyricLineFinder {
 public:
-    LyricLineFinder(CurrentLyricsBloc& holder, const LyricsSongView& song);
+    LyricLineFinder(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineSettingValues& settings);
     std::optional<LyricLineAt> lineAt(std::chrono::microseconds position) const;
 
 private:
@@ -28,13 +28,10 @@ private:
     bool m_shown;
     qsizetype m_shownIndex; // -1: none shown
 };
-// The lines at a display line.
-LyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at);
+// The lines at a display line, made once and shared from then on.
+SharedLyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineAt& at,
+                                const LyricLineSettingValues& settings);
 // Whether `lines` were made at that very line (same song, display lines and index).
-bool isSameLine(const std::optional<LyricsLines>& lines, const LyricsSongView& song, const LyricLineAt& at);
-
-// statusLyricText for the current song already read.
-std::optional<LyricsLines> statusLyricText(CurrentLyricsBloc& holder, const LyricsSongView& song,
-                                           std::chrono::microseconds position);
+bool isSameLine(const SharedLyricsLines& lines, const LyricsSongView& song, const LyricLineAt& at);
 
 } // namespace vantelo

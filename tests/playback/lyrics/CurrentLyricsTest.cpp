@@ -198,6 +198,18 @@ TEST_F(CurrentLyricsTest, NotificationOffsetLooksAheadOrBehind)
     }
 }
 
+TEST_F(CurrentLyricsTest, ASettingChangedThroughAKeptReferenceAppliesOnceSaved)
+{
+    LyricsSettings& kept = lyricsSettings();
+    at(1'000);
+    ASSERT_EQ(published.size(), 1);
+    kept.lyricsNotificationOffset = 2.0; // the settings page edits the record it holds, then saves it
+    saveLyricsSettings();
+    at(1'100);
+    ASSERT_EQ(published.size(), 2);
+    EXPECT_EQ(published.constLast().currentLine, "L2");
+}
+
 TEST_F(CurrentLyricsTest, NoSongOrANewTrackClearsTheLinesButNotTheMemory)
 {
     at(1'000);
@@ -240,7 +252,8 @@ TEST(LyricsPrintedForms, RecordsAndEvents)
     EXPECT_EQ(printedLines.toString(),
               "LyricsLines{index: 1, songId: s9, prevLine: a, currentLine: b, currentExtLine: 乙, nextLine: null, "
               "remainingLyrics: [LyricDisplayLine{start: 3000, end: 8000, main: b, extra: 乙}]}");
-    EXPECT_EQ((ChangeCurrentLyricsEvent{printedLines, std::nullopt}.toString()), "ChangeCurrentLyricsEvent b");
+    const ChangeCurrentLyricsEvent change{std::make_shared<const LyricsLines>(printedLines), nullptr};
+    EXPECT_EQ(change.toString(), "ChangeCurrentLyricsEvent b");
     EXPECT_EQ(ChangeCurrentLyricsEvent{}.toString(), "ChangeCurrentLyricsEvent null");
     EXPECT_EQ(CurrentLyricsChanged{}.toString(), "CurrentLyricsChanged");
     EXPECT_EQ(CurrentLyricsInitial{}.toString(), "CurrentLyricsInitial");

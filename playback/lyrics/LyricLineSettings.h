@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/settings/CustomContentSettings.h"
+#include "core/settings/GestureSettings.h"
+#include "core/settings/LyricsSettings.h"
+
+#include <QString>
+#include <array>
+#include <chrono>
+#include <optional>
+
+namespace vantelo {
+
+// What the current lyric line takes from the settings.
+struct LyricLineSettingValues {
+    bool ignoreShortLyrics = false;
+    // "lyricsNotificationOffset" in whole milliseconds, truncated toward zero
+    // (0.0009 s is no offset at all).
+    std::chrono::milliseconds notificationOffset{0};
+    bool preferTranslationLyricBar = false;
+    std::optional<QString> lyricEndingTips;
+};
+
+// Keeps those values between position reports and reads the sections again
+// only after one of them may have changed, so a report costs no settings
+// lookups. Reads nothing until first asked (the sections load after start-up
+// has created the holders).
+class LyricLineSettings {
+public:
+    const LyricLineSettingValues& current()
+    {
+        if (revisions() != m_revisions)
+            refresh();
+        return m_values;
+    }
+
+private:
+    using Revisions = std::array<quint64, 3>;
+    Revisions revisions() const
+    {
+        return {m_lyrics.revision(), m_gestures.revision(), m_customContent.revision()};
+    }
+    void refresh();
+
+    SectionHolder<LyricsSettings>& m_lyrics = lyricsSettingsHolder();
+    SectionHolder<GestureSettings>& m_gestures = gestureSettingsHolder();
+    SectionHolder<CustomContentSettings>& m_customContent = customContentSettingsHolder();
+    Revisions m_revisions{}; // 0: never read
+    LyricLineSettingValues m_values;
+};
+
+} // namespace vantelo
