@@ -87,6 +87,16 @@ using JellyfinServerThread = FakeServerThread<test::FakeJellyfinServer>;
 using PlexServerThread = FakeServerThread<test::FakePlexServers>;
 using AudioStationServerThread = FakeServerThread<test::FakeAudioStationServer>;
 
+// The first Plex login ends with the request to choose a server. Caught in
+// the coroutine: QCoro's waitFor never returns when its task throws.
+QCoro::Task<> signInUntilServerChoice(MusicServerApi& client)
+{
+    try {
+        co_await client.login();
+    } catch (const HttpError&) {
+    }
+}
+
 // A library database, the registry and a client of the fake (logged in).
 struct SyncSetup {
     explicit SyncSetup(const QString& serverUrl, MusicServerType kind = MusicServerType::subsonic,
@@ -111,10 +121,7 @@ struct SyncSetup {
     {
         setPlexAccountService(accountUrl);
         records.config->hosts.clear();
-        try {
-            QCoro::waitFor(client().login());
-        } catch (const HttpError&) {
-        }
+        QCoro::waitFor(signInUntilServerChoice(client()));
         records.config->selectedPlexResourceName = QStringLiteral("Den");
         QCoro::waitFor(client().ping());
     }
