@@ -44,6 +44,9 @@ using namespace std::chrono_literals;
 //   LibrarySync/NavidromeFull  the same run from the loopback Navidrome fake
 //                           (its native lists), to compare the two clients
 //   LibrarySync/JellyfinFull   the same run from the loopback Jellyfin fake
+//                           (its 32-hex ids reach the database in random key
+//                           order, which about doubles the song writes'
+//                           cost against the Subsonic fake's ordered ids)
 //   LibrarySync/PlexFull    the same run from the loopback Plex fakes (account
 //                           service and media server, XML pages of 2,000)
 //   LibrarySync/AudioStationFull  the same run from the loopback Audio
