@@ -44,6 +44,9 @@ using namespace std::chrono_literals;
 //   LibrarySync/NavidromeFull  the same run from the loopback Navidrome fake
 //                           (its native lists), to compare the two clients
 //   LibrarySync/JellyfinFull   the same run from the loopback Jellyfin fake
+//                           (its 32-hex ids reach the database in random key
+//                           order, which about doubles the song writes'
+//                           cost against the Subsonic fake's ordered ids)
 //   LibrarySync/PlexFull    the same run from the loopback Plex fakes (account
 //                           service and media server, XML pages of 2,000)
 //   LibrarySync/AudioStationFull  the same run from the loopback Audio
@@ -87,6 +90,16 @@ using JellyfinServerThread = FakeServerThread<test::FakeJellyfinServer>;
 using PlexServerThread = FakeServerThread<test::FakePlexServers>;
 using AudioStationServerThread = FakeServerThread<test::FakeAudioStationServer>;
 
+// The first Plex login ends with the request to choose a server. Caught in
+// the coroutine: QCoro's waitFor never returns when its task throws.
+QCoro::Task<> signInUntilServerChoice(MusicServerApi& client)
+{
+    try {
+        co_await client.login();
+    } catch (const HttpError&) {
+    }
+}
+
 // A library database, the registry and a client of the fake (logged in).
 struct SyncSetup {
     explicit SyncSetup(const QString& serverUrl, MusicServerType kind = MusicServerType::subsonic,
@@ -111,10 +124,7 @@ struct SyncSetup {
     {
         setPlexAccountService(accountUrl);
         records.config->hosts.clear();
-        try {
-            QCoro::waitFor(client().login());
-        } catch (const HttpError&) {
-        }
+        QCoro::waitFor(signInUntilServerChoice(client()));
         records.config->selectedPlexResourceName = QStringLiteral("Den");
         QCoro::waitFor(client().ping());
     }

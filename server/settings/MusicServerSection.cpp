@@ -32,9 +32,13 @@ bool writeMusicServerSection(const ClientDevice& device)
     for (const ServerConfigPtr& server : device.servers()) {
         present.insert(server->id());
         storeSecrets(serverSecretKey(server->id()), serverSecretsOf(*server));
+        if (server->plexResources)
+            storeSecrets(plexResourceSecretKey(server->id()), plexResourceSecretsOf(*server));
     }
-    for (const QString& id : serversWithStoredSecrets() - present)
+    for (const QString& id : serversWithStoredSecrets() - present) {
         SecretStore::instance().remove(serverSecretKey(id));
+        SecretStore::instance().remove(plexResourceSecretKey(id));
+    }
     serversWithStoredSecrets() = present;
 
     return saveSettingsSection(QString::fromLatin1(kMusicServerSectionKey), json);
@@ -71,11 +75,16 @@ QCoro::Task<> loadMusicServerSection(QString appVersion, MachineIdentity identit
 
     bool secretsInFile = false;
     for (const ServerConfigPtr& server : device->servers()) {
-        secretsInFile = secretsInFile || !serverSecretsOf(*server).empty();
+        secretsInFile = secretsInFile || !serverSecretsOf(*server).empty() || !plexResourceSecretsOf(*server).empty();
         serversWithStoredSecrets().insert(server->id());
         const QString key = serverSecretKey(server->id());
         const Json stored = co_await storedSecrets(key);
         applyServerSecrets(*server, stored);
+        if (server->plexResources) {
+            const QString tokensKey = plexResourceSecretKey(server->id());
+            const Json tokens = co_await storedSecrets(tokensKey);
+            applyPlexResourceSecrets(*server, tokens);
+        }
     }
     if (secretsInFile)
         writeMusicServerSection(*device);

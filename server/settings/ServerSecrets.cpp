@@ -31,6 +31,8 @@ const SecretFields<ServerCredentials>& credentialSecrets()
 
 QString serverSecretKey(const QString& serverId) { return QStringLiteral("server/") + serverId; }
 
+QString plexResourceSecretKey(const QString& serverId) { return serverSecretKey(serverId) + QStringLiteral("/plexResources"); }
+
 Json serverSecretsOf(const ServerConfig& config)
 {
     Json all = Json::object();
@@ -52,10 +54,32 @@ void applyServerSecrets(ServerConfig& config, const Json& all)
     }
 }
 
+Json plexResourceSecretsOf(const ServerConfig& config)
+{
+    Json tokens = Json::object();
+    if (!config.plexResources)
+        return tokens;
+    for (const PlexResource& resource : *config.plexResources) {
+        if (!resource.clientIdentifier.isEmpty() && !resource.accessToken.isEmpty())
+            tokens[resource.clientIdentifier.toStdString()] = resource.accessToken.toStdString();
+    }
+    return tokens;
+}
+
+void applyPlexResourceSecrets(ServerConfig& config, const Json& secrets)
+{
+    if (!secrets.is_object() || !config.plexResources)
+        return;
+    for (PlexResource& resource : *config.plexResources) {
+        const auto it = secrets.find(resource.clientIdentifier.toStdString());
+        if (resource.accessToken.isEmpty() && it != secrets.end() && it->is_string())
+            resource.accessToken = QString::fromStdString(it->get<std::string>());
+    }
+}
+
 Json withoutServerSecrets(Json serverJson)
 {
-    // A Plex resource's own token: the client speaks to every server with the
-    // account token, so this one is never needed again and never written.
+    // A Plex resource's own token lives in the secret store (plexResourceSecretsOf).
     if (auto resources = serverJson.find("plexResources"); resources != serverJson.end() && resources->is_array()) {
         for (Json& resource : *resources) {
             if (resource.is_object() && resource.contains("accessToken"))

@@ -116,6 +116,11 @@ QString StartLoginEvent::toString() const
            + (selectedUrl ? selectedUrl->toString() : QStringLiteral("null")) + QStringLiteral("}");
 }
 
+QString ChoosePlexServerEvent::toString() const
+{
+    return QStringLiteral("ChoosePlexServerEvent { name: ") + name + QStringLiteral("}");
+}
+
 bool LoginStateFields::operator==(const LoginStateFields& other) const
 {
     // Element-wise: Qt 6.4 compares two empty lists through a null pointer.
@@ -147,6 +152,17 @@ LoginBloc::LoginBloc(ServerRegistry& registry, SharedUiState& shared, StopAndCle
     });
     on<ChangeLoginStateEvent>([this](const ChangeLoginStateEvent& event) { changeState(event); });
     on<StartLoginEvent>([this](const StartLoginEvent& event) { return startLogin(event); });
+    on<ChoosePlexServerEvent>([this](const ChoosePlexServerEvent& event) { return choosePlexServer(event); });
+}
+
+QStringList LoginBloc::plexServerNames() const
+{
+    QStringList names;
+    if (m_pending && m_pending->plexResources) {
+        for (const PlexResource& resource : *m_pending->plexResources)
+            names.append(resource.name);
+    }
+    return names;
 }
 
 void LoginBloc::changeState(const ChangeLoginStateEvent& event)
@@ -240,6 +256,34 @@ QCoro::Task<> LoginBloc::logIn(ServerConfigPtr server)
         addStep(CurrentLoginState::fail);
         co_return;
     }
+    complete(server);
+}
+
+QCoro::Task<> LoginBloc::choosePlexServer(const ChoosePlexServerEvent& event)
+{
+    // Only an answer to the choice this holder asked for, with one of the offered servers.
+    if (fields().state != CurrentLoginState::selectPlexServer || !plexServerNames().contains(event.name))
+        co_return;
+    addStep(CurrentLoginState::loading);
+    const ServerConfigPtr server = m_pending;
+    server->selectedPlexResourceName = event.name;
+    try {
+        // The sign-in is done: ping turns the chosen server's connections
+        // into addresses and chooses a line.
+        MusicServerApi& api = m_registry.createServerApi(*server);
+        const bool lineFound = co_await guarded(api.ping());
+        if (!lineFound) {
+            addStep(CurrentLoginState::fail);
+            co_return;
+        }
+        complete(server);
+    } catch (const std::exception& error) {
+        reportFailure(error, false);
+    }
+}
+
+void LoginBloc::complete(const ServerConfigPtr& server)
+{
     m_previousServerId = completeServerLogin(m_registry, server);
     addStep(CurrentLoginState::success);
 }

@@ -53,7 +53,15 @@ struct StartLoginEvent {
     QString toString() const;
 };
 
-using LoginEvent = std::variant<EnterLoginPageEvent, ChangeLoginStateEvent, StartLoginEvent>;
+// The answer to the Plex server choice: the name of one of the account's
+// servers (LoginBloc::plexServerNames). Its connections become the record's
+// addresses, a line is chosen and the login completes.
+struct ChoosePlexServerEvent {
+    QString name;
+    QString toString() const;
+};
+
+using LoginEvent = std::variant<EnterLoginPageEvent, ChangeLoginStateEvent, StartLoginEvent, ChoosePlexServerEvent>;
 
 struct LoginStateFields {
     CurrentLoginState state = CurrentLoginState::idle;
@@ -104,6 +112,9 @@ public:
     // The record of the last attempt, kept so that a one-time code goes to
     // the same client; none before the first attempt.
     const ServerConfigPtr& pendingServer() const { return m_pending; }
+    // The servers of the signed-in Plex account, for the server choice; the
+    // preselected one is the pending record's selectedPlexResourceName.
+    QStringList plexServerNames() const;
 
 private:
     void changeState(const ChangeLoginStateEvent& event);
@@ -115,6 +126,9 @@ private:
     std::optional<QList<HostInfo>> hostsFor(const StartLoginEvent& event, MusicServerType kind);
     ServerConfigPtr newPendingServer(const StartLoginEvent& event, MusicServerType kind, QList<HostInfo> hosts);
     QCoro::Task<> logIn(ServerConfigPtr server);
+    QCoro::Task<> choosePlexServer(const ChoosePlexServerEvent& event);
+    // Enters the logged-in record as the current server and reports success.
+    void complete(const ServerConfigPtr& server);
     void reportFailure(const std::exception& error, bool otpLogin);
 
     ServerRegistry& m_registry;

@@ -8,7 +8,9 @@
 #include "server/core/login/LoginBloc.h"
 #include "server/http/HttpError.h"
 #include "server/http/ServerAuth.h"
+#include "server/http/PlexAccountService.h"
 #include "server/http/ServerHttpChain.h"
+#include "server/plex/PlexApi.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/subsonic/SubsonicApi.h"
 
@@ -16,6 +18,7 @@
 #include "FakeClock.h"
 #include "FakeHttpServer.h"
 #include "fakes/FakeAudioStationServer.h"
+#include "fakes/FakePlexServer.h"
 #include "fakes/FakeSubsonicServer.h"
 #include "fakes/TestServerRecords.h"
 #include "FakeServerApi.h"
@@ -170,6 +173,7 @@ TEST(LoginEvents, PrintedFormsHideThePasswordAndTheCode)
               QStringLiteral("StartLoginEvent { otpLogin: true, host: null, qcId: MyNas, username: ann, password: ***, "
                              "otpCode: ***, selectedUrl: null}"));
     EXPECT_EQ(EnterLoginPageEvent{}.toString(), QStringLiteral("EnterLoginPageEvent"));
+    EXPECT_EQ(ChoosePlexServerEvent{QStringLiteral("Den")}.toString(), QStringLiteral("ChoosePlexServerEvent { name: Den}"));
 }
 
 TEST_F(LoginTest, EventsAreLoggedWithoutSecretsAtDebugLevel)
@@ -521,4 +525,86 @@ TEST_F(SubsonicLoginFlow, UnreachableAddressFailsWithTheClientErrorText)
     ASSERT_TRUE(now().error);
     EXPECT_FALSE(now().error->isEmpty());
     EXPECT_FALSE(device->currentServerId);
+}
+
+namespace {
+
+// The login flow with the real Plex client: ann's account at the loopback
+// account service lists her server "Den" and a second server "Attic" whose
+// only connection is a remote plain one (never used: no address).
+class PlexLoginFlow : public LoginTest {
+protected:
+    PlexLoginFlow()
+    {
+        plex.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+        test::FakePlexResource attic;
+        attic.name = QStringLiteral("Attic");
+        attic.clientIdentifier = QStringLiteral("attic-machine");
+        attic.connections = {test::FakePlexConnection{QStringLiteral("http"), QStringLiteral("203.0.113.5"), 32400,
+                                                      QStringLiteral("http://203.0.113.5:32400"), false, false}};
+        plex.account.addResource(attic);
+        m_publicService = plexAccountService();
+        setPlexAccountService(plex.account.baseUrl());
+        registerServerApiFactory(MusicServerType::plex, [this](ServerConfig& config, const ServerHttpClients&) {
+            return std::make_unique<PlexApi>(config, http);
+        });
+        pick(MusicServerType::plex);
+    }
+    ~PlexLoginFlow() override { setPlexAccountService(m_publicService); }
+
+    void settle() { ASSERT_TRUE(test::waitUntil([this] { return now().state != Step::loading; })); }
+    // Signs in without an address: the account lists the servers to choose from.
+    void signIn()
+    {
+        bloc.add(typed(QString()));
+        settle();
+        ASSERT_EQ(now().state, Step::selectPlexServer);
+    }
+
+    test::FakePlexServers plex;
+    ServerHttpClients http = createServerHttpClients({}, {});
+
+private:
+    QUrl m_publicService;
+};
+
+} // namespace
+
+TEST_F(PlexLoginFlow, TheChosenServerBecomesTheCurrentOne)
+{
+    signIn();
+    EXPECT_EQ(bloc.plexServerNames(), (QStringList{"Den", "Attic"}));
+    const ServerConfigPtr record = bloc.pendingServer();
+    EXPECT_EQ(record->selectedPlexResourceName, QStringLiteral("Den")) << "the first server is preselected";
+    EXPECT_FALSE(device->currentServerId);
+
+    bloc.add(ChoosePlexServerEvent{QStringLiteral("Den")});
+    settle();
+    EXPECT_EQ(now().state, Step::success);
+    EXPECT_EQ(record->hosts.first().url, plex.hostUrl());
+    EXPECT_TRUE(record->api()->lineChosen());
+    EXPECT_EQ(device->currentServerId, record->id());
+    EXPECT_EQ(plex.account.signInCount(), 1) << "the choice needs no second sign-in";
+}
+
+TEST_F(PlexLoginFlow, AServerWithoutAUsableAddressFailsAndLeavesNothingRegistered)
+{
+    signIn();
+    bloc.add(ChoosePlexServerEvent{QStringLiteral("Attic")});
+    settle();
+    EXPECT_EQ(now().state, Step::fail);
+    EXPECT_FALSE(device->currentServerId);
+}
+
+TEST_F(PlexLoginFlow, AChoiceOutsideTheServerStepOrOfAnUnlistedServerIsIgnored)
+{
+    bloc.add(ChoosePlexServerEvent{QStringLiteral("Den")});
+    EXPECT_EQ(now().state, Step::idle) << "no choice was asked for";
+    EXPECT_FALSE(bloc.pendingServer());
+
+    signIn();
+    steps.clear();
+    bloc.add(ChoosePlexServerEvent{QStringLiteral("Elsewhere")});
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_EQ(bloc.pendingServer()->selectedPlexResourceName, QStringLiteral("Den"));
 }

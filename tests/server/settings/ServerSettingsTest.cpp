@@ -53,6 +53,7 @@ ServerConfigPtr serverWithSecrets(const char* id, MusicServerType kind = MusicSe
     options.nickname = QStringLiteral("Home");
     PlexResource resource;
     resource.name = QStringLiteral("Den");
+    resource.clientIdentifier = QStringLiteral("machine-den");
     resource.accessToken = QStringLiteral("res-SECRET-11");
     options.plexResources = QList<PlexResource>{resource};
     return newServerConfig({secretUser()}, {HostInfo{"http://127.0.0.1:4533/", true, false, std::nullopt}}, kind,
@@ -122,6 +123,8 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
     EXPECT_EQ(restored.cookies, "id=SECRET-3;");
     EXPECT_EQ(restored.navidromeToken, secretUser().navidromeToken);
     EXPECT_EQ(restored.audioStationToken, secretUser().audioStationToken);
+    ASSERT_TRUE(server->plexResources);
+    EXPECT_EQ(server->plexResources->first().accessToken, "res-SECRET-11");
     EXPECT_EQ(customApiConfig().authentication, "auth-SECRET-9");
     EXPECT_EQ(customApiConfig().translationAppKey, "key-SECRET-10");
     EXPECT_EQ(notices, 0);
@@ -130,6 +133,7 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
     currentClientDevice()->removeServer("1");
     saveMusicServerConfig();
     EXPECT_FALSE(keyring.entries().contains("server/1"));
+    EXPECT_FALSE(keyring.entries().contains("server/1/plexResources"));
 }
 
 TEST_F(ServerSettings, SecretsInAnOlderSettingsFileMoveToTheSecretStore)
@@ -147,6 +151,7 @@ TEST_F(ServerSettings, SecretsInAnOlderSettingsFileMoveToTheSecretStore)
     EXPECT_TRUE(keyring.entries().value("custom_api").contains("auth-SECRET-9"));
     EXPECT_EQ(currentClientDevice()->clientVersion, "2.1.0") << "the running version replaces the stored one";
     EXPECT_EQ(currentCredentials(*currentClientDevice()->server("5"))->password, "pw-SECRET-1");
+    EXPECT_TRUE(keyring.entries().value("server/5/plexResources").contains("res-SECRET-11"));
 }
 
 TEST_F(ServerSettings, EachRecordsSecretsAreOneObjectInTheSecretStore)
@@ -162,6 +167,7 @@ TEST_F(ServerSettings, EachRecordsSecretsAreOneObjectInTheSecretStore)
               R"({"alice":{"password":"pw-SECRET-1","token":"tok-SECRET-2","cookies":"id=SECRET-3;",)"
               R"("navidromeToken":{"token":"bearer-SECRET-6","subsonicToken":"stok-SECRET-5",)"
               R"("subsonicSalt":"salt-SECRET-4"},"audioStationToken":{"sid":"sid-SECRET-7","did":"did-SECRET-8"}}})");
+    EXPECT_EQ(keyring.entries().value("server/1/plexResources"), R"({"machine-den":"res-SECRET-11"})");
     EXPECT_EQ(keyring.entries().value("custom_api"), R"({"authentication":"auth-SECRET-9"})");
 
     const Json credentials = storedJson("music_server")["servers"][0]["credentials"][0];

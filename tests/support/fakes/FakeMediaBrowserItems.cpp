@@ -281,11 +281,17 @@ QList<const FakeSubsonicSong*> FakeMediaBrowserItems::matchingSongs(const QStrin
             all.append(&song);
         return all;
     }();
+    const bool byText = !param(QStringLiteral("searchterm")).isEmpty();
+    const bool byAlbumFields = !artistIds.isEmpty() || !genreIds.isEmpty() || !years.isEmpty();
     for (const FakeSubsonicSong* song : candidates) {
-        if (!matchesText(song->title))
+        if (byText && !matchesText(song->title))
             continue;
         if (!favourite.isEmpty() && song->starred.has_value() != (favourite == QStringLiteral("true")))
             continue;
+        if (!byAlbumFields) {
+            found.append(song);
+            continue;
+        }
         const FakeSubsonicAlbum* album = std::as_const(m_library).album(song->albumId);
         if (!artistIds.isEmpty() && !(album && artistIds.split(u',').contains(m_server.wireId(album->artistId))))
             continue;
@@ -420,13 +426,20 @@ FakeReply FakeMediaBrowserItems::itemList()
     }
     if (!orders.isEmpty()) {
         const FakeSubsonicLibrary& library = m_library;
-        std::stable_sort(songs.begin(), songs.end(), [&](const FakeSubsonicSong* a, const FakeSubsonicSong* b) {
-            for (const SongOrder& order : orders) {
-                if (const int c = order(library, *a, *b))
-                    return descending ? c > 0 : c < 0;
-            }
-            return false;
-        });
+        const auto sort = [&](QList<const FakeSubsonicSong*>& list) {
+            std::stable_sort(list.begin(), list.end(), [&](const FakeSubsonicSong* a, const FakeSubsonicSong* b) {
+                for (const SongOrder& order : orders) {
+                    if (const int c = order(library, *a, *b))
+                        return descending ? c > 0 : c < 0;
+                }
+                return false;
+            });
+        };
+        // The whole library comes from the kept order; a filtered part is small enough to sort.
+        if (songs.size() == m_library.songs.size())
+            songs = m_server.songOrder(keys.join(u',') + (descending ? QStringLiteral("|desc") : QStringLiteral("|asc")), sort);
+        else
+            sort(songs);
     }
     if (keys.contains(QStringLiteral("random")))
         std::shuffle(songs.begin(), songs.end(), *QRandomGenerator::global());

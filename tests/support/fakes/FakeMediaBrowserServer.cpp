@@ -163,11 +163,33 @@ QString FakeMediaBrowserServer::tokenOf(const RecordedRequest& request) const
 
 FakeMusicServer::Verdict FakeMediaBrowserServer::authenticate(const RecordedRequest& request)
 {
+    // Every edit needs a token: whatever may change the library drops the
+    // kept song orders before its route runs.
+    if (request.method != "GET")
+        m_songOrders.clear();
     const QString token = tokenOf(request);
     const auto user = m_tokens.find(token);
     if (token.isEmpty() || user == m_tokens.end())
         return refuse(unauthorized());
     return accept(*user);
+}
+
+const QList<const FakeSubsonicSong*>& FakeMediaBrowserServer::songOrder(const QString& orderKey, const SongSort& sort)
+{
+    const std::pair<const void*, qsizetype> songs{m_library.songs.constData(), m_library.songs.size()};
+    if (songs != m_songOrdersFor) {
+        m_songOrders.clear();
+        m_songOrdersFor = songs;
+    }
+    const auto kept = m_songOrders.constFind(orderKey);
+    if (kept != m_songOrders.constEnd())
+        return *kept;
+    QList<const FakeSubsonicSong*> order;
+    order.reserve(m_library.songs.size());
+    for (const FakeSubsonicSong& song : std::as_const(m_library.songs))
+        order.append(&song);
+    sort(order);
+    return *m_songOrders.insert(orderKey, std::move(order));
 }
 
 FakeReply FakeMediaBrowserServer::scheduledTasks(const Caller& caller) const

@@ -52,7 +52,12 @@ public:
     QMap<QString, QString> lastLoginFields() const { return m_lastLoginFields; }
     void expireTokens() override { m_tokens.clear(); }
 
-    FakeSubsonicLibrary& library() { return m_library; }
+    // The test may change anything through it: the kept song orders go.
+    FakeSubsonicLibrary& library()
+    {
+        m_songOrders.clear();
+        return m_library;
+    }
     QList<FakeMediaBrowserView>& views() { return m_views; }
     // The id an item of the library goes by on the wire, and back ("" for an unknown one).
     QString wireId(const QString& libraryId) const;
@@ -90,6 +95,11 @@ private:
     FakeReply favourite(const QString& wireItemId, bool favourite);
     FakeReply keepReport(const RecordedRequest& request);
     void renumberIds() const;
+    // Every song in the order named by `orderKey`, sorted by `sort` the first
+    // time and kept while the library stays as it was, as a real server
+    // answers pages from an index instead of sorting the library per page.
+    using SongSort = std::function<void(QList<const FakeSubsonicSong*>&)>;
+    const QList<const FakeSubsonicSong*>& songOrder(const QString& orderKey, const SongSort& sort);
 
     QString m_productName;
     QString m_version;
@@ -110,6 +120,9 @@ private:
     mutable QHash<QString, QString> m_wireIds;
     mutable QHash<QString, QString> m_libraryIds;
     mutable qsizetype m_idsFor = -1;
+    // Song orders by order key, for the song list at m_songOrdersFor.
+    QHash<QString, QList<const FakeSubsonicSong*>> m_songOrders;
+    std::pair<const void*, qsizetype> m_songOrdersFor{nullptr, -1};
 
     friend class FakeMediaBrowserItems;
 };
