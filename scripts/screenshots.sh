@@ -17,6 +17,6 @@ XDG_RUNTIME_DIR="$(mktemp -d)"
 export XDG_RUNTIME_DIR
 QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software QT_QUICK_CONTROLS_STYLE=Material \
   ASAN_OPTIONS=detect_leaks=0 VANTELO_SCREENSHOTS_DIR="$OUT" \
-  "$BUILD/tests/test_ui" --gtest_filter='Screenshots.*' --gtest_also_run_disabled_tests
+  "$BUILD/tests/test_ui" --gtest_filter='*Screenshots.*' --gtest_also_run_disabled_tests
 rm -rf "$XDG_RUNTIME_DIR"
 echo "$(ls "$OUT" | wc -l) screenshots in $OUT"

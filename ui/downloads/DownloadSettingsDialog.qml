@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vantelo
@@ -125,7 +126,8 @@ DialogFrame {
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.bottomMargin: Theme.spacing
-            highlighted: true
+            Material.background: Theme.colors.primary
+            Material.foreground: Theme.colors.onPrimary
             text: L10n.texts.downloadStart
             Accessible.name: text
             Accessible.onPressAction: clicked()
