@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vantelo
@@ -121,14 +120,25 @@ DialogFrame {
         }
 
         Button {
+            id: startButton
             objectName: "startDownloadButton"
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.bottomMargin: Theme.spacing
-            Material.background: Theme.colors.primary
-            Material.foreground: Theme.colors.onPrimary
             text: L10n.texts.downloadStart
+            background: Rectangle {
+                implicitHeight: 44
+                radius: Theme.chipRadius
+                color: startButton.down ? Theme.colors.primaryContainer : Theme.colors.primary
+            }
+            contentItem: Label {
+                text: startButton.text
+                font.bold: true
+                color: startButton.down ? Theme.colors.onPrimaryContainer : Theme.colors.onPrimary
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: dialog.settings.startDownload()
