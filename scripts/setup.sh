@@ -14,6 +14,7 @@ PACKAGES=(
   qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-window
   qml6-module-qtquick-templates qml6-module-qtquick-dialogs qml6-module-qtquick-shapes
   qml6-module-qt-labs-platform qml6-module-qt-labs-settings qml6-module-qt-labs-qmlmodels
+  qml6-module-qt-labs-folderlistmodel
   qml6-module-qtcore qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   fonts-noto-cjk xvfb xauth sox ffmpeg gnome-keyring libsecret-tools dbus dbus-x11 python3
 )

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vantelo
 
@@ -47,6 +48,8 @@ Page {
             Row {
                 id: actionRow
                 spacing: Theme.spacingSmall
+                // The bar's own foreground is meant for a coloured bar.
+                Material.foreground: Theme.colors.primary
             }
         }
     }

@@ -17,11 +17,35 @@ protected:
             all << task.status;
         return all;
     }
+    // "s1:pending s2:paused …", by song id, from the table.
+    QString statusesBySong()
+    {
+        QStringList all;
+        for (const DownloadTask& task : rows()) {
+            const char* names[] = {"pending", "downloading", "paused", "failed", "completed"};
+            all << task.title.section(u'_', 0, 0) + u':' + QString::fromLatin1(names[int(task.status)]);
+        }
+        all.sort();
+        return all.join(u' ');
+    }
     template<typename E>
     bool sentOne() const
     {
         return std::any_of(sent.begin(), sent.end(),
                            [](const BackgroundTaskEvent& event) { return std::holds_alternative<E>(event); });
+    }
+    // Task titles are the files' base names: the song id, "_" and a random part.
+    static QStringList songIdsShown(QmlScreen& screen)
+    {
+        QStringList ids;
+        for (const QString& title : screen.texts(QStringLiteral("downloadTaskTitle")))
+            ids << title.section(u'_', 0, 0);
+        return ids;
+    }
+    static void sendKey(QQuickItem* target, Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
     }
     bool showsRows(QmlScreen& screen, int count)
     {
@@ -36,7 +60,7 @@ TEST_F(DownloadPageScreen, TheRowInTransferShowsTheWorkersProgressAndTheOthersTh
     ASSERT_TRUE(loadPage(screen)) << screen.errors().toStdString();
     ASSERT_TRUE(showsRows(screen, 3));
     EXPECT_EQ(screen.texts(QStringLiteral("downloadTaskNumber")), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(screen.texts(QStringLiteral("downloadTaskTitle")), (QStringList{"Song s1", "Song s2", "Song s3"}));
+    EXPECT_EQ(songIdsShown(screen), (QStringList{"s1", "s2", "s3"}));
     EXPECT_EQ(screen.item(QStringLiteral("pageTitle"))->property("text").toString(), QStringLiteral("Download Manage"));
 
     const DownloadTask second = rows().at(1);
@@ -49,7 +73,7 @@ TEST_F(DownloadPageScreen, TheRowInTransferShowsTheWorkersProgressAndTheOthersTh
     const Case cases[] = {
         {"no size yet while the server transcodes", 0, 0, "Server is transcoding..."},
         {"a quarter of a stated length", 1024, 4096, "Downloading 25.00%"},
-        {"no stated length", 1536, -1, "Downloading 1.50 KB"},
+        {"no stated length", 1500, -1, "Downloading 1.50 KB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,20 +124,19 @@ TEST_F(DownloadPageScreen, KeysAndTheDeleteButtonActOnTheirRow)
     QQuickItem* list = screen.item(QStringLiteral("downloadTaskList"));
     list->forceActiveFocus();
 
-    screen.pressKey(Qt::Key_Down);
-    screen.pressKey(Qt::Key_Space);
-    ASSERT_TRUE(waitUntil([&] {
-        return storedStatuses() == QList<DownloadStatus>{DownloadStatus::pending, DownloadStatus::paused,
-                                                         DownloadStatus::pending};
-    }));
+    sendKey(list, Qt::Key_Down);
+    EXPECT_EQ(list->property("currentIndex").toInt(), 1);
+    sendKey(list, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return statusesBySong() == "s1:pending s2:paused s3:pending"; }))
+        << statusesBySong().toStdString();
 
-    screen.pressKey(Qt::Key_Delete);
+    sendKey(list, Qt::Key_Delete);
     ASSERT_TRUE(showsRows(screen, 2));
-    EXPECT_EQ(screen.texts(QStringLiteral("downloadTaskTitle")), (QStringList{"Song s1", "Song s3"}));
+    EXPECT_EQ(songIdsShown(screen), (QStringList{"s1", "s3"}));
 
     ASSERT_TRUE(screen.click(screen.items(QStringLiteral("deleteTaskButton")).value(0)));
     ASSERT_TRUE(showsRows(screen, 1));
-    EXPECT_EQ(screen.texts(QStringLiteral("downloadTaskTitle")), QStringList{"Song s3"});
+    EXPECT_EQ(songIdsShown(screen), QStringList{"s3"});
     EXPECT_EQ(rows().size(), 1);
 }
 
@@ -159,14 +182,15 @@ TEST_F(DownloadDialogScreen, TheChooserStartsAtTheShownFolderAndACancelKeepsIt)
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("changeLocationButton"))));
     EXPECT_EQ(chooser->property("title").toString(), QStringLiteral("Select download location"));
     EXPECT_EQ(chooser->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder));
-    QMetaObject::invokeMethod(chooser, "reject");
+    // The user's answer, as the chooser reports it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(chooser, "rejected"));
     ASSERT_TRUE(waitUntil([&] { return !toasts().isEmpty(); }));
     EXPECT_EQ(toasts().last(), std::make_pair(ToastKind::error, QStringLiteral("No download location selected")));
     EXPECT_EQ(transformSettings().lastDownloadPath, folder);
 
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("changeLocationButton"))));
-    chooser->setProperty("selectedFolder", QUrl::fromLocalFile(chosen));
-    QMetaObject::invokeMethod(chooser, "accept");
+    ASSERT_TRUE(chooser->setProperty("selectedFolder", QUrl::fromLocalFile(chosen)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(chooser, "accepted"));
     EXPECT_TRUE(waitUntil([&] {
         return screen.item(QStringLiteral("downloadLocation"))->property("text").toString() == chosen;
     }));

@@ -53,7 +53,7 @@ TEST_F(RouterViewTest, EveryRouteOpensItsPageWithItsTitle)
     }
     screen.router().go(QStringLiteral("/downloads"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(top()->property("title").toString(), "Downloads");
+    EXPECT_EQ(top()->property("title").toString(), "Download Manage");
 }
 
 TEST_F(RouterViewTest, PagesOfRootStayAliveAndEachSongsQueryHasItsOwn)
