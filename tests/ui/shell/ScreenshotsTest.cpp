@@ -100,6 +100,16 @@ QString screenshotFolder()
     return folder;
 }
 
+// "<folder>/<name>-<width>x<height>-<look>.png"
+QString sizedShotFile(const QString& folder, const char* name, QSize size, const QString& look)
+{
+    return QStringLiteral("%1/%2-%3x%4-%5.png")
+        .arg(folder, QString::fromLatin1(name))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(look);
+}
+
 void settle(test::QmlScreen& screen)
 {
     QQuickItem* view = screen.item(QStringLiteral("routerView"));
@@ -160,11 +170,7 @@ TEST(Screenshots, EveryDialog)
                     item->setZ(10);
                 }
                 settle(screen);
-                const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
-                                         .arg(folder, QString::fromLatin1(fixture.name))
-                                         .arg(size.width())
-                                         .arg(size.height())
-                                         .arg(look);
+                const QString file = sizedShotFile(folder, fixture.name, size, look);
                 EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
             }
         }
@@ -273,11 +279,7 @@ TEST_F(TransferScreenshots, EveryPage)
                 if (shot.prepare)
                     shot.prepare(page);
                 test::waitUntil([] { return false; }, 350);
-                const QString file = QStringLiteral("%1/%2-%3x%4-%5.png")
-                                         .arg(folder, QString::fromLatin1(shot.name))
-                                         .arg(size.width())
-                                         .arg(size.height())
-                                         .arg(look);
+                const QString file = sizedShotFile(folder, shot.name, size, look);
                 EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
             }
         }
