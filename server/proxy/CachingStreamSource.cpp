@@ -139,10 +139,19 @@ CachingStreamSource::~CachingStreamSource() = default;
 
 QByteArray CachingStreamSource::readCachedMimeType() const
 {
-    QFile file(mimeFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return "audio/mpeg";
-    return file.readAll();
+    if (!m_mimeType) {
+        QFile file(mimeFile());
+        m_mimeType = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("audio/mpeg");
+    }
+    return *m_mimeType;
+}
+
+void CachingStreamSource::writeMimeFile(const QByteArray& contentType)
+{
+    QFile mime(mimeFile());
+    if (mime.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        mime.write(contentType);
+    m_mimeType = contentType;
 }
 
 bool CachingStreamSource::isIdle() const { return !m_download && m_pending.empty() && m_openAnswers == 0; }
@@ -192,12 +201,18 @@ QCoro::Task<> CachingStreamSource::runDownload()
     const auto download = std::make_shared<StreamDownload>(partialCacheFile());
     m_download = download;
     m_percent = 0;
-    HttpRequest request = HttpRequest::get(m_uri);
-    request.headers = m_upstreamHeaders;
+    // The partial file is made while the upstream request is on its way:
+    // creating files costs more than a loopback round trip on a busy disk.
+    QCoro::Task<std::unique_ptr<HttpStream>> opening = m_http.nativeHttpClient()->stream(upstreamRequest());
+    QDir().mkpath(QFileInfo(download->partPath()).absolutePath());
+    QFile part(download->partPath());
+    // Unbuffered: every counted byte is in the file when readers look.
+    const bool partOpen = part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    if (partOpen)
+        partFilesInUse().insert(absolute(download->partPath()));
     std::unique_ptr<HttpStream> body;
     try {
-        HttpRequest request = upstreamRequest();
-        body = co_await m_http.nativeHttpClient()->stream(std::move(request));
+        body = co_await std::move(opening);
     } catch (const HttpError& error) {
         failDownload(download, upstreamFailureText(error));
         co_return;
@@ -212,25 +227,17 @@ QCoro::Task<> CachingStreamSource::runDownload()
         failDownload(download, QStringLiteral("HTTP Content Error: ") + QString::fromLatin1(*contentType));
         co_return;
     }
-
-    QDir().mkpath(QFileInfo(download->partPath()).absolutePath());
-    QFile part(download->partPath());
-    // Unbuffered: every counted byte is in the file when readers look.
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    if (!partOpen) {
         failDownload(download, QStringLiteral("Cannot write ") + download->partPath());
         co_return;
     }
-    partFilesInUse().insert(absolute(download->partPath()));
     download->sourceLength = announcedLength(head.headers);
     download->contentType = contentType.value_or("null");
     const std::optional<QByteArray> acceptRanges = head.headers.value("accept-ranges");
     download->originSupportsRanges = acceptRanges && acceptRanges->trimmed() != "none";
     download->headReceived = true;
-    QFile mime(mimeFile());
-    if (mime.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        mime.write(download->contentType);
-    mime.close();
 
+    bool mimeWritten = false;
     for (;;) {
         QByteArray chunk;
         try {
@@ -249,6 +256,12 @@ QCoro::Task<> CachingStreamSource::runDownload()
         publishProgress(*download);
         download->announce();
         serveWaitingReads();
+        // Written once the first bytes are out: the waiting player needs
+        // them more than the file, which only a later cached answer reads.
+        if (!mimeWritten) {
+            writeMimeFile(download->contentType);
+            mimeWritten = true;
+        }
     }
     // A transcode may announce more than it sends, and a cut connection may be
     // reported as a normal end: either way the file is not the song.
@@ -266,6 +279,8 @@ QCoro::Task<> CachingStreamSource::runDownload()
     download->announce();
     serveWaitingReads();
     part.close();
+    if (!mimeWritten)
+        writeMimeFile(download->contentType);
     co_await delayFor(kRenameDelay);
     QFile::remove(m_cacheFile);
     if (!QFile::rename(download->partPath(), m_cacheFile)) {

@@ -52,8 +52,10 @@ public:
     const QString& cacheFile() const { return m_cacheFile; }
     QString partialCacheFile() const { return m_cacheFile + QStringLiteral(".part"); }
     QString mimeFile() const { return m_cacheFile + QStringLiteral(".mime"); }
-    // The stored content type, "audio/mpeg" when none was stored.
+    // The stored content type, "audio/mpeg" when none was stored; the file
+    // is read once.
     QByteArray readCachedMimeType() const;
+    void writeMimeFile(const QByteArray& contentType);
     // The downloaded fraction, 0.0 to 1.0 in whole percents; 1.0 from the
     // start when the song is cached already.
     ObservableValue<double>& downloadProgress() { return m_progress; }
@@ -94,6 +96,7 @@ private:
     CachedHook m_onCached;
     ObservableValue<double> m_progress;
     int m_percent = 0;
+    mutable std::optional<QByteArray> m_mimeType; // known once read or written
     std::shared_ptr<StreamDownload> m_download;
     std::vector<std::shared_ptr<PendingStreamRead>> m_pending;
     int m_openAnswers = 0;

@@ -97,6 +97,9 @@ void ProxyConnection::sendBody(std::unique_ptr<ByteStream> body)
     m_body = std::move(body);
     connect(m_body.get(), &ByteStream::readable, this, &ProxyConnection::pump);
     pump();
+    // The head and the first bytes leave now rather than at the socket's
+    // next turn of the loop: the player is waiting for them.
+    m_socket->flush();
 }
 
 void ProxyConnection::pump()
