@@ -119,13 +119,12 @@ DialogFrame {
             }
         }
 
-        Button {
+        FilledButton {
             objectName: "startDownloadButton"
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.bottomMargin: Theme.spacing
-            highlighted: true
             text: L10n.texts.downloadStart
             Accessible.name: text
             Accessible.onPressAction: clicked()
