@@ -119,27 +119,13 @@ DialogFrame {
             }
         }
 
-        Button {
-            id: startButton
+        FilledButton {
             objectName: "startDownloadButton"
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.bottomMargin: Theme.spacing
             text: L10n.texts.downloadStart
-            background: Rectangle {
-                implicitHeight: 44
-                radius: Theme.chipRadius
-                color: startButton.down ? Theme.colors.primaryContainer : Theme.colors.primary
-            }
-            contentItem: Label {
-                text: startButton.text
-                font.bold: true
-                color: startButton.down ? Theme.colors.onPrimaryContainer : Theme.colors.onPrimary
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
-            Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: dialog.settings.startDownload()
         }

@@ -64,30 +64,11 @@ Pane {
             font.pixelSize: Theme.fontBody
             Accessible.name: text
         }
-        Button {
+        FilledButton {
             id: confirmButton
             objectName: "confirmButton"
             Layout.fillWidth: true
             text: dialog.confirmLabel
-            // Drawn here rather than by the style: a raised button's fill goes
-            // through a layer effect the software renderer drops, and the
-            // style's white label is unreadable on a dark scheme's primary.
-            background: Rectangle {
-                implicitHeight: 40
-                radius: 20
-                color: Theme.colors.primary
-                opacity: confirmButton.enabled ? (confirmButton.down ? 0.85 : 1) : 0.38
-                border.width: confirmButton.visualFocus ? 2 : 0
-                border.color: Theme.colors.onSurface
-            }
-            contentItem: Label {
-                text: confirmButton.text
-                font: confirmButton.font
-                color: Theme.colors.onPrimary
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-            }
             focus: true
             Accessible.name: text
             Accessible.onPressAction: clicked()

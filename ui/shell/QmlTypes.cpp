@@ -78,6 +78,9 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<CurrentRouteNotifier>("Vantelo", 1, 0, "CurrentRouteNotifier", byShell);
         qmlRegisterUncreatableType<LibraryNotifier>("Vantelo", 1, 0, "LibraryNotifier", byShell);
         qmlRegisterUncreatableType<SidebarModel>("Vantelo", 1, 0, "SidebarModel", byShell);
+        qmlRegisterUncreatableType<NowPlayingSongNotifier>("Vantelo", 1, 0, "NowPlayingSongNotifier", byShell);
+        qmlRegisterUncreatableType<PlayingNotifier>("Vantelo", 1, 0, "PlayingNotifier", byShell);
+        qmlRegisterUncreatableType<QuoteNotifier>("Vantelo", 1, 0, "QuoteNotifier", byShell);
         qmlRegisterUncreatableType<UpdateInfoNotifier>("Vantelo", 1, 0, "UpdateInfoNotifier", byShell);
         qmlRegisterUncreatableType<ExitController>("Vantelo", 1, 0, "ExitController", byShell);
         qmlRegisterType<DownloadManagerModel>("Vantelo", 1, 0, "DownloadManagerModel");

@@ -74,13 +74,12 @@ AdaptivePageFrame {
             }
         }
 
-        Button {
+        FilledButton {
             objectName: "transferButton"
             Layout.fillWidth: true
             Layout.margins: Theme.spacingLarge
             text: transfer.buttonLabel
             enabled: transfer.buttonEnabled
-            highlighted: true
             Accessible.name: text
             Accessible.onPressAction: transfer.press()
             onClicked: transfer.press()

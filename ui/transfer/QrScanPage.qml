@@ -126,11 +126,10 @@ AdaptivePageFrame {
                 onClicked: scanner.paste()
             }
             Item { Layout.fillWidth: true }
-            Button {
+            FilledButton {
                 objectName: "openButton"
                 text: L10n.texts.transferOpen
                 enabled: scanner.openEnabled
-                highlighted: true
                 Accessible.name: text
                 Accessible.onPressAction: scanner.open()
                 onClicked: scanner.open()

@@ -84,10 +84,9 @@ AdaptivePageFrame {
                         RowLayout {
                             Layout.alignment: Qt.AlignHCenter
                             spacing: Theme.spacing
-                            Button {
+                            FilledButton {
                                 objectName: "acceptButton"
                                 text: L10n.texts.transferAccept
-                                highlighted: true
                                 enabled: receiver.consentVisible
                                 Accessible.name: text
                                 Accessible.onPressAction: receiver.accept()
