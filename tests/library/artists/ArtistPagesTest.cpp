@@ -148,9 +148,9 @@ TEST_F(ArtistPagesTest, SimilarArtistsComeFromTheServerWithEmptyImageSlots)
 
 TEST_F(ArtistPagesTest, TheGenrePageAsksTheServerEvenInLocalMode)
 {
-    // The local copy holds an album and an artist (its lists do not filter by
-    // genre); Subsonic servers list neither by genre, so only an answer from
-    // the server shows empty lists.
+    // The local copy holds an album and an artist (it keeps no genres); the
+    // server lists the genre's album and no artists by genre, so only answers
+    // from the server show exactly that.
     Album album;
     album.serverType = QStringLiteral("subsonic");
     album.serverId = serverId();
@@ -165,7 +165,8 @@ TEST_F(ArtistPagesTest, TheGenrePageAsksTheServerEvenInLocalMode)
     GenrePageModel genre(registry, database, QStringLiteral("Folk"));
     test::awaitTask(genre.loadAlbums());
     test::awaitTask(genre.loadArtists());
-    EXPECT_TRUE(genre.albums().isEmpty());
+    ASSERT_EQ(genre.albums().size(), 1);
+    EXPECT_EQ(genre.albums().first().id, QStringLiteral("al-9"));
     EXPECT_TRUE(genre.artists().isEmpty());
     EXPECT_TRUE(genre.artistImageSlots().isEmpty());
 
