@@ -63,8 +63,11 @@ SharedLyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView&
 // Whether `lines` were made at that very line (same song, display lines and index).
 inline bool isSameLine(const SharedLyricsLines& lines, const LyricsSongView& song, const LyricLineAt& at)
 {
-    return lines && lines->index == at.index && lines->songId == song.songId
-           && lines->remainingLyrics.sharesLines(*at.lines);
+    if (!lines || lines->index != at.index || !lines->remainingLyrics.sharesLines(*at.lines))
+        return false;
+    // The id is usually the very string the lines were made with.
+    const QString& id = lines->songId;
+    return (id.constData() == song.songId.constData() && id.size() == song.songId.size()) || id == song.songId;
 }
 
 } // namespace vantelo
