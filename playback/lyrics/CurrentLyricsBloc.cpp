@@ -38,9 +38,6 @@ void CurrentLyricsBloc::onPosition(std::chrono::microseconds position) { trackLy
 
 void CurrentLyricsBloc::onTrackChanged() { add(ChangeCurrentLyricsEvent{}); }
 
-const SharedLyricsLines& CurrentLyricsBloc::currentLines() const
-{
-    return std::visit([](const auto& state) -> const SharedLyricsLines& { return state.lines; }, state());
-}
+
 
 } // namespace vantelo

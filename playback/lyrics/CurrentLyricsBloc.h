@@ -69,13 +69,25 @@ public:
     // A new track: the lines are cleared until its first line.
     void onTrackChanged();
 
-    const SharedLyricsLines& currentLines() const;
+    const SharedLyricsLines& currentLines() const
+    {
+        const State& current = state();
+        if (const auto* changed = std::get_if<CurrentLyricsChanged>(&current))
+            return changed->lines;
+        return std::get<CurrentLyricsInitial>(current).lines;
+    }
 
     // The line tracker's memory: what was last sent to the state and to the bus.
     // Never cleared, also not when the song changes.
     struct TrackerMemory {
         SharedLyricsLines lastLines;
         SharedLyricsLines lastOffsetLines;
+    };
+    // The display lines the two lookups of a report found last, where the
+    // next lookups start.
+    struct LineHints {
+        qsizetype current = 0;
+        qsizetype ahead = 0;
     };
 
 private:
@@ -92,6 +104,7 @@ private:
     LyricDisplayLinesCache m_displayLines;
     LyricLineSettings m_settings;
     TrackerMemory m_memory;
+    LineHints m_lineHints;
 };
 
 } // namespace vantelo

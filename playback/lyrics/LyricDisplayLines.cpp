@@ -45,12 +45,10 @@ LyricDisplayLineList buildLyricDisplayLines(const LyricPair& pair)
     return lines;
 }
 
-const std::shared_ptr<const LyricDisplayLineList>& LyricDisplayLinesCache::linesFor(const std::optional<LyricPair>& pair)
+const std::shared_ptr<const LyricDisplayLineList>& LyricDisplayLinesCache::refreshFor(const std::optional<LyricPair>& pair)
 {
     const bool same = m_lines && pair.has_value() == m_pair.has_value()
                       && (!pair || (sameText(pair->main, m_pair->main) && sameText(pair->translation, m_pair->translation)));
-    if (same && (!pair || pair->main.constData() == m_pair->main.constData()))
-        return m_lines;
     if (!same) {
         m_lines = std::make_shared<const LyricDisplayLineList>(pair ? buildLyricDisplayLines(*pair) : LyricDisplayLineList{});
         m_starts.clear();

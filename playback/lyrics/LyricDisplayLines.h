@@ -35,12 +35,28 @@ LyricDisplayLineList buildLyricDisplayLines(const LyricPair& pair);
 // position does not rebuild them at every report.
 class LyricDisplayLinesCache {
 public:
-    const std::shared_ptr<const LyricDisplayLineList>& linesFor(const std::optional<LyricPair>& pair);
+    const std::shared_ptr<const LyricDisplayLineList>& linesFor(const std::optional<LyricPair>& pair)
+    {
+        // Usually the song's pair is the one held, buffers and all.
+        if (m_lines && holdsBuffersOf(pair))
+            return m_lines;
+        return refreshFor(pair);
+    }
     // The start times of the last lines returned, side by side, so a position
     // lookup searches a compact array instead of whole lines.
     const std::vector<qint64>& starts() const { return m_starts; }
 
 private:
+    bool holdsBuffersOf(const std::optional<LyricPair>& pair) const
+    {
+        if (!pair || !m_pair)
+            return !pair && !m_pair;
+        return pair->main.constData() == m_pair->main.constData() && pair->main.size() == m_pair->main.size()
+               && pair->translation.constData() == m_pair->translation.constData()
+               && pair->translation.size() == m_pair->translation.size();
+    }
+    const std::shared_ptr<const LyricDisplayLineList>& refreshFor(const std::optional<LyricPair>& pair);
+
     std::optional<LyricPair> m_pair;
     std::shared_ptr<const LyricDisplayLineList> m_lines;
     std::vector<qint64> m_starts;

@@ -21,7 +21,9 @@ void LyricLineSettings::refresh()
     m_values.lyricEndingTips = m_customContent.read().lyricEndingTips;
     // Taken after reading: a section read before it was loaded throws above
     // and is read again at the next report.
-    m_revisions = revisions();
+    m_lyricsRead = m_lyrics.revision();
+    m_gesturesRead = m_gestures.revision();
+    m_customContentRead = m_customContent.revision();
 }
 
 } // namespace vantelo

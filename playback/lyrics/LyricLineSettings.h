@@ -5,7 +5,6 @@
 #include "core/settings/LyricsSettings.h"
 
 #include <QString>
-#include <array>
 #include <chrono>
 #include <optional>
 
@@ -29,23 +28,23 @@ class LyricLineSettings {
 public:
     const LyricLineSettingValues& current()
     {
-        if (revisions() != m_revisions)
+        // One by one: cheaper than comparing them gathered.
+        if (m_lyrics.revision() != m_lyricsRead || m_gestures.revision() != m_gesturesRead
+            || m_customContent.revision() != m_customContentRead)
             refresh();
         return m_values;
     }
 
 private:
-    using Revisions = std::array<quint64, 3>;
-    Revisions revisions() const
-    {
-        return {m_lyrics.revision(), m_gestures.revision(), m_customContent.revision()};
-    }
     void refresh();
 
     SectionHolder<LyricsSettings>& m_lyrics = lyricsSettingsHolder();
     SectionHolder<GestureSettings>& m_gestures = gestureSettingsHolder();
     SectionHolder<CustomContentSettings>& m_customContent = customContentSettingsHolder();
-    Revisions m_revisions{}; // 0: never read
+    // The revisions last read; 0: never read.
+    quint64 m_lyricsRead = 0;
+    quint64 m_gesturesRead = 0;
+    quint64 m_customContentRead = 0;
     LyricLineSettingValues m_values;
 };
 

@@ -17,8 +17,9 @@ void trackLyricsLine(CurrentLyricsBloc& holder, std::chrono::microseconds positi
         // Both lines are looked up before anything is sent.
         const LyricLineSettingValues& settings = holder.m_settings.current();
         const LyricLineFinder finder(holder, *song, settings);
-        const std::optional<LyricLineAt> lineAt = finder.lineAt(position);
-        const std::optional<LyricLineAt> aheadAt = finder.lineAt(position + settings.notificationOffset);
+        CurrentLyricsBloc::LineHints& hints = holder.m_lineHints;
+        const std::optional<LyricLineAt> lineAt = finder.lineAt(position, hints.current);
+        const std::optional<LyricLineAt> aheadAt = finder.lineAt(position + settings.notificationOffset, hints.ahead);
 
         CurrentLyricsBloc::TrackerMemory& memory = holder.m_memory;
         const bool linesMayDiffer = lineAt && !isSameLine(memory.lastLines, *song, *lineAt);

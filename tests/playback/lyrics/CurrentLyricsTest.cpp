@@ -6,6 +6,7 @@
 #include "model/records/LyricsInfo.h"
 #include "model/records/LyricsSource.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
+#include "playback/lyrics/LyricLineIndex.h"
 #include "playback/lyrics/StatusLyricText.h"
 
 #include "EventLoop.h"
@@ -239,6 +240,35 @@ TEST_F(CurrentLyricsTest, AFailingReportIsLoggedAndTheNextOneWorks)
     source.failing = false;
     at(1'000);
     EXPECT_EQ(shownIndex(), 0);
+}
+
+TEST_F(CurrentLyricsTest, ASeekBackFindsTheEarlierLine)
+{
+    for (const qint64 ms : {9'500, 1'500, 5'000, 4'999})
+        at(ms);
+    ASSERT_EQ(states.size(), 4);
+    EXPECT_EQ(shownIndex(), 1);
+}
+
+TEST(LyricLineIndex, FollowsPlaybackSeeksAndChangedLines)
+{
+    // Two texts share 3 s: the later one is the line from then on.
+    const std::vector<qint64> starts{1'000, 3'000, 3'000, 5'000};
+    struct Step {
+        qint64 time;
+        qsizetype index;
+    };
+    const QList<Step> steps{
+        {500, 0},   {1'000, 0}, {2'999, 0}, {3'000, 2}, {4'999, 2}, {5'000, 3}, {60'000, 3}, // playing on
+        {1'500, 0}, {5'001, 3}, {3'001, 2}, {-5, 0},                                       // seeks
+    };
+    qsizetype hint = 0;
+    for (const Step& step : steps)
+        EXPECT_EQ(lineIndexAt(starts, step.time, hint), step.index) << step.time;
+
+    qsizetype staleHint = 7; // the song's lines were replaced by fewer
+    EXPECT_EQ(lineIndexAt(std::vector<qint64>{1'000, 2'000}, 1'500, staleHint), 0);
+    EXPECT_EQ(lineIndexAt(std::vector<qint64>{}, 1'500, staleHint), 0);
 }
 
 TEST(LyricsPrintedForms, RecordsAndEvents)
