@@ -13,6 +13,7 @@
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "library/home/HomeDataBloc.h"
 #include "library/status/LibraryBloc.h"
+#include "playback/dlna/OutputPicker.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/lyrics/QueueLyricsSource.h"
 #include "playback/player/PlaybackSystem.h"
@@ -71,6 +72,10 @@ void registerServices(AppContext& context)
     // Made with the player at start-up; the context keeps it.
     registry.provideShared<VolumeBloc>([&context] { return &context.volume(); });
     // 13 UserTipsBloc
+    // One output picker for every place that shows its button.
+    registry.provide<OutputPickerController>([&context](StateHolderRegistry&) {
+        return std::make_unique<OutputPickerController>(context.playback().controller());
+    });
 }
 
 } // namespace vantelo

@@ -1,5 +1,7 @@
 #include "ui/shell/QmlTypes.h"
 
+#include "playback/volume/VolumeBloc.h"
+#include "ui/nowplaying/OutputPickerModel.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
@@ -74,6 +76,10 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<SidebarModel>("Vantelo", 1, 0, "SidebarModel", byShell);
         qmlRegisterUncreatableType<UpdateInfoNotifier>("Vantelo", 1, 0, "UpdateInfoNotifier", byShell);
         qmlRegisterUncreatableType<ExitController>("Vantelo", 1, 0, "ExitController", byShell);
+        qmlRegisterType<OutputPickerModel>("Vantelo", 1, 0, "OutputPickerModel");
+        const QString byPlayer = QStringLiteral("made with the player");
+        qmlRegisterUncreatableType<OutputPickerController>("Vantelo", 1, 0, "OutputPickerController", byPlayer);
+        qmlRegisterUncreatableType<VolumeBloc>("Vantelo", 1, 0, "VolumeBloc", byPlayer);
         return true;
     }();
     Q_UNUSED(registered);
