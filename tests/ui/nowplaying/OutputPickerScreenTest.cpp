@@ -63,6 +63,11 @@ protected:
     {
         ASSERT_TRUE(screen->click(screen->item(QStringLiteral("outputPickerButton"))));
         ASSERT_TRUE(test::waitUntil([&] { return isShown("outputPickerDialog"); }));
+        finishSearch();
+    }
+    // Moves the fake clock through the running renderer search.
+    void finishSearch()
+    {
         ASSERT_TRUE(test::waitUntil([&] { return renderer->descriptionRequests() > 0; }));
         spin(100);
         clock->advance(3s);
@@ -108,13 +113,7 @@ TEST_F(OutputPickerScreenTest, OpeningListsThisComputerCheckedWithASpinnerUntilT
     EXPECT_TRUE(isShown("outputSearchProgress"));
     EXPECT_FALSE(isShown("outputSearchButton"));
 
-    ASSERT_TRUE(test::waitUntil([&] { return renderer->descriptionRequests() > 0; }));
-    spin(100);
-    clock->advance(3s);
-    for (int step = 0; step < 20 && picker->searching(); ++step) {
-        spin(10);
-        clock->advance(25ms);
-    }
+    finishSearch();
     ASSERT_TRUE(test::waitUntil([&] { return rowNames().size() == 2; }));
     EXPECT_EQ(rowNames(), (QStringList{QStringLiteral("Current Device"), QStringLiteral("Living Room")}));
     EXPECT_EQ(checks(), (QList<bool>{true, false}));
