@@ -14,6 +14,7 @@
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "library/home/HomeDataBloc.h"
 #include "library/status/LibraryBloc.h"
+#include "playback/dlna/OutputPicker.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/lyrics/QueueLyricsSource.h"
 #include "playback/player/PlaybackSystem.h"
@@ -77,6 +78,10 @@ void registerServices(AppContext& context)
         return std::make_unique<DownloadScreenServices>(
             context.database(), context.servers(), appEventBus(), context.downloads(),
             [&backgroundTasks](BackgroundTaskEvent event) { backgroundTasks.add(std::move(event)); });
+    });
+    // One output picker for every place that shows its button.
+    registry.provide<OutputPickerController>([&context](StateHolderRegistry&) {
+        return std::make_unique<OutputPickerController>(context.playback().controller());
     });
 }
 

@@ -2,27 +2,22 @@
 
 #include "core/logging/Log.h"
 #include "playback/player/MediaAddressSource.h"
-#include "server/dlna/NotifyResponder.h"
+#include "server/dlna/PeerListener.h"
 #include "server/http/HttpClient.h"
 #include "server/proxy/RangeHeader.h"
 
 #include <QCoroSignal>
 #include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
 #include <QTcpSocket>
 
 namespace vantelo {
 
 namespace {
 
-constexpr qsizetype kMaxHeadBytes = 16 * 1024;
 constexpr qint64 kChunk = 64 * 1024;
 constexpr qint64 kMaxQueued = 512 * 1024;
-
-void answerEmpty(QTcpSocket* socket, const QByteArray& status)
-{
-    socket->write("HTTP/1.1 " + status + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-    socket->disconnectFromHost();
-}
 
 QByteArray head(const QByteArray& status, const QList<std::pair<QByteArray, QByteArray>>& headers)
 {
@@ -45,105 +40,65 @@ QCoro::Task<bool> drained(QPointer<QTcpSocket> socket)
 CastStreamListener::CastStreamListener(MediaAddressSource& addresses, QObject* parent)
     : QObject(parent), m_addresses(addresses), m_http(HttpClient::create())
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &CastStreamListener::onConnection);
+    connect(&m_listener, &PeerListener::received, this, &CastStreamListener::onReceived);
 }
 
-CastStreamListener::~CastStreamListener()
-{
-    for (QTcpSocket* socket : m_buffers.keys()) {
-        socket->disconnect(this);
-        delete socket;
-    }
-    m_buffers.clear();
-    close();
-}
+CastStreamListener::~CastStreamListener() = default;
 
 bool CastStreamListener::open(const QHostAddress& renderer)
 {
-    close();
-    const QHostAddress local = localAddressToward(renderer);
-    if (local.isNull() || !m_server.listen(local, 0)) {
+    m_keys.clear();
+    if (!m_listener.listen(renderer)) {
         logError(QStringLiteral("[dlna] no stream listener toward ") + renderer.toString());
         return false;
     }
-    m_peer = renderer;
     return true;
 }
 
 void CastStreamListener::close()
 {
-    m_server.close();
     m_keys.clear();
-    m_peer.clear();
-    for (QTcpSocket* socket : m_buffers.keys())
-        socket->abort();
+    m_listener.close();
 }
 
 QCoro::Task<CastMedia> CastStreamListener::mediaFor(QueueSong song)
 {
-    if (!m_server.isListening())
+    if (!m_listener.isListening())
         throw std::runtime_error("no renderer is selected");
     QPointer<CastStreamListener> self(this);
     const QString address = co_await m_addresses.addressFor(song);
-    if (!self || !m_server.isListening())
+    if (!self || !m_listener.isListening())
         throw std::runtime_error("the renderer was left meanwhile");
+    CastMedia media{addressFor(Source{song, address, "audio/*"}), std::nullopt};
+    // Only a cover already cached here goes out: never a server's address.
+    if (song.coverImagePath && QFileInfo(*song.coverImagePath).isFile()) {
+        const QString cover = *song.coverImagePath;
+        media.cover = addressFor(Source{song, QUrl::fromLocalFile(cover).toString(),
+                                        QMimeDatabase().mimeTypeForFile(cover).name().toLatin1()});
+    }
+    co_return media;
+}
+
+QString CastStreamListener::addressFor(Source source)
+{
     const QString key = QString::fromLatin1(randomKey());
-    m_keys.insert(key, Source{song, address});
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(m_server.serverAddress().toString());
-    url.setPort(m_server.serverPort());
-    url.setPath(QStringLiteral("/id/") + key);
-    co_return CastMedia{url.toString(), std::nullopt};
+    m_keys.insert(key, std::move(source));
+    return m_listener.urlFor(QStringLiteral("/id/") + key).toString();
 }
 
-void CastStreamListener::onConnection()
+void CastStreamListener::onReceived(QTcpSocket* socket)
 {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (!sameHostAddress(socket->peerAddress(), m_peer)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        m_buffers.insert(socket, {});
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            socket->deleteLater();
-        });
-    }
-}
-
-void CastStreamListener::onReadable(QTcpSocket* socket)
-{
-    auto buffer = m_buffers.find(socket);
-    if (buffer == m_buffers.end())
+    const std::optional<PeerRequestHead> head = parsePeerRequestHead(m_listener.pending(socket));
+    if (!head)
         return;
-    *buffer += socket->readAll();
-    const qsizetype end = buffer->indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (buffer->size() > kMaxHeadBytes)
-            answerEmpty(socket, "400 Bad Request");
-        return;
-    }
-    const QList<QByteArray> lines = buffer->left(end).split('\n');
-    buffer->clear();
-    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-    const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
-    const QByteArray method = start.value(0);
-    const QByteArray path = start.value(1);
-    QByteArray range;
-    for (const QByteArray& line : lines.mid(1)) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare("range", Qt::CaseInsensitive) == 0)
-            range = line.mid(colon + 1).trimmed();
-    }
-    if (method != "GET" && method != "HEAD")
-        return answerEmpty(socket, "405 Method Not Allowed");
+    m_listener.stopReading(socket);
+    if (head->method != "GET" && head->method != "HEAD")
+        return PeerListener::answerEmpty(socket, "405 Method Not Allowed");
+    const QByteArray& path = head->path;
     const auto source = m_keys.constFind(QString::fromLatin1(path.startsWith("/id/") ? path.mid(4) : QByteArray()));
     if (source == m_keys.cend())
-        return answerEmpty(socket, "404 Not Found");
-    serve(QPointer<QTcpSocket>(socket), method, *source, range);
+        return PeerListener::answerEmpty(socket, "404 Not Found");
+    serve(QPointer<QTcpSocket>(socket), head->method, *source, head->headers.value("range"));
 }
 
 QCoro::Task<> CastStreamListener::serve(QPointer<QTcpSocket> socket, QByteArray method, Source source, QByteArray range)
@@ -152,30 +107,30 @@ QCoro::Task<> CastStreamListener::serve(QPointer<QTcpSocket> socket, QByteArray 
     try {
         const QUrl url(source.address);
         if (url.isLocalFile())
-            co_await serveFile(socket, headOnly, url.toLocalFile(), range);
+            co_await serveFile(socket, headOnly, source, range);
         else
             co_await relay(socket, headOnly, source, range);
     } catch (const std::exception& error) {
         logError(QStringLiteral("[dlna] stream failed: ") + QString::fromUtf8(error.what()));
         if (socket && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
-            answerEmpty(socket, "502 Bad Gateway");
+            PeerListener::answerEmpty(socket, "502 Bad Gateway");
     }
     if (socket)
         socket->disconnectFromHost();
 }
 
-QCoro::Task<> CastStreamListener::serveFile(QPointer<QTcpSocket> socket, bool headOnly, QString path, QByteArray range)
+QCoro::Task<> CastStreamListener::serveFile(QPointer<QTcpSocket> socket, bool headOnly, Source source, QByteArray range)
 {
-    QFile file(path);
+    QFile file(QUrl(source.address).toLocalFile());
     if (!file.open(QIODevice::ReadOnly)) {
-        answerEmpty(socket, "404 Not Found");
+        PeerListener::answerEmpty(socket, "404 Not Found");
         co_return;
     }
     const qint64 size = file.size();
     qint64 first = 0;
     qint64 last = size - 1;
     QByteArray status = "200 OK";
-    QList<std::pair<QByteArray, QByteArray>> headers{{"Accept-Ranges", "bytes"}, {"Content-Type", "audio/*"}};
+    QList<std::pair<QByteArray, QByteArray>> headers{{"Accept-Ranges", "bytes"}, {"Content-Type", source.contentType}};
     if (!range.isEmpty()) {
         const std::optional<RangeRequest> wanted = parseRangeHeader({range});
         if (!wanted || wanted->start >= size) {

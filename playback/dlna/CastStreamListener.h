@@ -1,12 +1,12 @@
 #pragma once
 
 #include "playback/dlna/CastMediaSource.h"
+#include "server/dlna/PeerListener.h"
 
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
-#include <QTcpServer>
 #include <memory>
 
 class QTcpSocket;
@@ -21,7 +21,8 @@ class MediaAddressSource;
 // local address that reaches it, answers that peer only, GET and HEAD, under
 // "/id/<random key>" keys made this session; it relays the song from where
 // the local player would open it (file, local proxy or server), byte ranges
-// included.
+// included. A song's cover goes the same way when it is a cached file, else
+// the renderer gets none.
 class CastStreamListener : public QObject, public CastMediaSource {
     Q_OBJECT
 public:
@@ -33,25 +34,25 @@ public:
     // Fails while no renderer is selected.
     QCoro::Task<CastMedia> mediaFor(QueueSong song) override;
 
-    bool isListening() const { return m_server.isListening(); }
+    bool isListening() const { return m_listener.isListening(); }
 
 private:
     struct Source {
         QueueSong song;
         QString address;
+        QByteArray contentType; // of a local file
     };
-    void onConnection();
-    void onReadable(QTcpSocket* socket);
+    void onReceived(QTcpSocket* socket);
+    // "http://<local address>:<port>/id/<new key>" for `source`.
+    QString addressFor(Source source);
     QCoro::Task<> serve(QPointer<QTcpSocket> socket, QByteArray method, Source source, QByteArray range);
-    QCoro::Task<> serveFile(QPointer<QTcpSocket> socket, bool head, QString path, QByteArray range);
+    QCoro::Task<> serveFile(QPointer<QTcpSocket> socket, bool head, Source source, QByteArray range);
     QCoro::Task<> relay(QPointer<QTcpSocket> socket, bool head, Source source, QByteArray range);
 
     MediaAddressSource& m_addresses;
     std::shared_ptr<HttpClient> m_http;
-    QTcpServer m_server;
-    QHostAddress m_peer;
+    PeerListener m_listener;
     QHash<QString, Source> m_keys;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
 };
 
 } // namespace vantelo

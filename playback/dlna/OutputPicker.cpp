@@ -46,6 +46,18 @@ QCoro::Task<> OutputPickerController::searchOutputChoices()
     emit changed();
 }
 
+QCoro::Task<> OutputPickerController::chooseOutput(OutputChoice choice)
+{
+    QPointer<OutputPickerController> self(this);
+    try {
+        co_await m_controller.switchPlayerBackend(choice);
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("[dlna] output switch failed: ") + QString::fromUtf8(error.what()));
+    }
+    if (self)
+        emit changed();
+}
+
 void OutputPickerController::openOutputPicker(const std::function<void()>& show)
 {
     [](QPointer<OutputPickerController> self) -> QCoro::Task<> {

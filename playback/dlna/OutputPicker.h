@@ -33,6 +33,9 @@ public:
     // Starts a search (not awaited) and shows the picker through `show`.
     void openOutputPicker(const std::function<void()>& show);
     QList<OutputChoice> choices() const { return allOutputChoices(m_controller); }
+    // Hands `choice` to the player's back-end switch and tells the picker
+    // when it is over, however it ended.
+    QCoro::Task<> chooseOutput(OutputChoice choice);
 
 signals:
     void changed();

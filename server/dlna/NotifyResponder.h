@@ -1,11 +1,11 @@
 #pragma once
 
+#include "server/dlna/PeerListener.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
-#include <QTcpServer>
 #include <QUrl>
 #include <optional>
 
@@ -21,7 +21,6 @@ class NotifyResponder : public QObject {
     Q_OBJECT
 public:
     explicit NotifyResponder(QHostAddress renderer, QObject* parent = nullptr);
-    ~NotifyResponder() override;
 
     // Starts listening when not yet; false when no local address reaches the renderer.
     bool listen();
@@ -41,31 +40,19 @@ signals:
 
 private:
     struct Request {
-        QByteArray method;
-        QByteArray path;
-        QHash<QByteArray, QByteArray> headers; // names lower-cased
+        PeerRequestHead head;
         QByteArray body;
     };
-    void onConnection();
-    void onReadable(QTcpSocket* socket);
+    void onReceived(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Request& request);
-    static void reply(QTcpSocket* socket, int status, const QByteArray& reason);
 
-    QTcpServer m_server;
+    PeerListener m_listener;
     QHostAddress m_renderer;
     QByteArray m_path;
     QString m_sid;
     std::optional<qint64> m_lastSequence; // of the current SID
     bool m_awaitingSid = false;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<std::pair<QTcpSocket*, Request>> m_held;
 };
-
-// Whether two addresses name the same host (IPv4 and its IPv6-mapped form alike).
-bool sameHostAddress(const QHostAddress& a, const QHostAddress& b);
-// The address of this computer's interface that reaches `peer`.
-QHostAddress localAddressToward(const QHostAddress& peer);
-// 128 random bits as 32 hex digits, for paths and keys nobody can guess.
-QByteArray randomKey();
 
 } // namespace vantelo

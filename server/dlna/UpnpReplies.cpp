@@ -1,6 +1,6 @@
 #include "server/dlna/UpnpReplies.h"
 
-#include "server/dlna/NotifyResponder.h"
+#include "server/dlna/PeerListener.h"
 
 #include <QRegularExpression>
 #include <cstring>

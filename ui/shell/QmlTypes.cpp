@@ -1,5 +1,7 @@
 #include "ui/shell/QmlTypes.h"
 
+#include "playback/volume/VolumeBloc.h"
+#include "ui/nowplaying/OutputPickerModel.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
@@ -92,6 +94,10 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<TransferRowModel>("Vantelo", 1, 0, "TransferRowModel", byShell);
         qmlRegisterUncreatableType<TransferPageServices>("Vantelo", 1, 0, "TransferPageServices",
                                                          QStringLiteral("created by the root view"));
+        qmlRegisterType<OutputPickerModel>("Vantelo", 1, 0, "OutputPickerModel");
+        const QString byPlayer = QStringLiteral("made with the player");
+        qmlRegisterUncreatableType<OutputPickerController>("Vantelo", 1, 0, "OutputPickerController", byPlayer);
+        qmlRegisterUncreatableType<VolumeBloc>("Vantelo", 1, 0, "VolumeBloc", byPlayer);
         return true;
     }();
     Q_UNUSED(registered);

@@ -132,6 +132,34 @@ TEST_F(CastStreamListenerTest, LeavingTheRendererClosesTheListenerAndForgetsItsK
     EXPECT_EQ(fetch(samePath).status, 404);
 }
 
+TEST_F(CastStreamListenerTest, ACachedCoverIsServedUnderAKeyOfItsOwnAndNoOtherCoverLeaves)
+{
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a") + QByteArray(300, 'p');
+    QFile coverFile(dir.filePath(QStringLiteral("cover.png")));
+    ASSERT_TRUE(coverFile.open(QIODevice::WriteOnly));
+    coverFile.write(png);
+    coverFile.close();
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    QueueSong song;
+    song.rowId = QStringLiteral("r1");
+    song.coverImagePath = coverFile.fileName();
+    const CastMedia media = test::awaitTask(listener.mediaFor(song));
+    ASSERT_TRUE(media.cover);
+    const QUrl cover(*media.cover);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^/id/[0-9a-f]{32}$")).match(cover.path()).hasMatch());
+    EXPECT_NE(cover.path(), QUrl(media.uri).path());
+    EXPECT_FALSE(media.cover->contains(QStringLiteral("cover.png")));
+    EXPECT_EQ(fetch(cover).body, png);
+    EXPECT_EQ(fetch(cover, "GET", {}, QHostAddress(QStringLiteral("127.0.0.2"))).status, 0);
+
+    for (const QString& other : {dir.filePath(QStringLiteral("missing.png")), QStringLiteral("https://server/cover?t=secret")}) {
+        song.coverImagePath = other;
+        EXPECT_FALSE(test::awaitTask(listener.mediaFor(song)).cover) << other.toStdString();
+    }
+    listener.close();
+    EXPECT_EQ(fetch(cover).status, 0);
+}
+
 TEST_F(CastStreamListenerTest, AServerStreamIsRelayedWithoutItsAddressReachingTheRenderer)
 {
     test::FakeHttpServer server;

@@ -67,7 +67,7 @@ protected:
     // Both back ends registered and started, the songs stored; nothing searched.
     void startPlayers(const QList<std::pair<QString, double>>& songs)
     {
-        engine = std::make_unique<MpvEngine>(std::vector<std::pair<QString, QString>>{{"ao", "null"}, {"ao-null-untimed", "yes"}});
+        engine = std::make_unique<MpvEngine>(engineOptions);
         controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
         sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
@@ -77,8 +77,8 @@ protected:
         options.unicastTargets.append({QHostAddress::LocalHost, renderer->ssdpPort()});
         DlnaPlayer::Hooks hooks;
         hooks.volume = [this] { return volume; };
-        dlnaPlayer = std::make_unique<DlnaPlayer>(*controller, std::make_shared<RsDlna>(options), media, *sleepTimer,
-                                                  session, hooks);
+        dlnaPlayer = std::make_unique<DlnaPlayer>(*controller, std::make_shared<RsDlna>(options), *castMedia,
+                                                  *sleepTimer, session, hooks);
         dlnaPlayer->events().listen(dlnaPlayer.get(), [this](const PlayerEvent& event) {
             if (event.type == PlayerEventType::trackCompleted)
                 ++completions;
@@ -126,6 +126,9 @@ protected:
     ScopedFakeClock clock;
     std::unique_ptr<FakeRenderer> renderer;
     ServedMedia media;
+    // Where the renderer fetches songs: `media` unless a test serves them otherwise.
+    CastMediaSource* castMedia = &media;
+    std::vector<std::pair<QString, QString>> engineOptions{{"ao", "null"}, {"ao-null-untimed", "yes"}};
     std::unique_ptr<DlnaPlayer> dlnaPlayer;
     QList<QueueSong> queueSongs;
     QList<OutputDevice> choices;

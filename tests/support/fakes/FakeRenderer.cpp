@@ -137,7 +137,14 @@ void FakeRenderer::onSearch()
                                  + "/description.xml\r\nSERVER: Linux UPnP/1.0 FakeRenderer/1\r\nST: "
                                  + kDeviceType.toUtf8() + "\r\nUSN: " + m_options.udn.toUtf8()
                                  + "::" + kDeviceType.toUtf8() + "\r\n\r\n";
-        m_ssdp.writeDatagram(reply, datagram.senderAddress(), quint16(datagram.senderPort()));
+        if (m_options.answerDelay.count() == 0) {
+            m_ssdp.writeDatagram(reply, datagram.senderAddress(), quint16(datagram.senderPort()));
+            continue;
+        }
+        Clock::instance().schedule(m_options.answerDelay, this,
+                                   [this, reply, to = datagram.senderAddress(), port = quint16(datagram.senderPort())] {
+                                       m_ssdp.writeDatagram(reply, to, port);
+                                   });
     }
 }
 

@@ -32,6 +32,7 @@ public:
         bool hangDescription = false;  // accepts the description request and never answers
         QString locationHost;          // LOCATION host when not 127.0.0.1 (a foreign one)
         quint64 defaultLength = 200;   // seconds, for items without setDuration
+        std::chrono::milliseconds answerDelay{0}; // before answering a search (the MX spread)
     };
 
     explicit FakeRenderer(Options options, QObject* parent = nullptr);

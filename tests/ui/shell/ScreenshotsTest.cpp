@@ -1,3 +1,11 @@
+#include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsStore.h"
+#include "core/shell/SharedUiState.h"
+#include "playback/player/PlayerController.h"
+#include "store/db/LibraryDatabase.h"
+#include "ui/nowplaying/OutputPickerModel.h"
+#include "PlaybackSettings.h"
+#include "ScriptedPlayerBackend.h"
 #include "core/text/Localization.h"
 #include "ui/router/AppRouteTable.h"
 #include "ui/router/RouteMatch.h"
@@ -9,6 +17,7 @@
 #include "tests/ui/downloads/DownloadScreenFixture.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <functional>
@@ -143,6 +152,7 @@ TEST(Screenshots, EveryRoute)
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
     });
+    closeSettingsStore();
 }
 
 TEST(Screenshots, EveryDialog)
@@ -284,4 +294,72 @@ TEST_F(TransferScreenshots, EveryPage)
             }
         }
     });
+}
+
+namespace {
+
+class ThisComputer : public test::ScriptedPlayerBackend {
+public:
+    ThisComputer() : ScriptedPlayerBackend(PlayerType::local) {}
+    QList<OutputDevice> outputChoices() const override { return {currentDeviceSourceName()}; }
+};
+
+// Renderers as a search would have found them, the second one playing.
+class FoundRenderers : public test::ScriptedPlayerBackend {
+public:
+    FoundRenderers() : ScriptedPlayerBackend(PlayerType::dlna) {}
+    QList<OutputDevice> outputChoices() const override
+    {
+        return {OutputDevice{PlayerType::dlna, ConnectingState::disconnected, QStringLiteral("uuid:1"),
+                             QStringLiteral("Living Room")},
+                OutputDevice{PlayerType::dlna, ConnectingState::connected, QStringLiteral("uuid:2"),
+                             QStringLiteral("客厅音响 Kitchen speaker with a very long name that runs out of room")}};
+    }
+};
+
+} // namespace
+
+TEST(Screenshots, OutputPicker)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    QTemporaryDir settingsFolder;
+    openSettingsStoreAt(settingsFolder.filePath(QStringLiteral("settings.json")));
+    test::usePlaybackTestSettings();
+    PlayerEventStream playerEvents;
+    LibraryDatabase database;
+    SharedUiState sharedUiState;
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState);
+    ThisComputer local;
+    FoundRenderers renderers;
+    controller.registerBackend(&local);
+    controller.registerBackend(&renderers);
+    test::awaitTask(controller.initPlayers());
+    OutputPickerController picker(controller);
+    forEachLook([&](const QString& look) {
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            OutputPickerModel model;
+            model.setPicker(&picker);
+            test::QmlScreen screen(size);
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            ASSERT_TRUE(screen.loadData(R"(
+                import QtQuick
+                import Vantelo
+                Item {
+                    required property OutputPickerModel model
+                    ShellContent { anchors.fill: parent; router: appRouter }
+                    OutputPickerButton { objectName: "pickerButton"; picker: model; x: 8; y: 8; z: 1 }
+                })", {{"model", QVariant::fromValue(&model)}})) << screen.errors().toStdString();
+            screen.click(screen.item(QStringLiteral("pickerButton")));
+            settle(screen);
+            const QString file = QStringLiteral("%1/output_picker-%2x%3-%4.png")
+                                     .arg(folder)
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+    closeSettingsStore();
 }
