@@ -1,6 +1,7 @@
 #include "ui/shell/AppStartupShell.h"
 
 #include "core/text/Message.h"
+#include "playback/player/PlaybackMessages.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/LibraryNotifier.h"
 
@@ -9,8 +10,6 @@ namespace vantelo {
 namespace {
 const Message kCancelTasks{"cancelCurrentTasks", "取消当前任务", "取消當前任務", "Cancelar tareas actuales",
                            "Cancel Current Tasks"};
-const Message kConnecting{"connectingToServer", "正在连接服务器", "正在連接伺服器", "Conectando al servidor",
-                          "Connecting to the server"};
 
 template<typename F, typename... Args>
 void run(const F& action, Args&&... args)
@@ -62,7 +61,7 @@ void AppStartupShell::onBackgroundTaskState(const BackgroundTaskState& state)
             return;
         m_restartPending = false;
         if (m_showConnectingOverlay)
-            showOverlay(kConnecting.text());
+            showOverlay(msg::connectingToServer.text());
         run(m_actions.resetServerCounter);
         run(m_actions.backgroundTask, StartOfflineModeCheckEvent{true, true});
     }

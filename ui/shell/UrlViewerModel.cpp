@@ -3,6 +3,7 @@
 #include "core/platform/Clipboard.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
+#include "library/actions/ActionMessages.h"
 #include "ui/router/AppRouteTable.h"
 #include "ui/shell/QrCodeImageProvider.h"
 
@@ -11,14 +12,10 @@
 
 namespace vantelo {
 
-namespace {
-const Message kCopySuccess{"copySuccess", "复制成功", "複製成功", "Copiado con éxito", "Copy Success"};
-} // namespace
-
 void copyTextWithToast(const QString& text)
 {
     QtClipboard().setText(text);
-    showSuccessToast(kCopySuccess.text());
+    showSuccessToast(msg::copySuccess.text());
 }
 
 void UrlViewerModel::setUrl(const QString& url)
