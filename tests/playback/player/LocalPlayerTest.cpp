@@ -71,7 +71,9 @@ TEST_F(PlaybackFixture, SavedPositionZeroIsNeverSoughtAndAMismatchedQueueIsNotRe
 
 TEST_F(PlaybackFixture, ExitSavesTheQueueOrderInHandOverOrderAndThePositionAtOnce)
 {
-    start();
+    // Timed output: untimed, the null output runs through a minute of sound in
+    // a few milliseconds and the next song could start before the save.
+    start({{"ao", "null"}});
     // Songs long enough that none ends before the save, however slow the machine.
     const QList<QueueSong> songs = storeSongs({{"x-long", 60}, {"y-long", 60}, {"z-long", 60}});
     awaitTask(controller->playQueue(PlayQueue(songs, 1, {}, QStringLiteral("q"), PlayMode::all)));
