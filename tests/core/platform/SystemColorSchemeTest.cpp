@@ -62,17 +62,28 @@ TEST_F(SystemColorSchemeTest, ReadsThePreferenceAndFollowsItsChanges)
     ASSERT_TRUE(waitUntil([&] { return changes.size() == 1; }));
     EXPECT_EQ(changes.takeFirst().at(0).toBool(), true);
 
-    // Another setting, and the same value again, change nothing.
-    emit portal.SettingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"),
-                               QDBusVariant(uint(2)));
-    emit portal.SettingChanged(QString::fromLatin1(SystemColorScheme::kNamespace),
-                               QString::fromLatin1(SystemColorScheme::kKey), QDBusVariant(uint(1)));
-    emit portal.SettingChanged(QString::fromLatin1(SystemColorScheme::kNamespace),
-                               QString::fromLatin1(SystemColorScheme::kKey), QDBusVariant(uint(2)));
-    ASSERT_TRUE(waitUntil([&] { return !changes.isEmpty(); }));
-    ASSERT_EQ(changes.size(), 1);
+    const auto announce = [this](const char* nameSpace, uint value) {
+        emit portal.SettingChanged(QString::fromLatin1(nameSpace), QString::fromLatin1(SystemColorScheme::kKey),
+                                   QDBusVariant(value));
+    };
+    // The bus takes the program's signal match asynchronously: announce a
+    // change until it is heard. Signals then arrive in the order sent.
+    ASSERT_TRUE(waitUntil([&] {
+        announce(SystemColorScheme::kNamespace, 2);
+        return !changes.isEmpty();
+    }));
     EXPECT_EQ(changes.first().at(0).toBool(), false);
-    EXPECT_EQ(scheme.prefersDark(), false);
+
+    // Another setting's dark value and the same light value again change
+    // nothing: the dark value at the end is the only further change.
+    announce("org.gnome.desktop.interface", 1);
+    announce(SystemColorScheme::kNamespace, 0);
+    announce(SystemColorScheme::kNamespace, 1);
+    ASSERT_TRUE(waitUntil([&] { return changes.size() >= 2; }));
+    drainEvents();
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_EQ(changes.at(1).at(0).toBool(), true);
+    EXPECT_EQ(scheme.prefersDark(), true);
 }
 
 TEST_F(SystemColorSchemeTest, WithoutAPortalThePreferenceStaysUnknown)
