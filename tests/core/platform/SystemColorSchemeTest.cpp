@@ -66,8 +66,8 @@ TEST_F(SystemColorSchemeTest, ReadsThePreferenceAndFollowsItsChanges)
         emit portal.SettingChanged(QString::fromLatin1(nameSpace), QString::fromLatin1(SystemColorScheme::kKey),
                                    QDBusVariant(value));
     };
-    // The bus takes the program's signal match asynchronously: announce a
-    // change until it is heard. Signals then arrive in the order sent.
+    // The bus may take the program's signal match after its first answer:
+    // announce a change until it is heard. Signals then arrive in order.
     ASSERT_TRUE(waitUntil([&] {
         announce(SystemColorScheme::kNamespace, 2);
         return !changes.isEmpty();
