@@ -36,14 +36,18 @@ protected:
         return nullptr;
     }
 
-    // What the window shows, its QR code read back.
-    std::optional<QString> shownCode()
+    // What the window shows, its QR code read back once it reads as
+    // `expected` (the image arrives some frames after the page), or the last
+    // reading when it never does.
+    std::optional<QString> shownCode(const QString& expected)
     {
-        settle();
-        return decodeQrImage(screen.grab());
+        std::optional<QString> code;
+        waitUntil([&] {
+            code = decodeQrImage(screen.grab());
+            return code == expected;
+        });
+        return code;
     }
-
-    void settle() { waitUntil([] { return false; }, 300); }
 
     QStringList addresses{QStringLiteral("127.0.0.1")};
     QmlScreen screen{QSize(900, 600)};
