@@ -5,6 +5,7 @@
 #include "model/records/RowId.h"
 #include "store/db/AlbumRows.h"
 #include "store/db/CountCache.h"
+#include "store/db/LibraryScope.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SearchKey.h"
@@ -29,12 +30,12 @@ std::optional<AlbumEntity> readAlbum(QSqlDatabase& db, const QString& where, con
 
 // The albums joined with their songs' best value of `aggregate` (play_count or
 // last_play_time) among the songs that were played.
-QString playedAlbumsQuery(const QString& aggregate, const QString& alias, const QString& section)
+QString playedAlbumsQuery(const QString& aggregate, const QString& alias, const QString& scope)
 {
     return QStringLiteral("SELECT a.* FROM album a INNER JOIN (SELECT album_id, server_id, MAX(%1) as %2 FROM song "
-                          "WHERE last_play_time is not null and server_id = ? %3 GROUP BY album_id ORDER BY %1 DESC "
+                          "WHERE last_play_time is not null and %3 GROUP BY album_id ORDER BY %1 DESC "
                           "LIMIT 0, 20) s ON a.item_id = s.album_id and a.server_id = s.server_id ORDER BY s.%2 DESC")
-        .arg(aggregate, alias, section);
+        .arg(aggregate, alias, scope);
 }
 
 } // namespace
@@ -73,9 +74,9 @@ QCoro::Task<QList<AlbumEntity>> AlbumQueries::queryMostPlayedAlbums(const QStrin
                                                                    const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId};
-        const QString section = withOptional(QStringLiteral("AND section_id = ?"), sectionId, arguments);
-        return readAlbums(db, playedAlbumsQuery(QStringLiteral("play_count"), QStringLiteral("playCount"), section),
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        return readAlbums(db, playedAlbumsQuery(QStringLiteral("play_count"), QStringLiteral("playCount"), scope),
                           arguments);
     });
 }
@@ -84,10 +85,10 @@ QCoro::Task<QList<AlbumEntity>> AlbumQueries::queryRecentlyPlayedAlbums(const QS
                                                                        const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId};
-        const QString section = withOptional(QStringLiteral("AND section_id = ?"), sectionId, arguments);
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
         return readAlbums(db,
-                          playedAlbumsQuery(QStringLiteral("last_play_time"), QStringLiteral("lastPlayTime"), section),
+                          playedAlbumsQuery(QStringLiteral("last_play_time"), QStringLiteral("lastPlayTime"), scope),
                           arguments);
     });
 }
@@ -97,9 +98,9 @@ QCoro::Task<PagedResult<AlbumEntity>> AlbumQueries::searchAlbums(const QString& 
 {
     return database().run([=](QSqlDatabase& db) {
         const QString pattern = containsPattern(keyword);
-        QVariantList arguments{pattern, pattern, serverId};
-        const QString condition = QStringLiteral("(title_fold LIKE ? OR artist_fold LIKE ?) and server_id = ? ")
-                                  + withOptional(QStringLiteral(" AND section_id = ?"), sectionId, arguments);
+        QVariantList arguments{pattern, pattern};
+        const QString condition = QStringLiteral("(title_fold LIKE ? OR artist_fold LIKE ?) and ")
+                                  + LibraryScope{serverId, sectionId}.condition(arguments);
         PagedResult<AlbumEntity> result;
         result.items = readAlbums(db, QStringLiteral("SELECT * FROM album WHERE ") + condition, arguments);
         result.total =

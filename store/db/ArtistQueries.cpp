@@ -1,6 +1,7 @@
 #include "store/db/ArtistQueries.h"
 
 #include "store/db/ArtistRows.h"
+#include "store/db/LibraryScope.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SearchKey.h"
@@ -72,10 +73,9 @@ QCoro::Task<QList<ArtistEntity>> ArtistQueries::searchArtists(const QString& key
                                                              const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{containsPattern(keyword), serverId};
-        const QString section = withOptional(QStringLiteral(" and section_id = ?"), sectionId, arguments);
-        return readArtists(db, QStringLiteral("SELECT * FROM artist WHERE name_fold like ? and server_id = ?") + section,
-                           arguments);
+        QVariantList arguments{containsPattern(keyword)};
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        return readArtists(db, QStringLiteral("SELECT * FROM artist WHERE name_fold like ? and ") + scope, arguments);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "store/db/FolderQueries.h"
 
 #include "core/text/Pinyin.h"
+#include "store/db/LibraryScope.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SearchKey.h"
@@ -138,9 +139,9 @@ QCoro::Task<QList<SongEntity>> FolderQueries::saveFoldersOfSongs(const QList<Son
 QCoro::Task<int> FolderQueries::deleteFoldersOfServer(const QString& serverId, const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId};
-        const QString section = withOptional(QStringLiteral(" and section_id = ?"), sectionId, arguments);
-        return SqlStatement(db, QStringLiteral("DELETE FROM folder WHERE server_id = ?") + section)
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        return SqlStatement(db, QStringLiteral("DELETE FROM folder WHERE ") + scope)
             .exec(arguments)
             .rowsAffected();
     });

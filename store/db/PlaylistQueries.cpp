@@ -3,6 +3,7 @@
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
 #include "model/records/RowId.h"
+#include "store/db/LibraryScope.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 
@@ -65,9 +66,9 @@ QCoro::Task<int> PlaylistQueries::deleteSongList(const QString& playlistKey)
 QCoro::Task<int> PlaylistQueries::deleteSongListsOfServer(const QString& serverId, const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId};
-        const QString section = withOptional(QStringLiteral(" and section_id = ?"), sectionId, arguments);
-        return deleteWhere(db, QStringLiteral("song_list"), QStringLiteral("server_id = ?") + section, arguments);
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        return deleteWhere(db, QStringLiteral("song_list"), scope, arguments);
     });
 }
 
@@ -75,9 +76,9 @@ QCoro::Task<QList<PlaylistEntity>> PlaylistQueries::querySongListsOfServer(const
                                                                           const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId};
-        const QString section = withOptional(QStringLiteral(" and section_id = ?"), sectionId, arguments);
-        SqlStatement query(db, QStringLiteral("SELECT * FROM song_list WHERE server_id = ?") + section);
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        SqlStatement query(db, QStringLiteral("SELECT * FROM song_list WHERE ") + scope);
         query.exec(arguments);
         return all(query, playlistFromRow);
     });

@@ -1,6 +1,7 @@
 #include "store/db/PlaylistSongQueries.h"
 
 #include "model/lists/SortTypeRules.h"
+#include "store/db/LibraryScope.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SongRows.h"
@@ -29,11 +30,10 @@ QCoro::Task<PagedResult<SongEntity>> PlaylistSongQueries::localPlaylistSongsPage
     qint64 page, SortType sort)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{playlistKey, serverId};
-        const QString section = withOptional(QStringLiteral("and a.section_id = ? "), sectionId, arguments);
+        QVariantList arguments{playlistKey};
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments, u"a");
         const QString from = QStringLiteral(" from song a, song_list_relation b ");
-        const QString where =
-            QStringLiteral("where a._id = b.song_id and b.song_list_id = ? and a.server_id = ? ") + section;
+        const QString where = QStringLiteral("where a._id = b.song_id and b.song_list_id = ? and ") + scope + u' ';
         PagedResult<SongEntity> result;
         result.page = page;
         result.pageSize = count;

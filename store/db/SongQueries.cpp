@@ -1,5 +1,6 @@
 #include "store/db/SongQueries.h"
 
+#include "store/db/LibraryScope.h"
 #include "store/db/SqliteBatchStatement.h"
 
 #include "model/records/ModelDates.h"
@@ -136,9 +137,9 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
 QCoro::Task<qint64> SongQueries::countLocalSongs(const QString& serverId, const QString& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        return SqlStatement(db, QStringLiteral("select count(*) a from song where server_id = ? and section_id = ?"))
-            .exec({serverId, sectionId})
-            .singleInt();
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        return SqlStatement(db, QStringLiteral("select count(*) a from song where ") + scope).exec(arguments).singleInt();
     });
 }
 
@@ -206,9 +207,9 @@ QCoro::Task<int> SongQueries::deleteSongRowsByItemId(const QString& itemId, cons
                                                      const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId, itemId};
-        const QString section = withOptional(QStringLiteral("and section_id = ?"), sectionId, arguments);
-        return SqlStatement(db, QStringLiteral("DELETE FROM song WHERE server_id = ? and item_id = ? ") + section)
+        QVariantList arguments{itemId};
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        return SqlStatement(db, QStringLiteral("DELETE FROM song WHERE item_id = ? and ") + scope)
             .exec(arguments)
             .rowsAffected();
     });
@@ -217,9 +218,9 @@ QCoro::Task<int> SongQueries::deleteSongRowsByItemId(const QString& itemId, cons
 QCoro::Task<int> SongQueries::deleteSongsOfServer(const QString& serverId, const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId};
-        const QString section = withOptional(QStringLiteral("and section_id = ?"), sectionId, arguments);
-        return SqlStatement(db, QStringLiteral("DELETE FROM song WHERE server_id = ? ") + section)
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        return SqlStatement(db, QStringLiteral("DELETE FROM song WHERE ") + scope)
             .exec(arguments)
             .rowsAffected();
     });
@@ -276,15 +277,15 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
 {
     return database().run([=](QSqlDatabase& db) {
         const QString pattern = containsPattern(keyword);
-        QVariantList arguments{pattern, pattern, pattern, serverId};
-        const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
+        QVariantList arguments{pattern, pattern, pattern};
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments, u"a");
         // LIKE '%…%' reads every song: in table order, not through an index.
         return readSongs(db,
                          selectWithLocalColumns()
                              + QStringLiteral(" from song a not indexed left join local_song b on a._id = b._id "
                                               "where (a.title_fold like ? or a.artist_fold like ? or a.album_fold "
-                                              "like ?) and a.server_id = ? ")
-                             + section + QStringLiteral(" order by a.create_time desc"),
+                                              "like ?) and ")
+                             + scope + QStringLiteral(" order by a.create_time desc"),
                          arguments);
     });
 }
@@ -293,13 +294,13 @@ QCoro::Task<QList<SongEntity>> SongQueries::queryCachedSongs(const QString& serv
                                                             const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId};
-        const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments, u"a");
         return readSongs(db,
                          selectWithLocalColumns()
                              + QStringLiteral(" from song a , local_song b where a._id = b._id and "
-                                              "b.cached_file_path is not null and a.server_id = ? ")
-                             + section + QStringLiteral(" order by a.create_time desc"),
+                                              "b.cached_file_path is not null and ")
+                             + scope + QStringLiteral(" order by a.create_time desc"),
                          arguments);
     });
 }
@@ -364,12 +365,12 @@ QCoro::Task<QList<SongEntity>> SongQueries::queryDailyRecommendedSongs(const QSt
                                                                       const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{listId, serverId};
-        const QString section = withOptional(QStringLiteral("and a.section_id = ?"), sectionId, arguments);
+        QVariantList arguments{listId};
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments, u"a");
         return readSongs(db,
                          selectWithLocalColumns()
-                             + QStringLiteral(" from song a, local_song b where b.recommend_date = ? and a.server_id = ? ")
-                             + section + QStringLiteral(" and a._id = b._id"),
+                             + QStringLiteral(" from song a, local_song b where b.recommend_date = ? and ")
+                             + scope + QStringLiteral(" and a._id = b._id"),
                          arguments);
     });
 }
@@ -463,11 +464,11 @@ QCoro::Task<int> SongQueries::saveLyricsOffset(const QString& rowKey, qint64 off
 QCoro::Task<int> SongQueries::clearRecommendDates(const std::optional<QString>& sectionId, const QString& serverId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId};
-        const QString section = withOptional(QStringLiteral(" and section_id = ?"), sectionId, arguments);
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
         return SqlStatement(db, QStringLiteral("UPDATE local_song SET recommend_date = null WHERE _id in (SELECT _id "
-                                               "FROM song WHERE server_id = ? ")
-                                    + section + QLatin1Char(')'))
+                                               "FROM song WHERE ")
+                                    + scope + QLatin1Char(')'))
             .exec(arguments)
             .rowsAffected();
     });

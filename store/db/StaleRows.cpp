@@ -1,5 +1,6 @@
 #include "store/db/StaleRows.h"
 
+#include "store/db/LibraryScope.h"
 #include "store/db/SqlStatement.h"
 
 #include <QHash>
@@ -31,10 +32,11 @@ QCoro::Task<int> StaleRows::deleteStaleRows(SyncedTable table, const QString& sy
 {
     const QString name = tableName(table);
     return database().run([=](QSqlDatabase& db) {
+        QVariantList arguments{syncId};
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
         return SqlStatement(db, QStringLiteral("DELETE FROM ") + name
-                                    + QStringLiteral(" WHERE (sync_id is null or sync_id != ?) and server_id = ? and "
-                                                     "section_id = ?"))
-            .exec({syncId, serverId, sectionId})
+                                    + QStringLiteral(" WHERE (sync_id is null or sync_id != ?) and ") + scope)
+            .exec(arguments)
             .rowsAffected();
     });
 }
@@ -44,15 +46,17 @@ QCoro::Task<int> StaleRows::deleteEmptyFolders(const QString& serverId, const QS
     return database().run([=](QSqlDatabase& db) {
         SqlTransaction transaction(db);
         QHash<QString, QString> parents;
-        SqlStatement folders(db, QStringLiteral("SELECT _id, parent_id FROM folder WHERE server_id = ? and section_id = ?"));
-        folders.exec({serverId, sectionId});
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        SqlStatement folders(db, QStringLiteral("SELECT _id, parent_id FROM folder WHERE ") + scope);
+        folders.exec(arguments);
         while (folders.next())
             parents.insert(folders.query().value(0).toString(), folders.query().value(1).toString());
         // A folder stays when a song lies in it or in a folder below it.
         QSet<QString> used;
-        SqlStatement songFolders(db, QStringLiteral("SELECT DISTINCT folder_id FROM song WHERE server_id = ? and "
-                                                    "section_id = ? and folder_id is not null"));
-        songFolders.exec({serverId, sectionId});
+        SqlStatement songFolders(db, QStringLiteral("SELECT DISTINCT folder_id FROM song WHERE ") + scope
+                                         + QStringLiteral(" and folder_id is not null"));
+        songFolders.exec(arguments);
         while (songFolders.next()) {
             QString folder = songFolders.query().value(0).toString();
             while (!folder.isEmpty() && !used.contains(folder)) {

@@ -1,5 +1,6 @@
 #include "store/download/DownloadTaskTable.h"
 
+#include "store/db/LibraryScope.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 
@@ -123,11 +124,10 @@ QCoro::Task<int> DownloadTaskTable::deleteDownloadTasksOfServer(const QString& s
                                                                const std::optional<QString>& sectionId)
 {
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{serverId};
-        const QString section = withOptional(QStringLiteral(" and section_id = ?"), sectionId, arguments);
-        return SqlStatement(db, QStringLiteral("DELETE FROM download_task WHERE _id in (SELECT _id FROM song WHERE "
-                                               "server_id = ?")
-                                    + section + QLatin1Char(')'))
+        QVariantList arguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+        return SqlStatement(db, QStringLiteral("DELETE FROM download_task WHERE _id in (SELECT _id FROM song WHERE ")
+                                    + scope + QLatin1Char(')'))
             .exec(arguments)
             .rowsAffected();
     });

@@ -304,3 +304,50 @@ TEST_F(SongQueriesTest, PlaysRewriteTheRowAndDeletesKeepToTheirServerAndSection)
     // Their local state stays (a song that comes back finds it again).
     EXPECT_TRUE(test::awaitTask(songs.queryLocalSongById(list[0].rowId)));
 }
+
+TEST_F(SongQueriesTest, ServerAndSectionScopeNarrowsEveryKindOfQuery)
+{
+    // Two sections of S1 and one of S2, all matching the keyword "Song".
+    QList<SongEntity> rows;
+    const auto add = [&rows](const char* itemId, const char* serverId, const char* sectionId) {
+        SongEntity entity = song(QString::fromLatin1(itemId), QStringLiteral("Song ") + QLatin1String(itemId),
+                                 QString::fromLatin1(serverId));
+        entity.sectionId = QString::fromLatin1(sectionId);
+        rows << entity;
+    };
+    add("a1", "S1", "A");
+    add("a2", "S1", "A");
+    add("b1", "S1", "B");
+    add("c1", "S2", "A");
+    test::awaitTask(songs.saveSongsWithLocalState(rows));
+
+    struct Case {
+        const char* serverId;
+        std::optional<QString> sectionId;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"S1", std::nullopt, {"a1", "a2", "b1"}},
+        {"S1", QStringLiteral("A"), {"a1", "a2"}},
+        {"S1", QStringLiteral("B"), {"b1"}},
+        {"S2", QStringLiteral("B"), {}},
+        {"S3", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.serverId) + "/" + c.sectionId.value_or(QStringLiteral("-")).toStdString());
+        QStringList found = ids(test::awaitTask(songs.searchSongsByTitle(QStringLiteral("song"), QString::fromLatin1(c.serverId), c.sectionId)));
+        found.sort();
+        EXPECT_EQ(found, c.found);
+        if (c.sectionId) {
+            EXPECT_EQ(test::awaitTask(songs.countLocalSongs(QString::fromLatin1(c.serverId), *c.sectionId)),
+                      c.found.size());
+        }
+    }
+
+    // Deletes keep to the scope too: a section alone, then a whole server.
+    EXPECT_EQ(test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S1"), QStringLiteral("B"))), 1);
+    EXPECT_EQ(test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S2"), std::nullopt)), 1);
+    QStringList left = ids(test::awaitTask(songs.querySongsPage({}, 1, 0, {SortType::idAsc}, MusicServerType::subsonic)).items);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"a1", "a2"}));
+}
