@@ -13,11 +13,11 @@ QCoro::Task<> AppStartup::run()
         enter(QStringLiteral("main step 1 (toolkit binding)"));
         m_steps.ensureToolkitBinding();
         enter(QStringLiteral("main step 2 (settings store)"));
-        co_await m_steps.openSettingsStore();
+        co_await awaitStep(m_steps.openSettingsStore());
         enter(QStringLiteral("main step 3 (developer flag)"));
         const bool debugMode = m_steps.readDebugMode();
         enter(QStringLiteral("main step 4 (logging)"));
-        co_await m_steps.initLogger(debugMode);
+        co_await awaitStep(m_steps.initLogger(debugMode));
         enter(QStringLiteral("main step 5 (toolkit error hook)"));
         m_steps.installToolkitErrorHook();
         logDebug(QStringLiteral("初始化应用中..."));
@@ -26,25 +26,27 @@ QCoro::Task<> AppStartup::run()
         enter(QStringLiteral("main step 8 (native core bridge)"));
         // Without the native core there is no renderer back end; nothing else needs it.
         try {
-            co_await m_steps.initNativeCoreBridge();
+            co_await awaitStep(m_steps.initNativeCoreBridge());
         } catch (const std::exception& error) {
             logError(QStringLiteral("初始化原生核心失败：") + QString::fromUtf8(error.what()));
         }
         enter(QStringLiteral("main step 9 (native HTTP client)"));
-        co_await m_steps.initNativeHttpClient();
+        co_await awaitStep(m_steps.initNativeHttpClient());
         enter(QStringLiteral("main step 10 (native utilities channel)"));
         m_steps.createNativeChannel();
         enter(QStringLiteral("main step 11 (window effects)"));
-        co_await m_steps.initWindowEffects();
+        co_await awaitStep(m_steps.initWindowEffects());
         enter(QStringLiteral("main step 12 (window manager)"));
-        co_await m_steps.initWindowManager();
+        co_await awaitStep(m_steps.initWindowManager());
         enter(QStringLiteral("main step 13 (global hot keys)"));
-        co_await m_steps.unregisterAllHotKeys();
+        co_await awaitStep(m_steps.unregisterAllHotKeys());
         enter(QStringLiteral("main step 14 (relative times)"));
         logDebug(QStringLiteral("设置时间..."));
         m_steps.registerRelativeTimeMessages();
         logDebug(QStringLiteral("全局设置..."));
         co_await initApplication();
+    } catch (const OwnerGone&) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -57,12 +59,12 @@ QCoro::Task<> AppStartup::run()
 QCoro::Task<> AppStartup::initApplication()
 {
     enter(QStringLiteral("initApplication step 1 (package information)"));
-    const PackageInfo info = co_await m_steps.readPackageInfo();
+    const PackageInfo info = co_await awaitStep(m_steps.readPackageInfo());
     setPackageInfo(info);
     logInfo(QStringLiteral("当前版本：") + info.version + QStringLiteral("，构建次数：") + info.buildNumber);
 
     enter(QStringLiteral("initApplication step 2 (settings)"));
-    co_await m_steps.loadAllSettings();
+    co_await awaitStep(m_steps.loadAllSettings());
 
     enter(QStringLiteral("initApplication step 3 (server clients)"));
     try {
@@ -72,7 +74,7 @@ QCoro::Task<> AppStartup::initApplication()
     }
 
     enter(QStringLiteral("initApplication step 4 (database)"));
-    co_await m_steps.openDatabase();
+    co_await awaitStep(m_steps.openDatabase());
     enter(QStringLiteral("initApplication step 5 (lifecycle)"));
     m_steps.installLifecycleHandler();
     enter(QStringLiteral("initApplication step 6 (connectivity)"));
@@ -88,9 +90,9 @@ QCoro::Task<> AppStartup::initApplication()
     enter(QStringLiteral("initApplication step 9 (global state holders)"));
     m_steps.createGlobalStateHolders();
     enter(QStringLiteral("initApplication step 10 (storage folders)"));
-    co_await m_steps.setUpStorage();
+    co_await awaitStep(m_steps.setUpStorage());
     enter(QStringLiteral("initApplication step 11 (main window)"));
-    co_await m_steps.restoreMainWindow();
+    co_await awaitStep(m_steps.restoreMainWindow());
     logInfo(QStringLiteral("应用初始化完毕"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startup/StartupSteps.h"
+#include "core/async/Lifetime.h"
 
 #include <QString>
 
@@ -13,9 +14,12 @@ namespace vantelo {
 // and the root window still comes up. Only initApplication step 3 (the server
 // clients) has its own catch: its failure is logged as "初始化音乐服务接口失败："
 // and start-up goes on.
+// The steps belong to an owner (the application) that may end while a step
+// waits: every wait goes through the owner's guard, so the sequence stops
+// there instead of running the next step on a dead owner.
 class AppStartup {
 public:
-    explicit AppStartup(StartupSteps& steps) : m_steps(steps) {}
+    AppStartup(StartupSteps& steps, LifeGuard owner) : m_steps(steps), m_owner(std::move(owner)) {}
 
     // `main` after the toolkit is up; completes once the root window is shown.
     QCoro::Task<> run();
@@ -23,8 +27,14 @@ public:
 private:
     QCoro::Task<> initApplication();
     void enter(const QString& step) { m_step = step; }
+    template<typename T>
+    QCoro::Task<T> awaitStep(QCoro::Task<T> step) const
+    {
+        return guarded(m_owner, std::move(step));
+    }
 
     StartupSteps& m_steps;
+    LifeGuard m_owner;
     QString m_step;
 };
 

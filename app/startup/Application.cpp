@@ -52,7 +52,7 @@ QCoro::Task<> Application::start()
 
 QCoro::Task<> Application::start(StartupSteps& steps)
 {
-    AppStartup startup(steps);
+    AppStartup startup(steps, m_lifetime.guard());
     co_await startup.run();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startup/RootView.h"
+#include "core/async/Lifetime.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -34,6 +35,8 @@ public:
     QQuickWindow* rootWindow() const;
     RootView* rootView() const { return m_rootView.get(); }
     AppContext& context() const { return m_context; }
+    // Start-up waits through this: none resumes after the application ended.
+    LifeGuard lifeGuard() const { return m_lifetime.guard(); }
 
     // The work of some start-up steps.
     void createNativeChannel();
@@ -48,6 +51,7 @@ private:
     QPointer<QQuickWindow> m_window;
     bool m_errorHookInstalled = false;
     QtMessageHandler m_previousHandler = nullptr;
+    Lifetime m_lifetime;
 };
 
 } // namespace vantelo

@@ -96,8 +96,10 @@ QCoro::Task<PackageInfo> DefaultStartupSteps::readPackageInfo() { co_return Pack
 QCoro::Task<> DefaultStartupSteps::loadAllSettings()
 {
     PlatformServices& platform = m_application.context().platform();
-    co_await vantelo::loadAllSettings(packageInfo().version,
-                                      [&platform] { return readDeviceIdentity(platform.deviceInformation()); });
+    co_await guarded(m_application.lifeGuard(),
+                     vantelo::loadAllSettings(packageInfo().version, [&platform] {
+                         return readDeviceIdentity(platform.deviceInformation());
+                     }));
     Localization::instance().setLanguageSource(&StartupSettings::language);
     Localization::instance().refresh();
     createTranslators(m_application.context().translators());

@@ -1,6 +1,7 @@
 #include "app/startup/AppStartup.h"
 #include "core/logging/Log.h"
 #include "core/shell/TvMode.h"
+#include "core/time/Delay.h"
 
 #include "EventLoop.h"
 #include "FakeClock.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace vantelo;
@@ -21,9 +24,16 @@ public:
     QStringList ran;
     QString failAt;
     bool tvSetting = false;
+    // Opening the settings store takes this long on the injectable clock.
+    std::optional<Clock::Duration> settingsStoreDelay;
 
     void ensureToolkitBinding() override { step("binding"); }
-    QCoro::Task<> openSettingsStore() override { co_return step("settingsStore"); }
+    QCoro::Task<> openSettingsStore() override
+    {
+        step("settingsStore");
+        if (settingsStoreDelay)
+            co_await delayFor(*settingsStoreDelay);
+    }
     bool readDebugMode() override
     {
         step("debugMode");
@@ -81,7 +91,7 @@ protected:
 
     QString runAndReadLog()
     {
-        AppStartup startup(steps);
+        AppStartup startup(steps, owner.guard());
         test::awaitTask(startup.run());
         flushLog();
         QFile file(QDir(logFolderPath()).filePath(logFileName(clock->now().date())));
@@ -91,6 +101,7 @@ protected:
     test::TempAppDirs dirs;
     test::ScopedFakeClock clock;
     RecordingSteps steps;
+    Lifetime owner;
 };
 
 const QStringList kAllSteps{"binding",       "settingsStore", "debugMode",   "logger",      "errorHook",
@@ -151,4 +162,22 @@ TEST_F(AppStartupTest, ANativeCoreFailureIsLoggedAndStartupGoesOn)
     EXPECT_TRUE(log.contains(QStringLiteral("初始化原生核心失败：nativeCore broke")));
     EXPECT_FALSE(log.contains(QStringLiteral("初始化应用失败")));
     EXPECT_TRUE(log.contains(QStringLiteral("应用初始化完毕")));
+}
+
+TEST_F(AppStartupTest, AnOwnerEndedWhileAStepWaitsRunsNothingMore)
+{
+    // The application and its steps go away while the settings store opens.
+    auto application = std::make_unique<Lifetime>();
+    auto waiting = std::make_unique<RecordingSteps>();
+    waiting->settingsStoreDelay = std::chrono::seconds(1);
+    AppStartup startup(*waiting, application->guard());
+    QCoro::Task<> running = startup.run();
+    EXPECT_EQ(waiting->ran, (QStringList{"binding", "settingsStore"}));
+    application.reset();
+    waiting.reset();
+
+    // Under the address sanitizer a resumed sequence reads the freed steps.
+    clock->advance(std::chrono::seconds(2));
+    test::drainEvents();
+    EXPECT_TRUE(running.isReady());
 }
