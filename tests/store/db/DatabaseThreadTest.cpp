@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vantelo;
 
@@ -100,4 +101,26 @@ TEST(DatabaseThread, OpeningAnUnusablePathFails)
     EXPECT_THROW(test::awaitTask(thread.open(QDir(dirs.root()).filePath(QStringLiteral("no/such/folder/x.db")))),
                  DatabaseError);
     EXPECT_FALSE(thread.isOpen());
+}
+
+TEST(DatabaseThread, DestroyedWithAWaiterRunsItsJobAndResumesNothing)
+{
+    auto fixture = std::make_unique<OpenThread>();
+    bool jobRan = false;
+    bool resumed = false;
+    auto waiter = [&](DatabaseThread& thread) -> QCoro::Task<> {
+        co_await thread.run([&jobRan](QSqlDatabase& db) {
+            execSql(db, QStringLiteral("INSERT INTO t VALUES (1)"));
+            jobRan = true;
+        });
+        resumed = true;
+    };
+    QCoro::Task<> waiting = waiter(fixture->thread);
+    // The queued job finishes before the thread stops; its completion would
+    // have come back through the destroyed object and is dropped with it.
+    fixture.reset();
+    test::drainEvents();
+    EXPECT_TRUE(jobRan);
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(waiting.isReady());
 }
