@@ -140,6 +140,17 @@ TEST_F(PlaybackFixture, HalfVolumeGivesAnEighthOfTheAmplitude)
     EXPECT_NEAR(ratio, 0.125, 0.01);
 }
 
+TEST_F(PlaybackFixture, ARateChangeComesBackAsTheEnginesSpeed)
+{
+    start();
+    QList<double> speeds;
+    QObject context;
+    speedEvents(playerEvents).listen(&context, [&](double s) { speeds << s; });
+    awaitTask(controller->playerForType()->setRate(1.25));
+    ASSERT_TRUE(waitUntil([&] { return speeds.contains(1.25); }));
+    EXPECT_EQ(local->rate(), 1.25);
+}
+
 TEST_F(PlaybackFixture, TheEnginesDevicesAndTheDeviceInUseReachTheBus)
 {
     QObject context;
