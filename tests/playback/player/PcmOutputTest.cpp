@@ -102,6 +102,14 @@ protected:
         return std::make_unique<SoundPacedClock>(file, *engine);
     }
 
+    static constexpr int kWindowMs = 10;
+    // Ends the engine and reads the peaks of the paced output's windows.
+    std::vector<double> closeAndReadPeaks(const QString& file)
+    {
+        closeEngine();
+        return readRawPcm16(file, SoundPacedClock::kRate).peaks(kWindowMs);
+    }
+
     // Ends the engine, which completes its output file, and starts afresh.
     void closeEngine()
     {
@@ -243,10 +251,7 @@ TEST_F(PcmOutputTest, PauseFadesOutStepByStepToSilenceWithinTheFadeTime)
     local->pause();
     ASSERT_TRUE(clock.until([&] { return !engine->playing(); }));
     EXPECT_EQ(engine->volume(), 0.0) << "the engine reached silence before it paused";
-    closeEngine();
-
-    const int window = 10; // ms
-    const std::vector<double> peaks = readRawPcm16(out, SoundPacedClock::kRate).peaks(window);
+    const std::vector<double> peaks = closeAndReadPeaks(out);
     const double full = fullLevel(peaks);
     ASSERT_GT(full, 0.5);
     // The fade starts no earlier than the pause, and runs on to the end of the
@@ -254,9 +259,9 @@ TEST_F(PcmOutputTest, PauseFadesOutStepByStepToSilenceWithinTheFadeTime)
     const auto firstQuieter = std::find_if(firstFull(peaks), peaks.end(), [&](double p) { return p < 0.95 * full; });
     const qint64 fadeStart = firstQuieter - peaks.begin();
     ASSERT_LT(fadeStart, qint64(peaks.size())) << "no fade";
-    EXPECT_GE(fadeStart * window, pausedAt * 1000 / SoundPacedClock::kRate - window);
+    EXPECT_GE(fadeStart * kWindowMs, pausedAt * 1000 / SoundPacedClock::kRate - kWindowMs);
     for (auto p = firstQuieter + 1; p != peaks.end(); ++p)
-        EXPECT_LE(*p, *(p - 1) + 0.01 * full) << "louder again at " << (p - peaks.begin()) * window << " ms";
+        EXPECT_LE(*p, *(p - 1) + 0.01 * full) << "louder again at " << (p - peaks.begin()) * kWindowMs << " ms";
     // The engine applies the volume to blocks of about 0.1 s as it writes
     // them, and the pause drops what it had not written: the last block is
     // one from late in the fade, quiet rather than silent (a few per cent,
@@ -264,9 +269,9 @@ TEST_F(PcmOutputTest, PauseFadesOutStepByStepToSilenceWithinTheFadeTime)
     EXPECT_LT(peaks.back(), 0.25 * full);
     // 100 steps in 350 ms, plus one block of the engine's output.
     const qint64 fadeLength = qint64(peaks.size()) - fadeStart;
-    EXPECT_LE(fadeLength * window, 350 + 150);
+    EXPECT_LE(fadeLength * kWindowMs, 350 + 150);
     const auto between = std::count_if(firstQuieter, peaks.end(), [&](double p) { return p > 0.05 * full && p < 0.9 * full; });
-    EXPECT_GE(between * window, 50) << "a fade, not a jump to silence";
+    EXPECT_GE(between * kWindowMs, 50) << "a fade, not a jump to silence";
 }
 
 TEST_F(PcmOutputTest, AMuteHoldsThroughASongChangeAndItsFadeIn)
@@ -294,10 +299,7 @@ TEST_F(PcmOutputTest, AMuteHoldsThroughASongChangeAndItsFadeIn)
     ASSERT_TRUE(clock.until([&] { return !volume.fields().muted; }));
     const auto unmuted = clock.played();
     ASSERT_TRUE(clock.until([&] { return clock.played() - unmuted >= 500ms; }));
-    closeEngine();
-
-    const int window = 10; // ms
-    const std::vector<double> peaks = readRawPcm16(out, SoundPacedClock::kRate).peaks(window);
+    const std::vector<double> peaks = closeAndReadPeaks(out);
     const double full = fullLevel(peaks);
     ASSERT_GT(full, 0.5);
     // Loud, silent from the mute to the unmute, loud again at full volume.
@@ -305,7 +307,7 @@ TEST_F(PcmOutputTest, AMuteHoldsThroughASongChangeAndItsFadeIn)
     ASSERT_TRUE(silentFrom != peaks.end()) << "never silent";
     const auto loudAgain = std::find_if(silentFrom, peaks.end(), [&](double p) { return p > 0.01 * full; });
     ASSERT_TRUE(loudAgain != peaks.end()) << "silent after the unmute";
-    EXPECT_GE((loudAgain - silentFrom) * window, 1000) << "the second song's first second stayed silent";
+    EXPECT_GE((loudAgain - silentFrom) * kWindowMs, 1000) << "the second song's first second stayed silent";
     std::vector<double> rest(loudAgain, peaks.end());
     ASSERT_GT(rest.size(), size_t(30));
     EXPECT_GT(rest[rest.size() - 2], 0.98 * full) << "the unmute restores the volume";
