@@ -238,7 +238,7 @@ std::vector<double>::const_iterator firstFull(const std::vector<double>& peaks)
     return std::find_if(peaks.begin(), peaks.end(), [&](double p) { return p > 0.98 * full; });
 }
 
-TEST_F(PcmOutputTest, PauseFadesOutStepByStepToSilenceWithinTheFadeTime)
+TEST_F(PcmOutputTest, AFadeOutFallsStepByStepToSilenceWithinTheFadeTime)
 {
     const QString out = SoxAudio::instance().path(QStringLiteral("fade-out.pcm"));
     const auto paced = startPacedWithFades(out);
@@ -247,31 +247,31 @@ TEST_F(PcmOutputTest, PauseFadesOutStepByStepToSilenceWithinTheFadeTime)
     controller->playQueue(PlayQueue({storeFile(QStringLiteral("fade-out"), tone, 4.0)}, 0, {}, QStringLiteral("q"),
                                     PlayMode::all));
     ASSERT_TRUE(clock.until([&] { return clock.played() >= 1000ms; }));
-    const qint64 pausedAt = clock.written();
-    local->pause();
-    ASSERT_TRUE(clock.until([&] { return !engine->playing(); }));
-    EXPECT_EQ(engine->volume(), 0.0) << "the engine reached silence before it paused";
+    const qint64 fadeAskedAt = clock.written();
+    // The fade of a pause, a mute and a song change; here the song plays on.
+    local->fadeOut(true);
+    ASSERT_TRUE(clock.until([&] { return engine->volume() == 0.0; }));
+    const auto faded = clock.played();
+    ASSERT_TRUE(clock.until([&] { return clock.played() - faded >= 500ms; }));
+    EXPECT_TRUE(engine->playing());
     const std::vector<double> peaks = closeAndReadPeaks(out);
     const double full = fullLevel(peaks);
     ASSERT_GT(full, 0.5);
-    // The fade starts no earlier than the pause, and runs on to the end of the
-    // sound without ever getting louder.
+
     const auto firstQuieter = std::find_if(firstFull(peaks), peaks.end(), [&](double p) { return p < 0.95 * full; });
     const qint64 fadeStart = firstQuieter - peaks.begin();
     ASSERT_LT(fadeStart, qint64(peaks.size())) << "no fade";
-    EXPECT_GE(fadeStart * kWindowMs, pausedAt * 1000 / SoundPacedClock::kRate - kWindowMs);
+    EXPECT_GE(fadeStart * kWindowMs, fadeAskedAt * 1000 / SoundPacedClock::kRate - kWindowMs);
+    const auto silent = std::find_if(firstQuieter, peaks.end(), [&](double p) { return p < 0.001 * full; });
+    ASSERT_TRUE(silent != peaks.end()) << "never silent";
+    // 100 steps in 350 ms; the engine applies the volume to blocks of about
+    // 0.1 s as it writes them.
+    EXPECT_LE((silent - firstQuieter) * kWindowMs, 350 + 150);
+    const auto between = std::count_if(firstQuieter, silent, [&](double p) { return p > 0.05 * full && p < 0.9 * full; });
+    EXPECT_GE(between * kWindowMs, 50) << "a fade, not a jump to silence";
     for (auto p = firstQuieter + 1; p != peaks.end(); ++p)
         EXPECT_LE(*p, *(p - 1) + 0.01 * full) << "louder again at " << (p - peaks.begin()) * kWindowMs << " ms";
-    // The engine applies the volume to blocks of about 0.1 s as it writes
-    // them, and the pause drops what it had not written: the last block is
-    // one from late in the fade, quiet rather than silent (a few per cent,
-    // more when this loop falls behind on a loaded machine).
-    EXPECT_LT(peaks.back(), 0.25 * full);
-    // 100 steps in 350 ms, plus one block of the engine's output.
-    const qint64 fadeLength = qint64(peaks.size()) - fadeStart;
-    EXPECT_LE(fadeLength * kWindowMs, 350 + 150);
-    const auto between = std::count_if(firstQuieter, peaks.end(), [&](double p) { return p > 0.05 * full && p < 0.9 * full; });
-    EXPECT_GE(between * kWindowMs, 50) << "a fade, not a jump to silence";
+    EXPECT_GE((peaks.end() - silent) * kWindowMs, 300) << "silent from then on";
 }
 
 TEST_F(PcmOutputTest, AMuteHoldsThroughASongChangeAndItsFadeIn)
