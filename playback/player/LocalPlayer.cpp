@@ -148,7 +148,10 @@ QCoro::Task<> LocalPlayer::syncQueueToPlayer()
         logDebug(QStringLiteral("[player]同步播放列表:") + printedBool(m_wantPlaying));
         if (m_engine.playing())
             m_engine.pause();
-        const bool autoplay = co_await requestAudioFocus(m_session, m_wantPlaying || m_retryPending);
+        // A reopen after a failed open plays only when the engine had been
+        // asked to play: a song the user paused stays paused.
+        const bool autoplay =
+            co_await requestAudioFocus(m_session, m_wantPlaying || (m_retryPending && !m_engine.paused()));
         if (!self)
             co_return;
         if (autoplay)

@@ -2,12 +2,13 @@
 #include "PlaybackHarness.h"
 
 #include "FakeClock.h"
+#include "FakeHttpServer.h"
+#include "GeneratedAudio.h"
 #include "core/text/ToastCenter.h"
 #include "playback/player/PlaybackMessages.h"
 #include "tests/server/core/LoggedLines.h"
 
 #include <QFile>
-#include <QTcpServer>
 #include <cmath>
 
 namespace vantelo::test {
@@ -89,38 +90,73 @@ TEST_F(PlaybackFixture, ExitSavesTheQueueOrderInHandOverOrderAndThePositionAtOnc
     EXPECT_FALSE(isPlayQueueSavePending());
 }
 
-TEST_F(PlaybackFixture, RefusedOpensAreRetriedFourTimesWithGrowingWaitsThenPlaybackFails)
+// How the song stood when its stream began to refuse, and whether the
+// reopens play it.
+struct RefusedStreamCase {
+    const char* name;
+    bool pausedAtPointReached; // else refused from the first open on
+    bool reopensPlay;
+};
+
+class RefusedStreamTest : public PlaybackFixture, public ::testing::WithParamInterface<RefusedStreamCase> {};
+
+TEST_P(RefusedStreamTest, IsReopenedFourTimesWithGrowingWaitsThenPlaybackFails)
 {
+    const RefusedStreamCase& c = GetParam();
     ScopedFakeClock clock;
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    const QString refused = QStringLiteral("http://127.0.0.1:%1/song.mp3").arg(closed.serverPort());
-    closed.close();
-    addresses.address = [&](const QueueSong&) { return refused; };
+    auto server = std::make_unique<FakeHttpServer>();
+    server->route("GET", QStringLiteral("/song.wav"), FakeReply::bytes(generatedWav(60, 8000, 1), "audio/wav"));
+    const QString url = server->url(QStringLiteral("/song.wav"));
+    addresses.address = [&](const QueueSong&) { return url; };
     ToastCenter::instance().clear();
     LoggedLines log;
-    start();
-    const QList<QueueSong> songs = storeSongs({{"far", 1}});
+    // Timed output: the song is still at the point reached when it pauses.
+    start({{"ao", "null"}});
+    const QList<QueueSong> songs = storeSongs({{"far", 60}});
+    if (!c.pausedAtPointReached)
+        server.reset();
     controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all));
     ASSERT_TRUE(waitUntil([&] { return addresses.opens == 1; }));
+    // Where each reopen starts: the point reached, or the start.
+    const QString resumeLine = QStringLiteral("[player]恢复播放进度至: 0:00:30.");
+    if (c.pausedAtPointReached) {
+        ASSERT_TRUE(waitUntil([&] { return engine->playing(); }, 10000));
+        engine->seek(30s);
+        ASSERT_TRUE(waitUntil([&] { return engine->position() >= 30s; }, 10000));
+        awaitTask(local->pause());
+        ASSERT_TRUE(waitUntil([&] { return !engine->playing(); }));
+        // The listener goes away. The engine reports a refused connection
+        // only for an open, so the first report stands for the paused song's
+        // read; every reopen after it is refused for real.
+        server.reset();
+        emit engine->errorLogged(QStringLiteral("tcp: Connection refused"));
+    }
     for (int reopen = 1; reopen <= LocalPlayer::kMaxReopens; ++reopen) {
         const auto wait = 200ms * (1 << (reopen - 1));
         // The failed open is reported; the reopen waits for its time on the clock.
-        ASSERT_TRUE(waitUntil([&] { return log.text().count(QStringLiteral("即将重试")) == reopen; }));
+        ASSERT_TRUE(waitUntil([&] { return log.text().count(QStringLiteral("即将重试")) == reopen; }, 10000));
         clock->advance(wait - 1ms);
         test::drainEvents();
         EXPECT_EQ(addresses.opens, reopen) << "not before " << wait.count() << " ms";
         clock->advance(1ms);
         ASSERT_TRUE(waitUntil([&] { return addresses.opens == reopen + 1; })) << "reopen " << reopen;
+        EXPECT_EQ(log.text().count(resumeLine), c.pausedAtPointReached ? reopen : 0) << log.text().toStdString();
+        EXPECT_EQ(engine->paused(), !c.reopensPlay) << "reopen " << reopen;
     }
-    ASSERT_TRUE(waitUntil([] { return ToastCenter::instance().count() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return ToastCenter::instance().count() == 1; }, 10000));
     EXPECT_EQ(ToastCenter::instance().messageAt(0), msg::playbackFailed.text());
     EXPECT_FALSE(local->wantPlaying());
+    EXPECT_TRUE(engine->paused());
     clock->advance(10s);
     test::drainEvents();
     EXPECT_EQ(addresses.opens, LocalPlayer::kMaxReopens + 1);
     ToastCenter::instance().clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedStreamTest,
+                         ::testing::Values(RefusedStreamCase{"FromTheFirstOpen", false, true},
+                                           RefusedStreamCase{"PausedAtThePointReached", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlaybackFixture, HalfVolumeGivesAnEighthOfTheAmplitude)
 {
@@ -138,6 +174,17 @@ TEST_F(PlaybackFixture, HalfVolumeGivesAnEighthOfTheAmplitude)
     }
     const double ratio = readPcmCapture(half).meanAmplitude() / readPcmCapture(full).meanAmplitude();
     EXPECT_NEAR(ratio, 0.125, 0.01);
+}
+
+TEST_F(PlaybackFixture, ARateChangeComesBackAsTheEnginesSpeed)
+{
+    start();
+    QList<double> speeds;
+    QObject context;
+    speedEvents(playerEvents).listen(&context, [&](double s) { speeds << s; });
+    awaitTask(controller->playerForType()->setRate(1.25));
+    ASSERT_TRUE(waitUntil([&] { return speeds.contains(1.25); }));
+    EXPECT_EQ(local->rate(), 1.25);
 }
 
 TEST_F(PlaybackFixture, TheEnginesDevicesAndTheDeviceInUseReachTheBus)

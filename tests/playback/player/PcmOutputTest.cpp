@@ -1,8 +1,11 @@
 #include "PcmCapture.h"
 #include "PlaybackHarness.h"
 
+#include "FakeClock.h"
 #include "playback/player/AudioOutput.h"
+#include "playback/volume/VolumeBloc.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <cmath>
 #include <mpv/client.h>
@@ -14,6 +17,55 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Timed steps (fades) on the fake clock, in step with the sound the engine
+// writes. The file output is untimed; "arealtime" paces the filter chain to
+// the wall clock in 10 ms frames, and each check moves the clock by the sound
+// written since the last one. Until the engine plays (opening, its output's
+// first fill) the clock moves 1 ms a check.
+class SoundPacedClock {
+public:
+    static constexpr int kRate = 192000; // the output's first fill is then about 0.34 s
+    static constexpr const char* kFilters = "lavfi=[asetnsamples=n=80,arealtime]"; // 10 ms frames at 8 kHz
+
+    SoundPacedClock(const QString& file, const MpvEngine& engine) : m_file(file), m_engine(engine) {}
+
+    // Samples written so far.
+    qint64 written() const { return QFileInfo(m_file).size() / 2; }
+    // The sound written while playing, as the clock followed it.
+    std::chrono::milliseconds played() const { return m_played; }
+
+    void step()
+    {
+        const qint64 now = written();
+        if (!m_engine.playing()) {
+            m_counted = now;
+            m_clock->advance(std::chrono::milliseconds(1));
+            return;
+        }
+        const auto ms = std::chrono::milliseconds((now - m_counted) * 1000 / kRate);
+        if (ms.count() <= 0)
+            return;
+        m_counted += ms.count() * kRate / 1000;
+        m_played += ms;
+        m_clock->advance(ms);
+    }
+    // Runs the loop, moving the clock, until `done`.
+    bool until(const std::function<bool()>& done, int timeoutMs = 15000)
+    {
+        return waitUntil([&] {
+            step();
+            return done();
+        }, timeoutMs);
+    }
+
+private:
+    ScopedFakeClock m_clock;
+    QString m_file;
+    const MpvEngine& m_engine;
+    qint64 m_counted = 0;
+    std::chrono::milliseconds m_played{0};
+};
+
 // What the engine plays, measured in the file its "pcm" output writes.
 class PcmOutputTest : public PlaybackFixture {
 protected:
@@ -21,11 +73,11 @@ protected:
 
     // Mono 16-bit samples at 8 kHz, appended to `file` (the engine may reopen
     // its output between songs).
-    std::vector<std::pair<QString, QString>> rawOutputTo(const QString& file)
+    std::vector<std::pair<QString, QString>> rawOutputTo(const QString& file, int rate = kRate)
     {
         QFile::remove(file);
         return {{"ao", "pcm"},           {"ao-pcm-file", file},      {"ao-pcm-waveheader", "no"}, {"ao-pcm-append", "yes"},
-                {"audio-format", "s16"}, {"audio-channels", "mono"}, {"audio-samplerate", QString::number(kRate)}};
+                {"audio-format", "s16"}, {"audio-channels", "mono"}, {"audio-samplerate", QString::number(rate)}};
     }
 
     // Plays the queue and waits until `count` songs completed.
@@ -36,6 +88,26 @@ protected:
         trackCompletedEvents(playerEvents).listen(&listener, [&](const PlayReportEvent& e) { completed += e.completed; });
         awaitTask(controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all)));
         ASSERT_TRUE(waitUntil([&] { return completed >= count; }, 20000));
+    }
+
+    // The player with fades on, writing to `file` as the returned clock paces it.
+    std::unique_ptr<SoundPacedClock> startPacedWithFades(const QString& file)
+    {
+        PlayerSettings settings = playerSettings();
+        settings.volumeFadeInOut = true;
+        playerSettingsHolder().set(settings);
+        auto options = rawOutputTo(file, SoundPacedClock::kRate);
+        options.push_back({"af", SoundPacedClock::kFilters});
+        start(options);
+        return std::make_unique<SoundPacedClock>(file, *engine);
+    }
+
+    static constexpr int kWindowMs = 10;
+    // Ends the engine and reads the peaks of the paced output's windows.
+    std::vector<double> closeAndReadPeaks(const QString& file)
+    {
+        closeEngine();
+        return readRawPcm16(file, SoundPacedClock::kRate).peaks(kWindowMs);
     }
 
     // Ends the engine, which completes its output file, and starts afresh.
@@ -152,6 +224,93 @@ TEST_F(PcmOutputTest, TheDriverSettingBecomesTheEnginesOutputList)
         EXPECT_TRUE(waitUntil([&] { return engineOutput() == QLatin1String(expected); }))
             << expected << " / " << engineOutput().toStdString();
     }
+}
+
+// The tone at full volume: the loudest window.
+double fullLevel(const std::vector<double>& peaks)
+{
+    return peaks.empty() ? 0.0 : *std::max_element(peaks.begin(), peaks.end());
+}
+// The first window at full volume (after any fade-in at the start).
+std::vector<double>::const_iterator firstFull(const std::vector<double>& peaks)
+{
+    const double full = fullLevel(peaks);
+    return std::find_if(peaks.begin(), peaks.end(), [&](double p) { return p > 0.98 * full; });
+}
+
+TEST_F(PcmOutputTest, AFadeOutFallsStepByStepToSilenceWithinTheFadeTime)
+{
+    const QString out = SoxAudio::instance().path(QStringLiteral("fade-out.pcm"));
+    const auto paced = startPacedWithFades(out);
+    SoundPacedClock& clock = *paced;
+    const QString tone = SoxAudio::instance().file(QStringLiteral("fade-out.wav"), 4.0);
+    controller->playQueue(PlayQueue({storeFile(QStringLiteral("fade-out"), tone, 4.0)}, 0, {}, QStringLiteral("q"),
+                                    PlayMode::all));
+    ASSERT_TRUE(clock.until([&] { return clock.played() >= 1000ms; }));
+    const qint64 fadeAskedAt = clock.written();
+    // The fade of a pause, a mute and a song change; here the song plays on.
+    local->fadeOut(true);
+    ASSERT_TRUE(clock.until([&] { return engine->volume() == 0.0; }));
+    const auto faded = clock.played();
+    ASSERT_TRUE(clock.until([&] { return clock.played() - faded >= 500ms; }));
+    EXPECT_TRUE(engine->playing());
+    const std::vector<double> peaks = closeAndReadPeaks(out);
+    const double full = fullLevel(peaks);
+    ASSERT_GT(full, 0.5);
+
+    const auto firstQuieter = std::find_if(firstFull(peaks), peaks.end(), [&](double p) { return p < 0.95 * full; });
+    const qint64 fadeStart = firstQuieter - peaks.begin();
+    ASSERT_LT(fadeStart, qint64(peaks.size())) << "no fade";
+    EXPECT_GE(fadeStart * kWindowMs, fadeAskedAt * 1000 / SoundPacedClock::kRate - kWindowMs);
+    const auto silent = std::find_if(firstQuieter, peaks.end(), [&](double p) { return p < 0.001 * full; });
+    ASSERT_TRUE(silent != peaks.end()) << "never silent";
+    // 100 steps in 350 ms; the engine applies the volume to blocks of about
+    // 0.1 s as it writes them.
+    EXPECT_LE((silent - firstQuieter) * kWindowMs, 350 + 150);
+    const auto between = std::count_if(firstQuieter, silent, [&](double p) { return p > 0.05 * full && p < 0.9 * full; });
+    EXPECT_GE(between * kWindowMs, 50) << "a fade, not a jump to silence";
+    for (auto p = firstQuieter + 1; p != peaks.end(); ++p)
+        EXPECT_LE(*p, *(p - 1) + 0.01 * full) << "louder again at " << (p - peaks.begin()) * kWindowMs << " ms";
+    EXPECT_GE((peaks.end() - silent) * kWindowMs, 300) << "silent from then on";
+}
+
+TEST_F(PcmOutputTest, AMuteHoldsThroughASongChangeAndItsFadeIn)
+{
+    const QString out = SoxAudio::instance().path(QStringLiteral("mute.pcm"));
+    const auto paced = startPacedWithFades(out);
+    SoundPacedClock& clock = *paced;
+    VolumeBloc volume(*controller, playerEvents);
+    const QString first = SoxAudio::instance().file(QStringLiteral("mute-first.wav"), 4.0);
+    const QString second = SoxAudio::instance().file(QStringLiteral("mute-second.wav"), 4.0);
+    const QList<QueueSong> songs{storeFile(QStringLiteral("first"), first, 4.0),
+                                 storeFile(QStringLiteral("second"), second, 4.0)};
+    controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all));
+    ASSERT_TRUE(clock.until([&] { return clock.played() >= 500ms; }));
+    volume.add(MutePlayerVolumeEvent{true});
+    ASSERT_TRUE(clock.until([&] { return volume.fields().muted; }));
+
+    controller->skipNext();
+    ASSERT_TRUE(clock.until([&] { return addresses.opens == 2 && engine->playing(); }));
+    // Well past the fade-in (100 ms, then 100 steps in 350 ms).
+    const auto secondStart = clock.played();
+    ASSERT_TRUE(clock.until([&] { return clock.played() - secondStart >= 1000ms; }));
+    EXPECT_EQ(controller->currentSong()->rowId, songs[1].rowId);
+    volume.add(MutePlayerVolumeEvent{false});
+    ASSERT_TRUE(clock.until([&] { return !volume.fields().muted; }));
+    const auto unmuted = clock.played();
+    ASSERT_TRUE(clock.until([&] { return clock.played() - unmuted >= 500ms; }));
+    const std::vector<double> peaks = closeAndReadPeaks(out);
+    const double full = fullLevel(peaks);
+    ASSERT_GT(full, 0.5);
+    // Loud, silent from the mute to the unmute, loud again at full volume.
+    const auto silentFrom = std::find_if(firstFull(peaks), peaks.end(), [&](double p) { return p < 0.01 * full; });
+    ASSERT_TRUE(silentFrom != peaks.end()) << "never silent";
+    const auto loudAgain = std::find_if(silentFrom, peaks.end(), [&](double p) { return p > 0.01 * full; });
+    ASSERT_TRUE(loudAgain != peaks.end()) << "silent after the unmute";
+    EXPECT_GE((loudAgain - silentFrom) * kWindowMs, 1000) << "the second song's first second stayed silent";
+    std::vector<double> rest(loudAgain, peaks.end());
+    ASSERT_GT(rest.size(), size_t(30));
+    EXPECT_GT(rest[rest.size() - 2], 0.98 * full) << "the unmute restores the volume";
 }
 
 } // namespace
