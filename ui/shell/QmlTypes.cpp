@@ -17,6 +17,8 @@
 #include "ui/shell/panel/DialogMetrics.h"
 #include "ui/shell/QrCodeImageProvider.h"
 #include "ui/shell/UrlViewerModel.h"
+#include "ui/songs/CoverImageProvider.h"
+#include "ui/songs/CoverImageState.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/DataTransferViewModel.h"
 #include "ui/transfer/QrScanViewModel.h"
@@ -50,6 +52,8 @@ void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState)
         engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     if (!engine.imageProvider(QStringLiteral("qr")))
         engine.addImageProvider(QStringLiteral("qr"), new QrCodeImageProvider);
+    if (!engine.imageProvider(QStringLiteral("cover")))
+        engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
 }
 
 void registerQmlTypes()
@@ -98,6 +102,7 @@ void registerQmlTypes()
         const QString byPlayer = QStringLiteral("made with the player");
         qmlRegisterUncreatableType<OutputPickerController>("Vantelo", 1, 0, "OutputPickerController", byPlayer);
         qmlRegisterUncreatableType<VolumeBloc>("Vantelo", 1, 0, "VolumeBloc", byPlayer);
+        qmlRegisterType<CoverImageState>("Vantelo", 1, 0, "CoverImageState");
         return true;
     }();
     Q_UNUSED(registered);

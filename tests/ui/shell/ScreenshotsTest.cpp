@@ -363,3 +363,41 @@ TEST(Screenshots, OutputPicker)
     });
     closeSettingsStore();
 }
+
+TEST(Screenshots, CoverWidgets)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(QSize(640, 420));
+        ASSERT_TRUE(screen.loadData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Vantelo
+            Pane {
+                Column {
+                    spacing: 16
+                    Row {
+                        spacing: 12
+                        CoverTile { title: "Blue"; subtitle: "Joni Mitchell"; tileSongCount: 2 }
+                        CoverTile { title: "A very long album title that is cut"; subtitle: "Artist"; tileSongCount: 12 }
+                        CoverTile { title: "Round"; radius: 60; centeredText: true }
+                    }
+                    Rectangle {
+                        width: 600; height: 190; color: Theme.coverCardBackground
+                        Row {
+                            spacing: 8
+                            CoverCard { title: "Focused"; subtitle: "12 songs"; showPlayIcon: true; focus: true }
+                            CoverCard { subtitle: "No title" }
+                            CoverCard { title: "Artist"; radius: 100 }
+                        }
+                    }
+                }
+            })")) << screen.errors().toStdString();
+        screen.item(QStringLiteral("cardFrame"))->parentItem()->forceActiveFocus();
+        settle(screen);
+        const QString file = QStringLiteral("%1/cover_widgets-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+}
