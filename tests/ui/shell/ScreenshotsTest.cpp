@@ -401,3 +401,33 @@ TEST(Screenshots, CoverWidgets)
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
 }
+
+TEST(Screenshots, SongRows)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(QSize(640, 420));
+        ASSERT_TRUE(screen.loadData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Vantelo
+            Pane {
+                padding: 0
+                background: Rectangle { color: Theme.colors.surface }
+                Column {
+                    width: parent.width
+                    SongTile { width: parent.width; indexText: "1"; title: "Blue"; subtitle: "Joni Mitchell - Blue"; chipText: "flac 1411K"; starred: true; downloaded: true; played: true }
+                    SongTile { width: parent.width; indexText: "2"; title: "Playing now"; subtitle: "Artist - Album"; chipText: "mp3 320K"; isCurrent: true; isPlaying: true }
+                    SongTile { width: parent.width; indexText: "3"; title: "No length known"; subtitle: "Artist"; chipText: "Unknown Duration"; known: false; isCurrent: true }
+                    SongTile { width: parent.width; indexText: "4"; title: "Gone from the server"; subtitle: "Artist - Album"; chipText: "mp3 128K"; missing: true }
+                    SongTile { width: parent.width; indexText: "7"; discText: "2"; title: "Selected in an album"; subtitle: "Artist - Album"; chipText: "flac 900K"; selectionMode: true; selected: true }
+                    FolderTile { width: parent.width; folderName: "Jazz" }
+                }
+            })")) << screen.errors().toStdString();
+        settle(screen);
+        const QString file = QStringLiteral("%1/song_rows-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+}
