@@ -153,7 +153,7 @@ TEST_F(SuggestionBlocTest, RoamingGrowsItsChanceBySkipsAndInsertsASimilarSongAtF
     const PlayQueue& queue = *player.queue();
     const QueueSong& inserted = queue.songs.at(queue.effectiveIndices.at(*queue.currentIndex + 1));
     EXPECT_TRUE(inserted.suggested);
-    EXPECT_TRUE(inserted.itemId.startsWith(QStringLiteral("s1")) && inserted.itemId.size() == 3) << inserted.itemId.toStdString();
+    EXPECT_EQ(inserted.artistIds, QStringLiteral("ar2")) << "a similar song";
     EXPECT_TRUE(test::awaitTask(SongQueries(database).queryLocalSongById(inserted.rowId)).has_value());
 }
 
