@@ -2,6 +2,8 @@
 #include "core/settings/SettingsStore.h"
 #include "core/shell/SharedUiState.h"
 #include "playback/player/PlayerController.h"
+#include "library/home/HomeDataBloc.h"
+#include "server/registry/ServerRegistry.h"
 #include "store/db/LibraryDatabase.h"
 #include "ui/nowplaying/OutputPickerModel.h"
 #include "PlaybackSettings.h"
@@ -78,6 +80,16 @@ const DialogFixture kDialogs[] = {
             LoadMoreFooter {}
             LoadMoreFooter { loading: true }
             LoadMoreFooter { failed: true } } })", false, false},
+    {"auto_play_dialog", R"(AutoPlayDialog {})", true, true},
+    {"now_playing_tab_bar", R"(Rectangle {
+        color: Theme.colors.surface
+        Column {
+            width: parent.width; spacing: 16
+            NowPlayingTabBar { width: parent.width; tabCount: 2 }
+            NowPlayingTabBar { width: parent.width; tabCount: 3 }
+            Row { x: 16; spacing: 16
+                FocusChip { text: "Focus chip"; focus: true }
+                HoverLinkText { width: 120; text: "A link that is much too long" } } } })", false, false},
 };
 
 // Runs `draw(tag)` in English and Simplified Chinese, light and dark; tag
@@ -430,4 +442,55 @@ TEST(Screenshots, SongRows)
         const QString file = QStringLiteral("%1/song_rows-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
+}
+
+// The home page with every section filled, wide and narrow.
+TEST(Screenshots, HomePage)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    QTemporaryDir settingsFolder;
+    openSettingsStoreAt(settingsFolder.filePath(QStringLiteral("settings.json")));
+    test::usePlaybackTestSettings();
+    ServerRegistry servers;
+    LibraryDatabase database;
+    HomeDataBloc home(servers, database);
+    UpdateHomeDataEvent update;
+    QList<SongEntity> songs;
+    QList<AlbumEntity> albums;
+    for (int n = 1; n <= 12; ++n) {
+        Song song;
+        song.serverType = QStringLiteral("navidrome");
+        song.id = QStringLiteral("s%1").arg(n);
+        song.title = n == 2 ? QStringLiteral("晴天 (Live at a very long venue name)") : QStringLiteral("Song %1").arg(n);
+        song.album = QStringLiteral("Album %1").arg(n);
+        song.artists = {QStringLiteral("Jay"), QStringLiteral("Friends")};
+        songs.append(buildSongModel(song));
+        Album album;
+        album.serverType = QStringLiteral("navidrome");
+        album.id = QStringLiteral("al%1").arg(n);
+        album.title = n == 3 ? QStringLiteral("叶惠美") : QStringLiteral("Album %1").arg(n);
+        album.artists = {QStringLiteral("Jay")};
+        album.songCount = n % 4;
+        albums.append(buildAlbumEntity(album));
+    }
+    update.recommendSongs = songs;
+    update.recentAddedAlbums = albums;
+    update.recentPlayedSongs = songs;
+    update.oftenPlayedSongs = songs;
+    update.randomAlbums = albums;
+    home.add(update);
+    test::drainEvents();
+    forEachLook([&](const QString& look) {
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            test::QmlScreen screen(size);
+            ASSERT_TRUE(screen.load(QStringLiteral("ui/home/HomePage.qml"),
+                                    {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}}))
+                << screen.errors().toStdString();
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "home", size, look)));
+        }
+    });
+    closeSettingsStore();
 }
