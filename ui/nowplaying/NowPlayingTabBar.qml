@@ -29,33 +29,42 @@ Item {
     implicitHeight: 56
     clip: true
 
-    TabBar {
+    // The tabs sized to their labels and centred, without an indicator.
+    Item {
         id: tabs
         objectName: "nowPlayingTabs"
         x: bar.landscape ? bar.width / 2 : 0
         width: bar.landscape ? bar.width / 2 : bar.width
-        anchors.verticalCenter: parent.verticalCenter
-        currentIndex: bar.currentIndex
-        onCurrentIndexChanged: bar.currentIndex = currentIndex
-        background: Item {}
-        Repeater {
-            model: bar.tabLabels
-            TabButton {
-                required property string modelData
-                required property int index
-                objectName: "nowPlayingTab"
-                text: modelData
-                font.pixelSize: 16
-                Accessible.name: text
-                Accessible.onPressAction: tabs.currentIndex = index
-                contentItem: Label {
-                    text: parent.text
-                    font: parent.font
-                    horizontalAlignment: Text.AlignHCenter
-                    color: Theme.colors.onSurface
-                    opacity: parent.checked ? 1.0 : 0.5
+        height: parent.height
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+            Repeater {
+                model: bar.tabLabels
+                AbstractButton {
+                    id: tab
+                    required property string modelData
+                    required property int index
+                    objectName: "nowPlayingTab"
+                    text: modelData
+                    checked: bar.currentIndex === index
+                    padding: 12
+                    font.pixelSize: 16
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: text
+                    Accessible.onPressAction: bar.currentIndex = index
+                    Keys.onReturnPressed: bar.currentIndex = index
+                    Keys.onSpacePressed: bar.currentIndex = index
+                    onClicked: bar.currentIndex = index
+                    contentItem: Label {
+                        text: tab.text
+                        font.pixelSize: 16
+                        font.underline: tab.activeFocus
+                        color: Theme.colors.onSurface
+                        opacity: tab.checked ? 1.0 : 0.5
+                    }
                 }
-                background: Item {}
             }
         }
     }

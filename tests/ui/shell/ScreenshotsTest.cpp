@@ -485,8 +485,15 @@ TEST(Screenshots, HomePage)
     forEachLook([&](const QString& look) {
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
             test::QmlScreen screen(size);
-            ASSERT_TRUE(screen.load(QStringLiteral("ui/home/HomePage.qml"),
-                                    {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}}))
+            // In the shell's colours, as the router shows it.
+            ASSERT_TRUE(screen.loadData("import QtQuick\nimport QtQuick.Controls.Material\nimport Vantelo\n"
+                                        "Item { required property var home\n"
+                                        "  Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+                                        "  Material.accent: Theme.colors.primary; Material.primary: Theme.colors.primary\n"
+                                        "  Material.background: Theme.colors.surface\n"
+                                        "  Material.foreground: Theme.colors.onSurface\n"
+                                        "  HomePage { anchors.fill: parent; homeData: parent.home } }",
+                                        {{QStringLiteral("home"), QVariant::fromValue<QObject*>(&home)}}))
                 << screen.errors().toStdString();
             settle(screen);
             EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "home", size, look)));
