@@ -13,6 +13,7 @@
 #include "library/downloads/DownloadScreenServices.h"
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "library/home/HomeDataBloc.h"
+#include "library/home/SuggestionBloc.h"
 #include "library/status/LibraryBloc.h"
 #include "playback/dlna/OutputPicker.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
@@ -66,7 +67,12 @@ void registerServices(AppContext& context)
         holder->followPlayer(playback.playerEvents());
         return holder;
     });
-    // 9 MusicBarBloc, 10 SuggestionBloc
+    // 9 MusicBarBloc
+    registry.provide<SuggestionBloc>([&context](StateHolderRegistry&) {
+        PlaybackSystem& playback = context.playback();
+        return std::make_unique<SuggestionBloc>(context.servers(), context.database(), playback.controller(),
+                                                playback.playerEvents(), appEventBus());
+    });
     registry.provide<PlayQueueBloc>([&context](StateHolderRegistry&) {
         return std::make_unique<PlayQueueBloc>(context.playback().controller());
     });

@@ -32,4 +32,16 @@ CoverRequest songCoverRequestOf(const Song& song, const ServerRegistry& servers)
     return request;
 }
 
+CoverRequest coverOf(const Album& album, const ServerRegistry& servers)
+{
+    CoverRequest request;
+    request.type = CoverType::album;
+    request.id = album.id;
+    request.coverArtId = album.coverArtId;
+    request.album = album.title;
+    request.artist = (album.albumArtists.isEmpty() ? album.artists : album.albumArtists).join(QLatin1Char('/'));
+    request.server = serverApiById(servers, album.serverId);
+    return request;
+}
+
 } // namespace vantelo

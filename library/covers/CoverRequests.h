@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/records/Album.h"
 #include "model/records/Song.h"
 #include "server/covers/CoverResolver.h"
 
@@ -15,5 +16,9 @@ CoverRequest albumCoverRequestOf(const Song& song, const ServerRegistry& servers
 // The cover a song list shows for a song: the album cover for Subsonic
 // songs, whose servers give songs their album's cover, else the song's own.
 CoverRequest songCoverRequestOf(const Song& song, const ServerRegistry& servers);
+
+// An album's own cover: its id and cover reference, its title, its album
+// artists joined with "/" (its artists when it has none), on its server.
+CoverRequest coverOf(const Album& album, const ServerRegistry& servers);
 
 } // namespace vantelo

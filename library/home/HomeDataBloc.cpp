@@ -27,6 +27,9 @@ namespace vantelo {
 
 namespace {
 
+// Items of each home section.
+constexpr int kSectionSize = 20;
+
 template<typename T>
 void take(T& field, const std::optional<T>& update)
 {
@@ -95,19 +98,15 @@ QString DeletePlaylistEvent::toString() const
     return TextForm(QStringLiteral("DeletePlaylistEvent")).field(u"playlistId", playlistId);
 }
 
-bool HomeDataState::anyLoading() const
+int HomeDataState::loadingCount() const
 {
-    return loadingRecentAdded || loadingRecommend || loadingRecentPlayed || loadingOftenPlayed || loadingRandomAlbums;
+    return int(loadingRecentAdded) + int(loadingRecommend) + int(loadingRecentPlayed) + int(loadingOftenPlayed)
+        + int(loadingRandomAlbums);
 }
 
 QString HomeDataState::toString() const
 {
-    return TextForm(updateId.isEmpty() ? QStringLiteral("HomeDataInitial") : QStringLiteral("HomeDataUpdated"))
-        .field(u"loadingRecentAdded", loadingRecentAdded)
-        .field(u"loadingRecommend", loadingRecommend)
-        .field(u"loadingRecentPlayed", loadingRecentPlayed)
-        .field(u"loadingOftenPlayed", loadingOftenPlayed)
-        .field(u"loadingRandomAlbums", loadingRandomAlbums);
+    return updateToken.isEmpty() ? QStringLiteral("HomeDataInitial") : QStringLiteral("HomeDataUpdated");
 }
 
 HomeDataBloc::HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& database, QObject* parent)
@@ -129,7 +128,7 @@ HomeDataBloc::HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& datab
         take(next.oftenPlayedSongs, event.oftenPlayedSongs);
         take(next.oftenPlayedAlbums, event.oftenPlayedAlbums);
         take(next.randomAlbums, event.randomAlbums);
-        next.updateId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        next.updateToken = QUuid::createUuid().toString(QUuid::WithoutBraces);
         emitState(std::move(next));
     });
     on<DeletePlaylistEvent>([this](const DeletePlaylistEvent& event) { return onDeletePlaylist(event); });
@@ -144,7 +143,7 @@ void HomeDataBloc::onLoad(const LoadHomeDataEvent& event)
         renewSuggestionListId(true);
     const QString today = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd"));
     const bool stale = event.checkAndLoadRecommend && !dataFetchSettings().suggestionListId.startsWith(today);
-    const bool idle = event.loadRecommend && !state().anyLoading();
+    const bool idle = event.loadRecommend && state().loadingCount() == 0;
     if (!stale && !idle)
         return;
     startLogged(loadHomeDailyRecommendation(), "loadHomeDailyRecommendation");
@@ -199,6 +198,7 @@ QCoro::Task<> HomeDataBloc::loadRecentlyAddedAlbums()
         co_return;
     SectionLoading loading(*this, &UpdateHomeDataEvent::loadingRecentAdded);
     AlbumsRequest newest;
+    newest.pageSize = kSectionSize;
     PagedResult<AlbumEntity> albums = co_await guarded(albumsExt(*client, m_database, std::move(newest)));
     logInfo(QStringLiteral("loaded new albums: ") + QString::number(albums.items.size()));
     UpdateHomeDataEvent update;
@@ -218,13 +218,13 @@ QCoro::Task<> HomeDataBloc::loadPlayedSection(bool recent)
     UpdateHomeDataEvent update;
     if (otherSettings().homeSuggestionType == HomeSuggestionType::song) {
         SongsRequest request;
-        request.count = 10;
+        request.count = kSectionSize;
         request.sorts = {sort};
         PagedResult<SongEntity> songs = co_await guarded(songsExt(*client, m_database, std::move(request)));
         (recent ? update.recentPlayedSongs : update.oftenPlayedSongs) = std::move(songs.items);
     } else {
         AlbumsRequest request;
-        request.pageSize = 20;
+        request.pageSize = kSectionSize;
         request.sorts = {sort};
         PagedResult<AlbumEntity> albums = co_await guarded(albumsExt(*client, m_database, std::move(request)));
         (recent ? update.recentPlayedAlbums : update.oftenPlayedAlbums) = std::move(albums.items);
@@ -242,6 +242,7 @@ QCoro::Task<> HomeDataBloc::loadRandomAlbums()
     QElapsedTimer elapsed;
     elapsed.start();
     AlbumsRequest request;
+    request.pageSize = kSectionSize;
     request.sorts = {SortType::random};
     PagedResult<AlbumEntity> albums = co_await guarded(albumsExt(*client, m_database, std::move(request)));
     UpdateHomeDataEvent update;

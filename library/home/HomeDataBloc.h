@@ -51,7 +51,7 @@ struct ClearHomeDataEvent {
 
 using HomeDataEvent = std::variant<LoadHomeDataEvent, UpdateHomeDataEvent, DeletePlaylistEvent, ClearHomeDataEvent>;
 
-// What the home page shows. `updateId` is new for every published state
+// What the home page shows. `updateToken` is new for every published state
 // (empty in the initial one), so two states never compare equal.
 struct HomeDataState {
     QList<PlaylistEntity> playlists;
@@ -67,17 +67,18 @@ struct HomeDataState {
     std::optional<QList<SongEntity>> oftenPlayedSongs;
     std::optional<QList<AlbumEntity>> oftenPlayedAlbums;
     std::optional<QList<AlbumEntity>> randomAlbums;
-    QString updateId;
+    QString updateToken;
 
-    bool anyLoading() const;
+    // How many of the five sections are loading (0 to 5).
+    int loadingCount() const;
     QString toString() const;
     bool operator==(const HomeDataState&) const = default;
 };
 
 // The home page's data: the current server's playlists, the daily
 // recommendation, recently added, recently and often played, random albums.
-// Each section has its own loader, which marks it loading and then delivers
-// it (its flag cleared on every path, failures included) through
+// Each section (at most 20 items) has its own loader, which marks it loading
+// and then delivers it (its flag cleared on every path, failures included) through
 // UpdateHomeDataEvent, so the sections never overwrite each other. Also
 // deletes a playlist on request. `servers` and `database` outlive the holder.
 class HomeDataBloc : public Bloc<HomeDataEvent, HomeDataState> {

@@ -1,5 +1,7 @@
 #include "library/songs/SongRating.h"
 
+#include "server/records/ServerCapabilities.h"
+
 #include "core/bus/AppEventBus.h"
 #include "core/logging/ErrorText.h"
 #include "core/text/Message.h"
@@ -67,6 +69,28 @@ QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& serve
     if (song)
         publishEvent(LibraryItemsUpdatedEvent{QList<Song>{*song}, std::nullopt, std::nullopt});
     co_return song;
+}
+
+} // namespace vantelo
+
+namespace vantelo {
+
+QCoro::Task<bool> rateSong(const ServerRegistry& servers, LibraryDatabase& database, Song song, double stars,
+                           std::function<void(qint64 rating)> show)
+{
+    const ServerConfigPtr record = currentServerRecord(servers);
+    const std::optional<MusicServerType> kind = record ? std::optional(record->serverType) : std::nullopt;
+    const qint64 previous = song.rating;
+    const int value = int(stars * ratingScaleFactor(kind));
+    show(value);
+    std::optional<SongEntity> rated = co_await setSongRating(servers, database, song.id, value);
+    if (!rated) {
+        show(previous);
+        showErrorToast(msg::operationFailed.text());
+        co_return false;
+    }
+    showSuccessToast(msg::operationSuccessful.text());
+    co_return true;
 }
 
 } // namespace vantelo

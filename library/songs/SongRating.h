@@ -26,3 +26,15 @@ QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& serve
                                                      QString songId, int rating);
 
 } // namespace vantelo
+
+namespace vantelo {
+
+// The user's choice of `stars` (0 to 5) for `song`: stored as the whole part
+// of stars times the current server's rating scale. `show` gets the new
+// rating at once; when the server does not take it (or none is connected)
+// `show` gets the previous rating back, so the row never claims a rating the
+// server refused. Ends with "Operation successful" or "Operation failed".
+QCoro::Task<bool> rateSong(const ServerRegistry& servers, LibraryDatabase& database, Song song, double stars,
+                           std::function<void(qint64 rating)> show);
+
+} // namespace vantelo

@@ -76,7 +76,7 @@ RouteDefinition child(const char* name, const char* path, const Message& title, 
 std::vector<RouteDefinition> buildTable()
 {
     std::vector<RouteDefinition> table{
-        child("/", "/", kHome),
+        child("/", "/", kHome, "ui/home/HomePage.qml"),
         child("downloads", "downloads", kDownloads, "ui/downloads/DownloadManagerPage.qml"),
         child("search", "search", kSearch),
         child("searchKeyword", "search/:keyword", kSearch),

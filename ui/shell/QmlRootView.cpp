@@ -14,6 +14,7 @@
 #include "ui/shell/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/TransferPageServices.h"
+#include "ui/songs/CoverServices.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
 
@@ -66,6 +67,9 @@ QQuickWindow* QmlRootView::load(AppContext& context)
             return std::make_unique<DataTransferServer>(*network, std::move(onData));
         });
     m_engine->rootContext()->setContextProperty(QStringLiteral("transferServices"), m_transferServices.get());
+    m_coverServices = std::make_unique<CoverServices>(context.coverCache(), context.servers());
+    m_engine->rootContext()->setContextProperty(QString::fromLatin1(CoverServices::kContextProperty),
+                                                m_coverServices.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings)
             logWarning(QStringLiteral("[qml] ") + warning.toString());

@@ -1,12 +1,18 @@
 #include "ui/shell/QmlTypes.h"
 
 #include "playback/volume/VolumeBloc.h"
+#include "ui/nowplaying/BackgroundImageSwitcher.h"
+#include "ui/nowplaying/BackgroundPictureItem.h"
 #include "ui/nowplaying/OutputPickerModel.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "ui/downloads/DownloadManagerModel.h"
 #include "ui/downloads/DownloadSettingsModel.h"
+#include "ui/home/AutoPlayCountdown.h"
+#include "ui/home/HomeViewModel.h"
+#include "ui/home/RecommendLoadingBannerModel.h"
+#include "ui/home/TvSimilarSongsModel.h"
 #include "ui/settings/LogViewerModel.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/IconImageProvider.h"
@@ -17,6 +23,8 @@
 #include "ui/shell/panel/DialogMetrics.h"
 #include "ui/shell/QrCodeImageProvider.h"
 #include "ui/shell/UrlViewerModel.h"
+#include "ui/songs/CoverImageProvider.h"
+#include "ui/songs/CoverImageState.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/DataTransferViewModel.h"
 #include "ui/transfer/QrScanViewModel.h"
@@ -50,6 +58,8 @@ void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState)
         engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     if (!engine.imageProvider(QStringLiteral("qr")))
         engine.addImageProvider(QStringLiteral("qr"), new QrCodeImageProvider);
+    if (!engine.imageProvider(QStringLiteral("cover")))
+        engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
 }
 
 void registerQmlTypes()
@@ -98,6 +108,16 @@ void registerQmlTypes()
         const QString byPlayer = QStringLiteral("made with the player");
         qmlRegisterUncreatableType<OutputPickerController>("Vantelo", 1, 0, "OutputPickerController", byPlayer);
         qmlRegisterUncreatableType<VolumeBloc>("Vantelo", 1, 0, "VolumeBloc", byPlayer);
+        qmlRegisterType<CoverImageState>("Vantelo", 1, 0, "CoverImageState");
+        qmlRegisterType<HomeViewModel>("Vantelo", 1, 0, "HomeViewModel");
+        qmlRegisterUncreatableType<HomeCardsModel>("Vantelo", 1, 0, "HomeCardsModel",
+                                                   QStringLiteral("made by the home view model"));
+        qmlRegisterType<RecommendLoadingBannerModel>("Vantelo", 1, 0, "RecommendLoadingBannerModel");
+        qmlRegisterType<AutoPlayCountdown>("Vantelo", 1, 0, "AutoPlayCountdown");
+        qmlRegisterType<TvSimilarSongsModel>("Vantelo", 1, 0, "TvSimilarSongsModel");
+        qmlRegisterUncreatableType<BackgroundImageSwitcher>("Vantelo", 1, 0, "BackgroundImageSwitcher",
+                                                            QStringLiteral("made by the now-playing page"));
+        qmlRegisterType<BackgroundPictureItem>("Vantelo", 1, 0, "BackgroundPictureItem");
         return true;
     }();
     Q_UNUSED(registered);

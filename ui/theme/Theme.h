@@ -46,6 +46,16 @@ class Theme : public QObject {
     Q_PROPERTY(QColor toastWarning MEMBER m_toastWarning CONSTANT)
     Q_PROPERTY(QColor toastError MEMBER m_toastError CONSTANT)
     Q_PROPERTY(QColor toastInfo MEMBER m_toastInfo CONSTANT)
+    // Cover widgets: the square behind a cover, the focusable card's square,
+    // its shadow, texts and play overlay.
+    Q_PROPERTY(QColor coverPlaceholder MEMBER m_coverPlaceholder CONSTANT)
+    Q_PROPERTY(QColor coverCardBackground MEMBER m_coverCardBackground CONSTANT)
+    Q_PROPERTY(QColor coverCardShadow MEMBER m_coverCardShadow CONSTANT)
+    Q_PROPERTY(QColor coverCardText MEMBER m_coverCardText CONSTANT)
+    Q_PROPERTY(QColor coverCardTitle MEMBER m_coverCardTitle CONSTANT)
+    Q_PROPERTY(QColor coverCardSubtitle MEMBER m_coverCardSubtitle CONSTANT)
+    Q_PROPERTY(QColor coverPlayOverlay MEMBER m_coverPlayOverlay CONSTANT)
+    Q_PROPERTY(QColor coverPlayBadge MEMBER m_coverPlayBadge CONSTANT)
 public:
     static Theme& instance();
 
@@ -104,6 +114,14 @@ private:
     QColor m_toastWarning{QColor::fromRgba(0xFFFF9800)};
     QColor m_toastError{QColor::fromRgba(0xFFF44336)};
     QColor m_toastInfo{QColor::fromRgba(0xFF2196F3)};
+    QColor m_coverPlaceholder{QColor::fromRgba(0xFFE0E0E0)};
+    QColor m_coverCardBackground{QColor::fromRgba(0xFF424242)};
+    QColor m_coverCardShadow{QColor::fromRgba(0x80000000)};
+    QColor m_coverCardText{QColor::fromRgba(0xFFFFFFFF)};
+    QColor m_coverCardTitle{QColor::fromRgba(0xB3FFFFFF)};
+    QColor m_coverCardSubtitle{QColor::fromRgba(0x8AFFFFFF)};
+    QColor m_coverPlayOverlay{QColor::fromRgba(0x80000000)};
+    QColor m_coverPlayBadge{QColor::fromRgba(0x4D000000)};
 };
 
 } // namespace vantelo

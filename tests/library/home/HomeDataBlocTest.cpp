@@ -7,6 +7,8 @@
 #include "store/db/PlaylistQueries.h"
 
 #include "FakeClock.h"
+
+#include <QRegularExpression>
 #include "tests/library/support/LibraryOpsFixture.h"
 
 using namespace vantelo;
@@ -16,7 +18,7 @@ namespace {
 // The home page of a synchronised server in local mode.
 class HomeDataBlocTest : public test::LibraryOpsFixture {
 protected:
-    HomeDataBlocTest() : LibraryOpsFixture(test::FakeSubsonicLibrary::generated(2, 6, 5))
+    HomeDataBlocTest() : LibraryOpsFixture(test::FakeSubsonicLibrary::generated(3, 8, 5))
     {
         server.library().addPlaylist(QStringLiteral("pl1"), QStringLiteral("Mix"), {QStringLiteral("s1")});
     }
@@ -54,7 +56,7 @@ protected:
     // Waits until every section has been delivered (or `done` holds).
     static bool settled(HomeDataBloc& bloc, std::function<bool(const HomeDataState&)> done)
     {
-        return test::waitUntil([&] { return !bloc.state().anyLoading() && done(bloc.state()); });
+        return test::waitUntil([&] { return bloc.state().loadingCount() == 0 && done(bloc.state()); });
     }
 
     test::ScopedFakeClock clock;
@@ -71,8 +73,11 @@ TEST_F(HomeDataBlocTest, EverySectionArrivesWithoutOverwritingTheOthers)
     const HomeDataState& state = bloc.state();
     EXPECT_EQ(state.playlists.size(), 1);
     EXPECT_EQ(state.recommendSongs.size(), 50);
-    EXPECT_EQ(state.recentAddedAlbums->size(), 10);
-    EXPECT_EQ(state.randomAlbums->size(), 10);
+    // Each section holds 20 of the 24 albums and 120 songs.
+    EXPECT_EQ(state.recentAddedAlbums->size(), 20);
+    EXPECT_EQ(state.randomAlbums->size(), 20);
+    EXPECT_EQ(state.recentPlayedSongs->size(), 20);
+    EXPECT_EQ(state.oftenPlayedSongs->size(), 20);
     EXPECT_FALSE(state.recentPlayedAlbums.has_value()); // songs are suggested, not albums
     EXPECT_TRUE(dataFetchSettings().suggestionListId.startsWith(QStringLiteral("2026-12-13 ")));
     // Local mode: only the playlists were asked of the server.
@@ -87,7 +92,7 @@ TEST_F(HomeDataBlocTest, TodaysRecommendationIsNotLoadedAgainUnlessAsked)
     check.checkAndLoadRecommend = true;
     bloc.add(check);
     test::drainEvents();
-    EXPECT_TRUE(bloc.state().updateId.isEmpty());
+    EXPECT_TRUE(bloc.state().updateToken.isEmpty());
 
     clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     bloc.add(check);
@@ -102,7 +107,7 @@ TEST_F(HomeDataBlocTest, FailingLoadersClearTheirFlagsSoLaterLoadsRun)
     LoadHomeDataEvent sections;
     sections.loadRecommend = true;
     bloc.add(sections);
-    ASSERT_TRUE(test::waitUntil([&] { return !bloc.state().updateId.isEmpty() && !bloc.state().anyLoading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !bloc.state().updateToken.isEmpty() && bloc.state().loadingCount() == 0; }));
     ASSERT_TRUE(settled(bloc, [](const HomeDataState&) { return true; }));
 
     // The sections are not stuck: a new load starts the loaders again.
@@ -112,7 +117,7 @@ TEST_F(HomeDataBlocTest, FailingLoadersClearTheirFlagsSoLaterLoadsRun)
     LoadHomeDataEvent again;
     again.loadRecommend = true;
     bloc.add(again);
-    ASSERT_TRUE(test::waitUntil([&] { return loadingStates > 0 && !bloc.state().anyLoading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return loadingStates > 0 && bloc.state().loadingCount() == 0; }));
 }
 
 TEST_F(HomeDataBlocTest, ARefusedDeleteKeepsTheStoredPlaylist)
@@ -136,6 +141,104 @@ TEST_F(HomeDataBlocTest, ARefusedDeleteKeepsTheStoredPlaylist)
     ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty() && bloc.state().playlists.isEmpty(); }));
     EXPECT_EQ(toasts().last(), std::make_pair(ToastKind::success, QStringLiteral("Delete Success")));
     EXPECT_TRUE(test::awaitTask(PlaylistQueries(database).querySongListsOfServer(serverId(), std::nullopt)).isEmpty());
+}
+
+TEST_F(HomeDataBlocTest, EveryRefreshDrawsANewListOfTheDay)
+{
+    HomeDataBloc bloc(registry, database);
+    LoadHomeDataEvent refresh;
+    refresh.loadRecommend = true;
+    refresh.resetRecommendDate = true;
+    QStringList listIds;
+    QList<QStringList> drawn;
+    for (int round = 0; round < 2; ++round) {
+        const QString before = bloc.state().updateToken;
+        bloc.add(refresh);
+        ASSERT_TRUE(settled(bloc, [&](const HomeDataState& s) {
+            return s.updateToken != before && s.randomAlbums && !s.recommendSongs.isEmpty()
+                && (drawn.isEmpty() || idsOf(s.recommendSongs) != drawn.last());
+        }));
+        listIds << dataFetchSettings().suggestionListId;
+        drawn << idsOf(bloc.state().recommendSongs);
+    }
+    for (const QString& id : listIds)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^2026-12-13 [A-Za-z0-9]{9}$")).match(id).hasMatch()) << id.toStdString();
+    EXPECT_NE(listIds[0], listIds[1]);
+    EXPECT_NE(drawn[0], drawn[1]);
+
+    // A new holder the same day (the app opened again) keeps today's list.
+    HomeDataBloc reopened(registry, database);
+    LoadHomeDataEvent open;
+    open.loadRecommend = true;
+    reopened.add(open);
+    ASSERT_TRUE(settled(reopened, [](const HomeDataState& s) { return !s.recommendSongs.isEmpty(); }));
+    EXPECT_EQ(dataFetchSettings().suggestionListId, listIds[1]);
+    EXPECT_EQ(idsOf(reopened.state().recommendSongs), drawn[1]);
+}
+
+TEST_F(HomeDataBlocTest, ALoadWhileASectionRunsStartsOnlyThePlaylists)
+{
+    dataFetchSettings().suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
+    HomeDataBloc bloc(registry, database);
+    UpdateHomeDataEvent running;
+    running.loadingRandomAlbums = true;
+    bloc.add(running);
+    int sectionsStarted = 0;
+    QObject context;
+    bloc.listen(&context, [&](const HomeDataState& s) { sectionsStarted += s.loadingCount() > 1 ? 1 : 0; });
+
+    LoadHomeDataEvent refresh = everything();
+    refresh.resetRecommendDate = true;
+    bloc.add(refresh);
+    ASSERT_TRUE(test::waitUntil([&] { return !bloc.state().playlists.isEmpty(); }));
+    test::drainEvents();
+    EXPECT_EQ(sectionsStarted, 0);
+    EXPECT_EQ(bloc.state().loadingCount(), 1);
+    EXPECT_FALSE(bloc.state().recentAddedAlbums.has_value());
+    EXPECT_TRUE(bloc.state().recommendSongs.isEmpty());
+    // The reset still happened, so the next load draws a new list.
+    EXPECT_NE(dataFetchSettings().suggestionListId, QStringLiteral("2026-12-13 abcdefghi"));
+    EXPECT_EQ(server.methodsCalled(), QStringList{QStringLiteral("getPlaylists")});
+}
+
+TEST_F(HomeDataBlocTest, AlbumModeFillsOnlyThePlayedAlbums)
+{
+    otherSettings().homeSuggestionType = HomeSuggestionType::album;
+    HomeDataBloc bloc(registry, database);
+    UpdateHomeDataEvent earlier;
+    earlier.recentPlayedSongs = QList<SongEntity>{storedSong(QStringLiteral("x"), QStringLiteral("Kept"))};
+    bloc.add(earlier);
+    LoadHomeDataEvent load;
+    load.loadRecommend = true;
+    bloc.add(load);
+    ASSERT_TRUE(settled(bloc, [](const HomeDataState& s) { return s.recentPlayedAlbums && s.oftenPlayedAlbums; }));
+    EXPECT_LE(bloc.state().recentPlayedAlbums->size(), 20);
+    EXPECT_EQ(idsOf(*bloc.state().recentPlayedSongs), QStringList{QStringLiteral("x")});
+    EXPECT_FALSE(bloc.state().oftenPlayedSongs.has_value());
+}
+
+TEST(HomeDataPrintedForms, EventsAndStatesPrintAsLogged)
+{
+    LoadHomeDataEvent refresh;
+    refresh.loadRecommend = true;
+    refresh.resetRecommendDate = true;
+    UpdateHomeDataEvent update;
+    update.loadingRecommend = true;
+    update.loadingRandomAlbums = false;
+    HomeDataState updated;
+    updated.updateToken = QStringLiteral("t");
+    const std::pair<QString, const char*> cases[] = {
+        {refresh.toString(), "LoadHomeDataEvent { loadPlaylist: false, loadRecommend: true, "
+                             "checkAndLoadRecommend: false, resetRecommendDate: true }"},
+        {update.toString(), "UpdateHomeDataEvent { loadingRecentAdded: null, loadingRecommend: true, "
+                            "loadingRecentPlayed: null, loadingOftenPlayed: null, loadingRandomAlbums: false }"},
+        {DeletePlaylistEvent{QStringLiteral("pl1")}.toString(), "DeletePlaylistEvent { playlistId: pl1 }"},
+        {ClearHomeDataEvent{}.toString(), "ClearHomeDataEvent"},
+        {HomeDataState{}.toString(), "HomeDataInitial"},
+        {updated.toString(), "HomeDataUpdated"},
+    };
+    for (const auto& [printed, expected] : cases)
+        EXPECT_EQ(printed, QString::fromUtf8(expected));
 }
 
 } // namespace

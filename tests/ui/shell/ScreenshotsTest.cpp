@@ -2,6 +2,8 @@
 #include "core/settings/SettingsStore.h"
 #include "core/shell/SharedUiState.h"
 #include "playback/player/PlayerController.h"
+#include "library/home/HomeDataBloc.h"
+#include "server/registry/ServerRegistry.h"
 #include "store/db/LibraryDatabase.h"
 #include "ui/nowplaying/OutputPickerModel.h"
 #include "PlaybackSettings.h"
@@ -78,6 +80,16 @@ const DialogFixture kDialogs[] = {
             LoadMoreFooter {}
             LoadMoreFooter { loading: true }
             LoadMoreFooter { failed: true } } })", false, false},
+    {"auto_play_dialog", R"(AutoPlayDialog {})", true, true},
+    {"now_playing_tab_bar", R"(Rectangle {
+        color: Theme.colors.surface
+        Column {
+            width: parent.width; spacing: 16
+            NowPlayingTabBar { width: parent.width; tabCount: 2 }
+            NowPlayingTabBar { width: parent.width; tabCount: 3 }
+            Row { x: 16; spacing: 16
+                FocusChip { text: "Focus chip"; focus: true }
+                HoverLinkText { width: 120; text: "A link that is much too long" } } } })", false, false},
 };
 
 // Runs `draw(tag)` in English and Simplified Chinese, light and dark; tag
@@ -359,6 +371,132 @@ TEST(Screenshots, OutputPicker)
                                      .arg(size.height())
                                      .arg(look);
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+    closeSettingsStore();
+}
+
+TEST(Screenshots, CoverWidgets)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(QSize(640, 420));
+        ASSERT_TRUE(screen.loadData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Vantelo
+            Pane {
+                Column {
+                    spacing: 16
+                    Row {
+                        spacing: 12
+                        CoverTile { title: "Blue"; subtitle: "Joni Mitchell"; tileSongCount: 2 }
+                        CoverTile { title: "A very long album title that is cut"; subtitle: "Artist"; tileSongCount: 12 }
+                        CoverTile { title: "Round"; radius: 60; centeredText: true }
+                    }
+                    Rectangle {
+                        width: 600; height: 190; color: Theme.coverCardBackground
+                        Row {
+                            spacing: 8
+                            CoverCard { title: "Focused"; subtitle: "12 songs"; showPlayIcon: true; focus: true }
+                            CoverCard { subtitle: "No title" }
+                            CoverCard { title: "Artist"; radius: 100 }
+                        }
+                    }
+                }
+            })")) << screen.errors().toStdString();
+        screen.item(QStringLiteral("cardFrame"))->parentItem()->forceActiveFocus();
+        settle(screen);
+        const QString file = QStringLiteral("%1/cover_widgets-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+}
+
+TEST(Screenshots, SongRows)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(QSize(640, 420));
+        ASSERT_TRUE(screen.loadData(R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Vantelo
+            Pane {
+                padding: 0
+                background: Rectangle { color: Theme.colors.surface }
+                Column {
+                    width: parent.width
+                    SongTile { width: parent.width; indexText: "1"; title: "Blue"; subtitle: "Joni Mitchell - Blue"; chipText: "flac 1411K"; starred: true; downloaded: true; played: true }
+                    SongTile { width: parent.width; indexText: "2"; title: "Playing now"; subtitle: "Artist - Album"; chipText: "mp3 320K"; isCurrent: true; isPlaying: true }
+                    SongTile { width: parent.width; indexText: "3"; title: "No length known"; subtitle: "Artist"; chipText: "Unknown Duration"; known: false; isCurrent: true }
+                    SongTile { width: parent.width; indexText: "4"; title: "Gone from the server"; subtitle: "Artist - Album"; chipText: "mp3 128K"; missing: true }
+                    SongTile { width: parent.width; indexText: "7"; discText: "2"; title: "Selected in an album"; subtitle: "Artist - Album"; chipText: "flac 900K"; selectionMode: true; selected: true }
+                    FolderTile { width: parent.width; folderName: "Jazz" }
+                }
+            })")) << screen.errors().toStdString();
+        settle(screen);
+        const QString file = QStringLiteral("%1/song_rows-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+}
+
+// The home page with every section filled, wide and narrow.
+TEST(Screenshots, HomePage)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    QTemporaryDir settingsFolder;
+    openSettingsStoreAt(settingsFolder.filePath(QStringLiteral("settings.json")));
+    test::usePlaybackTestSettings();
+    ServerRegistry servers;
+    LibraryDatabase database;
+    HomeDataBloc home(servers, database);
+    UpdateHomeDataEvent update;
+    QList<SongEntity> songs;
+    QList<AlbumEntity> albums;
+    for (int n = 1; n <= 12; ++n) {
+        Song song;
+        song.serverType = QStringLiteral("navidrome");
+        song.id = QStringLiteral("s%1").arg(n);
+        song.title = n == 2 ? QStringLiteral("晴天 (Live at a very long venue name)") : QStringLiteral("Song %1").arg(n);
+        song.album = QStringLiteral("Album %1").arg(n);
+        song.artists = {QStringLiteral("Jay"), QStringLiteral("Friends")};
+        songs.append(buildSongModel(song));
+        Album album;
+        album.serverType = QStringLiteral("navidrome");
+        album.id = QStringLiteral("al%1").arg(n);
+        album.title = n == 3 ? QStringLiteral("叶惠美") : QStringLiteral("Album %1").arg(n);
+        album.artists = {QStringLiteral("Jay")};
+        album.songCount = n % 4;
+        albums.append(buildAlbumEntity(album));
+    }
+    update.recommendSongs = songs;
+    update.recentAddedAlbums = albums;
+    update.recentPlayedSongs = songs;
+    update.oftenPlayedSongs = songs;
+    update.randomAlbums = albums;
+    home.add(update);
+    test::drainEvents();
+    forEachLook([&](const QString& look) {
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            test::QmlScreen screen(size);
+            // In the shell's colours, as the router shows it.
+            ASSERT_TRUE(screen.loadData("import QtQuick\nimport QtQuick.Controls.Material\nimport Vantelo\n"
+                                        "Item { required property var home\n"
+                                        "  Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+                                        "  Material.accent: Theme.colors.primary; Material.primary: Theme.colors.primary\n"
+                                        "  Material.background: Theme.colors.surface\n"
+                                        "  Material.foreground: Theme.colors.onSurface\n"
+                                        "  HomePage { anchors.fill: parent; homeData: parent.home } }",
+                                        {{QStringLiteral("home"), QVariant::fromValue<QObject*>(&home)}}))
+                << screen.errors().toStdString();
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "home", size, look)));
         }
     });
     closeSettingsStore();

@@ -1,0 +1,207 @@
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/OtherSettings.h"
+#include "library/home/HomeDataBloc.h"
+#include "server/registry/ServerRegistry.h"
+#include "store/db/LibraryDatabase.h"
+#include "ui/router/RouteArguments.h"
+
+#include "EventLoop.h"
+#include "FakeClock.h"
+#include "QmlScreen.h"
+
+#include <QQmlProperty>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+
+namespace {
+
+// The home page over a home data holder without a server, its sections fed
+// as the loaders would feed them.
+class HomePageTest : public ::testing::Test {
+protected:
+    HomePageTest()
+    {
+        otherSettingsHolder().set(OtherSettings{});
+        DataFetchSettings fetch;
+        fetch.suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
+        dataFetchSettingsHolder().set(fetch);
+        clock->setNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    }
+    ~HomePageTest() override
+    {
+        otherSettingsHolder().clear();
+        dataFetchSettingsHolder().clear();
+    }
+
+    bool show(test::QmlScreen& screen)
+    {
+        const bool loaded = screen.load(QStringLiteral("ui/home/HomePage.qml"),
+                                        {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}});
+        test::drainEvents();
+        return loaded;
+    }
+    static SongEntity song(int n)
+    {
+        Song song;
+        song.serverType = QStringLiteral("navidrome");
+        song.serverId = QStringLiteral("S1");
+        song.id = QStringLiteral("s%1").arg(n);
+        song.title = QStringLiteral("Song %1").arg(n);
+        song.album = QStringLiteral("Album");
+        song.artists = {QStringLiteral("A"), QStringLiteral("B")};
+        return buildSongModel(song);
+    }
+    static AlbumEntity album(int n, std::optional<qint64> year)
+    {
+        Album album;
+        album.serverType = QStringLiteral("navidrome");
+        album.serverId = QStringLiteral("S1");
+        album.id = QStringLiteral("al%1").arg(n);
+        album.title = QStringLiteral("Album %1").arg(n);
+        album.artists = {QStringLiteral("Artist")};
+        album.year = year;
+        album.songCount = 2;
+        return buildAlbumEntity(album);
+    }
+    void feed(UpdateHomeDataEvent update)
+    {
+        home.add(std::move(update));
+        test::drainEvents();
+    }
+    void feedRecommendation(int count)
+    {
+        UpdateHomeDataEvent update;
+        update.recommendSongs = QList<SongEntity>{};
+        for (int n = 1; n <= count; ++n)
+            update.recommendSongs->append(song(n));
+        feed(update);
+    }
+
+    test::ScopedFakeClock clock;
+    ServerRegistry servers;
+    LibraryDatabase database;
+    HomeDataBloc home{servers, database};
+};
+
+TEST_F(HomePageTest, TheRecommendationGridHasAColumnPer300OfWidthAndThreeRows)
+{
+    struct Case {
+        int sectionWidth;
+        int columns;
+        int tiles;
+    };
+    // The grid is the section less its padding of 16 on each side.
+    const Case cases[] = {{899, 2, 6}, {200, 1, 3}, {1200, 3, 9}};
+    feedRecommendation(20);
+    for (const Case& c : cases) {
+        test::QmlScreen screen(QSize(c.sectionWidth, 900));
+        ASSERT_TRUE(show(screen)) << screen.errors().toStdString();
+        QObject* model = screen.root()->property("viewModel").value<QObject*>();
+        EXPECT_EQ(model->property("recommendColumns").toInt(), c.columns) << c.sectionWidth;
+        EXPECT_EQ(screen.items(QStringLiteral("recommendTile")).size(), c.tiles) << c.sectionWidth;
+        EXPECT_EQ(screen.texts(QStringLiteral("recommendTitle")).first(), QStringLiteral("Song 1"));
+    }
+    // A shorter list shows what it has.
+    feedRecommendation(4);
+    test::QmlScreen screen(QSize(1200, 900));
+    ASSERT_TRUE(show(screen));
+    EXPECT_EQ(screen.items(QStringLiteral("recommendTile")).size(), 4);
+}
+
+TEST_F(HomePageTest, EmptySectionsShowNoDataOnlyForTheNewestAlbums)
+{
+    test::QmlScreen screen;
+    ASSERT_TRUE(show(screen)) << screen.errors().toStdString();
+    QQuickItem* noData = screen.item(QStringLiteral("homeNoData"));
+    ASSERT_NE(noData, nullptr);
+    EXPECT_TRUE(noData->isVisible());
+    EXPECT_FALSE(screen.item(QStringLiteral("recommendSection"))->isVisible());
+    EXPECT_FALSE(screen.item(QStringLiteral("randomAlbumsRow"))->isVisible());
+    EXPECT_FALSE(screen.item(QStringLiteral("recentPlayedRow"))->isVisible());
+
+    UpdateHomeDataEvent update;
+    update.recentAddedAlbums = QList<AlbumEntity>{album(1, 2001)};
+    update.randomAlbums = QList<AlbumEntity>{album(2, std::nullopt)};
+    update.recentPlayedSongs = QList<SongEntity>{song(1)};
+    feed(update);
+    EXPECT_FALSE(noData->isVisible());
+    EXPECT_TRUE(screen.item(QStringLiteral("randomAlbumsRow"))->isVisible());
+    EXPECT_TRUE(screen.item(QStringLiteral("recentPlayedRow"))->isVisible());
+    EXPECT_TRUE(screen.texts(QStringLiteral("tileTitle")).contains(QStringLiteral("Song 1")));
+}
+
+TEST_F(HomePageTest, AlbumModeShowsThePlayedAlbums)
+{
+    otherSettings().homeSuggestionType = HomeSuggestionType::album;
+    UpdateHomeDataEvent update;
+    update.recentPlayedSongs = QList<SongEntity>{song(1)};
+    update.recentPlayedAlbums = QList<AlbumEntity>{album(7, 2007)};
+    feed(update);
+    test::QmlScreen screen;
+    ASSERT_TRUE(show(screen));
+    const QStringList titles = screen.texts(QStringLiteral("tileTitle"));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Album 7")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Song 1")));
+}
+
+TEST_F(HomePageTest, RefreshIsDisabledWhileASectionLoads)
+{
+    test::QmlScreen screen;
+    ASSERT_TRUE(show(screen));
+    QQuickItem* refresh = screen.item(QStringLiteral("homeRefreshButton"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(refresh->isEnabled());
+    UpdateHomeDataEvent loading;
+    loading.loadingRandomAlbums = true;
+    feed(loading);
+    EXPECT_FALSE(refresh->isEnabled());
+    UpdateHomeDataEvent done;
+    done.loadingRandomAlbums = false;
+    feed(done);
+    ASSERT_TRUE(refresh->isEnabled());
+
+    // Pressing it draws a new list of the day.
+    screen.click(refresh);
+    test::drainEvents();
+    EXPECT_TRUE(dataFetchSettings().suggestionListId.startsWith(QStringLiteral("2026-12-13 ")));
+    EXPECT_NE(dataFetchSettings().suggestionListId, QStringLiteral("2026-12-13 abcdefghi"));
+}
+
+TEST_F(HomePageTest, OpeningAnAlbumWithoutAYearSaysUnknown)
+{
+    UpdateHomeDataEvent update;
+    update.recentAddedAlbums = QList<AlbumEntity>{album(1, std::nullopt)};
+    feed(update);
+    test::QmlScreen screen;
+    ASSERT_TRUE(show(screen));
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("homeCard"))));
+    test::drainEvents();
+    const RouteEntry& top = screen.router().stack().back();
+    EXPECT_EQ(top.match.matchedPath, QStringLiteral("/songs"));
+    const SongListRouteInfo info = pageInfoFromMap(top.match.queryParameters);
+    EXPECT_EQ(info, (SongListRouteInfo{QStringLiteral("album"), QStringLiteral("Album 1"),
+                                       QStringLiteral("year: Unknown"), QStringLiteral("al1"), QString(), false,
+                                       false}));
+}
+
+TEST_F(HomePageTest, TheBannerCountsTheRunningLoads)
+{
+    test::QmlScreen screen;
+    ASSERT_TRUE(screen.loadData("import QtQuick\nimport Vantelo\nItem { RecommendLoadingBanner {} }"))
+        << screen.errors().toStdString();
+    QQuickItem* banner = screen.item(QStringLiteral("recommendLoadingBanner"));
+    ASSERT_NE(banner, nullptr);
+    QQmlProperty::write(banner, QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home));
+    test::drainEvents();
+    EXPECT_FALSE(banner->isVisible());
+    UpdateHomeDataEvent loading;
+    loading.loadingRecommend = true;
+    loading.loadingRecentAdded = true;
+    feed(loading);
+    EXPECT_TRUE(banner->isVisible());
+    EXPECT_EQ(screen.texts(QStringLiteral("recommendLoadingText")),
+              QStringList{QStringLiteral("Loading recommended data (2)")});
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+
+// A song row's context menu from the entries of songMenuForQml, with the
+// rating submenu built from its own entries.
+Menu {
+    id: menu
+
+    property var entries: []
+
+    signal chosen(int action, real stars)
+
+    Instantiator {
+        model: menu.entries
+        delegate: Loader {
+            required property var modelData
+            sourceComponent: modelData.kind === "separator" ? separatorEntry
+                           : modelData.kind === "submenu" ? submenuEntry : actionEntry
+            onLoaded: item.entry = modelData
+        }
+        onObjectAdded: (index, loader) => {
+            if (loader.item instanceof Menu)
+                menu.insertMenu(index, loader.item)
+            else
+                menu.insertItem(index, loader.item)
+        }
+    }
+
+    Component {
+        id: separatorEntry
+        MenuSeparator {
+            property var entry
+        }
+    }
+    Component {
+        id: actionEntry
+        MenuItem {
+            property var entry: ({})
+            objectName: "songMenuEntry"
+            text: entry.label || ""
+            enabled: entry.enabled === true
+            checkable: entry.kind === "checkbox"
+            checked: entry.checked === true
+            Accessible.name: text
+            onTriggered: menu.chosen(entry.action, entry.stars)
+        }
+    }
+    Component {
+        id: submenuEntry
+        Menu {
+            id: submenu
+            property var entry: ({})
+            title: entry.label || ""
+            Instantiator {
+                model: submenu.entry.entries || []
+                delegate: MenuItem {
+                    required property var modelData
+                    objectName: "songMenuEntry"
+                    text: modelData.label
+                    checkable: true
+                    checked: modelData.checked
+                    Accessible.name: text
+                    onTriggered: menu.chosen(modelData.action, modelData.stars)
+                }
+                onObjectAdded: (index, item) => submenu.insertItem(index, item)
+            }
+        }
+    }
+}
