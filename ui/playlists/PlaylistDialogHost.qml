@@ -51,8 +51,12 @@ Item {
     Connections {
         target: host.dialogs
         function onInfoWanted() { host.dialogs.watchInfo(host.panels.showAppDialog(infoDialog, true, true)) }
-        function onOpenFileWanted() { openDialog.open() }
+        function onOpenFileWanted() {
+            openDialog.currentFolder = host.dialogs.startFolderUrl()
+            openDialog.open()
+        }
         function onSaveFileWanted() {
+            saveDialog.currentFolder = host.dialogs.startFolderUrl()
             saveDialog.selectedFile = host.dialogs.suggestedSaveUrl()
             saveDialog.open()
         }

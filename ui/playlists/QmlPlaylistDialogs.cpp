@@ -20,7 +20,8 @@ QStringList nameFiltersOf(const QStringList& extensions)
     QStringList patterns;
     for (const QString& extension : extensions)
         patterns << QStringLiteral("*.") + extension;
-    return {patterns.join(QLatin1Char(' ')) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
+    // Named after the first extension: the dialog's filter box is narrow.
+    return {extensions.first().toUpper() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')')};
 }
 
 } // namespace
@@ -76,12 +77,15 @@ QCoro::Task<std::optional<QString>> QmlPlaylistDialogs::saveFile(QString title, 
     co_return value.toString();
 }
 
+QUrl QmlPlaylistDialogs::startFolderUrl() const
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QUrl::fromLocalFile(!documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
+}
+
 QUrl QmlPlaylistDialogs::suggestedSaveUrl() const
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return QUrl::fromLocalFile(QDir(folder).filePath(m_suggestedName));
+    return QUrl::fromLocalFile(QDir(startFolderUrl().toLocalFile()).filePath(m_suggestedName));
 }
 
 void QmlPlaylistDialogs::watchInfo(PanelResult* result)

@@ -43,7 +43,9 @@ public:
     QCoro::Task<std::optional<ChosenFile>> openFile(QString title, QStringList extensions) override;
     QCoro::Task<std::optional<QString>> saveFile(QString title, QString suggestedName, QStringList extensions) override;
 
-    // Where the save dialog starts: the suggested name in the documents folder.
+    // Where the file dialogs start: the documents folder (the home folder
+    // when there is none); the save dialog with the suggested name there.
+    Q_INVOKABLE QUrl startFolderUrl() const;
     Q_INVOKABLE QUrl suggestedSaveUrl() const;
     // The message dialog's panel: a true or false result answers the ask,
     // a dismissed panel (no result) answers none.

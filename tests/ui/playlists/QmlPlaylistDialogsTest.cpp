@@ -113,7 +113,7 @@ TEST_F(QmlPlaylistDialogsTest, OpenDialogShowsTheExtensionsAndTheChosenFileIsRea
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->property("visible").toBool());
     EXPECT_EQ(dialog->property("title").toString(), "Import Playlist");
-    EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{"*.m3u *.m3u8 (*.m3u *.m3u8)"});
+    EXPECT_EQ(dialog->property("nameFilters").toStringList(), QStringList{"M3U (*.m3u *.m3u8)"});
     dialogs().fileChosen(QUrl::fromLocalFile(path));
     test::drainEvents();
     ASSERT_TRUE(opened.done());
