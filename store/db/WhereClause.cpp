@@ -1,7 +1,9 @@
 #include "store/db/WhereClause.h"
 
 #include "store/db/SearchKey.h"
+#include "store/db/SongArtistIndex.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vantelo {
@@ -42,7 +44,8 @@ const Rule kRules[] = {
     {FilterType::stars, {"a.rating = ?", "rating = ?", "rating = ?"}, scaledStars},
     {FilterType::favorite, {"a.starred is not null", "starred is not null", "starred is not null"}, noArguments},
     {FilterType::artist,
-     {"(a.artist_id like ? OR a.album_artist_id like ?)", "(artist_id like ? OR album_artist_id like ?)", nullptr},
+     // Songs: songArtistClause.
+     {nullptr, "(artist_id like ? OR album_artist_id like ?)", nullptr},
      memberPattern},
     {FilterType::album, {"a.album_id = ?", nullptr, nullptr}, textArgument},
     {FilterType::fileType, {"a.suffix = ?", nullptr, nullptr}, lowerText},
@@ -75,8 +78,17 @@ std::optional<WhereClause> albumTypeClause(const ListFilter& filter)
     }
 }
 
+// A song's artist ids and album artist ids are looked up in their index
+// table, matched exactly.
+WhereClause songArtistClause(const ListFilter& filter)
+{
+    return WhereClause{SongArtistIndex::songOfArtistCondition(), {filter.text()}};
+}
+
 std::optional<WhereClause> clauseFor(Target target, const ListFilter& filter, int scale)
 {
+    if (filter.type == FilterType::artist && target == songTarget)
+        return songArtistClause(filter);
     if (filter.type == FilterType::albumType)
         return target == albumTarget ? albumTypeClause(filter) : std::nullopt;
     if (filter.type == FilterType::decade && !std::holds_alternative<DecadeRange>(filter.value))
@@ -99,10 +111,18 @@ std::optional<WhereClause> clauseFor(Target target, const ListFilter& filter, in
 std::optional<WhereClause> build(Target target, const ListFilters& filters, MusicServerType currentServerType)
 {
     const int scale = ratingScale(currentServerType);
+    // An artist's few songs come from their index table: the scope's columns
+    // ("+" keeps them out of index choice) must not lead SQLite to read the
+    // whole server section through its list indexes instead.
+    const bool byArtist = target == songTarget && std::any_of(filters.begin(), filters.end(), [](const ListFilter& filter) {
+                              return filter.type == FilterType::artist;
+                          });
     QStringList texts;
     QVariantList arguments;
     for (const ListFilter& filter : filters) {
         if (auto clause = clauseFor(target, filter, scale)) {
+            if (byArtist && (filter.type == FilterType::serverId || filter.type == FilterType::sectionId))
+                clause->text.prepend(QLatin1Char('+'));
             texts << clause->text;
             arguments << clause->arguments;
         }

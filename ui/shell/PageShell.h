@@ -4,6 +4,7 @@
 #include "ui/shell/ExitController.h"
 #include "ui/shell/LayoutNotifier.h"
 #include "ui/shell/LibraryNotifier.h"
+#include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/shell/panel/PanelController.h"
 #include "ui/shell/playing/NowPlayingSongNotifier.h"
 #include "ui/shell/playing/PlayingNotifier.h"
@@ -21,7 +22,7 @@ class PlaybackSystem;
 // gone with it. QML: `pageShell.panels`, `pageShell.layout`,
 // `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`,
 // `pageShell.updateInfo`, `pageShell.exit`, `pageShell.nowPlaying`,
-// `pageShell.playing`, `pageShell.quote`.
+// `pageShell.playing`, `pageShell.quote`, `pageShell.playlistDialogs`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -34,6 +35,7 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::NowPlayingSongNotifier* nowPlaying READ nowPlaying CONSTANT)
     Q_PROPERTY(vantelo::PlayingNotifier* playing READ playing CONSTANT)
     Q_PROPERTY(vantelo::QuoteNotifier* quote READ quote CONSTANT)
+    Q_PROPERTY(vantelo::QmlPlaylistDialogs* playlistDialogs READ playlistDialogs CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -47,6 +49,8 @@ public:
     NowPlayingSongNotifier* nowPlaying() { return &m_nowPlaying; }
     PlayingNotifier* playing() { return &m_playing; }
     QuoteNotifier* quote() { return &m_quote; }
+    // The dialogs of the playlist file flows (import, export).
+    QmlPlaylistDialogs* playlistDialogs() { return &m_playlistDialogs; }
 
     // The song and playing holders follow this run's player.
     void attachPlayback(PlaybackSystem& playback, AppEventBus& bus);
@@ -62,6 +66,7 @@ private:
     NowPlayingSongNotifier m_nowPlaying;
     PlayingNotifier m_playing;
     QuoteNotifier m_quote;
+    QmlPlaylistDialogs m_playlistDialogs;
 };
 
 } // namespace vantelo

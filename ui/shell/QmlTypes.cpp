@@ -14,6 +14,7 @@
 #include "ui/home/RecommendLoadingBannerModel.h"
 #include "ui/home/TvSimilarSongsModel.h"
 #include "ui/settings/LogViewerModel.h"
+#include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/IconImageProvider.h"
 #include "ui/shell/ListEndState.h"
@@ -86,6 +87,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<PageShell>("Vantelo", 1, 0, "PageShell", byShell);
         qmlRegisterUncreatableType<PanelController>("Vantelo", 1, 0, "PanelController", byShell);
         qmlRegisterUncreatableType<PanelResult>("Vantelo", 1, 0, "PanelResult", byShell);
+        qmlRegisterUncreatableType<QmlPlaylistDialogs>("Vantelo", 1, 0, "QmlPlaylistDialogs", byShell);
         qmlRegisterUncreatableType<LayoutNotifier>("Vantelo", 1, 0, "LayoutNotifier", byShell);
         qmlRegisterUncreatableType<CurrentRouteNotifier>("Vantelo", 1, 0, "CurrentRouteNotifier", byShell);
         qmlRegisterUncreatableType<LibraryNotifier>("Vantelo", 1, 0, "LibraryNotifier", byShell);

@@ -28,6 +28,7 @@ Rectangle {
     }
 
     PanelLayer { controller: pageShell.panels }
+    PlaylistDialogHost { dialogs: pageShell.playlistDialogs; panels: pageShell.panels }
 
     onWidthChanged: Qt.callLater(updateLayout)
     onHeightChanged: Qt.callLater(updateLayout)

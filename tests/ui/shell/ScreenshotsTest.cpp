@@ -5,6 +5,8 @@
 #include "library/home/HomeDataBloc.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/LibraryDatabase.h"
+#include "library/playlists/PlaylistFileFlows.h"
+#include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/nowplaying/OutputPickerModel.h"
 #include "PlaybackSettings.h"
 #include "ScriptedPlayerBackend.h"
@@ -16,6 +18,7 @@
 #include "EventLoop.h"
 #include "tests/ui/transfer/TransferScreenFixture.h"
 #include "QmlScreen.h"
+#include "RunningTask.h"
 #include "tests/ui/downloads/DownloadScreenFixture.h"
 
 #include <QDir>
@@ -500,4 +503,32 @@ TEST(Screenshots, HomePage)
         }
     });
     closeSettingsStore();
+}
+
+// The playlist export's format question in the panel, then its save dialog.
+TEST(Screenshots, PlaylistFileDialogs)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    forEachLook([&](const QString& look) {
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            test::QmlScreen screen(size);
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+            QmlPlaylistDialogs& dialogs = *screen.pageShell().playlistDialogs();
+            test::RunningTask<int> exporting([](QmlPlaylistDialogs& asked) -> QCoro::Task<int> {
+                co_await exportPlaylist(asked, QStringLiteral("Mix"), {});
+                co_return 0;
+            }(dialogs));
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "playlist_export_format_dialog", size, look)));
+            screen.click(screen.item(QStringLiteral("confirmButton")));
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "playlist_save_dialog", size, look)));
+            dialogs.dismiss();
+            test::drainEvents();
+            EXPECT_TRUE(exporting.done());
+        }
+    });
 }
