@@ -3,7 +3,6 @@
 #include "store/db/SearchKey.h"
 #include "store/db/SongArtistIndex.h"
 
-#include <algorithm>
 #include <array>
 
 namespace vantelo {
@@ -111,18 +110,10 @@ std::optional<WhereClause> clauseFor(Target target, const ListFilter& filter, in
 std::optional<WhereClause> build(Target target, const ListFilters& filters, MusicServerType currentServerType)
 {
     const int scale = ratingScale(currentServerType);
-    // An artist's few songs come from their index table: the scope's columns
-    // ("+" keeps them out of index choice) must not lead SQLite to read the
-    // whole server section through its list indexes instead.
-    const bool byArtist = target == songTarget && std::any_of(filters.begin(), filters.end(), [](const ListFilter& filter) {
-                              return filter.type == FilterType::artist;
-                          });
     QStringList texts;
     QVariantList arguments;
     for (const ListFilter& filter : filters) {
         if (auto clause = clauseFor(target, filter, scale)) {
-            if (byArtist && (filter.type == FilterType::serverId || filter.type == FilterType::sectionId))
-                clause->text.prepend(QLatin1Char('+'));
             texts << clause->text;
             arguments << clause->arguments;
         }

@@ -2,8 +2,6 @@
 // songs the slash-list pattern match over every row finds, for every writer.
 #include "store/db/LibrarySchema.h"
 #include "store/db/SongQueries.h"
-#include "store/db/SortOrders.h"
-#include "store/db/WhereClause.h"
 
 #include "LibraryFiles.h"
 #include "tests/store/support/LibraryFixture.h"
@@ -136,33 +134,4 @@ TEST_F(SongArtistIndexTest, UpgradeFillsTheIndexFromStoredSongs)
         QStringLiteral("SELECT s.item_id, r.artist_id FROM song_artist r JOIN song s ON s._id = r.song_id "
                        "WHERE s.item_id = 'duo' ORDER BY 2"));
     EXPECT_EQ(rows, (QStringList{"duo|ar-1", "duo|ar-2", "duo|ar-3"}));
-}
-
-// Scoped to a server section, an artist's songs are still read through the
-// index table, not by walking the section's list index.
-TEST_F(SongArtistIndexTest, ScopedArtistQueryReadsTheIndexTable)
-{
-    const ListFilters filters{{FilterType::artist, QStringLiteral("ar-1")},
-                              {FilterType::serverId, QStringLiteral("S1")},
-                              {FilterType::sectionId, QStringLiteral("default")}};
-    const std::optional<WhereClause> where = songWhereClause(filters, MusicServerType::subsonic);
-    ASSERT_TRUE(where.has_value());
-    for (const QList<SortType>& sorts : {QList<SortType>{SortType::ratingDesc}, QList<SortType>{SortType::addTimeDesc}}) {
-        const QString sql = QStringLiteral("EXPLAIN QUERY PLAN select a.rowid from song a where ") + where->text
-                            + QStringLiteral(" order by ") + songOrderBy(sorts);
-        const QString plan = test::awaitTask(database.run([sql, arguments = where->arguments](QSqlDatabase& db) {
-            QSqlQuery query(db);
-            query.prepare(sql);
-            for (const QVariant& argument : arguments)
-                query.addBindValue(argument);
-            query.exec();
-            QStringList steps;
-            while (query.next())
-                steps << query.value(3).toString();
-            return steps.join(QLatin1Char('\n'));
-        }));
-        EXPECT_TRUE(plan.contains(QStringLiteral("song_artist_index"))) << plan.toStdString();
-        EXPECT_TRUE(plan.contains(QStringLiteral("SEARCH a USING INDEX sqlite_autoindex_song_1 (_id=?)"))) << plan.toStdString();
-    }
-    EXPECT_EQ(indexed(QStringLiteral("ar-1")), (QSet<QString>{"duo", "twice"}));
 }
