@@ -2,7 +2,6 @@
 
 #include "store/db/LibrarySchema.h"
 #include "store/db/SearchKey.h"
-#include "store/db/SongArtistIndex.h"
 #include "store/db/SqlStatement.h"
 
 #include <QRegularExpression>
@@ -213,8 +212,6 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return {s("alter table song add can_delete integer default 0"), s("alter table song add missing integer default 0")};
     case 25:
         return {s("alter table song_list add cover_art_id text")};
-    case 27:
-        return SongArtistIndex::createStatements();
     default:
         return {};
     }

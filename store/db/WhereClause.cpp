@@ -1,7 +1,6 @@
 #include "store/db/WhereClause.h"
 
 #include "store/db/SearchKey.h"
-#include "store/db/SongArtistIndex.h"
 
 #include <array>
 
@@ -43,8 +42,7 @@ const Rule kRules[] = {
     {FilterType::stars, {"a.rating = ?", "rating = ?", "rating = ?"}, scaledStars},
     {FilterType::favorite, {"a.starred is not null", "starred is not null", "starred is not null"}, noArguments},
     {FilterType::artist,
-     // Songs: songArtistClause.
-     {nullptr, "(artist_id like ? OR album_artist_id like ?)", nullptr},
+     {"(a.artist_id like ? OR a.album_artist_id like ?)", "(artist_id like ? OR album_artist_id like ?)", nullptr},
      memberPattern},
     {FilterType::album, {"a.album_id = ?", nullptr, nullptr}, textArgument},
     {FilterType::fileType, {"a.suffix = ?", nullptr, nullptr}, lowerText},
@@ -77,17 +75,8 @@ std::optional<WhereClause> albumTypeClause(const ListFilter& filter)
     }
 }
 
-// A song's artist ids and album artist ids are looked up in their index
-// table, matched exactly.
-WhereClause songArtistClause(const ListFilter& filter)
-{
-    return WhereClause{SongArtistIndex::songOfArtistCondition(), {filter.text()}};
-}
-
 std::optional<WhereClause> clauseFor(Target target, const ListFilter& filter, int scale)
 {
-    if (filter.type == FilterType::artist && target == songTarget)
-        return songArtistClause(filter);
     if (filter.type == FilterType::albumType)
         return target == albumTarget ? albumTypeClause(filter) : std::nullopt;
     if (filter.type == FilterType::decade && !std::holds_alternative<DecadeRange>(filter.value))

@@ -66,7 +66,7 @@ TEST(WhereClause, EachFilterKindForSongsAlbumsAndArtists)
         {"artist id as a list member",
          {filter(FilterType::artist, QStringLiteral("12"))},
          subsonic,
-         "a._id IN (SELECT song_id FROM song_artist WHERE artist_id = ?) [QString:12]",
+         "(a.artist_id like ? OR a.album_artist_id like ?) [QString:%/12/%, QString:%/12/%]",
          "(artist_id like ? OR album_artist_id like ?) [QString:%/12/%, QString:%/12/%]",
          "none"},
         {"song-only kinds",
