@@ -1,5 +1,6 @@
 #include "playback/dlna/CastStreamListener.h"
 #include "tests/playback/dlna/DlnaHarness.h"
+#include "tests/server/core/LoggedLines.h"
 
 #include <QFile>
 
@@ -62,6 +63,7 @@ protected:
 
 TEST_F(CastingEndToEndTest, PlaybackMovesToTheRendererAtItsPositionFollowsTheQueueAndComesBack)
 {
+    test::LoggedLines log;
     startPlayers({{QStringLiteral("cast-one"), kSongSeconds}, {QStringLiteral("cast-two"), kSongSeconds}});
     playQueue();
     ASSERT_TRUE(test::waitUntil([&] { return engine->playing() && engine->position() > 0s; }));
@@ -102,6 +104,7 @@ TEST_F(CastingEndToEndTest, PlaybackMovesToTheRendererAtItsPositionFollowsTheQue
                && renderer->mediaBytes() == contentOf(queueSongs[1]);
     }));
     EXPECT_EQ(renderer->mediaRequests(), 2);
+    const QString secondKey = QUrl(renderer->currentUri()).path().mid(4);
     EXPECT_EQ(completions, 1);
     tick(8);
     const double castAt = secondsOf(dlnaPlayer->position());
@@ -118,6 +121,14 @@ TEST_F(CastingEndToEndTest, PlaybackMovesToTheRendererAtItsPositionFollowsTheQue
     EXPECT_LT(secondsOf(local->position()), castAt + 3.0) << "resumed where the renderer was, not from the start";
     EXPECT_EQ(controller->currentSong()->rowId, queueSongs[1].rowId);
     ASSERT_TRUE(test::waitUntil([&] { return renderer->subscriptionIds().isEmpty(); }));
+
+    // The keys that open the stream listener stay out of the log.
+    const QString logged = log.text();
+    EXPECT_EQ(logged.count(QStringLiteral("stream Url ")), 2);
+    for (const QString& key : {handed.path().mid(4), secondKey}) {
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_FALSE(logged.contains(key));
+    }
 }
 
 } // namespace
