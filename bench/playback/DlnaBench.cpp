@@ -1,10 +1,25 @@
+#include "core/bus/AppEventBus.h"
+#include "core/shell/SharedUiState.h"
+#include "playback/dlna/CastMediaSource.h"
+#include "playback/dlna/DlnaPlayer.h"
+#include "playback/player/AudioSession.h"
+#include "playback/player/PlayerController.h"
+#include "playback/sleep/SleepTimer.h"
 #include "server/dlna/RsDlna.h"
+#include "store/db/LibraryDatabase.h"
 
 #include "support/EventLoop.h"
+#include "support/FakeClock.h"
+#include "support/RunningTask.h"
 #include "support/fakes/FakeRenderer.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 using namespace vantelo;
 
@@ -58,3 +73,157 @@ BENCHMARK(TwentyRenderers)->Name("DlnaSearch/TwentyRenderers")->Iterations(2)->U
 
 } // namespace dlna_bench
 
+
+// Casting: 60 s of the renderer back end's own position poll, the fake clock
+// moving a second at a time, against a renderer on a thread of its own (its
+// work is not the main thread's). The renderer starts an item of its own
+// and the poll is started by hand, so only the position poll runs (no state
+// poll, no renewal):
+//   DlnaCast/PositionPolls  polls made (each second waits for its one poll
+//                           to end); requests the renderer received for them;
+//                           connections it accepted meanwhile; the main
+//                           thread's CPU time per poll (median, max: timer,
+//                           request, reply, parsing, position event) and its
+//                           longest single turn of the event loop (CPU ms,
+//                           the bound of a stall)
+
+namespace dlna_bench {
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+class RendererThread {
+public:
+    RendererThread()
+    {
+        m_thread.start();
+        m_anchor.moveToThread(&m_thread);
+        on([this] { m_renderer = std::make_unique<test::FakeRenderer>(); });
+    }
+    ~RendererThread()
+    {
+        on([this] { m_renderer.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+    // Runs `work` with the renderer on its thread and hands back the result.
+    template<typename Work>
+    auto with(Work work)
+    {
+        decltype(work(*m_renderer)) result{};
+        on([&] { result = work(*m_renderer); });
+        return result;
+    }
+
+private:
+    template<typename Work>
+    void on(Work work)
+    {
+        QMetaObject::invokeMethod(&m_anchor, work, Qt::BlockingQueuedConnection);
+    }
+    QThread m_thread;
+    QObject m_anchor;
+    std::unique_ptr<test::FakeRenderer> m_renderer;
+};
+
+class NoMedia : public CastMediaSource {
+public:
+    bool open(const QHostAddress&) override { return true; }
+    void close() override {}
+    QCoro::Task<CastMedia> mediaFor(QueueSong) override { co_return CastMedia{}; }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void PositionPolls(benchmark::State& state)
+{
+    using namespace std::chrono_literals;
+    test::ScopedFakeClock clock;
+    RendererThread rig;
+    DlnaSearchOptions options;
+    options.multicast = false;
+    options.unicastTargets.append({QHostAddress::LocalHost, rig.with([](test::FakeRenderer& r) { return r.ssdpPort(); })});
+
+    PlayerEventStream playerEvents;
+    LibraryDatabase database; // never opened: nothing here reads the library
+    SharedUiState sharedUiState;
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState);
+    SleepTimer sleepTimer(controller, appEventBus());
+    DesktopAudioSession session;
+    NoMedia media;
+    DlnaPlayer player(controller, std::make_shared<RsDlna>(options), media, sleepTimer, session, {});
+    int positions = 0;
+    player.events().listen(&player, [&](const PlayerEvent& event) {
+        if (event.type == PlayerEventType::position)
+            ++positions;
+    });
+
+    test::RunningTask<QList<OutputDevice>> search(player.searchDevices());
+    test::waitUntil([] { return false; }, 200); // the answers on the wire
+    for (int step = 0; step < 200 && !search.done(); ++step) {
+        clock->advance(25ms);
+        test::waitUntil([] { return false; }, 5);
+    }
+    if (!search.done() || search.failed() || search.result().size() != 1) {
+        state.SkipWithError("the renderer was not found");
+        return;
+    }
+    test::awaitTask(player.activate(search.result().first()));
+    rig.with([](test::FakeRenderer& r) {
+        r.playForeign(QStringLiteral("http://127.0.0.1:9/bench"), QString());
+        return 0;
+    });
+    test::waitUntil([] { return false; }, 200); // the renderer's events settle
+
+    // The first poll; each later one runs from the back end's own timer.
+    [](QCoro::Task<> poll) -> QCoro::Task<> { co_await std::move(poll); }(player.pollRendererPosition());
+    if (!test::waitUntil([&] { return positions == 1; }, 5000)) {
+        state.SkipWithError("the first poll never ended");
+        return;
+    }
+    auto control = [](test::FakeRenderer& r) {
+        return std::array<int, 2>{int(r.soapCalls(QStringLiteral("GetPositionInfo")).size()), r.http().connections()};
+    };
+    const std::array<int, 2> before = rig.with(control);
+
+    constexpr int kSeconds = 60;
+    std::vector<double> cpuPerPoll;
+    double longestTurn = 0;
+    for (auto _ : state) {
+        for (int second = 0; second < kSeconds; ++second) {
+            const int ended = positions;
+            const double started = threadCpuMs();
+            clock->advance(1s);
+            QDeadlineTimer deadline(5000);
+            while (positions == ended && !deadline.hasExpired()) {
+                const double turn = threadCpuMs();
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                longestTurn = std::max(longestTurn, threadCpuMs() - turn);
+            }
+            if (positions == ended) {
+                state.SkipWithError("a poll never ended");
+                return;
+            }
+            cpuPerPoll.push_back(threadCpuMs() - started);
+        }
+    }
+    const std::array<int, 2> after = rig.with(control);
+    state.counters["polls"] = double(cpuPerPoll.size());
+    state.counters["requests"] = double(after[0] - before[0]);
+    state.counters["connections"] = double(after[1] - before[1]);
+    state.counters["cpu_ms_median"] = median(cpuPerPoll);
+    state.counters["cpu_ms_max"] = *std::max_element(cpuPerPoll.begin(), cpuPerPoll.end());
+    state.counters["longest_turn_ms"] = longestTurn;
+}
+
+BENCHMARK(PositionPolls)->Name("DlnaCast/PositionPolls")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace dlna_bench

@@ -70,13 +70,16 @@ DlnaPlayer::~DlnaPlayer()
 void DlnaPlayer::startDetached(QCoro::Task<> task, const QString& what)
 {
     // Nothing started here may end with an exception nobody sees.
-    [](QCoro::Task<> work, QString name) -> QCoro::Task<> {
+    ++m_backgroundWork;
+    [](QCoro::Task<> work, QString name, QPointer<DlnaPlayer> self) -> QCoro::Task<> {
         try {
             co_await std::move(work);
         } catch (const std::exception& error) {
             logError(QStringLiteral("[dlna] ") + name + QStringLiteral(" failed: ") + errorOf(error));
         }
-    }(std::move(task), what);
+        if (self)
+            --self->m_backgroundWork;
+    }(std::move(task), what, QPointer<DlnaPlayer>(this));
 }
 
 std::shared_ptr<RsRender> DlnaPlayer::selected() const

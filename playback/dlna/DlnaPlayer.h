@@ -65,6 +65,9 @@ public:
     const std::optional<QString>& currentMediaId() const { return m_currentMediaId; }
     const DurationStateEvent& durationState() const { return m_durationState; }
     bool positionPollScheduled() const;
+    // Work this back end started on its own (polls, renderer reports, the
+    // next song) that is still running.
+    int backgroundWork() const { return m_backgroundWork; }
 
     // A renderer report (pushed or polled).
     QCoro::Task<> onDlnaPlaybackState(RsRenderEvent event);
@@ -100,6 +103,7 @@ private:
     Timer* m_statePollTimer;
     Timer* m_positionTimer;
     bool m_positionPolling = false; // a poll is scheduled or running
+    int m_backgroundWork = 0;
     quint64 m_pollGeneration = 0;   // moves on when polling is cancelled
     std::optional<QString> m_completedMediaId; // the item whose end was already handled
     std::optional<QString> m_selectedRendererId;

@@ -163,6 +163,7 @@ void MpvEngine::open(const QString& url, bool autoplay, std::optional<PlaybackDu
     const bool before = playing();
     m_url = url;
     m_resumeAt.reset();
+    m_seekOnStart.reset();
     m_paused = !autoplay;
     setFlag("pause", m_paused);
     if (startAt && startAt->count() > 0)
@@ -206,6 +207,11 @@ void MpvEngine::seek(PlaybackDuration position)
         return;
     if (!m_fileActive) {
         m_resumeAt = position;
+        return;
+    }
+    // libmpv refuses a seek until the file has loaded.
+    if (!m_started) {
+        m_seekOnStart = position;
         return;
     }
     command(m_handle, {"seek", secondsText(position).toLatin1(), "absolute"});
@@ -262,6 +268,10 @@ void MpvEngine::handleEvent(const mpv_event& event)
     case MPV_EVENT_PLAYBACK_RESTART: {
         const bool before = playing();
         m_started = true;
+        if (m_seekOnStart) {
+            const PlaybackDuration target = *std::exchange(m_seekOnStart, std::nullopt);
+            command(m_handle, {"seek", secondsText(target).toLatin1(), "absolute"});
+        }
         setLoading(false);
         updatePlaying(before);
         emit playbackRestarted();

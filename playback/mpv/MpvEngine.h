@@ -56,6 +56,7 @@ public:
     // a seek asked for meanwhile.
     void start();
     void pause();
+    // A seek while the media still loads lands once it has loaded.
     void seek(PlaybackDuration position);
     void setVolume(double volume0to100);
     void setMuted(bool muted);
@@ -114,6 +115,7 @@ private:
     bool m_pausedForCache = false;
     bool m_completed = false;
     std::optional<PlaybackDuration> m_resumeAt; // a seek while no file is active
+    std::optional<PlaybackDuration> m_seekOnStart; // a seek while the file still loads
     PlaybackDuration m_position{0};
     PlaybackDuration m_buffered{0};
     PlaybackDuration m_duration{0};

@@ -13,15 +13,20 @@ namespace {
 
 constexpr auto kPollStep = std::chrono::milliseconds(25);
 
-// What one search gathers while its description fetches run.
-struct SearchRound {
+} // namespace
+
+// Filled while the search's description fetches run.
+struct RsDlna::SearchRound {
     QSet<QString> locations;
     std::vector<RendererDescription> found;
     int pending = 0;
     bool closed = false;
 };
 
-QCoro::Task<> fetchDescription(std::shared_ptr<HttpClient> http, SsdpReply reply, std::shared_ptr<SearchRound> round)
+namespace {
+
+QCoro::Task<> fetchDescription(std::shared_ptr<HttpClient> http, SsdpReply reply,
+                               std::shared_ptr<RsDlna::SearchRound> round)
 {
     const HttpRequest request = HttpRequest::get(reply.location);
     try {
@@ -51,9 +56,15 @@ RsDlna::RsDlna(DlnaSearchOptions options, QObject* parent) : QObject(parent), m_
 
 RsDlna::~RsDlna() = default;
 
+int RsDlna::pendingDescriptions() const
+{
+    return m_round ? m_round->pending : 0;
+}
+
 QCoro::Task<RendererMap> RsDlna::dlnaSearch(quint32 seconds)
 {
     auto round = std::make_shared<SearchRound>();
+    m_round = round;
     auto search = std::make_unique<SsdpSearch>(m_options);
     connect(search.get(), &SsdpSearch::found, this, [round, http = m_http](const SsdpReply& reply) {
         const QString location = reply.location.toString();
@@ -70,6 +81,8 @@ QCoro::Task<RendererMap> RsDlna::dlnaSearch(quint32 seconds)
     while (round->pending > 0 && Clock::instance().monotonic() < graceEnd)
         co_await delayFor(kPollStep, this);
     round->closed = true;
+    if (m_round == round)
+        m_round.reset();
 
     RendererMap renderers;
     for (const RendererDescription& description : round->found) {

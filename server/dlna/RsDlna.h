@@ -31,8 +31,14 @@ public:
     // Time allowed after the search for descriptions already being fetched.
     static constexpr std::chrono::milliseconds kDescriptionGrace{300};
 
+    // Descriptions the running search still waits for (0 when none runs).
+    int pendingDescriptions() const;
+
+    struct SearchRound; // what one search gathers
+
 private:
     DlnaSearchOptions m_options;
+    std::shared_ptr<SearchRound> m_round;
     std::shared_ptr<HttpClient> m_http;
     std::map<QString, std::weak_ptr<RsRender>> m_known;
 };

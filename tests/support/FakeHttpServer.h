@@ -117,6 +117,8 @@ public:
     int maxBodiesInFlight(const QString& path) const { return m_maxInFlight.value(path); }
 
     const QList<RecordedRequest>& requests() const { return m_requests; }
+    // Connections accepted so far (a client that keeps its connection alive makes one).
+    int connections() const { return m_connections; }
     QList<RecordedRequest> requestsTo(const QString& path) const;
     void clearRequests() { m_requests.clear(); }
 
@@ -139,6 +141,7 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QString, int> m_inFlight;
     QHash<QString, int> m_maxInFlight;
+    int m_connections = 0;
 };
 
 } // namespace vantelo::test

@@ -4,6 +4,7 @@
 #include "FakeClock.h"
 #include "RunningTask.h"
 #include "fakes/FakeRenderer.h"
+#include "fakes/RendererSearch.h"
 #include "playback/dlna/CastMediaSource.h"
 #include "playback/dlna/DlnaPlayer.h"
 #include "server/dlna/RsRender.h"
@@ -77,8 +78,8 @@ protected:
         options.unicastTargets.append({QHostAddress::LocalHost, renderer->ssdpPort()});
         DlnaPlayer::Hooks hooks;
         hooks.volume = [this] { return volume; };
-        dlnaPlayer = std::make_unique<DlnaPlayer>(*controller, std::make_shared<RsDlna>(options), *castMedia,
-                                                  *sleepTimer, session, hooks);
+        rsDlna = std::make_shared<RsDlna>(options);
+        dlnaPlayer = std::make_unique<DlnaPlayer>(*controller, rsDlna, *castMedia, *sleepTimer, session, hooks);
         dlnaPlayer->events().listen(dlnaPlayer.get(), [this](const PlayerEvent& event) {
             if (event.type == PlayerEventType::trackCompleted)
                 ++completions;
@@ -91,20 +92,17 @@ protected:
 
     QList<OutputDevice> search() { return runSearch(dlnaPlayer->searchDevices()); }
 
-    // Runs a search while the fake clock moves through its three seconds.
+    // Runs a search on the fake clock until `task` is done.
     template<typename T>
     T runSearch(QCoro::Task<T>&& task)
     {
         RunningTask<T> running(std::move(task));
-        EXPECT_TRUE(waitUntil([&] { return renderer->descriptionRequests() > 0; }));
-        spin(100);
-        clock->advance(3s);
-        for (int step = 0; step < 20 && !running.done(); ++step) {
-            spin(10);
-            clock->advance(25ms);
-        }
-        EXPECT_TRUE(waitUntil([&] { return running.done(); }));
-        return running.failed() ? T{} : running.result();
+        EXPECT_TRUE(finishSearch([&] { return running.done(); }));
+        return running.done() && !running.failed() ? running.result() : T{};
+    }
+    bool finishSearch(const std::function<bool()>& done)
+    {
+        return finishRendererSearch(clock.clock, *rsDlna, [&] { return renderer->descriptionRequests() > 0; }, done);
     }
 
     void playQueue(int index = 0)
@@ -112,16 +110,15 @@ protected:
         awaitTask(controller->playQueue(PlayQueue(queueSongs, index, {}, QStringLiteral("q"), PlayMode::all)));
     }
 
-    // Seconds of fake time, with real time for the polls on the wire.
+    // Seconds of fake time, a second at a time: the polls and reports each
+    // second starts end before the next.
     void tick(int seconds)
     {
-        for (int i = 0; i < seconds * 4; ++i) {
-            clock->advance(250ms);
-            spin(20);
+        for (int i = 0; i < seconds; ++i) {
+            clock->advance(1s);
+            EXPECT_TRUE(waitUntil([&] { return dlnaPlayer->backgroundWork() == 0; }));
         }
     }
-
-    static void spin(int milliseconds) { waitUntil([] { return false; }, milliseconds); }
 
     ScopedFakeClock clock;
     std::unique_ptr<FakeRenderer> renderer;
@@ -129,6 +126,7 @@ protected:
     // Where the renderer fetches songs: `media` unless a test serves them otherwise.
     CastMediaSource* castMedia = &media;
     std::vector<std::pair<QString, QString>> engineOptions{{"ao", "null"}, {"ao-null-untimed", "yes"}};
+    std::shared_ptr<RsDlna> rsDlna;
     std::unique_ptr<DlnaPlayer> dlnaPlayer;
     QList<QueueSong> queueSongs;
     QList<OutputDevice> choices;

@@ -44,14 +44,7 @@ TEST_F(OutputPickerTest, ASearchShowsItsProgressRunsOnceAndListsTheRenderersAfte
         co_return true;
     }(picker));
     EXPECT_TRUE(second.done()) << "a second search while one runs returns at once";
-    ASSERT_TRUE(test::waitUntil([&] { return renderer->descriptionRequests() > 0; }));
-    spin(100);
-    clock->advance(3s);
-    for (int step = 0; step < 20 && picker.searching(); ++step) {
-        spin(10);
-        clock->advance(25ms);
-    }
-    ASSERT_TRUE(test::waitUntil([&] { return !picker.searching(); }));
+    ASSERT_TRUE(finishSearch([&] { return !picker.searching(); }));
     EXPECT_EQ(seen, (QList<bool>{true, false}));
     EXPECT_EQ(renderer->descriptionRequests(), 1);
 

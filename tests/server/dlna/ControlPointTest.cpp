@@ -2,6 +2,7 @@
 #include "FakeClock.h"
 #include "RunningTask.h"
 #include "fakes/FakeRenderer.h"
+#include "fakes/RendererSearch.h"
 #include "tests/server/dlna/MediaItems.h"
 #include "server/dlna/RsDlna.h"
 #include "server/dlna/RsRender.h"
@@ -28,27 +29,14 @@ protected:
         return options;
     }
 
-    // Runs a search while the fake clock moves through its three seconds.
-    RendererMap search(RsDlna& dlna, const std::function<bool()>& answered)
+    // Runs a search on the fake clock; `hanging` renderers never describe themselves.
+    RendererMap search(RsDlna& dlna, const std::function<bool()>& answered, int hanging = 0)
     {
         test::RunningTask<RendererMap> running(dlna.dlnaSearch(3));
-        EXPECT_TRUE(test::waitUntil(answered));
-        // Real time for the answers on the wire, then the search's own time.
-        spin(100);
-        clock->advance(3s);
-        for (int step = 0; step < 20 && !running.done(); ++step) {
-            spin(10);
-            clock->advance(25ms);
-        }
-        EXPECT_TRUE(test::waitUntil([&] { return running.done(); }));
+        EXPECT_TRUE(test::finishRendererSearch(clock.clock, dlna, answered, [&] { return running.done(); }, hanging));
         if (running.failed())
             std::rethrow_exception(running.error());
-        return running.result();
-    }
-
-    static void spin(int milliseconds)
-    {
-        test::waitUntil([] { return false; }, milliseconds);
+        return running.done() ? running.result() : RendererMap();
     }
 
     std::shared_ptr<RsRender> found(FakeRenderer& renderer)
@@ -81,9 +69,8 @@ TEST_F(ControlPointTest, SearchFindsRenderersByUdnAndSkipsForeignAndHangingOnes)
     FakeRenderer hanging(hangingOptions);
     dlna = std::make_unique<RsDlna>(optionsFor({&good, &foreign, &hanging}));
 
-    const RendererMap map = search(*dlna, [&] {
-        return good.descriptionRequests() > 0 && hanging.descriptionRequests() > 0;
-    });
+    const RendererMap map = search(
+        *dlna, [&] { return good.descriptionRequests() > 0 && hanging.descriptionRequests() > 0; }, 1);
     ASSERT_EQ(map.keys(), QStringList{QStringLiteral("uuid:fake-renderer-1")});
     EXPECT_EQ(foreign.descriptionRequests(), 0);
     const auto render = map.first();

@@ -68,14 +68,7 @@ protected:
     // Moves the fake clock through the running renderer search.
     void finishSearch()
     {
-        ASSERT_TRUE(test::waitUntil([&] { return renderer->descriptionRequests() > 0; }));
-        spin(100);
-        clock->advance(3s);
-        for (int step = 0; step < 20 && picker->searching(); ++step) {
-            spin(10);
-            clock->advance(25ms);
-        }
-        ASSERT_TRUE(test::waitUntil([&] { return !picker->searching(); }));
+        ASSERT_TRUE(DlnaPlayerTest::finishSearch([&] { return !picker->searching(); }));
     }
 
     bool isShown(const char* name) const

@@ -1,0 +1,135 @@
+#include "playback/dlna/CastStreamListener.h"
+#include "tests/playback/dlna/DlnaHarness.h"
+#include "tests/server/core/LoggedLines.h"
+
+#include <QFile>
+
+namespace vantelo {
+namespace {
+
+using namespace std::chrono_literals;
+using test::FakeRenderer;
+
+double secondsOf(PlaybackDuration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+QByteArray contentOf(const QueueSong& song)
+{
+    QFile file(*song.cachedFilePath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// This computer plays through libmpv's null output in real time, the
+// renderer on the fake clock; the songs reach the renderer through the real
+// stream listener.
+class CastingEndToEndTest : public test::DlnaPlayerTest {
+protected:
+    static constexpr int kSongSeconds = 30;
+
+    void SetUp() override
+    {
+        DlnaPlayerTest::SetUp();
+        // Timed: untimed, the null output runs through the whole song at once
+        // and the local player moves on before the switch.
+        engineOptions = {{"ao", "null"}, {"ao-null-untimed", "no"}};
+        castMedia = &listener;
+    }
+    FakeRenderer::Options rendererOptions() const override
+    {
+        FakeRenderer::Options options;
+        options.defaultLength = kSongSeconds;
+        return options;
+    }
+
+    // Runs a task that waits on the fake clock (the local player's seek checks).
+    void runWithClock(QCoro::Task<>&& task)
+    {
+        test::RunningTask<bool> running([](QCoro::Task<> work) -> QCoro::Task<bool> {
+            co_await std::move(work);
+            co_return true;
+        }(std::move(task)));
+        ASSERT_TRUE(test::waitUntil([&] {
+            clock->advance(100ms);
+            return running.done();
+        }));
+        if (running.failed())
+            std::rethrow_exception(running.error());
+    }
+
+    CastStreamListener listener{addresses};
+};
+
+TEST_F(CastingEndToEndTest, PlaybackMovesToTheRendererAtItsPositionFollowsTheQueueAndComesBack)
+{
+    test::LoggedLines log;
+    startPlayers({{QStringLiteral("cast-one"), kSongSeconds}, {QStringLiteral("cast-two"), kSongSeconds}});
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return engine->playing() && engine->position() > 0s; }));
+    runWithClock(local->seek(12s));
+    ASSERT_TRUE(test::waitUntil([&] { return local->position() >= 12s; }));
+    ASSERT_TRUE(local->isPlaying());
+
+    // To the renderer: the same song, from where this computer was.
+    choices = search();
+    ASSERT_EQ(choices.size(), 1);
+    test::awaitTask(controller->switchPlayerBackend(choices.first()));
+    EXPECT_EQ(controller->currentPlayerType(), PlayerType::dlna);
+    EXPECT_FALSE(engine->playing());
+    EXPECT_EQ(controller->currentSong()->rowId, queueSongs[0].rowId);
+    EXPECT_EQ(renderer->transportState(), QStringLiteral("PLAYING"));
+    const QUrl handed(renderer->currentUri());
+    EXPECT_EQ(handed.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(handed.path().startsWith(QStringLiteral("/id/")));
+    EXPECT_FALSE(renderer->currentUri().contains(QStringLiteral("cast-one"))) << "no file or server address leaves";
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaStatus() != 0; }));
+    EXPECT_EQ(renderer->mediaStatus(), 200);
+    EXPECT_EQ(renderer->mediaBytes(), contentOf(queueSongs[0]));
+    EXPECT_GE(renderer->positionSeconds(), 12u);
+    EXPECT_LE(renderer->positionSeconds(), 14u);
+
+    tick(4);
+    EXPECT_GE(secondsOf(dlnaPlayer->position()), 15.0);
+    EXPECT_LE(secondsOf(dlnaPlayer->position()), 18.0);
+
+    // The renderer stops at the song's end: the queue moves on and the next
+    // song goes to the renderer.
+    ASSERT_TRUE(test::waitUntil([&] {
+        tick(1);
+        return controller->currentSong()->rowId == queueSongs[1].rowId;
+    }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return renderer->transportState() == QLatin1String("PLAYING") && renderer->mediaStatus() == 200
+               && renderer->mediaBytes() == contentOf(queueSongs[1]);
+    }));
+    EXPECT_EQ(renderer->mediaRequests(), 2);
+    const QString secondKey = QUrl(renderer->currentUri()).path().mid(4);
+    EXPECT_EQ(completions, 1);
+    tick(8);
+    const double castAt = secondsOf(dlnaPlayer->position());
+    EXPECT_GE(castAt, 6.0);
+    EXPECT_LE(castAt, 9.0);
+
+    // Back to this computer: the second song, from the renderer's position.
+    runWithClock(controller->switchPlayerBackend(localOutputDevices().first()));
+    EXPECT_EQ(controller->currentPlayerType(), PlayerType::local);
+    EXPECT_EQ(renderer->transportState(), QStringLiteral("PAUSED_PLAYBACK"));
+    EXPECT_FALSE(listener.isListening());
+    ASSERT_TRUE(test::waitUntil([&] { return engine->playing() && local->position() >= PlaybackDuration(6s); }))
+        << engine->playing() << ' ' << secondsOf(local->position());
+    EXPECT_LT(secondsOf(local->position()), castAt + 3.0) << "resumed where the renderer was, not from the start";
+    EXPECT_EQ(controller->currentSong()->rowId, queueSongs[1].rowId);
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->subscriptionIds().isEmpty(); }));
+
+    // The keys that open the stream listener stay out of the log.
+    const QString logged = log.text();
+    EXPECT_EQ(logged.count(QStringLiteral("stream Url ")), 2);
+    for (const QString& key : {handed.path().mid(4), secondKey}) {
+        ASSERT_FALSE(key.isEmpty());
+        EXPECT_FALSE(logged.contains(key));
+    }
+}
+
+} // namespace
+} // namespace vantelo
