@@ -48,8 +48,8 @@ std::unique_ptr<AppStartupShell> startStartupShell(StateHolderRegistry& holders,
             else
                 home->add(ClearHomeDataEvent{});
         };
-    // The update check stays off here until its hosts are settings that
-    // tests and development starts can point at a loopback server.
+    UpdateInfoNotifier* updateInfo = shell.updateInfo();
+    actions.checkLatestVersion = [updateInfo] { startUpdateCheck(*updateInfo); };
     auto startup = std::make_unique<AppStartupShell>(std::move(actions), router, *shell.library());
     AppStartupShell* raw = startup.get();
     if (tasks)
