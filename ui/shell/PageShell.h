@@ -8,6 +8,7 @@
 #include "ui/shell/playing/NowPlayingSongNotifier.h"
 #include "ui/shell/playing/PlayingNotifier.h"
 #include "ui/shell/sidebar/SidebarModel.h"
+#include "ui/shell/sleep/SleepTimerDialogModel.h"
 #include "server/quote/ListEndQuote.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
 
@@ -21,7 +22,7 @@ class PlaybackSystem;
 // gone with it. QML: `pageShell.panels`, `pageShell.layout`,
 // `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`,
 // `pageShell.updateInfo`, `pageShell.exit`, `pageShell.nowPlaying`,
-// `pageShell.playing`, `pageShell.quote`.
+// `pageShell.playing`, `pageShell.quote`, `pageShell.sleepTimer`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -34,6 +35,7 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::NowPlayingSongNotifier* nowPlaying READ nowPlaying CONSTANT)
     Q_PROPERTY(vantelo::PlayingNotifier* playing READ playing CONSTANT)
     Q_PROPERTY(vantelo::QuoteNotifier* quote READ quote CONSTANT)
+    Q_PROPERTY(vantelo::SleepTimerDialogModel* sleepTimer READ sleepTimer CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -47,8 +49,9 @@ public:
     NowPlayingSongNotifier* nowPlaying() { return &m_nowPlaying; }
     PlayingNotifier* playing() { return &m_playing; }
     QuoteNotifier* quote() { return &m_quote; }
+    SleepTimerDialogModel* sleepTimer() { return &m_sleepTimer; }
 
-    // The song and playing holders follow this run's player.
+    // The song and playing holders and the sleep-timer dialog follow this run's player.
     void attachPlayback(PlaybackSystem& playback, AppEventBus& bus);
 
 private:
@@ -62,6 +65,7 @@ private:
     NowPlayingSongNotifier m_nowPlaying;
     PlayingNotifier m_playing;
     QuoteNotifier m_quote;
+    SleepTimerDialogModel m_sleepTimer{m_panels, m_nowPlaying};
 };
 
 } // namespace vantelo

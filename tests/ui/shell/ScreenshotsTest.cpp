@@ -78,6 +78,7 @@ const DialogFixture kDialogs[] = {
             LoadMoreFooter {}
             LoadMoreFooter { loading: true }
             LoadMoreFooter { failed: true } } })", false, false},
+    {"sleep_timer_dialog", "SleepTimerDialog {}", true, false},
 };
 
 // Runs `draw(tag)` in English and Simplified Chinese, light and dark; tag
