@@ -49,8 +49,8 @@ TEST_F(PlayerExitStepsTest, StopsThePlayerAndTheSessionSavesThePositionAndQuits1
 
     QCoro::Task<> exiting = exit();
     ASSERT_TRUE(waitUntil([&] { return !isPlayQueueSavePending() && readSettingsJson(kSavedPlayQueueKey); }));
-    EXPECT_FALSE(engine->playing());
-    EXPECT_FALSE(session->playbackState().playing);
+    // The engine's and the session's last events arrive on the loop after the stops.
+    EXPECT_TRUE(waitUntil([&] { return !engine->playing() && !session->playbackState().playing; }));
     EXPECT_EQ(ToastCenter::instance().loadingMessage(), "Exiting app...");
     const Json stored = *readSettingsJson(kSavedPlayQueueKey);
     EXPECT_EQ(stored["currentIndex"], 0) << "the chosen song leads the saved order";
