@@ -9,6 +9,7 @@
 #include "ui/shell/playing/PlayingNotifier.h"
 #include "ui/shell/sidebar/SidebarModel.h"
 #include "ui/shell/sleep/SleepTimerDialogModel.h"
+#include "ui/shell/tasks/BackgroundTaskListModel.h"
 #include "server/quote/ListEndQuote.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
 
@@ -22,7 +23,8 @@ class PlaybackSystem;
 // gone with it. QML: `pageShell.panels`, `pageShell.layout`,
 // `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`,
 // `pageShell.updateInfo`, `pageShell.exit`, `pageShell.nowPlaying`,
-// `pageShell.playing`, `pageShell.quote`, `pageShell.sleepTimer`.
+// `pageShell.playing`, `pageShell.quote`, `pageShell.sleepTimer`,
+// `pageShell.backgroundTasks`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -36,6 +38,7 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::PlayingNotifier* playing READ playing CONSTANT)
     Q_PROPERTY(vantelo::QuoteNotifier* quote READ quote CONSTANT)
     Q_PROPERTY(vantelo::SleepTimerDialogModel* sleepTimer READ sleepTimer CONSTANT)
+    Q_PROPERTY(vantelo::BackgroundTaskListModel* backgroundTasks READ backgroundTasks CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -50,6 +53,7 @@ public:
     PlayingNotifier* playing() { return &m_playing; }
     QuoteNotifier* quote() { return &m_quote; }
     SleepTimerDialogModel* sleepTimer() { return &m_sleepTimer; }
+    BackgroundTaskListModel* backgroundTasks() { return &m_backgroundTasks; }
 
     // The song and playing holders and the sleep-timer dialog follow this run's player.
     void attachPlayback(PlaybackSystem& playback, AppEventBus& bus);
@@ -66,6 +70,7 @@ private:
     PlayingNotifier m_playing;
     QuoteNotifier m_quote;
     SleepTimerDialogModel m_sleepTimer{m_panels, m_nowPlaying};
+    BackgroundTaskListModel m_backgroundTasks;
 };
 
 } // namespace vantelo

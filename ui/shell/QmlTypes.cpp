@@ -86,6 +86,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<UpdateInfoNotifier>("Vantelo", 1, 0, "UpdateInfoNotifier", byShell);
         qmlRegisterUncreatableType<ExitController>("Vantelo", 1, 0, "ExitController", byShell);
         qmlRegisterUncreatableType<SleepTimerDialogModel>("Vantelo", 1, 0, "SleepTimerDialogModel", byShell);
+        qmlRegisterUncreatableType<BackgroundTaskListModel>("Vantelo", 1, 0, "BackgroundTaskListModel", byShell);
         qmlRegisterType<DownloadManagerModel>("Vantelo", 1, 0, "DownloadManagerModel");
         qmlRegisterUncreatableType<DownloadSettingsModel>("Vantelo", 1, 0, "DownloadSettingsModel",
                                                           QStringLiteral("made by the song list that opens the dialog"));

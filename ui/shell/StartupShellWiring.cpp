@@ -52,8 +52,12 @@ std::unique_ptr<AppStartupShell> startStartupShell(StateHolderRegistry& holders,
     actions.checkLatestVersion = [updateInfo] { startUpdateCheck(*updateInfo); };
     auto startup = std::make_unique<AppStartupShell>(std::move(actions), router, *shell.library());
     AppStartupShell* raw = startup.get();
-    if (tasks)
+    if (tasks) {
         QObject::connect(tasks, &BlocBase::stateChanged, raw, [raw, tasks] { raw->onBackgroundTaskState(tasks->state()); });
+        BackgroundTaskListModel* list = shell.backgroundTasks();
+        list->setTasks(fieldsOf(tasks->state()).tasks);
+        QObject::connect(tasks, &BlocBase::stateChanged, list, [list, tasks] { list->setTasks(fieldsOf(tasks->state()).tasks); });
+    }
     if (app)
         QObject::connect(app, &BlocBase::stateChanged, raw, [raw, app] { raw->onAppState(app->state()); });
     QObject::connect(&window, &QQuickWindow::frameSwapped, raw, [raw] { raw->afterFirstFrame(); },

@@ -46,6 +46,9 @@ class Theme : public QObject {
     Q_PROPERTY(QColor toastWarning MEMBER m_toastWarning CONSTANT)
     Q_PROPERTY(QColor toastError MEMBER m_toastError CONSTANT)
     Q_PROPERTY(QColor toastInfo MEMBER m_toastInfo CONSTANT)
+    // The background-task marks: running, waiting.
+    Q_PROPERTY(QColor taskRunning MEMBER m_taskRunning CONSTANT)
+    Q_PROPERTY(QColor taskWaiting MEMBER m_taskWaiting CONSTANT)
 public:
     static Theme& instance();
 
@@ -104,6 +107,8 @@ private:
     QColor m_toastWarning{QColor::fromRgba(0xFFFF9800)};
     QColor m_toastError{QColor::fromRgba(0xFFF44336)};
     QColor m_toastInfo{QColor::fromRgba(0xFF2196F3)};
+    QColor m_taskRunning{QColor::fromRgba(0xFF4CAF50)};
+    QColor m_taskWaiting{QColor::fromRgba(0xFFFF9800)};
 };
 
 } // namespace vantelo
