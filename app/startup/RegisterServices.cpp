@@ -7,6 +7,7 @@
 #include "core/shell/AppBloc.h"
 #include "core/shell/HotkeyBloc.h"
 #include "core/shell/StartupSettings.h"
+#include "core/shell/UserTipsBloc.h"
 #include "core/shell/WindowModeBloc.h"
 #include "core/bus/AppEventBus.h"
 #include "core/text/Localization.h"
@@ -78,7 +79,8 @@ void registerServices(AppContext& context)
     });
     // Made with the player at start-up; the context keeps it.
     registry.provideShared<VolumeBloc>([&context] { return &context.volume(); });
-    // 13 UserTipsBloc
+    // 13: one for the whole run.
+    registry.provide<UserTipsBloc>([](StateHolderRegistry&) { return std::make_unique<UserTipsBloc>(); });
     registry.provide<DownloadScreenServices>([&context](StateHolderRegistry& holders) {
         BackgroundTaskBloc& backgroundTasks = holders.get<BackgroundTaskBloc>();
         return std::make_unique<DownloadScreenServices>(

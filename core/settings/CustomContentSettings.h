@@ -7,7 +7,8 @@
 
 namespace vantelo {
 
-// Section "custom_content_settings": custom texts at the end of lyrics and lists.
+// Section "custom_content_settings": custom texts at the end of lyrics and
+// lists, and the hosts of the outside services behind them and the update check.
 struct CustomContentSettings {
     static constexpr const char* sectionKey = "custom_content_settings";
 
@@ -18,6 +19,10 @@ struct CustomContentSettings {
     std::optional<QStringList> hitokotoForList;
     // The quote service; absent: the public one.
     std::optional<QString> quoteServiceUrl;
+    // The maker's file server (version file) and documentation site (versions
+    // page); absent: the deployment's HTTPS hosts.
+    std::optional<QString> updateFileServerUrl;
+    std::optional<QString> updateDocsSiteUrl;
 
     static const auto& fields()
     {
@@ -25,7 +30,9 @@ struct CustomContentSettings {
             field("lyricEndingTips", &CustomContentSettings::lyricEndingTips),
             field("listEndingTips", &CustomContentSettings::listEndingTips),
             field("hitokotoForList", &CustomContentSettings::hitokotoForList),
-            field("quoteServiceUrl", &CustomContentSettings::quoteServiceUrl));
+            field("quoteServiceUrl", &CustomContentSettings::quoteServiceUrl),
+            field("updateFileServerUrl", &CustomContentSettings::updateFileServerUrl),
+            field("updateDocsSiteUrl", &CustomContentSettings::updateDocsSiteUrl));
         return table;
     }
 

@@ -173,9 +173,8 @@ void MediaSessionHandler::updateMediaSession()
         m_surfaces->sendStatusBarButtons(playing, song);
 }
 
-QCoro::Task<> MediaSessionHandler::halt(PlayerBackend& backend)
+QCoro::Task<> haltPlayerBackend(PlayerBackend& backend)
 {
-    // A renderer keeps its place: the user may go on from it.
     if (backend.type() == PlayerType::dlna)
         co_await backend.pause();
     else
@@ -199,7 +198,7 @@ QCoro::Task<> MediaSessionHandler::pause()
 QCoro::Task<> MediaSessionHandler::stop()
 {
     QPointer<MediaSessionHandler> self(this);
-    QCoro::Task<> halting = halt(requireBackend());
+    QCoro::Task<> halting = haltPlayerBackend(requireBackend());
     co_await std::move(halting);
     if (!self)
         co_return;
@@ -212,7 +211,7 @@ QCoro::Task<> MediaSessionHandler::onNotificationDeleted() { return stop(); }
 
 QCoro::Task<> MediaSessionHandler::onTaskRemoved()
 {
-    QCoro::Task<> halting = halt(requireBackend());
+    QCoro::Task<> halting = haltPlayerBackend(requireBackend());
     co_await std::move(halting);
 }
 

@@ -87,7 +87,6 @@ signals:
 
 private:
     PlayerBackend& requireBackend() const;
-    QCoro::Task<> halt(PlayerBackend& backend);
     void publishState(MediaPlaybackState state);
 
     PlayerController& m_controller;
@@ -100,6 +99,9 @@ private:
     PipLyricsRecord m_pipLyrics;
 };
 
+// Stops what a back end plays: a renderer is paused, keeping its place for
+// the user to go on from; the local engine stops.
+QCoro::Task<> haltPlayerBackend(PlayerBackend& backend);
 // The controls offered for the controller's queue and current back end.
 QList<MediaControl> mediaSessionControls(const PlayerController& controller, const PlayerBackend& backend);
 // Positions of the controls a compact view shows.

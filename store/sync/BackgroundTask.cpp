@@ -1,5 +1,7 @@
 #include "store/sync/BackgroundTask.h"
 
+#include <algorithm>
+
 #include "core/bloc/TextForm.h"
 
 namespace vantelo {
@@ -30,6 +32,11 @@ BackgroundTask dataSyncTask() { return BackgroundTask{BackgroundTaskType::loadin
 BackgroundTask syncPassTask(BackgroundTaskType type, const QString& label)
 {
     return BackgroundTask{type, true, true, 0, label, std::nullopt};
+}
+
+bool taskListOpens(const QList<BackgroundTask>& tasks)
+{
+    return std::any_of(tasks.begin(), tasks.end(), [](const BackgroundTask& task) { return task.hasDetail; });
 }
 
 } // namespace vantelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -40,6 +41,9 @@ struct BackgroundTask {
     QString toString() const;
     bool operator==(const BackgroundTask&) const = default;
 };
+
+// Whether the task list is worth opening: some task carries its own progress.
+bool taskListOpens(const QList<BackgroundTask>& tasks);
 
 // The host check's task and the whole synchronisation's task.
 BackgroundTask connectServerTask();

@@ -224,8 +224,7 @@ QCoro::Task<> BackgroundTaskBloc::cancelDownloads()
 
 void openBackgroundTasks(const BackgroundTaskBloc& holder, const std::function<void()>& toggleTaskPanel)
 {
-    const QList<BackgroundTask>& tasks = fieldsOf(holder.state()).tasks;
-    if (std::none_of(tasks.begin(), tasks.end(), [](const BackgroundTask& task) { return task.hasDetail; }))
+    if (!taskListOpens(fieldsOf(holder.state()).tasks))
         return;
     toggleTaskPanel();
 }

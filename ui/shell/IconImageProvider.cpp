@@ -20,11 +20,13 @@ bool isIconName(const QString& name)
            && std::all_of(name.begin(), name.end(), [](QChar c) { return c.isLower() || c.isDigit() || c == u'_'; });
 }
 
-constexpr std::array<std::pair<char32_t, const char*>, 5> kCodePoints{{
+constexpr std::array<std::pair<char32_t, const char*>, 7> kCodePoints{{
     {0xE159, "check_circle"},
+    {0xE15F, "chevron_right"},
     {0xE237, "error"},
     {0xE33C, "info"},
     {0xE6CB, "warning"},
+    {0xF634, "radio_button_unchecked"},
     {0xF66C, "content_copy"},
 }};
 

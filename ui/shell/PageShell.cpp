@@ -3,6 +3,7 @@
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerBackend.h"
 #include "playback/player/PlayerController.h"
+#include "playback/sleep/SleepTimer.h"
 
 namespace vantelo {
 
@@ -16,6 +17,7 @@ void PageShell::attachPlayback(PlaybackSystem& playback, AppEventBus& bus)
     m_nowPlaying.attach(playback.playerEvents(), playback.controller().currentSong(), bus);
     const PlayerBackend* backend = playback.controller().playerForType();
     m_playing.attach(playback.playerEvents(), backend && backend->isPlaying());
+    m_sleepTimer.setSleepTimer(&playback.sleepTimer());
 }
 
 } // namespace vantelo

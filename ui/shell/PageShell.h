@@ -9,6 +9,8 @@
 #include "ui/shell/playing/NowPlayingSongNotifier.h"
 #include "ui/shell/playing/PlayingNotifier.h"
 #include "ui/shell/sidebar/SidebarModel.h"
+#include "ui/shell/sleep/SleepTimerDialogModel.h"
+#include "ui/shell/tasks/BackgroundTaskListModel.h"
 #include "server/quote/ListEndQuote.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
 
@@ -22,7 +24,8 @@ class PlaybackSystem;
 // gone with it. QML: `pageShell.panels`, `pageShell.layout`,
 // `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`,
 // `pageShell.updateInfo`, `pageShell.exit`, `pageShell.nowPlaying`,
-// `pageShell.playing`, `pageShell.quote`, `pageShell.playlistDialogs`.
+// `pageShell.playing`, `pageShell.quote`, `pageShell.playlistDialogs`,
+// `pageShell.sleepTimer`, `pageShell.backgroundTasks`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -36,6 +39,8 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::PlayingNotifier* playing READ playing CONSTANT)
     Q_PROPERTY(vantelo::QuoteNotifier* quote READ quote CONSTANT)
     Q_PROPERTY(vantelo::QmlPlaylistDialogs* playlistDialogs READ playlistDialogs CONSTANT)
+    Q_PROPERTY(vantelo::SleepTimerDialogModel* sleepTimer READ sleepTimer CONSTANT)
+    Q_PROPERTY(vantelo::BackgroundTaskListModel* backgroundTasks READ backgroundTasks CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -51,8 +56,10 @@ public:
     QuoteNotifier* quote() { return &m_quote; }
     // The dialogs of the playlist file flows (import, export).
     QmlPlaylistDialogs* playlistDialogs() { return &m_playlistDialogs; }
+    SleepTimerDialogModel* sleepTimer() { return &m_sleepTimer; }
+    BackgroundTaskListModel* backgroundTasks() { return &m_backgroundTasks; }
 
-    // The song and playing holders follow this run's player.
+    // The song and playing holders and the sleep-timer dialog follow this run's player.
     void attachPlayback(PlaybackSystem& playback, AppEventBus& bus);
 
 private:
@@ -67,6 +74,8 @@ private:
     PlayingNotifier m_playing;
     QuoteNotifier m_quote;
     QmlPlaylistDialogs m_playlistDialogs;
+    SleepTimerDialogModel m_sleepTimer{m_panels, m_nowPlaying};
+    BackgroundTaskListModel m_backgroundTasks;
 };
 
 } // namespace vantelo

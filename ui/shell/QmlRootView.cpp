@@ -11,10 +11,12 @@
 #include "ui/shell/QmlTypes.h"
 #include "ui/shell/AppStartupShell.h"
 #include "ui/shell/ListEndState.h"
+#include "ui/shell/PlayerExitSteps.h"
 #include "ui/shell/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/TransferPageServices.h"
 #include "ui/songs/CoverServices.h"
+#include "playback/player/PlaybackSystem.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
 
@@ -51,8 +53,10 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     ListEndState::instance().setQuoteSource(m_pageShell->quote());
     if (customContentSettingsHolder().isLoaded())
         loadListEndQuote(context.outsideHttp(), m_pageShell->quote());
-    // Playback's stop steps join here once the playback wiring reaches the shell.
-    m_pageShell->exit()->setSteps(ExitSteps{{}, {}, {}, [] { QCoreApplication::quit(); }});
+    auto quit = [] { QCoreApplication::quit(); };
+    m_pageShell->exit()->setSteps(context.hasPlayback() ? playerExitSteps(context.playback().controller(),
+                                                                           context.mediaSession(), quit)
+                                                        : ExitSteps{{}, {}, {}, quit});
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     setQmlSingletons(*m_engine, context.sharedUiState());

@@ -97,6 +97,8 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<QuoteNotifier>("Vantelo", 1, 0, "QuoteNotifier", byShell);
         qmlRegisterUncreatableType<UpdateInfoNotifier>("Vantelo", 1, 0, "UpdateInfoNotifier", byShell);
         qmlRegisterUncreatableType<ExitController>("Vantelo", 1, 0, "ExitController", byShell);
+        qmlRegisterUncreatableType<SleepTimerDialogModel>("Vantelo", 1, 0, "SleepTimerDialogModel", byShell);
+        qmlRegisterUncreatableType<BackgroundTaskListModel>("Vantelo", 1, 0, "BackgroundTaskListModel", byShell);
         qmlRegisterType<DownloadManagerModel>("Vantelo", 1, 0, "DownloadManagerModel");
         qmlRegisterUncreatableType<DownloadSettingsModel>("Vantelo", 1, 0, "DownloadSettingsModel",
                                                           QStringLiteral("made by the song list that opens the dialog"));

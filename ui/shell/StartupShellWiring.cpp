@@ -48,12 +48,16 @@ std::unique_ptr<AppStartupShell> startStartupShell(StateHolderRegistry& holders,
             else
                 home->add(ClearHomeDataEvent{});
         };
-    // The update check stays off here until its hosts are settings that
-    // tests and development starts can point at a loopback server.
+    UpdateInfoNotifier* updateInfo = shell.updateInfo();
+    actions.checkLatestVersion = [updateInfo] { startUpdateCheck(*updateInfo); };
     auto startup = std::make_unique<AppStartupShell>(std::move(actions), router, *shell.library());
     AppStartupShell* raw = startup.get();
-    if (tasks)
+    if (tasks) {
         QObject::connect(tasks, &BlocBase::stateChanged, raw, [raw, tasks] { raw->onBackgroundTaskState(tasks->state()); });
+        BackgroundTaskListModel* list = shell.backgroundTasks();
+        list->setTasks(fieldsOf(tasks->state()).tasks);
+        QObject::connect(tasks, &BlocBase::stateChanged, list, [list, tasks] { list->setTasks(fieldsOf(tasks->state()).tasks); });
+    }
     if (app)
         QObject::connect(app, &BlocBase::stateChanged, raw, [raw, app] { raw->onAppState(app->state()); });
     QObject::connect(&window, &QQuickWindow::frameSwapped, raw, [raw] { raw->afterFirstFrame(); },

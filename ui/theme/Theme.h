@@ -56,6 +56,9 @@ class Theme : public QObject {
     Q_PROPERTY(QColor coverCardSubtitle MEMBER m_coverCardSubtitle CONSTANT)
     Q_PROPERTY(QColor coverPlayOverlay MEMBER m_coverPlayOverlay CONSTANT)
     Q_PROPERTY(QColor coverPlayBadge MEMBER m_coverPlayBadge CONSTANT)
+    // The background-task marks: running, waiting.
+    Q_PROPERTY(QColor taskRunning MEMBER m_taskRunning CONSTANT)
+    Q_PROPERTY(QColor taskWaiting MEMBER m_taskWaiting CONSTANT)
 public:
     static Theme& instance();
 
@@ -122,6 +125,8 @@ private:
     QColor m_coverCardSubtitle{QColor::fromRgba(0x8AFFFFFF)};
     QColor m_coverPlayOverlay{QColor::fromRgba(0x80000000)};
     QColor m_coverPlayBadge{QColor::fromRgba(0x4D000000)};
+    QColor m_taskRunning{QColor::fromRgba(0xFF4CAF50)};
+    QColor m_taskWaiting{QColor::fromRgba(0xFFFF9800)};
 };
 
 } // namespace vantelo

@@ -108,7 +108,8 @@ TEST_F(SettingsRecordsTest, NeverSavedRecordsAsWritten)
         {"gesture_settings",
          R"({"doubleTapBarCover":false,"doubleTapBarLyric":false,"doubleTapNowPlayingList":false,)"
          R"("preferTranslationLyricBar":false,"enableMusicBarSlideUpGesture":true})"},
-        {"custom_content_settings", R"({"lyricEndingTips":null,"listEndingTips":null,"hitokotoForList":null,"quoteServiceUrl":null})"},
+        {"custom_content_settings", R"({"lyricEndingTips":null,"listEndingTips":null,"hitokotoForList":null,"quoteServiceUrl":null,)"
+         R"("updateFileServerUrl":null,"updateDocsSiteUrl":null})"},
         {"lyrics",
          R"({"ignoreShortLyrics":false,"pipLyrics":"closed","overlayLyrics":false,"overlayLyricsHeightOffset":0,)"
          R"("lockOverlayLyrics":false,"singleLineOverlayLyrics":false,"overlayLyricsColor":null,)"

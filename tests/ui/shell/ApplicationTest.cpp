@@ -15,6 +15,7 @@
 #include "ui/shell/QmlRootView.h"
 
 #include "EventLoop.h"
+#include "FakeHttpServer.h"
 #include "TempAppDirs.h"
 
 #include <QDir>
@@ -57,6 +58,22 @@ QString todaysLog()
     return loadLatestLog().value_or(QString());
 }
 
+// Every start here reads the version file from `server`, never from the
+// deployment's hosts; the settings store must be open.
+void storeUpdateHosts(const test::FakeHttpServer& server)
+{
+    const std::string url = server.baseUrl().toString().toStdString();
+    saveSettingsSection(QStringLiteral("custom_content_settings"),
+                        Json{{"updateFileServerUrl", url}, {"updateDocsSiteUrl", url}});
+}
+
+void storeUpdateHostsInClosedStore(const test::FakeHttpServer& server)
+{
+    test::awaitTask(openSettingsStore());
+    storeUpdateHosts(server);
+    closeSettingsStore();
+}
+
 } // namespace
 
 // The whole application library, offscreen: start-up with the real steps
@@ -64,6 +81,11 @@ QString todaysLog()
 TEST(Application, StartsAndShowsTheRootWindowWithAToast)
 {
     test::TempAppDirs dirs;
+    test::FakeHttpServer updates;
+    updates.route("GET", QStringLiteral("/vantelo/latest_version.json"),
+                  test::FakeReply::json(R"({"version": "2.1.0", "build": 215, "updateAt": "2026-12-01",
+                                            "list": [], "enList": []})"));
+    storeUpdateHostsInClosedStore(updates);
     {
         AppContext context;
         Application application(context, qmlRootViewFactory());
@@ -113,6 +135,10 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
         EXPECT_TRUE(log.contains(QStringLiteral("应用初始化完毕")));
         EXPECT_FALSE(log.contains(QStringLiteral("初始化应用失败")));
         EXPECT_FALSE(log.contains(QStringLiteral("初始化应用中...")));
+
+        // After the first frame the version file is read once, from the hosts of the settings.
+        ASSERT_TRUE(test::waitUntil([&] { return todaysLog().contains(QStringLiteral("最新版本: 2.1.0")); }));
+        EXPECT_EQ(updates.requestsTo(QStringLiteral("/vantelo/latest_version.json")).size(), 1);
     }
     resetProcessState();
 }
@@ -124,6 +150,8 @@ TEST(Application, StartsFromStoredSettings)
     saveSettingsSection(QStringLiteral("other"), Json{{"debugMode", true}, {"language", "zhHant"}});
     saveSettingsSection(QStringLiteral("window_frame_settings"), Json{{"width", 1280.0}, {"height", 720.0}});
     saveSettingsSection(QStringLiteral("desktop_settings"), Json{{"systemHotkeyActions", {"next", "miniMode"}}});
+    test::FakeHttpServer updates;
+    storeUpdateHosts(updates);
     closeSettingsStore();
     {
         AppContext context;
@@ -157,6 +185,8 @@ TEST(Application, ADatabaseThatCannotBeOpenedStillShowsTheWindow)
     test::TempAppDirs dirs;
     // A folder where the database file should be.
     ASSERT_TRUE(QDir().mkpath(QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vantelo.db"))));
+    test::FakeHttpServer updates;
+    storeUpdateHostsInClosedStore(updates);
     {
         AppContext context;
         Application application(context, qmlRootViewFactory());

@@ -93,6 +93,7 @@ const DialogFixture kDialogs[] = {
             Row { x: 16; spacing: 16
                 FocusChip { text: "Focus chip"; focus: true }
                 HoverLinkText { width: 120; text: "A link that is much too long" } } } })", false, false},
+    {"sleep_timer_dialog", "SleepTimerDialog {}", true, false},
 };
 
 // Runs `draw(tag)` in English and Simplified Chinese, light and dark; tag
@@ -529,6 +530,38 @@ TEST(Screenshots, PlaylistFileDialogs)
             dialogs.dismiss();
             test::drainEvents();
             EXPECT_TRUE(exporting.done());
+        }
+    });
+}
+
+// The background-task status line over the shell, and the task list it opens.
+TEST(Screenshots, BackgroundTasks)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    const QList<BackgroundTask> tasks{
+        BackgroundTask{BackgroundTaskType::loadingArtist, true, true, 0, QStringLiteral("Syncing artist data (40)"), std::nullopt},
+        BackgroundTask{BackgroundTaskType::loadingData, false, true, 0, std::nullopt, std::nullopt},
+        BackgroundTask{BackgroundTaskType::downloadAudio, true, false, 12, std::nullopt, QStringLiteral("/downloads")},
+    };
+    forEachLook([&](const QString& look) {
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            test::QmlScreen screen(size);
+            screen.pageShell().backgroundTasks()->setTasks(tasks);
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            ASSERT_TRUE(screen.loadData(R"(
+                import QtQuick
+                import Vantelo
+                Item {
+                    ShellContent { anchors.fill: parent; router: appRouter }
+                    BackgroundTaskStatusLine { objectName: "line"; x: 8; y: parent.height - height - 8; width: 200; z: 1 }
+                })")) << screen.errors().toStdString();
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "background_task_line", size, look)));
+            screen.click(screen.item(QStringLiteral("line")));
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "background_tasks_page", size, look)));
         }
     });
 }

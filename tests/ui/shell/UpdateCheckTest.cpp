@@ -1,6 +1,7 @@
 #include "ui/shell/update/UpdateInfoNotifier.h"
 
 #include "core/logging/Log.h"
+#include "core/settings/CustomContentSettings.h"
 #include "core/text/Localization.h"
 #include "server/http/HttpClient.h"
 
@@ -89,4 +90,19 @@ TEST_F(UpdateCheckTest, AFileMissingAKeyOrWithAWrongTypeGivesNothing)
     const QString written = log();
     EXPECT_EQ(written.count(QStringLiteral("获取最新版本失败：")), 4);
     EXPECT_TRUE(written.contains(QStringLiteral("最新版本: null")));
+}
+
+TEST_F(UpdateCheckTest, HostsComeFromTheSettingsElseTheHttpsDeployment)
+{
+    customContentSettingsHolder().set(CustomContentSettings{});
+    UpdateHosts hosts = UpdateHosts::fromSettings();
+    EXPECT_EQ(hosts.versionFile().toString(), "https://files.vantelo.app/vantelo/latest_version.json");
+    EXPECT_EQ(hosts.versionsPage().toString(), "https://docs.vantelo.app/docs/versions/latest");
+
+    customContentSettings().updateFileServerUrl = server.baseUrl().toString();
+    customContentSettings().updateDocsSiteUrl = server.url(QStringLiteral("/"));
+    hosts = UpdateHosts::fromSettings();
+    EXPECT_EQ(hosts.versionFile(), server.url(QStringLiteral("/vantelo/latest_version.json")));
+    EXPECT_EQ(hosts.versionsPage(), server.url(QStringLiteral("/docs/versions/latest")));
+    customContentSettingsHolder().clear();
 }

@@ -2,6 +2,8 @@
 
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
+#include "core/settings/CustomContentSettings.h"
+#include "core/shell/PackageInfo.h"
 #include "core/text/Localization.h"
 #include "core/text/Message.h"
 #include "server/http/HttpClient.h"
@@ -21,6 +23,17 @@ QUrl UpdateHosts::versionFile() const { return fileServer.resolved(QUrl(QStringL
 QUrl UpdateHosts::versionsPage() const
 {
     return documentationSite.resolved(QUrl(QStringLiteral("/docs/versions/latest")));
+}
+
+UpdateHosts UpdateHosts::fromSettings()
+{
+    UpdateHosts hosts;
+    const CustomContentSettings& settings = customContentSettings();
+    if (settings.updateFileServerUrl)
+        hosts.fileServer = QUrl(*settings.updateFileServerUrl);
+    if (settings.updateDocsSiteUrl)
+        hosts.documentationSite = QUrl(*settings.updateDocsSiteUrl);
+    return hosts;
 }
 
 UpdateInfoNotifier::UpdateInfoNotifier(QObject* parent) : QObject(parent)
@@ -75,6 +88,22 @@ QCoro::Task<> checkLatestVersion(UpdateInfoNotifier& notifier, std::shared_ptr<H
     std::optional<UpdateInfo> info = co_await std::move(fetch);
     if (guard)
         guard->setUpdateInfo(info);
+}
+
+} // namespace vantelo
+
+namespace vantelo {
+
+void startUpdateCheck(UpdateInfoNotifier& notifier)
+{
+    if (!customContentSettingsHolder().isLoaded()) {
+        logWarning(QStringLiteral("[update] no settings, no update check"));
+        return;
+    }
+    notifier.setHosts(UpdateHosts::fromSettings());
+    notifier.setRunningBuild(packageInfo().buildNumber);
+    // Runs on its own; the notifier's guard keeps it from a closed shell.
+    checkLatestVersion(notifier, HttpClient::create());
 }
 
 } // namespace vantelo

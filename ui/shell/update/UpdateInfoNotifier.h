@@ -19,6 +19,10 @@ struct UpdateHosts {
 
     QUrl versionFile() const;   // "/vantelo/latest_version.json"
     QUrl versionsPage() const;  // "/docs/versions/latest"
+
+    // The custom content settings' "updateFileServerUrl" and
+    // "updateDocsSiteUrl" where set, else the defaults above.
+    static UpdateHosts fromSettings();
 };
 
 // The latest version found by the check after the first frame, and what the
@@ -64,5 +68,8 @@ private:
 QCoro::Task<std::optional<UpdateInfo>> fetchLatestVersion(std::shared_ptr<HttpClient> client, QUrl versionFile);
 // The check run once after the first frame: fetches and stores the result.
 QCoro::Task<> checkLatestVersion(UpdateInfoNotifier& notifier, std::shared_ptr<HttpClient> client);
+// The start-up's check: this build against the hosts of the loaded settings.
+// Without loaded settings nothing is asked (their hosts are unknown).
+void startUpdateCheck(UpdateInfoNotifier& notifier);
 
 } // namespace vantelo

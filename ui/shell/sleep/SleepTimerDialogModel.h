@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+
+class QQmlComponent;
+
+namespace vantelo {
+
+class NowPlayingSongNotifier;
+class PanelController;
+class PanelResult;
+class SleepTimer;
+
+// The sleep-timer dialog: after how long playback stops. A choice starts the
+// timer, is confirmed with a toast when the dialog was opened with
+// `announceChoice` (from a song or the now-playing screens), and closes the
+// dialog. Opened from the settings page it offers "stop when the current
+// song ends" instead, while a song other than a radio station plays.
+// QML: `pageShell.sleepTimer.showSleepTimerDialog(component, announceChoice)`.
+class SleepTimerDialogModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList choices READ choices NOTIFY textsChanged)
+    Q_PROPERTY(bool announceChoice READ announceChoice NOTIFY announceChoiceChanged)
+    Q_PROPERTY(bool showsStopOption READ showsStopOption NOTIFY optionChanged)
+    Q_PROPERTY(bool stopWhenSongFinished READ stopWhenSongFinished NOTIFY optionChanged)
+public:
+    static constexpr int kTileWidth = 130;
+    static const QList<int>& choiceMinutes();  // 15, 30, 60, 120, 180, 240, 300, 360, 480
+    static QString label(int minutes);           // "15 min", "1 hr", "8 hr"
+
+    SleepTimerDialogModel(PanelController& panels, NowPlayingSongNotifier& nowPlaying, QObject* parent = nullptr);
+
+    // The timer of this run's player; without one a choice only closes the dialog.
+    void setSleepTimer(SleepTimer* timer);
+
+    QVariantList choices() const;  // {minutes, label} in display order
+    bool announceChoice() const { return m_announceChoice; }
+    bool showsStopOption() const;
+    bool stopWhenSongFinished() const;
+
+    Q_INVOKABLE vantelo::PanelResult* showSleepTimerDialog(QQmlComponent* dialog, bool announceChoice = false);
+    Q_INVOKABLE void choose(int minutes);
+    Q_INVOKABLE void toggleStopWhenSongFinished();
+    // Grid columns for a width: one per 130, at least one.
+    Q_INVOKABLE static int columns(double width);
+
+signals:
+    void textsChanged();
+    void announceChoiceChanged();
+    void optionChanged();
+
+private:
+    PanelController& m_panels;
+    NowPlayingSongNotifier& m_nowPlaying;
+    QPointer<SleepTimer> m_timer;
+    bool m_announceChoice = false;
+};
+
+} // namespace vantelo
