@@ -10,6 +10,7 @@
 #include "ui/shell/sidebar/SidebarModel.h"
 #include "server/quote/ListEndQuote.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
+#include "ui/login/LoginOverlayModel.h"
 
 #include <QObject>
 
@@ -21,7 +22,7 @@ class PlaybackSystem;
 // gone with it. QML: `pageShell.panels`, `pageShell.layout`,
 // `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`,
 // `pageShell.updateInfo`, `pageShell.exit`, `pageShell.nowPlaying`,
-// `pageShell.playing`, `pageShell.quote`.
+// `pageShell.playing`, `pageShell.quote`, `pageShell.loginOverlay`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -34,6 +35,7 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::NowPlayingSongNotifier* nowPlaying READ nowPlaying CONSTANT)
     Q_PROPERTY(vantelo::PlayingNotifier* playing READ playing CONSTANT)
     Q_PROPERTY(vantelo::QuoteNotifier* quote READ quote CONSTANT)
+    Q_PROPERTY(vantelo::LoginOverlayModel* loginOverlay READ loginOverlay CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -47,6 +49,7 @@ public:
     NowPlayingSongNotifier* nowPlaying() { return &m_nowPlaying; }
     PlayingNotifier* playing() { return &m_playing; }
     QuoteNotifier* quote() { return &m_quote; }
+    LoginOverlayModel* loginOverlay() { return &m_loginOverlay; }
 
     // The song and playing holders follow this run's player.
     void attachPlayback(PlaybackSystem& playback, AppEventBus& bus);
@@ -62,6 +65,7 @@ private:
     NowPlayingSongNotifier m_nowPlaying;
     PlayingNotifier m_playing;
     QuoteNotifier m_quote;
+    LoginOverlayModel m_loginOverlay{m_library};
 };
 
 } // namespace vantelo

@@ -14,6 +14,9 @@
 #include "ui/shell/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/TransferPageServices.h"
+#include "ui/login/LoginPageServices.h"
+#include "server/core/login/LoginBloc.h"
+#include "store/sync/BackgroundTaskBloc.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
 
@@ -66,6 +69,11 @@ QQuickWindow* QmlRootView::load(AppContext& context)
             return std::make_unique<DataTransferServer>(*network, std::move(onData));
         });
     m_engine->rootContext()->setContextProperty(QStringLiteral("transferServices"), m_transferServices.get());
+    m_loginServices = std::make_unique<LoginPageServices>(
+        [holders]() -> LoginBloc& { return holders->get<LoginBloc>(); },
+        [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router,
+        [holders] { holders->get<BackgroundTaskBloc>().add(CancelOfflineModeCheckEvent{}); });
+    m_engine->rootContext()->setContextProperty(QStringLiteral("loginServices"), m_loginServices.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings)
             logWarning(QStringLiteral("[qml] ") + warning.toString());

@@ -13,6 +13,7 @@ class PageShell;
 class AppStartupShell;
 class SystemColorScheme;
 class TransferPageServices;
+class LoginPageServices;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<AppStartupShell> m_startupShell;
     std::unique_ptr<SystemColorScheme> m_systemColorScheme;
     std::unique_ptr<TransferPageServices> m_transferServices;
+    std::unique_ptr<LoginPageServices> m_loginServices;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -22,6 +22,8 @@
 #include "ui/transfer/QrScanViewModel.h"
 #include "ui/transfer/ReceiveDataViewModel.h"
 #include "ui/transfer/TransferPageServices.h"
+#include "ui/login/LoginFlowModel.h"
+#include "ui/login/LoginStepsModel.h"
 
 #include <QQmlEngine>
 
@@ -98,6 +100,11 @@ void registerQmlTypes()
         const QString byPlayer = QStringLiteral("made with the player");
         qmlRegisterUncreatableType<OutputPickerController>("Vantelo", 1, 0, "OutputPickerController", byPlayer);
         qmlRegisterUncreatableType<VolumeBloc>("Vantelo", 1, 0, "VolumeBloc", byPlayer);
+        qmlRegisterType<LoginFlowModel>("Vantelo", 1, 0, "LoginFlowModel");
+        qmlRegisterType<LoginStepsModel>("Vantelo", 1, 0, "LoginStepsModel");
+        qmlRegisterUncreatableType<LoginOverlayModel>("Vantelo", 1, 0, "LoginOverlayModel", byShell);
+        qmlRegisterUncreatableType<LoginPageServices>("Vantelo", 1, 0, "LoginPageServices",
+                                                      QStringLiteral("created by the root view"));
         return true;
     }();
     Q_UNUSED(registered);
