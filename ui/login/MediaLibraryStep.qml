@@ -41,7 +41,7 @@ LoginStepFrame {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Label { Layout.fillWidth: true; text: modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight }
+                    Label { objectName: "libraryName"; Layout.fillWidth: true; text: modelData.name; textFormat: Text.PlainText; elide: Text.ElideRight }
                     Label {
                         Layout.fillWidth: true
                         text: modelData.detail

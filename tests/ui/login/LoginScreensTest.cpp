@@ -5,6 +5,7 @@
 #include "ui/login/LoginFormRules.h"
 
 #include "FakeClock.h"
+#include "tests/server/core/LoggedLines.h"
 
 #include <QTest>
 
@@ -361,4 +362,49 @@ TEST_F(LoginScreens, AddByQrCodeOpensTheTransferPageAndClosesTheFlow)
     ASSERT_TRUE(clickShown(QStringLiteral("addByQrCodeButton")));
     EXPECT_EQ(screen.router().currentName(), QStringLiteral("qrcodeServices"));
     EXPECT_FALSE(screen.pageShell().loginOverlay()->showConnectPage());
+}
+
+TEST_F(LoginScreens, PasswordAndAddressUserInfoStayOutOfTheLog)
+{
+    LoggedLines log;
+    answer = [](ServerConfig&) -> bool { throw loginRefusal(MSExceptionType::serverError); };
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    flow->chooseService(static_cast<int>(MusicServerType::navidrome));
+    ASSERT_TRUE(waitUntil([&] { return now().serverType == MusicServerType::navidrome; }));
+    flow->submitLogin(QStringLiteral("https://ann:urlpw@10.0.0.2/music/"), QString(), QStringLiteral("ann"),
+                      QStringLiteral("formpw"));
+    ASSERT_TRUE(reaches(Step::fail));
+    const QString text = log.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("组装访问地址：https://***@10.0.0.2/music/")));
+    EXPECT_TRUE(text.contains(QStringLiteral("登录失败：")));
+    EXPECT_FALSE(text.contains(QStringLiteral("urlpw")));
+    EXPECT_FALSE(text.contains(QStringLiteral("formpw")));
+}
+
+TEST_F(LoginScreens, PlexAccountLogsInOnceAServerIsChosen)
+{
+    answer = [](ServerConfig& config) -> bool {
+        QList<PlexResource> resources(2);
+        resources[0].name = QStringLiteral("Den <b>NAS</b>");
+        resources[0].product = QStringLiteral("Plex Media Server");
+        resources[1].name = QStringLiteral("Attic");
+        config.plexResources = resources;
+        throw loginRefusal(MSExceptionType::pleaseSelectPlexServer);
+    };
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    flow->chooseService(static_cast<int>(MusicServerType::plex));
+    ASSERT_TRUE(waitUntil([&] { return now().serverType == MusicServerType::plex; }));
+    flow->submitLogin(QString(), QString(), QStringLiteral("ann"), QStringLiteral("pw"));
+    ASSERT_TRUE(reaches(Step::selectPlexServer));
+    ASSERT_TRUE(waitUntil([&] { return screen.items(QStringLiteral("libraryRow")).size() == 2; }));
+    // Server names are shown as they are, never as markup.
+    QQuickItem* marked = screen.item(QStringLiteral("libraryName"), QStringLiteral("Den <b>NAS</b>"));
+    ASSERT_TRUE(marked);
+    EXPECT_EQ(marked->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(steps->libraries().first().toMap().value(QStringLiteral("selected")), true);
+    ASSERT_TRUE(clickShown(QStringLiteral("libraryRow"), QStringLiteral("Attic")));
+    EXPECT_EQ(steps->libraries().at(1).toMap().value(QStringLiteral("selected")), true);
+    ASSERT_TRUE(clickShown(QStringLiteral("stepForwardButton"), QStringLiteral("Continue")));
+    ASSERT_TRUE(reaches(Step::success));
+    EXPECT_EQ(login.pendingServer()->selectedPlexResourceName, QStringLiteral("Attic"));
 }
