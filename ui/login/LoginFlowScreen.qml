@@ -75,9 +75,8 @@ Rectangle {
             }
 
             LoginStepPanel {
-                width: Math.min(pageArea.width, 480)
+                width: pageArea.width
                 height: pageArea.height
-                anchors.horizontalCenter: parent.horizontalCenter
                 y: flow.panelShown ? 0 : pageArea.height
                 visible: y < pageArea.height
                 steps: steps

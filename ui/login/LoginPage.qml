@@ -104,6 +104,25 @@ FocusScope {
                     Accessible.name: L10n.texts.loginDirectMode
                     Accessible.onPressAction: toggle()
                     onToggled: page.flow.setDirectMode(checked)
+                    // Drawn here: the style's handle goes through a layer effect the software renderer drops.
+                    indicator: Rectangle {
+                        implicitWidth: 44
+                        implicitHeight: 24
+                        x: directSwitch.leftPadding
+                        y: (directSwitch.height - height) / 2
+                        radius: height / 2
+                        color: directSwitch.checked ? Theme.colors.primary : Theme.colors.surfaceContainerHighest
+                        border.color: directSwitch.visualFocus ? Theme.colors.onSurface : Theme.colors.outline
+                        border.width: directSwitch.checked && !directSwitch.visualFocus ? 0 : 1
+                        Rectangle {
+                            width: 18
+                            height: 18
+                            radius: 9
+                            y: 3
+                            x: directSwitch.checked ? parent.width - width - 3 : 3
+                            color: directSwitch.checked ? Theme.colors.onPrimary : Theme.colors.outline
+                        }
+                    }
                 }
             }
 

@@ -13,7 +13,10 @@ Rectangle {
     radius: Theme.cardRadius
 
     Loader {
-        anchors.fill: parent
+        width: Math.min(parent.width - 2 * Theme.spacingLarge, 480)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
         anchors.margins: Theme.spacingLarge
         sourceComponent: {
             switch (panel.steps.view) {
