@@ -27,7 +27,11 @@ std::optional<MusicServerType> kindAt(int index)
 } // namespace
 
 LoginFlowModel::LoginFlowModel(QObject* parent) : QObject(parent) {}
-LoginFlowModel::~LoginFlowModel() = default;
+LoginFlowModel::~LoginFlowModel()
+{
+    // The flow closing with a field focused gives the hot keys back.
+    setTextInputFocused(false);
+}
 
 void LoginFlowModel::componentComplete()
 {
@@ -181,6 +185,18 @@ void LoginFlowModel::reselect()
     m_errors = {};
     m_page = 0;
     emit changed();
+}
+
+} // namespace vantelo
+
+namespace vantelo {
+
+void LoginFlowModel::setTextInputFocused(bool focused)
+{
+    if (focused == m_textInputFocused || !m_services)
+        return;
+    m_textInputFocused = focused;
+    m_services->suspendHotkeys(focused);
 }
 
 } // namespace vantelo

@@ -81,6 +81,8 @@ public:
                                  const QString& password);
     Q_INVOKABLE void setDirectMode(bool directMode);
     Q_INVOKABLE void reselect();
+    // Whether one of the flow's text fields has the focus: the hot keys wait meanwhile.
+    Q_INVOKABLE void setTextInputFocused(bool focused);
 
 signals:
     void changed();
@@ -99,6 +101,7 @@ private:
     ConnectPageKeys m_keys;
     int m_page = 0;
     int m_lastState = 0;
+    bool m_textInputFocused = false;
     FieldErrors m_errors;
 };
 

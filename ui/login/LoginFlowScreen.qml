@@ -85,5 +85,12 @@ Rectangle {
         }
     }
 
+    // A focused text field keeps the hot keys from taking its keys.
+    readonly property bool textInputFocused: Window.activeFocusItem !== null
+                                             && Window.activeFocusItem instanceof TextInput
+    // Settled once the focus has moved: passing between two fields is no change.
+    function syncHotkeys() { flow.setTextInputFocused(textInputFocused) }
+    onTextInputFocusedChanged: Qt.callLater(syncHotkeys)
+
     Component.onCompleted: connect.forceActiveFocus()
 }

@@ -145,8 +145,10 @@ protected:
                     }};
     AppBloc app;
     int backgroundResets = 0;
+    QList<bool> hotkeysSuspended;
     LoginPageServices services{[this]() -> LoginBloc& { return login; }, [this]() -> AppBloc& { return app; },
-                               screen.router(), [this] { ++backgroundResets; }};
+                               screen.router(), [this] { ++backgroundResets; },
+                               [this](bool suspended) { hotkeysSuspended << suspended; }};
     QObject context;
     QList<AppRestarted> restarts;
     LoginFlowModel* flow = nullptr;

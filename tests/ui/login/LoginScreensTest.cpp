@@ -180,7 +180,10 @@ TEST_F(LoginScreens, TypedAddressLogsInAndTheResultButtonRestartsOnce)
     typeInto("hostField", QStringLiteral("127.0.0.1:4040"));
     typeInto("usernameField", QStringLiteral("ann"));
     typeInto("passwordField", QStringLiteral("s3cret"));
+    EXPECT_EQ(hotkeysSuspended, QList<bool>{true});
     ASSERT_TRUE(clickShown(QStringLiteral("directModeSwitch")));
+    EXPECT_TRUE(waitUntil([&] { return hotkeysSuspended.size() == 2; }));
+    EXPECT_EQ(hotkeysSuspended, (QList<bool>{true, false}));
     ASSERT_TRUE(waitUntil([&] { return !now().directMode; }));
     EXPECT_EQ(now().serverType, MusicServerType::subsonic);
 
