@@ -120,6 +120,18 @@ QString sizedShotFile(const QString& folder, const char* name, QSize size, const
         .arg(look);
 }
 
+// QML that shows `content` in the shell's colours, as the router shows a page
+// (with the page's route arguments as `pageRoute`).
+QByteArray inShellColours(const QByteArray& content)
+{
+    return "import QtQuick\nimport QtQuick.Controls.Material\nimport Vantelo\n"
+           "Item { property var pageRoute: ({})\n"
+           "  Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+           "  Material.accent: Theme.colors.primary; Material.primary: Theme.colors.primary\n"
+           "  Material.background: Theme.colors.surface; Material.foreground: Theme.colors.onSurface\n  " +
+           content + " }";
+}
+
 void settle(test::QmlScreen& screen)
 {
     QQuickItem* view = screen.item(QStringLiteral("routerView"));
@@ -280,12 +292,8 @@ TEST_F(TransferScreenshots, EveryPage)
                 test::QmlScreen page(size);
                 page.engine().rootContext()->setContextProperty(QStringLiteral("transferServices"), &services);
                 // In the shell's colours, as the router shows it.
-                const QByteArray frame = "import QtQuick\nimport QtQuick.Controls.Material\nimport Vantelo\n"
-                                         "Item { property var pageRoute: ({})\n"
-                                         "  Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
-                                         "  Material.accent: Theme.colors.primary; Material.primary: Theme.colors.primary\n"
-                                         "  Material.background: Theme.colors.surface; Material.foreground: Theme.colors.onSurface\n  " +
-                                         QByteArray(shot.page) + " { anchors.fill: parent; route: parent.pageRoute } }";
+                const QByteArray frame =
+                    inShellColours(QByteArray(shot.page) + " { anchors.fill: parent; route: parent.pageRoute }");
                 ASSERT_TRUE(page.loadData(frame, {{"pageRoute", shot.route}})) << page.errors().toStdString();
                 if (shot.prepare)
                     shot.prepare(page);
@@ -431,13 +439,8 @@ TEST_F(LoginScreenshots, EveryView)
                 page.engine().rootContext()->setContextProperty(QStringLiteral("loginServices"), &services);
                 if (shot.adding)
                     page.pageShell().loginOverlay()->startAdding();
-                const QByteArray frame = "import QtQuick\nimport QtQuick.Controls.Material\nimport Vantelo\n"
-                                         "Item {\n"
-                                         "  Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
-                                         "  Material.accent: Theme.colors.primary; Material.primary: Theme.colors.primary\n"
-                                         "  Material.background: Theme.colors.surface; Material.foreground: Theme.colors.onSurface\n"
-                                         "  LoginFlowScreen { anchors.fill: parent } }";
-                ASSERT_TRUE(page.loadData(frame)) << page.errors().toStdString();
+                ASSERT_TRUE(page.loadData(inShellColours("LoginFlowScreen { anchors.fill: parent }")))
+                    << page.errors().toStdString();
                 auto* flow = page.root()->findChild<LoginFlowModel*>();
                 ASSERT_TRUE(flow);
                 // The flow's own reset arrives first.
