@@ -157,6 +157,8 @@ TEST(Screenshots, EveryRoute)
                 continue;
             test::QmlScreen screen(QSize(1000, 640));
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            // Pages as a profile with a library sees them: the login flow stays closed.
+            screen.pageShell().loginOverlay()->close();
             ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
             const QString location = fixtureLocation(route);
             ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
@@ -352,6 +354,7 @@ TEST(Screenshots, OutputPicker)
             model.setPicker(&picker);
             test::QmlScreen screen(size);
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            screen.pageShell().loginOverlay()->close();
             ASSERT_TRUE(screen.loadData(R"(
                 import QtQuick
                 import Vantelo
