@@ -24,6 +24,7 @@
 #include "playback/queue/PlayQueueBloc.h"
 #include "playback/service/PlayServiceBloc.h"
 #include "playback/volume/VolumeBloc.h"
+#include "server/core/login/LoginBloc.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/sync/BackgroundTaskBloc.h"
 #include "store/sync/ServerSyncRunner.h"
@@ -90,6 +91,14 @@ void registerServices(AppContext& context)
     // One output picker for every place that shows its button.
     registry.provide<OutputPickerController>([&context](StateHolderRegistry&) {
         return std::make_unique<OutputPickerController>(context.playback().controller());
+    });
+    registry.provide<LoginBloc>([&context](StateHolderRegistry&) {
+        return std::make_unique<LoginBloc>(context.servers(), context.sharedUiState(), [&context]() -> QCoro::Task<> {
+            if (!context.hasPlayback())
+                co_return;
+            QCoro::Task<> stop = context.playback().controller().stopAndClearPlayback();
+            co_await std::move(stop);
+        });
     });
 }
 

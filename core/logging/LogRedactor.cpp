@@ -40,6 +40,9 @@ const std::vector<Rule>& rules()
          QStringLiteral("\\1\\2") + kMask},
         {QRegularExpression(QStringLiteral(R"re(\b(%1)=("?)[^",\s]*)re").arg(alternation(secretValuePartNames())), options),
          QStringLiteral("\\1=\\2") + kMask},
+        // User info in an address ("https://user:pw@host/"), as typed on the login form.
+        {QRegularExpression(QStringLiteral(R"re(\b([A-Za-z][A-Za-z0-9+.-]*://)[^/\s@?#"']+@)re")),
+         QStringLiteral("\\1") + kMask + u'@'},
         // JSON fields.
         {QRegularExpression(QStringLiteral(R"re("(%1)"\s*:\s*"[^"]*")re").arg(alternation(secretFieldNames())), options),
          QStringLiteral("\"\\1\":\"") + kMask + u'"'},

@@ -13,6 +13,7 @@
 #include "ui/shell/tasks/BackgroundTaskListModel.h"
 #include "server/quote/ListEndQuote.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
+#include "ui/login/LoginOverlayModel.h"
 
 #include <QObject>
 
@@ -25,7 +26,7 @@ class PlaybackSystem;
 // `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`,
 // `pageShell.updateInfo`, `pageShell.exit`, `pageShell.nowPlaying`,
 // `pageShell.playing`, `pageShell.quote`, `pageShell.playlistDialogs`,
-// `pageShell.sleepTimer`, `pageShell.backgroundTasks`.
+// `pageShell.sleepTimer`, `pageShell.backgroundTasks`, `pageShell.loginOverlay`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -41,6 +42,7 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::QmlPlaylistDialogs* playlistDialogs READ playlistDialogs CONSTANT)
     Q_PROPERTY(vantelo::SleepTimerDialogModel* sleepTimer READ sleepTimer CONSTANT)
     Q_PROPERTY(vantelo::BackgroundTaskListModel* backgroundTasks READ backgroundTasks CONSTANT)
+    Q_PROPERTY(vantelo::LoginOverlayModel* loginOverlay READ loginOverlay CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -58,6 +60,7 @@ public:
     QmlPlaylistDialogs* playlistDialogs() { return &m_playlistDialogs; }
     SleepTimerDialogModel* sleepTimer() { return &m_sleepTimer; }
     BackgroundTaskListModel* backgroundTasks() { return &m_backgroundTasks; }
+    LoginOverlayModel* loginOverlay() { return &m_loginOverlay; }
 
     // The song and playing holders and the sleep-timer dialog follow this run's player.
     void attachPlayback(PlaybackSystem& playback, AppEventBus& bus);
@@ -76,6 +79,7 @@ private:
     QmlPlaylistDialogs m_playlistDialogs;
     SleepTimerDialogModel m_sleepTimer{m_panels, m_nowPlaying};
     BackgroundTaskListModel m_backgroundTasks;
+    LoginOverlayModel m_loginOverlay{m_library};
 };
 
 } // namespace vantelo

@@ -17,6 +17,10 @@
 #include "ui/transfer/TransferPageServices.h"
 #include "ui/songs/CoverServices.h"
 #include "playback/player/PlaybackSystem.h"
+#include "ui/login/LoginPageServices.h"
+#include "server/core/login/LoginBloc.h"
+#include "store/sync/BackgroundTaskBloc.h"
+#include "core/shell/HotkeyBloc.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
 
@@ -74,6 +78,12 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_coverServices = std::make_unique<CoverServices>(context.coverCache(), context.servers());
     m_engine->rootContext()->setContextProperty(QString::fromLatin1(CoverServices::kContextProperty),
                                                 m_coverServices.get());
+    m_loginServices = std::make_unique<LoginPageServices>(
+        [holders]() -> LoginBloc& { return holders->get<LoginBloc>(); },
+        [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router,
+        [holders] { holders->get<BackgroundTaskBloc>().add(CancelOfflineModeCheckEvent{}); },
+        [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
+    m_engine->rootContext()->setContextProperty(QStringLiteral("loginServices"), m_loginServices.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings)
             logWarning(QStringLiteral("[qml] ") + warning.toString());

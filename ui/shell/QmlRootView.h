@@ -14,6 +14,7 @@ class AppStartupShell;
 class SystemColorScheme;
 class TransferPageServices;
 class CoverServices;
+class LoginPageServices;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
@@ -34,6 +35,7 @@ private:
     std::unique_ptr<SystemColorScheme> m_systemColorScheme;
     std::unique_ptr<TransferPageServices> m_transferServices;
     std::unique_ptr<CoverServices> m_coverServices;
+    std::unique_ptr<LoginPageServices> m_loginServices;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

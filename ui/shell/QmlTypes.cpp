@@ -31,6 +31,8 @@
 #include "ui/transfer/QrScanViewModel.h"
 #include "ui/transfer/ReceiveDataViewModel.h"
 #include "ui/transfer/TransferPageServices.h"
+#include "ui/login/LoginFlowModel.h"
+#include "ui/login/LoginStepsModel.h"
 
 #include <QQmlEngine>
 
@@ -122,6 +124,11 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<BackgroundImageSwitcher>("Vantelo", 1, 0, "BackgroundImageSwitcher",
                                                             QStringLiteral("made by the now-playing page"));
         qmlRegisterType<BackgroundPictureItem>("Vantelo", 1, 0, "BackgroundPictureItem");
+        qmlRegisterType<LoginFlowModel>("Vantelo", 1, 0, "LoginFlowModel");
+        qmlRegisterType<LoginStepsModel>("Vantelo", 1, 0, "LoginStepsModel");
+        qmlRegisterUncreatableType<LoginOverlayModel>("Vantelo", 1, 0, "LoginOverlayModel", byShell);
+        qmlRegisterUncreatableType<LoginPageServices>("Vantelo", 1, 0, "LoginPageServices",
+                                                      QStringLiteral("created by the root view"));
         return true;
     }();
     Q_UNUSED(registered);

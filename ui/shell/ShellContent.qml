@@ -20,7 +20,8 @@ Rectangle {
     NavigationSidebar {
         anchors.fill: parent
         model: pageShell.sidebar
-        noLibrary: pageShell.library.noLibrary
+        noLibrary: pageShell.loginOverlay.showConnectPage
+        servicePicker: Component { LoginFlowScreen {} }
         RouterView {
             anchors.fill: parent
             router: content.router

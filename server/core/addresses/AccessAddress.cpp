@@ -31,9 +31,8 @@ void addCandidate(const QUrl& uri, MusicServerType kind, QList<QUrl>& plain, QLi
     list.append(uri);
     if (uri.port() != -1 || defaultPort == standardPort)
         return;
-    QUrl onDefaultPort;
-    onDefaultPort.setScheme(scheme);
-    onDefaultPort.setHost(uri.host());
+    // The same address on the kind's port: a reverse-proxied server keeps its path.
+    QUrl onDefaultPort = uri;
     onDefaultPort.setPort(defaultPort);
     list.append(onDefaultPort);
 }

@@ -142,10 +142,11 @@ LoginBloc::LoginBloc(ServerRegistry& registry, SharedUiState& shared, StopAndCle
     : Bloc(QStringLiteral("LoginBloc: "), LoginInitial{}, parent, LogLevel::Debug), m_registry(registry), m_shared(shared),
       m_stopAndClearPlayback(std::move(stopAndClearPlayback))
 {
-    on<EnterLoginPageEvent>([this](const EnterLoginPageEvent&) -> QCoro::Task<> {
+    on<EnterLoginPageEvent>([this](const EnterLoginPageEvent& event) -> QCoro::Task<> {
         m_shared.setLoginPageActive(true);
         QPointer<LoginBloc> self(this);
-        if (m_stopAndClearPlayback)
+        m_stopPlaybackOnSuccess = event.keepPlayback;
+        if (m_stopAndClearPlayback && !event.keepPlayback)
             co_await m_stopAndClearPlayback();
         if (self)
             emitState(LoginInitial{});
@@ -256,7 +257,7 @@ QCoro::Task<> LoginBloc::logIn(ServerConfigPtr server)
         addStep(CurrentLoginState::fail);
         co_return;
     }
-    complete(server);
+    co_await complete(server);
 }
 
 QCoro::Task<> LoginBloc::choosePlexServer(const ChoosePlexServerEvent& event)
@@ -276,14 +277,20 @@ QCoro::Task<> LoginBloc::choosePlexServer(const ChoosePlexServerEvent& event)
             addStep(CurrentLoginState::fail);
             co_return;
         }
-        complete(server);
+        co_await complete(server);
     } catch (const std::exception& error) {
         reportFailure(error, false);
     }
 }
 
-void LoginBloc::complete(const ServerConfigPtr& server)
+QCoro::Task<> LoginBloc::complete(ServerConfigPtr server)
 {
+    if (std::exchange(m_stopPlaybackOnSuccess, false) && m_stopAndClearPlayback) {
+        QPointer<LoginBloc> self(this);
+        co_await m_stopAndClearPlayback();
+        if (!self)
+            co_return;
+    }
     m_previousServerId = completeServerLogin(m_registry, server);
     addStep(CurrentLoginState::success);
 }

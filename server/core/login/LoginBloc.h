@@ -23,7 +23,11 @@ QString toString(CurrentLoginState state);
 // The English text shown for a server refusal that ends a login.
 QString loginErrorText(MSExceptionType type);
 
+// The login page was entered. While a further library is added
+// (`keepPlayback`) playback and the saved queue stay until that login
+// succeeds, so leaving the page without one loses nothing.
 struct EnterLoginPageEvent {
+    bool keepPlayback = false;
     QString toString() const { return QStringLiteral("EnterLoginPageEvent"); }
 };
 
@@ -128,7 +132,7 @@ private:
     QCoro::Task<> logIn(ServerConfigPtr server);
     QCoro::Task<> choosePlexServer(const ChoosePlexServerEvent& event);
     // Enters the logged-in record as the current server and reports success.
-    void complete(const ServerConfigPtr& server);
+    QCoro::Task<> complete(ServerConfigPtr server);
     void reportFailure(const std::exception& error, bool otpLogin);
 
     ServerRegistry& m_registry;
@@ -138,6 +142,8 @@ private:
     std::optional<QString> m_rememberedUsername;
     std::optional<QString> m_rememberedPassword;
     std::optional<QString> m_previousServerId;
+    // Playback was kept on entering the page; it goes when a login succeeds.
+    bool m_stopPlaybackOnSuccess = false;
 };
 
 } // namespace vantelo

@@ -204,6 +204,9 @@ TEST(LogRedactor, RemovesCredentialsAsTable)
         {QStringLiteral(R"({"username":"u","password":"hunter2"})"), QStringLiteral(R"({"username":"u","password":"***"})")},
         {QStringLiteral(R"({"AccessToken": "zzz"})"), QStringLiteral(R"({"AccessToken":"***"})")},
         {QStringLiteral("songs=5&size=10 status ok"), QStringLiteral("songs=5&size=10 status ok")},
+        {QStringLiteral("组装访问地址：https://ann:pw@nas.lan/music/"), QStringLiteral("组装访问地址：https://***@nas.lan/music/")},
+        {QStringLiteral("hosts: [http://ann@10.0.0.2, https://10.0.0.2/a@b]"),
+         QStringLiteral("hosts: [http://***@10.0.0.2, https://10.0.0.2/a@b]")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(redactCredentials(c.input).toStdString(), c.expected.toStdString());

@@ -33,10 +33,13 @@ TEST(NormalizeServerAddress, CandidatesPerKindAsTable)
         {MusicServerType::navidrome, QStringLiteral("192.168.1.5"),
          {QStringLiteral("http://192.168.1.5"), QStringLiteral("http://192.168.1.5:4533"),
           QStringLiteral("https://192.168.1.5")}},
-        // Default-port candidates keep only the host: path and query are dropped.
+        // Default-port candidates keep the path: reverse-proxied servers live under one.
         {MusicServerType::jellyfin, QStringLiteral("192.168.1.20/music?x=1"),
-         {QStringLiteral("http://192.168.1.20/music?x=1"), QStringLiteral("http://192.168.1.20:8096"),
-          QStringLiteral("https://192.168.1.20/music?x=1"), QStringLiteral("https://192.168.1.20:8920")}},
+         {QStringLiteral("http://192.168.1.20/music?x=1"), QStringLiteral("http://192.168.1.20:8096/music?x=1"),
+          QStringLiteral("https://192.168.1.20/music?x=1"), QStringLiteral("https://192.168.1.20:8920/music?x=1")}},
+        {MusicServerType::subsonic, QStringLiteral("host.example/music/"),
+         {QStringLiteral("http://host.example/music/"), QStringLiteral("http://host.example:4040/music/"),
+          QStringLiteral("https://host.example/music/")}},
         {MusicServerType::emby, QStringLiteral("media.example.org"),
          {QStringLiteral("http://media.example.org"), QStringLiteral("http://media.example.org:8096"),
           QStringLiteral("https://media.example.org"), QStringLiteral("https://media.example.org:8920")}},

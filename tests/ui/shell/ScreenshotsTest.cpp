@@ -20,6 +20,7 @@
 #include "QmlScreen.h"
 #include "RunningTask.h"
 #include "tests/ui/downloads/DownloadScreenFixture.h"
+#include "tests/ui/login/LoginScreenFixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -135,6 +136,18 @@ QString sizedShotFile(const QString& folder, const char* name, QSize size, const
         .arg(look);
 }
 
+// QML that shows `content` in the shell's colours, as the router shows a page
+// (with the page's route arguments as `pageRoute`).
+QByteArray inShellColours(const QByteArray& content)
+{
+    return "import QtQuick\nimport QtQuick.Controls.Material\nimport Vantelo\n"
+           "Item { property var pageRoute: ({})\n"
+           "  Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
+           "  Material.accent: Theme.colors.primary; Material.primary: Theme.colors.primary\n"
+           "  Material.background: Theme.colors.surface; Material.foreground: Theme.colors.onSurface\n  " +
+           content + " }";
+}
+
 void settle(test::QmlScreen& screen)
 {
     QQuickItem* view = screen.item(QStringLiteral("routerView"));
@@ -160,6 +173,8 @@ TEST(Screenshots, EveryRoute)
                 continue;
             test::QmlScreen screen(QSize(1000, 640));
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            // Pages as a profile with a library sees them: the login flow stays closed.
+            screen.pageShell().loginOverlay()->close();
             ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
             const QString location = fixtureLocation(route);
             ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
@@ -295,12 +310,8 @@ TEST_F(TransferScreenshots, EveryPage)
                 test::QmlScreen page(size);
                 page.engine().rootContext()->setContextProperty(QStringLiteral("transferServices"), &services);
                 // In the shell's colours, as the router shows it.
-                const QByteArray frame = "import QtQuick\nimport QtQuick.Controls.Material\nimport Vantelo\n"
-                                         "Item { property var pageRoute: ({})\n"
-                                         "  Material.theme: Theme.dark ? Material.Dark : Material.Light\n"
-                                         "  Material.accent: Theme.colors.primary; Material.primary: Theme.colors.primary\n"
-                                         "  Material.background: Theme.colors.surface; Material.foreground: Theme.colors.onSurface\n  " +
-                                         QByteArray(shot.page) + " { anchors.fill: parent; route: parent.pageRoute } }";
+                const QByteArray frame =
+                    inShellColours(QByteArray(shot.page) + " { anchors.fill: parent; route: parent.pageRoute }");
                 ASSERT_TRUE(page.loadData(frame, {{"pageRoute", shot.route}})) << page.errors().toStdString();
                 if (shot.prepare)
                     shot.prepare(page);
@@ -359,6 +370,7 @@ TEST(Screenshots, OutputPicker)
             model.setPicker(&picker);
             test::QmlScreen screen(size);
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            screen.pageShell().loginOverlay()->close();
             ASSERT_TRUE(screen.loadData(R"(
                 import QtQuick
                 import Vantelo
@@ -562,6 +574,89 @@ TEST(Screenshots, BackgroundTasks)
             screen.click(screen.item(QStringLiteral("line")));
             settle(screen);
             EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "background_tasks_page", size, look)));
+        }
+    });
+}
+
+namespace {
+
+class LoginScreenshots : public test::LoginScreenFixture {};
+
+} // namespace
+
+// Every view of the login flow, wide and narrow: the states are put into the
+// login holder directly, the Plex server step through a refusing client.
+TEST_F(LoginScreenshots, EveryView)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    answer = [](ServerConfig& config) -> bool {
+        QList<PlexResource> resources(2);
+        resources[0].name = QStringLiteral("Living Room");
+        resources[0].product = QStringLiteral("Plex Media Server");
+        resources[0].productVersion = QStringLiteral("1.40.2");
+        resources[1].name = QStringLiteral("书房 NAS");
+        resources[1].product = QStringLiteral("Plex Media Server");
+        config.plexResources = resources;
+        throw test::loginRefusal(MSExceptionType::pleaseSelectPlexServer);
+    };
+    using Step = CurrentLoginState;
+    const auto toState = [this](MusicServerType kind, Step step, QList<QUrl> hosts = {},
+                                std::optional<QString> error = std::nullopt) {
+        return [=, this](test::QmlScreen&, LoginFlowModel& flow) {
+            flow.chooseService(static_cast<int>(kind));
+            login.add(ChangeLoginStateEvent{kind, step, hosts, error, {}});
+        };
+    };
+    struct Shot {
+        const char* name;
+        bool adding;
+        std::function<void(test::QmlScreen&, LoginFlowModel&)> prepare;
+    };
+    const std::vector<Shot> shots{
+        {"login_connect", false, {}},
+        {"login_form_errors", false,
+         [](test::QmlScreen&, LoginFlowModel& flow) {
+             flow.chooseService(static_cast<int>(MusicServerType::subsonic));
+             flow.submitLogin(QString(), QString(), QString(), QString());
+         }},
+        {"login_form_adding_station", true,
+         [](test::QmlScreen&, LoginFlowModel& flow) { flow.chooseService(static_cast<int>(MusicServerType::audioStation)); }},
+        {"login_progress", false, toState(MusicServerType::navidrome, Step::loading)},
+        {"login_success", false, toState(MusicServerType::jellyfin, Step::success)},
+        {"login_fail", false, toState(MusicServerType::emby, Step::fail, {}, QStringLiteral("Server error"))},
+        {"login_otp", false, toState(MusicServerType::audioStation, Step::otp)},
+        {"login_select_host", false,
+         toState(MusicServerType::subsonic, Step::selectHost,
+                 {QUrl(QStringLiteral("http://music.example.org")), QUrl(QStringLiteral("http://music.example.org:4040")),
+                  QUrl(QStringLiteral("https://music.example.org"))})},
+        {"login_select_plex_server", false,
+         [this](test::QmlScreen&, LoginFlowModel& flow) {
+             flow.chooseService(static_cast<int>(MusicServerType::plex));
+             flow.submitLogin(QString(), QString(), QStringLiteral("ann"), QStringLiteral("pw"));
+         }},
+    };
+    forEachLook([&](const QString& look) {
+        for (const Shot& shot : shots) {
+            for (const QSize size : {QSize(1000, 700), QSize(480, 800)}) {
+                test::QmlScreen page(size);
+                page.engine().rootContext()->setContextProperty(QStringLiteral("loginServices"), &services);
+                if (shot.adding)
+                    page.pageShell().loginOverlay()->startAdding();
+                ASSERT_TRUE(page.loadData(inShellColours("LoginFlowScreen { anchors.fill: parent }")))
+                    << page.errors().toStdString();
+                auto* flow = page.root()->findChild<LoginFlowModel*>();
+                ASSERT_TRUE(flow);
+                // The flow's own reset arrives first.
+                test::waitUntil([&] { return login.fields().state == Step::idle && !login.fields().serverType; });
+                if (shot.prepare)
+                    shot.prepare(page, *flow);
+                // Pages and the step panel slide for 300 ms.
+                test::waitUntil([] { return false; }, 800);
+                const QString file = sizedShotFile(folder, shot.name, size, look);
+                EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
+            }
         }
     });
 }

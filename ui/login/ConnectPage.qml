@@ -1,0 +1,78 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantelo
+
+// The choice of the kind of music server, or the way to take a server over
+// from another device. Keys no entry used go to the TV-mode switch: holding
+// the confirm key switches the mode, a short press tells how.
+FocusScope {
+    id: page
+    objectName: "connectPage"
+    required property LoginFlowModel flow
+    activeFocusOnTab: true
+
+    Keys.onPressed: (event) => { event.accepted = page.flow.handleConnectPageKey(event.key, true, event.isAutoRepeat) }
+    Keys.onReleased: (event) => { event.accepted = page.flow.handleConnectPageKey(event.key, false, event.isAutoRepeat) }
+
+    ScrollView {
+        anchors.fill: parent
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            id: body
+            width: Math.min(parent.width, 420)
+            x: (parent.width - width) / 2
+            spacing: Theme.spacing
+
+            // A key released on an element of the body stays there (Go Back excepted).
+            Keys.onReleased: (event) => { event.accepted = event.key !== Qt.Key_Back }
+
+            Label {
+                text: L10n.texts.loginConnectTo
+                font.pixelSize: Theme.fontTitle
+                font.bold: true
+            }
+
+            Repeater {
+                model: page.flow.serviceKinds
+                delegate: ItemDelegate {
+                    id: entry
+                    required property int index
+                    required property var modelData
+                    objectName: "serviceEntry"
+                    Layout.fillWidth: true
+                    text: modelData.label
+                    icon.source: modelData.logo
+                    icon.width: 30
+                    icon.height: 30
+                    icon.color: "transparent"
+                    Accessible.name: text
+                    Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    onClicked: page.flow.chooseService(index)
+                }
+            }
+
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: L10n.texts.loginOr
+                color: Theme.mutedText
+            }
+
+            Button {
+                id: qrButton
+                objectName: "addByQrCodeButton"
+                Layout.fillWidth: true
+                text: L10n.texts.loginAddByQrCode
+                icon.source: "image://icon/qr_code/" + String(Theme.colors.onSurface).slice(1)
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: page.flow.addByQrCode()
+            }
+        }
+    }
+}

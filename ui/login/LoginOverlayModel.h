@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+namespace vantelo {
+
+class LibraryNotifier;
+
+// Whether the main frame shows the login flow over everything: while no
+// library exists, and while the user adds a further one (`addingLibrary`,
+// which also offers "Cancel"). QML: `pageShell.loginOverlay`.
+class LoginOverlayModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool showConnectPage READ showConnectPage NOTIFY changed)
+    Q_PROPERTY(bool addingLibrary READ addingLibrary NOTIFY changed)
+public:
+    // Follows `library`: the flow shows while it has no library.
+    explicit LoginOverlayModel(LibraryNotifier& library, QObject* parent = nullptr);
+
+    bool showConnectPage() const { return m_showConnectPage; }
+    bool addingLibrary() const { return m_addingLibrary; }
+
+    // The library list's "Add".
+    Q_INVOKABLE void startAdding();
+    // "Cancel", and entering the home page after a login.
+    Q_INVOKABLE void close();
+    // "Add by QR Code": the transfer page takes over; the flow closes behind it.
+    Q_INVOKABLE void leaveForQrCode();
+
+signals:
+    void changed();
+
+private:
+    void set(bool show, bool adding);
+
+    LibraryNotifier& m_library;
+    bool m_showConnectPage = false;
+    bool m_addingLibrary = false;
+};
+
+} // namespace vantelo

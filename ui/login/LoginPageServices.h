@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+namespace vantelo {
+
+class AppBloc;
+class AppRouter;
+class LoginBloc;
+
+// What the login screens need of the application: the login and app-wide
+// state holders (looked up when first used), the router, and the reset of
+// the background tasks' offline check after each successful login, and the
+// suspension of the hot keys while a text field has the focus.
+// QML: `loginServices`, handed to the screens' view models.
+class LoginPageServices : public QObject {
+    Q_OBJECT
+public:
+    LoginPageServices(std::function<LoginBloc&()> login, std::function<AppBloc&()> app, AppRouter& router,
+                      std::function<void()> resetBackgroundTasks, std::function<void(bool)> suspendHotkeys,
+                      QObject* parent = nullptr);
+
+    LoginBloc& login() const { return m_login(); }
+    AppBloc& app() const { return m_app(); }
+    AppRouter& router() const { return m_router; }
+    void resetBackgroundTasks() const { m_resetBackgroundTasks(); }
+    void suspendHotkeys(bool suspended) const { m_suspendHotkeys(suspended); }
+
+private:
+    std::function<LoginBloc&()> m_login;
+    std::function<AppBloc&()> m_app;
+    AppRouter& m_router;
+    std::function<void()> m_resetBackgroundTasks;
+    std::function<void(bool)> m_suspendHotkeys;
+};
+
+} // namespace vantelo

@@ -1,0 +1,23 @@
+#include "ui/login/TvModeSwitch.h"
+
+#include "core/settings/OtherSettings.h"
+#include "core/shell/TvMode.h"
+#include "core/text/Toasts.h"
+#include "ui/login/LoginTexts.h"
+
+namespace vantelo {
+
+void toggleTvMode()
+{
+    otherSettings().tvMode = !tvModeActive();
+    savePersonalizationSettings();
+    setTvModeActive(otherSettings().tvMode);
+    showSuccessToast((tvModeActive() ? kLoginTvMode : kLoginNormalMode).text() + kLoginModeEnabled.text());
+}
+
+QString tvModeHint()
+{
+    return kLoginLongPressHint.text() + (tvModeActive() ? kLoginNormalMode : kLoginTvMode).text();
+}
+
+} // namespace vantelo
