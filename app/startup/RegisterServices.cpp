@@ -6,6 +6,7 @@
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
 #include "core/shell/HotkeyBloc.h"
+#include "core/shell/MusicBarBloc.h"
 #include "core/shell/StartupSettings.h"
 #include "core/shell/WindowModeBloc.h"
 #include "core/bus/AppEventBus.h"
@@ -13,6 +14,7 @@
 #include "library/downloads/DownloadScreenServices.h"
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "library/home/HomeDataBloc.h"
+#include "library/nowplaying/NowPlayingServices.h"
 #include "library/status/LibraryBloc.h"
 #include "playback/dlna/OutputPicker.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
@@ -66,7 +68,8 @@ void registerServices(AppContext& context)
         holder->followPlayer(playback.playerEvents());
         return holder;
     });
-    // 9 MusicBarBloc, 10 SuggestionBloc
+    registry.provide<MusicBarBloc>([](StateHolderRegistry&) { return std::make_unique<MusicBarBloc>(); });
+    // 10 SuggestionBloc
     registry.provide<PlayQueueBloc>([&context](StateHolderRegistry&) {
         return std::make_unique<PlayQueueBloc>(context.playback().controller());
     });
@@ -82,6 +85,10 @@ void registerServices(AppContext& context)
     // One output picker for every place that shows its button.
     registry.provide<OutputPickerController>([&context](StateHolderRegistry&) {
         return std::make_unique<OutputPickerController>(context.playback().controller());
+    });
+    // What the bars, the queue panel and the speed dialog send their commands through.
+    registry.provide<NowPlayingServices>([&context](StateHolderRegistry&) {
+        return std::make_unique<NowPlayingServices>(context.playback(), context.servers(), context.database());
     });
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/logging/Log.h"
 
+#include <QJSEngine>
+
 namespace vantelo {
 
 StateHolderRegistry::StateHolderRegistry(QObject* parent) : QObject(parent) {}
@@ -61,7 +63,10 @@ QObject* StateHolderRegistry::holder(const QString& className)
     for (const Entry& entry : m_entries) {
         if (entry.className == className || entry.className.endsWith(QStringLiteral("::") + className)) {
             try {
-                return lookup(entry.type, entry.className);
+                QObject* found = lookup(entry.type, entry.className);
+                // The registry keeps what it hands to QML: the engine must never collect it.
+                QJSEngine::setObjectOwnership(found, QJSEngine::CppOwnership);
+                return found;
             } catch (const std::exception& error) {
                 logError(QString::fromUtf8(error.what()));
                 return nullptr;

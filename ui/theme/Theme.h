@@ -46,6 +46,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor toastWarning MEMBER m_toastWarning CONSTANT)
     Q_PROPERTY(QColor toastError MEMBER m_toastError CONSTANT)
     Q_PROPERTY(QColor toastInfo MEMBER m_toastInfo CONSTANT)
+    Q_PROPERTY(QColor likedColor MEMBER m_likedColor CONSTANT)
 public:
     static Theme& instance();
 
@@ -104,6 +105,7 @@ private:
     QColor m_toastWarning{QColor::fromRgba(0xFFFF9800)};
     QColor m_toastError{QColor::fromRgba(0xFFF44336)};
     QColor m_toastInfo{QColor::fromRgba(0xFF2196F3)};
+    QColor m_likedColor{QColor::fromRgba(0xFFF44336)};
 };
 
 } // namespace vantelo
