@@ -12,6 +12,7 @@ DialogFrame {
     required property PlaybackSpeedModel speed
 
     centered: true
+    requestedHeight: 300
     accessibleName: L10n.texts.npSpeed
 
     title: Label {
@@ -65,8 +66,8 @@ DialogFrame {
                     model: [0, 1, 2]
                     Label {
                         required property int modelData
-                        x: slider.x + slider.leftPadding + modelData / 2 * (slider.availableWidth - slider.handle.width)
-                           + slider.handle.width / 2 - implicitWidth / 2
+                        // Under the handle's centre at 0, 1 and 2.
+                        x: 16 + slider.leftPadding + modelData / 2 * (slider.availableWidth - 20) + 10 - implicitWidth / 2
                         y: slider.y + slider.height
                         text: dialog.speed.speedLabel(modelData)
                         font.pixelSize: Theme.fontSmall
