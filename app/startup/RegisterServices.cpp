@@ -6,6 +6,7 @@
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
 #include "core/shell/HotkeyBloc.h"
+#include "core/shell/MusicBarBloc.h"
 #include "core/shell/StartupSettings.h"
 #include "core/shell/UserTipsBloc.h"
 #include "core/shell/WindowModeBloc.h"
@@ -15,6 +16,7 @@
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "library/home/HomeDataBloc.h"
 #include "library/home/SuggestionBloc.h"
+#include "library/nowplaying/NowPlayingServices.h"
 #include "library/status/LibraryBloc.h"
 #include "playback/dlna/OutputPicker.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
@@ -69,7 +71,7 @@ void registerServices(AppContext& context)
         holder->followPlayer(playback.playerEvents());
         return holder;
     });
-    // 9 MusicBarBloc
+    registry.provide<MusicBarBloc>([](StateHolderRegistry&) { return std::make_unique<MusicBarBloc>(); });
     registry.provide<SuggestionBloc>([&context](StateHolderRegistry&) {
         PlaybackSystem& playback = context.playback();
         return std::make_unique<SuggestionBloc>(context.servers(), context.database(), playback.controller(),
@@ -99,6 +101,10 @@ void registerServices(AppContext& context)
             QCoro::Task<> stop = context.playback().controller().stopAndClearPlayback();
             co_await std::move(stop);
         });
+    });
+    // What the bars, the queue panel and the speed dialog send their commands through.
+    registry.provide<NowPlayingServices>([&context](StateHolderRegistry&) {
+        return std::make_unique<NowPlayingServices>(context.playback(), context.servers(), context.database());
     });
 }
 

@@ -615,6 +615,34 @@ QCoro::Task<> PlayerController::onDurationChanged(PlaybackDuration duration)
         co_await backend->setRate(*speed);
 }
 
+PlaybackDuration PlayerController::currentLength(const PlayerBackend& backend) const
+{
+    // The engine knows the length once the song is open; before that the library's.
+    const PlaybackDuration length = backend.duration();
+    if (length <= PlaybackDuration(0) && currentSong())
+        return currentSong()->duration;
+    return length;
+}
+
+QCoro::Task<> PlayerController::setPlaybackSpeed(double speed)
+{
+    PlayerBackend* backend = playerForType();
+    if (!backend)
+        co_return;
+    storePlaybackSpeed(speed, currentLength(*backend).count(), m_normalSpeed);
+    co_await backend->setRate(speed);
+}
+
+double PlayerController::speedInForce() const
+{
+    const PlayerBackend* backend = playerForType();
+    if (!backend)
+        return 1.0;
+    if (backend->type() == PlayerType::local)
+        return backend->rate();
+    return usesLongAudioSpeed(currentLength(*backend).count()) ? playerSettings().longAudioSpeed : m_normalSpeed;
+}
+
 QCoro::Task<> PlayerController::onSongsUpdated(QList<Song> songs)
 {
     if (!m_queue)

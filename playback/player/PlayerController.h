@@ -52,6 +52,14 @@ public:
     QCoro::Task<> skipToIndex(int position);
     QCoro::Task<> switchPlayMode(std::optional<PlayMode> mode = std::nullopt, bool cycle = true);
     QCoro::Task<> switchPlayerBackend(OutputDevice choice);
+    // The speed the user chose: stored as the remembered long-audio speed or
+    // as this run's normal speed, then asked of the current back end (a
+    // renderer ignores it). Nothing without a back end.
+    QCoro::Task<> setPlaybackSpeed(double speed);
+    // The speed the current song plays at: the engine's own, or for a
+    // renderer the stored one (the remembered long-audio speed or this run's
+    // normal speed). 1.0 without a back end.
+    double speedInForce() const;
     // Reads the current song again (or puts `replacement` in its place) and
     // announces it; its lyrics are loaded alongside, without holding it up.
     QCoro::Task<> queryQueueSongFromDb(std::optional<QueueSong> replacement = std::nullopt);
@@ -102,6 +110,7 @@ private:
     QCoro::Task<> onLyricsFound(QString rowId, bool overwrite, QString lyrics);
     QCoro::Task<> onSongsUpdated(QList<Song> songs);
     QCoro::Task<> onDurationChanged(PlaybackDuration duration);
+    PlaybackDuration currentLength(const PlayerBackend& backend) const;
     void onAudioInfoForLongAudio(const std::optional<QueueSong>& song);
     QCoro::Task<> readLongAudioProgress(QString rowId, qint64 length);
 

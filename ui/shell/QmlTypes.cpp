@@ -4,6 +4,14 @@
 #include "ui/nowplaying/BackgroundImageSwitcher.h"
 #include "ui/nowplaying/BackgroundPictureItem.h"
 #include "ui/nowplaying/OutputPickerModel.h"
+#include "ui/nowplaying/ControlBarModel.h"
+#include "ui/nowplaying/NowPlayingInfoModel.h"
+#include "ui/nowplaying/PlaybackSpeedModel.h"
+#include "ui/nowplaying/PlayQueueModel.h"
+#include "ui/nowplaying/NowPlayingController.h"
+#include "ui/nowplaying/VolumeTimeModel.h"
+#include "library/nowplaying/NowPlayingServices.h"
+#include "playback/lyrics/CurrentLyricsBloc.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
@@ -129,6 +137,15 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<LoginOverlayModel>("Vantelo", 1, 0, "LoginOverlayModel", byShell);
         qmlRegisterUncreatableType<LoginPageServices>("Vantelo", 1, 0, "LoginPageServices",
                                                       QStringLiteral("created by the root view"));
+        qmlRegisterUncreatableType<NowPlayingServices>("Vantelo", 1, 0, "NowPlayingServices", byPlayer);
+        qmlRegisterUncreatableType<CurrentLyricsBloc>("Vantelo", 1, 0, "CurrentLyricsBloc", byPlayer);
+        qmlRegisterType<ControlBarModel>("Vantelo", 1, 0, "ControlBarModel");
+        qmlRegisterType<VolumeTimeModel>("Vantelo", 1, 0, "VolumeTimeModel");
+        qmlRegisterType<NowPlayingInfoModel>("Vantelo", 1, 0, "NowPlayingInfoModel");
+        qmlRegisterType<PlaybackSpeedModel>("Vantelo", 1, 0, "PlaybackSpeedModel");
+        qmlRegisterType<PlayQueueModel>("Vantelo", 1, 0, "PlayQueueModel");
+        qmlRegisterType<NowPlayingController>("Vantelo", 1, 0, "NowPlayingController");
+        qmlRegisterUncreatableType<ScreenWakeLock>("Vantelo", 1, 0, "ScreenWakeLock", byPlayer);
         return true;
     }();
     Q_UNUSED(registered);

@@ -10,6 +10,11 @@ Rectangle {
     objectName: "shellContent"
     required property AppRouter router
     color: Theme.colors.surface
+    // The application's state holders; none in screen tests without them.
+    function holder(name) {
+        return typeof stateHolders !== "undefined" && stateHolders !== null ? stateHolders.holder(name) : null
+    }
+    readonly property NowPlayingServices nowPlayingServices: holder("NowPlayingServices")
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.accent: Theme.colors.primary
@@ -22,6 +27,23 @@ Rectangle {
         model: pageShell.sidebar
         noLibrary: pageShell.loginOverlay.showConnectPage
         servicePicker: Component { LoginFlowScreen {} }
+        controlBar: Component {
+            ControlBar {
+                bar: ControlBarModel {
+                    services: content.nowPlayingServices
+                    uiState: SharedUiState
+                    router: content.router
+                }
+                volumeTime: VolumeTimeModel {
+                    services: content.nowPlayingServices
+                    volumeHolder: content.holder("VolumeBloc")
+                }
+                info: NowPlayingInfoModel {
+                    services: content.nowPlayingServices
+                    lyrics: content.holder("CurrentLyricsBloc")
+                }
+            }
+        }
         RouterView {
             anchors.fill: parent
             router: content.router

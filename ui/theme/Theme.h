@@ -59,6 +59,7 @@ class Theme : public QObject {
     // The background-task marks: running, waiting.
     Q_PROPERTY(QColor taskRunning MEMBER m_taskRunning CONSTANT)
     Q_PROPERTY(QColor taskWaiting MEMBER m_taskWaiting CONSTANT)
+    Q_PROPERTY(QColor likedColor MEMBER m_likedColor CONSTANT)
 public:
     static Theme& instance();
 
@@ -127,6 +128,7 @@ private:
     QColor m_coverPlayBadge{QColor::fromRgba(0x4D000000)};
     QColor m_taskRunning{QColor::fromRgba(0xFF4CAF50)};
     QColor m_taskWaiting{QColor::fromRgba(0xFFFF9800)};
+    QColor m_likedColor{QColor::fromRgba(0xFFF44336)};
 };
 
 } // namespace vantelo

@@ -8,6 +8,11 @@
 #include "library/playlists/PlaylistFileFlows.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/nowplaying/OutputPickerModel.h"
+#include "app/startup/StateHolderRegistry.h"
+#include "library/nowplaying/NowPlayingServices.h"
+#include "playback/sleep/SleepTimer.h"
+#include "server/registry/ServerRegistry.h"
+#include "store/db/SongQueries.h"
 #include "PlaybackSettings.h"
 #include "ScriptedPlayerBackend.h"
 #include "core/text/Localization.h"
@@ -26,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -659,4 +665,91 @@ TEST_F(LoginScreenshots, EveryView)
             }
         }
     });
+}
+
+TEST(Screenshots, ControlBarQueueAndSpeed)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    QTemporaryDir dataFolder;
+    openSettingsStoreAt(dataFolder.filePath(QStringLiteral("settings.json")));
+    test::usePlaybackTestSettings();
+    LibraryDatabase database;
+    test::awaitTask(database.open(dataFolder.filePath(QStringLiteral("library.db"))));
+    QList<SongEntity> entities;
+    const std::pair<const char*, const char*> titles[] = {
+        {"晴天", "周杰伦"}, {"Blue in Green", "Miles Davis"}, {"A Very Long Song Title That Does Not Fit", ""},
+        {"Clair de lune", "Claude Debussy"}, {"Hey Jude", "The Beatles"}};
+    for (const auto& [title, artist] : titles) {
+        Song song;
+        song.serverType = QStringLiteral("subsonic");
+        song.serverId = QStringLiteral("S1");
+        song.sectionId = QStringLiteral("default");
+        song.id = QString::fromUtf8(title).toLower();
+        song.title = QString::fromUtf8(title);
+        if (*artist)
+            song.artists = {QString::fromUtf8(artist)};
+        song.album = QStringLiteral("Album");
+        song.duration = 225;
+        SongEntity entity = buildSongModel(song);
+        entity.localSong = LocalSong();
+        entity.localSong->rowId = entity.rowId;
+        entities << entity;
+    }
+    test::awaitTask(SongQueries(database).saveSongsWithLocalState(entities));
+    QList<QueueSong> songs;
+    for (const SongEntity& entity : entities)
+        songs << toQueueSong(entity);
+    PlayerEventStream playerEvents;
+    SharedUiState sharedUiState;
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState);
+    test::ScriptedPlayerBackend local(PlayerType::local);
+    controller.registerBackend(&local);
+    test::awaitTask(controller.initPlayers());
+    test::awaitTask(controller.playQueue(PlayQueue(songs, 1, {}, QStringLiteral("q"), PlayMode::all)));
+    ServerRegistry servers;
+    SleepTimer sleepTimer(controller, appEventBus());
+    NowPlayingServices services(controller, playerEvents, sleepTimer, servers, database);
+    StateHolderRegistry holders;
+    holders.provideShared<NowPlayingServices>([&] { return &services; });
+    struct Shot {
+        const char* name;
+        std::function<void(test::QmlScreen&)> prepare;
+    };
+    const Shot shots[] = {
+        {"control_bar", [](test::QmlScreen&) {}},
+        {"control_bar_hover",
+         [](test::QmlScreen& screen) {
+             QQuickItem* area = screen.item(QStringLiteral("barInfoArea"));
+             QTest::mouseMove(&screen.window(), area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint());
+         }},
+        {"play_queue_panel", [](test::QmlScreen& screen) { screen.click(screen.item(QStringLiteral("queueButton"))); }},
+        {"playback_speed_dialog",
+         [&services](test::QmlScreen& screen) {
+             auto* component = new QQmlComponent(&screen.engine(), &screen.window());
+             component->setData("import Vantelo\nPlaybackSpeedDialog { speed: PlaybackSpeedModel { services: "
+                                "stateHolders.holder(\"NowPlayingServices\") } }",
+                                QUrl());
+             screen.pageShell().panels()->showAppDialog(component, true, true);
+         }},
+    };
+    forEachLook([&](const QString& look) {
+        for (const Shot& shot : shots) {
+            for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+                test::QmlScreen screen(size);
+                screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+                screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
+                ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+                playerEvents.publish(PlayerEvent::ofPosition({std::chrono::seconds(65), std::chrono::seconds(100),
+                                                               std::chrono::seconds(225)}));
+                settle(screen);
+                shot.prepare(screen);
+                settle(screen);
+                const QString file = sizedShotFile(folder, shot.name, size, look);
+                EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+            }
+        }
+    });
+    closeSettingsStore();
 }

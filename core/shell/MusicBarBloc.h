@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/bloc/Bloc.h"
+
+namespace vantelo {
+
+// The slide-up switch of the control bar; "SetMusicBarSlideUpEvent { value: false }".
+struct SetMusicBarSlideUpEvent {
+    bool value = true;
+    QString toString() const;
+};
+using MusicBarEvent = std::variant<SetMusicBarSlideUpEvent>;
+
+struct MusicBarInitial {
+    bool slideUpEnabled = true;
+    QString toString() const;
+    bool operator==(const MusicBarInitial&) const = default;
+};
+struct MusicBarSlideUpChanged {
+    bool slideUpEnabled = true;
+    QString toString() const;
+    bool operator==(const MusicBarSlideUpChanged&) const = default;
+};
+using MusicBarState = std::variant<MusicBarInitial, MusicBarSlideUpChanged>;
+
+// Whether the control bar's slide-up gesture is on, kept in
+// "gesture_settings" ("enableMusicBarSlideUpGesture"). Starts from the
+// in-memory section; a change is saved before the new state is published.
+class MusicBarBloc : public Bloc<MusicBarEvent, MusicBarState> {
+    Q_OBJECT
+    Q_PROPERTY(bool slideUpEnabled READ slideUpEnabled NOTIFY stateChanged)
+public:
+    explicit MusicBarBloc(QObject* parent = nullptr);
+
+    bool slideUpEnabled() const;
+};
+
+} // namespace vantelo

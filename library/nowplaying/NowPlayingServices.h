@@ -1,0 +1,61 @@
+#pragma once
+
+#include "playback/events/PlaybackEnums.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class PlaybackSystem;
+class PlayerController;
+class PlayerEventStream;
+class ServerRegistry;
+class SleepTimer;
+
+// What the bars, the queue panel and the speed dialog reach of playback: the
+// controller, the process-wide player stream, the sleep timer, and the
+// commands their buttons send. Every command goes to the back end of the
+// current player type and does nothing while there is none. QML finds it
+// among the state holders by its class name.
+class NowPlayingServices : public QObject {
+    Q_OBJECT
+public:
+    NowPlayingServices(PlaybackSystem& playback, const ServerRegistry& servers, LibraryDatabase& database,
+                       QObject* parent = nullptr);
+    NowPlayingServices(PlayerController& controller, PlayerEventStream& playerEvents, SleepTimer& sleepTimer,
+                       const ServerRegistry& servers, LibraryDatabase& database, QObject* parent = nullptr);
+
+    PlayerController& controller() const { return m_controller; }
+    const PlayerEventStream& playerEvents() const { return m_playerEvents; }
+    const SleepTimer& sleepTimer() const { return m_sleepTimer; }
+
+    // Pause while playing (a renderer also while it is transitioning), else play.
+    QCoro::Task<> togglePlayPause();
+    QCoro::Task<> playNext();
+    QCoro::Task<> playPrevious();
+    // "rewindSeconds" back, never before the start.
+    QCoro::Task<> seekBack();
+    // 30 s ahead, never past the end.
+    QCoro::Task<> seekForward();
+    QCoro::Task<> seekTo(PlaybackDuration position);
+    QCoro::Task<> switchPlayMode();
+    // The queue position in play order: the current one toggles pause,
+    // another one starts playing there.
+    QCoro::Task<> playQueuePosition(int position);
+    QCoro::Task<> removeQueuePosition(int position);
+    QCoro::Task<> setPlaybackSpeed(double speed);
+    // Sets the current song's star to `star` on the server (its own messages
+    // on failure); nothing without a current song.
+    QCoro::Task<> starCurrentSong(bool star);
+
+private:
+    PlayerController& m_controller;
+    PlayerEventStream& m_playerEvents;
+    SleepTimer& m_sleepTimer;
+    const ServerRegistry& m_servers;
+    LibraryDatabase& m_database;
+};
+
+} // namespace vantelo

@@ -1,0 +1,30 @@
+#include "core/settings/GestureSettings.h"
+#include "core/shell/MusicBarBloc.h"
+
+#include "tests/core/settings/SettingsFixture.h"
+
+using namespace vantelo;
+
+namespace {
+class MusicBarBlocTest : public test::SettingsFixture {};
+} // namespace
+
+TEST_F(MusicBarBlocTest, StartsFromTheInMemorySwitchAndSavesTheSectionBeforePublishing)
+{
+    gestureSettingsHolder().set(GestureSettings{});
+    MusicBarBloc bloc;
+    EXPECT_EQ(bloc.state(), MusicBarState(MusicBarInitial{true}));
+
+    bool savedBeforeState = false;
+    bloc.listen(&bloc, [&](const MusicBarState&) {
+        savedBeforeState = storedJson("gesture_settings")["enableMusicBarSlideUpGesture"] == false;
+    });
+    bloc.add(SetMusicBarSlideUpEvent{false});
+
+    EXPECT_EQ(bloc.state(), MusicBarState(MusicBarSlideUpChanged{false}));
+    EXPECT_FALSE(bloc.slideUpEnabled());
+    EXPECT_TRUE(savedBeforeState);
+    EXPECT_FALSE(gestureSettings().enableMusicBarSlideUpGesture);
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("MusicBarBloc: ")),
+              QStringList{QStringLiteral("MusicBarBloc: SetMusicBarSlideUpEvent { value: false }")});
+}

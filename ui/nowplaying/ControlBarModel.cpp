@@ -1,0 +1,213 @@
+#include "ui/nowplaying/ControlBarModel.h"
+
+#include "core/async/StartLogged.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/PlaybackSpeed.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/shell/SharedUiState.h"
+#include "core/text/Localization.h"
+#include "core/text/PlayModeLabel.h"
+#include "core/time/Delay.h"
+#include "library/nowplaying/NowPlayingServices.h"
+#include "playback/events/PlayerEventStream.h"
+#include "playback/player/PlayerController.h"
+#include "ui/nowplaying/SongLineTexts.h"
+#include "ui/router/AppRouter.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace vantelo {
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+QColor barColorFor(const QList<quint32>& coverColors)
+{
+    const QColor base = QColor::fromRgba(coverColors.isEmpty() ? kDefaultBarColor : coverColors.first()).toHsl();
+    return QColor::fromHslF(base.hslHueF(), base.hslSaturationF(), 0.32, base.alphaF()).toRgb();
+}
+
+ControlBarModel::ControlBarModel(QObject* parent) : QObject(parent)
+{
+    // Screens drawn without the settings (tests, screenshots) keep the defaults.
+    if (otherSettingsHolder().isLoaded())
+        m_rewindListener = otherSettings().rewindSeconds.listen([this](const int&) { emit rewindChanged(); });
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
+        emit songChanged();
+        emit queueChanged();
+    });
+}
+
+ControlBarModel::~ControlBarModel()
+{
+    if (otherSettingsHolder().isLoaded())
+        otherSettings().rewindSeconds.unlisten(m_rewindListener);
+}
+
+void ControlBarModel::setServices(NowPlayingServices* services)
+{
+    if (services == m_services)
+        return;
+    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+    m_services = services;
+    if (services) {
+        PlayerController& controller = services->controller();
+        const QueueSong* current = controller.currentSong();
+        onSong(current ? std::optional<QueueSong>(*current) : std::nullopt);
+        m_connections << audioInfoEvents(services->playerEvents())
+                             .listen(this, [this](const std::optional<QueueSong>& song) { onSong(song); });
+        m_connections << positionEvents(services->playerEvents()).listen(this, [this](const DurationStateEvent& e) {
+            m_position = double(duration_cast<milliseconds>(e.progress).count());
+            m_buffered = double(duration_cast<milliseconds>(e.buffered).count());
+            m_duration = double(duration_cast<milliseconds>(e.total).count());
+            emit progressChanged();
+        });
+        m_connections << queueEventsOf(controller.events()).listen(this, [this](const QList<QueueSong>&) { onQueue(); });
+    } else {
+        onSong(std::nullopt);
+    }
+    onQueue();
+    emit servicesChanged();
+}
+
+void ControlBarModel::setUiState(SharedUiState* state)
+{
+    if (state == m_uiState)
+        return;
+    m_uiState = state;
+    emit uiStateChanged();
+}
+
+void ControlBarModel::setRouter(AppRouter* router)
+{
+    if (router == m_router)
+        return;
+    m_router = router;
+    emit routerChanged();
+}
+
+void ControlBarModel::onSong(const std::optional<QueueSong>& song)
+{
+    m_song = song;
+    emit songChanged();
+    updateBarColor();
+}
+
+void ControlBarModel::onQueue()
+{
+    const PlayQueue* queue = m_services ? m_services->controller().queue() : nullptr;
+    m_queueSize = queue ? int(queue->songs.size()) : 0;
+    m_playMode = queue ? queue->playMode : PlayMode::all;
+    emit queueChanged();
+}
+
+void ControlBarModel::updateBarColor()
+{
+    const QColor color = barColorFor(m_song ? m_song->coverColors : QList<quint32>());
+    // The same colour twice runs no animation.
+    if (color == m_barColor)
+        return;
+    m_barColor = color;
+    emit barColorChanged();
+}
+
+QString ControlBarModel::title() const { return songTitleLine(m_song ? &*m_song : nullptr); }
+
+QString ControlBarModel::subtitle() const { return songSubtitleLine(m_song ? &*m_song : nullptr); }
+
+QString ControlBarModel::cover() const
+{
+    if (!m_song || !m_song->coverImagePath || m_song->coverImagePath->isEmpty())
+        return {};
+    return QUrl::fromLocalFile(*m_song->coverImagePath).toString();
+}
+
+bool ControlBarModel::longAudio() const
+{
+    if (!m_song || !playerSettingsHolder().isLoaded())
+        return false;
+    return isLongAudio(m_song->duration.count(), playerSettings().longAudioMinDuration);
+}
+
+QString ControlBarModel::playModeIcon() const { return playModeIconName(m_playMode); }
+
+QString ControlBarModel::playModeLabel() const { return vantelo::playModeLabel(m_playMode); }
+
+QString ControlBarModel::rewindIcon() const
+{
+    const bool tenSeconds = otherSettingsHolder().isLoaded() && otherSettings().rewindSeconds.value() == 10;
+    return tenSeconds ? QStringLiteral("replay_10") : QStringLiteral("replay");
+}
+
+void ControlBarModel::togglePlayPause()
+{
+    if (m_services)
+        startLogged(m_services->togglePlayPause(), "togglePlayPause");
+}
+
+void ControlBarModel::skipOrSeek(bool forward, bool seek)
+{
+    if (!m_services)
+        return;
+    if (seek)
+        startLogged(forward ? m_services->seekForward() : m_services->seekBack(), "seekStep");
+    else
+        startLogged(forward ? m_services->playNext() : m_services->playPrevious(), "skipSong");
+}
+
+void ControlBarModel::seekTo(double positionMs)
+{
+    if (m_services)
+        startLogged(m_services->seekTo(duration_cast<PlaybackDuration>(milliseconds(qint64(positionMs)))), "seekTo");
+}
+
+void ControlBarModel::switchPlayMode()
+{
+    if (m_services)
+        startLogged(m_services->switchPlayMode(), "switchPlayMode");
+}
+
+void ControlBarModel::toggleStar(bool starred)
+{
+    if (m_services && m_song)
+        startLogged(m_services->starCurrentSong(!starred), "toggleCurrentSongStar");
+}
+
+void ControlBarModel::openSongInfoFromBar()
+{
+    if (!m_uiState)
+        return;
+    if (!m_uiState->nowPlayingPanelShown()) {
+        m_uiState->setNowPlayingPanelShown(true);
+        return;
+    }
+    closeNowPlayingPanel(*m_uiState);
+    startLogged(openSongInfoLater(), "openSongInfoFromBar");
+}
+
+void ControlBarModel::toggleNowPlaying()
+{
+    if (!m_uiState)
+        return;
+    if (m_uiState->nowPlayingPanelShown())
+        closeNowPlayingPanel(*m_uiState);
+    else
+        m_uiState->setNowPlayingPanelShown(true);
+}
+
+QCoro::Task<> ControlBarModel::openSongInfoLater()
+{
+    // The page slides away first; a bar gone meanwhile is not resumed.
+    QCoro::Task<> slide = delayFor(200ms, this);
+    co_await std::move(slide);
+    if (!m_song || m_song->isRadioStation() || !m_router)
+        co_return;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("id"), m_song->itemId);
+    m_router->push(QStringLiteral("/song_info?") + query.toString(QUrl::FullyEncoded));
+}
+
+} // namespace vantelo

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/settings/PlayMode.h"
+#include "core/shell/SharedUiState.h"
+#include "library/nowplaying/NowPlayingServices.h"
+#include "playback/queue/QueueSong.h"
+#include "ui/router/AppRouter.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <optional>
+
+namespace vantelo {
+
+// The colour the bar takes for a song: the first colour of its cover palette
+// (0xFF013C6B without one) at HSL lightness 0.32.
+QColor barColorFor(const QList<quint32>& coverColors);
+inline constexpr QRgb kDefaultBarColor = 0xFF013C6B;
+
+// The control bar's view: the current song's lines and cover, whether it is
+// long audio, the bar colour, the progress, the play mode, and the commands
+// of its buttons. Follows the player's song and position events and the
+// controller's queue events; without services it shows the idle bar.
+//
+// QML: `ControlBarModel { services: stateHolders.holder("NowPlayingServices");
+// uiState: SharedUiState; router: router }`.
+class ControlBarModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::SharedUiState* uiState READ uiState WRITE setUiState NOTIFY uiStateChanged)
+    Q_PROPERTY(vantelo::AppRouter* router READ router WRITE setRouter NOTIFY routerChanged)
+    Q_PROPERTY(bool hasSong READ hasSong NOTIFY songChanged)
+    Q_PROPERTY(QString title READ title NOTIFY songChanged)
+    // Artist and album, or the idle line when both are blank.
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY songChanged)
+    Q_PROPERTY(bool radio READ radio NOTIFY songChanged)
+    Q_PROPERTY(QString cover READ cover NOTIFY songChanged)
+    Q_PROPERTY(bool longAudio READ longAudio NOTIFY songChanged)
+    Q_PROPERTY(QColor barColor READ barColor NOTIFY barColorChanged)
+    Q_PROPERTY(QString playModeIcon READ playModeIcon NOTIFY queueChanged)
+    Q_PROPERTY(QString playModeLabel READ playModeLabel NOTIFY queueChanged)
+    Q_PROPERTY(bool queueEmpty READ queueEmpty NOTIFY queueChanged)
+    // Milliseconds.
+    Q_PROPERTY(double position READ position NOTIFY progressChanged)
+    Q_PROPERTY(double buffered READ buffered NOTIFY progressChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY progressChanged)
+    Q_PROPERTY(QString rewindIcon READ rewindIcon NOTIFY rewindChanged)
+public:
+    explicit ControlBarModel(QObject* parent = nullptr);
+    ~ControlBarModel() override;
+
+    NowPlayingServices* services() const { return m_services; }
+    void setServices(NowPlayingServices* services);
+    SharedUiState* uiState() const { return m_uiState; }
+    void setUiState(SharedUiState* state);
+    AppRouter* router() const { return m_router; }
+    void setRouter(AppRouter* router);
+
+    bool hasSong() const { return m_song.has_value(); }
+    QString title() const;
+    QString subtitle() const;
+    bool radio() const { return m_song && m_song->isRadioStation(); }
+    QString cover() const;
+    // The song's whole minutes reach "longAudioMinDuration"; false without a song.
+    bool longAudio() const;
+    QColor barColor() const { return m_barColor; }
+    QString playModeIcon() const;
+    QString playModeLabel() const;
+    bool queueEmpty() const { return m_queueSize == 0; }
+    double position() const { return m_position; }
+    double buffered() const { return m_buffered; }
+    double duration() const { return m_duration; }
+    QString rewindIcon() const;
+
+    Q_INVOKABLE void togglePlayPause();
+    // The previous (or next, `forward`) button: skips a song, or with `seek`
+    // steps back "rewindSeconds" (forward 30 s) inside it.
+    Q_INVOKABLE void skipOrSeek(bool forward, bool seek);
+    Q_INVOKABLE void seekTo(double positionMs);
+    Q_INVOKABLE void switchPlayMode();
+    // The like button: the star becomes the opposite of `starred`.
+    Q_INVOKABLE void toggleStar(bool starred);
+    // The title: shows the now-playing page, or closes it and 200 ms later
+    // opens the song's information (not for a radio station).
+    Q_INVOKABLE void openSongInfoFromBar();
+    // The cover button: shows or hides the now-playing page.
+    Q_INVOKABLE void toggleNowPlaying();
+
+signals:
+    void servicesChanged();
+    void uiStateChanged();
+    void routerChanged();
+    void songChanged();
+    void barColorChanged();
+    void queueChanged();
+    void progressChanged();
+    void rewindChanged();
+
+private:
+    void onSong(const std::optional<QueueSong>& song);
+    void onQueue();
+    void updateBarColor();
+    QCoro::Task<> openSongInfoLater();
+
+    QPointer<NowPlayingServices> m_services;
+    QPointer<SharedUiState> m_uiState;
+    QPointer<AppRouter> m_router;
+    QList<QMetaObject::Connection> m_connections;
+    std::optional<QueueSong> m_song;
+    QColor m_barColor{QColor::fromRgba(kDefaultBarColor)};
+    int m_queueSize = 0;
+    PlayMode m_playMode = PlayMode::all;
+    double m_position = 0;
+    double m_buffered = 0;
+    double m_duration = 0;
+    int m_rewindListener = 0;
+};
+
+} // namespace vantelo

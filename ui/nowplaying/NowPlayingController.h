@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/platform/ScreenWakeLock.h"
+#include "core/shell/SharedUiState.h"
+#include "library/nowplaying/NowPlayingServices.h"
+#include "ui/nowplaying/NowPlayingRules.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace vantelo {
+
+// The now-playing page's decisions that outlast a frame: when the disc turns
+// (playing, circle style, no power save) and when the display is kept awake
+// (page shown on its lyrics tab while playing, with "autoKeepScreenOn"), and
+// whether the lyrics tab shows the lyrics alone. Follows the player's playing
+// and song events, the theme changes and the page flag; the page reports its
+// tab and layout.
+//
+// QML: `NowPlayingController { services: …; uiState: SharedUiState; wakeLock: … }`.
+class NowPlayingController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::SharedUiState* uiState READ uiState WRITE setUiState NOTIFY uiStateChanged)
+    Q_PROPERTY(vantelo::ScreenWakeLock* wakeLock READ wakeLock WRITE setWakeLock NOTIFY wakeLockChanged)
+    Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY tabsChanged)
+    Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabsChanged)
+    Q_PROPERTY(int tabCount READ tabCount NOTIFY tabsChanged)
+    // 0 turn, 1 hold, 2 reset (DiscMotion).
+    Q_PROPERTY(int discMotion READ discMotionValue NOTIFY discMotionChanged)
+    Q_PROPERTY(bool lyricsOnly READ lyricsOnly NOTIFY lyricsOnlyChanged)
+public:
+    explicit NowPlayingController(QObject* parent = nullptr);
+    ~NowPlayingController() override;
+
+    NowPlayingServices* services() const { return m_services; }
+    void setServices(NowPlayingServices* services);
+    SharedUiState* uiState() const { return m_uiState; }
+    void setUiState(SharedUiState* state);
+    ScreenWakeLock* wakeLock() const { return m_wakeLock; }
+    void setWakeLock(ScreenWakeLock* lock);
+
+    bool wide() const { return m_wide; }
+    void setWide(bool wide);
+    int tabIndex() const { return m_wide ? m_wideTab : m_narrowTab; }
+    void setTabIndex(int index);
+    // Suggestions, song, lyrics when narrow; song, lyrics when wide.
+    int tabCount() const { return m_wide ? 2 : 3; }
+    DiscMotion discMotion() const { return m_discMotion; }
+    int discMotionValue() const { return int(m_discMotion); }
+    bool lyricsOnly() const { return m_lyricsOnly; }
+
+    void updateDiscRotation();
+    void updateKeepAwake();
+    // The lyrics tab's toggle: only a call that agrees with the current mode
+    // flips it, so a stale one changes nothing.
+    Q_INVOKABLE void setLyricsOnly(bool current);
+
+signals:
+    void servicesChanged();
+    void uiStateChanged();
+    void wakeLockChanged();
+    void tabsChanged();
+    void discMotionChanged();
+    void lyricsOnlyChanged();
+
+private:
+    bool playing() const;
+
+    QPointer<NowPlayingServices> m_services;
+    QPointer<SharedUiState> m_uiState;
+    QPointer<ScreenWakeLock> m_wakeLock;
+    QList<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_shownConnection;
+    bool m_wide = true;
+    int m_wideTab = 0;
+    int m_narrowTab = 0;
+    DiscMotion m_discMotion = DiscMotion::hold;
+    bool m_lyricsOnly = true;
+};
+
+} // namespace vantelo

@@ -1,0 +1,21 @@
+#include "core/text/Message.h"
+
+namespace vantelo {
+
+namespace nowplaying_texts {
+// Names of the bar's and the queue panel's icon buttons (tooltips and accessible names).
+const Message kPrevious{"npPrevious", "上一首", "上一首", "Anterior", "Previous"};
+const Message kNext{"npNext", "下一首", "下一首", "Siguiente", "Next"};
+const Message kPlay{"npPlay", "播放", "播放", "Reproducir", "Play"};
+const Message kPause{"npPause", "暂停", "暫停", "Pausar", "Pause"};
+const Message kRewind{"npRewind", "后退", "後退", "Retroceder", "Rewind"};
+const Message kForward{"npForward30", "快进 30 秒", "快進 30 秒", "Avanzar 30 s", "Forward 30 s"};
+const Message kLike{"npLike", "喜欢", "喜歡", "Me gusta", "Like"};
+const Message kVolume{"npVolume", "音量", "音量", "Volumen", "Volume"};
+const Message kMute{"npMute", "静音", "靜音", "Silenciar", "Mute"};
+const Message kProgress{"npProgress", "播放进度", "播放進度", "Progreso", "Progress"};
+const Message kPlayQueue{"npPlayQueue", "播放列表", "播放列表", "Cola de reproducción", "Play Queue"};
+const Message kRemove{"npRemoveFromQueue", "移除", "移除", "Quitar", "Remove"};
+} // namespace nowplaying_texts
+
+} // namespace vantelo

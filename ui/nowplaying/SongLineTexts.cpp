@@ -1,0 +1,35 @@
+#include "ui/nowplaying/SongLineTexts.h"
+
+#include "core/text/Localization.h"
+#include "core/text/Message.h"
+#include "core/text/TitleArtist.h"
+#include "playback/queue/QueueSong.h"
+
+namespace vantelo {
+
+namespace song_line_texts {
+const Message kConnectYourMusic{"connectYourMusic", "连接你的音乐", "連接你的音樂", "Conecta tu música",
+                                "Connect your music"};
+const Message kEnjoyRadio{"enjoyRadioProgram", "请欣赏电台节目", "請欣賞電台節目", "Disfruta del programa de radio",
+                          "Please enjoy the radio program"};
+} // namespace song_line_texts
+
+QString songTitleLine(const QueueSong* song)
+{
+    if (!song || song->title.isEmpty())
+        return Localization::instance().appTitle();
+    return song->title;
+}
+
+QString songSubtitleLine(const QueueSong* song)
+{
+    if (!song)
+        return idleSongLine(false);
+    if (song->artist.trimmed().isEmpty() && song->album.trimmed().isEmpty())
+        return idleSongLine(song->isRadioStation());
+    return joinTitleAndArtist(song->artist, song->album);
+}
+
+QString idleSongLine(bool radio) { return radio ? song_line_texts::kEnjoyRadio.text() : song_line_texts::kConnectYourMusic.text(); }
+
+} // namespace vantelo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace vantelo {
+
+struct QueueSong;
+
+// The lines that tell what is playing (bars, info strip, song header).
+
+// The song's title; the product name without a song or a title.
+QString songTitleLine(const QueueSong* song);
+// Artist and album joined by " - " (either may be blank); when both are
+// blank, "Please enjoy the radio program" for a radio station and "Connect
+// your music" otherwise (also without a song).
+QString songSubtitleLine(const QueueSong* song);
+// The subtitle's text for a song whose artist and album are both blank.
+QString idleSongLine(bool radio);
+
+} // namespace vantelo
