@@ -19,6 +19,7 @@
 #include "ui/shell/UrlViewerModel.h"
 #include "ui/songs/CoverImageProvider.h"
 #include "ui/songs/CoverImageState.h"
+#include "ui/songs/DeleteLocalFilesModel.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/DataTransferViewModel.h"
 #include "ui/transfer/QrScanViewModel.h"
@@ -103,6 +104,8 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<OutputPickerController>("Vantelo", 1, 0, "OutputPickerController", byPlayer);
         qmlRegisterUncreatableType<VolumeBloc>("Vantelo", 1, 0, "VolumeBloc", byPlayer);
         qmlRegisterType<CoverImageState>("Vantelo", 1, 0, "CoverImageState");
+        qmlRegisterUncreatableType<DeleteLocalFilesModel>("Vantelo", 1, 0, "DeleteLocalFilesModel",
+                                                          QStringLiteral("made by the song menu that opens the dialog"));
         return true;
     }();
     Q_UNUSED(registered);
