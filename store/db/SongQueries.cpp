@@ -38,6 +38,25 @@ QString selectWithLocalColumns() { return QStringLiteral("select a.*, ") + local
 
 } // namespace
 
+namespace {
+
+// Deletes the rows of `table` with these "_id" keys, in chunks of bound arguments.
+int deleteRowsByKeys(QSqlDatabase& db, const QString& table, const QStringList& rowKeys)
+{
+    int deleted = 0;
+    SqlTransaction transaction(db);
+    forEachChunk(rowKeys, [&](const QStringList& chunk) {
+        deleted += SqlStatement(db, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE _id IN (")
+                                        + placeholders(chunk.size()) + QLatin1Char(')'))
+                       .exec(asArguments(chunk))
+                       .rowsAffected();
+    });
+    transaction.commit();
+    return deleted;
+}
+
+} // namespace
+
 QCoro::Task<std::optional<SongEntity>> SongQueries::querySongByServerItemId(const QString& serverId,
                                                                           const QString& itemId)
 {
@@ -414,18 +433,12 @@ QCoro::Task<QList<LocalSong>> SongQueries::queryLocalSongsByIds(const QStringLis
 
 QCoro::Task<int> SongQueries::deleteLocalSongsByIds(const QStringList& rowKeys)
 {
-    return database().run([rowKeys](QSqlDatabase& db) {
-        int deleted = 0;
-        SqlTransaction transaction(db);
-        forEachChunk(rowKeys, [&](const QStringList& chunk) {
-            deleted += SqlStatement(db, QStringLiteral("DELETE FROM local_song WHERE _id IN (")
-                                            + placeholders(chunk.size()) + QLatin1Char(')'))
-                           .exec(asArguments(chunk))
-                           .rowsAffected();
-        });
-        transaction.commit();
-        return deleted;
-    });
+    return database().run([rowKeys](QSqlDatabase& db) { return deleteRowsByKeys(db, QStringLiteral("local_song"), rowKeys); });
+}
+
+QCoro::Task<int> SongQueries::deleteSongRowsByKeys(const QStringList& rowKeys)
+{
+    return database().run([rowKeys](QSqlDatabase& db) { return deleteRowsByKeys(db, QStringLiteral("song"), rowKeys); });
 }
 
 QCoro::Task<int> SongQueries::deleteAllLocalSongs()

@@ -85,6 +85,8 @@ public:
     QCoro::Task<std::optional<LocalSong>> queryLocalSongById(const QString& rowKey);
     QCoro::Task<QList<LocalSong>> queryLocalSongsByIds(const QStringList& rowKeys);
     QCoro::Task<int> deleteLocalSongsByIds(const QStringList& rowKeys);
+    // The song rows with these row keys ("_id"), every key a bound argument.
+    QCoro::Task<int> deleteSongRowsByKeys(const QStringList& rowKeys);
     QCoro::Task<int> deleteAllLocalSongs();
     // Clears every queue position, then numbers the given songs from 0 in
     // order (songs without local state get none).

@@ -34,6 +34,7 @@
 #include "ui/shell/UrlViewerModel.h"
 #include "ui/songs/CoverImageProvider.h"
 #include "ui/songs/CoverImageState.h"
+#include "ui/songs/DeleteLocalFilesModel.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/DataTransferViewModel.h"
 #include "ui/transfer/QrScanViewModel.h"
@@ -146,6 +147,8 @@ void registerQmlTypes()
         qmlRegisterType<PlayQueueModel>("Vantelo", 1, 0, "PlayQueueModel");
         qmlRegisterType<NowPlayingController>("Vantelo", 1, 0, "NowPlayingController");
         qmlRegisterUncreatableType<ScreenWakeLock>("Vantelo", 1, 0, "ScreenWakeLock", byPlayer);
+        qmlRegisterUncreatableType<DeleteLocalFilesModel>("Vantelo", 1, 0, "DeleteLocalFilesModel",
+                                                          QStringLiteral("made by the song menu that opens the dialog"));
         return true;
     }();
     Q_UNUSED(registered);

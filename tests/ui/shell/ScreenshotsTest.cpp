@@ -398,14 +398,32 @@ TEST(Screenshots, OutputPicker)
     closeSettingsStore();
 }
 
-TEST(Screenshots, CoverWidgets)
+namespace {
+
+// Draws a widget fixture in every look into "<name>-<look>.png"; `prepare`
+// runs on the loaded screen before it is drawn.
+void drawWidgetFixture(const QString& name, const QByteArray& qml,
+                       const std::function<void(test::QmlScreen&)>& prepare = {})
 {
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     forEachLook([&](const QString& look) {
         test::QmlScreen screen(QSize(640, 420));
-        ASSERT_TRUE(screen.loadData(R"(
+        ASSERT_TRUE(screen.loadData(qml)) << screen.errors().toStdString();
+        if (prepare)
+            prepare(screen);
+        settle(screen);
+        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, name, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+}
+
+} // namespace
+
+TEST(Screenshots, CoverWidgets)
+{
+    drawWidgetFixture(QStringLiteral("cover_widgets"), R"(
             import QtQuick
             import QtQuick.Controls
             import Vantelo
@@ -428,22 +446,14 @@ TEST(Screenshots, CoverWidgets)
                         }
                     }
                 }
-            })")) << screen.errors().toStdString();
+            })", [](test::QmlScreen& screen) {
         screen.item(QStringLiteral("cardFrame"))->parentItem()->forceActiveFocus();
-        settle(screen);
-        const QString file = QStringLiteral("%1/cover_widgets-%2.png").arg(folder, look);
-        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
 }
 
 TEST(Screenshots, SongRows)
 {
-    const QString folder = screenshotFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    forEachLook([&](const QString& look) {
-        test::QmlScreen screen(QSize(640, 420));
-        ASSERT_TRUE(screen.loadData(R"(
+    drawWidgetFixture(QStringLiteral("song_rows"), R"(
             import QtQuick
             import QtQuick.Controls
             import Vantelo
@@ -459,11 +469,7 @@ TEST(Screenshots, SongRows)
                     SongTile { width: parent.width; indexText: "7"; discText: "2"; title: "Selected in an album"; subtitle: "Artist - Album"; chipText: "flac 900K"; selectionMode: true; selected: true }
                     FolderTile { width: parent.width; folderName: "Jazz" }
                 }
-            })")) << screen.errors().toStdString();
-        settle(screen);
-        const QString file = QStringLiteral("%1/song_rows-%2.png").arg(folder, look);
-        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
-    });
+            })");
 }
 
 // The home page with every section filled, wide and narrow.

@@ -1,0 +1,119 @@
+#include "library/songs/DeleteSongFiles.h"
+
+#include "core/bus/AppEventBus.h"
+#include "core/logging/ErrorText.h"
+#include "core/logging/Log.h"
+#include "core/settings/TransformSettings.h"
+#include "core/storage/CachePaths.h"
+#include "core/text/CommonMessages.h"
+#include "core/text/Toasts.h"
+#include "library/actions/ActionMessages.h"
+#include "model/events/AppEvents.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/streams/StreamQuality.h"
+#include "store/db/PlaylistQueries.h"
+#include "store/db/SongQueries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vantelo {
+
+namespace {
+
+bool liesInside(const QString& canonicalPath, const QString& folder)
+{
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    return !canonicalFolder.isEmpty() && canonicalPath.startsWith(canonicalFolder + QLatin1Char('/'));
+}
+
+// Deletes `path` when it exists and really lies in one of the song folders.
+void deleteSongFile(const QString& path, const SongFileFolders& folders)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return;
+    const QString real = file.canonicalFilePath();
+    if (!liesInside(real, folders.musicFolder) && !liesInside(real, folders.songCacheFolder)) {
+        logWarning(QStringLiteral("Skipped deleting a file outside the song folders: ") + path);
+        return;
+    }
+    QFile::remove(real);
+}
+
+// The song's copy in the song cache, whichever of its names it has.
+QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders)
+{
+    CachedSongQuery query;
+    query.songId = song.rowId;
+    query.suffix = song.suffix.value_or(QString());
+    query.musicFolder = folders.musicFolder;
+    query.songCacheFolder = folders.songCacheFolder;
+    query.transcodeFormat = transformSettings().transcodeFormats;
+    return cachedSongPath(query);
+}
+
+} // namespace
+
+SongFileFolders currentSongFileFolders()
+{
+    return {CachePaths::defaultDownloadDir(), CachePaths::songCacheDir()};
+}
+
+QCoro::Task<> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,
+                              bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus)
+{
+    LoadingGuard loading = showLoading();
+    QStringList ids;
+    QStringList itemIds;
+    for (const SongEntity& song : songs) {
+        deleteSongFile(cachedAudioPath(song, folders), folders);
+        ids << song.rowId;
+        itemIds << song.id;
+    }
+    SongQueries queries(database);
+    QList<LocalSong> records = co_await queries.queryLocalSongsByIds(ids);
+    for (LocalSong& record : records) {
+        if (record.cachedFilePath)
+            deleteSongFile(QDir(folders.musicFolder).filePath(*record.cachedFilePath), folders);
+        record.cachedFilePath.reset();
+        co_await queries.saveLocalSong(record);
+    }
+    if (!alsoDeleteFromServer) {
+        loading.dismiss();
+        showSuccessToast(msg::deleteSuccess.text());
+        co_return;
+    }
+    const ServerConfigPtr record = currentServerRecord(servers);
+    MusicServerApi* client = record ? record->api() : nullptr;
+    if (!client) {
+        // The local files are gone, but the server deletion that was asked for did not happen.
+        loading.dismiss();
+        showWarningToast(msg::notConnectedToMusicService.text());
+        co_return;
+    }
+    bool deleted = false;
+    try {
+        QCoro::Task<bool> request = client->deleteItems(itemIds);
+        deleted = co_await std::move(request);
+    } catch (...) {
+        logError(QStringLiteral("删除歌曲失败 ") + errorText(std::current_exception()));
+    }
+    if (!deleted) {
+        loading.dismiss();
+        showErrorToast(msg::deleteFailed.text());
+        co_return;
+    }
+    co_await queries.deleteSongRowsByKeys(ids);
+    co_await queries.deleteLocalSongsByIds(ids);
+    PlaylistQueries playlists(database);
+    co_await playlists.deleteRelationsOfSongs(ids);
+    bus.publishEvent(SongsDeletedEvent{ids});
+    loading.dismiss();
+    showSuccessToast(msg::deleteSuccess.text());
+}
+
+} // namespace vantelo

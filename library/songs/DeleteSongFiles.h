@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/records/Song.h"
+
+#include <QCoroTask>
+
+namespace vantelo {
+
+class AppEventBus;
+class LibraryDatabase;
+class ServerRegistry;
+
+// Where a song's local files may lie: the download folder (a local record's
+// "cached_file_path" is relative to it) and the song cache.
+struct SongFileFolders {
+    QString musicFolder;
+    QString songCacheFolder;
+};
+// The folders in force (the default download folder, the song cache of the transcoding settings).
+SongFileFolders currentSongFileFolders();
+
+// Confirmed deletion of the songs' local files: each song's cached copy and
+// downloaded file go, and its local record forgets the download. A file is
+// only deleted when its real path (links resolved) lies inside one of the
+// `folders`; any other is left alone and logged. With `alsoDeleteFromServer`
+// and a connected server the songs are then deleted on the server and, when
+// it agrees, from the library (song, local_song and playlist relation rows;
+// SongsDeletedEvent). Ends with one toast: "Delete Success", "Delete failed"
+// when the server refuses (local files stay deleted), or "Not connected to
+// the music service" when the server deletion was asked without a server.
+QCoro::Task<> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,
+                              bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus);
+
+} // namespace vantelo

@@ -1,0 +1,80 @@
+#include "ui/songs/DeleteLocalFilesModel.h"
+
+#include "core/settings/TransformSettings.h"
+
+#include "QmlScreen.h"
+#include "tests/library/support/LibraryOpsFixture.h"
+
+#include <QFile>
+
+using namespace vantelo;
+
+namespace {
+
+class DeleteLocalFilesDialogTest : public test::LibraryOpsFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryOpsFixture::SetUp();
+        transformSettingsHolder().set(TransformSettings{});
+        QDir(dirs.root()).mkpath(QStringLiteral("music"));
+    }
+    void TearDown() override
+    {
+        transformSettingsHolder().clear();
+        LibraryOpsFixture::TearDown();
+    }
+    SongEntity songWithFile(const QString& id, bool canDelete)
+    {
+        SongEntity song = storedSong(id, QStringLiteral("Title ") + id);
+        song.canDelete = canDelete;
+        song.localSong->cachedFilePath = id + QStringLiteral(".mp3");
+        QFile file(QDir(folders.musicFolder).filePath(*song.localSong->cachedFilePath));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return song;
+    }
+    bool show(DeleteLocalFilesModel& model)
+    {
+        return screen.load(QStringLiteral("ui/songs/DeleteLocalFilesDialog.qml"),
+                           {{QStringLiteral("deletion"), QVariant::fromValue<QObject*>(&model)}});
+    }
+
+    SongFileFolders folders{QDir(dirs.root()).filePath(QStringLiteral("music")),
+                            QDir(dirs.root()).filePath(QStringLiteral("cache"))};
+    test::QmlScreen screen;
+};
+
+TEST_F(DeleteLocalFilesDialogTest, AsksByTitleOrCountAndOffersTheServerOnlyWhenItMayDelete)
+{
+    const struct {
+        const char* name;
+        QList<SongEntity> songs;
+        QString message;
+        bool checkbox;
+    } cases[] = {
+        {"one song", {songWithFile("s1", false)}, QStringLiteral("Are you sure you want to delete the local file: Title s1?"), false},
+        {"several, one deletable", {songWithFile("s1", false), songWithFile("s2", true)},
+         QStringLiteral("Are you sure you want to delete 2 local files?"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteLocalFilesModel model(registry, database, c.songs, folders, appEventBus());
+        ASSERT_TRUE(show(model)) << screen.errors().toStdString();
+        EXPECT_EQ(screen.item(QStringLiteral("confirmMessage"))->property("text").toString(), c.message);
+        EXPECT_EQ(screen.item(QStringLiteral("confirmCheckbox"))->isVisible(), c.checkbox);
+    }
+}
+
+TEST_F(DeleteLocalFilesDialogTest, ConfirmingDeletesTheFiles)
+{
+    const SongEntity song = songWithFile(QStringLiteral("s1"), false);
+    store({song});
+    DeleteLocalFilesModel model(registry, database, {song}, folders, appEventBus());
+    ASSERT_TRUE(show(model)) << screen.errors().toStdString();
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("confirmButton"))));
+    ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
+    EXPECT_EQ(toasts().last(), std::pair(ToastKind::success, QStringLiteral("Delete Success")));
+    EXPECT_FALSE(QFile::exists(QDir(folders.musicFolder).filePath(QStringLiteral("s1.mp3"))));
+}
+
+} // namespace

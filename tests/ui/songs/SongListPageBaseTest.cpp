@@ -1,0 +1,143 @@
+#include "ui/songs/SongListPageBase.h"
+
+#include "core/settings/SortTypeSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "model/events/AppEvents.h"
+
+#include "tests/library/support/LibraryOpsFixture.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace vantelo;
+
+namespace {
+
+class SongListPageBaseTest : public test::LibraryOpsFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryOpsFixture::SetUp();
+        sortTypeSettingsHolder().set(SortTypeSettings{});
+        transformSettingsHolder().set(TransformSettings{});
+    }
+    void TearDown() override
+    {
+        sortTypeSettingsHolder().clear();
+        transformSettingsHolder().clear();
+        LibraryOpsFixture::TearDown();
+    }
+    // `count` stored songs "s000"…; those in `missing` are marked missing.
+    void storeSongs(int count, const QList<int>& missing = {})
+    {
+        QList<SongEntity> songs;
+        for (int i = 0; i < count; ++i) {
+            SongEntity song = storedSong(QStringLiteral("s%1").arg(i, 3, 10, QLatin1Char('0')),
+                                         QStringLiteral("Song %1").arg(i, 3, 10, QLatin1Char('0')));
+            song.missing = missing.contains(i);
+            songs << song;
+        }
+        store(songs);
+    }
+    // With `checked`, Qt's model tester watches the list; like an eager view
+    // it asks for every next page as soon as one arrives.
+    std::unique_ptr<SongListPageBase> listOf(int pageSize, bool checked = true)
+    {
+        SongListSource source(SongListPageInfo{QStringLiteral("all_music"), {}, QStringLiteral("All")});
+        source.pageSize = pageSize;
+        auto list = std::make_unique<SongListPageBase>(registry, database, source);
+        if (checked)
+            tester = std::make_unique<QAbstractItemModelTester>(list.get(),
+                                                                QAbstractItemModelTester::FailureReportingMode::Fatal);
+        else
+            test::awaitTask(list->loadNextPage());
+        EXPECT_TRUE(test::waitUntil([&] { return !list->listLoading(); }));
+        return list;
+    }
+
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(SongListPageBaseTest, PagesComeInAsTheViewAsksUntilAShortPage)
+{
+    storeSongs(25);
+    auto list = listOf(10, false);
+    QList<int> counts{list->rowCount()};
+    while (list->canFetchMore({})) {
+        test::awaitTask(list->loadNextPage());
+        counts << list->rowCount();
+    }
+    EXPECT_EQ(counts, (QList<int>{10, 20, 25}));
+    QSet<QString> titles;
+    for (int row = 0; row < list->rowCount(); ++row)
+        titles << list->index(row).data(SongListPageBase::TitleRole).toString();
+    EXPECT_EQ(titles.size(), 25);
+    EXPECT_EQ(list->index(0).data(SongListPageBase::ChipRole).toString(), QStringLiteral("0K"));
+    EXPECT_EQ(list->index(0).data(SongListPageBase::SubtitleRole).toString(), QStringLiteral("Artist - Album"));
+    EXPECT_EQ(list->index(24).data(SongListPageBase::IndexTextRole).toString(), QStringLiteral("25"));
+}
+
+TEST_F(SongListPageBaseTest, SelectAllSkipsMissingSongsAndASecondOneEmptiesIt)
+{
+    storeSongs(5, {1, 3});
+    auto list = listOf(100);
+    list->setMultiSelect(true);
+    list->toggleSelected(1); // missing: stays out
+    EXPECT_TRUE(list->selection().isEmpty());
+    list->toggleSelectAll();
+    EXPECT_EQ(list->selection(), (QList<int>{0, 2, 4}));
+    EXPECT_TRUE(list->isAllSelected());
+    EXPECT_TRUE(list->index(2).data(SongListPageBase::SelectedRole).toBool());
+    list->toggleSelectAll();
+    EXPECT_TRUE(list->selection().isEmpty());
+}
+
+TEST_F(SongListPageBaseTest, AFullSelectionOfLoadedPagesBecomesTheWholeListBeforeActing)
+{
+    storeSongs(25, {24});
+    auto list = listOf(10, false);
+    list->setMultiSelect(true);
+    list->toggleSelected(3);
+    test::awaitTask(list->selectWholeList()); // not everything selected: nothing to do
+    EXPECT_EQ(list->rowCount(), 10);
+    list->toggleSelectAll();
+    test::awaitTask(list->selectWholeList());
+    EXPECT_EQ(list->rowCount(), 25);
+    EXPECT_EQ(list->selection().size(), 24);
+    for (const SongEntity& song : list->selectedSongs())
+        EXPECT_NE(song.id, QStringLiteral("s024")); // the missing one
+}
+
+TEST_F(SongListPageBaseTest, ALibraryChangeReplacesTheRowInPlaceAndKeepsTheSelection)
+{
+    storeSongs(3);
+    auto list = listOf(100);
+    list->setMultiSelect(true);
+    list->toggleSelected(2);
+    Song renamed = storedSong(QStringLiteral("s001"), QStringLiteral("Renamed"));
+    renamed.starred = QDateTime::currentDateTimeUtc();
+    appEventBus().publishEvent(LibraryItemsUpdatedEvent{QList<Song>{renamed}, std::nullopt, std::nullopt});
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return list->index(1).data(SongListPageBase::TitleRole).toString() == QStringLiteral("Renamed"); }));
+    EXPECT_TRUE(list->index(1).data(SongListPageBase::StarredRole).toBool());
+    EXPECT_TRUE(list->index(1).data(SongListPageBase::DownloadedRole).isValid());
+    EXPECT_EQ(list->selection(), QList<int>{2});
+}
+
+TEST_F(SongListPageBaseTest, ARouteChangeEndsMultiSelect)
+{
+    auto list = listOf(100);
+    appEventBus().publishEvent(RouteChangedEvent{});
+    test::drainEvents();
+    EXPECT_FALSE(list->multiSelect());
+    list->setMultiSelect(true);
+    appEventBus().publishEvent(RouteChangedEvent{});
+    ASSERT_TRUE(test::waitUntil([&] { return !list->multiSelect(); }));
+}
+
+TEST(NamedSongs, CountsEverySongAfterTheFirstTitle)
+{
+    EXPECT_EQ(namedSongs(QStringLiteral("Blue"), 1), QStringLiteral("Blue"));
+    EXPECT_EQ(namedSongs(QStringLiteral("Blue"), 3), QStringLiteral("Blue and 3 more songs"));
+}
+
+} // namespace

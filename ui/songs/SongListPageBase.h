@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/async/Lifetime.h"
+#include "core/bus/AppEventBus.h"
+#include "library/lists/SongListSource.h"
+#include "model/records/Song.h"
+
+#include <QAbstractListModel>
+#include <QCoroTask>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class ServerRegistry;
+struct LibraryItemsUpdatedEvent;
+
+// The state every plain song list page shares: the rows, paged in from the
+// list's source as the view scrolls (one query per page, canFetchMore /
+// fetchMore), kept in step with library changes, and the multi-select mode
+// with its selection (row indices, in the order they were picked).
+//
+// Row texts and the format chip are roles computed here, so a row delegate
+// only binds them. A missing song cannot be selected. Any route change of the
+// shell ends the multi-select mode.
+class SongListPageBase : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(bool listLoading READ listLoading NOTIFY listLoadingChanged)
+    Q_PROPERTY(bool multiSelect READ multiSelect WRITE setMultiSelect NOTIFY multiSelectChanged)
+    Q_PROPERTY(QList<int> selection READ selection NOTIFY selectionChanged)
+    Q_PROPERTY(bool allSelected READ isAllSelected NOTIFY selectionChanged)
+public:
+    enum Role {
+        TitleRole = Qt::UserRole + 1,
+        SubtitleRole,
+        ChipRole,
+        KnownRole,
+        IndexTextRole,
+        MissingRole,
+        StarredRole,
+        DownloadedRole,
+        PlayedRole,
+        DiscTextRole,
+        SelectedRole,
+        RowIdRole,
+    };
+
+    // Starts on the first page of `source` (its page size per fetch; 0 reads
+    // the whole list at once).
+    SongListPageBase(const ServerRegistry& servers, LibraryDatabase& database, SongListSource source,
+                     AppEventBus& bus = appEventBus(), QObject* parent = nullptr);
+    ~SongListPageBase() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    const QList<SongEntity>& songs() const { return m_songs; }
+    const SongListSource& source() const { return m_source; }
+    bool listLoading() const { return m_loading; }
+    // The next page, awaited (what fetchMore starts).
+    QCoro::Task<> loadNextPage();
+    // Reads the list again from its first page; with `wholeList` every row at once.
+    QCoro::Task<> reload(bool wholeList = false);
+
+    bool multiSelect() const { return m_multiSelect; }
+    // Entering or leaving the mode empties the selection.
+    void setMultiSelect(bool on);
+    Q_INVOKABLE void toggleMultiSelect() { setMultiSelect(!m_multiSelect); }
+    QList<int> selection() const { return m_selection; }
+    // Adds or removes one row; a missing song's row stays out.
+    Q_INVOKABLE void toggleSelected(int row);
+    // Every selectable row, or none when every selectable row already is.
+    Q_INVOKABLE void toggleSelectAll();
+    bool isAllSelected() const;
+    // The selected songs, in the order they were picked.
+    QList<SongEntity> selectedSongs() const;
+    // When everything loaded is selected but the list has more pages: loads
+    // the whole list and selects it all, so an action covers every song.
+    QCoro::Task<> selectWholeList();
+
+    // Puts the songs of the event in place of the listed ones with their row
+    // id; the rows keep their places, so the selection stays valid.
+    void refreshUpdatedSongs(const LibraryItemsUpdatedEvent& event);
+
+signals:
+    void listLoadingChanged();
+    void multiSelectChanged();
+    void selectionChanged();
+
+private:
+    QList<int> selectableExclusions() const;
+    void setLoading(bool loading);
+    void setSelection(QList<int> selection);
+
+    const ServerRegistry& m_servers;
+    LibraryDatabase& m_database;
+    SongListSource m_source;
+    QList<SongEntity> m_songs;
+    bool m_loading = false;
+    bool m_multiSelect = false;
+    QList<int> m_selection;
+    BusSubscription m_libraryItems;
+    BusSubscription m_routeChanged;
+    Lifetime m_lifetime;
+};
+
+// How a confirmation names the songs it acts on: the first one's title,
+// followed, for more than one, by the count of all of them ("Blue and 3 more songs").
+QString namedSongs(const QString& firstTitle, int count);
+
+} // namespace vantelo
