@@ -4,6 +4,7 @@
 #include "model/lists/SongFilter.h"
 #include "model/lists/SortTypeRules.h"
 #include "server/clients/MusicServerApi.h"
+#include "server/records/ServerConfig.h"
 #include "store/db/SongQueries.h"
 
 #include <QDir>
