@@ -26,8 +26,6 @@ QString backgroundTaskText(BackgroundTaskType type)
         return msg::connectingToServer.text();
     case BackgroundTaskType::downloadAudio:
         return kTaskDownloadAudio.text();
-    case BackgroundTaskType::loadingData:
-        return kTaskLoadingData.text();
     case BackgroundTaskType::loadingAlbum:
         return kTaskLoadingAlbum.text();
     case BackgroundTaskType::loadingArtist:
@@ -35,7 +33,8 @@ QString backgroundTaskText(BackgroundTaskType type)
     case BackgroundTaskType::loadingSong:
         return kTaskLoadingSong.text();
     default:
-        return {};
+        // The kinds without a text of their own read as the data loading.
+        return kTaskLoadingData.text();
     }
 }
 

@@ -2,18 +2,12 @@
 
 #include "core/text/Message.h"
 #include "core/text/Localization.h"
-#include "playback/player/PlaybackMessages.h"
 
 #include <algorithm>
 
 namespace vantelo {
 
 namespace {
-const Message kDownloadAudio{"taskDownloadAudio", "音频下载任务", "音頻下載任務", "Descarga de audio", "Audio download task"};
-const Message kLoadingData{"taskLoadingData", "加载数据中...", "加載數據中...", "Cargando datos...", "Loading data..."};
-const Message kLoadingAlbum{"taskLoadingAlbum", "获取专辑中...", "獲取專輯中...", "Cargando álbum...", "Getting album..."};
-const Message kLoadingArtist{"taskLoadingArtist", "获取歌手中...", "獲取歌手中...", "Buscando artista...", "Getting artist..."};
-const Message kLoadingSong{"taskLoadingSong", "获取歌曲中...", "獲取歌曲中...", "Obteniendo canción...", "Getting song..."};
 const Message kTaskNumber{"taskNumberPrefix", "任务 ", "任務 ", "Tarea ", "Task "};
 // Put around the count: "正在下载 " + 12 + " 首歌曲".
 const Message kDownloadingBefore{"taskDownloadingBefore", "正在下载 ", "正在下載 ", "Descargando ", "Downloading "};
@@ -23,33 +17,15 @@ const Message kNotStarted{"taskNotStartedDownloading", "等待下载", "等待�
 // Read from QML.
 const Message kListTitle{"backgroundTaskTitle", "后台任务", "後台任務", "Tarea en segundo plano", "Background Task"};
 
-QString taskText(const BackgroundTask& task)
-{
-    return task.progressLabel.value_or(backgroundTaskText(task.type));
-}
-
 QString rowSubtitle(const BackgroundTask& task)
 {
     if (task.type != BackgroundTaskType::downloadAudio)
-        return taskText(task);
+        return backgroundTaskTitle(task);
     if (!task.inProgress)
         return kNotStarted.text();
     return kDownloadingBefore.text() + QString::number(task.pendingCount) + kDownloadingAfter.text();
 }
 } // namespace
-
-QString backgroundTaskText(BackgroundTaskType type)
-{
-    switch (type) {
-    case BackgroundTaskType::connectServer: return msg::connectingToServer.text();
-    case BackgroundTaskType::downloadAudio: return kDownloadAudio.text();
-    case BackgroundTaskType::loadingAlbum: return kLoadingAlbum.text();
-    case BackgroundTaskType::loadingArtist: return kLoadingArtist.text();
-    case BackgroundTaskType::loadingSong: return kLoadingSong.text();
-    // The kinds never listed read as the data loading.
-    default: return kLoadingData.text();
-    }
-}
 
 BackgroundTaskListModel::BackgroundTaskListModel(QObject* parent) : QAbstractListModel(parent)
 {
@@ -96,7 +72,7 @@ QString BackgroundTaskListModel::statusLineText() const
     const auto first = std::find_if(m_tasks.begin(), m_tasks.end(), [](const BackgroundTask& task) {
         return task.type != BackgroundTaskType::downloadAudio;
     });
-    return first == m_tasks.end() ? QString() : taskText(*first);
+    return first == m_tasks.end() ? QString() : backgroundTaskTitle(*first);
 }
 
 bool BackgroundTaskListModel::statusLineShown() const { return !statusLineText().isEmpty(); }

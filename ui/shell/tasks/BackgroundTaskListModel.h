@@ -1,14 +1,12 @@
 #pragma once
 
 #include "store/sync/BackgroundTask.h"
+#include "ui/shell/BackgroundTaskText.h"
 
 #include <QAbstractListModel>
 #include <QList>
 
 namespace vantelo {
-
-// The text of a task kind in the interface language ("Connecting to the server").
-QString backgroundTaskText(BackgroundTaskType type);
 
 // The work behind the pages, as the status line and the task list show it.
 // The status line names the first task other than the download; the list has
