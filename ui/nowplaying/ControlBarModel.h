@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/ConnectionSet.h"
 #include "core/settings/PlayMode.h"
 #include "core/shell/SharedUiState.h"
 #include "library/nowplaying/NowPlayingServices.h"
@@ -107,7 +108,7 @@ private:
     QPointer<NowPlayingServices> m_services;
     QPointer<SharedUiState> m_uiState;
     QPointer<AppRouter> m_router;
-    QList<QMetaObject::Connection> m_connections;
+    ConnectionSet m_connections;
     std::optional<QueueSong> m_song;
     QColor m_barColor{QColor::fromRgba(kDefaultBarColor)};
     int m_queueSize = 0;

@@ -25,8 +25,6 @@ void NowPlayingController::setServices(NowPlayingServices* services)
 {
     if (services == m_services)
         return;
-    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
-        disconnect(connection);
     m_connections.clear();
     m_services = services;
     if (services) {

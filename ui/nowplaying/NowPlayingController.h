@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/ConnectionSet.h"
 #include "core/platform/ScreenWakeLock.h"
 #include "core/shell/SharedUiState.h"
 #include "library/nowplaying/NowPlayingServices.h"
@@ -70,7 +71,7 @@ private:
     QPointer<NowPlayingServices> m_services;
     QPointer<SharedUiState> m_uiState;
     QPointer<ScreenWakeLock> m_wakeLock;
-    QList<QMetaObject::Connection> m_connections;
+    ConnectionSet m_connections;
     QMetaObject::Connection m_shownConnection;
     bool m_wide = true;
     int m_wideTab = 0;

@@ -31,8 +31,6 @@ void NowPlayingInfoModel::setServices(NowPlayingServices* services)
 {
     if (services == m_services)
         return;
-    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
-        disconnect(connection);
     m_connections.clear();
     m_services = services;
     if (services) {

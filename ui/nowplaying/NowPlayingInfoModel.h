@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/ConnectionSet.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/lyrics/LyricsLines.h"
@@ -62,7 +63,7 @@ private:
 
     QPointer<NowPlayingServices> m_services;
     QPointer<CurrentLyricsBloc> m_lyrics;
-    QList<QMetaObject::Connection> m_connections;
+    ConnectionSet m_connections;
     QMetaObject::Connection m_lyricsConnection;
     QList<QueueSong> m_songs;
     std::optional<QueueSong> m_current;

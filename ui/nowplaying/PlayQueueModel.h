@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/ConnectionSet.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/queue/QueueSong.h"
 
@@ -60,7 +61,7 @@ private:
     void reload();
 
     QPointer<NowPlayingServices> m_services;
-    QList<QMetaObject::Connection> m_connections;
+    ConnectionSet m_connections;
     QList<QueueSong> m_songs;
     int m_currentIndex = -1;
     PlayMode m_playMode = PlayMode::all;

@@ -43,8 +43,6 @@ void VolumeTimeModel::setServices(NowPlayingServices* services)
 {
     if (services == m_services)
         return;
-    for (const QMetaObject::Connection& connection : std::as_const(m_connections))
-        disconnect(connection);
     m_connections.clear();
     m_services = services;
     m_position = m_duration = PlaybackDuration(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shell/ConnectionSet.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/events/PlaybackEnums.h"
 #include "playback/volume/VolumeBloc.h"
@@ -55,7 +56,7 @@ private:
 
     QPointer<NowPlayingServices> m_services;
     QPointer<VolumeBloc> m_volume;
-    QList<QMetaObject::Connection> m_connections;
+    ConnectionSet m_connections;
     QMetaObject::Connection m_volumeConnection;
     PlaybackDuration m_position{0};
     PlaybackDuration m_duration{0};
