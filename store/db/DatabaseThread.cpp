@@ -44,9 +44,16 @@ DatabaseThread::DatabaseThread()
 
 DatabaseThread::~DatabaseThread()
 {
-    // Queued after every job already posted, so those finish first.
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->close(); }, Qt::QueuedConnection);
-    m_thread.quit();
+    // Queued after every job already posted, so those finish first. The quit
+    // is asked from inside that last job: quit() called from here could end
+    // the thread's loop before it reached the jobs still queued.
+    QMetaObject::invokeMethod(
+        m_worker,
+        [worker = m_worker, thread = &m_thread] {
+            worker->close();
+            thread->quit();
+        },
+        Qt::QueuedConnection);
     m_thread.wait();
 }
 
