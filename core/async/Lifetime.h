@@ -36,6 +36,9 @@ public:
     void end() { *m_alive = false; }
     bool alive() const { return *m_alive; }
     LifeGuard guard() const { return LifeGuard(m_alive); }
+    // `task` awaited on behalf of this lifetime's owner (see the free guarded()).
+    template<typename T>
+    QCoro::Task<T> guarded(QCoro::Task<T> task) const;
 
 private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -68,6 +71,12 @@ QCoro::Task<T> guarded(LifeGuard guard, QCoro::Task<T> task)
             throw OwnerGone{};
         throw;
     }
+}
+
+template<typename T>
+QCoro::Task<T> Lifetime::guarded(QCoro::Task<T> task) const
+{
+    return vantelo::guarded(guard(), std::move(task));
 }
 
 } // namespace vantelo

@@ -104,11 +104,11 @@ QCoro::Task<int> LibraryDownloadRunner::queueSongsForDownload(QList<SongEntity> 
     const QDateTime now = Clock::instance().now();
     QList<DownloadTask> tasks;
     for (const SongEntity& song : songs) {
-        const SongEntity withState = co_await guarded(queries.ensureLocalSongState(song));
+        const SongEntity withState = co_await m_lifetime.guarded(queries.ensureLocalSongState(song));
         if (isSongMissingLocally(withState))
             tasks << downloadTaskFromSong(withState, quality, format, now);
     }
-    const int added = co_await guarded(DownloadTaskTable(database()).addDownloadTasks(tasks));
+    const int added = co_await m_lifetime.guarded(DownloadTaskTable(database()).addDownloadTasks(tasks));
     Q_UNUSED(added);
     logInfo(QStringLiteral("已添加 %1 个下载任务").arg(tasks.size()));
     co_return int(tasks.size());
@@ -127,7 +127,7 @@ QCoro::Task<> LibraryDownloadRunner::downloadNextTask(BackgroundTaskSink add)
         do {
             m_startRequested = false;
             for (;;) {
-                const StepEnd end = co_await guarded(step(add));
+                const StepEnd end = co_await m_lifetime.guarded(step(add));
                 if (end == StepEnd::stop)
                     break;
             }
@@ -145,7 +145,7 @@ QCoro::Task<> LibraryDownloadRunner::downloadNextTask(BackgroundTaskSink add)
 QCoro::Task<LibraryDownloadRunner::StepEnd> LibraryDownloadRunner::step(BackgroundTaskSink add)
 {
     DownloadTaskTable table(database());
-    const std::optional<DownloadTask> next = co_await guarded(table.queryNextDownloadTask());
+    const std::optional<DownloadTask> next = co_await m_lifetime.guarded(table.queryNextDownloadTask());
     if (!next) {
         appLog(QStringLiteral("没有等待中的下载任务"));
         running = false;
@@ -161,13 +161,13 @@ QCoro::Task<LibraryDownloadRunner::StepEnd> LibraryDownloadRunner::step(Backgrou
     const std::optional<DownloadPaths> paths = downloadPathsFor(downloadFolder(), task);
     if (!paths) {
         logError(QStringLiteral("下载歌曲失败：") + QStringLiteral("unsafe file name: ") + task.title + u'.' + task.suffix);
-        co_await guarded(failTask(task));
+        co_await m_lifetime.guarded(failTask(task));
         co_return StepEnd::next;
     }
     if (QFileInfo::exists(paths->file)) {
         logWarning(QStringLiteral("文件已存在，取消下载: ") + paths->file);
-        const std::optional<DownloadedFile> found = co_await guarded(downloadedFile(task, paths->file));
-        co_await guarded(finishTask(task, add, found));
+        const std::optional<DownloadedFile> found = co_await m_lifetime.guarded(downloadedFile(task, paths->file));
+        co_await m_lifetime.guarded(finishTask(task, add, found));
         co_return StepEnd::next;
     }
     logInfo(QStringLiteral("开始下载任务: ") + paths->file);
@@ -175,16 +175,16 @@ QCoro::Task<LibraryDownloadRunner::StepEnd> LibraryDownloadRunner::step(Backgrou
     m_services.bus.publishEvent(task);
 
     SongQueries songs(database());
-    const std::optional<SongEntity> song = co_await guarded(songs.querySongByKey(task.id));
+    const std::optional<SongEntity> song = co_await m_lifetime.guarded(songs.querySongByKey(task.id));
     if (!song) {
         logError(QStringLiteral("下载任务对应的歌曲不存在: ") + task.id);
-        co_await guarded(table.deleteDownloadTask(task.id));
+        co_await m_lifetime.guarded(table.deleteDownloadTask(task.id));
         co_return StepEnd::next;
     }
     MusicServerApi* client = serverApiById(m_services.servers, song->serverId);
     if (!client) {
         logError(QStringLiteral("下载歌曲失败：") + QStringLiteral("no configured server ") + song->serverId);
-        co_await guarded(failTask(task));
+        co_await m_lifetime.guarded(failTask(task));
         co_return StepEnd::next;
     }
     StreamRequest request;
@@ -199,13 +199,13 @@ QCoro::Task<LibraryDownloadRunner::StepEnd> LibraryDownloadRunner::step(Backgrou
     const std::function<void(qint64, qint64)> progress = [this, &task](qint64 received, qint64 total) {
         publishDownloadProgress(task, received, total);
     };
-    const bool done = co_await guarded(transferSongFile(token, progress, *paths, task));
+    const bool done = co_await m_lifetime.guarded(transferSongFile(token, progress, *paths, task));
     if (!done) {
-        co_await guarded(failTask(task));
+        co_await m_lifetime.guarded(failTask(task));
         co_return StepEnd::next;
     }
-    const std::optional<DownloadedFile> fetched = co_await guarded(downloadedFile(task, paths->file));
-    co_await guarded(finishTask(task, add, fetched));
+    const std::optional<DownloadedFile> fetched = co_await m_lifetime.guarded(downloadedFile(task, paths->file));
+    co_await m_lifetime.guarded(finishTask(task, add, fetched));
     co_return StepEnd::next;
 }
 
@@ -213,7 +213,7 @@ QCoro::Task<std::optional<DownloadedFile>> LibraryDownloadRunner::downloadedFile
                                                                                  const QString& path)
 {
     SongQueries songs(database());
-    const std::optional<SongEntity> song = co_await guarded(songs.querySongByKey(task.id));
+    const std::optional<SongEntity> song = co_await m_lifetime.guarded(songs.querySongByKey(task.id));
     if (!song)
         co_return std::nullopt; // the row goes in finishTask, or every step would find it again
     MusicServerApi* client = serverApiById(m_services.servers, song->serverId);
@@ -223,7 +223,7 @@ QCoro::Task<std::optional<DownloadedFile>> LibraryDownloadRunner::downloadedFile
     if (client && !hasLyrics) {
         try {
             QCoro::Task<QList<LyricsInfo>> lookup = client->getLyrics(*song);
-            const QList<LyricsInfo> found = co_await guarded(std::move(lookup));
+            const QList<LyricsInfo> found = co_await m_lifetime.guarded(std::move(lookup));
             const QString text = firstLyricsText(found);
             if (!text.isEmpty())
                 lyrics = text;
@@ -243,7 +243,7 @@ QCoro::Task<std::optional<DownloadedFile>> LibraryDownloadRunner::downloadedFile
             if (url) {
                 const CoverOwner owner{client->serverType(), song->serverId};
                 QCoro::Task<std::optional<QString>> fetch = downloadCover(m_services.covers, *url, owner);
-                const std::optional<QString> file = co_await guarded(std::move(fetch));
+                const std::optional<QString> file = co_await m_lifetime.guarded(std::move(fetch));
                 Q_UNUSED(file);
             }
         } catch (const OwnerGone&) {
@@ -262,10 +262,10 @@ QCoro::Task<> LibraryDownloadRunner::finishTask(DownloadTask task, const Backgro
                                                 std::optional<DownloadedFile> file)
 {
     DownloadTaskTable table(database());
-    const qint64 count = co_await guarded(table.finishDownloadTask(task.id, file));
+    const qint64 count = co_await m_lifetime.guarded(table.finishDownloadTask(task.id, file));
     PlayerController* player = m_services.player ? m_services.player() : nullptr;
     if (file && player && player->currentSong() && player->currentSong()->rowId == task.id)
-        co_await guarded(player->queryQueueSongFromDb());
+        co_await m_lifetime.guarded(player->queryQueueSongFromDb());
     if (count > 0) {
         add(AddBackgroundTaskEvent{
             BackgroundTask{BackgroundTaskType::downloadAudio, true, running, count, std::nullopt, kDownloadRoute}});
@@ -281,7 +281,7 @@ QCoro::Task<> LibraryDownloadRunner::failTask(DownloadTask task)
     task.status = DownloadStatus::failed;
     // The address carries the server's credentials.
     task.downloadUrl = redactCredentials(task.downloadUrl);
-    co_await guarded(DownloadTaskTable(database()).updateDownloadTask(task));
+    co_await m_lifetime.guarded(DownloadTaskTable(database()).updateDownloadTask(task));
     m_services.bus.publishEvent(task);
 }
 
@@ -304,7 +304,7 @@ QCoro::Task<bool> LibraryDownloadRunner::transferSongFile(DownloadCancelToken to
             throw TransferFailure{QStringLiteral("cancelled")};
         const std::shared_ptr<HttpClient> client = m_services.http.nativeHttpClient();
         HttpRequest request = HttpRequest::get(QUrl(task.downloadUrl));
-        body = co_await guarded(client->stream(std::move(request)));
+        body = co_await m_lifetime.guarded(client->stream(std::move(request)));
         if (token.isCancelled())
             throw TransferFailure{QStringLiteral("cancelled")};
         const QByteArray contentType = body->head().headers.valueOr("content-type");
@@ -326,7 +326,7 @@ QCoro::Task<bool> LibraryDownloadRunner::transferSongFile(DownloadCancelToken to
         });
         qint64 received = 0;
         for (;;) {
-            const QByteArray chunk = co_await guarded(body->read());
+            const QByteArray chunk = co_await m_lifetime.guarded(body->read());
             if (chunk.isEmpty())
                 break;
             if (file.write(chunk) != chunk.size())
@@ -382,22 +382,22 @@ QCoro::Task<> LibraryDownloadRunner::autoDownloadFavorites(BackgroundTaskSink ad
             request.count = 0;
             request.filters = {ListFilter{FilterType::favorite, true}};
             request.sorts = {sortTypeSettings().starredSongSortType};
-            const PagedResult<SongEntity> page = co_await guarded(songsExt(*current, database(), request));
+            const PagedResult<SongEntity> page = co_await m_lifetime.guarded(songsExt(*current, database(), request));
             songs = page.items;
         } else if (source == QStringLiteral("frequently_song")) {
             SongsRequest request;
             request.count = 20;
             request.sorts = {SortType::playCountDesc};
-            const PagedResult<SongEntity> page = co_await guarded(songsExt(*current, database(), request));
+            const PagedResult<SongEntity> page = co_await m_lifetime.guarded(songsExt(*current, database(), request));
             songs = page.items.mid(0, 20);
         } else {
             const QString playlistId = source.section(u'=', -1);
             const QList<SortType> sorts{sortTypeSettings().songListSongSortType};
             const PagedResult<SongEntity> page =
-                co_await guarded(songsInPlaylist(*current, database(), playlistId, QString(), 0, sorts));
+                co_await m_lifetime.guarded(songsInPlaylist(*current, database(), playlistId, QString(), 0, sorts));
             songs = page.items;
         }
-        const int queued = co_await guarded(queueSongsForDownload(songs, quality));
+        const int queued = co_await m_lifetime.guarded(queueSongsForDownload(songs, quality));
         Q_UNUSED(queued);
     }
 }

@@ -77,11 +77,6 @@ private:
     QCoro::Task<> finishTask(DownloadTask task, const BackgroundTaskSink& add, std::optional<DownloadedFile> file);
     QCoro::Task<> failTask(DownloadTask task);
     void publishDownloadProgress(DownloadTask& task, qint64 received, qint64 total);
-    template<typename T>
-    QCoro::Task<T> guarded(QCoro::Task<T> task) const
-    {
-        return vantelo::guarded(m_lifetime.guard(), std::move(task));
-    }
 
     DownloadServices m_services;
     bool m_loopActive = false;

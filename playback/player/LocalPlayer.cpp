@@ -15,7 +15,6 @@
 #include "playback/player/PlayerController.h"
 #include "playback/sleep/SleepTimer.h"
 
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -48,7 +47,7 @@ LocalPlayer::LocalPlayer(PlayerController& controller, MpvEngine& engine, AudioS
     });
 }
 
-LocalPlayer::~LocalPlayer() = default;
+LocalPlayer::~LocalPlayer() { m_lifetime.end(); }
 
 bool LocalPlayer::isPlaying() const { return m_engine.playing(); }
 PlaybackDuration LocalPlayer::position() const { return m_engine.position(); }
@@ -133,7 +132,6 @@ QCoro::Task<> LocalPlayer::init()
 
 QCoro::Task<> LocalPlayer::syncQueueToPlayer()
 {
-    QPointer<LocalPlayer> self(this);
     const QueueSong* current = m_controller.currentSong();
     if (m_controller.playQueueSongs().isEmpty() || !current)
         co_return;
@@ -151,14 +149,10 @@ QCoro::Task<> LocalPlayer::syncQueueToPlayer()
         // A reopen after a failed open plays only when the engine had been
         // asked to play: a song the user paused stays paused.
         const bool autoplay =
-            co_await requestAudioFocus(m_session, m_wantPlaying || (m_retryPending && !m_engine.paused()));
-        if (!self)
-            co_return;
+            co_await m_lifetime.guarded(requestAudioFocus(m_session, m_wantPlaying || (m_retryPending && !m_engine.paused())));
         if (autoplay)
             co_await fadeOut(false);
-        const QString address = co_await m_addresses.addressFor(song);
-        if (!self)
-            co_return;
+        const QString address = co_await m_lifetime.guarded(m_addresses.addressFor(song));
         if (!m_engineSong || m_engineSong->rowId != song.rowId)
             m_reopens = 0;
         m_engineSong = song;
@@ -181,7 +175,6 @@ QCoro::Task<> LocalPlayer::syncQueueToPlayer()
 
 QCoro::Task<> LocalPlayer::play(bool restart)
 {
-    QPointer<LocalPlayer> self(this);
     const QueueSong* s = m_controller.currentSong();
     if (s) {
         if (s->rowId != m_loadedSongId) {
@@ -189,8 +182,6 @@ QCoro::Task<> LocalPlayer::play(bool restart)
             m_wantPlaying = true;
             logInfo(QStringLiteral("同步播放列表"));
             co_await syncQueueToPlayer();
-            if (!self)
-                co_return;
         } else if (restart) {
             logInfo(QStringLiteral("[player]重新开始播放"));
             m_engine.seek(PlaybackDuration(0));
@@ -198,8 +189,6 @@ QCoro::Task<> LocalPlayer::play(bool restart)
             co_return;
         }
         co_await startEngine();
-        if (!self)
-            co_return;
     }
     const QueueSong* now = m_controller.currentSong();
     m_loadedSongId = now ? std::optional<QString>(now->rowId) : std::nullopt;
@@ -207,26 +196,24 @@ QCoro::Task<> LocalPlayer::play(bool restart)
 
 QCoro::Task<> LocalPlayer::startEngine()
 {
-    QPointer<LocalPlayer> self(this);
     if (m_options.volumeFadeInOut) {
         cancelFade();
         co_await delayFor(100ms, this);
         co_await fadeOut(false);
         if (!m_engine.playing()) {
-            if (co_await requestAudioFocus(m_session, true)) {
-                if (!self)
-                    co_return;
+            const bool focused = co_await m_lifetime.guarded(requestAudioFocus(m_session, true));
+            if (focused) {
                 logInfo(QStringLiteral("[player]开始播放"));
                 m_engine.start();
             }
         }
-        if (self)
-            co_await fadeIn();
+        co_await fadeIn();
         co_return;
     }
     if (m_engine.playing())
         co_return;
-    if (co_await requestAudioFocus(m_session, true) && self) {
+    const bool focused = co_await m_lifetime.guarded(requestAudioFocus(m_session, true));
+    if (focused) {
         logInfo(QStringLiteral("[player]开始播放"));
         m_engine.start();
     }
@@ -236,10 +223,8 @@ QCoro::Task<> LocalPlayer::pause()
 {
     logInfo(QStringLiteral("[player]暂停播放"));
     m_wantPlaying = false;
-    QPointer<LocalPlayer> self(this);
     co_await fadeOut(true);
-    if (self)
-        m_engine.pause();
+    m_engine.pause();
 }
 
 QCoro::Task<> LocalPlayer::stop()
@@ -265,15 +250,12 @@ QCoro::Task<> LocalPlayer::seek(PlaybackDuration position) { co_await seekVerifi
 
 QCoro::Task<> LocalPlayer::seekVerified(PlaybackDuration target)
 {
-    QPointer<LocalPlayer> self(this);
     logInfo(QStringLiteral("[player]跳转至：") + printedDuration(target));
     const qint64 s = wholeSeconds(m_engine.position());
     const qint64 t = wholeSeconds(target);
     for (int attempt = 0; attempt < 3; ++attempt) {
         m_engine.seek(target);
         co_await delayFor(300ms, this);
-        if (!self)
-            co_return;
         const qint64 n = wholeSeconds(m_engine.position());
         if (std::abs(n - s) > 2 || std::abs(n - t) < 2)
             break;
@@ -300,15 +282,12 @@ QCoro::Task<> LocalPlayer::fadeOut(bool fade)
         m_engine.setVolume(0.0);
         co_return;
     }
-    QPointer<LocalPlayer> self(this);
     cancelFade();
     co_await delayFor(100ms, this);
-    if (!self)
-        co_return;
     const Clock::Duration interval = currentFadeInterval();
     const quint64 generation = ++m_fadeGeneration;
     for (int step = int(std::lround(targetVolume() * 100)); step >= 0; --step) {
-        if (!self || generation != m_fadeGeneration)
+        if (generation != m_fadeGeneration)
             co_return;
         m_engine.setVolume(step);
         co_await delayFor(interval, this);
@@ -317,12 +296,11 @@ QCoro::Task<> LocalPlayer::fadeOut(bool fade)
 
 QCoro::Task<> LocalPlayer::fadeIn()
 {
-    QPointer<LocalPlayer> self(this);
     const Clock::Duration interval = currentFadeInterval();
     const quint64 generation = ++m_fadeGeneration;
     const int target = int(std::lround(targetVolume() * 100));
     for (int step = 1; step <= target; ++step) {
-        if (!self || generation != m_fadeGeneration)
+        if (generation != m_fadeGeneration)
             co_return;
         m_engine.setVolume(step);
         co_await delayFor(interval, this);
@@ -331,21 +309,18 @@ QCoro::Task<> LocalPlayer::fadeIn()
 
 QCoro::Task<> LocalPlayer::onCompleted(bool completed)
 {
-    QPointer<LocalPlayer> self(this);
     const QueueSong* song = m_controller.currentSong();
     if (song && !song->isRadioStation())
         m_events.publish(PlayerEvent::ofTrackCompleted(
             PlayReportEvent{song->serverId, song->itemId, m_engine.position(), m_engine.duration(), completed}));
     if (m_sleepTimer.waitForSongEnd()) {
-        co_await m_sleepTimer.onSleepTimerExpired();
+        co_await m_lifetime.guarded(m_sleepTimer.onSleepTimerExpired());
         co_return;
     }
     if (!completed || !song || song->isRadioStation())
         co_return;
     logDebug(QStringLiteral("[player]播放完成，当前歌曲：") + song->title);
-    const bool moved = co_await m_controller.skipToNext(false);
-    if (!self)
-        co_return;
+    const bool moved = co_await m_lifetime.guarded(m_controller.skipToNext(false));
     if (moved) {
         logDebug(QStringLiteral("[player]自动播放下一首"));
         m_wantPlaying = true;
@@ -370,24 +345,19 @@ QCoro::Task<> LocalPlayer::onBufferingChanged(bool buffering)
         co_return;
     const PlaybackDuration target = *m_pendingSeek;
     m_pendingSeek.reset();
-    QPointer<LocalPlayer> self(this);
     co_await seekVerified(target);
-    if (self)
-        logDebug(QStringLiteral("[player]恢复播放进度完成"));
+    logDebug(QStringLiteral("[player]恢复播放进度完成"));
 }
 
 QCoro::Task<> LocalPlayer::onEngineError(QString message)
 {
-    QPointer<LocalPlayer> self(this);
     const bool connection = isPlaybackConnectionError(message);
     // A refused connection is reported in two lines: one failure, one reopen.
     if (transformSettings().saveWhenStreaming && m_engine.playing() && connection && !m_openFailed) {
         m_openFailed = true;
         // The proxy writes the restart's log line. Its new port leaves the
         // song's address dead, so the song is reopened through a new one.
-        co_await m_addresses.restartProxy();
-        if (!self)
-            co_return;
+        co_await m_lifetime.guarded(m_addresses.restartProxy());
     } else {
         logError(QStringLiteral("[player]播放异常：playing: ") + printedBool(m_engine.playing()) + QStringLiteral(", ")
                  + message);
@@ -405,8 +375,6 @@ QCoro::Task<> LocalPlayer::onEngineError(QString message)
     ++m_reopens;
     logError(QStringLiteral("[player]播放异常，即将重试..."));
     co_await delayFor(wait, this);
-    if (!self)
-        co_return;
     m_retryPending = true;
     co_await syncQueueToPlayer();
 }

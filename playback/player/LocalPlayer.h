@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Lifetime.h"
 #include "core/time/Clock.h"
 #include "playback/player/PlayerBackend.h"
 
@@ -78,6 +79,10 @@ private:
     Clock::Duration currentFadeInterval() const;
     double targetVolume() const;
 
+    // Waits on other objects go through m_lifetime.guarded; the clock's own
+    // waits take the player as their context. Either way nothing resumes in a
+    // player that is gone.
+    Lifetime m_lifetime;
     PlayerController& m_controller;
     MpvEngine& m_engine;
     AudioSession& m_session;

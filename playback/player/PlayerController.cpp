@@ -76,7 +76,7 @@ PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatab
     });
 }
 
-PlayerController::~PlayerController() = default;
+PlayerController::~PlayerController() { m_lifetime.end(); }
 
 void PlayerController::registerBackend(PlayerBackend* backend) { m_backends.push_back(backend); }
 
@@ -111,7 +111,6 @@ QCoro::Task<bool> PlayerController::initPlayers()
 {
     if (m_initialized)
         co_return false;
-    QPointer<PlayerController> self(this);
     audioInfoEventsOf(m_events).listen(this, [this](const std::optional<QueueSong>& song) {
         m_playerEvents.publish(PlayerEvent::ofAudioInfo(song));
     });
@@ -126,9 +125,7 @@ QCoro::Task<bool> PlayerController::initPlayers()
     if (m_savedQueue && !m_savedQueue->effectiveIndices.isEmpty() && m_savedQueue->currentIndex
         && *m_savedQueue->currentIndex >= 0) {
         try {
-            const QList<SongEntity> stored = co_await SongQueries(m_database).queryQueuedSongs();
-            if (!self)
-                co_return false;
+            const QList<SongEntity> stored = co_await m_lifetime.guarded(SongQueries(m_database).queryQueuedSongs());
             QList<QueueSong> songs;
             for (const SongEntity& song : stored)
                 songs.append(toQueueSong(song));
@@ -142,13 +139,11 @@ QCoro::Task<bool> PlayerController::initPlayers()
     // Back ends first (init reads the restored queue), then their events.
     m_initialized = true;
     for (PlayerBackend* backend : m_backends) {
-        co_await backend->init();
-        if (!self)
-            co_return false;
+        co_await m_lifetime.guarded(backend->init());
         const ReplayGainSettings& gain = replayGainSettings();
-        co_await backend->setReplayGain(gain.enable, gain.preferAlbumGain, gain.preAmplification);
-        co_await applyAudioOutDriver(*backend, playerSettings().mpvAudioOutDriver);
-        co_await applyAudioFormat(*backend, playerSettings().mpvAudioFormat);
+        co_await m_lifetime.guarded(backend->setReplayGain(gain.enable, gain.preferAlbumGain, gain.preAmplification));
+        co_await m_lifetime.guarded(applyAudioOutDriver(*backend, playerSettings().mpvAudioOutDriver));
+        co_await m_lifetime.guarded(applyAudioFormat(*backend, playerSettings().mpvAudioFormat));
         forwardBackendEvents(backend);
     }
     durationEvents(m_playerEvents).listen(this, [this](PlaybackDuration d) { onDurationChanged(d); });
@@ -212,7 +207,6 @@ QCoro::Task<> PlayerController::playQueue(PlayQueue queue)
 
 QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
 {
-    QPointer<PlayerController> self(this);
     PlayerBackend* backend = playerForType();
     const QueueSong* current = currentSong();
     const QueueSong* wanted = queue.currentSong();
@@ -220,15 +214,13 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
         && current->rowId == wanted->rowId) {
         logInfo(QStringLiteral("相同的媒体资源，切换播放状态"));
         if (backend)
-            co_await backend->playOrPause();
+            co_await m_lifetime.guarded(backend->playOrPause());
         dismissLoading();
         co_return;
     }
     co_await keepLongAudioProgress();
     if (backend)
-        co_await backend->pause();
-    if (!self)
-        co_return;
+        co_await m_lifetime.guarded(backend->pause());
     const int n = queue.currentIndex.value_or(0);
     if (n > 0 && n < queue.songs.size()) {
         QList<QueueSong> rotated = queue.songs.mid(n);
@@ -242,12 +234,8 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
     queue.position = 0;
     m_queue = std::move(queue);
     co_await switchPlayMode(std::nullopt, false);
-    if (!self)
-        co_return;
     if (PlayerBackend* player = playerForType())
-        co_await player->play(true);
-    if (!self)
-        co_return;
+        co_await m_lifetime.guarded(player->play(true));
     if (otherSettings().autoOpenPlayingPage)
         m_sharedUiState.setNowPlayingPanelShown(true);
     dismissLoading();
@@ -279,11 +267,11 @@ QCoro::Task<bool> PlayerController::stepTo(std::optional<int> position)
     PlayerBackend* backend = playerForType();
     if (!position || position == m_queue->currentIndex) {
         if (backend) {
-            co_await backend->seek(PlaybackDuration(0));
+            co_await m_lifetime.guarded(backend->seek(PlaybackDuration(0)));
             if (position)
-                co_await backend->play();
+                co_await m_lifetime.guarded(backend->play());
             else
-                co_await backend->pause();
+                co_await m_lifetime.guarded(backend->pause());
         }
         co_return position.has_value();
     }
@@ -293,13 +281,12 @@ QCoro::Task<bool> PlayerController::stepTo(std::optional<int> position)
 
 QCoro::Task<> PlayerController::moveTo(int position, bool fade)
 {
-    QPointer<PlayerController> self(this);
     co_await keepLongAudioProgress();
     if (fade) {
         if (PlayerBackend* backend = playerForType())
-            co_await backend->fadeOut(true);
+            co_await m_lifetime.guarded(backend->fadeOut(true));
     }
-    if (!self || !m_queue)
+    if (!m_queue)
         co_return;
     m_queue->currentIndex = position;
     co_await queryQueueSongFromDb();
@@ -307,16 +294,14 @@ QCoro::Task<> PlayerController::moveTo(int position, bool fade)
 
 QCoro::Task<> PlayerController::skipNext()
 {
-    QPointer<PlayerController> self(this);
     co_await skipToNext(true);
-    if (self)
-        co_await resumeIfPaused();
+    co_await resumeIfPaused();
 }
 
 QCoro::Task<> PlayerController::resumeIfPaused()
 {
     if (PlayerBackend* backend = playerForType(); backend && !backend->isPlaying())
-        co_await backend->play();
+        co_await m_lifetime.guarded(backend->play());
 }
 
 QCoro::Task<bool> PlayerController::skipToPrevious()
@@ -328,10 +313,8 @@ QCoro::Task<bool> PlayerController::skipToPrevious()
 
 QCoro::Task<> PlayerController::skipPrevious()
 {
-    QPointer<PlayerController> self(this);
     co_await skipToPrevious();
-    if (self)
-        co_await resumeIfPaused();
+    co_await resumeIfPaused();
 }
 
 QCoro::Task<> PlayerController::playSongInQueue(QString rowId)
@@ -382,30 +365,31 @@ QCoro::Task<> PlayerController::switchPlayerBackend(OutputDevice choice)
 {
     if (choice.connectingState == ConnectingState::connected)
         co_return;
-    QPointer<PlayerController> self(this);
     PlayerBackend* old = playerForType();
     const bool wasPlaying = old && old->isPlaying();
     const PlaybackDuration position = old ? old->position() : PlaybackDuration(0);
     if (old)
-        co_await old->deactivate();
-    PlayerBackend* next = self ? playerForType(choice.playerType) : nullptr;
-    if (!next || !co_await next->activate(choice) || !self)
+        co_await m_lifetime.guarded(old->deactivate());
+    PlayerBackend* next = playerForType(choice.playerType);
+    if (!next)
+        co_return;
+    const bool activated = co_await m_lifetime.guarded(next->activate(choice));
+    if (!activated)
         co_return;
     m_currentType = choice.playerType;
     m_playerEvents.publish(PlayerEvent::ofSwitchPlayer(choice.playerType));
     if (!wasPlaying)
         co_return;
     logInfo(QStringLiteral("正在播放，切换播放器后继续播放"));
-    co_await next->play();
+    co_await m_lifetime.guarded(next->play());
     if (position > PlaybackDuration(0)) {
         logInfo(QStringLiteral("跳转至上次播放位置：") + printedDuration(position));
-        co_await next->seek(position);
+        co_await m_lifetime.guarded(next->seek(position));
     }
 }
 
 QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> replacement)
 {
-    QPointer<PlayerController> self(this);
     const QueueSong* current = currentSong();
     if (replacement && current) {
         replacement->carryRuntimeFieldsFrom(*current);
@@ -424,9 +408,7 @@ QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> re
         const QString rowId = current->rowId;
         const QString title = current->title;
         try {
-            const std::optional<SongEntity> stored = co_await SongQueries(m_database).querySongByKey(rowId);
-            if (!self)
-                co_return;
+            const std::optional<SongEntity> stored = co_await m_lifetime.guarded(SongQueries(m_database).querySongByKey(rowId));
             if (!stored) {
                 logError(QStringLiteral("数据库不存在此歌曲！id：") + rowId + QStringLiteral("， title：") + title);
                 co_return;
@@ -440,8 +422,6 @@ QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> re
                 publishAudioInfo();
             }
         } catch (const std::exception& error) {
-            if (!self)
-                co_return;
             logError(QStringLiteral("获取歌曲信息失败：") + QString::fromUtf8(error.what()));
         }
     }
@@ -481,7 +461,7 @@ QCoro::Task<> PlayerController::stopAndClearPlayback()
 {
     clearPlayQueue();
     if (PlayerBackend* backend = playerForType())
-        co_await backend->stop();
+        co_await m_lifetime.guarded(backend->stop());
     m_savedQueue.reset();
     savedPlayQueueJson().reset();
     removeSavedPlayQueue();
@@ -493,7 +473,6 @@ QCoro::Task<> PlayerController::saveOnExit() { co_await saveProgress(true); }
 
 QCoro::Task<> PlayerController::saveProgress(bool exiting)
 {
-    QPointer<PlayerController> self(this);
     const qint64 now = Clock::instance().monotonic().count();
     if (!exiting && m_lastSaveMs && now - *m_lastSaveMs < duration_cast<milliseconds>(kSaveGap).count())
         co_return;
@@ -506,18 +485,18 @@ QCoro::Task<> PlayerController::saveProgress(bool exiting)
     for (const QueueSong& song : m_queue->songs)
         order.append(song.rowId);
     try {
-        co_await SongQueries(m_database).saveQueueOrder(order);
+        co_await m_lifetime.guarded(SongQueries(m_database).saveQueueOrder(order));
     } catch (const std::exception& error) {
         logError(QStringLiteral("保存播放队列失败：") + QString::fromUtf8(error.what()));
     }
-    if (!self || !m_queue)
+    if (!m_queue)
         co_return;
     if (PlayerBackend* backend = playerForType()) {
         const PlaybackDuration position = backend->position();
         m_queue->position = duration_cast<milliseconds>(position).count();
         logDebug(QStringLiteral("保存播放进度") + printedDuration(position));
         co_await keepLongAudioProgress();
-        if (!self || !m_queue)
+        if (!m_queue)
             co_return;
     }
     m_savedQueue = *m_queue;
@@ -545,7 +524,7 @@ QCoro::Task<> PlayerController::keepLongAudioProgress()
         SongQueries queries(m_database);
         // Awaited on its own line: a temporary inside a co_await expression is
         // destroyed twice by this compiler.
-        std::optional<LocalSong> stored = co_await queries.queryLocalSongById(rowId);
+        std::optional<LocalSong> stored = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId));
         LocalSong local;
         local.rowId = rowId;
         if (stored)
@@ -557,7 +536,7 @@ QCoro::Task<> PlayerController::keepLongAudioProgress()
             local.lastPlayProgress = position;
             logInfo(QStringLiteral("保存长音频播放进度：") + QString::number(position));
         }
-        co_await queries.saveLocalSong(local);
+        co_await m_lifetime.guarded(queries.saveLocalSong(local));
     } catch (const std::exception& error) {
         logError(QStringLiteral("保存长音频播放进度失败：") + QString::fromUtf8(error.what()));
     }
@@ -580,11 +559,10 @@ void PlayerController::onAudioInfoForLongAudio(const std::optional<QueueSong>& s
 // Only plain values cross the wait: the song record stays with the caller.
 QCoro::Task<> PlayerController::readLongAudioProgress(QString rowId, qint64 length)
 {
-    QPointer<PlayerController> self(this);
     try {
         SongQueries queries(m_database);
-        const std::optional<LocalSong> local = co_await queries.queryLocalSongById(rowId);
-        if (!self || m_longAudioSongId != rowId)
+        const std::optional<LocalSong> local = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId));
+        if (m_longAudioSongId != rowId)
             co_return;
         const qint64 saved = local ? local->lastPlayProgress.value_or(0) : 0;
         if (saved > 0 && saved < length) {
@@ -606,13 +584,13 @@ QCoro::Task<> PlayerController::onDurationChanged(PlaybackDuration duration)
         const qint64 target = *m_pendingLongAudioSeconds;
         logInfo(QStringLiteral("恢复长音频播放进度：") + QString::number(target));
         m_pendingLongAudioSeconds.reset();
-        co_await backend->seek(seconds(target));
+        co_await m_lifetime.guarded(backend->seek(seconds(target)));
     }
     if (backend->type() != PlayerType::local)
         co_return;
     const auto micros = duration_cast<microseconds>(duration).count();
     if (const std::optional<double> speed = autoAdjustedSpeed(micros, m_normalSpeed, backend->rate()))
-        co_await backend->setRate(*speed);
+        co_await m_lifetime.guarded(backend->setRate(*speed));
 }
 
 PlaybackDuration PlayerController::currentLength(const PlayerBackend& backend) const
@@ -630,7 +608,7 @@ QCoro::Task<> PlayerController::setPlaybackSpeed(double speed)
     if (!backend)
         co_return;
     storePlaybackSpeed(speed, currentLength(*backend).count(), m_normalSpeed);
-    co_await backend->setRate(speed);
+    co_await m_lifetime.guarded(backend->setRate(speed));
 }
 
 double PlayerController::speedInForce() const
@@ -667,15 +645,12 @@ QCoro::Task<> PlayerController::onSongsUpdated(QList<Song> songs)
 
 QCoro::Task<> PlayerController::onLyricsFound(QString rowId, bool overwrite, QString lyrics)
 {
-    QPointer<PlayerController> self(this);
     try {
         SongQueries queries(m_database);
-        const std::optional<SongEntity> song = co_await queries.querySongByKey(rowId);
-        if (!song || !self)
+        const std::optional<SongEntity> song = co_await m_lifetime.guarded(queries.querySongByKey(rowId));
+        if (!song)
             co_return;
-        std::optional<LocalSong> local = co_await queries.queryLocalSongById(rowId);
-        if (!self)
-            co_return;
+        std::optional<LocalSong> local = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId));
         const std::optional<QString> saved = local ? local->savedLyrics : std::nullopt;
         const std::optional<QString> existing = saved && !saved->trimmed().isEmpty() ? saved : song->lyric;
         const bool keepExisting = existing && !existing->trimmed().isEmpty() && hasTimedLine(existing);
@@ -684,9 +659,9 @@ QCoro::Task<> PlayerController::onLyricsFound(QString rowId, bool overwrite, QSt
         if (saved != lyrics) {
             LocalSong next = local.value_or(LocalSong{rowId, {}, {}, {}, {}, {}, {}});
             next.savedLyrics = lyrics;
-            co_await queries.saveLocalSong(next);
+            co_await m_lifetime.guarded(queries.saveLocalSong(next));
         }
-        if (self && currentSong() && currentSong()->rowId == rowId)
+        if (currentSong() && currentSong()->rowId == rowId)
             co_await queryQueueSongFromDb();
     } catch (const std::exception& error) {
         logError(QStringLiteral("保存歌词失败：") + QString::fromUtf8(error.what()));
@@ -696,8 +671,10 @@ QCoro::Task<> PlayerController::onLyricsFound(QString rowId, bool overwrite, QSt
 QCoro::Task<QList<OutputDevice>> PlayerController::listPlayerBackends()
 {
     QList<OutputDevice> choices;
-    for (PlayerBackend* backend : m_backends)
-        choices.append(co_await backend->searchDevices());
+    for (PlayerBackend* backend : m_backends) {
+        const QList<OutputDevice> found = co_await m_lifetime.guarded(backend->searchDevices());
+        choices.append(found);
+    }
     co_return choices;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Lifetime.h"
 #include "playback/events/PlayerEventStream.h"
 #include "playback/lyrics/CurrentSongLyrics.h"
 #include "playback/player/PlayerBackend.h"
@@ -7,7 +8,6 @@
 
 #include <QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -113,7 +113,11 @@ private:
     PlaybackDuration currentLength(const PlayerBackend& backend) const;
     void onAudioInfoForLongAudio(const std::optional<QueueSong>& song);
     QCoro::Task<> readLongAudioProgress(QString rowId, qint64 length);
-
+    // Every wait on work outside the controller (back ends, the database)
+    // goes through m_lifetime.guarded: one that ends after the controller is
+    // gone unwinds its coroutine instead of resuming it, and with it every
+    // caller inside the controller.
+    Lifetime m_lifetime;
     PlayerEventStream& m_playerEvents;
     LibraryDatabase& m_database;
     SharedUiState& m_sharedUiState;

@@ -239,7 +239,8 @@ QCoro::Task<bool> AudioStationApi::login()
     const ServerCredentials* credentials = currentCredentials(config());
     if (credentials && credentials->qcId && !credentials->qcId->isEmpty() && config().hosts.isEmpty()) {
         // A single resolved address is used as it is: only several need a choice.
-        if (!co_await guarded(resolveQuickConnectHosts(*this)) && config().hosts.isEmpty())
+        const bool resolved = co_await guarded(resolveQuickConnectHosts(*this));
+        if (!resolved && config().hosts.isEmpty())
             co_return false;
     }
     std::optional<HttpError> failure;

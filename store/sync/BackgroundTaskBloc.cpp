@@ -218,7 +218,8 @@ QCoro::Task<> BackgroundTaskBloc::startDownloads(bool checkDownloadPlaylist)
 QCoro::Task<> BackgroundTaskBloc::cancelDownloads()
 {
     m_downloads.cancel();
-    if (co_await guarded(m_downloads.countDownloadTasks()) == 0)
+    const qint64 left = co_await guarded(m_downloads.countDownloadTasks());
+    if (left == 0)
         add(RemoveBackgroundTaskEvent{BackgroundTaskType::downloadAudio});
 }
 

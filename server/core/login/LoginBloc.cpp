@@ -253,7 +253,8 @@ QCoro::Task<> LoginBloc::logIn(ServerConfigPtr server)
     // that asked for it.
     // The record (held by `server`) owns the client across the wait.
     MusicServerApi& api = m_registry.createServerApi(*server);
-    if (!co_await guarded(api.login())) {
+    const bool loggedIn = co_await guarded(api.login());
+    if (!loggedIn) {
         addStep(CurrentLoginState::fail);
         co_return;
     }

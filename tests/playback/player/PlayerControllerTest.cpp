@@ -202,3 +202,33 @@ TEST_F(ScriptedPlaybackFixture, SleepTimerWaitsForTheSongEndOnlyWhileASongPlays)
     EXPECT_FALSE(timer.waitForSongEnd()) << "a radio station has no end to wait for";
     EXPECT_EQ(local.calls.last(), QStringLiteral("pause"));
 }
+
+// Every command that waits on the database, started and then left behind by
+// its controller: none may touch the controller again once it is gone.
+TEST_F(ScriptedPlaybackFixture, ACommandOutlivingItsControllerResumesNothing)
+{
+    const QList<QueueSong> songs = storeSongs({"a", "b", "c"});
+    const std::vector<std::pair<const char*, std::function<QCoro::Task<>(PlayerController&)>>> commands{
+        {"next", [](PlayerController& c) { return c.skipNext(); }},
+        {"previous", [](PlayerController& c) { return c.skipPrevious(); }},
+        {"jump", [](PlayerController& c) { return c.skipToIndex(2); }},
+        {"mode", [](PlayerController& c) { return c.switchPlayMode(PlayMode::shuffle); }},
+        {"remove", [](PlayerController& c) { return c.removeSongFromQueue(0); }},
+        {"play", [&songs](PlayerController& c) {
+             return c.playQueue(PlayQueue(songs, 1, {}, QStringLiteral("other"), PlayMode::all));
+         }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        clock->advance(std::chrono::seconds(1));
+        auto owned = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
+        owned->registerBackend(&local);
+        owned->registerBackend(&dlna);
+        awaitTask(owned->initPlayers());
+        awaitTask(owned->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all)));
+        QCoro::Task<> running = command(*owned);
+        owned.reset();
+        settleDatabase();
+        drainEvents();
+    }
+}
