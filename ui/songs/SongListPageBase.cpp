@@ -4,6 +4,7 @@
 #include "core/text/Message.h"
 #include "library/lists/SourceSongs.h"
 #include "model/events/AppEvents.h"
+#include "ui/songs/CompactCount.h"
 #include "ui/songs/SongTileFormat.h"
 
 namespace vantelo {
@@ -54,7 +55,7 @@ QVariant SongListPageBase::data(const QModelIndex& index, int role) const
     case KnownRole:
         return songKnown(song);
     case IndexTextRole:
-        return songTileLeadingText(song, QString::number(index.row() + 1), albumMode);
+        return songTileLeadingText(song, formatCompactCount(index.row() + 1), albumMode);
     case MissingRole:
         return song.missing;
     case StarredRole:
