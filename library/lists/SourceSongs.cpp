@@ -63,7 +63,7 @@ std::optional<SongListQuery> songListQueryOf(const SongListSource& source)
         return SongListQuery{sorts.starredSongSortType, {ListFilter{FilterType::favorite, true}}};
     if (type == QLatin1String("album"))
         return SongListQuery{sorts.albumSongSortType,
-                             {ListFilter{FilterType::album, id}, ListFilter{FilterType::albumName, source.pageInfo.title}}};
+                             {ListFilter{FilterType::album, id}, ListFilter{FilterType::albumName, source.pageInfo.pageTitle}}};
     if (type == QLatin1String("genre"))
         return SongListQuery{sorts.genreSortType, {ListFilter{FilterType::genre, id}}, true};
     return std::nullopt;
@@ -125,7 +125,7 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
     if (type == QLatin1String("song_list")) {
         sorts.append(sortTypeSettings().songListSongSortType);
         PagedResult<SongEntity> songs = co_await songsInPlaylist(*client, database, source.pageInfo.id,
-                                                                 source.pageInfo.title, size, sorts, number);
+                                                                 source.pageInfo.pageTitle, size, sorts, number);
         co_return songs;
     }
     if (type == QLatin1String("folder")) {

@@ -51,6 +51,8 @@ QCoro::Task<PagedResult<Song>> fetchPlaylistSongs(MusicServerApi& client, QStrin
     co_return co_await std::move(walk);
 }
 
+} // namespace
+
 // The stored playlist of the current server, without asking the server.
 QCoro::Task<std::optional<PlaylistEntity>> storedPlaylist(LibraryDatabase& database, const MusicServerApi& client,
                                                           QString playlistId)
@@ -62,8 +64,6 @@ QCoro::Task<std::optional<PlaylistEntity>> storedPlaylist(LibraryDatabase& datab
                                     [&](const PlaylistEntity& playlist) { return playlist.rowId == key; });
     co_return found != stored.cend() ? std::optional<PlaylistEntity>(*found) : std::nullopt;
 }
-
-} // namespace
 
 QString playlistKeyOf(const MusicServerApi& client, const QString& playlistId)
 {

@@ -18,6 +18,10 @@ class ServerRegistry;
 // stored under it; the server knows the playlist by its item id).
 QString playlistKeyOf(const MusicServerApi& client, const QString& playlistId);
 
+// The stored playlist of the current server, without asking the server.
+QCoro::Task<std::optional<PlaylistEntity>> storedPlaylist(LibraryDatabase& database, const MusicServerApi& client,
+                                                          QString playlistId);
+
 // The songs of a playlist, always read from the server (while a line is
 // chosen): one page of `count`, or every page of 250 for a count of 0 or
 // less. The songs are stored with their local state, and the entries of the

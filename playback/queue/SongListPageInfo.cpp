@@ -10,6 +10,8 @@ QString textAt(const Json& map, const char* key)
         return QString();
     return QString::fromStdString(it->get<std::string>());
 }
+
+QString flagText(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
 
 Json SongListPageInfo::toMap() const
@@ -17,7 +19,7 @@ Json SongListPageInfo::toMap() const
     Json j = Json::object();
     j["type"] = type.toStdString();
     j["id"] = id.toStdString();
-    j["title"] = title.toStdString();
+    j["title"] = pageTitle.toStdString();
     return j;
 }
 
@@ -28,9 +30,46 @@ SongListPageInfo SongListPageInfo::fromMap(const Json& map)
     return {textAt(map, "type"), textAt(map, "id"), textAt(map, "title")};
 }
 
-QString pageInfoKey(const SongListPageInfo& page)
+QMap<QString, QString> songListPageArgs(const SongListPageInfo& info)
+{
+    return {{QStringLiteral("type"), info.type},
+            {QStringLiteral("pageTitle"), info.pageTitle},
+            {QStringLiteral("pageSubTitle"), info.pageSubTitle},
+            {QStringLiteral("id"), info.id},
+            {QStringLiteral("isSmartPlaylist"), flagText(info.isSmartPlaylist)},
+            {QStringLiteral("playlistVisible"), flagText(info.playlistVisible)},
+            {QStringLiteral("playlistComment"), info.playlistComment}};
+}
+
+SongListPageInfo pageInfoFromMap(const QMap<QString, QString>& query)
+{
+    SongListPageInfo info;
+    info.type = query.value(QStringLiteral("type"));
+    info.id = query.value(QStringLiteral("id"));
+    info.pageTitle = query.value(QStringLiteral("pageTitle"));
+    info.pageSubTitle = query.value(QStringLiteral("pageSubTitle"));
+    info.isSmartPlaylist = query.value(QStringLiteral("isSmartPlaylist")) == QLatin1String("true");
+    info.playlistVisible = query.value(QStringLiteral("playlistVisible")) == QLatin1String("true");
+    info.playlistComment = query.value(QStringLiteral("playlistComment"));
+    return info;
+}
+
+QString playQueueIdOf(const SongListPageInfo& page)
 {
     return page.id.trimmed().isEmpty() ? page.type : page.type + QLatin1Char('=') + page.id;
+}
+
+QString playSourceTag(const SongListPageInfo& page)
+{
+    static const QStringList idLess{QStringLiteral("all_music"), QStringLiteral("local_music"),
+                                    QStringLiteral("starred_music")};
+    static const QStringList withId{QStringLiteral("suggest"), QStringLiteral("album"), QStringLiteral("song_list"),
+                                    QStringLiteral("folder")};
+    if (idLess.contains(page.type))
+        return page.type;
+    if (withId.contains(page.type))
+        return page.type + QLatin1Char('=') + page.id;
+    return QString();
 }
 
 } // namespace vantelo

@@ -67,7 +67,7 @@ QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, 
     queueSongs.reserve(kept.size());
     for (const SongEntity& song : kept)
         queueSongs.append(toQueueSong(song));
-    co_return PlayQueue(std::move(queueSongs), start, {}, pageInfoKey(pageInfo), playMode, 0, pageInfo);
+    co_return PlayQueue(std::move(queueSongs), start, {}, playQueueIdOf(pageInfo), playMode, 0, pageInfo);
 }
 
 } // namespace vantelo

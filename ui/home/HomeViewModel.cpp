@@ -4,12 +4,12 @@
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/text/Message.h"
-#include "core/time/Clock.h"
 #include "library/covers/CoverRequests.h"
 #include "library/home/HomeDataBloc.h"
 #include "playback/service/PlayServiceBloc.h"
 #include "ui/router/AppRouter.h"
 #include "ui/songs/CoverServices.h"
+#include "ui/songs/SongListOpeners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +30,6 @@ const Message kHomeMore{"homeMore", "查看更多", "查看更多", "Ver más", 
 const Message kHomeRecentlyPlayed{"homeRecentlyPlayed", "最近播放", "最近播放", "Recientes", "Recently Played"};
 const Message kHomeFrequentlyPlayed{"homeFrequentlyPlayed", "最常播放", "最常播放", "Más escuchadas", "Frequently Played"};
 const Message kHomeRandomAlbums{"homeRandomAlbums", "随机专辑", "隨機專輯", "Álbumes aleatorios", "Random Albums"};
-const Message kHomeYearPrefix{"homeYearPrefix", "年代: ", "年代: ", "Año: ", "year: "};
-const Message kHomeUnknownYear{"homeUnknownYear", "未知", "未知", "Desconocido", "Unknown"};
 
 // Songs of the grid: columns (1 to 3, one per 300 of width) × 3 rows.
 constexpr double kRecommendColumnWidth = 300.0;
@@ -66,17 +64,6 @@ QList<HomeCard> homeCardsOf(const std::optional<QList<T>>& items, const ServerRe
             cards.append(homeCardOf(item, servers));
     }
     return cards;
-}
-
-QVariantMap homeSongListQuery(const QString& type, const QString& title, const QString& subtitle, const QString& id)
-{
-    return {{QStringLiteral("type"), type},
-            {QStringLiteral("pageTitle"), title},
-            {QStringLiteral("pageSubTitle"), subtitle},
-            {QStringLiteral("id"), id},
-            {QStringLiteral("isSmartPlaylist"), QStringLiteral("false")},
-            {QStringLiteral("playlistVisible"), QStringLiteral("false")},
-            {QStringLiteral("playlistComment"), QString()}};
 }
 
 } // namespace
@@ -197,10 +184,7 @@ void HomeViewModel::openCard(Section section, int row)
                                                                                 : state.oftenPlayedAlbums;
     if (!albums || row < 0 || row >= albums->size() || !m_router)
         return;
-    const AlbumEntity& album = albums->at(row);
-    const QString year = album.year ? QString::number(*album.year) : kHomeUnknownYear.text();
-    m_router->pushNamed(QStringLiteral("songs"), {},
-                        homeSongListQuery(QStringLiteral("album"), album.title, kHomeYearPrefix.text() + year, album.id));
+    pushSongList(*m_router, albumPageInfo(albums->at(row)));
 }
 
 void HomeViewModel::playSongs(const QString& listType, int row)
@@ -230,10 +214,7 @@ void HomeViewModel::openRecommendList()
 {
     if (!m_router)
         return;
-    const QString today = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd"));
-    m_router->pushNamed(QStringLiteral("songs"), {},
-                        homeSongListQuery(QStringLiteral("suggest"), kHomeDailyRecommended.text(), today,
-                                      dataFetchSettings().suggestionListId));
+    pushSongList(*m_router, dailyRecommendedPageInfo(dataFetchSettings().suggestionListId));
 }
 
 void HomeViewModel::openSearch()

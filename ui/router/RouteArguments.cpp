@@ -61,17 +61,6 @@ ArtistQuery artistFromQuery(const RouteParameters& query)
     return result;
 }
 
-SongListRouteInfo pageInfoFromMap(const RouteParameters& query)
-{
-    return SongListRouteInfo{textOf(query, QStringLiteral("type")),
-                             textOf(query, QStringLiteral("pageTitle")),
-                             textOf(query, QStringLiteral("pageSubTitle")),
-                             textOf(query, QStringLiteral("id")),
-                             textOf(query, QStringLiteral("playlistComment")),
-                             routeFlag(query, QStringLiteral("isSmartPlaylist")),
-                             routeFlag(query, QStringLiteral("playlistVisible"))};
-}
-
 LyricsSearchTarget lyricsSearchArgsFromMap(const QVariant& extra)
 {
     const QVariantMap map = extra.toMap();

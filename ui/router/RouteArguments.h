@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records/Artist.h"
+#include "playback/queue/SongListPageInfo.h"
 #include "ui/router/RouteMatch.h"
 
 #include <QStringList>
@@ -19,19 +20,6 @@ struct ArtistQuery {
     Artist artist;
 };
 ArtistQuery artistFromQuery(const RouteParameters& query);
-
-// The song-list page a "/songs" location describes.
-struct SongListRouteInfo {
-    QString type;
-    QString pageTitle;
-    QString pageSubTitle;
-    QString id;
-    QString playlistComment;
-    bool isSmartPlaylist = false;
-    bool playlistVisible = false;
-    bool operator==(const SongListRouteInfo&) const = default;
-};
-SongListRouteInfo pageInfoFromMap(const RouteParameters& query);
 
 // What the lyrics search opens on ("lyrics/search"), read from the extra map;
 // six empty texts without one.

@@ -1,9 +1,13 @@
 #include "ui/songs/SongListPageBase.h"
 
 #include "core/async/StartLogged.h"
+#include "core/logging/ErrorText.h"
+#include "core/logging/Log.h"
 #include "core/text/Message.h"
 #include "library/lists/SourceSongs.h"
 #include "model/events/AppEvents.h"
+#include "model/lists/HasMorePages.h"
+#include "ui/songs/CompactCount.h"
 #include "ui/songs/SongTileFormat.h"
 
 namespace vantelo {
@@ -54,7 +58,7 @@ QVariant SongListPageBase::data(const QModelIndex& index, int role) const
     case KnownRole:
         return songKnown(song);
     case IndexTextRole:
-        return songTileLeadingText(song, QString::number(index.row() + 1), albumMode);
+        return songTileLeadingText(song, formatCompactCount(index.row() + 1), albumMode);
     case MissingRole:
         return song.missing;
     case StarredRole:
@@ -84,7 +88,7 @@ QHash<int, QByteArray> SongListPageBase::roleNames() const
 
 bool SongListPageBase::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_source.hasMore && !m_loading;
+    return !parent.isValid() && m_source.hasMore && !m_loading && !m_loadFailed;
 }
 
 void SongListPageBase::fetchMore(const QModelIndex& parent)
@@ -97,43 +101,77 @@ QCoro::Task<> SongListPageBase::loadNextPage()
 {
     if (m_loading || !m_source.hasMore)
         co_return;
+    setLoadFailed(false);
     setLoading(true);
-    const bool firstPage = m_source.page <= 1;
+    const quint64 generation = m_generation;
+    const qint64 page = m_source.page;
+    const int pageSize = m_source.pageSize;
     std::optional<PagedResult<SongEntity>> result;
     try {
         result = co_await guarded(m_lifetime.guard(), loadSourceSongs(m_servers, m_database, m_source));
     } catch (const OwnerGone&) {
         co_return;
     } catch (...) {
+        if (generation != m_generation)
+            co_return;
+        // The rows stay; the view offers a retry instead of spinning on.
+        logError(QStringLiteral("song list page error: ") + errorText(std::current_exception()));
         setLoading(false);
-        throw;
+        setLoadFailed(true);
+        co_return;
     }
+    if (generation != m_generation)
+        co_return;
     setLoading(false);
-    const QList<SongEntity> page = result ? result->items : QList<SongEntity>{};
-    if (firstPage) {
+    if (!result) {
+        m_source.hasMore = false;
+        co_return;
+    }
+    const QList<SongEntity>& rows = result->items;
+    if (page <= 1) {
         beginResetModel();
-        m_songs = page;
+        m_songs = rows;
         m_selection.clear();
         endResetModel();
         emit selectionChanged();
-    } else if (!page.isEmpty()) {
-        beginInsertRows({}, int(m_songs.size()), int(m_songs.size() + page.size() - 1));
-        m_songs += page;
+    } else if (!rows.isEmpty()) {
+        beginInsertRows({}, int(m_songs.size()), int(m_songs.size() + rows.size() - 1));
+        m_songs += rows;
         endInsertRows();
     }
-    // A whole-list read (page size 0) or a short page ends the list.
-    m_source.hasMore = m_source.pageSize > 0 && page.size() >= m_source.pageSize;
-    m_source.page += 1;
+    m_source.hasMore = hasMorePages(page, pageSize, result->total, rows.size());
+    const qint64 total = result->total && *result->total != 0 ? *result->total : m_songs.size();
+    if (total != m_total) {
+        m_total = total;
+        emit totalChanged();
+    }
+    m_source.page = page + 1;
 }
 
 QCoro::Task<> SongListPageBase::reload(bool wholeList)
 {
+    ++m_generation;
     m_source.page = 1;
     m_source.hasMore = true;
     if (wholeList)
         m_source.pageSize = 0;
+    m_loading = false;
     QCoro::Task<> load = loadNextPage();
     co_await std::move(load);
+}
+
+void SongListPageBase::setKeyword(const QString& keyword)
+{
+    m_source.keyword = keyword;
+    startLogged(reload(), "song list search");
+}
+
+void SongListPageBase::retry()
+{
+    if (!m_loadFailed)
+        return;
+    setLoadFailed(false);
+    startLogged(loadNextPage(), "song list page");
 }
 
 void SongListPageBase::setMultiSelect(bool on)
@@ -222,7 +260,15 @@ void SongListPageBase::setLoading(bool loading)
     if (m_loading == loading)
         return;
     m_loading = loading;
-    emit listLoadingChanged();
+    m_loadingNotice.start(std::chrono::milliseconds(100), this, [this] { emit listLoadingChanged(); });
+}
+
+void SongListPageBase::setLoadFailed(bool failed)
+{
+    if (m_loadFailed == failed)
+        return;
+    m_loadFailed = failed;
+    emit loadFailedChanged();
 }
 
 void SongListPageBase::setSelection(QList<int> selection)

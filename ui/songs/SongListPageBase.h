@@ -2,6 +2,7 @@
 
 #include "core/async/Lifetime.h"
 #include "core/bus/AppEventBus.h"
+#include "core/time/ScheduledCall.h"
 #include "library/lists/SongListSource.h"
 #include "model/records/Song.h"
 
@@ -25,6 +26,8 @@ struct LibraryItemsUpdatedEvent;
 class SongListPageBase : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(bool listLoading READ listLoading NOTIFY listLoadingChanged)
+    Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
+    Q_PROPERTY(qint64 total READ total NOTIFY totalChanged)
     Q_PROPERTY(bool multiSelect READ multiSelect WRITE setMultiSelect NOTIFY multiSelectChanged)
     Q_PROPERTY(QList<int> selection READ selection NOTIFY selectionChanged)
     Q_PROPERTY(bool allSelected READ isAllSelected NOTIFY selectionChanged)
@@ -58,11 +61,23 @@ public:
 
     const QList<SongEntity>& songs() const { return m_songs; }
     const SongListSource& source() const { return m_source; }
+    // Set at once; its change is told 100 ms later (on the clock), so a
+    // quick page never flashes a spinner.
     bool listLoading() const { return m_loading; }
-    // The next page, awaited (what fetchMore starts).
+    // The last fetch failed: the rows loaded so far stay, paging waits for retry().
+    bool loadFailed() const { return m_loadFailed; }
+    // The list's row count as its source tells it, else the rows loaded.
+    qint64 total() const { return m_total; }
+    // The next page, awaited (what fetchMore starts). The rows of a first
+    // page replace the listed ones only once its result arrived.
     QCoro::Task<> loadNextPage();
-    // Reads the list again from its first page; with `wholeList` every row at once.
+    // Reads the list again from its first page at the list's own page size;
+    // with `wholeList` every row at once. A page still on its way is dropped.
     QCoro::Task<> reload(bool wholeList = false);
+    // Searches the list for `keyword` (blank: the whole list), from its first page.
+    void setKeyword(const QString& keyword);
+    // Fetches the page that failed again.
+    Q_INVOKABLE void retry();
 
     bool multiSelect() const { return m_multiSelect; }
     // Entering or leaving the mode empties the selection.
@@ -86,12 +101,15 @@ public:
 
 signals:
     void listLoadingChanged();
+    void loadFailedChanged();
+    void totalChanged();
     void multiSelectChanged();
     void selectionChanged();
 
 private:
     QList<int> selectableExclusions() const;
     void setLoading(bool loading);
+    void setLoadFailed(bool failed);
     void setSelection(QList<int> selection);
 
     const ServerRegistry& m_servers;
@@ -99,6 +117,10 @@ private:
     SongListSource m_source;
     QList<SongEntity> m_songs;
     bool m_loading = false;
+    ScheduledCall m_loadingNotice;
+    bool m_loadFailed = false;
+    qint64 m_total = 0;
+    quint64 m_generation = 0;  // a reload makes pages still on their way stale
     bool m_multiSelect = false;
     QList<int> m_selection;
     BusSubscription m_libraryItems;

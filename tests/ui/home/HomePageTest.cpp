@@ -179,10 +179,9 @@ TEST_F(HomePageTest, OpeningAnAlbumWithoutAYearSaysUnknown)
     test::drainEvents();
     const RouteEntry& top = screen.router().stack().back();
     EXPECT_EQ(top.match.matchedPath, QStringLiteral("/songs"));
-    const SongListRouteInfo info = pageInfoFromMap(top.match.queryParameters);
-    EXPECT_EQ(info, (SongListRouteInfo{QStringLiteral("album"), QStringLiteral("Album 1"),
-                                       QStringLiteral("year: Unknown"), QStringLiteral("al1"), QString(), false,
-                                       false}));
+    const SongListPageInfo info = pageInfoFromMap(top.match.queryParameters);
+    EXPECT_EQ(info, (SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"), QStringLiteral("Album 1"),
+                                      QStringLiteral("year: Unknown")}));
 }
 
 TEST_F(HomePageTest, TheBannerCountsTheRunningLoads)

@@ -222,8 +222,8 @@ TEST(AppRouter, PublishesEveryChangeWithTheOtherRouteInvolved)
 
 TEST(RouteArguments, SongListFlagsAreTrueOnlyForTheExactText)
 {
-    EXPECT_EQ(pageInfoFromMap({}), SongListRouteInfo{});
-    const SongListRouteInfo info = pageInfoFromMap({{"type", "playlist"},
+    EXPECT_EQ(pageInfoFromMap({}), SongListPageInfo{});
+    const SongListPageInfo info = pageInfoFromMap({{"type", "playlist"},
                                                    {"pageTitle", "Mix"},
                                                    {"id", "9"},
                                                    {"isSmartPlaylist", "TRUE"},

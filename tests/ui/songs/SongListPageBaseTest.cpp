@@ -6,7 +6,11 @@
 
 #include "tests/library/support/LibraryOpsFixture.h"
 
+#include "FakeClock.h"
+
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QSqlQuery>
 
 using namespace vantelo;
 
@@ -141,3 +145,105 @@ TEST(NamedSongs, CountsEverySongAfterTheFirstTitle)
 }
 
 } // namespace
+
+namespace {
+
+// Moves the song table away (or back), so list reads fail in between.
+void hideSongTable(LibraryDatabase& database, bool hide)
+{
+    test::awaitTask(database.run([hide](QSqlDatabase& db) {
+        QSqlQuery(db).exec(hide ? QStringLiteral("ALTER TABLE song RENAME TO song_away")
+                                : QStringLiteral("ALTER TABLE song_away RENAME TO song"));
+    }));
+}
+
+QStringList titlesOf(const SongListPageBase& list)
+{
+    QStringList titles;
+    for (const SongEntity& song : list.songs())
+        titles << song.title;
+    return titles;
+}
+
+} // namespace
+
+TEST_F(SongListPageBaseTest, PagingEndsOnTheTotalOrAShortPage)
+{
+    storeSongs(20);
+    struct Case {
+        const char* name;
+        int pageSize;
+        QList<int> counts;
+    };
+    const Case cases[] = {
+        {"page size 0 reads the whole list", 0, {20}},
+        {"a short page ends it", 8, {8, 16, 20}},
+        {"the total ends it without an empty fetch", 10, {10, 20}},
+    };
+    for (const Case& c : cases) {
+        auto list = listOf(c.pageSize, false);
+        QList<int> counts{list->rowCount()};
+        while (list->canFetchMore({})) {
+            test::awaitTask(list->loadNextPage());
+            counts << list->rowCount();
+        }
+        EXPECT_EQ(counts, c.counts) << c.name;
+        EXPECT_EQ(list->total(), 20) << c.name;
+    }
+}
+
+TEST_F(SongListPageBaseTest, AReloadContinuesWithoutGapOrRepeat)
+{
+    storeSongs(25);
+    auto list = listOf(10, false);
+    test::awaitTask(list->loadNextPage());
+    const QStringList before = titlesOf(*list);
+    ASSERT_EQ(before.size(), 20);
+    test::awaitTask(list->reload());
+    EXPECT_EQ(list->rowCount(), 10);
+    test::awaitTask(list->loadNextPage());
+    EXPECT_EQ(titlesOf(*list), before);
+}
+
+TEST_F(SongListPageBaseTest, AFailedFetchKeepsTheRowsAndRetriesWhereItStopped)
+{
+    storeSongs(25);
+    auto list = listOf(10, false);
+    hideSongTable(database, true);
+    test::awaitTask(list->loadNextPage());
+    EXPECT_EQ(list->rowCount(), 10);
+    EXPECT_TRUE(list->loadFailed());
+    EXPECT_FALSE(list->listLoading());
+    EXPECT_FALSE(list->canFetchMore({}));
+    // A failed first page leaves the listed rows too.
+    test::awaitTask(list->reload());
+    EXPECT_EQ(list->rowCount(), 10);
+    EXPECT_TRUE(list->loadFailed());
+
+    hideSongTable(database, false);
+    list->retry();
+    ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading() && !list->loadFailed(); }));
+    test::awaitTask(list->loadNextPage());
+    auto untroubled = listOf(10, false);
+    test::awaitTask(untroubled->loadNextPage());
+    EXPECT_EQ(titlesOf(*list), titlesOf(*untroubled));
+    EXPECT_EQ(list->rowCount(), 20);
+}
+
+TEST_F(SongListPageBaseTest, TheLoadingFlagIsToldAHundredMillisecondsLater)
+{
+    storeSongs(3);
+    test::ScopedFakeClock clock;
+    auto list = listOf(10, false);
+    QSignalSpy told(list.get(), &SongListPageBase::listLoadingChanged);
+    QCoro::Task<> reload = list->reload();
+    EXPECT_TRUE(list->listLoading());
+    clock->advance(std::chrono::milliseconds(99));
+    EXPECT_EQ(told.count(), 0);
+    clock->advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(told.count(), 1);
+    test::awaitTask(std::move(reload));
+    EXPECT_FALSE(list->listLoading());
+    clock->advance(std::chrono::milliseconds(100));
+    EXPECT_EQ(told.count(), 2);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/records/Album.h"
+#include "store/db/PlaylistEntity.h"
+
+#include <QCoroTask>
+#include <optional>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class ServerRegistry;
+
+// The album an album list shows in its header: the stored row, or the
+// server's when `fromServer` (or in direct mode). None without a current server.
+QCoro::Task<std::optional<AlbumEntity>> listHeaderAlbum(const ServerRegistry& servers, LibraryDatabase& database,
+                                                        QString albumId, bool fromServer = false);
+// The stored playlist a playlist list shows in its header.
+QCoro::Task<std::optional<PlaylistEntity>> listHeaderPlaylist(const ServerRegistry& servers,
+                                                              LibraryDatabase& database, QString playlistId);
+
+// Rates (no `starred`), stars or unstars an album on the current server.
+// True only when the call completed and the server took it; a call that
+// failed has shown its error toast already (`toasted`).
+struct AlbumMarkResult {
+    bool accepted = false;
+    bool toasted = false;
+};
+QCoro::Task<AlbumMarkResult> markAlbum(const ServerRegistry& servers, QString albumId, int rating,
+                                       std::optional<bool> starred);
+
+} // namespace vantelo

@@ -1,0 +1,46 @@
+#include "ui/songs/CompactCount.h"
+#include "ui/songs/SongListOpeners.h"
+
+#include "ui/router/AppRouter.h"
+
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+
+TEST(CompactCount, RoundsTheDoublesExactValueHalfUp)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0"},           {999, "999"},         {1000, "1.0k"},     {1050, "1.1k"}, {1150, "1.1k"},
+        {1250, "1.3k"},     {1999, "2.0k"},       {999999, "1000.0k"}, {1000000, "1.0m"},
+        {2500000, "2.5m"},  {123456789, "123.5m"},
+    };
+    for (const auto& [n, text] : cases)
+        EXPECT_EQ(formatCompactCount(n), QString::fromUtf8(text)) << n;
+}
+
+TEST(SongListOpeners, AlbumSubtitleNamesTheYearOrUnknown)
+{
+    Album album;
+    album.id = QStringLiteral("al1");
+    album.title = QStringLiteral("Blue");
+    album.year = 2001;
+    EXPECT_EQ(albumPageInfo(album),
+              (SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"), QStringLiteral("Blue"),
+                                QStringLiteral("year: 2001")}));
+    album.year.reset();
+    EXPECT_EQ(albumPageInfo(album).pageSubTitle, QStringLiteral("year: Unknown"));
+}
+
+TEST(SongListOpeners, BothWaysCarryTheWholeDescriptor)
+{
+    const SongListPageInfo info{QStringLiteral("folder"), QStringLiteral("/a&b=c+d %"), QStringLiteral("歌 & more"),
+                                QString(), false, true, QStringLiteral("x?y#z")};
+    AppRouter router;
+    ASSERT_TRUE(goToSongList(router, info)) << router.lastError().toStdString();
+    EXPECT_EQ(pageInfoFromMap(router.stack().back().match.queryParameters), info);
+    EXPECT_EQ(router.stack().back().match.matchedPath, QStringLiteral("/songs"));
+
+    ASSERT_TRUE(pushSongList(router, folderPageInfo(QStringLiteral("f2"), QStringLiteral("Inner"))));
+    EXPECT_EQ(pageInfoFromMap(router.stack().back().match.queryParameters),
+              (SongListPageInfo{QStringLiteral("folder"), QStringLiteral("f2"), QStringLiteral("Inner")}));
+}

@@ -1,0 +1,192 @@
+#include "ui/songs/SongListPageController.h"
+
+#include "core/settings/SortTypeSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "model/events/AppEvents.h"
+#include "playback/queue/PlayQueue.h"
+#include "ui/songs/SongListLocate.h"
+
+#include "tests/library/support/LibraryOpsFixture.h"
+#include "FakeClock.h"
+
+#include <QSignalSpy>
+
+using namespace vantelo;
+
+namespace {
+
+class SongListPageControllerTest : public test::LibraryOpsFixture {
+protected:
+    SongListPageControllerTest() : LibraryOpsFixture(library()) {}
+
+    static test::FakeSubsonicLibrary library()
+    {
+        test::FakeSubsonicLibrary library;
+        library.addArtist(QStringLiteral("ar1"), QStringLiteral("Band"));
+        library.addAlbum(QStringLiteral("al1"), QStringLiteral("First"), QStringLiteral("ar1"));
+        library.addSong(QStringLiteral("s1"), QStringLiteral("Song"), QStringLiteral("al1"));
+        return library;
+    }
+    void SetUp() override
+    {
+        LibraryOpsFixture::SetUp();
+        sortTypeSettingsHolder().set(SortTypeSettings{});
+        transformSettingsHolder().set(TransformSettings{});
+        ToastCenter::instance().clear();
+    }
+    void TearDown() override
+    {
+        sortTypeSettingsHolder().clear();
+        transformSettingsHolder().clear();
+        LibraryOpsFixture::TearDown();
+    }
+    // Once its first page is in: the loads must end before the test's database does.
+    std::unique_ptr<SongListPageController> controllerOf(const SongListPageInfo& info)
+    {
+        auto controller = std::make_unique<SongListPageController>(
+            registry, database, info, [this]() -> const PlayQueue* { return queue ? &*queue : nullptr; });
+        EXPECT_TRUE(test::waitUntil([&] { return !controller->songList().listLoading(); }));
+        test::drainEvents();
+        return controller;
+    }
+    std::optional<PlayQueue> queue;
+};
+
+SongEntity rowOf(const QString& rowId, qint64 playCount)
+{
+    SongEntity song;
+    song.rowId = rowId;
+    song.playCount = playCount;
+    return song;
+}
+
+PlayQueue queueOf(const QString& id, const QString& currentRowId)
+{
+    QueueSong song;
+    song.rowId = currentRowId;
+    return PlayQueue({song}, 0, {0}, id, PlayMode::all);
+}
+
+} // namespace
+
+TEST(SongListLocate, SameListFindsTheCurrentSongOtherListsTheFirstUnplayed)
+{
+    const SongListPageInfo album{QStringLiteral("album"), QStringLiteral("al1")};
+    const QList<SongEntity> rows{rowOf("a", 2), rowOf("b", 0), rowOf("c", 1), rowOf("d", 0)};
+    const QList<SongEntity> played{rowOf("a", 2), rowOf("b", 1), rowOf("c", 1)};
+    struct Case {
+        const char* name;
+        QList<SongEntity> rows;
+        std::optional<PlayQueue> queue;
+        std::optional<int> row;
+    };
+    const Case cases[] = {
+        {"current song of the same list", rows, queueOf("album=al1", "c"), 2},
+        {"current song not loaded: the last row", rows, queueOf("album=al1", "zz"), 3},
+        {"another list: the first unplayed", rows, queueOf("album=al2", "c"), 1},
+        {"no queue: the first unplayed", rows, std::nullopt, 1},
+        {"every song played: the last row", played, std::nullopt, 2},
+        {"nothing loaded", {}, queueOf("album=al1", "c"), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(locateRow(c.rows, album, c.queue ? &*c.queue : nullptr), c.row) << c.name;
+
+    // A queue started from an artist's list carries an id its empty tag never equals.
+    const SongListPageInfo artist{QStringLiteral("artist_song"), QStringLiteral("ar1")};
+    const PlayQueue untagged = queueOf(playQueueIdOf(artist), "c");
+    EXPECT_EQ(locateRow(rows, artist, &untagged), 1);
+}
+
+TEST_F(SongListPageControllerTest, LocateIsOfferedOnAudioStationOnlyForTheQueuesOwnList)
+{
+    const SongListPageInfo album{QStringLiteral("album"), QStringLiteral("al1")};
+    const PlayQueue own = queueOf("album=al1", "c");
+    const PlayQueue other = queueOf("all_music", "c");
+    EXPECT_TRUE(offersLocate(album, &other, records.config.get()));
+    records.config->serverType = MusicServerType::audioStation;
+    EXPECT_FALSE(offersLocate(album, &other, records.config.get()));
+    EXPECT_TRUE(offersLocate(album, &own, records.config.get()));
+    EXPECT_FALSE(offersLocate(album, &other, nullptr));
+}
+
+TEST_F(SongListPageControllerTest, TheHeaderCountsAsScrolledAwayFrom152On)
+{
+    auto controller = controllerOf(SongListPageInfo{QStringLiteral("all_music")});
+    QSignalSpy changed(controller.get(), &SongListPageController::changed);
+    const std::pair<double, bool> steps[] = {{151.9, false}, {152.0, true}, {400.0, true}, {151.9, false}};
+    for (const auto& [offset, past] : steps) {
+        controller->setScrollOffset(offset);
+        EXPECT_EQ(controller->scrolledPastHeader(), past) << offset;
+    }
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(SongListPageControllerTest, APlaylistPageFollowsOnlyItsOwnPlaylistsRename)
+{
+    auto controller = controllerOf(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"),
+                                                    QStringLiteral("Old")});
+    Playlist other;
+    other.itemId = QStringLiteral("p2");
+    other.name = QStringLiteral("Elsewhere");
+    appEventBus().publishEvent(PlaylistChangedEvent{other});
+    test::drainEvents();
+    EXPECT_EQ(controller->pageTitle(), QStringLiteral("Old"));
+    Playlist own = other;
+    own.itemId = QStringLiteral("p1");
+    own.name = QStringLiteral("New");
+    appEventBus().publishEvent(PlaylistChangedEvent{own});
+    test::drainEvents();
+    EXPECT_EQ(controller->pageTitle(), QStringLiteral("New"));
+}
+
+TEST_F(SongListPageControllerTest, ThreeQuickKeystrokesGiveOneSearch)
+{
+    store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")), storedSong(QStringLiteral("x2"), QStringLiteral("Red"))});
+    test::ScopedFakeClock clock;
+    auto controller = controllerOf(SongListPageInfo{QStringLiteral("all_music")});
+    SongListPageBase& list = controller->songList();
+    ASSERT_EQ(list.rowCount(), 2);
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    for (const QString& text : {QStringLiteral("B"), QStringLiteral("Bl"), QStringLiteral("Blu")}) {
+        controller->setSearchText(text);
+        clock->advance(std::chrono::milliseconds(200));
+    }
+    clock->advance(std::chrono::milliseconds(299));
+    test::drainEvents();
+    EXPECT_EQ(resets.count(), 0);
+    clock->advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test::waitUntil([&] { return resets.count() == 1 && !list.listLoading(); }));
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.songs().first().title, QStringLiteral("Blue"));
+}
+
+TEST_F(SongListPageControllerTest, ARefusedAlbumRatingPutsThePreviousBackWithOneToast)
+{
+    setDirectMode(true);
+    auto controller = controllerOf(SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"),
+                                                    QStringLiteral("First")});
+    ASSERT_TRUE(test::waitUntil([&] { return controller->hasAlbum(); }));
+    EXPECT_EQ(controller->albumRating(), 0.0);
+
+    // The server refuses a rating beyond 5.
+    QList<double> shown;
+    QObject::connect(controller.get(), &SongListPageController::changed,
+                     [&] { shown << controller->albumRating(); });
+    test::awaitTask(controller->toggleListFavorite(7));
+    EXPECT_EQ(controller->albumRating(), 0.0);
+    EXPECT_FALSE(controller->busy());
+    EXPECT_TRUE(shown.contains(7.0));
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().first().first, ToastKind::error);
+
+    int announced = 0;
+    QObject context;
+    appEventBus().eventsOfType<LibraryItemsUpdatedEvent>().listen(
+        &context, [&](const LibraryItemsUpdatedEvent& event) { announced += event.album ? 1 : 0; });
+    test::awaitTask(controller->toggleListFavorite(4));
+    test::drainEvents();
+    EXPECT_EQ(controller->albumRating(), 4.0);
+    EXPECT_FALSE(controller->busy());
+    EXPECT_EQ(toasts().size(), 1);
+    EXPECT_EQ(announced, 1);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/records/Album.h"
+#include "playback/queue/SongListPageInfo.h"
+
+namespace vantelo {
+
+class AppRouter;
+
+// The descriptors the list openers build.
+SongListPageInfo localSongsPageInfo();
+SongListPageInfo favoriteSongsPageInfo();
+// Subtitled with today's date ("yyyy-MM-dd", the clock's).
+SongListPageInfo dailyRecommendedPageInfo(const QString& suggestionListId);
+// Subtitled "year: 2001", or "year: Unknown" without a year.
+SongListPageInfo albumPageInfo(const Album& album);
+SongListPageInfo folderPageInfo(const QString& folderId, const QString& name);
+
+// Opens the list in place of the current location.
+bool goToSongList(AppRouter& router, const SongListPageInfo& info);
+// Opens the list above the current page (album, playlist and folder rows).
+bool pushSongList(AppRouter& router, const SongListPageInfo& info);
+
+} // namespace vantelo

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/bus/AppEventBus.h"
+#include "core/async/Lifetime.h"
+#include "core/time/DebouncedAction.h"
+#include "model/records/Album.h"
+#include "store/db/PlaylistEntity.h"
+#include "playback/queue/SongListPageInfo.h"
+#include "ui/songs/SongListPageBase.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+namespace vantelo {
+
+class PlayQueue;
+
+// What a song-list page shows around its rows: the descriptor (a playlist
+// page's title follows a rename), the album or playlist of its header, the
+// header-scrolled-away flag, the search text (read after 500 ms of quiet),
+// the rating of the page's album and the locate action.
+class SongListPageController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
+    Q_PROPERTY(QString listType READ listType CONSTANT)
+    Q_PROPERTY(bool scrolledPastHeader READ scrolledPastHeader NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(bool hasAlbum READ hasAlbum NOTIFY changed)
+    Q_PROPERTY(double albumRating READ albumRating NOTIFY changed)
+    Q_PROPERTY(QObject* songList READ songListObject CONSTANT)
+public:
+    // `currentQueue` answers the play queue now playing (none when nothing is queued).
+    SongListPageController(const ServerRegistry& servers, LibraryDatabase& database, SongListPageInfo pageInfo,
+                           std::function<const PlayQueue*()> currentQueue, AppEventBus& bus = appEventBus(),
+                           QObject* parent = nullptr);
+    ~SongListPageController() override;
+
+    const SongListPageInfo& pageInfo() const { return m_pageInfo; }
+    QString pageTitle() const { return m_pageInfo.pageTitle; }
+    QString listType() const { return m_pageInfo.type; }
+    SongListPageBase& songList() { return *m_songList; }
+    QObject* songListObject() { return m_songList; }
+    const std::optional<AlbumEntity>& album() const { return m_album; }
+    const std::optional<PlaylistEntity>& playlist() const { return m_playlist; }
+    bool busy() const { return m_busy; }
+    bool hasAlbum() const { return m_album.has_value(); }
+    double albumRating() const { return m_album ? m_album->rating : 0.0; }
+
+    // The header is out of view from 152 px of scrolling on.
+    bool scrolledPastHeader() const { return m_scrolledPastHeader; }
+    Q_INVOKABLE void setScrollOffset(double offset);
+
+    // Every change restarts the 500 ms wait; then the list is searched again.
+    Q_INVOKABLE void setSearchText(const QString& text);
+
+    // Whether the page offers to locate the playing song.
+    Q_INVOKABLE bool locateOffered() const;
+    // Asks the view to scroll to the queue's current song (same list) or the
+    // first unplayed song, else the last loaded row (scrollToRow).
+    Q_INVOKABLE void locateCurrentSong();
+
+    // Rates the page's album (no `starred`) or stars/unstars it. The rating
+    // shows at once; a refused change puts the previous one back, with one
+    // error toast. On success the album is read again from the server and announced.
+    QCoro::Task<> toggleListFavorite(int rating, std::optional<bool> starred = std::nullopt,
+                                     QString successText = {}, QString failureText = {});
+    Q_INVOKABLE void rateAlbum(double stars);
+
+    // Places for the filter panel and the list menu to open from.
+    Q_INVOKABLE void openFilterPanel() { emit filterPanelRequested(); }
+    Q_INVOKABLE void openListMenu() { emit listMenuRequested(); }
+
+signals:
+    void changed();
+    void scrollToRow(int row);
+    void filterPanelRequested();
+    void listMenuRequested();
+
+private:
+    QCoro::Task<> loadHeaderRecord();
+    void setBusy(bool busy);
+
+    const ServerRegistry& m_servers;
+    LibraryDatabase& m_database;
+    SongListPageInfo m_pageInfo;
+    std::function<const PlayQueue*()> m_currentQueue;
+    AppEventBus& m_bus;
+    SongListPageBase* m_songList;
+    std::optional<AlbumEntity> m_album;
+    std::optional<PlaylistEntity> m_playlist;
+    bool m_busy = false;
+    bool m_scrolledPastHeader = false;
+    QString m_searchText;
+    DebouncedAction* m_search;
+    BusSubscription m_playlistChanged;
+    Lifetime m_lifetime;
+};
+
+} // namespace vantelo
