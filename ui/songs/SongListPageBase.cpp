@@ -136,6 +136,14 @@ QCoro::Task<> SongListPageBase::reload(bool wholeList)
     co_await std::move(load);
 }
 
+void SongListPageBase::setFilter(std::optional<ListFilter> filter)
+{
+    if (m_source.filter == filter)
+        return;
+    m_source.filter = std::move(filter);
+    emit filterChanged();
+}
+
 void SongListPageBase::setMultiSelect(bool on)
 {
     if (m_multiSelect == on)

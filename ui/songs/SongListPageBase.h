@@ -63,6 +63,9 @@ public:
     QCoro::Task<> loadNextPage();
     // Reads the list again from its first page; with `wholeList` every row at once.
     QCoro::Task<> reload(bool wholeList = false);
+    // The list's one further filter (none: every song); takes effect from the
+    // next first page (see applySongFilter).
+    void setFilter(std::optional<ListFilter> filter);
 
     bool multiSelect() const { return m_multiSelect; }
     // Entering or leaving the mode empties the selection.
@@ -88,6 +91,7 @@ signals:
     void listLoadingChanged();
     void multiSelectChanged();
     void selectionChanged();
+    void filterChanged();
 
 private:
     QList<int> selectableExclusions() const;
