@@ -9,6 +9,8 @@ Menu {
 
     property var entries: []
     property string entryName: "listMenuEntry"
+    // Items declared inside the menu (a head row) stay above the entries.
+    property int entryOffset: 0
 
     signal chosen(int index)
 
@@ -43,7 +45,7 @@ Menu {
                 }
             }
         }
-        onObjectAdded: (index, item) => menu.insertItem(index, item)
+        onObjectAdded: (index, item) => menu.insertItem(index + menu.entryOffset, item)
         onObjectRemoved: (index, item) => menu.removeItem(item)
     }
 }

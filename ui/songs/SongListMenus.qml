@@ -36,6 +36,7 @@ Item {
         id: moreMenu
         objectName: "songListMoreMenu"
         entryName: "songListMenuEntry"
+        entryOffset: 2
         entries: host.listMenu.entries
         onChosen: index => host.listMenu.chooseEntry(index)
 
