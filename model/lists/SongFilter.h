@@ -23,17 +23,23 @@ inline bool matchesKeyword(const Song& song, const QString& keyword)
            || containsFolded(song.artists.join(slash), folded) || containsFolded(song.albumArtists.join(slash), folded);
 }
 
-// "Song (Live)" and "Song (2011 Remaster)": a "(" somewhere before a closing ")".
+// "Song (Live)" and "Song (2011 Remaster)": a "(" somewhere before a closing
+// ")". Songs held in memory also count full-width brackets ("歌（现场）"),
+// which the song query cannot see.
 inline bool looksLikeAnotherVersion(const QString& title)
 {
-    return title.endsWith(QLatin1Char(')')) && title.left(title.size() - 1).contains(QLatin1Char('('));
+    const auto endsBracketed = [&](QChar open, QChar close) {
+        return title.endsWith(close) && title.left(title.size() - 1).contains(open);
+    };
+    return endsBracketed(QLatin1Char('('), QLatin1Char(')')) || endsBracketed(QChar(0xFF08), QChar(0xFF09));
 }
 
 inline bool passes(const Song& song, const ListFilter& filter, int scale)
 {
     switch (filter.type) {
     case FilterType::keyword: return matchesKeyword(song, filter.text());
-    case FilterType::stars: return song.rating == filter.number() * scale;
+    // A 10-point rating counts its whole stars: 9 is four stars.
+    case FilterType::stars: return song.rating / scale == filter.number();
     case FilterType::favorite: return song.starred.has_value();
     case FilterType::artist:
         return song.artistIds.contains(filter.text()) || song.albumArtistIds.contains(filter.text());

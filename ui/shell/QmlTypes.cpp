@@ -19,6 +19,7 @@
 #include "ui/downloads/DownloadSettingsModel.h"
 #include "ui/home/AutoPlayCountdown.h"
 #include "ui/home/HomeViewModel.h"
+#include "ui/songs/PersonalPageModel.h"
 #include "ui/home/RecommendLoadingBannerModel.h"
 #include "ui/home/TvSimilarSongsModel.h"
 #include "ui/settings/LogViewerModel.h"
@@ -125,6 +126,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<VolumeBloc>("Vantelo", 1, 0, "VolumeBloc", byPlayer);
         qmlRegisterType<CoverImageState>("Vantelo", 1, 0, "CoverImageState");
         qmlRegisterType<HomeViewModel>("Vantelo", 1, 0, "HomeViewModel");
+        qmlRegisterType<PersonalPageModel>("Vantelo", 1, 0, "PersonalPageModel");
         qmlRegisterUncreatableType<HomeCardsModel>("Vantelo", 1, 0, "HomeCardsModel",
                                                    QStringLiteral("made by the home view model"));
         qmlRegisterType<RecommendLoadingBannerModel>("Vantelo", 1, 0, "RecommendLoadingBannerModel");

@@ -174,6 +174,14 @@ void SongListPageBase::retry()
     startLogged(loadNextPage(), "song list page");
 }
 
+void SongListPageBase::setFilter(std::optional<ListFilter> filter)
+{
+    if (m_source.filter == filter)
+        return;
+    m_source.filter = std::move(filter);
+    emit filterChanged();
+}
+
 void SongListPageBase::setMultiSelect(bool on)
 {
     if (m_multiSelect == on)

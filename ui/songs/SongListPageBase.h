@@ -78,6 +78,9 @@ public:
     void setKeyword(const QString& keyword);
     // Fetches the page that failed again.
     Q_INVOKABLE void retry();
+    // The list's one further filter (none: every song); takes effect from the
+    // next first page (see applySongFilter).
+    void setFilter(std::optional<ListFilter> filter);
 
     bool multiSelect() const { return m_multiSelect; }
     // Entering or leaving the mode empties the selection.
@@ -105,6 +108,7 @@ signals:
     void totalChanged();
     void multiSelectChanged();
     void selectionChanged();
+    void filterChanged();
 
 private:
     QList<int> selectableExclusions() const;

@@ -46,3 +46,33 @@ TEST(SongFilterTest, JudgesSongsHeldInMemory)
     for (const Case& item : cases)
         EXPECT_EQ(songPassesFilters(cachedSong(), item.filters, MusicServerType::subsonic), item.passes) << item.name;
 }
+
+// Another version is a title ending in a bracketed part, in ASCII or
+// full-width brackets; a 10-point rating filters by its whole stars.
+TEST(SongFilterTest, FindsVersionsAndStarsAsTheListShowsThem)
+{
+    const struct {
+        const char* title;
+        qint64 rating;
+        MusicServerType kind;
+        ListFilter filter;
+        bool passes;
+    } cases[] = {
+        {"Song (Live)", 0, MusicServerType::subsonic, {FilterType::multipleVersions, true}, true},
+        {"Song (Live) Remastered", 0, MusicServerType::subsonic, {FilterType::multipleVersions, true}, false},
+        {"Song", 0, MusicServerType::subsonic, {FilterType::multipleVersions, true}, false},
+        {"歌（现场）", 0, MusicServerType::subsonic, {FilterType::multipleVersions, true}, true},
+        {"Song [Live]", 0, MusicServerType::subsonic, {FilterType::multipleVersions, true}, false},
+        {"Song", 9, MusicServerType::emby, {FilterType::stars, qint64(4)}, true},
+        {"Song", 9, MusicServerType::emby, {FilterType::stars, qint64(5)}, false},
+        {"Song", 8, MusicServerType::plex, {FilterType::stars, qint64(4)}, true},
+        {"Song", 4, MusicServerType::subsonic, {FilterType::stars, qint64(4)}, true},
+        {"Song", 0, MusicServerType::subsonic, {FilterType::stars, qint64(0)}, true},
+    };
+    for (const auto& item : cases) {
+        Song song;
+        song.title = QString::fromUtf8(item.title);
+        song.rating = item.rating;
+        EXPECT_EQ(songPassesFilters(song, {item.filter}, item.kind), item.passes) << item.title << " " << item.rating;
+    }
+}

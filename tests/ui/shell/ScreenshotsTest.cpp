@@ -26,6 +26,18 @@
 #include "RunningTask.h"
 #include "tests/ui/downloads/DownloadScreenFixture.h"
 #include "tests/ui/login/LoginScreenFixture.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/OtherSettings.h"
+#include "store/db/PlaylistEntity.h"
+#include "core/settings/SortTypeSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "ui/songs/SongFilterPanel.h"
+#include "ui/songs/SongListMenu.h"
+#include "ui/songs/SongListPageBase.h"
+#include "FakeClock.h"
+#include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/library/support/ScriptedPlaylistDialogs.h"
+#include "tests/ui/songs/SongListMenusFrame.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -758,4 +770,94 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
         }
     });
     closeSettingsStore();
+}
+
+namespace {
+
+class SongListMenuScreenshots : public test::LibraryOpsFixture {
+protected:
+    test::SongListSettingsScope settings;
+};
+
+} // namespace
+
+// The song list page's filter menu, its sheets and the "More" menu.
+TEST_F(SongListMenuScreenshots, MenusAndSheets)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    using namespace std::chrono_literals;
+    test::ScopedFakeClock clock;
+    clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
+    SongListSource source(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"), QStringLiteral("Road trip")});
+    SongListPageBase page(registry, database, source);
+    SongFilterPanel filters(registry, page);
+    test::ScriptedDialogs dialogs;
+    SongListMenu more(SongListMenu::Services{registry, database, dialogs}, page);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } shots[] = {
+        {"song_filter_menu", {}},
+        {"song_filter_rating_sheet", [&] { filters.chooseEntry(2); }},
+        {"song_filter_decade_sheet", [&] { filters.chooseEntry(3); }},
+        {"song_list_more_menu", {}},
+        {"song_list_sort_sheet", [&] { test::awaitTask(more.run(SongListMenuAction::sort)); }},
+    };
+    forEachLook([&](const QString& look) {
+        for (const auto& shot : shots) {
+            test::QmlScreen screen(QSize(800, 600));
+            ASSERT_TRUE(screen.loadData(test::kSongListMenusFrame,
+                                        {{QStringLiteral("filterPanel"), QVariant::fromValue<QObject*>(&filters)},
+                                         {QStringLiteral("listMenu"), QVariant::fromValue<QObject*>(&more)}}))
+                << screen.errors().toStdString();
+            if (shot.open) {
+                shot.open();
+                clock->advance(200ms);
+            } else {
+                const bool filterMenu = QByteArray(shot.name).startsWith("song_filter");
+                QMetaObject::invokeMethod(screen.root(), "open", Q_ARG(QVariant, filterMenu));
+            }
+            settle(screen);
+            screen.grab();
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+}
+
+// The personal page with a playlist and played songs.
+TEST(Screenshots, PersonalPage)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    otherSettingsHolder().set(OtherSettings{});
+    ServerRegistry servers;
+    LibraryDatabase database;
+    HomeDataBloc home(servers, database);
+    Playlist playlist;
+    playlist.itemId = QStringLiteral("p1");
+    playlist.name = QStringLiteral("Road trip");
+    playlist.songCount = 12;
+    Song song;
+    song.id = QStringLiteral("s1");
+    song.title = QStringLiteral("Blue");
+    song.artists = {QStringLiteral("Joni Mitchell")};
+    UpdateHomeDataEvent update;
+    update.playlists = QList<PlaylistEntity>{buildPlaylistEntity(playlist)};
+    update.recentPlayedSongs = QList<SongEntity>{buildSongModel(song)};
+    home.add(update);
+    test::drainEvents();
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(QSize(1000, 640));
+        ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/PersonalPage.qml"),
+                                {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}}))
+            << screen.errors().toStdString();
+        settle(screen);
+        const QString file = QStringLiteral("%1/personal_page-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+    otherSettingsHolder().clear();
 }

@@ -1,0 +1,135 @@
+#include "ui/songs/SongListPlayback.h"
+
+#include "core/platform/Connectivity.h"
+#include "core/settings/SortTypeSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "ui/songs/SongListPageBase.h"
+
+#include "PlaybackSettings.h"
+#include "tests/library/support/LibraryOpsFixture.h"
+
+using namespace vantelo;
+
+namespace {
+
+class SongListPlaybackTest : public test::LibraryOpsFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryOpsFixture::SetUp();
+        SortTypeSettings sorts;
+        sorts.allSongSortType = SortType::idAsc;
+        sortTypeSettingsHolder().set(sorts);
+        test::usePlaybackTestSettings();
+        player.confirmMobileNetwork = [this]() -> QCoro::Task<bool> {
+            ++asked;
+            const bool answer = acceptMobile;
+            co_return answer;
+        };
+        player.playQueue = [this](PlayQueue queue) -> QCoro::Task<> {
+            played = std::move(queue);
+            co_return;
+        };
+    }
+    void TearDown() override
+    {
+        publishConnectivity({ConnectivityResult::wifi});
+        sortTypeSettingsHolder().clear();
+        playerSettingsHolder().clear();
+        playModeSettingsHolder().clear();
+        transformSettingsHolder().clear();
+        replayGainSettingsHolder().clear();
+        otherSettingsHolder().clear();
+        LibraryOpsFixture::TearDown();
+    }
+    // Songs "s0".."s<count-1>"; `missing` ones cannot be played.
+    std::unique_ptr<SongListPageBase> pageOf(const char* source, int count, bool missing = false)
+    {
+        QList<SongEntity> songs;
+        for (int i = 0; i < count; ++i) {
+            SongEntity song = storedSong(QStringLiteral("s%1").arg(i), QStringLiteral("Song %1").arg(i));
+            song.missing = missing;
+            songs << song;
+        }
+        store(songs);
+        auto page = std::make_unique<SongListPageBase>(
+            registry, database, SongListSource(SongListPageInfo{QString::fromLatin1(source), {}, {}}));
+        test::awaitTask(page->loadNextPage());
+        return page;
+    }
+    void play(SongListPageBase& page, std::optional<int> row, int folderRows = 0)
+    {
+        test::awaitTask(playSongList(registry, database, page, player, row, PlayMode::all, folderRows));
+    }
+
+    SongListPlayer player;
+    std::optional<PlayQueue> played;
+    int asked = 0;
+    bool acceptMobile = false;
+};
+
+} // namespace
+
+TEST_F(SongListPlaybackTest, ARowUnderFoldersStartsAtItsSong)
+{
+    auto page = pageOf("all_music", 6);
+    play(*page, 5, 2);
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->songs.size(), 6);
+    ASSERT_NE(played->currentSong(), nullptr);
+    EXPECT_EQ(played->currentSong()->itemId, QStringLiteral("s3"));
+    EXPECT_EQ(asked, 0); // not on a mobile network
+}
+
+TEST_F(SongListPlaybackTest, OnAMobileNetworkOnlyAnAcceptedQuestionPlays)
+{
+    publishConnectivity({ConnectivityResult::mobile});
+    const struct {
+        const char* source;
+        bool accept;
+        int asked;
+        bool plays;
+    } cases[] = {
+        {"all_music", false, 1, false},
+        {"all_music", true, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        auto page = pageOf(c.source, 2);
+        asked = 0;
+        played.reset();
+        acceptMobile = c.accept;
+        play(*page, std::nullopt);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(played.has_value(), c.plays);
+    }
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+TEST_F(SongListPlaybackTest, NoQueueWarnsAndAnEmptyListDoesNothing)
+{
+    auto empty = pageOf("all_music", 0);
+    play(*empty, std::nullopt);
+    EXPECT_TRUE(toasts().isEmpty());
+
+    auto unplayable = pageOf("all_music", 2, true);
+    play(*unplayable, 0);
+    EXPECT_FALSE(played);
+    EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{{ToastKind::warning, QStringLiteral("No music to play")}}));
+}
+
+TEST_F(SongListPlaybackTest, ATapInMultiSelectModeSelectsAndNeverPlays)
+{
+    auto page = pageOf("all_music", 3);
+    page->setMultiSelect(true);
+    test::awaitTask(tapSongRow(registry, database, *page, player, 1, PlayMode::all));
+    test::awaitTask(tapSongRow(registry, database, *page, player, 2, PlayMode::all));
+    test::awaitTask(tapSongRow(registry, database, *page, player, 1, PlayMode::all));
+    EXPECT_EQ(page->selection(), QList<int>{2});
+    EXPECT_FALSE(played);
+
+    page->setMultiSelect(false);
+    test::awaitTask(tapSongRow(registry, database, *page, player, 1, PlayMode::all));
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->currentSong()->itemId, QStringLiteral("s1"));
+}

@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Controls
+import Vantelo
+
+// A pull-down menu of a list page from its model's entries ({ label, enabled,
+// icon, destructive }); reports the index of the entry tapped.
+Menu {
+    id: menu
+
+    property var entries: []
+    property string entryName: "listMenuEntry"
+    // Items declared inside the menu (a head row) stay above the entries.
+    property int entryOffset: 0
+
+    signal chosen(int index)
+
+    Accessible.name: title
+
+    Instantiator {
+        model: menu.entries
+        delegate: MenuItem {
+            id: entry
+            required property var modelData
+            required property int index
+            objectName: menu.entryName
+            text: modelData.label
+            enabled: modelData.enabled === true
+            Accessible.name: text
+            Accessible.onPressAction: triggered()
+            onTriggered: menu.chosen(index)
+            contentItem: Row {
+                spacing: 12
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: entry.modelData.icon || ""
+                    color: entry.modelData.destructive ? Theme.colors.error : Theme.colors.onSurface
+                    opacity: entry.enabled ? 1 : 0.4
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: entry.text
+                    textFormat: Text.PlainText
+                    color: entry.modelData.destructive ? Theme.colors.error : Theme.colors.onSurface
+                    opacity: entry.enabled ? 1 : 0.4
+                }
+            }
+        }
+        onObjectAdded: (index, item) => menu.insertItem(index + menu.entryOffset, item)
+        onObjectRemoved: (index, item) => menu.removeItem(item)
+    }
+}

@@ -1,0 +1,56 @@
+#include "ui/songs/SongListPlayback.h"
+
+#include "core/text/Message.h"
+#include "core/text/Toasts.h"
+#include "library/lists/SourceSongs.h"
+#include "playback/service/PlayServiceBloc.h"
+#include "ui/songs/SongListPageBase.h"
+
+namespace vantelo {
+
+namespace {
+
+const Message kPlaybackNothingToPlay{"songListNothingToPlay", "没有可以播放的音乐", "沒有可以播放的音樂",
+                             "No hay música para reproducir", "No music to play"};
+
+} // namespace
+
+QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& database, SongListPageBase& page,
+                           const SongListPlayer& player, std::optional<int> row, PlayMode mode, int folderRows)
+{
+    // Nothing of the page is read after the first wait: it may close meanwhile.
+    const QList<SongEntity> loaded = page.songs();
+    if (loaded.isEmpty() && folderRows == 0)
+        co_return;
+    SongListSource source = page.source();
+    if (source.pageInfo.type != QLatin1String("local_music")) {
+        QCoro::Task<bool> ask = mobileStreamingAllowed(player.confirmMobileNetwork);
+        if (!co_await std::move(ask))
+            co_return;
+    }
+    std::optional<int> index;
+    if (row)
+        index = *row - folderRows;
+    QCoro::Task<std::optional<PlayQueue>> build =
+        buildListPlayQueue(servers, database, loaded, source, source.hasMore, index, mode);
+    std::optional<PlayQueue> queue = co_await std::move(build);
+    if (!queue || queue->songs.isEmpty()) {
+        showWarningToast(kPlaybackNothingToPlay.text());
+        co_return;
+    }
+    QCoro::Task<> play = player.playQueue(std::move(*queue));
+    co_await std::move(play);
+}
+
+QCoro::Task<> tapSongRow(const ServerRegistry& servers, LibraryDatabase& database, SongListPageBase& page,
+                         const SongListPlayer& player, int row, PlayMode mode, int folderRows)
+{
+    if (page.multiSelect()) {
+        page.toggleSelected(row - folderRows);
+        co_return;
+    }
+    QCoro::Task<> play = playSongList(servers, database, page, player, row, mode, folderRows);
+    co_await std::move(play);
+}
+
+} // namespace vantelo
