@@ -9,7 +9,7 @@
 #include <memory>
 
 struct xcb_connection_t;
-struct xcb_key_symbols_t;
+struct _XCBKeySymbols; // xcb_key_symbols_t
 class QSocketNotifier;
 
 namespace vantelo {
@@ -43,7 +43,7 @@ private:
     QList<quint16> lockVariants() const;
 
     xcb_connection_t* m_connection = nullptr;
-    xcb_key_symbols_t* m_symbols = nullptr;
+    _XCBKeySymbols* m_symbols = nullptr;
     quint32 m_root = 0;
     quint16 m_numLockMask = 0;
     std::unique_ptr<QSocketNotifier> m_notifier;
