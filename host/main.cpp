@@ -1,3 +1,5 @@
+#include "ui/shell/ReopenChannel.h"
+#include "ui/shell/WindowReopen.h"
 #include "ui/shell/AppEntry.h"
 
 #include <QGuiApplication>
@@ -8,7 +10,17 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vantelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vantelo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cn.kestrelo.vantelo"));
+    // Closing the window keeps the music playing; a second launch or the
+    // media session's Raise brings the window back.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     // libmpv refuses to start under locales with a decimal comma.
     std::setlocale(LC_NUMERIC, "C");
+
+    vantelo::ReopenChannel reopen(vantelo::ReopenChannel::defaultFolder());
+    if (reopen.handOverToRunningInstance())
+        return 0;
+    reopen.listen();
+    QObject::connect(&reopen, &vantelo::ReopenChannel::reopenRequested, &app, &vantelo::reopenFirstWindow);
     return vantelo::appMain(app);
 }

@@ -17,7 +17,7 @@ PACKAGES=(
   qml6-module-qt-labs-folderlistmodel
   qml6-module-qtcore qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   fonts-noto-cjk xvfb xauth sox ffmpeg gnome-keyring libsecret-tools dbus dbus-x11 python3
-  xdotool
+  xdotool libxcb-keysyms1-dev desktop-file-utils
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include "core/logging/Log.h"
 
+#include <exception>
+
 namespace vantelo {
 
 namespace {
@@ -116,9 +118,17 @@ HotkeyBloc::HotkeyBloc(GlobalHotkeys& hotkeys, QList<HotKeyAction> storedActions
     on<RegisterSystemHotkeyEvent>([this](const RegisterSystemHotkeyEvent&) {
         int count = 0;
         for (HotKeyAction action : fields().systemHotkeyActions) {
-            if (const std::optional<SystemHotKey> key = systemHotKeyFor(action)) {
+            const std::optional<SystemHotKey> key = systemHotKeyFor(action);
+            if (!key)
+                continue;
+            // The window manager may own a combination (Shift+Super+Left):
+            // the other keys still work.
+            try {
                 registerHotKey(action, *key);
                 ++count;
+            } catch (const std::exception& error) {
+                logWarning(QStringLiteral("系统热键注册失败 ") + key->identifier + QStringLiteral(": ")
+                           + QString::fromUtf8(error.what()));
             }
         }
         logDebug(QStringLiteral("已注册 ") + QString::number(count) + QStringLiteral(" 个系统热键"));

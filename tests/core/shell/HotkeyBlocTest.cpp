@@ -127,3 +127,14 @@ TEST_F(HotkeyBlocTest, RegisteringTheStoredList)
     EXPECT_EQ(hotkeys.calls,
               (QStringList{"register playOrPause 7002c", "register likeOrDislike 7000f", "register closeWindow 7001a"}));
 }
+
+TEST_F(HotkeyBlocTest, AKeyTheSystemRefusesLeavesTheOthersBound)
+{
+    HotkeyBloc& hotkeyBloc = make({HotKeyAction::previous, HotKeyAction::playOrPause, HotKeyAction::next});
+    hotkeys.failOn = QStringLiteral("previous");
+    hotkeyBloc.add(RegisterSystemHotkeyEvent{});
+    EXPECT_EQ(hotkeys.calls, (QStringList{"register playOrPause 7002c", "register next 7004f"}));
+    hotkeys.bound.value(QStringLiteral("next"))();
+    ASSERT_EQ(presses.size(), 1);
+    EXPECT_EQ(presses[0].lastAction, HotKeyAction::next);
+}
