@@ -44,6 +44,7 @@ Rectangle {
                 }
             }
         }
+        nowPlayingPanel: Component { NowPlayingPage {} }
         RouterView {
             anchors.fill: parent
             router: content.router
