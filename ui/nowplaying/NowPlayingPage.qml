@@ -62,6 +62,15 @@ Item {
         time: time
         queuePanel: Component { PlayQueuePanel { queue: PlayQueueModel { services: page.services } } }
         speedDialog: Component { PlaybackSpeedDialog { speed: PlaybackSpeedModel { services: page.services } } }
+        lyricsPage: Component {
+            LyricView {
+                services: page.services
+                main: pageShell.nowPlaying.currentLyric
+                translation: pageShell.nowPlaying.currentLyricTranslation
+                centred: true
+                onTapped: controller.setLyricsOnly(controller.lyricsOnly)
+            }
+        }
     }
     NowPlayingTabBar {
         id: tabBar
