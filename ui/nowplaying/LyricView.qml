@@ -185,7 +185,7 @@ Item {
         width: 56
         height: adjustColumn.implicitHeight + 16
         radius: Theme.cardRadius
-        color: Qt.rgba(Theme.colors.scrim.r, Theme.colors.scrim.g, Theme.colors.scrim.b, 0.65)
+        color: Qt.rgba(Theme.colors.inverseSurface.r, Theme.colors.inverseSurface.g, Theme.colors.inverseSurface.b, 0.65)
         Column {
             id: adjustColumn
             anchors.centerIn: parent
@@ -194,7 +194,7 @@ Item {
                 objectName: "lyricOffsetLater"
                 anchors.horizontalCenter: parent.horizontalCenter
                 iconName: "remove"
-                color: Theme.colors.inverseOnSurface
+                color: Theme.colors.onInverseSurface
                 text: L10n.texts.lyricsLater
                 onClicked: lyricModel.stepOffset(-1)
             }
@@ -203,13 +203,13 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: lyricModel.offsetText
                 textFormat: Text.PlainText
-                color: Theme.colors.inverseOnSurface
+                color: Theme.colors.onInverseSurface
             }
             AppIconButton {
                 objectName: "lyricOffsetEarlier"
                 anchors.horizontalCenter: parent.horizontalCenter
                 iconName: "add"
-                color: Theme.colors.inverseOnSurface
+                color: Theme.colors.onInverseSurface
                 text: L10n.texts.lyricsEarlier
                 onClicked: lyricModel.stepOffset(1)
             }
@@ -217,7 +217,7 @@ Item {
                 objectName: "lyricOffsetReset"
                 anchors.horizontalCenter: parent.horizontalCenter
                 iconName: "replay"
-                color: Theme.colors.inverseOnSurface
+                color: Theme.colors.onInverseSurface
                 text: L10n.texts.lyricsOffsetReset
                 onClicked: lyricModel.resetOffset()
             }
@@ -225,7 +225,7 @@ Item {
                 objectName: "lyricOffsetSave"
                 anchors.horizontalCenter: parent.horizontalCenter
                 iconName: "check"
-                color: Theme.colors.inverseOnSurface
+                color: Theme.colors.onInverseSurface
                 text: L10n.texts.lyricsOffsetSave
                 onClicked: lyricModel.saveOffset()
             }
@@ -233,7 +233,7 @@ Item {
                 objectName: "lyricOffsetClose"
                 anchors.horizontalCenter: parent.horizontalCenter
                 iconName: "close"
-                color: Theme.colors.inverseOnSurface
+                color: Theme.colors.onInverseSurface
                 text: L10n.texts.close
                 onClicked: lyricModel.closeAdjust()
             }

@@ -10,13 +10,10 @@ import Vantelo
 Item {
     id: page
     objectName: "nowPlayingPage"
-    function holder(name) {
-        return typeof stateHolders !== "undefined" && stateHolders !== null ? stateHolders.holder(name) : null
-    }
-    property NowPlayingServices services: holder("NowPlayingServices")
-    property ScreenWakeLock wakeLock: holder("ScreenWakeLock")
-    property var windowMode: holder("WindowModeBloc")
-    property AppRouter appRouter: typeof router !== "undefined" ? router : null
+    property NowPlayingServices services: null
+    property ScreenWakeLock wakeLock: null
+    property var windowMode: null
+    property AppRouter appRouter: null
     readonly property bool shown: SharedUiState ? SharedUiState.nowPlayingPanelShown : false
     property real slide: shown ? 1 : 0
     Behavior on slide {

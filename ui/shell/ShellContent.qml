@@ -44,7 +44,6 @@ Rectangle {
                 }
             }
         }
-        nowPlayingPanel: Component { NowPlayingPage {} }
         RouterView {
             anchors.fill: parent
             router: content.router
