@@ -10,6 +10,7 @@
 #include "core/shell/StartupSettings.h"
 #include "core/shell/UserTipsBloc.h"
 #include "core/shell/WindowModeBloc.h"
+#include "core/platform/ScreenWakeLock.h"
 #include "core/bus/AppEventBus.h"
 #include "core/text/Localization.h"
 #include "library/downloads/DownloadScreenServices.h"
@@ -104,7 +105,13 @@ void registerServices(AppContext& context)
     });
     // What the bars, the queue panel and the speed dialog send their commands through.
     registry.provide<NowPlayingServices>([&context](StateHolderRegistry&) {
-        return std::make_unique<NowPlayingServices>(context.playback(), context.servers(), context.database());
+        auto services = std::make_unique<NowPlayingServices>(context.playback(), context.servers(), context.database());
+        services->setOutsideHttp(&context.outsideHttp());
+        return services;
+    });
+    // The now-playing page keeps the display awake through the session's screen saver.
+    registry.provide<ScreenWakeLock>([](StateHolderRegistry&) {
+        return std::make_unique<ScreenWakeLock>(QDBusConnection::sessionBus());
     });
 }
 

@@ -51,6 +51,8 @@ public:
                    QObject* parent = nullptr);
 
     bool miniMode() const { return state().miniMode; }
+    // For the now-playing page's mini-window button.
+    Q_INVOKABLE void enterMiniWindow() { add(EnterMiniWindowEvent{}); }
 
 private:
     void restoreNormalWindow();

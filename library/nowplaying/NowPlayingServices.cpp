@@ -2,6 +2,8 @@
 
 #include "core/settings/OtherSettings.h"
 #include "library/actions/FavouriteSongs.h"
+#include "library/lyrics/LyricsOffsetActions.h"
+#include "core/logging/Log.h"
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
 #include "playback/session/MediaSessionHandler.h"
@@ -100,6 +102,16 @@ QCoro::Task<> NowPlayingServices::starCurrentSong(bool star)
         co_return;
     const QStringList ids{song->itemId};
     co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids);
+}
+
+QCoro::Task<qint64> NowPlayingServices::saveLyricsOffset(qint64 offsetMs)
+{
+    if (!m_http) {
+        logWarning(QStringLiteral("[lyrics] no client for the lyric confirmation"));
+        co_return offsetMs;
+    }
+    QCoro::Task<qint64> saving = confirmLyricsOffset(m_database, *m_http, m_controller, offsetMs);
+    co_return co_await std::move(saving);
 }
 
 } // namespace vantelo

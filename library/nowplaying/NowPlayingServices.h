@@ -8,6 +8,7 @@
 namespace vantelo {
 
 class LibraryDatabase;
+class NativeHttpClientHolder;
 class PlaybackSystem;
 class PlayerController;
 class PlayerEventStream;
@@ -49,6 +50,11 @@ public:
     // Sets the current song's star to `star` on the server (its own messages
     // on failure); nothing without a current song.
     QCoro::Task<> starCurrentSong(bool star);
+    // The client lyric confirmations go out through (the lyric offset panel's save).
+    void setOutsideHttp(NativeHttpClientHolder* http) { m_http = http; }
+    // Keeps the lyric offset of the current song (confirmed with the lyrics
+    // service when one is configured); answers the offset in force afterwards.
+    QCoro::Task<qint64> saveLyricsOffset(qint64 offsetMs);
 
 private:
     PlayerController& m_controller;
@@ -56,6 +62,7 @@ private:
     SleepTimer& m_sleepTimer;
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
+    NativeHttpClientHolder* m_http = nullptr;
 };
 
 } // namespace vantelo

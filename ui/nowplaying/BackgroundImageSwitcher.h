@@ -41,6 +41,7 @@ public:
     QVariant slotAImage() const { return imageOf(m_slotA); }
     QVariant slotBImage() const { return imageOf(m_slotB); }
     const std::optional<BackgroundPicture>& visible() const { return m_showSlotA ? m_slotA : m_slotB; }
+    const std::optional<BackgroundPicture>& defaultPicture() const { return m_defaultImage; }
 
 signals:
     void changed();

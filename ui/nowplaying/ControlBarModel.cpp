@@ -116,6 +116,10 @@ QString ControlBarModel::title() const { return songTitleLine(m_song ? &*m_song 
 
 QString ControlBarModel::subtitle() const { return songSubtitleLine(m_song ? &*m_song : nullptr); }
 
+QString ControlBarModel::headerTitle() const { return songHeaderTitle(m_song ? &*m_song : nullptr); }
+
+QString ControlBarModel::headerArtistLine() const { return songHeaderArtistLine(m_song ? &*m_song : nullptr); }
+
 QString ControlBarModel::cover() const
 {
     if (!m_song || !m_song->coverImagePath || m_song->coverImagePath->isEmpty())

@@ -37,6 +37,8 @@ class ControlBarModel : public QObject {
     // Artist and album, or the idle line when both are blank.
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY songChanged)
     Q_PROPERTY(bool radio READ radio NOTIFY songChanged)
+    Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY songChanged)
+    Q_PROPERTY(QString headerArtistLine READ headerArtistLine NOTIFY songChanged)
     Q_PROPERTY(QString cover READ cover NOTIFY songChanged)
     Q_PROPERTY(bool longAudio READ longAudio NOTIFY songChanged)
     Q_PROPERTY(QColor barColor READ barColor NOTIFY barColorChanged)
@@ -62,6 +64,8 @@ public:
     bool hasSong() const { return m_song.has_value(); }
     QString title() const;
     QString subtitle() const;
+    QString headerTitle() const;
+    QString headerArtistLine() const;
     bool radio() const { return m_song && m_song->isRadioStation(); }
     QString cover() const;
     // The song's whole minutes reach "longAudioMinDuration"; false without a song.

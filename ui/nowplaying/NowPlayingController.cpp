@@ -1,15 +1,34 @@
 #include "ui/nowplaying/NowPlayingController.h"
 
 #include "core/bus/AppEventBus.h"
+#include "core/logging/Log.h"
+#include "core/time/Delay.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/ThemeSettings.h"
 #include "model/events/AppEvents.h"
 #include "playback/events/PlayerEventStream.h"
 #include "playback/player/PlayerController.h"
 
+#include <QImageReader>
+
 namespace vantelo {
 
-NowPlayingController::NowPlayingController(QObject* parent) : QObject(parent)
+namespace {
+
+using namespace std::chrono_literals;
+
+// The background is drawn blurred: a small picture is enough.
+constexpr int kBackgroundWidth = 200;
+
+QString coverFileOf(const std::optional<QueueSong>& song)
+{
+    return song && song->coverImagePath ? *song->coverImagePath : QString();
+}
+
+} // namespace
+
+NowPlayingController::NowPlayingController(QObject* parent)
+    : QObject(parent), m_background(QStringLiteral(":/Vantelo/resources/app/app_icon.svg"))
 {
     appEventBus().eventsOfType<ThemeChangedEvent>().listen(this, [this](const auto&) { updateDiscRotation(); });
 }
@@ -32,9 +51,13 @@ void NowPlayingController::setServices(NowPlayingServices* services)
             updateDiscRotation();
             updateKeepAwake();
         });
-        m_connections << audioInfoEvents(services->playerEvents()).listen(this, [this](const std::optional<QueueSong>&) {
-            updateDiscRotation();
-        });
+        m_connections << audioInfoEvents(services->playerEvents())
+                             .listen(this, [this](const std::optional<QueueSong>& song) {
+                                 updateDiscRotation();
+                                 updateCover(coverFileOf(song));
+                             });
+        const QueueSong* current = services->controller().currentSong();
+        updateCover(coverFileOf(current ? std::optional<QueueSong>(*current) : std::nullopt));
     }
     updateDiscRotation();
     updateKeepAwake();
@@ -91,11 +114,12 @@ bool NowPlayingController::playing() const
 void NowPlayingController::updateDiscRotation()
 {
     const ThemeSettings theme = themeSettingsHolder().isLoaded() ? themeSettings() : ThemeSettings();
-    const DiscMotion motion =
-        vantelo::discMotion(playing(), theme.albumCoverStyle == AlbumCoverStyle::circle, theme.powerSaveMode);
-    if (motion == m_discMotion)
+    const bool circle = theme.albumCoverStyle == AlbumCoverStyle::circle;
+    const DiscMotion motion = vantelo::discMotion(playing(), circle, theme.powerSaveMode);
+    if (motion == m_discMotion && circle == m_circleCovers)
         return;
     m_discMotion = motion;
+    m_circleCovers = circle;
     emit discMotionChanged();
 }
 
@@ -108,12 +132,60 @@ void NowPlayingController::updateKeepAwake()
         m_wakeLock->setEnabled(*wanted);
 }
 
+void NowPlayingController::positionTabs()
+{
+    if (m_tabsPositioned)
+        return;
+    m_tabsPositioned = true;
+    m_wideTab = 1;
+    m_narrowTab = 1;
+    updateKeepAwake();
+    emit tabsChanged();
+}
+
 void NowPlayingController::setLyricsOnly(bool current)
 {
     if (current != m_lyricsOnly)
         return;
     m_lyricsOnly = !m_lyricsOnly;
     emit lyricsOnlyChanged();
+}
+
+void NowPlayingController::updateCover(const QString& coverFile)
+{
+    const quint64 call = ++m_coverCalls;
+    if (call == 1) {
+        if (std::optional<BackgroundPicture> picture = coverFile.isEmpty() ? std::nullopt : pictureOf(coverFile))
+            m_background.setFirst(std::move(*picture));
+        return;
+    }
+    showCoverLater(coverFile, call);
+}
+
+QCoro::Task<> NowPlayingController::showCoverLater(QString coverFile, quint64 call)
+{
+    QCoro::Task<> wait = delayFor(1500ms, this);
+    co_await std::move(wait);
+    // A quicker song change made this call stale: only the newest song's cover shows.
+    if (call != m_coverCalls)
+        co_return;
+    std::optional<BackgroundPicture> picture = coverFile.isEmpty() ? m_background.defaultPicture() : pictureOf(coverFile);
+    if (picture)
+        m_background.offer(std::move(*picture));
+}
+
+std::optional<BackgroundPicture> NowPlayingController::pictureOf(const QString& coverFile) const
+{
+    QImageReader reader(coverFile);
+    const QSize size = reader.size();
+    if (size.width() > kBackgroundWidth)
+        reader.setScaledSize(QSize(kBackgroundWidth, size.height() * kBackgroundWidth / size.width()));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        logError(QStringLiteral("封面图片解析失败: ") + reader.errorString());
+        return std::nullopt;
+    }
+    return BackgroundPicture{std::move(image), coverFile};
 }
 
 } // namespace vantelo

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ui/shell/ConnectionSet.h"
+#include "ui/nowplaying/BackgroundImageSwitcher.h"
 #include "core/platform/ScreenWakeLock.h"
 #include "core/shell/SharedUiState.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "ui/nowplaying/NowPlayingRules.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 
@@ -16,7 +18,7 @@ namespace vantelo {
 // (page shown on its lyrics tab while playing, with "autoKeepScreenOn"), and
 // whether the lyrics tab shows the lyrics alone. Follows the player's playing
 // and song events, the theme changes and the page flag; the page reports its
-// tab and layout.
+// tab and layout. Holds the page background, which follows the song's cover.
 //
 // QML: `NowPlayingController { services: …; uiState: SharedUiState; wakeLock: … }`.
 class NowPlayingController : public QObject {
@@ -30,6 +32,9 @@ class NowPlayingController : public QObject {
     // 0 turn, 1 hold, 2 reset (DiscMotion).
     Q_PROPERTY(int discMotion READ discMotionValue NOTIFY discMotionChanged)
     Q_PROPERTY(bool lyricsOnly READ lyricsOnly NOTIFY lyricsOnlyChanged)
+    // "albumCoverStyle" is circle: the cover sits on the turning disc.
+    Q_PROPERTY(bool circleCovers READ circleCovers NOTIFY discMotionChanged)
+    Q_PROPERTY(vantelo::BackgroundImageSwitcher* background READ background CONSTANT)
 public:
     explicit NowPlayingController(QObject* parent = nullptr);
     ~NowPlayingController() override;
@@ -51,11 +56,22 @@ public:
     int discMotionValue() const { return int(m_discMotion); }
     bool lyricsOnly() const { return m_lyricsOnly; }
 
+    bool circleCovers() const { return m_circleCovers; }
+
+    // Once per page, after its first frame: both layouts open on their second
+    // tab (the cover when narrow, the lyrics when wide).
+    Q_INVOKABLE void positionTabs();
     void updateDiscRotation();
     void updateKeepAwake();
     // The lyrics tab's toggle: only a call that agrees with the current mode
     // flips it, so a stale one changes nothing.
     Q_INVOKABLE void setLyricsOnly(bool current);
+
+    BackgroundImageSwitcher* background() { return &m_background; }
+    // The background follows the cover file of the newest song (the default
+    // picture when empty): the first at once, later ones after 1.5 s, when no
+    // newer call came meanwhile.
+    void updateCover(const QString& coverFile);
 
 signals:
     void servicesChanged();
@@ -67,6 +83,8 @@ signals:
 
 private:
     bool playing() const;
+    QCoro::Task<> showCoverLater(QString coverFile, quint64 call);
+    std::optional<BackgroundPicture> pictureOf(const QString& coverFile) const;
 
     QPointer<NowPlayingServices> m_services;
     QPointer<SharedUiState> m_uiState;
@@ -78,6 +96,10 @@ private:
     int m_narrowTab = 0;
     DiscMotion m_discMotion = DiscMotion::hold;
     bool m_lyricsOnly = true;
+    bool m_circleCovers = true;
+    bool m_tabsPositioned = false;
+    BackgroundImageSwitcher m_background;
+    quint64 m_coverCalls = 0;
 };
 
 } // namespace vantelo

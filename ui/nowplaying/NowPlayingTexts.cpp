@@ -16,6 +16,8 @@ const Message kMute{"npMute", "静音", "靜音", "Silenciar", "Mute"};
 const Message kProgress{"npProgress", "播放进度", "播放進度", "Progreso", "Progress"};
 const Message kPlayQueue{"npPlayQueue", "播放列表", "播放列表", "Cola de reproducción", "Play Queue"};
 const Message kRemove{"npRemoveFromQueue", "移除", "移除", "Quitar", "Remove"};
+const Message kMiniWindow{"npMiniWindow", "小窗模式", "小窗模式", "Modo ventana pequeña", "Mini Window"};
+const Message kSleepTimer{"npSleepTimer", "睡眠定时", "睡眠定時", "Temporizador", "Sleep Timer"};
 } // namespace nowplaying_texts
 
 } // namespace vantelo

@@ -12,6 +12,8 @@ const Message kConnectYourMusic{"connectYourMusic", "连接你的音乐", "連�
                                 "Connect your music"};
 const Message kEnjoyRadio{"enjoyRadioProgram", "请欣赏电台节目", "請欣賞電台節目", "Disfruta del programa de radio",
                           "Please enjoy the radio program"};
+const Message kSongName{"npSongName", "歌曲名", "歌曲名", "Canción", "Song Name"};
+const Message kArtistName{"npArtistName", "歌手名", "歌手名", "Artista", "Artist Name"};
 } // namespace song_line_texts
 
 QString songTitleLine(const QueueSong* song)
@@ -28,6 +30,21 @@ QString songSubtitleLine(const QueueSong* song)
     if (song->artist.trimmed().isEmpty() && song->album.trimmed().isEmpty())
         return idleSongLine(song->isRadioStation());
     return joinTitleAndArtist(song->artist, song->album);
+}
+
+QString songHeaderTitle(const QueueSong* song)
+{
+    return song ? song->title : song_line_texts::kSongName.text();
+}
+
+QString songHeaderArtistLine(const QueueSong* song)
+{
+    if (!song)
+        return idleSongLine(false);
+    if (song->artist.trimmed().isEmpty() && song->album.trimmed().isEmpty())
+        return idleSongLine(song->isRadioStation());
+    const QString artist = song->artist.trimmed().isEmpty() ? song_line_texts::kArtistName.text() : song->artist;
+    return artist + QStringLiteral(" - ") + song->album;
 }
 
 QString idleSongLine(bool radio) { return radio ? song_line_texts::kEnjoyRadio.text() : song_line_texts::kConnectYourMusic.text(); }

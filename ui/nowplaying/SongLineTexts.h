@@ -14,6 +14,11 @@ QString songTitleLine(const QueueSong* song);
 // blank, "Please enjoy the radio program" for a radio station and "Connect
 // your music" otherwise (also without a song).
 QString songSubtitleLine(const QueueSong* song);
+// The now-playing page's header: the title, "Song Name" without a song; the
+// artist ("Artist Name" when blank) and the album joined by " - " even when
+// one is blank, or the idle line when both are.
+QString songHeaderTitle(const QueueSong* song);
+QString songHeaderArtistLine(const QueueSong* song);
 // The subtitle's text for a song whose artist and album are both blank.
 QString idleSongLine(bool radio);
 

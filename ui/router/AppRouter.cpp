@@ -52,11 +52,24 @@ void AppRouter::fail(const QString& error)
     emit lastErrorChanged();
 }
 
+void AppRouter::setPanelRoute(const QString& name, std::function<bool()> open)
+{
+    m_panelRoute = name;
+    m_openPanel = std::move(open);
+}
+
+bool AppRouter::opensPanel(const RouteEntry& entry) const
+{
+    return m_openPanel && !m_panelRoute.isEmpty() && entry.match.route->name == m_panelRoute && m_openPanel();
+}
+
 bool AppRouter::go(const QString& location, const QVariant& extra)
 {
     std::optional<RouteEntry> entry = entryFor(location, extra);
     if (!entry)
         return false;
+    if (opensPanel(*entry))
+        return true;
     std::vector<RouteEntry> stack;
     if (entry->match.route->childOfRoot && entry->match.route->pattern() != QLatin1String("/"))
         stack.push_back(*entryFor(QStringLiteral("/"), {}));
@@ -84,6 +97,8 @@ bool AppRouter::push(const QString& location, const QVariant& extra)
     std::optional<RouteEntry> entry = entryFor(location, extra);
     if (!entry)
         return false;
+    if (opensPanel(*entry))
+        return true;
     std::vector<RouteEntry> stack = m_stack;
     const RouteSettings below = stack.back().settings();
     stack.push_back(*entry);
@@ -114,6 +129,8 @@ bool AppRouter::replace(const QString& location, const QVariant& extra)
     std::optional<RouteEntry> entry = entryFor(location, extra);
     if (!entry)
         return false;
+    if (opensPanel(*entry))
+        return true;
     std::vector<RouteEntry> stack = m_stack;
     const RouteSettings replaced = stack.back().settings();
     stack.back() = *entry;

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace vantelo {
@@ -50,6 +51,11 @@ public:
     Q_INVOKABLE bool pop();
     Q_INVOKABLE bool canPop() const { return m_stack.size() > 1; }
 
+    // The route `name` shows a panel over the window rather than a page:
+    // navigating to it runs `open` and leaves the stack as it is, unless
+    // `open` answers false (the route's page is then stacked as usual).
+    void setPanelRoute(const QString& name, std::function<bool()> open);
+
     const std::vector<RouteEntry>& stack() const { return m_stack; }
     QVariantList pages() const;
     QString currentLocation() const;
@@ -64,11 +70,14 @@ signals:
 private:
     std::optional<RouteEntry> entryFor(const QString& location, const QVariant& extra);
     void fail(const QString& error);
+    bool opensPanel(const RouteEntry& entry) const;
     void commit(std::vector<RouteEntry> stack, Transition transition);
 
     std::vector<RouteEntry> m_stack;
     AppRouteObserver m_observer;
     QString m_lastError;
+    QString m_panelRoute;
+    std::function<bool()> m_openPanel;
 };
 
 } // namespace vantelo

@@ -1,5 +1,8 @@
 #include "ui/shell/QmlRootView.h"
 
+#include "core/shell/SharedUiState.h"
+#include "core/shell/TvMode.h"
+
 #include "app/context/AppContext.h"
 #include "app/startup/StateHolderRegistry.h"
 #include "core/bus/AppEventBus.h"
@@ -50,6 +53,13 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                      &Theme::setSystemPrefersDark);
     m_systemColorScheme->start();
     m_router = std::make_unique<AppRouter>();
+    // Outside TV mode the now-playing route raises the page over the window.
+    m_router->setPanelRoute(QStringLiteral("nowPlaying"), [shared = &context.sharedUiState()] {
+        if (tvModeActive())
+            return false;
+        shared->setNowPlayingPanelShown(true);
+        return true;
+    });
     m_pageShell = std::make_unique<PageShell>(*m_router);
     if (context.hasPlayback())
         m_pageShell->attachPlayback(context.playback(), appEventBus());

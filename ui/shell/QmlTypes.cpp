@@ -2,6 +2,8 @@
 
 #include "playback/volume/VolumeBloc.h"
 #include "ui/nowplaying/BackgroundImageSwitcher.h"
+#include "ui/nowplaying/DiscLayout.h"
+#include "ui/nowplaying/LyricViewModel.h"
 #include "ui/nowplaying/BackgroundPictureItem.h"
 #include "ui/nowplaying/OutputPickerModel.h"
 #include "ui/nowplaying/ControlBarModel.h"
@@ -151,6 +153,8 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<ScreenWakeLock>("Vantelo", 1, 0, "ScreenWakeLock", byPlayer);
         qmlRegisterUncreatableType<DeleteLocalFilesModel>("Vantelo", 1, 0, "DeleteLocalFilesModel",
                                                           QStringLiteral("made by the song menu that opens the dialog"));
+        qmlRegisterType<DiscLayout>("Vantelo", 1, 0, "DiscLayout");
+        qmlRegisterType<LyricViewModel>("Vantelo", 1, 0, "LyricViewModel");
         return true;
     }();
     Q_UNUSED(registered);

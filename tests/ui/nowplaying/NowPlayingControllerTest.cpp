@@ -9,6 +9,9 @@
 #include "EventLoop.h"
 #include "PrivateBus.h"
 
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
 namespace vantelo {
 namespace {
 
@@ -112,6 +115,75 @@ TEST_F(NowPlayingControllerTest, OnlyAnAgreeingCallTogglesLyricsOnly)
     EXPECT_TRUE(page.lyricsOnly());
     page.setLyricsOnly(true);
     EXPECT_FALSE(page.lyricsOnly());
+}
+
+using namespace std::chrono_literals;
+
+// Covers written as small files, as the cover cache holds them.
+class NowPlayingCoverTest : public NowPlayingControllerTest {
+protected:
+    QString coverFile(const QString& name, QColor colour)
+    {
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = dir.filePath(name + QStringLiteral(".png"));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    QString shownKey()
+    {
+        const auto& shown = page.background()->visible();
+        return shown ? shown->key : QString();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(NowPlayingCoverTest, FirstCoverAtOnceLaterOnlyTheNewestSongs)
+{
+    const QString a = coverFile(QStringLiteral("a"), Qt::red);
+    const QString b = coverFile(QStringLiteral("b"), Qt::green);
+    const QString c = coverFile(QStringLiteral("c"), Qt::blue);
+    NowPlayingController fresh;
+    fresh.updateCover(a);
+    ASSERT_TRUE(fresh.background()->visible());
+    EXPECT_EQ(fresh.background()->visible()->key, a);
+    EXPECT_EQ(fresh.background()->visible()->image.width(), 200);
+
+    QSignalSpy switches(fresh.background(), &BackgroundImageSwitcher::changed);
+    fresh.updateCover(b);
+    clock->advance(1s);
+    fresh.updateCover(c); // b's wait ends after c arrived: b is dropped
+    clock->advance(500ms);
+    clock->advance(2s);
+    test::drainEvents();
+    EXPECT_EQ(fresh.background()->visible()->key, a);
+    EXPECT_EQ(switches.count(), 0);
+    clock->advance(1s);
+    clock->advance(2s);
+    test::drainEvents();
+    EXPECT_EQ(fresh.background()->visible()->key, c);
+    EXPECT_EQ(switches.count(), 1);
+}
+
+TEST_F(NowPlayingCoverTest, UnreadableCoverLeavesThePictureShowing)
+{
+    const QString a = coverFile(QStringLiteral("a"), Qt::red);
+    page.updateCover(a); // the page's first cover came with the song "a" (none)
+    clock->advance(1500ms);
+    clock->advance(2s);
+    test::drainEvents();
+    ASSERT_EQ(shownKey(), a);
+
+    const QString broken = dir.filePath(QStringLiteral("broken.png"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    page.updateCover(broken);
+    clock->advance(1500ms);
+    clock->advance(2s);
+    test::drainEvents();
+    EXPECT_EQ(shownKey(), a);
 }
 
 } // namespace

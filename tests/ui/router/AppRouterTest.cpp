@@ -187,6 +187,29 @@ TEST(AppRouter, GoReplacesTheStackAndTransitionsOnlyOutsideRoot)
                                              AppRouter::Animated, AppRouter::Animated}));
 }
 
+TEST(AppRouter, APanelRouteOpensItsPanelInsteadOfAPageUnlessItDeclines)
+{
+    AppRouter router;
+    bool panelOpens = true;
+    int opened = 0;
+    router.setPanelRoute(QStringLiteral("nowPlaying"), [&] {
+        ++opened;
+        return panelOpens;
+    });
+    ASSERT_TRUE(router.push(QStringLiteral("/downloads")));
+    EXPECT_TRUE(router.push(QStringLiteral("/now_playing")));
+    EXPECT_TRUE(router.pushNamed(QStringLiteral("nowPlaying")));
+    EXPECT_TRUE(router.go(QStringLiteral("/now_playing")));
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(router.currentLocation(), "/downloads");
+    EXPECT_TRUE(router.push(QStringLiteral("/settings")));
+    EXPECT_EQ(opened, 3);
+
+    panelOpens = false; // the TV page is a page of its own
+    ASSERT_TRUE(router.push(QStringLiteral("/now_playing")));
+    EXPECT_EQ(router.currentName(), "nowPlaying");
+}
+
 TEST(AppRouter, PublishesEveryChangeWithTheOtherRouteInvolved)
 {
     RouteEvents events;

@@ -1,0 +1,163 @@
+#include "core/settings/OtherSettings.h"
+#include "core/settings/ThemeSettings.h"
+#include "library/nowplaying/NowPlayingServices.h"
+#include "playback/sleep/SleepTimer.h"
+#include "server/registry/ServerRegistry.h"
+#include "tests/playback/player/ScriptedPlayback.h"
+#include "ui/nowplaying/NowPlayingController.h"
+
+#include "EventLoop.h"
+#include "QmlScreen.h"
+
+#include <QQuickItem>
+#include <tuple>
+
+namespace vantelo {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The page as the shell shows it, over the real player controller with
+// scripted back ends, on the fake clock.
+class NowPlayingPageFixture : public test::ScriptedPlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        ScriptedPlaybackFixture::SetUp();
+        themeSettingsHolder().set(ThemeSettings{});
+        themeSettings().albumCoverStyle = AlbumCoverStyle::circle;
+        themeSettings().powerSaveMode = false;
+        init();
+        play(storeSongs({"a", "b"}));
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        ScriptedPlaybackFixture::TearDown();
+    }
+    void showPage(QSize size = QSize(1000, 600))
+    {
+        screen = std::make_unique<test::QmlScreen>(size);
+        screen->pageShell().layout()->updateLayout(size.width(), size.height());
+        ASSERT_TRUE(screen->load(QStringLiteral("ui/nowplaying/NowPlayingPage.qml"),
+                                 {{"services", QVariant::fromValue(&services)},
+                                  {"wakeLock", QVariant::fromValue(&lock)}}))
+            << screen->errors().toStdString();
+        page = screen->root()->findChild<NowPlayingController*>();
+        ASSERT_NE(page, nullptr);
+        test::drainEvents();
+    }
+    void setPlaying(bool playing)
+    {
+        local.playing = playing;
+        playerEvents.publish(PlayerEvent::ofPlaying(playing));
+        test::drainEvents();
+    }
+    // The slide runs on the window's frames.
+    void setShown(bool shown)
+    {
+        screen->sharedUiState().setNowPlayingPanelShown(shown);
+        QQuickItem* pageItem = screen->item(QStringLiteral("nowPlayingPage"));
+        ASSERT_TRUE(test::waitUntil([&] { return pageItem->property("slide").toDouble() == (shown ? 1.0 : 0.0); }));
+    }
+    bool turning() const { return screen->item(QStringLiteral("rotatingDiscCover"))->property("turning").toBool(); }
+
+    ServerRegistry servers;
+    SleepTimer sleepTimer{controller, appEventBus()};
+    NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
+    ScreenWakeLock lock{QDBusConnection(QString())};
+    std::unique_ptr<test::QmlScreen> screen;
+    NowPlayingController* page = nullptr;
+};
+
+// circle style, power save, playing, lyrics tab, page shown, "autoKeepScreenOn"
+using PageState = std::tuple<bool, bool, bool, bool, bool, bool>;
+
+class NowPlayingPageStateTest : public NowPlayingPageFixture, public ::testing::WithParamInterface<PageState> {};
+
+TEST_P(NowPlayingPageStateTest, DiscTurnsAndTheDisplayStaysAwakeOnlyWhenEverythingAgrees)
+{
+    const auto [circle, powerSave, playing, lyricsTab, shown, keepAwake] = GetParam();
+    themeSettings().albumCoverStyle = circle ? AlbumCoverStyle::circle : AlbumCoverStyle::square;
+    themeSettings().powerSaveMode = powerSave;
+    otherSettings().autoKeepScreenOn = keepAwake;
+    // With the setting off the lock is left as it was.
+    lock.setEnabled(true);
+    showPage();
+    setPlaying(playing);
+    page->setTabIndex(lyricsTab ? 1 : 0); // wide: suggestions, lyrics
+    setShown(shown);
+
+    EXPECT_EQ(turning(), circle && !powerSave && playing && shown);
+    EXPECT_EQ(page->circleCovers(), circle);
+    if (shown)
+        EXPECT_EQ(screen->item(QStringLiteral("discPiece"))->isVisible(), circle);
+    EXPECT_EQ(page->discMotion() == DiscMotion::reset, !circle || powerSave);
+    EXPECT_EQ(lock.enabled(), keepAwake ? shown && lyricsTab && playing : true);
+    EXPECT_EQ(screen->item(QStringLiteral("nowPlayingPage"))->isVisible(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, NowPlayingPageStateTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool(), ::testing::Bool(), ::testing::Bool(),
+                                            ::testing::Bool(), ::testing::Bool()));
+
+using NowPlayingPageTest = NowPlayingPageFixture;
+
+TEST_F(NowPlayingPageTest, OpensOnTheLyricsTabWhenWideAndOnTheCoverWhenNarrow)
+{
+    showPage();
+    EXPECT_EQ(page->tabIndex(), 1);
+    page->setWide(false);
+    EXPECT_EQ(page->tabIndex(), 1);
+    EXPECT_EQ(page->tabCount(), 3);
+}
+
+TEST_F(NowPlayingPageTest, PausingHoldsTheDiscAtItsAngleAndPowerSaveResetsIt)
+{
+    showPage();
+    setShown(true);
+    setPlaying(true);
+    QQuickItem* disc = screen->item(QStringLiteral("discPiece"));
+    // Animations run on the window's frames, not on the fake clock.
+    ASSERT_TRUE(test::waitUntil([&] { return disc->rotation() > 0.5; }));
+    setPlaying(false);
+    const double held = disc->rotation();
+    EXPECT_FALSE(turning());
+    screen->grab();
+    screen->grab();
+    EXPECT_DOUBLE_EQ(disc->rotation(), held);
+
+    themeSettings().powerSaveMode = true;
+    appEventBus().publishEvent(ThemeChangedEvent{});
+    test::drainEvents();
+    EXPECT_DOUBLE_EQ(disc->rotation(), 0);
+}
+
+TEST_F(NowPlayingPageTest, HeaderAndControlRowFollowTheSongAndTheWidth)
+{
+    showPage();
+    setShown(true);
+    EXPECT_EQ(screen->texts(QStringLiteral("songHeaderTitle")).value(0), "A");
+    QQuickItem* row = screen->item(QStringLiteral("nowPlayingControlRow"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(screen->item(QStringLiteral("pageQueueButton"))->isVisible());
+    row->setWidth(252 + 32);
+    EXPECT_FALSE(screen->item(QStringLiteral("pagePlayModeButton"))->isVisible());
+    row->setWidth(253 + 32);
+    EXPECT_TRUE(screen->item(QStringLiteral("pagePlayModeButton"))->isVisible());
+
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("pageNextButton"))));
+    ASSERT_TRUE(test::waitUntil([&] { return controller.currentSong() && controller.currentSong()->itemId == "b"; }));
+}
+
+TEST_F(NowPlayingPageTest, CloseButtonSlidesThePageAway)
+{
+    showPage();
+    setShown(true);
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("nowPlayingCloseButton"))));
+    EXPECT_FALSE(screen->sharedUiState().nowPlayingPanelShown());
+    ASSERT_TRUE(test::waitUntil([&] { return !screen->item(QStringLiteral("nowPlayingPage"))->isVisible(); }));
+}
+
+} // namespace
+} // namespace vantelo

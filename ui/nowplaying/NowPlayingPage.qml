@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls
+import Vantelo
+
+// The now-playing page over the whole window. It slides up from the bottom
+// edge while `SharedUiState.nowPlayingPanelShown` is set and back down when
+// cleared (200 ms, ease-out); lying below the window it is hidden, so its
+// disc requests no frames. Layers: the cover background, a translucent tint,
+// the content, and the tab bar along the top with the mini-window button.
+Item {
+    id: page
+    objectName: "nowPlayingPage"
+    property NowPlayingServices services: null
+    property ScreenWakeLock wakeLock: null
+    property var windowMode: null
+    property AppRouter appRouter: null
+    readonly property bool shown: SharedUiState ? SharedUiState.nowPlayingPanelShown : false
+    property real slide: shown ? 1 : 0
+    Behavior on slide {
+        NumberAnimation { duration: 200; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+    }
+    visible: slide > 0
+    transform: Translate { y: (1 - page.slide) * page.height }
+
+    NowPlayingController {
+        id: controller
+        services: page.services
+        uiState: SharedUiState
+        wakeLock: page.wakeLock
+        wide: pageShell.layout.wideLayout
+    }
+    ControlBarModel {
+        id: bar
+        services: page.services
+        uiState: SharedUiState
+        router: page.appRouter
+    }
+    VolumeTimeModel {
+        id: time
+        services: page.services
+    }
+
+    // Clicks and the wheel stay on the page.
+    MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => wheel.accepted = true }
+    Rectangle { anchors.fill: parent; color: Theme.colors.scrim }
+    BackgroundImageLayer {
+        anchors.fill: parent
+        switcher: controller.background
+    }
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.colors.surface
+        opacity: 0.45
+    }
+    NowPlayingContent {
+        anchors.fill: parent
+        controller: controller
+        bar: bar
+        time: time
+        queuePanel: Component { PlayQueuePanel { queue: PlayQueueModel { services: page.services } } }
+        speedDialog: Component { PlaybackSpeedDialog { speed: PlaybackSpeedModel { services: page.services } } }
+        lyricsPage: Component {
+            LyricView {
+                services: page.services
+                main: pageShell.nowPlaying.currentLyric
+                translation: pageShell.nowPlaying.currentLyricTranslation
+                centred: true
+                onTapped: controller.setLyricsOnly(controller.lyricsOnly)
+            }
+        }
+    }
+    NowPlayingTabBar {
+        id: tabBar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors.rightMargin: 48
+        tabCount: controller.tabCount
+        currentIndex: controller.tabIndex
+        onCurrentIndexChanged: controller.tabIndex = currentIndex
+    }
+    // A tab click replaces the bar's binding; the controller's own moves follow here.
+    Connections {
+        target: controller
+        function onTabsChanged() { tabBar.currentIndex = controller.tabIndex }
+    }
+    AppIconButton {
+        objectName: "miniWindowButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        y: 4 + (tabBar.height - 8 - height) / 2
+        iconName: "picture_in_picture_alt"
+        iconSize: 18
+        boxSize: 40
+        text: L10n.texts.npMiniWindow
+        onClicked: if (page.windowMode) page.windowMode.enterMiniWindow()
+    }
+}
