@@ -1,4 +1,5 @@
 #include "ui/shell/AppEntry.h"
+#include "ui/statusbar/StatusBarLyricsController.h"
 
 #include <QGuiApplication>
 #include <clocale>
@@ -10,5 +11,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Vantelo"));
     // libmpv refuses to start under locales with a decimal comma.
     std::setlocale(LC_NUMERIC, "C");
+    // The host end of the lyric strip's channel exists before the
+    // application starts sending on it.
+    vantelo::StatusBarLyricsController statusBar;
+    statusBar.attachChannel();
     return vantelo::appMain(app);
 }

@@ -42,6 +42,7 @@
 #include "ui/transfer/TransferPageServices.h"
 #include "ui/login/LoginFlowModel.h"
 #include "ui/login/LoginStepsModel.h"
+#include "ui/statusbar/StatusBarControlStrip.h"
 
 #include <QQmlEngine>
 
@@ -149,6 +150,9 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<ScreenWakeLock>("Vantelo", 1, 0, "ScreenWakeLock", byPlayer);
         qmlRegisterUncreatableType<DeleteLocalFilesModel>("Vantelo", 1, 0, "DeleteLocalFilesModel",
                                                           QStringLiteral("made by the song menu that opens the dialog"));
+        const QString byStatusBar = QStringLiteral("made by the status-bar controller");
+        qmlRegisterUncreatableType<StatusBarControlStrip>("Vantelo", 1, 0, "StatusBarControlStrip", byStatusBar);
+        qmlRegisterUncreatableType<MarqueeView>("Vantelo", 1, 0, "MarqueeView", byStatusBar);
         return true;
     }();
     Q_UNUSED(registered);
