@@ -775,8 +775,8 @@ TEST(Screenshots, StatusBarStrip)
                                         {{"strip", QVariant::fromValue(&strip)}}))
                 << screen.errors().toStdString();
             strip.lyricView()->updateText(QStringLiteral("夜空中最亮的星 - Night sky"));
-            if (hovered)
-                strip.hoverEntered();
+            // Set either way: the pointer may rest over the window from an earlier shot.
+            hovered ? strip.hoverEntered() : strip.hoverExited();
             settle(screen);
             const QString file =
                 QStringLiteral("%1/status_bar_strip%2-%3.png").arg(folder, hovered ? "_hovered" : "", look);
