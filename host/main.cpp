@@ -1,6 +1,7 @@
 #include "ui/shell/ReopenChannel.h"
 #include "ui/shell/WindowReopen.h"
 #include "ui/shell/AppEntry.h"
+#include "ui/statusbar/StatusBarLyricsController.h"
 
 #include <QGuiApplication>
 #include <clocale>
@@ -22,5 +23,9 @@ int main(int argc, char* argv[])
         return 0;
     reopen.listen();
     QObject::connect(&reopen, &vantelo::ReopenChannel::reopenRequested, &app, &vantelo::reopenFirstWindow);
+    // The host end of the lyric strip's channel exists before the
+    // application starts sending on it.
+    vantelo::StatusBarLyricsController statusBar;
+    statusBar.attachChannel();
     return vantelo::appMain(app);
 }

@@ -15,6 +15,7 @@
 #include "playback/report/PlayReportService.h"
 #include "playback/session/MediaSessionHandler.h"
 #include "playback/session/MediaSessionStart.h"
+#include "library/desktop/DesktopNowPlayingSurfaces.h"
 #include "playback/session/MprisService.h"
 #include "playback/volume/VolumeBloc.h"
 #include "server/covers/CoverFileCache.h"
@@ -131,7 +132,9 @@ PlaybackSystem& AppContext::createPlayback()
         // Both follow the player from its start on.
         m_playReports = std::make_unique<PlayReportService>(controller, m_playback->playerEvents(), appEventBus(),
                                                             *m_servers, *m_database, *m_outsideHttp);
-        m_mediaSession = startMediaSession(controller, m_playback->playerEvents(), appEventBus(), nullptr);
+        m_nowPlayingSurfaces = std::make_unique<DesktopNowPlayingSurfaces>(m_platform->windowManager());
+        m_mediaSession =
+            startMediaSession(controller, m_playback->playerEvents(), appEventBus(), m_nowPlayingSurfaces.get());
         if (m_options.mediaSessionOnSessionBus) {
             PlatformServices* platform = m_platform.get();
             m_mpris = std::make_unique<MprisService>(*m_mediaSession, controller, m_volume.get(), [platform] {

@@ -10,6 +10,7 @@ namespace vantelo {
 class AudioCacheTrim;
 class CapturedCustomApiExchange;
 class CoverFileCache;
+class DesktopNowPlayingSurfaces;
 class LibraryDatabase;
 class LibraryDownloadRunner;
 class LocalStreamProxy;
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<PlaybackSystem> m_playback;
     std::unique_ptr<VolumeBloc> m_volume;
     std::unique_ptr<PlayReportService> m_playReports;
+    std::unique_ptr<DesktopNowPlayingSurfaces> m_nowPlayingSurfaces;
     std::unique_ptr<MediaSessionHandler> m_mediaSession;
     std::unique_ptr<MprisService> m_mpris;
     std::unique_ptr<ServerSyncRunner> m_serverSync;

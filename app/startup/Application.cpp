@@ -12,6 +12,9 @@
 #include "core/platform/QuickWindowManager.h"
 #include "core/shell/StartupSettings.h"
 #include "core/shell/WindowModeBloc.h"
+#include "core/async/StartLogged.h"
+#include "core/shell/HotkeyBloc.h"
+#include "library/desktop/StatusBarService.h"
 
 #include <QQuickWindow>
 
@@ -57,6 +60,19 @@ QCoro::Task<> Application::start(StartupSteps& steps)
 }
 
 void Application::createNativeChannel() { m_nativeChannel = std::make_unique<NativeChannelProtocol>(); }
+
+void Application::createStatusBarChannel()
+{
+    m_statusBar = std::make_unique<StatusBarService>();
+    // A strip button is a press of the matching hot-key action; the shell
+    // carries it out like a menu item's.
+    StateHolderRegistry& holders = m_context.stateHolders();
+    registerStatusBarHandler(*m_statusBar, [&holders](HotKeyAction action) {
+        holders.get<HotkeyBloc>().add(PressHotkeyEvent{action, true});
+        return []() -> QCoro::Task<> { co_return; }();
+    });
+    startLogged(showStatusBarAtStartup(), "showStatusBarAtStartup");
+}
 
 void Application::installToolkitErrorHook()
 {

@@ -14,6 +14,7 @@ class QQuickWindow;
 namespace vantelo {
 
 class NativeChannelProtocol;
+class StatusBarService;
 class StartupSteps;
 class AppContext;
 class StateHolderRegistry;
@@ -40,12 +41,14 @@ public:
 
     // The work of some start-up steps.
     void createNativeChannel();
+    void createStatusBarChannel();
     void installToolkitErrorHook();
     void showRootWindow();
 
 private:
     AppContext& m_context;
     std::unique_ptr<NativeChannelProtocol> m_nativeChannel;
+    std::unique_ptr<StatusBarService> m_statusBar;
     RootViewFactory m_rootViewFactory;
     std::unique_ptr<RootView> m_rootView;
     QPointer<QQuickWindow> m_window;

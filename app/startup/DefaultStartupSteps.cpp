@@ -137,8 +137,7 @@ void DefaultStartupSteps::subscribeConnectivity()
                      &m_application, [](const QList<ConnectivityResult>& kinds) { publishConnectivity(kinds); });
 }
 
-// WIRING POINT: the status-bar channel controller.
-void DefaultStartupSteps::createStatusBarChannel() {}
+void DefaultStartupSteps::createStatusBarChannel() { m_application.createStatusBarChannel(); }
 
 bool DefaultStartupSteps::storedTvMode() { return StartupSettings::tvMode(); }
 

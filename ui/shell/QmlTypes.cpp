@@ -45,6 +45,7 @@
 #include "ui/transfer/TransferPageServices.h"
 #include "ui/login/LoginFlowModel.h"
 #include "ui/login/LoginStepsModel.h"
+#include "ui/statusbar/StatusBarControlStrip.h"
 
 #include <QQmlEngine>
 
@@ -155,6 +156,9 @@ void registerQmlTypes()
                                                           QStringLiteral("made by the song menu that opens the dialog"));
         qmlRegisterType<DiscLayout>("Vantelo", 1, 0, "DiscLayout");
         qmlRegisterType<LyricViewModel>("Vantelo", 1, 0, "LyricViewModel");
+        const QString byStatusBar = QStringLiteral("made by the status-bar controller");
+        qmlRegisterUncreatableType<StatusBarControlStrip>("Vantelo", 1, 0, "StatusBarControlStrip", byStatusBar);
+        qmlRegisterUncreatableType<MarqueeView>("Vantelo", 1, 0, "MarqueeView", byStatusBar);
         return true;
     }();
     Q_UNUSED(registered);

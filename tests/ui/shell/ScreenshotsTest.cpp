@@ -19,6 +19,7 @@
 #include "ui/router/AppRouteTable.h"
 #include "ui/router/RouteMatch.h"
 #include "ui/theme/Theme.h"
+#include "ui/statusbar/StatusBarControlStrip.h"
 
 #include "EventLoop.h"
 #include "tests/ui/transfer/TransferScreenFixture.h"
@@ -860,4 +861,28 @@ TEST(Screenshots, PersonalPage)
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
     otherSettingsHolder().clear();
+}
+
+TEST(Screenshots, StatusBarStrip)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    forEachLook([&](const QString& look) {
+        for (const bool hovered : {false, true}) {
+            StatusBarControlStrip strip(300, 24);
+            strip.setDisplayedButtons({"previous", "pause", "next", "unlove"});
+            test::QmlScreen screen(QSize(300, 24));
+            ASSERT_TRUE(screen.loadData("import Vantelo\nStatusBarStrip {}",
+                                        {{"strip", QVariant::fromValue(&strip)}}))
+                << screen.errors().toStdString();
+            strip.lyricView()->updateText(QStringLiteral("夜空中最亮的星 - Night sky"));
+            // Set either way: the pointer may rest over the window from an earlier shot.
+            hovered ? strip.hoverEntered() : strip.hoverExited();
+            settle(screen);
+            const QString file =
+                QStringLiteral("%1/status_bar_strip%2-%3.png").arg(folder, hovered ? "_hovered" : "", look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/native/MethodChannel.h"
+#include "core/settings/HotKeyAction.h"
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace vantelo {
+
+// Carries out what a strip button asks for, as the hot keys do.
+using StatusBarActionRunner = std::function<QCoro::Task<>(HotKeyAction)>;
+
+// The application end of the channel "cn.kestrelo.vantelo/statusbar" that
+// feeds the host's menu-bar lyric strip. One exists per run, from start-up
+// on; the senders below send nothing before it does.
+class StatusBarService {
+public:
+    static constexpr const char* kChannelName = "cn.kestrelo.vantelo/statusbar";
+
+    StatusBarService();
+    ~StatusBarService();
+    StatusBarService(const StatusBarService&) = delete;
+    StatusBarService& operator=(const StatusBarService&) = delete;
+
+    // The run's service; none before start-up made it.
+    static StatusBarService* instance();
+    MethodChannel& channel() { return m_channel; }
+
+private:
+    MethodChannel m_channel;
+};
+
+// Installs onStatusBarButton, with `run` behind it, as the channel's handler.
+void registerStatusBarHandler(StatusBarService& service, StatusBarActionRunner run);
+// The host's "playControl" {"type": button}: "play" and "pause" both toggle,
+// "next" and "previous" skip, "love" and "unlove" both toggle the current
+// song's star. Always answers null; a failure is printed, never answered.
+QCoro::Task<QVariant> onStatusBarButton(MethodCall call, StatusBarActionRunner run);
+
+// "showStatusItems" {"buttons", "width"}, each null when not given: shows the
+// strip, replacing the buttons or recreating it at the width. A failing
+// host is logged, never raised; the same for the two below.
+QCoro::Task<> sendStatusBarButtons(std::optional<QStringList> buttons = std::nullopt,
+                                   std::optional<double> width = std::nullopt);
+// At start-up, with the strip switched on: the strip at the stored width,
+// without buttons until the media session sends them.
+QCoro::Task<> showStatusBarAtStartup();
+// "hideStatusItems".
+QCoro::Task<> hideStatusBarItems();
+// "updateLyrics" {"lyric": text}.
+QCoro::Task<> updateStatusBarLyric(QString text);
+
+} // namespace vantelo
