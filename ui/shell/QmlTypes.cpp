@@ -35,6 +35,9 @@
 #include "ui/songs/CoverImageProvider.h"
 #include "ui/songs/CoverImageState.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
+#include "ui/songs/CellularPromptModel.h"
+#include "ui/songs/QmlSongListDialogs.h"
+#include "ui/shell/tips/GenrePartitionHint.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/DataTransferViewModel.h"
 #include "ui/transfer/QrScanViewModel.h"
@@ -149,6 +152,9 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<ScreenWakeLock>("Vantelo", 1, 0, "ScreenWakeLock", byPlayer);
         qmlRegisterUncreatableType<DeleteLocalFilesModel>("Vantelo", 1, 0, "DeleteLocalFilesModel",
                                                           QStringLiteral("made by the song menu that opens the dialog"));
+        qmlRegisterUncreatableType<GenrePartitionHint>("Vantelo", 1, 0, "GenrePartitionHint", byShell);
+        qmlRegisterType<CellularPromptModel>("Vantelo", 1, 0, "CellularPromptModel");
+        qmlRegisterUncreatableType<QmlSongListDialogs>("Vantelo", 1, 0, "QmlSongListDialogs", byShell);
         return true;
     }();
     Q_UNUSED(registered);
