@@ -5,7 +5,8 @@ import Vantelo
 
 // Asked before streaming over a mobile network while that is not allowed:
 // "Lift" allows it from now on, "Lift this time only" plays this once, both
-// close with true; "Cancel" closes with false.
+// close with true; "Cancel" closes with false. Its translucent white would
+// vanish on a light surface, so light themes darken it instead.
 DialogFrame {
     id: dialog
     objectName: "cellularPrompt"
@@ -27,7 +28,7 @@ DialogFrame {
     }
 
     body: ColumnLayout {
-        spacing: 0
+        spacing: 8
         Label {
             objectName: "cellularPromptMessage"
             Layout.fillWidth: true
@@ -45,8 +46,8 @@ DialogFrame {
         Repeater {
             model: [
                 { name: "cellularLift", label: L10n.texts.cellularPromptLift, fill: Theme.liftButton, lift: true, answer: true },
-                { name: "cellularLiftOnce", label: L10n.texts.cellularPromptLiftOnce, fill: Theme.colors.primary, lift: false, answer: true },
-                { name: "cellularCancel", label: L10n.texts.cellularPromptCancel, fill: Theme.translucentButton, lift: false, answer: false }
+                { name: "cellularLiftOnce", label: L10n.texts.cellularPromptLiftOnce, fill: Theme.toastInfo, lift: false, answer: true },
+                { name: "cellularCancel", label: L10n.texts.cellularPromptCancel, fill: Theme.dark ? Theme.translucentButton : Theme.focusChipRest, lift: false, answer: false }
             ]
             delegate: Button {
                 required property var modelData
@@ -74,5 +75,6 @@ DialogFrame {
                 }
             }
         }
+        Item { Layout.fillHeight: true }
     }
 }

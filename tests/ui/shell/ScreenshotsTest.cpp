@@ -237,7 +237,7 @@ TEST(Screenshots, EveryDialog)
                 test::QmlScreen screen(size);
                 screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
                 ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
-                const QByteArray qml = "import QtQuick\nimport Vantelo\n" + QByteArray(fixture.qml);
+                const QByteArray qml = "import QtQuick\nimport QtQuick.Controls\nimport Vantelo\n" + QByteArray(fixture.qml);
                 auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
                 component->setData(qml, QUrl(QStringLiteral("qrc:/Vantelo/test/Fixture.qml")));
                 ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
