@@ -39,7 +39,8 @@ QCoro::Task<> recordLocally(LibraryDatabase& database, PlayerController& player,
 } // namespace
 
 QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database,
-                                     PlayerController& player, bool star, QStringList songIds, bool notify)
+                                     PlayerController& player, bool star, QStringList songIds, bool notify,
+                                     bool failureToast)
 {
     MusicServerApi* api = currentServerEntry(registry);
     if (!api) {
@@ -73,7 +74,7 @@ QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryData
     if (!accepted.isEmpty())
         co_await recordLocally(database, player, star, accepted, serverId, notify);
     if (refused) {
-        if (notify)
+        if (notify && failureToast)
             showInfoToast(msg::operationFailed.text());
         co_return false;
     }

@@ -96,4 +96,34 @@ QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers,
     co_return co_await client->updatePlaylist(update);
 }
 
+QCoro::Task<bool> removePlaylistEntries(const ServerRegistry& servers, LibraryDatabase& database, QString playlistId,
+                                        QStringList removeIds)
+{
+    if (!currentServerEntry(servers))
+        co_return false;
+    QCoro::Task<> refresh = refreshPlaylistAfterEdit(servers, database, playlistId);
+    co_await std::move(refresh);
+    // The client is looked up again: the refresh may have outlived a server switch.
+    MusicServerApi* client = currentServerEntry(servers);
+    if (!client)
+        co_return false;
+    const QString key = playlistKeyOf(*client, playlistId);
+    bool removed = false;
+    if (client->serverType() == MusicServerType::audioStation) {
+        QCoro::Task<bool> rewrite = removeAudioStationPlaylistSongs(servers, database, playlistId, removeIds);
+        removed = co_await std::move(rewrite);
+    } else {
+        PlaylistUpdate update;
+        update.playlistId = playlistId;
+        update.entryIdsToRemove = removeIds;
+        QCoro::Task<bool> request = client->updatePlaylist(update);
+        removed = co_await std::move(request);
+    }
+    if (!removed)
+        co_return false;
+    QCoro::Task<int> forget = PlaylistQueries(database).deleteRelationsByRemoveIds(key, removeIds);
+    co_await std::move(forget);
+    co_return true;
+}
+
 } // namespace vantelo

@@ -4,18 +4,30 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vantelo
 
-// The frame of a routed page: a title bar with the back button (while the
-// router can pop) and the page's content below it.
+// The frame of a routed page: on the desktop a title bar with the back button
+// (while the router can pop) and the page's own actions; in television mode
+// the television frame's centred title bar with `tvActions` over a darkened
+// page. The page's content goes below either bar.
 Page {
     id: frame
     property bool showBack: true
-    // The page's own actions, at the end of the title bar.
+    // The page's own actions, at the end of the desktop title bar.
     property alias actions: actionRow.data
+    // The title bar's items in television mode.
+    property alias tvActions: tvBar.actions
+    property color backgroundColor: Tv.active ? Theme.tvPageBackground : Theme.colors.surface
     signal backRequested()
 
-    background: Rectangle { color: Theme.colors.surface }
+    background: Rectangle { color: frame.backgroundColor }
+    header: Tv.active ? tvTitleBar : desktopTitleBar
 
-    header: ToolBar {
+    property Item tvTitleBar: TvTitleBar {
+        id: tvBar
+        visible: frame.title !== ""
+        title: frame.title
+    }
+
+    property Item desktopTitleBar: ToolBar {
         objectName: "pageTitleBar"
         background: Rectangle { color: Theme.colors.surface }
         RowLayout {

@@ -8,7 +8,7 @@
 namespace vantelo {
 
 PageShell::PageShell(AppRouter& router, QObject* parent)
-    : QObject(parent), m_sidebar(router, m_currentRoute, m_library)
+    : QObject(parent), m_sidebar(router, m_currentRoute, m_library), m_genreHint(router)
 {
 }
 

@@ -14,6 +14,8 @@
 #include "server/quote/ListEndQuote.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
 #include "ui/login/LoginOverlayModel.h"
+#include "ui/shell/tips/GenrePartitionHint.h"
+#include "ui/songs/QmlSongListDialogs.h"
 
 #include <QObject>
 
@@ -26,7 +28,8 @@ class PlaybackSystem;
 // `pageShell.currentRoute`, `pageShell.library`, `pageShell.sidebar`,
 // `pageShell.updateInfo`, `pageShell.exit`, `pageShell.nowPlaying`,
 // `pageShell.playing`, `pageShell.quote`, `pageShell.playlistDialogs`,
-// `pageShell.sleepTimer`, `pageShell.backgroundTasks`, `pageShell.loginOverlay`.
+// `pageShell.sleepTimer`, `pageShell.backgroundTasks`, `pageShell.loginOverlay`,
+// `pageShell.genreHint`, `pageShell.songListDialogs`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -43,6 +46,8 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::SleepTimerDialogModel* sleepTimer READ sleepTimer CONSTANT)
     Q_PROPERTY(vantelo::BackgroundTaskListModel* backgroundTasks READ backgroundTasks CONSTANT)
     Q_PROPERTY(vantelo::LoginOverlayModel* loginOverlay READ loginOverlay CONSTANT)
+    Q_PROPERTY(vantelo::GenrePartitionHint* genreHint READ genreHint CONSTANT)
+    Q_PROPERTY(vantelo::QmlSongListDialogs* songListDialogs READ songListDialogs CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -61,6 +66,9 @@ public:
     SleepTimerDialogModel* sleepTimer() { return &m_sleepTimer; }
     BackgroundTaskListModel* backgroundTasks() { return &m_backgroundTasks; }
     LoginOverlayModel* loginOverlay() { return &m_loginOverlay; }
+    GenrePartitionHint* genreHint() { return &m_genreHint; }
+    // The dialogs of the song lists' actions (confirmations, deleting files).
+    QmlSongListDialogs* songListDialogs() { return &m_songListDialogs; }
 
     // The song and playing holders and the sleep-timer dialog follow this run's player.
     void attachPlayback(PlaybackSystem& playback, AppEventBus& bus);
@@ -80,6 +88,8 @@ private:
     SleepTimerDialogModel m_sleepTimer{m_panels, m_nowPlaying};
     BackgroundTaskListModel m_backgroundTasks;
     LoginOverlayModel m_loginOverlay{m_library};
+    GenrePartitionHint m_genreHint;
+    QmlSongListDialogs m_songListDialogs;
 };
 
 } // namespace vantelo

@@ -26,6 +26,11 @@
 #include "core/shell/HotkeyBloc.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
+#include "core/shell/UserTipsBloc.h"
+#include "ui/songs/DeleteLocalFilesModel.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -33,6 +38,23 @@
 #include <QQuickWindow>
 
 namespace vantelo {
+
+namespace {
+
+// The one-time hints follow the user-tips holder and the server in use.
+void attachUserTips(PageShell& shell, AppContext& context)
+{
+    const ServerRegistry* servers = &context.servers();
+    shell.genreHint()->attach(context.stateHolders().get<UserTipsBloc>(),
+                              [servers]() -> std::optional<GenrePartitionHint::CurrentServer> {
+                                  const MusicServerApi* current = currentServerEntry(*servers);
+                                  if (!current)
+                                      return std::nullopt;
+                                  return GenrePartitionHint::CurrentServer{current->serverType(), current->config().id()};
+                              });
+}
+
+} // namespace
 
 QmlRootView::QmlRootView() = default;
 QmlRootView::~QmlRootView()
@@ -63,6 +85,12 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_pageShell = std::make_unique<PageShell>(*m_router);
     if (context.hasPlayback())
         m_pageShell->attachPlayback(context.playback(), appEventBus());
+    attachUserTips(*m_pageShell, context);
+    m_pageShell->songListDialogs()->setDeletionFactory(
+        [servers = &context.servers(), database = &context.database()](QList<SongEntity> songs, QObject* parent) {
+            return new DeleteLocalFilesModel(*servers, *database, std::move(songs), currentSongFileFolders(),
+                                             appEventBus(), parent);
+        });
     // Lists end with a quote when the user chose quote categories.
     ListEndState::instance().setQuoteSource(m_pageShell->quote());
     if (customContentSettingsHolder().isLoaded())

@@ -38,6 +38,9 @@
 #include "ui/songs/CoverImageProvider.h"
 #include "ui/songs/CoverImageState.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
+#include "ui/songs/CellularPromptModel.h"
+#include "ui/songs/QmlSongListDialogs.h"
+#include "ui/shell/tips/GenrePartitionHint.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/DataTransferViewModel.h"
 #include "ui/transfer/QrScanViewModel.h"
@@ -159,6 +162,9 @@ void registerQmlTypes()
         const QString byStatusBar = QStringLiteral("made by the status-bar controller");
         qmlRegisterUncreatableType<StatusBarControlStrip>("Vantelo", 1, 0, "StatusBarControlStrip", byStatusBar);
         qmlRegisterUncreatableType<MarqueeView>("Vantelo", 1, 0, "MarqueeView", byStatusBar);
+        qmlRegisterUncreatableType<GenrePartitionHint>("Vantelo", 1, 0, "GenrePartitionHint", byShell);
+        qmlRegisterType<CellularPromptModel>("Vantelo", 1, 0, "CellularPromptModel");
+        qmlRegisterUncreatableType<QmlSongListDialogs>("Vantelo", 1, 0, "QmlSongListDialogs", byShell);
         return true;
     }();
     Q_UNUSED(registered);

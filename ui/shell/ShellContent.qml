@@ -27,6 +27,7 @@ Rectangle {
         model: pageShell.sidebar
         noLibrary: pageShell.loginOverlay.showConnectPage
         servicePicker: Component { LoginFlowScreen {} }
+        sidebarBottom: Component { BackgroundTaskStatusLine {} }
         controlBar: Component {
             ControlBar {
                 bar: ControlBarModel {
@@ -50,8 +51,10 @@ Rectangle {
         }
     }
 
+    UserTipsListenerLayer {}
     PanelLayer { controller: pageShell.panels }
     PlaylistDialogHost { dialogs: pageShell.playlistDialogs; panels: pageShell.panels }
+    SongListDialogHost { dialogs: pageShell.songListDialogs; panels: pageShell.panels }
 
     onWidthChanged: Qt.callLater(updateLayout)
     onHeightChanged: Qt.callLater(updateLayout)

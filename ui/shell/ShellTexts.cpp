@@ -5,5 +5,8 @@ namespace vantelo {
 // Texts of the shell's own controls, read from QML as L10n.texts.<id>.
 const Message kBackText{"back", "返回", "返回", "Atrás", "Back"};
 const Message kCloseText{"close", "关闭", "關閉", "Cerrar", "Close"};
+// Icon-only controls of shared widgets: their tooltips and accessible names.
+const Message kDoneText{"done", "完成", "完成", "Listo", "Done"};
+const Message kReorderText{"reorder", "拖动排序", "拖動排序", "Arrastrar para reordenar", "Drag to reorder"};
 
 } // namespace vantelo

@@ -16,6 +16,8 @@ class Theme : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool dark READ dark NOTIFY changed)
     Q_PROPERTY(QColor seedColor READ seedColor NOTIFY changed)
+    // Whether the default theme type is in force (television bars go transparent in it).
+    Q_PROPERTY(bool defaultType READ defaultType NOTIFY changed)
     Q_PROPERTY(QQmlPropertyMap* colors READ colors CONSTANT)
 
     // Radii.
@@ -60,11 +62,25 @@ class Theme : public QObject {
     Q_PROPERTY(QColor taskRunning MEMBER m_taskRunning CONSTANT)
     Q_PROPERTY(QColor taskWaiting MEMBER m_taskWaiting CONSTANT)
     Q_PROPERTY(QColor likedColor MEMBER m_likedColor CONSTANT)
+    // Television and list widgets.
+    Q_PROPERTY(QColor focusChipRest MEMBER m_focusChipRest CONSTANT)
+    Q_PROPERTY(QColor focusChipFocused MEMBER m_focusChipFocused CONSTANT)
+    Q_PROPERTY(QColor focusChipSelected MEMBER m_focusChipSelected CONSTANT)
+    Q_PROPERTY(QColor tvPageBackground MEMBER m_tvPageBackground CONSTANT)
+    Q_PROPERTY(QColor tvTitleBand MEMBER m_tvTitleBand CONSTANT)
+    Q_PROPERTY(QColor tvDecorationTint MEMBER m_tvDecorationTint CONSTANT)
+    Q_PROPERTY(QColor reorderRowDark MEMBER m_reorderRowDark CONSTANT)
+    Q_PROPERTY(QColor reorderRowLight MEMBER m_reorderRowLight CONSTANT)
+    Q_PROPERTY(QColor reorderHandleFill MEMBER m_reorderHandleFill CONSTANT)
+    Q_PROPERTY(QColor reorderHandleIcon MEMBER m_reorderHandleIcon CONSTANT)
+    Q_PROPERTY(QColor liftButton MEMBER m_liftButton CONSTANT)
+    Q_PROPERTY(QColor translucentButton MEMBER m_translucentButton CONSTANT)
 public:
     static Theme& instance();
 
     bool dark() const { return m_scheme.dark; }
     QColor seedColor() const { return QColor::fromRgba(m_state.seedColor); }
+    bool defaultType() const { return m_type == ThemeType::defaultTheme; }
     QQmlPropertyMap* colors() { return &m_colors; }
     const ColorScheme& scheme() const { return m_scheme; }
     const ThemeState& state() const { return m_state; }
@@ -129,6 +145,18 @@ private:
     QColor m_taskRunning{QColor::fromRgba(0xFF4CAF50)};
     QColor m_taskWaiting{QColor::fromRgba(0xFFFF9800)};
     QColor m_likedColor{QColor::fromRgba(0xFFF44336)};
+    QColor m_focusChipRest{QColor::fromRgba(0x61000000)};
+    QColor m_focusChipFocused{QColor::fromRgba(0xFFFFFFFF)};
+    QColor m_focusChipSelected{QColor::fromRgba(0x99FFFFFF)};
+    QColor m_tvPageBackground{QColor::fromRgba(0x99000000)};
+    QColor m_tvTitleBand{QColor::fromRgba(0x42000000)};
+    QColor m_tvDecorationTint{QColor::fromRgba(0x8AFFFFFF)};
+    QColor m_reorderRowDark{QColor::fromRgba(0x14FFFFFF)};
+    QColor m_reorderRowLight{QColor::fromRgba(0xFFFFFFFF)};
+    QColor m_reorderHandleFill{QColor::fromRgba(0x08000000)};
+    QColor m_reorderHandleIcon{QColor::fromRgba(0xFF888888)};
+    QColor m_liftButton{QColor::fromRgba(0xFFFF5252)};
+    QColor m_translucentButton{QColor::fromRgba(0x3DFFFFFF)};
 };
 
 } // namespace vantelo

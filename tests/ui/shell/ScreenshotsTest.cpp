@@ -114,6 +114,40 @@ const DialogFixture kDialogs[] = {
                 FocusChip { text: "Focus chip"; focus: true }
                 HoverLinkText { width: 120; text: "A link that is much too long" } } } })", false, false},
     {"sleep_timer_dialog", "SleepTimerDialog {}", true, false},
+    {"cellular_prompt", "CellularPromptDialog {}", true, true},
+    {"genre_partition_hint", R"(ConfirmDialog {
+        type: "info"; title: L10n.texts.genreTipTitle; message: L10n.texts.genreTipMessage
+        confirmLabel: L10n.texts.genreTipSettings; cancelLabel: L10n.texts.genreTipGotIt })", true, true},
+    {"shared_widgets", R"(Rectangle {
+        color: Theme.colors.surface
+        Column {
+            width: parent.width; spacing: 16; topPadding: 16
+            Rectangle {
+                width: parent.width; height: 56; color: "#37474f"
+                Row { x: 16; anchors.verticalCenter: parent.verticalCenter; spacing: 8
+                    FocusButton { text: "Albums"; iconName: "album"; shrink: true; focus: true }
+                    FocusButton { text: "Songs"; shrink: true }
+                    FocusButton { text: "Liked"; iconName: "favorite"; shrink: true; selected: true }
+                    FocusButton { iconName: "search"; ToolTip.text: "Search" } } }
+            SelectionActionBar {
+                width: parent.width
+                Repeater { model: ["Download", "Delete File", "Add", "Remove", "Select All"]; Button { text: modelData } } }
+            Column { width: parent.width
+                Repeater { model: ["Home", "Music Library", "Favorites"]
+                    ReorderableRow { width: parent.width; isFirst: index === 0; isLast: index === 2
+                        Label { x: 16; height: 44; verticalAlignment: Text.AlignVCenter; text: modelData; color: Theme.colors.onSurface } } } }
+            Row { x: 16; spacing: 24
+                StoragePieChart { width: 140; height: 140
+                    chartData: ({ centerSpaceRadius: 36, sectionsSpace: 2, sections: [
+                        { value: 60, color: Theme.colors.primary, title: "Audio" },
+                        { value: 25, color: Theme.colors.tertiary, title: "Metadata" },
+                        { value: 15, color: Theme.colors.outline, title: "Other" }] }) }
+                AppImage { width: 140; height: 140; borderRadius: 16; source: "image://icon/album/9e9e9e" } } } })", false, false},
+    {"tv_page_frame", R"(Rectangle {
+        color: "#263238"
+        TvPageFrame { anchors.fill: parent; title: "Albums"
+            actions: [ FocusButton { iconName: "search"; ToolTip.text: "Search" } ]
+            Label { anchors.centerIn: parent; text: "Page body"; color: "white" } } })", false, false},
 };
 
 // Runs `draw(tag)` in English and Simplified Chinese, light and dark; tag
@@ -216,7 +250,7 @@ TEST(Screenshots, EveryDialog)
                 test::QmlScreen screen(size);
                 screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
                 ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
-                const QByteArray qml = "import QtQuick\nimport Vantelo\n" + QByteArray(fixture.qml);
+                const QByteArray qml = "import QtQuick\nimport QtQuick.Controls\nimport Vantelo\n" + QByteArray(fixture.qml);
                 auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
                 component->setData(qml, QUrl(QStringLiteral("qrc:/Vantelo/test/Fixture.qml")));
                 ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/server/MusicServerType.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+namespace vantelo {
+
+class AppRouter;
+class UserTipsBloc;
+
+// The one-time hint that Jellyfin and Emby list genres only once a library
+// partition is chosen. It follows the user-tips holder: entering the genre
+// list with such a server, before the user has acknowledged the hint, asks
+// the shell to show it. QML: `pageShell.genreHint`, signal `hintRequested`;
+// both buttons call `acknowledge()` and close the dialog, "Go to Settings"
+// then `openLibrarySettings()`.
+class GenrePartitionHint : public QObject {
+    Q_OBJECT
+public:
+    struct CurrentServer {
+        MusicServerType type;
+        // The id of the current library's settings.
+        QString libraryId;
+    };
+    using CurrentServerReader = std::function<std::optional<CurrentServer>()>;
+
+    explicit GenrePartitionHint(AppRouter& router, QObject* parent = nullptr);
+
+    void attach(UserTipsBloc& tips, CurrentServerReader currentServer);
+
+    // Remembers the hint in the player settings, so it never comes again.
+    Q_INVOKABLE void acknowledge();
+    // The current library's settings page (an empty id without a server).
+    Q_INVOKABLE void openLibrarySettings();
+
+signals:
+    void hintRequested();
+
+private:
+    void onEnterGenre();
+
+    AppRouter& m_router;
+    CurrentServerReader m_currentServer;
+    QMetaObject::Connection m_listening;
+    QPointer<UserTipsBloc> m_tips;
+};
+
+} // namespace vantelo

@@ -1,0 +1,48 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Vantelo
+
+// An image from any source (file, network, image provider) at a fixed size
+// with rounded corners. A failed load keeps the picture already shown; a new
+// source replaces it only once it has decoded.
+Item {
+    id: image
+    objectName: "appImage"
+    property url source
+    property real borderRadius: 0
+    // The source on screen (empty until the first picture has decoded).
+    readonly property url shownSource: shown.source
+
+    Image {
+        id: loader
+        objectName: "appImageLoader"
+        visible: false
+        asynchronous: true
+        source: image.source
+        sourceSize: Qt.size(image.width * Screen.devicePixelRatio, image.height * Screen.devicePixelRatio)
+        onStatusChanged: {
+            if (status === Image.Ready)
+                shown.source = source
+            else if (status === Image.Error)
+                console.debug("Image load error: " + source)
+        }
+    }
+
+    Image {
+        id: shown
+        objectName: "appImagePicture"
+        anchors.fill: parent
+        sourceSize: loader.sourceSize
+        fillMode: Image.PreserveAspectCrop
+        visible: source.toString() !== ""
+        // The software renderer has no shader effects: corners stay square there.
+        layer.enabled: image.borderRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: shown.width
+                height: shown.height
+                radius: image.borderRadius
+            }
+        }
+    }
+}

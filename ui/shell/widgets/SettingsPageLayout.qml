@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Vantelo
+
+// The body of every settings page: the list of settings sections, and in
+// television mode a decoration picture (and its footer) beside it. The list
+// keeps 20 free at the top and the control bar's room at the bottom.
+AdaptivePageFrame {
+    id: page
+    objectName: "settingsPageLayout"
+    // The picture beside the list in television mode, tinted white when asked.
+    property url decoration
+    property bool tintDecoration: false
+    property Component decorationFooter: null
+    property alias desktopActions: page.actions
+    default property alias sections: sectionColumn.data
+
+    readonly property bool showsDecorationColumn: Tv.active
+                                                  && (decoration.toString() !== "" || decorationFooter !== null)
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ColumnLayout {
+            objectName: "settingsDecorationColumn"
+            visible: page.showsDecorationColumn
+            // Halves with the list.
+            Layout.preferredWidth: 1
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Item {
+                id: decorationArea
+                visible: page.decoration.toString() !== ""
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Image {
+                    id: decorationImage
+                    objectName: "settingsDecoration"
+                    anchors.centerIn: parent
+                    width: Math.min(decorationArea.width, 400)
+                    height: Math.min(decorationArea.height, 400)
+                    source: page.showsDecorationColumn ? page.decoration : ""
+                    fillMode: Image.PreserveAspectFit
+                    visible: !page.tintDecoration
+                }
+                ColorOverlay {
+                    anchors.fill: decorationImage
+                    source: decorationImage
+                    color: Theme.tvDecorationTint
+                    visible: page.tintDecoration
+                }
+            }
+            Loader {
+                Layout.alignment: Qt.AlignHCenter
+                Layout.margins: 20
+                active: page.showsDecorationColumn && page.decorationFooter !== null
+                visible: active
+                sourceComponent: page.decorationFooter
+            }
+        }
+
+        ScrollView {
+            objectName: "settingsList"
+            Layout.preferredWidth: 1
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            Accessible.name: page.title
+            Column {
+                id: sectionColumn
+                objectName: "settingsSections"
+                width: parent.width
+                spacing: Theme.spacingLarge
+                topPadding: 20
+                // The control bar's room under the last section.
+                bottomPadding: ListEnd.bottomBarInset
+            }
+        }
+    }
+}
