@@ -9,14 +9,14 @@ namespace vantelo {
 namespace {
 
 const Message kPlaying{"windowTitlePlaying", "正在播放", "正在播放", "Reproduciendo", "Playing"};
-const Message kPaused{"windowTitlePaused", "已暂停", "已暫停", "En pausa", "Paused"};
+const Message kTitlePaused{"windowTitlePaused", "已暂停", "已暫停", "En pausa", "Paused"};
 
 } // namespace
 
 QString nowPlayingWindowTitle(bool playing, const QueueSong* song)
 {
     const AppLocalizations& texts = appLocalizationsOf();
-    return texts.text(playing ? kPlaying : kPaused) + QStringLiteral(" - ")
+    return texts.text(playing ? kPlaying : kTitlePaused) + QStringLiteral(" - ")
            + (song ? song->title : texts.appTitle());
 }
 
