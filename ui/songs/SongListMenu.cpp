@@ -102,7 +102,7 @@ QVariantList SongListMenu::entries() const
     return list;
 }
 
-QString SongListMenu::headTitle() const { return m_page.source().pageInfo.title; }
+QString SongListMenu::headTitle() const { return m_page.source().pageInfo.pageTitle; }
 
 QString SongListMenu::headSubtitle() const
 {
