@@ -1,4 +1,5 @@
 #include "core/settings/PlayModeSettings.h"
+#include "core/settings/PlayerSettings.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "playback/queue/SongListPageInfo.h"
@@ -26,6 +27,7 @@ protected:
         sortTypeSettingsHolder().set(SortTypeSettings{});
         transformSettingsHolder().set(TransformSettings{});
         playModeSettingsHolder().set(PlayModeSettings{});
+        playerSettingsHolder().set(PlayerSettings{});
         store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
                storedSong(QStringLiteral("x2"), QStringLiteral("Red")),
                storedSong(QStringLiteral("x3"), QStringLiteral("Green"))});
@@ -36,6 +38,7 @@ protected:
         sortTypeSettingsHolder().clear();
         transformSettingsHolder().clear();
         playModeSettingsHolder().clear();
+        playerSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     // The page of the stored list, once its first page is in.
@@ -87,7 +90,7 @@ TEST_F(SongsRoutePageTest, OpensAStoredListAndShowsItsRows)
     EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Play All (Total 3)")});
 }
 
-TEST_F(SongsRoutePageTest, DISABLED_ThreeQuickKeystrokesGiveOneReload)
+TEST_F(SongsRoutePageTest, ThreeQuickKeystrokesGiveOneReload)
 {
     test::ScopedFakeClock clock;
     SongListPageBase* list = show(SongListPageInfo{QStringLiteral("all_music")});
@@ -105,13 +108,14 @@ TEST_F(SongsRoutePageTest, DISABLED_ThreeQuickKeystrokesGiveOneReload)
     test::drainEvents();
     EXPECT_EQ(resets.count(), 0);
     clock->advance(std::chrono::milliseconds(1));
-    ASSERT_TRUE(test::waitUntil([&] { return resets.count() == 1 && !list->listLoading(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return resets.count() == 1 && !list->listLoading(); }))
+        << resets.count() << " " << list->rowCount() << " " << list->listLoading();
     test::drainEvents();
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(rowTitles(), QStringList{QStringLiteral("Blue")});
 }
 
-TEST_F(SongsRoutePageTest, DISABLED_ATapInMultiSelectSelectsAndNeverPlays)
+TEST_F(SongsRoutePageTest, ATapInMultiSelectSelectsAndNeverPlays)
 {
     SongListPageBase* list = show(SongListPageInfo{QStringLiteral("all_music")});
     ASSERT_NE(list, nullptr);
