@@ -81,7 +81,7 @@ std::vector<RouteDefinition> buildTable()
         child("search", "search", kSearch),
         child("searchKeyword", "search/:keyword", kSearch),
         child("searchLyrics", "lyrics/search", kLyricsSearch),
-        child("songs", "songs", kSongs),
+        child("songs", "songs", kSongs, "ui/songs/SongsRoutePage.qml"),
         child("albums", "albums", kAlbums),
         child("artists", "artists", kArtists),
         child("albumArtists", "albumArtists", kAlbumArtists),

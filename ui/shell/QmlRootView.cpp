@@ -19,7 +19,9 @@
 #include "ui/theme/Theme.h"
 #include "ui/transfer/TransferPageServices.h"
 #include "ui/songs/CoverServices.h"
+#include "ui/songs/SongsPageServices.h"
 #include "playback/player/PlaybackSystem.h"
+#include "playback/player/PlayerController.h"
 #include "ui/login/LoginPageServices.h"
 #include "server/core/login/LoginBloc.h"
 #include "store/sync/BackgroundTaskBloc.h"
@@ -122,6 +124,18 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         [holders] { holders->get<BackgroundTaskBloc>().add(CancelOfflineModeCheckEvent{}); },
         [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
     m_engine->rootContext()->setContextProperty(QStringLiteral("loginServices"), m_loginServices.get());
+    PlayerController* player = context.hasPlayback() ? &context.playback().controller() : nullptr;
+    m_songsServices = std::make_unique<SongsPageServices>(
+        context.servers(), context.database(),
+        [player]() -> const PlayQueue* { return player ? player->queue() : nullptr; },
+        SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
+                       [player](PlayQueue queue) -> QCoro::Task<> {
+                           if (player)
+                               co_await player->playQueue(std::move(queue));
+                       }},
+        [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
+    m_engine->rootContext()->setContextProperty(QString::fromLatin1(SongsPageServices::kContextProperty),
+                                                m_songsServices.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings)
             logWarning(QStringLiteral("[qml] ") + warning.toString());

@@ -15,6 +15,7 @@ class SystemColorScheme;
 class TransferPageServices;
 class CoverServices;
 class LoginPageServices;
+class SongsPageServices;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<TransferPageServices> m_transferServices;
     std::unique_ptr<CoverServices> m_coverServices;
     std::unique_ptr<LoginPageServices> m_loginServices;
+    std::unique_ptr<SongsPageServices> m_songsServices;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -22,6 +22,7 @@
 #include "ui/home/AutoPlayCountdown.h"
 #include "ui/home/HomeViewModel.h"
 #include "ui/songs/PersonalPageModel.h"
+#include "ui/songs/SongsPageModel.h"
 #include "ui/home/RecommendLoadingBannerModel.h"
 #include "ui/home/TvSimilarSongsModel.h"
 #include "ui/settings/LogViewerModel.h"
@@ -133,6 +134,7 @@ void registerQmlTypes()
         qmlRegisterType<CoverImageState>("Vantelo", 1, 0, "CoverImageState");
         qmlRegisterType<HomeViewModel>("Vantelo", 1, 0, "HomeViewModel");
         qmlRegisterType<PersonalPageModel>("Vantelo", 1, 0, "PersonalPageModel");
+        qmlRegisterType<SongsPageModel>("Vantelo", 1, 0, "SongsPageModel");
         qmlRegisterUncreatableType<HomeCardsModel>("Vantelo", 1, 0, "HomeCardsModel",
                                                    QStringLiteral("made by the home view model"));
         qmlRegisterType<RecommendLoadingBannerModel>("Vantelo", 1, 0, "RecommendLoadingBannerModel");

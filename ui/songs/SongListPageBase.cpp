@@ -128,6 +128,10 @@ QCoro::Task<> SongListPageBase::loadNextPage()
         co_return;
     }
     const QList<SongEntity>& rows = result->items;
+    // Paging moves on before the rows land: a view asks for more while it
+    // takes them in, and must not get this page a second time.
+    m_source.hasMore = hasMorePages(page, pageSize, result->total, rows.size());
+    m_source.page = page + 1;
     if (page <= 1) {
         beginResetModel();
         m_songs = rows;
@@ -139,13 +143,11 @@ QCoro::Task<> SongListPageBase::loadNextPage()
         m_songs += rows;
         endInsertRows();
     }
-    m_source.hasMore = hasMorePages(page, pageSize, result->total, rows.size());
     const qint64 total = result->total && *result->total != 0 ? *result->total : m_songs.size();
     if (total != m_total) {
         m_total = total;
         emit totalChanged();
     }
-    m_source.page = page + 1;
 }
 
 QCoro::Task<> SongListPageBase::reload(bool wholeList)

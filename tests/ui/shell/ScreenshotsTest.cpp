@@ -35,6 +35,7 @@
 #include "ui/songs/SongFilterPanel.h"
 #include "ui/songs/SongListMenu.h"
 #include "ui/songs/SongListPageBase.h"
+#include "ui/songs/SongsPageServices.h"
 #include "FakeClock.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
@@ -916,6 +917,44 @@ TEST(Screenshots, StatusBarStrip)
             settle(screen);
             const QString file =
                 QStringLiteral("%1/status_bar_strip%2-%3.png").arg(folder, hovered ? "_hovered" : "", look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+}
+
+// The "songs" page over a stored list, and the same list in multi-select.
+TEST_F(SongListMenuScreenshots, SongsPage)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
+           storedSong(QStringLiteral("x2"), QStringLiteral("River")),
+           storedSong(QStringLiteral("x3"), QStringLiteral("A Case of You"))});
+    SongsPageServices services(registry, database, [] { return nullptr; }, SongListPlayer{});
+    SongListPageInfo info{QStringLiteral("all_music")};
+    info.pageTitle = QStringLiteral("Songs");
+    QVariantMap query;
+    const QMap<QString, QString> args = songListPageArgs(info);
+    for (auto it = args.begin(); it != args.end(); ++it)
+        query.insert(it.key(), it.value());
+    forEachLook([&](const QString& look) {
+        for (const bool multiSelect : {false, true}) {
+            test::QmlScreen screen(QSize(1000, 640));
+            ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
+                                    {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                     {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}}))
+                << screen.errors().toStdString();
+            auto* list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return list->rowCount() == 3; }));
+            if (multiSelect) {
+                list->setMultiSelect(true);
+                list->toggleSelected(1);
+            }
+            settle(screen);
+            const QString file = QStringLiteral("%1/songs_page%2-%3.png")
+                                     .arg(folder, multiSelect ? QStringLiteral("_multi_select") : QString(), look);
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
     });

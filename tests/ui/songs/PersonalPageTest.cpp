@@ -44,7 +44,7 @@ protected:
         home.add(std::move(update));
         test::drainEvents();
     }
-    SongListRouteInfo openedList()
+    SongListPageInfo openedList()
     {
         return pageInfoFromMap(screen.router().stack().back().match.queryParameters);
     }
@@ -84,14 +84,14 @@ TEST_F(PersonalPageTest, TilesOpenTheirListsAndTheDailyOneIsDatedButKeepsItsId)
     for (const auto& c : cases) {
         ASSERT_TRUE(screen.click(screen.items(QStringLiteral("personalTile"))[c.tile]));
         test::drainEvents();
-        EXPECT_EQ(openedList(), (SongListRouteInfo{c.type, c.title, QString(), QString(), QString(), false, false}));
+        EXPECT_EQ(openedList(), (SongListPageInfo{c.type, QString(), c.title}));
     }
     QStringList subtitles;
     for (const QDate day : {QDate(2026, 12, 13), QDate(2026, 12, 14)}) {
         clock->setNow(QDateTime(day, QTime(9, 0)));
         ASSERT_TRUE(screen.click(screen.items(QStringLiteral("personalTile"))[0]));
         test::drainEvents();
-        const SongListRouteInfo daily = openedList();
+        const SongListPageInfo daily = openedList();
         EXPECT_EQ(daily.type, QStringLiteral("suggest"));
         EXPECT_EQ(daily.id, QStringLiteral("2026-12-13 abcdefghi"));
         subtitles << daily.pageSubTitle;
@@ -112,7 +112,7 @@ TEST_F(PersonalPageTest, APlaylistOpensItsListOnTopOfThePage)
     ASSERT_TRUE(visible("personalPlaylistsRow"));
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("homeCard"))));
     test::drainEvents();
-    const SongListRouteInfo opened = openedList();
+    const SongListPageInfo opened = openedList();
     EXPECT_EQ(opened.type, QStringLiteral("song_list"));
     EXPECT_EQ(opened.id, QStringLiteral("p1"));
     EXPECT_EQ(opened.pageTitle, QStringLiteral("Road trip"));

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/songs/SongListPlayback.h"
+
+#include <QObject>
+#include <functional>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class PlayQueue;
+class ServerRegistry;
+
+// What the "songs" page builds its list over: the servers, the local
+// database, the queue playing now and the way a list starts playing. The
+// root view offers it to QML as the context property "songsPageServices".
+class SongsPageServices : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kContextProperty = "songsPageServices";
+
+    SongsPageServices(const ServerRegistry& servers, LibraryDatabase& database,
+                      std::function<const PlayQueue*()> currentQueue, SongListPlayer player,
+                      std::function<void(bool)> suspendHotkeys = {}, QObject* parent = nullptr)
+        : QObject(parent), m_servers(servers), m_database(database), m_currentQueue(std::move(currentQueue)),
+          m_player(std::move(player)), m_suspendHotkeys(std::move(suspendHotkeys))
+    {
+    }
+
+    const ServerRegistry& servers() const { return m_servers; }
+    LibraryDatabase& database() const { return m_database; }
+    const std::function<const PlayQueue*()>& currentQueue() const { return m_currentQueue; }
+    const SongListPlayer& player() const { return m_player; }
+    // The app's hot keys stay off while the search field has the focus.
+    void suspendHotkeys(bool suspended) const
+    {
+        if (m_suspendHotkeys)
+            m_suspendHotkeys(suspended);
+    }
+
+private:
+    const ServerRegistry& m_servers;
+    LibraryDatabase& m_database;
+    std::function<const PlayQueue*()> m_currentQueue;
+    SongListPlayer m_player;
+    std::function<void(bool)> m_suspendHotkeys;
+};
+
+} // namespace vantelo

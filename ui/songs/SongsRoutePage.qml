@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantelo
+
+// The "songs" route: one song list, built from the route's query, with its
+// header bar, search row and rows.
+AdaptivePageFrame {
+    id: page
+    objectName: "songsRoutePage"
+    property var route: ({})
+    property var services: typeof songsPageServices === "undefined" ? null : songsPageServices
+    readonly property var controller: pageModel.controller
+    readonly property var list: pageModel.list
+    title: controller ? controller.pageTitle : ""
+
+    SongsPageModel {
+        id: pageModel
+        services: page.services
+        query: page.route.queryParameters ?? ({})
+    }
+
+    actions: [
+        ToolButton {
+            objectName: "songsFilterButton"
+            icon.source: "image://icon/tune"
+            enabled: page.controller !== null
+            Accessible.name: L10n.texts.songsFilter
+            Accessible.onPressAction: clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: L10n.texts.songsFilter
+            onClicked: page.controller.openFilterPanel()
+        },
+        ToolButton {
+            objectName: "songsMoreButton"
+            icon.source: "image://icon/more_vert"
+            enabled: page.controller !== null
+            Accessible.name: L10n.texts.songsMore
+            Accessible.onPressAction: clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: L10n.texts.songsMore
+            onClicked: page.controller.openListMenu()
+        }
+    ]
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        TextField {
+            id: search
+            objectName: "songsSearchField"
+            Layout.fillWidth: true
+            Layout.margins: Theme.spacingLarge
+            placeholderText: L10n.texts.songsSearchHint
+            Accessible.name: L10n.texts.songsSearchHint
+            onTextEdited: if (page.controller) page.controller.setSearchText(text)
+            onActiveFocusChanged: pageModel.setSearchFocused(activeFocus)
+        }
+
+        SongListHeaderBar {
+            objectName: "songsHeaderBar"
+            Layout.fillWidth: true
+            backgroundColor: Theme.colors.surfaceVariant
+            multiSelect: page.list ? page.list.multiSelect : false
+            playAllBar: RowLayout {
+                Button {
+                    objectName: "songsPlayAll"
+                    text: pageModel.playAllText
+                    flat: true
+                    icon.source: "image://icon/play_arrow"
+                    Accessible.name: text
+                    Accessible.onPressAction: clicked()
+                    onClicked: pageModel.playAll()
+                }
+                Item { Layout.fillWidth: true }
+                ToolButton {
+                    objectName: "songsMultiSelectButton"
+                    icon.source: "image://icon/check_circle"
+                    Accessible.name: L10n.texts.songsMultiSelect
+                    Accessible.onPressAction: clicked()
+                    ToolTip.visible: hovered
+                    ToolTip.text: L10n.texts.songsMultiSelect
+                    onClicked: page.list.toggleMultiSelect()
+                }
+            }
+            multiSelectBar: RowLayout {
+                CheckBox {
+                    objectName: "songsSelectAll"
+                    text: L10n.texts.songsSelectAll
+                    checked: page.list ? page.list.allSelected : false
+                    Accessible.name: text
+                    Accessible.onPressAction: toggled()
+                    onToggled: page.list.toggleSelectAll()
+                }
+                Item { Layout.fillWidth: true }
+                Button {
+                    objectName: "songsSelectDone"
+                    text: L10n.texts.songsSelectDone
+                    flat: true
+                    Accessible.name: text
+                    Accessible.onPressAction: clicked()
+                    onClicked: page.list.toggleMultiSelect()
+                }
+            }
+        }
+
+        ListView {
+            id: rows
+            objectName: "songsList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: page.list
+            highlightMoveDuration: 0
+            keyNavigationEnabled: true
+            Accessible.name: page.title
+            ScrollBar.vertical: ScrollBar {}
+            onContentYChanged: if (page.controller) page.controller.setScrollOffset(contentY)
+
+            Connections {
+                target: page.controller
+                function onScrollToRow(row) { rows.positionViewAtIndex(row, ListView.Center) }
+            }
+
+            delegate: SongTile {
+                required property int index
+                required property var model
+                title: model.title
+                subtitle: model.subtitle
+                chipText: model.chipText
+                known: model.known
+                indexText: model.indexText
+                missing: model.missing
+                starred: model.starred
+                downloaded: model.downloaded
+                played: model.played
+                discText: model.discText
+                selected: model.selected
+                objectName: "songsRow"
+                width: ListView.view.width
+                selectionMode: page.list.multiSelect
+                onTapped: {
+                    rows.forceActiveFocus()
+                    rows.currentIndex = index
+                    pageModel.tapRow(index)
+                }
+            }
+
+            footer: Item {
+                width: ListView.view.width
+                height: page.list && page.list.loadFailed ? 64 : 0
+                visible: height > 0
+                RowLayout {
+                    anchors.centerIn: parent
+                    Label {
+                        objectName: "songsLoadFailed"
+                        text: L10n.texts.songsLoadFailed
+                        Accessible.name: text
+                    }
+                    Button {
+                        objectName: "songsRetry"
+                        text: L10n.texts.songsRetry
+                        Accessible.name: text
+                        Accessible.onPressAction: clicked()
+                        onClicked: page.list.retry()
+                    }
+                }
+            }
+        }
+    }
+}
