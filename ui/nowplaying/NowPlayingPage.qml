@@ -14,6 +14,8 @@ Item {
     property ScreenWakeLock wakeLock: null
     property var windowMode: null
     property AppRouter appRouter: null
+    property var outputPicker: null
+    property var volumeHolder: null
     readonly property bool shown: SharedUiState ? SharedUiState.nowPlayingPanelShown : false
     property real slide: shown ? 1 : 0
     Behavior on slide {
@@ -73,6 +75,9 @@ Item {
         id: tabBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         anchors.rightMargin: 48
+        landscape: pageShell.layout.landscape
+        outputPicker: page.outputPicker
+        volumeHolder: page.volumeHolder
         tabCount: controller.tabCount
         currentIndex: controller.tabIndex
         onCurrentIndexChanged: controller.tabIndex = currentIndex

@@ -739,6 +739,7 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
                                 QUrl());
              screen.pageShell().panels()->showAppDialog(component, true, true);
          }},
+        {"now_playing_page", [](test::QmlScreen& screen) { screen.sharedUiState().setNowPlayingPanelShown(true); }},
     };
     forEachLook([&](const QString& look) {
         for (const Shot& shot : shots) {
