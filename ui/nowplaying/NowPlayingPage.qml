@@ -12,7 +12,8 @@ Item {
     objectName: "nowPlayingPage"
     property NowPlayingServices services: null
     property ScreenWakeLock wakeLock: null
-    property var windowMode: null
+    // The shell opens the mini window; its holder is created only then.
+    signal miniWindowRequested()
     property AppRouter appRouter: null
     property var outputPicker: null
     property var volumeHolder: null
@@ -96,6 +97,6 @@ Item {
         iconSize: 18
         boxSize: 40
         text: L10n.texts.npMiniWindow
-        onClicked: if (page.windowMode) page.windowMode.enterMiniWindow()
+        onClicked: page.miniWindowRequested()
     }
 }

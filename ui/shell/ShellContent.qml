@@ -17,7 +17,6 @@ Rectangle {
     readonly property NowPlayingServices nowPlayingServices: holder("NowPlayingServices")
     // The holders the now-playing page takes from the shell.
     readonly property var screenWakeLock: holder("ScreenWakeLock")
-    readonly property var windowMode: holder("WindowModeBloc")
     readonly property var outputPicker: holder("OutputPickerController")
     readonly property var volumeHolder: holder("VolumeBloc")
 
@@ -49,7 +48,7 @@ Rectangle {
                 }
             }
         }
-        nowPlayingPanel: Component { NowPlayingPage { services: content.nowPlayingServices; wakeLock: content.screenWakeLock; windowMode: content.windowMode; appRouter: content.router; outputPicker: content.outputPicker; volumeHolder: content.volumeHolder } }
+        nowPlayingPanel: Component { NowPlayingPage { services: content.nowPlayingServices; wakeLock: content.screenWakeLock; onMiniWindowRequested: content.holder("WindowModeBloc").enterMiniWindow(); appRouter: content.router; outputPicker: content.outputPicker; volumeHolder: content.volumeHolder } }
         RouterView {
             anchors.fill: parent
             router: content.router
