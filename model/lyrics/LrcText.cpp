@@ -84,7 +84,14 @@ ParsedLrc parseLrc(const QString& text, bool ignoreEmptyLine)
     return parsed;
 }
 
-ParsedLrc parseLrc(const QString& text) { return parseLrc(text, themeSettings().ignoreEmptyLine); }
+// Screens drawn before the settings load (screen tests, first frame) parse
+// with the default rather than throw into the QML engine.
+ParsedLrc parseLrc(const QString& text)
+{
+    const bool ignoreEmptyLine = themeSettingsHolder().isLoaded() ? themeSettings().ignoreEmptyLine
+                                                                  : ThemeSettings().ignoreEmptyLine;
+    return parseLrc(text, ignoreEmptyLine);
+}
 
 QString writeLrcLines(const QStringList& otherLines, QList<LrcOutputLine> lines)
 {

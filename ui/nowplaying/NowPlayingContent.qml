@@ -23,83 +23,6 @@ Item {
 
     Component.onCompleted: Qt.callLater(controller.positionTabs)
 
-    component Disc: RotatingDiscCover {
-        source: content.bar.cover
-        circle: content.controller.circleCovers
-        motion: content.controller.discMotion
-        shown: content.shown
-    }
-
-    component SongColumn: ColumnLayout {
-        id: column
-        // Parts drop out from the top as the height limit shrinks.
-        property real limit: Infinity
-        spacing: 0
-        SongTitleHeader {
-            visible: column.limit >= 205
-            Layout.fillWidth: true
-            Layout.leftMargin: 32
-            Layout.rightMargin: 32
-            Layout.topMargin: 16
-            Layout.bottomMargin: 16
-            bar: content.bar
-            speedDialog: content.speedDialog
-        }
-        Item {
-            objectName: "pageProgress"
-            visible: column.limit >= 250
-            Layout.fillWidth: true
-            implicitHeight: progress.implicitHeight + times.implicitHeight + 10
-            Slider {
-                id: progress
-                objectName: "pageProgressSlider"
-                anchors { left: parent.left; right: parent.right; top: parent.top }
-                anchors.leftMargin: 24
-                anchors.rightMargin: 24
-                anchors.topMargin: 5
-                from: 0
-                to: Math.max(1, content.bar.duration)
-                value: content.bar.position
-                enabled: !content.bar.radio
-                Accessible.name: L10n.texts.npProgress
-                onPressedChanged: if (!pressed) content.bar.seekTo(value)
-            }
-            Label {
-                id: times
-                objectName: "pageProgressTimes"
-                anchors { top: progress.bottom; horizontalCenter: parent.horizontalCenter }
-                text: content.time.timeText
-                textFormat: Text.PlainText
-                color: Theme.colors.onSurface
-                opacity: 0.5
-            }
-        }
-        NowPlayingControlRow {
-            Layout.fillWidth: true
-            bar: content.bar
-            queuePanel: content.queuePanel
-        }
-    }
-
-    // The wide layout has no cover tab: its second tab is the lyrics.
-    component TabPages: StackLayout {
-        currentIndex: content.wide && content.controller.tabIndex === 1 ? 2 : content.controller.tabIndex
-        EmptyPlaceholder {
-            objectName: "suggestionsTab"
-            text: L10n.texts.nowPlayingTabRecommend
-            icon: "recommend"
-        }
-        Loader {
-            active: !content.wide
-            sourceComponent: Disc { objectName: "coverTabDisc" }
-        }
-        Loader {
-            objectName: "lyricsTab"
-            active: content.lyricsPage !== null
-            sourceComponent: content.lyricsPage
-        }
-    }
-
     Loader {
         anchors.fill: parent
         anchors.topMargin: 56
@@ -120,22 +43,33 @@ Item {
                 ColumnLayout {
                     anchors.fill: parent
                     spacing: 0
-                    Disc {
+                    NowPlayingDisc {
                         visible: left.withCover
+                        controller: content.controller
+                        bar: content.bar
+                        shown: content.shown
                         Layout.fillWidth: true
                         Layout.preferredHeight: left.coverSize
                     }
-                    SongColumn {
+                    NowPlayingSongColumn {
                         Layout.fillWidth: true
+                        bar: content.bar
+                        time: content.time
+                        queuePanel: content.queuePanel
+                        speedDialog: content.speedDialog
                         Layout.alignment: Qt.AlignVCenter
                         limit: !content.wide ? Infinity : left.withCover ? left.height - left.coverSize : left.height
                     }
                 }
             }
-            TabPages {
+            NowPlayingTabPages {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.preferredWidth: 1
+                controller: content.controller
+                bar: content.bar
+                lyricsPage: content.lyricsPage
+                shown: content.shown
             }
         }
     }
@@ -143,11 +77,21 @@ Item {
         id: portraitLayout
         ColumnLayout {
             spacing: 0
-            TabPages {
+            NowPlayingTabPages {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                controller: content.controller
+                bar: content.bar
+                lyricsPage: content.lyricsPage
+                shown: content.shown
             }
-            SongColumn { Layout.fillWidth: true }
+            NowPlayingSongColumn {
+                Layout.fillWidth: true
+                bar: content.bar
+                time: content.time
+                queuePanel: content.queuePanel
+                speedDialog: content.speedDialog
+            }
         }
     }
 }

@@ -12,8 +12,11 @@ Item {
     objectName: "nowPlayingPage"
     property NowPlayingServices services: null
     property ScreenWakeLock wakeLock: null
-    property var windowMode: null
+    // The shell opens the mini window; its holder is created only then.
+    signal miniWindowRequested()
     property AppRouter appRouter: null
+    property var outputPicker: null
+    property var volumeHolder: null
     readonly property bool shown: SharedUiState ? SharedUiState.nowPlayingPanelShown : false
     property real slide: shown ? 1 : 0
     Behavior on slide {
@@ -73,6 +76,9 @@ Item {
         id: tabBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         anchors.rightMargin: 48
+        landscape: pageShell.layout.landscape
+        outputPicker: page.outputPicker
+        volumeHolder: page.volumeHolder
         tabCount: controller.tabCount
         currentIndex: controller.tabIndex
         onCurrentIndexChanged: controller.tabIndex = currentIndex
@@ -91,6 +97,6 @@ Item {
         iconSize: 18
         boxSize: 40
         text: L10n.texts.npMiniWindow
-        onClicked: if (page.windowMode) page.windowMode.enterMiniWindow()
+        onClicked: page.miniWindowRequested()
     }
 }

@@ -12,8 +12,10 @@ Item {
     objectName: "nowPlayingTabBar"
     property int tabCount: 3
     property int currentIndex: 0
-    property bool landscape: typeof pageShell !== "undefined" && pageShell !== null
-                             ? pageShell.layout.landscape : width > 600
+    property bool landscape: width > 600
+    // The application's output picker and volume holders; none in screen tests.
+    property var outputPicker: null
+    property var volumeHolder: null
     readonly property var tabLabels: tabCount === 2
                                      ? [L10n.texts.nowPlayingTabRecommend,
                                         landscape ? L10n.texts.nowPlayingTabLyrics : L10n.texts.nowPlayingTabSongs]
@@ -21,9 +23,8 @@ Item {
                                         L10n.texts.nowPlayingTabLyrics]
     // The bar's own sound output model over the application's output picker.
     property OutputPickerModel picker: OutputPickerModel {
-        picker: typeof stateHolders !== "undefined" && stateHolders !== null
-                ? stateHolders.holder("OutputPickerController") : null
-        volume: typeof stateHolders !== "undefined" && stateHolders !== null ? stateHolders.holder("VolumeBloc") : null
+        picker: bar.outputPicker
+        volume: bar.volumeHolder
     }
 
     implicitHeight: 56

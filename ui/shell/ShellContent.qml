@@ -15,6 +15,10 @@ Rectangle {
         return typeof stateHolders !== "undefined" && stateHolders !== null ? stateHolders.holder(name) : null
     }
     readonly property NowPlayingServices nowPlayingServices: holder("NowPlayingServices")
+    // The holders the now-playing page takes from the shell.
+    readonly property var screenWakeLock: holder("ScreenWakeLock")
+    readonly property var outputPicker: holder("OutputPickerController")
+    readonly property var volumeHolder: holder("VolumeBloc")
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.accent: Theme.colors.primary
@@ -45,6 +49,7 @@ Rectangle {
                 }
             }
         }
+        nowPlayingPanel: Component { NowPlayingPage { services: content.nowPlayingServices; wakeLock: content.screenWakeLock; onMiniWindowRequested: content.holder("WindowModeBloc").enterMiniWindow(); appRouter: content.router; outputPicker: content.outputPicker; volumeHolder: content.volumeHolder } }
         RouterView {
             anchors.fill: parent
             router: content.router

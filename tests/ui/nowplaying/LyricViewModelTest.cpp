@@ -134,4 +134,14 @@ TEST_F(LyricViewModelTest, PlayingFromALineSeeksToItsStart)
 }
 
 } // namespace
+// Screens can be drawn before the settings load; lyric text given then must
+// still become lines (with the default for empty lines) instead of throwing.
+TEST(LyricViewModelBeforeSettings, LinesBuiltWithTheDefault)
+{
+    themeSettingsHolder().clear();
+    LyricViewModel lyrics;
+    EXPECT_NO_THROW(lyrics.setPair(QStringLiteral("[00:01.00]one\n[00:02.00]\n[00:03.00]three"), QString()));
+    EXPECT_EQ(lyrics.rowCount(), ThemeSettings().ignoreEmptyLine ? 2 : 3);
+}
+
 } // namespace vantelo

@@ -787,6 +787,12 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
                                 QUrl());
              screen.pageShell().panels()->showAppDialog(component, true, true);
          }},
+        {"now_playing_page",
+         [](test::QmlScreen& screen) {
+             // As a profile with a library sees it: the login flow stays closed.
+             screen.pageShell().loginOverlay()->close();
+             screen.sharedUiState().setNowPlayingPanelShown(true);
+         }},
     };
     forEachLook([&](const QString& look) {
         for (const Shot& shot : shots) {
