@@ -27,16 +27,7 @@ struct LookupCase {
 
 class SongLyricsLookupTest : public test::LibraryOpsFixture {
 protected:
-    SongLyricsLookupTest() : LibraryOpsFixture(library()) {}
-
-    static test::FakeSubsonicLibrary library()
-    {
-        test::FakeSubsonicLibrary library;
-        library.addArtist(QStringLiteral("ar1"), QStringLiteral("Band"));
-        library.addAlbum(QStringLiteral("al1"), QStringLiteral("First"), QStringLiteral("ar1"));
-        library.addSong(QStringLiteral("s1"), QStringLiteral("Song"), QStringLiteral("al1"));
-        return library;
-    }
+    SongLyricsLookupTest() : LibraryOpsFixture(oneSongLibrary()) {}
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();

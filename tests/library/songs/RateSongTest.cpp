@@ -8,16 +8,7 @@ namespace {
 
 class RateSongTest : public test::LibraryOpsFixture {
 protected:
-    RateSongTest() : LibraryOpsFixture(library()) {}
-
-    static test::FakeSubsonicLibrary library()
-    {
-        test::FakeSubsonicLibrary library;
-        library.addArtist(QStringLiteral("ar1"), QStringLiteral("Band"));
-        library.addAlbum(QStringLiteral("al1"), QStringLiteral("First"), QStringLiteral("ar1"));
-        library.addSong(QStringLiteral("s1"), QStringLiteral("Song"), QStringLiteral("al1"));
-        return library;
-    }
+    RateSongTest() : LibraryOpsFixture(oneSongLibrary()) {}
     QStringList sentRatings() const
     {
         QStringList sent;

@@ -26,6 +26,16 @@ class LibraryOpsFixture : public ::testing::Test {
 protected:
     explicit LibraryOpsFixture(FakeSubsonicLibrary library = {}) : server(std::move(library)) {}
 
+    // The server's library of one song: "s1" "Song" on album "al1" "First" by "ar1" "Band".
+    static FakeSubsonicLibrary oneSongLibrary()
+    {
+        FakeSubsonicLibrary library;
+        library.addArtist(QStringLiteral("ar1"), QStringLiteral("Band"));
+        library.addAlbum(QStringLiteral("al1"), QStringLiteral("First"), QStringLiteral("ar1"));
+        library.addSong(QStringLiteral("s1"), QStringLiteral("Song"), QStringLiteral("al1"));
+        return library;
+    }
+
     void SetUp() override
     {
         ToastCenter::instance().clear();

@@ -17,16 +17,7 @@ namespace {
 
 class SongListPageControllerTest : public test::LibraryOpsFixture {
 protected:
-    SongListPageControllerTest() : LibraryOpsFixture(library()) {}
-
-    static test::FakeSubsonicLibrary library()
-    {
-        test::FakeSubsonicLibrary library;
-        library.addArtist(QStringLiteral("ar1"), QStringLiteral("Band"));
-        library.addAlbum(QStringLiteral("al1"), QStringLiteral("First"), QStringLiteral("ar1"));
-        library.addSong(QStringLiteral("s1"), QStringLiteral("Song"), QStringLiteral("al1"));
-        return library;
-    }
+    SongListPageControllerTest() : LibraryOpsFixture(oneSongLibrary()) {}
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
