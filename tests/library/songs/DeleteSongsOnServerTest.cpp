@@ -1,6 +1,7 @@
 #include "library/songs/DeleteSongFiles.h"
 
 #include "core/bus/AppEventBus.h"
+#include "core/settings/TransformSettings.h"
 #include "core/text/ToastCenter.h"
 #include "model/events/AppEvents.h"
 #include "server/http/ServerHttpChain.h"
@@ -32,6 +33,8 @@ protected:
     void SetUp() override
     {
         ToastCenter::instance().clear();
+        // The song's cached file name follows the transform settings.
+        transformSettingsHolder().set(TransformSettings{});
         test::FakeSubsonicLibrary library = test::FakeSubsonicLibrary::generated(1, 1, 3);
         server = GetParam() == MusicServerType::emby
                      ? std::unique_ptr<test::FakeMediaBrowserServer>(std::make_unique<test::FakeEmbyServer>(library))
@@ -48,6 +51,7 @@ protected:
     {
         registry.detachClientDevice();
         ToastCenter::instance().clear();
+        transformSettingsHolder().clear();
     }
 
     test::TempAppDirs dirs;
