@@ -155,7 +155,7 @@ QCoro::Task<QList<SongEntity>> SongListMenu::loadWholeList()
 {
     const LoadingGuard loading = showLoading();
     QCoro::Task<> reload = m_page.reload(true);
-    co_await std::move(reload);
+    co_await m_lifetime.guarded(std::move(reload));
     co_return m_page.songs();
 }
 
@@ -190,7 +190,7 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
         QCoro::Task<QList<SongEntity>> load = loadWholeList();
         const QList<SongEntity> songs = co_await std::move(load);
         QCoro::Task<> write = exportPlaylist(m_services.dialogs, headTitle(), QList<Song>(songs.cbegin(), songs.cend()));
-        co_await std::move(write);
+        co_await m_lifetime.guarded(std::move(write));
         break;
     }
     case SongListMenuAction::importPlaylist: {
@@ -202,7 +202,7 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
                     home->add(LoadHomeDataEvent{.loadPlaylist = true});
             },
             m_page.source().pageInfo.id);
-        co_await std::move(import);
+        co_await m_lifetime.guarded(std::move(import));
         break;
     }
     case SongListMenuAction::rename: {
@@ -267,16 +267,16 @@ QCoro::Task<> SongListMenu::refreshList()
     if (type == QLatin1String("starred_music")) {
         // The server's stars replace the stored ones only once they all arrived.
         QCoro::Task<bool> stars = refreshStoredStars(m_services.servers, m_services.database);
-        co_await std::move(stars);
+        co_await m_lifetime.guarded(std::move(stars));
     } else if (type == QLatin1String("suggest")) {
         // A new pick under a new list id, which the reload then reads.
         SongListSource source = m_page.source();
         QCoro::Task<std::optional<PagedResult<SongEntity>>> pick =
             refreshListSource(m_services.servers, m_services.database, source);
-        co_await std::move(pick);
+        co_await m_lifetime.guarded(std::move(pick));
     }
     QCoro::Task<> reload = m_page.reload();
-    co_await std::move(reload);
+    co_await m_lifetime.guarded(std::move(reload));
     reloadHomeRecommendation();
 }
 
