@@ -53,6 +53,7 @@ AdaptivePageFrame {
             Layout.fillWidth: true
             Layout.margins: Theme.spacingLarge
             placeholderText: L10n.texts.songsSearchHint
+            placeholderTextColor: Theme.colors.onSurfaceVariant
             Accessible.name: L10n.texts.songsSearchHint
             onTextEdited: if (page.controller) page.controller.setSearchText(text)
             onActiveFocusChanged: pageModel.setSearchFocused(activeFocus)
@@ -69,6 +70,7 @@ AdaptivePageFrame {
                     text: pageModel.playAllText
                     flat: true
                     icon.source: "image://icon/play_arrow"
+                    icon.color: Theme.colors.onSurface
                     Accessible.name: text
                     Accessible.onPressAction: clicked()
                     onClicked: pageModel.playAll()
@@ -77,6 +79,7 @@ AdaptivePageFrame {
                 ToolButton {
                     objectName: "songsMultiSelectButton"
                     icon.source: "image://icon/check_circle"
+                    icon.color: Theme.colors.onSurface
                     Accessible.name: L10n.texts.songsMultiSelect
                     Accessible.onPressAction: clicked()
                     ToolTip.visible: hovered
