@@ -10,6 +10,8 @@
 
 #include "core/time/Delay.h"
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace vantelo::test {
@@ -132,32 +134,62 @@ TEST_F(LyricsLoadingTest, ALateLookupIsDroppedAndAFailingOneIsLogged)
     EXPECT_EQ(lookedUp, (QStringList{"slow", "broken", "fine"}));
 }
 
-// The current line follows the positions of real timed playback.
+// The current line follows the positions of real timed playback. The song
+// starts over once its lyrics are in, so a slow lyrics load cannot use up the
+// lines. Position reports come as often as the engine manages: under load a
+// line can be passed over between two of them, so what must hold is the order,
+// the last line, and the look-ahead never falling behind the line shown.
 TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
 {
     start({{"ao", "null"}});
     CurrentLyricsBloc lyrics(std::make_unique<QueueLyricsSource>(*controller), appEventBus());
     lyrics.followPlayer(playerEvents);
-    QStringList shown;
-    QList<LyricsLines> ahead;
+    const QStringList texts{"one", "two", "three"};
+    const int last = 2;
+    bool recording = false;
+    QList<int> shown;
+    QList<int> ahead;
+    QList<int> shownWhenAhead; // the last line shown as each look-ahead line arrived
+    QString aheadSong;
     QObject context;
     lyrics.listen(&context, [&](const CurrentLyricsState& state) {
         const auto& lines = std::visit([](const auto& s) { return s.lines; }, state);
-        if (lines && lines->currentLine)
-            shown << *lines->currentLine;
+        const int line = lines && lines->currentLine ? int(texts.indexOf(*lines->currentLine)) : -1;
+        if (recording && line >= 0 && !shown.contains(last) && (shown.isEmpty() || shown.constLast() != line))
+            shown << line;
     });
-    eventsOfType<LyricsLines>().listen(&context, [&](const LyricsLines& lines) { ahead << lines; });
+    eventsOfType<LyricsLines>().listen(&context, [&](const LyricsLines& lines) {
+        const int line = lines.currentLine ? int(texts.indexOf(*lines.currentLine)) : -1;
+        if (!recording || line < 0 || ahead.contains(last))
+            return;
+        ahead << line;
+        shownWhenAhead << (shown.isEmpty() ? -1 : shown.constLast());
+        aheadSong = lines.songId;
+    });
     lyricsSettings().lyricsNotificationOffset = 0.3;
 
     const QList<QueueSong> songs =
-        storeSongsWithLyrics({{"sung", QStringLiteral("[00:00.40]one\n[00:01.00]two\n[00:01.60]three")}}, 2.4);
+        storeSongsWithLyrics({{"sung", QStringLiteral("[00:00.40]one\n[00:01.00]two\n[00:01.60]three")}}, 10);
     play(songs);
-    ASSERT_TRUE(waitUntil([&] { return shown.contains(QStringLiteral("three")); }, 10000));
-    EXPECT_EQ(shown, (QStringList{"one", "two", "three"}));
-    ASSERT_GE(ahead.size(), 3);
-    EXPECT_EQ(ahead[0].currentLine, QStringLiteral("one"));
-    EXPECT_EQ(ahead.constLast().currentLine, QStringLiteral("three"));
-    EXPECT_EQ(ahead.constLast().songId, songs[0].rowId);
+    ASSERT_TRUE(waitUntil([&] { return controller->currentSong()->lyricPair.has_value(); }, 30000));
+    awaitTask(local->seek(PlaybackDuration(0)));
+    recording = true;
+
+    const auto printed = [&](const QList<int>& lines) {
+        QStringList names;
+        for (int line : lines)
+            names << texts[line];
+        return names.join(u',').toStdString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown.contains(last); }, 30000)) << printed(shown);
+    EXPECT_EQ(shown.constLast(), last) << printed(shown);
+    EXPECT_TRUE(std::is_sorted(shown.cbegin(), shown.cend())) << printed(shown);
+    EXPECT_EQ(ahead.constLast(), last) << printed(ahead);
+    EXPECT_TRUE(std::adjacent_find(ahead.cbegin(), ahead.cend(), std::greater_equal<>()) == ahead.cend())
+        << printed(ahead);
+    for (qsizetype i = 0; i < ahead.size(); ++i)
+        EXPECT_GE(ahead[i], shownWhenAhead[i]) << "look-ahead fell behind: " << printed(ahead);
+    EXPECT_EQ(aheadSong, songs[0].rowId);
 }
 
 } // namespace vantelo::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "core/bus/AppEventBus.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayerSettings.h"
@@ -44,7 +46,8 @@ public:
         QStringList args{"-n", "-r", "8000", "-c", "1", "-b", "16", path, "synth", QString::number(seconds), "sine",
                          "440"};
         args += effects;
-        QProcess::execute(QStringLiteral("sox"), args);
+        if (QProcess::execute(QStringLiteral("sox"), args) != 0)
+            ADD_FAILURE() << "sox could not make " << path.toStdString();
         return path;
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
