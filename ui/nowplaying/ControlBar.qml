@@ -53,18 +53,32 @@ Item {
                 objectName: "barInfoArea"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                // The playback buttons show while the pointer is over the area,
+                // and while the keyboard is in it: Tab reaches the area first,
+                // then the buttons it brings up.
+                readonly property bool keyboardInside: {
+                    for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+                        if (item === infoArea)
+                            return true
+                    }
+                    return false
+                }
+                readonly property bool controlsShown: root.hovering || keyboardInside
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Grouping
+                Accessible.name: L10n.texts.npPlaybackControls
                 HoverHandler { onHoveredChanged: root.hovering = hovered }
                 TapHandler { onTapped: root.hovering = true }
 
                 NowPlayingInfo {
                     anchors.fill: parent
-                    visible: !root.hovering
+                    visible: !infoArea.controlsShown
                     info: root.info
                 }
                 RowLayout {
                     objectName: "barTitleRow"
                     anchors.fill: parent
-                    visible: root.hovering
+                    visible: infoArea.controlsShown
                     spacing: 0
                     BarTitleColumn {
                         Layout.fillWidth: true

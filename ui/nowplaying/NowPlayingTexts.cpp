@@ -13,6 +13,9 @@ const Message kForward{"npForward30", "快进 30 秒", "快進 30 秒", "Avanzar
 const Message kLike{"npLike", "喜欢", "喜歡", "Me gusta", "Like"};
 const Message kVolume{"npVolume", "音量", "音量", "Volumen", "Volume"};
 const Message kMute{"npMute", "静音", "靜音", "Silenciar", "Mute"};
+// The bar's info area, which shows the playback buttons while the keyboard is in it.
+const Message kPlaybackControls{"npPlaybackControls", "播放控制", "播放控制", "Controles de reproducción",
+                                "Playback Controls"};
 const Message kProgress{"npProgress", "播放进度", "播放進度", "Progreso", "Progress"};
 const Message kPlayQueue{"npPlayQueue", "播放列表", "播放列表", "Cola de reproducción", "Play Queue"};
 const Message kRemove{"npRemoveFromQueue", "移除", "移除", "Quitar", "Remove"};

@@ -240,6 +240,30 @@ TEST_F(ControlBarTest, PointerOverTheInfoAreaSwapsInTheTitleAndThePlaybackButton
     EXPECT_FALSE(shown("barTitleRow"));
 }
 
+// Keyboard users reach the buttons the pointer brings up: Tab stops on the
+// info area, which shows them, and the next Tab lands on the first of them.
+TEST_F(ControlBarTest, KeyboardFocusInTheInfoAreaShowsThePlaybackButtons)
+{
+    init();
+    play(storeSongs({"a"}));
+    showBar();
+    QQuickItem* area = screen->item(QStringLiteral("barInfoArea"));
+    ASSERT_NE(area, nullptr);
+    area->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::waitUntil([&] { return shown("barTitleRow"); }));
+    EXPECT_FALSE(shown("nowPlayingInfo"));
+
+    screen->pressKey(Qt::Key_Tab);
+    QQuickItem* focused = screen->window().activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->objectName(), QStringLiteral("previousButton"));
+    EXPECT_TRUE(shown("barTitleRow"));
+    // Leaving the area by keyboard puts the song's lines back.
+    for (int i = 0; i < 6 && shown("barTitleRow"); ++i)
+        screen->pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(shown("nowPlayingInfo"));
+}
+
 TEST_F(ControlBarTest, LongAudioButtonsSeekOnPressAndSkipOnLongPress)
 {
     init();
