@@ -1,6 +1,9 @@
+#include "ui/DiscCpuBench.h"
+
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <clocale>
+#include <cstring>
 
 // Benchmarks run inside a Qt application like the tests, so code that needs
 // an event loop or QStandardPaths works unchanged.
@@ -9,6 +12,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vantelo-bench"));
     std::setlocale(LC_NUMERIC, "C");
+    if (argc == 3 && std::strcmp(argv[1], kDiscCpuChildFlag) == 0)
+        return runDiscCpuChild(argv[2]);
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
