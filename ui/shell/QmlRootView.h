@@ -16,6 +16,8 @@ class TransferPageServices;
 class CoverServices;
 class LoginPageServices;
 class SongsPageServices;
+class HotkeyShell;
+class RouterNavigator;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
@@ -38,6 +40,8 @@ private:
     std::unique_ptr<CoverServices> m_coverServices;
     std::unique_ptr<LoginPageServices> m_loginServices;
     std::unique_ptr<SongsPageServices> m_songsServices;
+    std::unique_ptr<RouterNavigator> m_navigator;
+    std::unique_ptr<HotkeyShell> m_hotkeyShell;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 
