@@ -13,6 +13,7 @@
 #include "ui/shell/PageShell.h"
 #include "ui/shell/QmlTypes.h"
 #include "ui/shell/keys/HotkeyShell.h"
+#include "ui/shell/menu/AppMenuModel.h"
 #include "ui/router/RouterNavigator.h"
 #include "library/hotkeys/HotKeyActions.h"
 #include "core/shell/WindowModeBloc.h"
@@ -131,6 +132,15 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
     m_engine->rootContext()->setContextProperty(QStringLiteral("router"), m_router.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("pageShell"), m_pageShell.get());
+    m_appMenu = std::make_unique<AppMenuModel>(context.stateHolders().get<HotkeyBloc>(),
+                                               context.hasPlayback() ? &context.playback().controller() : nullptr,
+                                               *m_pageShell->exit());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("appMenu"), m_appMenu.get());
+    QObject::connect(&context.stateHolders(), &StateHolderRegistry::holderCreated, m_appMenu.get(),
+                     [menu = m_appMenu.get()](const QString&, QObject* holder) {
+                         if (auto* windowMode = qobject_cast<WindowModeBloc*>(holder))
+                             menu->followWindowMode(*windowMode);
+                     });
     StateHolderRegistry* holders = &context.stateHolders();
     const NetworkInformation* network = &context.platform().networkInformation();
     m_transferServices = std::make_unique<TransferPageServices>(
