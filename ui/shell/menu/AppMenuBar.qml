@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Vantelo
 
 // The application's menus: Vantelo, Play Control, Window, Help. Items send
@@ -14,10 +15,25 @@ MenuBar {
     signal aboutRequested()
 
     Accessible.name: L10n.texts.menuBar
+    // The bar sits outside the shell content: the theme's colours are set here too.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.colors.primary
+    Material.background: Theme.colors.surface
+    Material.foreground: Theme.colors.onSurface
     delegate: MenuBarItem {
         objectName: "menuBarItem_" + (menu ? menu.objectName : "")
         Accessible.name: text
         Accessible.onPressAction: menu.open()
+    }
+
+    // Every menu: wide enough for its keys, in the theme's colours (a menu
+    // is a popup of its own and does not take them from the bar).
+    component AppMenu: Menu {
+        width: Math.max(implicitWidth, 280)
+        delegate: Component { ShortcutMenuItem {} }
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.background: Theme.colors.surfaceContainerHigh
+        Material.foreground: Theme.colors.onSurface
     }
 
     Shortcut {
@@ -25,7 +41,7 @@ MenuBar {
         onActivated: bar.menus[0].open()
     }
 
-    Menu {
+    AppMenu {
         id: appMenu
         objectName: "appMenu"
         title: L10n.texts.menuApp
@@ -35,7 +51,7 @@ MenuBar {
             onTriggered: bar.aboutRequested()
         }
         MenuSeparator {}
-        MenuItem {
+        ShortcutMenuItem {
             objectName: "closeWindowItem"
             action: Action {
                 text: L10n.texts.menuCloseWindow
@@ -43,7 +59,7 @@ MenuBar {
                 onTriggered: bar.commands.press(bar.commands.closeWindowAction)
             }
         }
-        MenuItem {
+        ShortcutMenuItem {
             objectName: "quitItem"
             action: Action {
                 text: L10n.texts.menuQuit
@@ -53,13 +69,13 @@ MenuBar {
         }
     }
 
-    Menu {
+    AppMenu {
         id: playControl
         objectName: "playControlMenu"
         title: L10n.texts.menuPlayControl
         Instantiator {
             model: bar.commands?.playControlItems ?? []
-            delegate: MenuItem {
+            delegate: ShortcutMenuItem {
                 objectName: "playControlItem_" + modelData.name
                 action: Action {
                     text: modelData.text
@@ -70,7 +86,7 @@ MenuBar {
             onObjectAdded: (index, item) => playControl.insertItem(index, item)
             onObjectRemoved: (index, item) => playControl.removeItem(item)
         }
-        Menu {
+        AppMenu {
             id: playModeMenu
             objectName: "playModeMenu"
             title: L10n.texts.menuPlayMode
@@ -87,7 +103,7 @@ MenuBar {
         }
     }
 
-    Menu {
+    AppMenu {
         objectName: "windowMenu"
         title: L10n.texts.menuWindow
         MenuItem {
@@ -101,7 +117,7 @@ MenuBar {
             onTriggered: bar.commands.toggleMaximized(bar.window)
         }
         MenuSeparator {}
-        MenuItem {
+        ShortcutMenuItem {
             objectName: "fullScreenItem"
             action: Action {
                 text: L10n.texts.menuFullScreen
@@ -111,7 +127,7 @@ MenuBar {
         }
     }
 
-    Menu {
+    AppMenu {
         objectName: "helpMenu"
         title: L10n.texts.menuHelp
         MenuItem { objectName: "faqItem"; text: L10n.texts.menuFaq; onTriggered: bar.commands.openHelp("faq") }

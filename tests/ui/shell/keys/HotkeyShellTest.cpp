@@ -1,15 +1,4 @@
-#include "core/shell/HotkeyBloc.h"
-#include "core/shell/WindowModeBloc.h"
-#include "library/hotkeys/HotKeyActions.h"
-#include "playback/volume/VolumeBloc.h"
-#include "server/registry/ServerRegistry.h"
-#include "tests/playback/player/ScriptedPlayback.h"
-#include "ui/router/AppRouter.h"
-#include "ui/router/RouterNavigator.h"
-#include "ui/shell/keys/HotkeyShell.h"
-
-#include "EventLoop.h"
-#include "FakeWindowManager.h"
+#include "tests/ui/shell/keys/HotkeyShellFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,43 +7,13 @@ using namespace vantelo::test;
 
 namespace {
 
-// The shell over the real action executor: a scripted player, the real
-// window-mode holder and the shell's router.
-class HotkeyShellTest : public ScriptedPlaybackFixture {
+class HotkeyShellTest : public HotkeyShellFixture {
 protected:
-    void SetUp() override
-    {
-        ScriptedPlaybackFixture::SetUp();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents);
-        shell = std::make_unique<HotkeyShell>(hotkeys, [this](HotKeyAction action) {
-            return runHotKeyAction({controller, *volume, windowMode, sharedUiState, navigator, servers, database},
-                                   action);
-        });
-        init();
-        play(storeSongs({"a", "b"}));
-        local.calls.clear();
-    }
-    void TearDown() override
-    {
-        shell.reset();
-        volume.reset();
-        ScriptedPlaybackFixture::TearDown();
-    }
     void press(HotkeyEvent event)
     {
         hotkeys.add(std::move(event));
         drainEvents();
     }
-
-    NoGlobalHotkeys platformKeys;
-    HotkeyBloc hotkeys{platformKeys, {}, {}};
-    FakeWindowManager window;
-    WindowModeBloc windowMode{window, QSizeF(1000, 600), [](double, double) {}, QStringLiteral("Vantelo")};
-    std::unique_ptr<VolumeBloc> volume;
-    AppRouter router;
-    RouterNavigator navigator{router};
-    ServerRegistry servers;
-    std::unique_ptr<HotkeyShell> shell;
 };
 
 } // namespace

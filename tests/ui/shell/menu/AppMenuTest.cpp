@@ -1,16 +1,7 @@
-#include "core/shell/HotkeyBloc.h"
-#include "core/shell/WindowModeBloc.h"
-#include "library/hotkeys/HotKeyActions.h"
-#include "playback/volume/VolumeBloc.h"
-#include "server/registry/ServerRegistry.h"
-#include "tests/playback/player/ScriptedPlayback.h"
-#include "ui/router/RouterNavigator.h"
+#include "tests/ui/shell/keys/HotkeyShellFixture.h"
 #include "ui/shell/ExitController.h"
-#include "ui/shell/keys/HotkeyShell.h"
 #include "ui/shell/menu/AppMenuModel.h"
 
-#include "EventLoop.h"
-#include "FakeWindowManager.h"
 #include "QmlScreen.h"
 
 #include <QTest>
@@ -36,16 +27,11 @@ const QByteArray kFrame = R"(
 
 // The menu bar and keys of a window over the real hot-key holder, hot-key
 // shell and action executor, a scripted player and a recorded exit sequence.
-class AppMenuTest : public ScriptedPlaybackFixture {
+class AppMenuTest : public HotkeyShellFixture {
 protected:
     void SetUp() override
     {
-        ScriptedPlaybackFixture::SetUp();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents);
-        shell = std::make_unique<HotkeyShell>(hotkeys, [this](HotKeyAction action) {
-            return runHotKeyAction({controller, *volume, windowMode, sharedUiState, navigator, servers, database},
-                                   action);
-        });
+        HotkeyShellFixture::SetUp();
         QObject::connect(&hotkeys, &BlocBase::stateChanged, [this] {
             if (const auto* pressed = hotkeys.stateAs<HotkeyPressed>())
                 pressedActions << pressed->lastAction;
@@ -59,17 +45,13 @@ protected:
                                 [this] { exitSteps << QStringLiteral("quit"); }});
         menu = std::make_unique<AppMenuModel>(hotkeys, &controller, exit);
         menu->setOpenUrl([this](const QUrl& url) { opened << url; });
-        init();
-        play(storeSongs({"a", "b"}));
-        local.calls.clear();
         ASSERT_TRUE(screen.loadData(kFrame, {{QStringLiteral("menu"), QVariant::fromValue(menu.get())}}))
             << screen.errors().toStdString();
     }
     void TearDown() override
     {
-        shell.reset();
-        volume.reset();
-        ScriptedPlaybackFixture::TearDown();
+        menu.reset();
+        HotkeyShellFixture::TearDown();
     }
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -77,15 +59,7 @@ protected:
         drainEvents();
     }
 
-    NoGlobalHotkeys platformKeys;
-    HotkeyBloc hotkeys{platformKeys, {}, {}};
-    FakeWindowManager window;
-    WindowModeBloc windowMode{window, QSizeF(1000, 600), [](double, double) {}, QStringLiteral("Vantelo")};
-    std::unique_ptr<VolumeBloc> volume;
-    ServerRegistry servers;
     QmlScreen screen;
-    RouterNavigator navigator{screen.router()};
-    std::unique_ptr<HotkeyShell> shell;
     ExitController exit{*screen.pageShell().panels()};
     std::unique_ptr<AppMenuModel> menu;
     QList<HotKeyAction> pressedActions;
