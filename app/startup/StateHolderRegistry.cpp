@@ -46,6 +46,7 @@ QObject* StateHolderRegistry::create(std::size_t index)
     m_creating.pop_back();
     Entry& entry = m_entries[index];
     entry.instance = instance.release();
+    emit holderCreated(entry.className, entry.instance);
     return entry.instance;
 }
 

@@ -71,6 +71,11 @@ public:
     // QML's lookup by class name; logs the failure and gives null.
     Q_INVOKABLE QObject* holder(const QString& className);
 
+signals:
+    // A holder was created by its first lookup (for those that follow a
+    // holder without creating it early).
+    void holderCreated(const QString& className, QObject* holder);
+
 private:
     using Creator = std::function<std::unique_ptr<QObject>(StateHolderRegistry&)>;
     struct Entry {

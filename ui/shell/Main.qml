@@ -14,8 +14,23 @@ ApplicationWindow {
 
     readonly property AppRouter appRouter: router
 
+    // Hidden in the mini window; its shortcuts keep working there.
+    menuBar: AppMenuBar {
+        commands: appMenu
+        window: root
+        visible: !appMenu.miniMode
+        onAboutRequested: pageShell.panels.showAppDialog(aboutDialog, true, true)
+    }
+
+    InWindowKeys { commands: appMenu }
+
     ShellContent {
         anchors.fill: parent
         router: root.appRouter
+    }
+
+    Component {
+        id: aboutDialog
+        AboutDialog { commands: appMenu }
     }
 }

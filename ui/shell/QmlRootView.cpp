@@ -12,6 +12,12 @@
 #include "ui/router/AppRouter.h"
 #include "ui/shell/PageShell.h"
 #include "ui/shell/QmlTypes.h"
+#include "ui/shell/keys/HotkeyShell.h"
+#include "ui/shell/menu/AppMenuModel.h"
+#include "ui/router/RouterNavigator.h"
+#include "library/hotkeys/HotKeyActions.h"
+#include "core/shell/WindowModeBloc.h"
+#include "playback/volume/VolumeBloc.h"
 #include "ui/shell/AppStartupShell.h"
 #include "ui/shell/ListEndState.h"
 #include "ui/shell/PlayerExitSteps.h"
@@ -56,6 +62,23 @@ void attachUserTips(PageShell& shell, AppContext& context)
                               });
 }
 
+// Every accepted hot-key press runs its action on this run's player, window and router.
+std::unique_ptr<HotkeyShell> makeHotkeyShell(AppContext& context, AppNavigator& navigator)
+{
+    StateHolderRegistry* holders = &context.stateHolders();
+    return std::make_unique<HotkeyShell>(holders->get<HotkeyBloc>(), [&context, holders,
+                                                                       &navigator](HotKeyAction action) -> QCoro::Task<> {
+        if (!context.hasPlayback())
+            co_return;
+        HotKeyTargets targets{context.playback().controller(), holders->get<VolumeBloc>(),
+                              holders->get<WindowModeBloc>(),   context.sharedUiState(),
+                              navigator,                        context.servers(),
+                              context.database()};
+        QCoro::Task<> run = runHotKeyAction(targets, action);
+        co_await std::move(run);
+    });
+}
+
 } // namespace
 
 QmlRootView::QmlRootView() = default;
@@ -85,6 +108,8 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         return true;
     });
     m_pageShell = std::make_unique<PageShell>(*m_router);
+    m_navigator = std::make_unique<RouterNavigator>(*m_router);
+    m_hotkeyShell = makeHotkeyShell(context, *m_navigator);
     if (context.hasPlayback())
         m_pageShell->attachPlayback(context.playback(), appEventBus());
     attachUserTips(*m_pageShell, context);
@@ -107,6 +132,15 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
     m_engine->rootContext()->setContextProperty(QStringLiteral("router"), m_router.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("pageShell"), m_pageShell.get());
+    m_appMenu = std::make_unique<AppMenuModel>(context.stateHolders().get<HotkeyBloc>(),
+                                               context.hasPlayback() ? &context.playback().controller() : nullptr,
+                                               *m_pageShell->exit());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("appMenu"), m_appMenu.get());
+    QObject::connect(&context.stateHolders(), &StateHolderRegistry::holderCreated, m_appMenu.get(),
+                     [menu = m_appMenu.get()](const QString&, QObject* holder) {
+                         if (auto* windowMode = qobject_cast<WindowModeBloc*>(holder))
+                             menu->followWindowMode(*windowMode);
+                     });
     StateHolderRegistry* holders = &context.stateHolders();
     const NetworkInformation* network = &context.platform().networkInformation();
     m_transferServices = std::make_unique<TransferPageServices>(

@@ -16,10 +16,13 @@ class TransferPageServices;
 class CoverServices;
 class LoginPageServices;
 class SongsPageServices;
+class HotkeyShell;
+class AppMenuModel;
+class RouterNavigator;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
-// router as `router`, the shell's state holders as `pageShell` and its shared objects as the module's singletons.
+// router as `router`, the menus and in-window keys as `appMenu`, the shell's state holders as `pageShell` and its shared objects as the module's singletons.
 class QmlRootView : public RootView {
 public:
     QmlRootView();
@@ -38,6 +41,9 @@ private:
     std::unique_ptr<CoverServices> m_coverServices;
     std::unique_ptr<LoginPageServices> m_loginServices;
     std::unique_ptr<SongsPageServices> m_songsServices;
+    std::unique_ptr<RouterNavigator> m_navigator;
+    std::unique_ptr<HotkeyShell> m_hotkeyShell;
+    std::unique_ptr<AppMenuModel> m_appMenu;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

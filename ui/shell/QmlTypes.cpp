@@ -50,6 +50,7 @@
 #include "ui/login/LoginFlowModel.h"
 #include "ui/login/LoginStepsModel.h"
 #include "ui/statusbar/StatusBarControlStrip.h"
+#include "ui/shell/menu/AppMenuModel.h"
 
 #include <QQmlEngine>
 
@@ -167,6 +168,8 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<GenrePartitionHint>("Vantelo", 1, 0, "GenrePartitionHint", byShell);
         qmlRegisterType<CellularPromptModel>("Vantelo", 1, 0, "CellularPromptModel");
         qmlRegisterUncreatableType<QmlSongListDialogs>("Vantelo", 1, 0, "QmlSongListDialogs", byShell);
+        qmlRegisterUncreatableType<AppMenuModel>("Vantelo", 1, 0, "AppMenuModel",
+                                                 QStringLiteral("created by the root view"));
         return true;
     }();
     Q_UNUSED(registered);

@@ -20,6 +20,8 @@
 #include "ui/router/RouteMatch.h"
 #include "ui/theme/Theme.h"
 #include "ui/statusbar/StatusBarControlStrip.h"
+#include "ui/shell/menu/AppMenuModel.h"
+#include "core/shell/HotkeyBloc.h"
 
 #include "EventLoop.h"
 #include "tests/ui/transfer/TransferScreenFixture.h"
@@ -963,5 +965,28 @@ TEST_F(SongListMenuScreenshots, SongsPage)
                                      .arg(folder, multiSelect ? QStringLiteral("_multi_select") : QString(), look);
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
+    });
+}
+
+// The application menu bar with its Play Control menu open.
+TEST(Screenshots, AppMenuBar)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    forEachLook([&](const QString& look) {
+        NoGlobalHotkeys platformKeys;
+        HotkeyBloc hotkeys(platformKeys, {}, {});
+        test::QmlScreen screen(QSize(640, 420));
+        AppMenuModel menu(hotkeys, nullptr, *screen.pageShell().exit());
+        ASSERT_TRUE(screen.loadData(inShellColours("required property AppMenuModel menu\n"
+                                                   "  Rectangle { anchors.fill: parent; color: Theme.colors.surface }\n"
+                                                   "  AppMenuBar { commands: menu; width: parent.width }"),
+                                    {{"menu", QVariant::fromValue(&menu)}}))
+            << screen.errors().toStdString();
+        screen.click(screen.item(QStringLiteral("menuBarItem_playControlMenu")));
+        settle(screen);
+        const QString file = QStringLiteral("%1/app_menu_bar-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
 }

@@ -1,0 +1,13 @@
+import QtQuick
+import Vantelo
+
+// The application's name and version, closed with its one button.
+SingleActionDialog {
+    objectName: "aboutDialog"
+    required property AppMenuModel commands
+    dialogTitle: L10n.texts.menuApp
+    text: commands.aboutText
+    confirmLabel: L10n.texts.close
+    onConfirmed: pageShell.panels.closeTopRoute()
+    onCloseRequested: pageShell.panels.closeTopRoute()
+}

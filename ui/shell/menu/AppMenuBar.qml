@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Vantelo
+
+// The application's menus: Vantelo, Play Control, Window, Help. Items send
+// their press to `commands` (AppMenuModel); their shortcuts work while the bar
+// is hidden (mini window). F10 opens the first menu from the keyboard.
+MenuBar {
+    id: bar
+    objectName: "appMenuBar"
+    required property AppMenuModel commands
+    // The window the Window menu acts on.
+    property Window window: null
+    signal aboutRequested()
+
+    Accessible.name: L10n.texts.menuBar
+    // The bar sits outside the shell content: the theme's colours are set here too.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.accent: Theme.colors.primary
+    Material.background: Theme.colors.surface
+    Material.foreground: Theme.colors.onSurface
+    delegate: MenuBarItem {
+        objectName: "menuBarItem_" + (menu ? menu.objectName : "")
+        Accessible.name: text
+        Accessible.onPressAction: menu.open()
+    }
+
+    // Every menu: wide enough for its keys, in the theme's colours (a menu
+    // is a popup of its own and does not take them from the bar).
+    component AppMenu: Menu {
+        width: Math.max(implicitWidth, 280)
+        delegate: Component { ShortcutMenuItem {} }
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.background: Theme.colors.surfaceContainerHigh
+        Material.foreground: Theme.colors.onSurface
+    }
+
+    Shortcut {
+        sequence: "F10"
+        onActivated: bar.menus[0].open()
+    }
+
+    AppMenu {
+        id: appMenu
+        objectName: "appMenu"
+        title: L10n.texts.menuApp
+        MenuItem {
+            objectName: "aboutItem"
+            text: L10n.texts.menuAbout
+            onTriggered: bar.aboutRequested()
+        }
+        MenuSeparator {}
+        ShortcutMenuItem {
+            objectName: "closeWindowItem"
+            action: Action {
+                text: L10n.texts.menuCloseWindow
+                shortcut: "Ctrl+W"
+                onTriggered: bar.commands.press(bar.commands.closeWindowAction)
+            }
+        }
+        ShortcutMenuItem {
+            objectName: "quitItem"
+            action: Action {
+                text: L10n.texts.menuQuit
+                shortcut: "Ctrl+Q"
+                onTriggered: bar.commands.quit()
+            }
+        }
+    }
+
+    AppMenu {
+        id: playControl
+        objectName: "playControlMenu"
+        title: L10n.texts.menuPlayControl
+        Instantiator {
+            model: bar.commands?.playControlItems ?? []
+            delegate: ShortcutMenuItem {
+                objectName: "playControlItem_" + modelData.name
+                action: Action {
+                    text: modelData.text
+                    shortcut: modelData.shortcut
+                    onTriggered: bar.commands.press(modelData.action)
+                }
+            }
+            onObjectAdded: (index, item) => playControl.insertItem(index, item)
+            onObjectRemoved: (index, item) => playControl.removeItem(item)
+        }
+        AppMenu {
+            id: playModeMenu
+            objectName: "playModeMenu"
+            title: L10n.texts.menuPlayMode
+            Instantiator {
+                model: bar.commands?.playModeItems ?? []
+                delegate: MenuItem {
+                    objectName: "playModeItem"
+                    text: modelData.text
+                    onTriggered: bar.commands.choosePlayMode(modelData.mode)
+                }
+                onObjectAdded: (index, item) => playModeMenu.insertItem(index, item)
+                onObjectRemoved: (index, item) => playModeMenu.removeItem(item)
+            }
+        }
+    }
+
+    AppMenu {
+        objectName: "windowMenu"
+        title: L10n.texts.menuWindow
+        MenuItem {
+            objectName: "minimizeItem"
+            text: L10n.texts.menuMinimize
+            onTriggered: bar.commands.minimizeWindow(bar.window)
+        }
+        MenuItem {
+            objectName: "maximizeItem"
+            text: L10n.texts.menuMaximize
+            onTriggered: bar.commands.toggleMaximized(bar.window)
+        }
+        MenuSeparator {}
+        ShortcutMenuItem {
+            objectName: "fullScreenItem"
+            action: Action {
+                text: L10n.texts.menuFullScreen
+                shortcut: "F11"
+                onTriggered: bar.commands.toggleFullScreen(bar.window)
+            }
+        }
+    }
+
+    AppMenu {
+        objectName: "helpMenu"
+        title: L10n.texts.menuHelp
+        MenuItem { objectName: "faqItem"; text: L10n.texts.menuFaq; onTriggered: bar.commands.openHelp("faq") }
+        MenuItem { objectName: "websiteItem"; text: L10n.texts.menuWebsite; onTriggered: bar.commands.openHelp("website") }
+        MenuItem { objectName: "feedbackItem"; text: L10n.texts.menuFeedback; onTriggered: bar.commands.openHelp("feedback") }
+    }
+}
