@@ -77,9 +77,10 @@ MenuBar {
             model: bar.commands?.playControlItems ?? []
             delegate: ShortcutMenuItem {
                 objectName: "playControlItem_" + modelData.name
+                keyText: modelData.shortcut
                 action: Action {
                     text: modelData.text
-                    shortcut: modelData.shortcut
+                    shortcut: modelData.windowKey ? "" : modelData.shortcut
                     onTriggered: bar.commands.press(modelData.action)
                 }
             }

@@ -10,6 +10,8 @@
 #include "playback/player/PlayerController.h"
 #include "ui/shell/ExitController.h"
 
+#include <QQuickItem>
+
 #include <QDesktopServices>
 #include <QKeySequence>
 #include <QWindow>
@@ -60,6 +62,11 @@ const PlayControlItem kPlayControlItems[] = {
 
 QString portableText(QKeyCombination key) { return QKeySequence(key).toString(QKeySequence::PortableText); }
 
+// A key without modifiers is also how a focused control is used (Space presses
+// a button, types a space): it is an in-window key that yields to the focused
+// control, not a menu shortcut, which would take it from every control.
+bool isWindowKey(QKeyCombination key) { return key.keyboardModifiers() == Qt::NoModifier; }
+
 } // namespace
 
 AppMenuModel::AppMenuModel(HotkeyBloc& hotkeys, PlayerController* player, ExitController& exit, QObject* parent)
@@ -83,6 +90,7 @@ QVariantList AppMenuModel::playControlItems() const
         items.append(QVariantMap{{QStringLiteral("name"), enumName(item.action)},
                                  {QStringLiteral("text"), item.text.text()},
                                  {QStringLiteral("shortcut"), portableText(item.shortcut)},
+                                 {QStringLiteral("windowKey"), isWindowKey(item.shortcut)},
                                  {QStringLiteral("action"), int(item.action)}});
     return items;
 }
@@ -107,10 +115,17 @@ QVariantList AppMenuModel::shellKeys() const
          {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
           Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::MetaModifier)})
         search << portableText(QKeyCombination(modifiers, Qt::Key_Search));
-    auto entry = [](QStringList sequences, HotKeyAction action) {
-        return QVariantMap{{QStringLiteral("sequences"), sequences}, {QStringLiteral("action"), int(action)}};
+    auto entry = [](QStringList sequences, HotKeyAction action, bool yieldsToFocus = false) {
+        return QVariantMap{{QStringLiteral("sequences"), sequences},
+                           {QStringLiteral("action"), int(action)},
+                           {QStringLiteral("yieldsToFocus"), yieldsToFocus}};
     };
-    return {entry({portableText(QKeyCombination(Qt::AltModifier, Qt::Key_Left))}, HotKeyAction::popPage),
+    QVariantList keys;
+    for (const PlayControlItem& item : kPlayControlItems)
+        if (isWindowKey(item.shortcut))
+            keys.append(entry({portableText(item.shortcut)}, item.action, true));
+    return keys + QVariantList{
+            entry({portableText(QKeyCombination(Qt::AltModifier, Qt::Key_Left))}, HotKeyAction::popPage),
             entry({portableText(QKeyCombination(Qt::AltModifier, Qt::Key_Space))}, HotKeyAction::pushPlayingPage),
             entry(search, HotKeyAction::pushSearchPage)};
 }
@@ -122,6 +137,14 @@ QString AppMenuModel::aboutText() const
     if (!info.buildNumber.isEmpty())
         text += QStringLiteral(" (") + info.buildNumber + QLatin1Char(')');
     return text;
+}
+
+bool AppMenuModel::focusUsesPlainKeys(QQuickItem* item)
+{
+    // Buttons (check boxes, switches, menu items too) are pressed with Space;
+    // text inputs type it.
+    return item && (item->inherits("QQuickAbstractButton") || item->inherits("QQuickTextInput") ||
+                    item->inherits("QQuickTextEdit"));
 }
 
 bool AppMenuModel::miniMode() const { return m_windowMode && m_windowMode->miniMode(); }

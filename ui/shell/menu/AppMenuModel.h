@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <functional>
 
+class QQuickItem;
 class QWindow;
 
 namespace vantelo {
@@ -23,8 +24,10 @@ class WindowModeBloc;
 // shell carries out like a global key's. Play Mode items switch the mode
 // directly; Quit runs the exit sequence.
 //
-// QML: `menu.playControlItems` ({name, text, shortcut, action}),
-// `menu.playModeItems` ({text, mode}), `menu.shellKeys` ({sequences, action}),
+// QML: `menu.playControlItems` ({name, text, shortcut, windowKey, action}:
+// a window key is shown in the menu but handled by the in-window keys),
+// `menu.playModeItems` ({text, mode}), `menu.shellKeys` ({sequences, action,
+// yieldsToFocus}),
 // `menu.press(action)`, `menu.choosePlayMode(mode)`, `menu.quit()`.
 class AppMenuModel : public QObject {
     Q_OBJECT
@@ -60,6 +63,9 @@ public:
     Q_INVOKABLE void quit();
     // "faq", "website" or "feedback".
     Q_INVOKABLE void openHelp(const QString& page);
+    // Whether the focused item uses keys without modifiers itself (a button
+    // pressed with Space, a text field): window keys then leave them to it.
+    Q_INVOKABLE static bool focusUsesPlainKeys(QQuickItem* item);
     Q_INVOKABLE static void minimizeWindow(QWindow* window);
     Q_INVOKABLE static void toggleMaximized(QWindow* window);
     Q_INVOKABLE static void toggleFullScreen(QWindow* window);

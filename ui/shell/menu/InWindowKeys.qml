@@ -1,8 +1,9 @@
 import QtQuick
 import Vantelo
 
-// The keys of the main window that are not menu items (Alt+Left: back,
-// Alt+Space: now playing, the search key: search). A held key acts once.
+// The keys of the main window that are not menu shortcuts (Space: play/pause,
+// Alt+Left: back, Alt+Space: now playing, the search key: search). A held key
+// acts once; Space is left to a focused button or text field.
 Item {
     id: keys
     required property AppMenuModel commands
@@ -13,6 +14,7 @@ Item {
             required property var modelData
             Shortcut {
                 sequences: modelData.sequences
+                enabled: !(modelData.yieldsToFocus && keys.commands.focusUsesPlainKeys(keys.Window.activeFocusItem))
                 autoRepeat: false
                 onActivated: keys.commands.press(modelData.action)
             }

@@ -6,7 +6,7 @@ import Vantelo
 // A menu item that shows its action's key at the right edge.
 MenuItem {
     id: item
-    readonly property string keyText: action ? action.shortcut ?? "" : ""
+    property string keyText: action ? action.shortcut ?? "" : ""
     Accessible.name: text
     contentItem: RowLayout {
         spacing: Theme.spacing * 2

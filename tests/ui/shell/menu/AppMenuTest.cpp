@@ -23,6 +23,7 @@ const QByteArray kFrame = R"(
         AppMenuBar { objectName: "bar"; commands: frame.menu; width: frame.width; visible: !(frame.menu?.miniMode ?? false) }
         InWindowKeys { commands: frame.menu }
         TextField { objectName: "field"; y: 200; width: 200 }
+        Button { objectName: "button"; y: 260; text: "B"; property int clicks: 0; onClicked: clicks++ }
     })";
 
 // The menu bar and keys of a window over the real hot-key holder, hot-key
@@ -139,6 +140,17 @@ TEST_F(AppMenuTest, HeldAndTypedKeysDoNotAct)
     key(Qt::Key_Space);
     EXPECT_EQ(field->property("text").toString(), QStringLiteral(" "));
     EXPECT_TRUE(local.calls.isEmpty());
+
+    // Space on a focused button presses the button, as keyboard users expect;
+    // with the focus back on the window it is Play/Pause again.
+    QQuickItem* button = screen.item(QStringLiteral("button"));
+    button->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Space);
+    EXPECT_EQ(button->property("clicks").toInt(), 1);
+    EXPECT_FALSE(pressedActions.contains(HotKeyAction::playOrPause));
+    screen.root()->forceActiveFocus();
+    key(Qt::Key_Space);
+    EXPECT_TRUE(pressedActions.contains(HotKeyAction::playOrPause));
 }
 
 TEST_F(AppMenuTest, CloseWindowWorksWhilePressesAreOff)
