@@ -102,8 +102,14 @@ void PlexApi::takeSignIn(const HttpResponse& reply, bool keepAvatar)
 
 QCoro::Task<bool> PlexApi::login()
 {
-    if (!currentCredentials(config()))
+    const ServerCredentials* credentials = currentCredentials(config());
+    if (!credentials)
         co_return false;
+    // The answer to the server choice: the account signed in a moment ago
+    // (a one-time code would not pass a second time); only the connection
+    // to the chosen server is left.
+    if (config().hosts.isEmpty() && credentials->token && selectedPlexResource(config()))
+        co_return co_await connectChosenServer();
     HttpRequest signIn = signInRequest();
     signIn.extras.type = MusicServerType::plex;
     const HttpResponse reply = co_await send(std::move(signIn));
@@ -197,6 +203,23 @@ QStringList plexConnectionUrls(const PlexResource& resource)
     return urls;
 }
 
+QCoro::Task<bool> PlexApi::connectChosenServer()
+{
+    const std::optional<PlexResource> resource = selectedPlexResource(config());
+    if (!resource)
+        co_return false;
+    QList<HostInfo> hosts;
+    for (const QString& address : plexConnectionUrls(*resource))
+        hosts.append(hostInfoFromUrl(address));
+    mergeHosts(config(), hosts);
+    notifyChanged();
+    const std::optional<QString> chosen = co_await guarded(choosePreferredLine(*this));
+    if (!chosen)
+        co_return false;
+    setLineChosen(true);
+    co_return true;
+}
+
 QCoro::Task<bool> PlexApi::ping(std::optional<QString> url)
 {
     try {
@@ -220,19 +243,7 @@ QCoro::Task<bool> PlexApi::ping(std::optional<QString> url)
             if (failure)
                 logDebug(QStringLiteral("loginError: ") + errorText(failure));
         }
-        const std::optional<PlexResource> resource = selectedPlexResource(config());
-        if (!resource)
-            co_return false;
-        QList<HostInfo> hosts;
-        for (const QString& address : plexConnectionUrls(*resource))
-            hosts.append(hostInfoFromUrl(address));
-        mergeHosts(config(), hosts);
-        notifyChanged();
-        const std::optional<QString> chosen = co_await guarded(choosePreferredLine(*this));
-        if (!chosen)
-            co_return false;
-        setLineChosen(true);
-        co_return true;
+        co_return co_await connectChosenServer();
     } catch (const OwnerGone&) {
         throw;
     } catch (const std::exception& error) {

@@ -17,9 +17,10 @@ namespace vantelo {
 
 // The client of Plex Media Servers. A login has two stages: the account
 // service (plexAccountService()) signs the user in and lists the account's
-// servers; once the user has picked one (`selectedPlexResourceName`), `ping`
-// turns its connections into access addresses and chooses a line. From then
-// on requests go to that server with the account token.
+// servers; once the user has picked one (`selectedPlexResourceName`), the
+// next `login` (or a `ping`) turns its connections into access addresses and
+// chooses a line. From then on requests go to that server with the account
+// token.
 //
 // The token travels only in the "X-Plex-Token" header, never in an address:
 // stream and cover addresses carry none, and whoever fetches them adds
@@ -115,6 +116,9 @@ private:
     // Reads the sign-in reply and keeps the account and its token.
     void takeSignIn(const HttpResponse& reply, bool keepAvatar);
     QCoro::Task<bool> signInAndListServers();
+    // The chosen server's connections become the record's addresses and a
+    // line is chosen; false when it has no usable one.
+    QCoro::Task<bool> connectChosenServer();
     QCoro::Task<std::optional<AuthHeaders>> refreshToken();
     void notifyChanged() const;
 

@@ -32,6 +32,7 @@
 #include "ui/shell/ListEndState.h"
 #include "ui/shell/PageShell.h"
 #include "ui/shell/TvModeState.h"
+#include "ui/shell/access/PasswordFieldAccessible.h"
 #include "ui/shell/tv/TabKeys.h"
 #include "ui/shell/panel/DialogMetrics.h"
 #include "ui/shell/QrCodeImageProvider.h"
@@ -86,6 +87,7 @@ void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState)
 void registerQmlTypes()
 {
     static const bool registered = [] {
+        installPasswordFieldAccessibility();
         registerSharedSingleton("L10n", Localization::instance());
         registerSharedSingleton("Toasts", ToastCenter::instance());
         registerSharedSingleton("Theme", Theme::instance());

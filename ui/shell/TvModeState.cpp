@@ -10,6 +10,8 @@ TvModeState& TvModeState::instance()
     return state;
 }
 
+TvModeState::TvModeState() { connect(&tvModeSignal(), &TvModeSignal::changed, this, &TvModeState::activeChanged); }
+
 bool TvModeState::active() const { return tvModeActive(); }
 
 } // namespace vantelo

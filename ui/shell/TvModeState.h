@@ -4,16 +4,19 @@
 
 namespace vantelo {
 
-// The television flag fixed at start-up, for QML: `Tv.active`.
+// The television flag for QML: `Tv.active`, following every switch.
 class TvModeState : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool active READ active CONSTANT)
+    Q_PROPERTY(bool active READ active NOTIFY activeChanged)
 public:
     static TvModeState& instance();
     bool active() const;
 
+signals:
+    void activeChanged();
+
 private:
-    TvModeState() = default;
+    TvModeState();
 };
 
 } // namespace vantelo

@@ -153,7 +153,7 @@ LoginBloc::LoginBloc(ServerRegistry& registry, SharedUiState& shared, StopAndCle
     });
     on<ChangeLoginStateEvent>([this](const ChangeLoginStateEvent& event) { changeState(event); });
     on<StartLoginEvent>([this](const StartLoginEvent& event) { return startLogin(event); });
-    on<ChoosePlexServerEvent>([this](const ChoosePlexServerEvent& event) { return choosePlexServer(event); });
+    on<ChoosePlexServerEvent>([this](const ChoosePlexServerEvent& event) { return finishWithPlexServer(event); });
 }
 
 QStringList LoginBloc::plexServerNames() const
@@ -261,7 +261,7 @@ QCoro::Task<> LoginBloc::logIn(ServerConfigPtr server)
     co_await complete(server);
 }
 
-QCoro::Task<> LoginBloc::choosePlexServer(const ChoosePlexServerEvent& event)
+QCoro::Task<> LoginBloc::finishWithPlexServer(const ChoosePlexServerEvent& event)
 {
     // Only an answer to the choice this holder asked for, with one of the offered servers.
     if (fields().state != CurrentLoginState::selectPlexServer || !plexServerNames().contains(event.name))
@@ -270,15 +270,7 @@ QCoro::Task<> LoginBloc::choosePlexServer(const ChoosePlexServerEvent& event)
     const ServerConfigPtr server = m_pending;
     server->selectedPlexResourceName = event.name;
     try {
-        // The sign-in is done: ping turns the chosen server's connections
-        // into addresses and chooses a line.
-        MusicServerApi& api = m_registry.createServerApi(*server);
-        const bool lineFound = co_await guarded(api.ping());
-        if (!lineFound) {
-            addStep(CurrentLoginState::fail);
-            co_return;
-        }
-        co_await complete(server);
+        co_await guarded(logIn(server));
     } catch (const std::exception& error) {
         reportFailure(error, false);
     }

@@ -58,8 +58,8 @@ struct StartLoginEvent {
 };
 
 // The answer to the Plex server choice: the name of one of the account's
-// servers (LoginBloc::plexServerNames). Its connections become the record's
-// addresses, a line is chosen and the login completes.
+// servers (LoginBloc::plexServerNames). The pending attempt finishes: the
+// name is set and the pending client logs in again, now with that server.
 struct ChoosePlexServerEvent {
     QString name;
     QString toString() const;
@@ -71,7 +71,7 @@ struct LoginStateFields {
     CurrentLoginState state = CurrentLoginState::idle;
     std::optional<QString> error;
     // "Direct Mode": the server's data is used without the local copy.
-    bool directMode = true;
+    bool directMode = false;
     std::optional<MusicServerType> serverType;
     // The candidates of the address choice; empty in other steps.
     QList<QUrl> hosts;
@@ -130,7 +130,7 @@ private:
     std::optional<QList<HostInfo>> hostsFor(const StartLoginEvent& event, MusicServerType kind);
     ServerConfigPtr newPendingServer(const StartLoginEvent& event, MusicServerType kind, QList<HostInfo> hosts);
     QCoro::Task<> logIn(ServerConfigPtr server);
-    QCoro::Task<> choosePlexServer(const ChoosePlexServerEvent& event);
+    QCoro::Task<> finishWithPlexServer(const ChoosePlexServerEvent& event);
     // Enters the logged-in record as the current server and reports success.
     QCoro::Task<> complete(ServerConfigPtr server);
     void reportFailure(const std::exception& error, bool otpLogin);

@@ -187,15 +187,15 @@ TEST_F(LoginTest, EventsAreLoggedWithoutSecretsAtDebugLevel)
     EXPECT_FALSE(text.contains(QStringLiteral("s3cret")));
 }
 
-TEST_F(LoginTest, NewHolderAndLoginPageStartIdleInDirectMode)
+TEST_F(LoginTest, NewHolderAndLoginPageStartIdleOutsideDirectMode)
 {
     EXPECT_TRUE(std::holds_alternative<LoginInitial>(bloc.state()));
     EXPECT_EQ(now().state, Step::idle);
-    EXPECT_TRUE(now().directMode);
+    EXPECT_FALSE(now().directMode);
     EXPECT_FALSE(now().serverType);
 
     sharedUiState.setLoginPageActive(false);
-    bloc.add(ChangeLoginStateEvent{MusicServerType::plex, Step::fail, {}, QStringLiteral("Server error"), false});
+    bloc.add(ChangeLoginStateEvent{MusicServerType::plex, Step::fail, {}, QStringLiteral("Server error"), true});
 
     bloc.add(EnterLoginPageEvent{});
     EXPECT_TRUE(sharedUiState.loginPageActive());
@@ -207,12 +207,12 @@ TEST_F(LoginTest, NewHolderAndLoginPageStartIdleInDirectMode)
 TEST_F(LoginTest, ChangeOfStepClearsTheErrorAndKeepsWhatItDoesNotGive)
 {
     bloc.add(ChangeLoginStateEvent{MusicServerType::jellyfin, Step::fail, QList<QUrl>{QUrl("http://a/")},
-                                   QStringLiteral("Not found"), false});
+                                   QStringLiteral("Not found"), true});
     EXPECT_EQ(now().error, QStringLiteral("Not found"));
     bloc.add(ChangeLoginStateEvent{MusicServerType::jellyfin, Step::idle, {}, {}, {}});
     EXPECT_EQ(now().state, Step::idle);
     EXPECT_FALSE(now().error);
-    EXPECT_FALSE(now().directMode);
+    EXPECT_TRUE(now().directMode);
     EXPECT_EQ(now().hosts, QList<QUrl>{QUrl("http://a/")});
     EXPECT_EQ(now().serverType, MusicServerType::jellyfin);
     bloc.add(ChangeLoginStateEvent{std::nullopt, {}, {}, {}, {}});
@@ -241,7 +241,7 @@ TEST_F(LoginTest, AddressWithPortLogsInAndBecomesTheCurrentServer)
     EXPECT_EQ(record->hosts.size(), 1);
     EXPECT_EQ(record->hosts.first().url, server.url(QStringLiteral("/")));
     EXPECT_TRUE(record->hosts.first().canModify);
-    EXPECT_TRUE(record->directMode);
+    EXPECT_FALSE(record->directMode) << "the form's switch starts off";
     EXPECT_EQ(record->username(), QStringLiteral("ann"));
     EXPECT_EQ(currentCredentials(*record)->password, QStringLiteral("s3cret"));
     EXPECT_FALSE(currentCredentials(*record)->qcId) << "only Audio Station keeps the QuickConnect field";
@@ -525,6 +525,51 @@ TEST_F(SubsonicLoginFlow, UnreachableAddressFailsWithTheClientErrorText)
     ASSERT_TRUE(now().error);
     EXPECT_FALSE(now().error->isEmpty());
     EXPECT_FALSE(device->currentServerId);
+}
+
+TEST_F(LoginTest, ThePlexChoiceFinishesWithASecondLoginOfThePendingClient)
+{
+    // Like the account service: the first login stores the servers, preselects
+    // the first and refuses until one is chosen; "Attic" answers, "Den" fails.
+    script = [](ScriptedLoginApi& api) -> bool {
+        ServerConfig& config = api.config();
+        if (!config.plexResources) {
+            PlexResource den, attic;
+            den.name = QStringLiteral("Den");
+            attic.name = QStringLiteral("Attic");
+            config.plexResources = QList<PlexResource>{den, attic};
+            config.selectedPlexResourceName = den.name;
+            throw refusal(MSExceptionType::pleaseSelectPlexServer);
+        }
+        if (config.selectedPlexResourceName == QStringLiteral("Den"))
+            throw refusal(MSExceptionType::serverError);
+        return true;
+    };
+    const struct {
+        const char* chosen;
+        Step step;
+        std::optional<QString> error;
+    } cases[] = {
+        {"Attic", Step::success, std::nullopt},
+        {"Den", Step::fail, QStringLiteral("Server error")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        bloc.add(ChangeLoginStateEvent{MusicServerType::plex, Step::idle, {}, {}, {}});
+        bloc.add(typed(QString()));
+        ASSERT_EQ(now().state, Step::selectPlexServer);
+        const ServerConfigPtr record = bloc.pendingServer();
+        EXPECT_FALSE(device->currentServerId && *device->currentServerId == record->id());
+
+        bloc.add(ChoosePlexServerEvent{QString::fromLatin1(c.chosen)});
+        EXPECT_EQ(now().state, c.step);
+        EXPECT_EQ(now().error, c.error) << "the finish's refusal reaches the screen";
+        EXPECT_EQ(now().serverType, MusicServerType::plex);
+        EXPECT_EQ(bloc.pendingServer(), record) << "the same attempt goes on";
+        EXPECT_EQ(pendingApi().calls, (QStringList{"login", "login"}));
+        EXPECT_EQ(record->selectedPlexResourceName, QString::fromLatin1(c.chosen));
+        EXPECT_EQ(device->currentServerId == record->id(), c.step == Step::success);
+    }
 }
 
 namespace {

@@ -43,11 +43,6 @@ public:
                       + QLatin1Char('/') + (credentials ? credentials->password : QString());
         co_return m_answer ? m_answer(config()) : true;
     }
-    // A Plex account's server is usable once one of its servers is chosen.
-    QCoro::Task<bool> ping(std::optional<QString>) override
-    {
-        co_return config().selectedPlexResourceName.has_value();
-    }
 
 private:
     const Answer& m_answer;

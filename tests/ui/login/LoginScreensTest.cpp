@@ -184,7 +184,7 @@ TEST_F(LoginScreens, TypedAddressLogsInAndTheResultButtonRestartsOnce)
     ASSERT_TRUE(clickShown(QStringLiteral("directModeSwitch")));
     EXPECT_TRUE(waitUntil([&] { return hotkeysSuspended.size() == 2; }));
     EXPECT_EQ(hotkeysSuspended, (QList<bool>{true, false}));
-    ASSERT_TRUE(waitUntil([&] { return !now().directMode; }));
+    ASSERT_TRUE(waitUntil([&] { return now().directMode; }));
     EXPECT_EQ(now().serverType, MusicServerType::subsonic);
 
     ASSERT_TRUE(clickShown(QStringLiteral("loginButton")));
@@ -386,12 +386,17 @@ TEST_F(LoginScreens, PasswordAndAddressUserInfoStayOutOfTheLog)
 
 TEST_F(LoginScreens, PlexAccountLogsInOnceAServerIsChosen)
 {
+    // The account lists its servers and refuses until one is chosen; the
+    // login after the choice connects to "Attic" only.
     answer = [](ServerConfig& config) -> bool {
+        if (config.plexResources)
+            return config.selectedPlexResourceName == QStringLiteral("Attic");
         QList<PlexResource> resources(2);
         resources[0].name = QStringLiteral("Den <b>NAS</b>");
         resources[0].product = QStringLiteral("Plex Media Server");
         resources[1].name = QStringLiteral("Attic");
         config.plexResources = resources;
+        config.selectedPlexResourceName = resources[0].name;
         throw loginRefusal(MSExceptionType::pleaseSelectPlexServer);
     };
     ASSERT_TRUE(open()) << screen.errors().toStdString();

@@ -280,6 +280,29 @@ TEST(AdaptivePageFrame, ShowsTheActionsOfItsMode)
     setTvModeActive(false);
 }
 
+TEST(AdaptivePageFrame, AnOpenPageFollowsASwitchOfTelevisionMode)
+{
+    setTvModeActive(false);
+    test::QmlScreen screen(QSize(600, 400));
+    ASSERT_TRUE(screen.loadData(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Vantelo
+        AdaptivePageFrame {
+            title: "Theme"
+            tvActions: [ Button { objectName: "tvAction"; text: "T" } ]
+        })")) << screen.errors().toStdString();
+    const auto tvBarShown = [&] {
+        QQuickItem* bar = screen.item(QStringLiteral("tvTitleBar"));
+        return bar && bar->isVisible() && bar->window();
+    };
+    EXPECT_FALSE(tvBarShown());
+    setTvModeActive(true);
+    EXPECT_TRUE(tvBarShown()) << "the long press on the connect page switches screens already open";
+    setTvModeActive(false);
+    EXPECT_FALSE(tvBarShown());
+}
+
 TEST(SettingsPageLayout, TheDecorationShowsOnlyInTelevisionModeAtMost400Square)
 {
     QTemporaryDir dir;

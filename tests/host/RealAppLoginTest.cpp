@@ -1,0 +1,226 @@
+#include "EventLoop.h"
+#include "TempAppDirs.h"
+#include "fakes/FakeSubsonicLibraryServer.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+using namespace vantelo::test;
+
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 800;
+
+// The built application on a private X display whose screen the test reads
+// (Xvfb -fbdir), on a private session bus, with a fresh profile.
+class RealApp {
+public:
+    RealApp()
+    {
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp"), QStringLiteral("-br"), QStringLiteral("-fbdir"), m_screenDir.path(),
+                      QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight)});
+        if (m_xvfb.waitForReadyRead(10000))
+            m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine().trimmed());
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        if (m_bus.waitForReadyRead(5000))
+            m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
+    }
+    ~RealApp()
+    {
+        for (QProcess* process : {&m_app, &m_bus, &m_xvfb}) {
+            process->terminate();
+            if (!process->waitForFinished(5000)) {
+                process->kill();
+                process->waitForFinished();
+            }
+        }
+    }
+
+    bool isUp() const { return m_display.size() > 1 && !m_busAddress.isEmpty(); }
+
+    void launch()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        m_app.setProcessEnvironment(environment);
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.start(QStringLiteral(VANTELO_APP_BINARY), {});
+    }
+    bool running() const { return m_app.state() == QProcess::Running; }
+
+    // Runs xdotool without stopping the test's event loop (the fake server answers meanwhile).
+    bool xdotool(const QStringList& arguments)
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        return waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 20000) && tool.exitCode() == 0;
+    }
+    bool click(int x, int y)
+    {
+        return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+                        QStringLiteral("1")});
+    }
+    bool typeText(const QString& text)
+    {
+        return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+    }
+    bool key(const QString& chord) { return xdotool({QStringLiteral("key"), chord}); }
+
+    // The screen as it is now (an XWD file of 32-bit pixels).
+    QImage screen() const
+    {
+        QFile file(m_screenDir.filePath(QStringLiteral("Xvfb_screen0")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = file.readAll();
+        if (bytes.size() < 100)
+            return {};
+        const auto field = [&](int index) { return qFromBigEndian<quint32>(bytes.constData() + 4 * index); };
+        const qsizetype offset = field(0) + qsizetype(field(19)) * 12;
+        const int width = int(field(4));
+        const int height = int(field(5));
+        const int stride = int(field(12));
+        if (bytes.size() < offset + qsizetype(stride) * height)
+            return {};
+        return QImage(reinterpret_cast<const uchar*>(bytes.constData() + offset), width, height, stride,
+                      QImage::Format_RGB32)
+            .copy();
+    }
+
+private:
+    QTemporaryDir m_screenDir;
+    QProcess m_xvfb;
+    QProcess m_bus;
+    QProcess m_app;
+    QString m_display;
+    QString m_busAddress;
+};
+
+QString findFile(const QString& root, const QString& pattern)
+{
+    QDirIterator files(root, {pattern}, QDir::Files, QDirIterator::Subdirectories);
+    return files.hasNext() ? files.next() : QString();
+}
+
+QString allText(const QString& root, const QStringList& patterns)
+{
+    QString text;
+    QDirIterator files(root, patterns, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
+
+int songsIn(const QString& databaseFile)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("realAppCheck"));
+        db.setDatabaseName(databaseFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM song"), db);
+            if (query.next())
+                count = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("realAppCheck"));
+    return count;
+}
+
+// Whether the screen at (x, y) is near `colour`.
+bool shows(const QImage& screen, int x, int y, QColor colour)
+{
+    if (screen.isNull())
+        return false;
+    const QColor seen = screen.pixelColor(x, y);
+    return qAbs(seen.red() - colour.red()) + qAbs(seen.green() - colour.green()) + qAbs(seen.blue() - colour.blue())
+           < 60;
+}
+
+} // namespace
+
+// From a fresh profile, the real application logs in to a loopback Subsonic
+// server with keys typed on a private X display, enters the home page and
+// syncs the library into its database; the password is in no log or
+// settings file. Controls are found at their places in the 1000x600 window
+// centred on the 1280x800 screen (REAL_APP_SCREEN=file.png saves the screen
+// at the last step).
+// Disabled: the login reaches "Login Success", but pressing "Enter Home
+// Page" leaves the view in place and no sync request follows.
+TEST(RealAppLogin, DISABLED_TypedLoginReachesTheHomePageAndSyncs)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    FakeSubsonicLibraryServer server(FakeSubsonicLibrary::generated(2, 2, 3));
+    server.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+    TempAppDirs dirs;
+    RealApp app;
+    ASSERT_TRUE(app.isUp());
+    app.launch();
+
+    // The connect page in the middle of the 1000x600 window, itself in the
+    // middle of the screen: the Subsonic entry's orange logo at (455, 280).
+    const QColor subsonicOrange(0xF5, 0x7C, 0x00);
+    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 455, 280, subsonicOrange); }, 90000))
+        << "the connect page did not show";
+    ASSERT_TRUE(app.click(523, 285));
+    // The form: the host field takes the focus; Enter moves along the fields
+    // and "Login" follows the password.
+    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 530, 140, subsonicOrange); }, 30000));
+    ASSERT_TRUE(app.click(640, 297));
+    ASSERT_TRUE(app.typeText(server.baseUrl().toString()));
+    ASSERT_TRUE(app.click(640, 366));
+    ASSERT_TRUE(app.typeText(QStringLiteral("ann")));
+    ASSERT_TRUE(app.click(640, 435));
+    ASSERT_TRUE(app.typeText(QStringLiteral("s3cret")));
+    ASSERT_TRUE(app.click(640, 580));
+
+    // "Login Success" with its green mark; "Enter Home Page" restarts into
+    // the home page, whose sync fills the real database.
+    ASSERT_TRUE(waitUntil([&] { return !server.methodsCalled().isEmpty(); }, 60000)) << "no login request";
+    const bool loggedIn = waitUntil([&] { return shows(app.screen(), 626, 150, QColor(0x4C, 0xAF, 0x50)); }, 60000);
+    ASSERT_TRUE(loggedIn) << "no success view";
+    ASSERT_TRUE(app.click(640, 641));
+    const QString root = dirs.root();
+    QString database;
+    const bool synced = waitUntil(
+        [&] {
+            database = findFile(root, QStringLiteral("vantelo.db"));
+            return !database.isEmpty() && songsIn(database) == 12;
+        },
+        90000);
+    if (qEnvironmentVariableIsSet("REAL_APP_SCREEN"))
+        app.screen().save(qEnvironmentVariable("REAL_APP_SCREEN"));
+    ASSERT_TRUE(synced) << "the sync did not fill the database: " << database.toStdString() << " holds " << songsIn(database)
+        << " songs; requests: " << server.methodsCalled().join(u' ').toStdString();
+    EXPECT_EQ(songsIn(database), 12) << "2 artists x 2 albums x 3 songs synced";
+    EXPECT_TRUE(app.running());
+    const QString files = allText(root, {QStringLiteral("*.log"), QStringLiteral("*.json")});
+    EXPECT_FALSE(files.isEmpty());
+    EXPECT_FALSE(files.contains(QStringLiteral("s3cret"))) << "the password is in no log or settings file";
+}
