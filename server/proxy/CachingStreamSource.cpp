@@ -246,6 +246,14 @@ QCoro::Task<> CachingStreamSource::runDownload()
             failDownload(download, error.message());
             co_return;
         }
+        // Written at the read after the first bytes: that read waits for the
+        // upstream, so the answers completed with those bytes (resumed from
+        // the loop) go out first. The waiting player needs them more than
+        // the file, which only a later cached answer reads.
+        if (!mimeWritten && download->received > 0) {
+            writeMimeFile(download->contentType);
+            mimeWritten = true;
+        }
         if (chunk.isEmpty())
             break;
         if (part.write(chunk) != chunk.size()) {
@@ -256,12 +264,6 @@ QCoro::Task<> CachingStreamSource::runDownload()
         publishProgress(*download);
         download->announce();
         serveWaitingReads();
-        // Written once the first bytes are out: the waiting player needs
-        // them more than the file, which only a later cached answer reads.
-        if (!mimeWritten) {
-            writeMimeFile(download->contentType);
-            mimeWritten = true;
-        }
     }
     // A transcode may announce more than it sends, and a cut connection may be
     // reported as a normal end: either way the file is not the song.

@@ -106,21 +106,25 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
     const QString order = songOrderBy(sorts);
     const bool keyword = std::any_of(filters.begin(), filters.end(),
                                      [](const ListFilter& filter) { return filter.type == FilterType::keyword; });
+    // A keyword (LIKE '%…%') reads every song of the section: in table order
+    // rather than through an index. Rows named by a rowid list are read by
+    // rowid, not by walking the section's index and testing each row.
+    const bool notIndexed = keyword || (where && where->readsByRowId);
+    const QString songTable = notIndexed ? QStringLiteral("song a not indexed") : QStringLiteral("song a");
     return database().run([=](QSqlDatabase& db) {
         PagedResult<SongEntity> result;
         result.page = page;
         result.pageSize = pageSize;
         if (pageSize == 0) {
-            result.items = readSongs(db, joinedSongSelect() + QLatin1Char(' ') + whereText + QStringLiteral(" order by ") + order,
-                                     arguments);
+            result.items = readSongs(
+                db, joinedSongSelect(songTable) + QLatin1Char(' ') + whereText + QStringLiteral(" order by ") + order,
+                arguments);
         } else {
             // The page's row ids first, sorting narrow rows only; then the
-            // rows themselves. A keyword (LIKE '%…%') reads every song of the
-            // section: in table order rather than through an index, and
-            // counting the matches in the same pass.
+            // rows themselves. A keyword's pass over the section counts the
+            // matches too.
             SqlStatement ids(db, QStringLiteral("select a.rowid") + (keyword ? QStringLiteral(", count(*) over ()") : QString())
-                                     + (keyword ? QStringLiteral(" from song a not indexed ") : QStringLiteral(" from song a "))
-                                     + whereText + QStringLiteral(" order by ") + order
+                                     + QStringLiteral(" from ") + songTable + QLatin1Char(' ') + whereText + QStringLiteral(" order by ") + order
                                      + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
             ids.exec(arguments);
             QList<qint64> rowIds;
@@ -147,7 +151,8 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
             }
         }
         if (!result.total) {
-            result.total = cachedCount(db, QStringLiteral("select count(*) count from song a ") + whereText, arguments);
+            result.total = cachedCount(db, QStringLiteral("select count(*) count from ") + songTable + QLatin1Char(' ') + whereText,
+                                       arguments);
         }
         return result;
     });

@@ -191,9 +191,14 @@ QString localSongColumns(const QString& alias)
 
 QString joinedSongSelect()
 {
-    static const QString text = QStringLiteral("select a.*, ") + localSongColumns(QStringLiteral("b"))
-                                + QStringLiteral(" from song a left join local_song b on a._id = b._id");
+    static const QString text = joinedSongSelect(QStringLiteral("song a"));
     return text;
+}
+
+QString joinedSongSelect(const QString& songTable)
+{
+    return QStringLiteral("select a.*, ") + localSongColumns(QStringLiteral("b")) + QStringLiteral(" from ") + songTable
+           + QStringLiteral(" left join local_song b on a._id = b._id");
 }
 
 bool isSongMissingLocally(const SongEntity& song)

@@ -29,8 +29,10 @@ LocalSong localSongFromRow(const RowReader& row);
 // alias + "." + each of cached_file_path, recommend_date, last_queue_order,
 // lyric_offset, saved_lyrics, joined with "," (no play progress).
 QString localSongColumns(const QString& alias);
-// "select a.*, b.cached_file_path,… from song a left join local_song b on a._id = b._id".
+// "select a.*, b.cached_file_path,… from song a left join local_song b on a._id = b._id";
+// with `songTable` "song a not indexed" or the like in place of "song a".
 QString joinedSongSelect();
+QString joinedSongSelect(const QString& songTable);
 
 // False when the song's local state names a cached file that exists.
 bool isSongMissingLocally(const SongEntity& song);

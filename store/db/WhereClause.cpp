@@ -1,6 +1,7 @@
 #include "store/db/WhereClause.h"
 
 #include "store/db/SearchKey.h"
+#include "store/db/SongArtistIndexes.h"
 
 #include <array>
 
@@ -75,8 +76,37 @@ std::optional<WhereClause> albumTypeClause(const ListFilter& filter)
     }
 }
 
+// A song's artists or album artists contain the id. A one-id list contains it
+// only when it equals "/id/" (like folds ASCII case, so does NOCASE), which
+// the artist indexes find; lists of several ids are few and keep the pattern
+// test through their own index. An id holding "/", "%" or "_" keeps the plain
+// pattern test of the rule table over the section: only there may the two
+// forms differ.
+bool findsSongsByArtistIndex(const ListFilter& filter)
+{
+    if (filter.type != FilterType::artist)
+        return false;
+    const QString id = filter.text();
+    return !id.contains(QLatin1Char('/')) && !id.contains(QLatin1Char('%')) && !id.contains(QLatin1Char('_'));
+}
+
+WhereClause songArtistClause(const ListFilter& filter)
+{
+    const QString member = QLatin1Char('/') + filter.text() + QLatin1Char('/');
+    const QVariantList pattern = memberPattern(filter, 0);
+    return WhereClause{QStringLiteral("a.rowid IN (SELECT rowid FROM song WHERE artist_id = ? COLLATE NOCASE "
+                                      "UNION ALL SELECT rowid FROM song WHERE album_artist_id = ? COLLATE NOCASE "
+                                      "UNION ALL SELECT rowid FROM song WHERE ")
+                           + severalArtistIdsCondition()
+                           + QStringLiteral(" AND (artist_id like ? OR album_artist_id like ?))"),
+                       QVariantList{member, member} + pattern + pattern,
+                       true};
+}
+
 std::optional<WhereClause> clauseFor(Target target, const ListFilter& filter, int scale)
 {
+    if (target == songTarget && findsSongsByArtistIndex(filter))
+        return songArtistClause(filter);
     if (filter.type == FilterType::albumType)
         return target == albumTarget ? albumTypeClause(filter) : std::nullopt;
     if (filter.type == FilterType::decade && !std::holds_alternative<DecadeRange>(filter.value))
@@ -101,15 +131,17 @@ std::optional<WhereClause> build(Target target, const ListFilters& filters, Musi
     const int scale = ratingScale(currentServerType);
     QStringList texts;
     QVariantList arguments;
+    bool readsByRowId = false;
     for (const ListFilter& filter : filters) {
         if (auto clause = clauseFor(target, filter, scale)) {
             texts << clause->text;
             arguments << clause->arguments;
+            readsByRowId = readsByRowId || clause->readsByRowId;
         }
     }
     if (texts.isEmpty())
         return std::nullopt;
-    return WhereClause{texts.join(QStringLiteral(" AND ")), arguments};
+    return WhereClause{texts.join(QStringLiteral(" AND ")), arguments, readsByRowId};
 }
 
 } // namespace

@@ -13,6 +13,9 @@ namespace vantelo {
 struct WhereClause {
     QString text;
     QVariantList arguments;
+    // The condition names its rows through a rowid list: the table is best
+    // read by rowid rather than walked through an index of the whole section.
+    bool readsByRowId = false;
 
     bool operator==(const WhereClause&) const = default;
 };

@@ -1,6 +1,8 @@
 #include "store/db/LibraryDatabase.h"
 #include "store/db/LibrarySchema.h"
 #include "store/db/SchemaUpgrade.h"
+#include "store/db/SongQueries.h"
+#include "store/db/WhereClause.h"
 
 #include "core/logging/Log.h"
 #include "EventLoop.h"
@@ -78,8 +80,8 @@ TEST(LibrarySchema, OpenCreatesTheFileInTheSupportFolderAndLogs)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     const qsizetype location = text.indexOf(QStringLiteral("数据库位置：") + path);
-    const qsizetype creating = text.indexOf(QStringLiteral("正在创建数据库, 版本：26"));
-    const qsizetype version = text.indexOf(QStringLiteral("数据库版本：26"));
+    const qsizetype creating = text.indexOf(QStringLiteral("正在创建数据库, 版本：27"));
+    const qsizetype version = text.indexOf(QStringLiteral("数据库版本：27"));
     EXPECT_GE(location, 0);
     EXPECT_GT(creating, location);
     EXPECT_GT(version, creating);
@@ -93,13 +95,13 @@ TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)
 {
     test::TempAppDirs dirs;
     const QStringList fresh = freshSchema(dirs);
-    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25}) {
+    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25, 26}) {
         SCOPED_TRACE(version);
         const QString path = filePath(dirs, QStringLiteral("v%1.db").arg(version));
         test::writeLibraryFileAtVersion(path, version);
         LibraryDatabase database;
         openAt(database, path);
-        EXPECT_EQ(test::awaitTask(database.userVersion()), 26);
+        EXPECT_EQ(test::awaitTask(database.userVersion()), 27);
         EXPECT_EQ(RawSqlite(path).schema(), fresh);
     }
 }
@@ -209,6 +211,47 @@ TEST(LibrarySchema, StepTwentySixKeysAlbumsAndPlaylistsByServer)
     EXPECT_EQ(file.lines(QStringLiteral("SELECT title_fold, album_fold, artist_fold, album_artist_fold FROM song")),
               QStringList{"ça va|été|/zoë/|NULL"});
     EXPECT_EQ(file.scalar(QStringLiteral("SELECT saved_lyrics FROM local_song")).toString(), "la la");
+}
+
+TEST(LibrarySchema, StepTwentySevenFindsStoredSongsByArtistThroughItsIndexes)
+{
+    test::TempAppDirs dirs;
+    const QString path = filePath(dirs, QStringLiteral("v26.db"));
+    test::writeLibraryFileAtVersion(path, 26);
+    {
+        RawSqlite file(path);
+        for (const char* row : {"('s_A_1', '1', '/ar-1/', NULL)", "('s_A_2', '2', '/ar-2/AR-1/', NULL)",
+                                "('s_A_3', '3', '/ar-3/', '/ar-1/')", "('s_A_4', '4', '/ar-10/', NULL)"})
+            file.exec(QStringLiteral("INSERT INTO song (_id, item_id, artist_id, album_artist_id, server_type, "
+                                     "server_id, section_id, title, album, artist, album_id, type) SELECT v.*, "
+                                     "'subsonic', 'A', 'default', 't', 'al', 'ar', 'al', 'music' FROM (VALUES ")
+                      + QString::fromLatin1(row) + QStringLiteral(") v"));
+    }
+    LibraryDatabase database;
+    openAt(database, path);
+    const ListFilters filters{ListFilter{FilterType::artist, QStringLiteral("ar-1")},
+                              ListFilter{FilterType::serverId, QStringLiteral("A")}};
+    const auto songs = test::awaitTask(
+        SongQueries(database).querySongsPage(filters, 1, 0, {SortType::idAsc}, MusicServerType::subsonic));
+    QStringList ids;
+    for (const SongEntity& song : songs.items)
+        ids << song.id;
+    EXPECT_EQ(ids, (QStringList{"1", "2", "3"}));
+
+    // Found through the indexes, not by testing every song of the section.
+    const std::optional<WhereClause> where = songWhereClause(filters, MusicServerType::subsonic);
+    ASSERT_TRUE(where);
+    QStringList steps;
+    for (const QVariantList& step : RawSqlite(path).rows(
+             QStringLiteral("EXPLAIN QUERY PLAN SELECT a.rowid FROM song a NOT INDEXED WHERE ") + where->text,
+             where->arguments))
+        steps << step.value(3).toString();
+    const QString text = steps.join(QLatin1Char('\n'));
+    EXPECT_TRUE(steps.contains(QStringLiteral("SEARCH a USING INTEGER PRIMARY KEY (rowid=?)"))) << text.toStdString();
+    EXPECT_FALSE(steps.contains(QStringLiteral("SCAN a")) || steps.contains(QStringLiteral("SCAN song")))
+        << text.toStdString();
+    for (const char* index : {"song_artist_index", "song_album_artist_index", "song_artist_lists_index"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(index))) << index << "\n" << text.toStdString();
 }
 
 TEST(LibrarySchema, AFailingStepLeavesTheFileAtItsVersion)

@@ -66,7 +66,12 @@ TEST(WhereClause, EachFilterKindForSongsAlbumsAndArtists)
         {"artist id as a list member",
          {filter(FilterType::artist, QStringLiteral("12"))},
          subsonic,
-         "(a.artist_id like ? OR a.album_artist_id like ?) [QString:%/12/%, QString:%/12/%]",
+         "a.rowid IN (SELECT rowid FROM song WHERE artist_id = ? COLLATE NOCASE UNION ALL SELECT rowid FROM song "
+         "WHERE album_artist_id = ? COLLATE NOCASE UNION ALL SELECT rowid FROM song WHERE "
+         "(instr(substr(artist_id, 2, length(artist_id) - 2), '/') OR "
+         "instr(substr(album_artist_id, 2, length(album_artist_id) - 2), '/')) AND "
+         "(artist_id like ? OR album_artist_id like ?)) "
+         "[QString:/12/, QString:/12/, QString:%/12/%, QString:%/12/%]",
          "(artist_id like ? OR album_artist_id like ?) [QString:%/12/%, QString:%/12/%]",
          "none"},
         {"song-only kinds",
