@@ -16,6 +16,8 @@ FocusScope {
     signal keyLeft(int key)
 
     readonly property real extent: song.measuredExtent
+
+    DiscLayout { id: shaper }
     implicitWidth: extent > 0 ? extent : 200
     implicitHeight: 320
 
@@ -49,7 +51,11 @@ FocusScope {
                 KeyNavigation.down: titleLink
                 onClicked: if (card.coverTap) card.coverTap()
                 contentItem: Image {
-                    source: coverButton.width > 0 ? card.song.coverPicture(16, coverButton.width) : ""
+                    source: coverButton.width > 0
+                            ? shaper.shapedPicture(card.song.coverSource !== "" ? card.song.coverSource
+                                                                                 : "qrc:/Vantelo/resources/app/app_icon.svg",
+                                                   16 / coverButton.width)
+                            : ""
                     sourceSize: Qt.size(coverButton.width, coverButton.height)
                     asynchronous: true
                 }

@@ -9,7 +9,6 @@
 #include "playback/events/PlayerEventStream.h"
 #include "playback/player/PlayerController.h"
 #include "ui/router/RouterNavigator.h"
-#include "ui/songs/CoverImageProvider.h"
 #include "ui/songs/CoverServices.h"
 #include "ui/songs/SongListOpeners.h"
 
@@ -143,13 +142,6 @@ QString SongCardModel::coverSource() const
     if (!m_cover || !m_cover->coverFile())
         return {};
     return QUrl::fromLocalFile(*m_cover->coverFile()).toString();
-}
-
-QString SongCardModel::coverPicture(double radius, double side) const
-{
-    const QString source = coverSource().isEmpty() ? QStringLiteral("qrc:/Vantelo/resources/app/app_icon.svg")
-                                                   : coverSource();
-    return shapedPictureSource(source, side > 0 ? radius / side : 0);
 }
 
 void SongCardModel::reportCoverHeight(double height)

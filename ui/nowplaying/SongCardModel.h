@@ -38,8 +38,6 @@ class SongCardModel : public QObject {
     Q_PROPERTY(QString album READ album NOTIFY songChanged)
     Q_PROPERTY(QString artist READ artist NOTIFY songChanged)
     Q_PROPERTY(QString coverSource READ coverSource NOTIFY coverChanged)
-    // The cover file, shaped for an Image: corners rounded by `radius` pixels of `side`.
-    Q_INVOKABLE QString coverPicture(double radius, double side) const;
     // The cover's measured height: 0 until measured; changes of 10 or less are ignored.
     Q_PROPERTY(double measuredExtent READ measuredExtent NOTIFY measuredExtentChanged)
 public:

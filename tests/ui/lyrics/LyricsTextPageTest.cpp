@@ -70,17 +70,17 @@ TEST(ComposeLyricsText, TranslationThenOffsetThenSeparation)
         {"own lyrics without saved ones", withLyrics(base, "[00:01.00]own", std::nullopt, std::nullopt), std::nullopt,
          {}, "[00:01.00]own"},
         {"neither", withLyrics(base, std::nullopt, std::nullopt, 500), std::nullopt, {}, ""},
-        {"offset baked in", withLyrics(base, std::nullopt, "[00:02.00]a", 500), std::nullopt, {}, "[00:01.50]a"},
+        {"offset baked in", withLyrics(base, std::nullopt, "[00:02.00]a", 500), std::nullopt, {}, "[00:01.500]a"},
         {"offset kept out", withLyrics(base, std::nullopt, "[00:02.00]a", 500), std::nullopt, {false, false, false},
          "[00:02.00]a"},
         {"translation shifted too", withLyrics(base, std::nullopt, "[00:02.00]a", 500), "[00:02.00]b",
-         {true, false, true}, "[00:01.50]b"},
+         {true, false, true}, "[00:01.500]b"},
         {"blank translation leaves the text", withLyrics(base, std::nullopt, "[00:02.00]a", std::nullopt), " \n",
          {true, false, true}, "[00:02.00]a"},
         {"translation unused until chosen", withLyrics(base, std::nullopt, "[00:02.00]a", std::nullopt), "[00:02.00]b",
          {}, "[00:02.00]a"},
         {"separated after the shift", withLyrics(base, std::nullopt, joined, 1000), std::nullopt, {true, true, false},
-         "[00:01.00]Hello\n[00:01.00]你好"},
+         "[00:01.000]Hello\n[00:01.000]你好"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,14 +150,14 @@ protected:
 TEST_F(LyricsTextPageTest, SavingWithTheOffsetBakedInClearsTheStoredOffset)
 {
     open();
-    EXPECT_EQ(model.text(), QStringLiteral("[00:01.50]la"));
+    EXPECT_EQ(model.text(), QStringLiteral("[00:01.500]la"));
     runAndSettle(LyricsTextPageModel::SaveEntry);
     ASSERT_TRUE(test::waitUntil([&] { return !events.isEmpty(); }));
-    EXPECT_EQ(storedState().savedLyrics, QStringLiteral("[00:01.50]la"));
+    EXPECT_EQ(storedState().savedLyrics, QStringLiteral("[00:01.500]la"));
     EXPECT_EQ(storedState().lyricOffset, std::nullopt) << "the offset now lives in the time tags";
     EXPECT_EQ(events.first().songId, rowId);
     EXPECT_TRUE(events.first().overwrite);
-    EXPECT_EQ(events.first().lyrics, QStringLiteral("[00:01.50]la"));
+    EXPECT_EQ(events.first().lyrics, QStringLiteral("[00:01.500]la"));
     EXPECT_EQ(toasts(), QStringList{msg::saveSuccess.text()});
 }
 

@@ -249,11 +249,13 @@ TEST_F(ControlBarTest, ArtistAndAlbumAreLinksOfTheirOwn)
 TEST_F(ControlBarTest, AlbumLinkClosesThePageAndOpensTheAlbumsSongs)
 {
     init();
-    play(storeSongs({"a"}));
-    QueueSong song = songOf("Song", "Band", "Blue");
-    song.albumId = QStringLiteral("al-7");
-    song.year = 2001;
-    announce(song);
+    SongEntity stored = song(QStringLiteral("blue"), QStringLiteral("Song"));
+    stored.album = QStringLiteral("Blue");
+    stored.albumId = QStringLiteral("al-7");
+    stored.year = 2001;
+    test::awaitTask(SongQueries(database).saveSongsWithLocalState({stored}));
+    play({toQueueSong(stored)});
+    test::drainEvents();
     showBar();
     sharedUiState.setNowPlayingPanelShown(true);
     router.go(QStringLiteral("/"));

@@ -59,15 +59,19 @@ TEST_F(SongCardTest, LinksOpenTheCardsOwnSongAboveOrInPlaceOfThePage)
 
 TEST_F(SongCardTest, MissingTextsReadUnknownAndTheCurrentCardKnowsIt)
 {
-    QueueSong blank;
-    blank.rowId = blank.itemId = QStringLiteral("x");
-    play({blank});
+    SongEntity blank = song(QStringLiteral("x"), QString());
+    blank.album.clear();
+    blank.artists.clear();
+    test::awaitTask(SongQueries(database).saveSongsWithLocalState({blank}));
+    clock->advance(std::chrono::seconds(1)); // past the player's throttle of quick plays
+    play({toQueueSong(blank)});
     test::drainEvents();
-    card.setQueueIndex(-1);
-    EXPECT_TRUE(card.current());
-    EXPECT_EQ(card.title(), QStringLiteral("Unknown"));
-    EXPECT_EQ(card.album(), QStringLiteral("Unknown"));
-    EXPECT_EQ(card.artist(), QStringLiteral("Unknown"));
+    SongCardModel fresh;
+    fresh.setServices(&services);
+    EXPECT_TRUE(fresh.current());
+    EXPECT_EQ(fresh.title(), QStringLiteral("Unknown"));
+    EXPECT_EQ(fresh.album(), QStringLiteral("Unknown"));
+    EXPECT_EQ(fresh.artist(), QStringLiteral("Unknown"));
 }
 
 TEST_F(SongCardTest, TheCoverExtentIgnoresChangesOfTenOrLess)

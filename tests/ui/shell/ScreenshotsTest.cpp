@@ -976,9 +976,9 @@ namespace {
 // with lyrics on the Subsonic fake.
 class LyricsScreenshots : public test::LibraryOpsFixture {
 protected:
-    static FakeSubsonicLibrary library()
+    static test::FakeSubsonicLibrary library()
     {
-        FakeSubsonicLibrary songs;
+        test::FakeSubsonicLibrary songs;
         songs.addArtist(QStringLiteral("ar1"), QStringLiteral("周杰伦"));
         songs.addAlbum(QStringLiteral("al1"), QStringLiteral("叶惠美"), QStringLiteral("ar1"));
         songs.addSong(QStringLiteral("s1"), QStringLiteral("晴天"), QStringLiteral("al1")).lyrics =
@@ -996,6 +996,9 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    QTemporaryDir dataFolder;
+    openSettingsStoreAt(dataFolder.filePath(QStringLiteral("settings.json")));
+    test::usePlaybackTestSettings();
     customApiConfigHolder().set(CustomApiConfig{});
     SongEntity stored = storedSong(QStringLiteral("s1"), QStringLiteral("晴天"));
     stored.artists = {QStringLiteral("周杰伦")};
@@ -1048,4 +1051,5 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
         }
     });
     customApiConfigHolder().clear();
+    closeSettingsStore();
 }
