@@ -14,6 +14,7 @@
 #include "core/bus/AppEventBus.h"
 #include "core/text/Localization.h"
 #include "library/downloads/DownloadScreenServices.h"
+#include "library/lyrics/LyricsPageServices.h"
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "library/home/HomeDataBloc.h"
 #include "library/home/SuggestionBloc.h"
@@ -107,6 +108,16 @@ void registerServices(AppContext& context)
     registry.provide<NowPlayingServices>([&context](StateHolderRegistry&) {
         auto services = std::make_unique<NowPlayingServices>(context.playback(), context.servers(), context.database());
         services->setOutsideHttp(&context.outsideHttp());
+        return services;
+    });
+    // The lyrics search and lyrics text pages.
+    registry.provide<LyricsPageServices>([&context](StateHolderRegistry& holders) {
+        PlaybackSystem& playback = context.playback();
+        auto services = std::make_unique<LyricsPageServices>(context.servers(), context.database(),
+                                                             context.outsideHttp(), context.translators(),
+                                                             playback.controller(), playback.playerEvents());
+        services->setHotkeySuspender(
+            [&holders](bool suspended) { holders.get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
         return services;
     });
     // The now-playing page keeps the display awake through the session's screen saver.

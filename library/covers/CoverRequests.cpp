@@ -32,6 +32,25 @@ CoverRequest songCoverRequestOf(const Song& song, const ServerRegistry& servers)
     return request;
 }
 
+CoverRequest queueSongCoverOf(const QueueSong& song, const ServerRegistry& servers)
+{
+    CoverRequest request;
+    request.coverArtId = song.coverId.isEmpty() ? std::nullopt : std::optional<QString>(song.coverId);
+    request.album = song.album;
+    request.artist = song.artist;
+    request.server = serverApiById(servers, song.serverId);
+    if (song.serverType == QLatin1String("subsonic")) {
+        request.type = CoverType::album;
+        request.id = song.albumId;
+        return request;
+    }
+    request.type = CoverType::song;
+    request.id = song.itemId;
+    request.title = song.title;
+    request.path = song.path;
+    return request;
+}
+
 CoverRequest coverOf(const Album& album, const ServerRegistry& servers)
 {
     CoverRequest request;

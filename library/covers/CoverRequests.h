@@ -2,6 +2,7 @@
 
 #include "model/records/Album.h"
 #include "model/records/Song.h"
+#include "playback/queue/QueueSong.h"
 #include "server/covers/CoverResolver.h"
 
 namespace vantelo {
@@ -16,6 +17,9 @@ CoverRequest albumCoverRequestOf(const Song& song, const ServerRegistry& servers
 // The cover a song list shows for a song: the album cover for Subsonic
 // songs, whose servers give songs their album's cover, else the song's own.
 CoverRequest songCoverRequestOf(const Song& song, const ServerRegistry& servers);
+
+// The cover of a queued song, chosen as songCoverRequestOf chooses.
+CoverRequest queueSongCoverOf(const QueueSong& song, const ServerRegistry& servers);
 
 // An album's own cover: its id and cover reference, its title, its album
 // artists joined with "/" (its artists when it has none), on its server.

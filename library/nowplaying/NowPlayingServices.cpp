@@ -104,6 +104,16 @@ QCoro::Task<> NowPlayingServices::starCurrentSong(bool star)
     co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids);
 }
 
+QCoro::Task<> NowPlayingServices::toggleCurrentSongStarQuietly()
+{
+    const QueueSong* song = m_controller.currentSong();
+    if (!song)
+        co_return;
+    const bool star = !song->starred;
+    const QStringList ids{song->itemId};
+    co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids, true, false);
+}
+
 QCoro::Task<qint64> NowPlayingServices::saveLyricsOffset(qint64 offsetMs)
 {
     if (!m_http) {

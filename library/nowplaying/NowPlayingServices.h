@@ -31,6 +31,8 @@ public:
     PlayerController& controller() const { return m_controller; }
     const PlayerEventStream& playerEvents() const { return m_playerEvents; }
     const SleepTimer& sleepTimer() const { return m_sleepTimer; }
+    const ServerRegistry& servers() const { return m_servers; }
+    LibraryDatabase& database() const { return m_database; }
 
     // Pause while playing (a renderer also while it is transitioning), else play.
     QCoro::Task<> togglePlayPause();
@@ -50,6 +52,10 @@ public:
     // Sets the current song's star to `star` on the server (its own messages
     // on failure); nothing without a current song.
     QCoro::Task<> starCurrentSong(bool star);
+    // The favourite button of the now-playing screens: the current song's
+    // star becomes the opposite of what the song holds; a refusal shows no
+    // "Operation failed" (the not-connected warning still shows).
+    QCoro::Task<> toggleCurrentSongStarQuietly();
     // The client lyric confirmations go out through (the lyric offset panel's save).
     void setOutsideHttp(NativeHttpClientHolder* http) { m_http = http; }
     // Keeps the lyric offset of the current song (confirmed with the lyrics

@@ -5,7 +5,8 @@ import Vantelo
 
 // The song's title over its artist and album (or the idle line), shown in
 // the bar while the pointer is over its info area. Pressing the title shows
-// the now-playing page, or closes it and opens the song's information.
+// the now-playing page, or closes it and opens the song's information;
+// the artist and the album open their pages.
 ColumnLayout {
     id: column
     required property ControlBarModel bar
@@ -26,14 +27,13 @@ ColumnLayout {
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         TapHandler { onTapped: column.bar.openSongInfoFromBar() }
     }
-    Label {
+    ArtistAlbumLinks {
         objectName: "barSubtitle"
         Layout.fillWidth: true
-        text: column.bar.subtitle
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        font.pixelSize: Theme.fontSmall
-        color: Theme.colors.onSurfaceVariant
-        Accessible.name: text
+        namePrefix: "barSubtitle"
+        links: column.bar.subtitleLinks
+        idleText: column.bar.subtitle
+        onArtistPressed: column.bar.openArtist()
+        onAlbumPressed: column.bar.openAlbum()
     }
 }

@@ -1,6 +1,9 @@
 #include "ui/nowplaying/ControlBarModel.h"
 
 #include "core/async/StartLogged.h"
+#include "library/artists/CurrentSongArtist.h"
+#include "ui/router/RouterNavigator.h"
+#include "ui/songs/SongListOpeners.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlaybackSpeed.h"
 #include "core/settings/PlayerSettings.h"
@@ -120,6 +123,13 @@ QString ControlBarModel::headerTitle() const { return songHeaderTitle(m_song ? &
 
 QString ControlBarModel::headerArtistLine() const { return songHeaderArtistLine(m_song ? &*m_song : nullptr); }
 
+QStringList ControlBarModel::subtitleLinks() const { return songSubtitleLinks(m_song ? &*m_song : nullptr); }
+
+QStringList ControlBarModel::headerArtistLinks() const
+{
+    return songHeaderArtistLinks(m_song ? &*m_song : nullptr);
+}
+
 QString ControlBarModel::cover() const
 {
     if (!m_song || !m_song->coverImagePath || m_song->coverImagePath->isEmpty())
@@ -176,6 +186,37 @@ void ControlBarModel::toggleStar(bool starred)
 {
     if (m_services && m_song)
         startLogged(m_services->starCurrentSong(!starred), "toggleCurrentSongStar");
+}
+
+void ControlBarModel::toggleStarQuietly()
+{
+    if (m_services)
+        startLogged(m_services->toggleCurrentSongStarQuietly(), "toggleCurrentSongStarQuietly");
+}
+
+namespace {
+// Holds its own navigator: the bar may go while the artist is looked up.
+QCoro::Task<> openArtistOfCurrentSong(NowPlayingServices* services, QPointer<AppRouter> router,
+                                      SharedUiState* uiState)
+{
+    RouterNavigator navigator(router);
+    co_await openArtistPageOfCurrentSong(services->servers(), services->database(), services->controller(), navigator,
+                                         *uiState);
+}
+} // namespace
+
+void ControlBarModel::openArtist()
+{
+    if (m_services && m_uiState && m_router && m_song)
+        startLogged(openArtistOfCurrentSong(m_services, m_router, m_uiState), "openArtistPageOfCurrentSong");
+}
+
+void ControlBarModel::openAlbum()
+{
+    if (!m_uiState || !m_router || !m_song)
+        return;
+    closeNowPlayingPanel(*m_uiState);
+    pushSongList(*m_router, albumSongsPageInfo(*m_song));
 }
 
 void ControlBarModel::openSongInfoFromBar()

@@ -39,6 +39,10 @@ class ControlBarModel : public QObject {
     Q_PROPERTY(bool radio READ radio NOTIFY songChanged)
     Q_PROPERTY(QString headerTitle READ headerTitle NOTIFY songChanged)
     Q_PROPERTY(QString headerArtistLine READ headerArtistLine NOTIFY songChanged)
+    // The subtitle and the header's artist line as artist, separator, album
+    // links; empty while the line is the idle text.
+    Q_PROPERTY(QStringList subtitleLinks READ subtitleLinks NOTIFY songChanged)
+    Q_PROPERTY(QStringList headerArtistLinks READ headerArtistLinks NOTIFY songChanged)
     Q_PROPERTY(QString cover READ cover NOTIFY songChanged)
     Q_PROPERTY(bool longAudio READ longAudio NOTIFY songChanged)
     Q_PROPERTY(QColor barColor READ barColor NOTIFY barColorChanged)
@@ -66,6 +70,8 @@ public:
     QString subtitle() const;
     QString headerTitle() const;
     QString headerArtistLine() const;
+    QStringList subtitleLinks() const;
+    QStringList headerArtistLinks() const;
     bool radio() const { return m_song && m_song->isRadioStation(); }
     QString cover() const;
     // The song's whole minutes reach "longAudioMinDuration"; false without a song.
@@ -87,6 +93,13 @@ public:
     Q_INVOKABLE void switchPlayMode();
     // The like button: the star becomes the opposite of `starred`.
     Q_INVOKABLE void toggleStar(bool starred);
+    // The now-playing page's like button: the opposite of the song's own star,
+    // a refusal untold.
+    Q_INVOKABLE void toggleStarQuietly();
+    // The artist link: the current song's artist page (or the artist chooser).
+    Q_INVOKABLE void openArtist();
+    // The album link: closes the now-playing page and opens the album's songs.
+    Q_INVOKABLE void openAlbum();
     // The title: shows the now-playing page, or closes it and 200 ms later
     // opens the song's information (not for a radio station).
     Q_INVOKABLE void openSongInfoFromBar();

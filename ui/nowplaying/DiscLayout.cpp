@@ -1,6 +1,14 @@
 #include "ui/nowplaying/DiscLayout.h"
 
+#include "ui/songs/CoverImageProvider.h"
+
 namespace vantelo {
+
+QString DiscLayout::shapedPicture(const QString& url, double radiusRatio) const
+{
+    return shapedPictureSource(url, radiusRatio);
+}
+
 
 void DiscLayout::setSide(double side)
 {

@@ -27,6 +27,12 @@ public:
     double cover() const { return m_geometry.cover; }
     double inset() const { return m_geometry.inset; }
 
+    // The picture at `url` (a file, a resource or a "qrc:" address), cropped
+    // to its square with corners rounded by `radiusRatio` of its width (0.5: a
+    // circle), decoded off the UI thread. Shaped while decoding, so it shows
+    // on every scene graph back end (the software one draws no masks).
+    Q_INVOKABLE QString shapedPicture(const QString& url, double radiusRatio) const;
+
 signals:
     void changed();
 

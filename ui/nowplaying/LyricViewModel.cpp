@@ -1,5 +1,7 @@
 #include "ui/nowplaying/LyricViewModel.h"
 
+#include "ui/lyrics/LyricsSearchPageModel.h"
+
 #include "core/async/StartLogged.h"
 #include "core/logging/Log.h"
 #include "library/nowplaying/NowPlayingServices.h"
@@ -217,6 +219,12 @@ void LyricViewModel::updateCurrent()
         return;
     m_current = current;
     emit currentIndexChanged();
+}
+
+void LyricViewModel::searchLyrics(AppRouter* router)
+{
+    if (m_services && router)
+        searchLyricsForCurrentSong(m_services->controller(), *router);
 }
 
 } // namespace vantelo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/router/AppRouter.h"
+
 #include "core/time/Timer.h"
 #include "playback/lyrics/LyricDisplayLines.h"
 #include "ui/shell/ConnectionSet.h"
@@ -59,6 +61,8 @@ public:
     Q_INVOKABLE QString startText(int row) const;
     // Plays from the row's start on the current back end.
     Q_INVOKABLE void seekToLine(int row);
+    // The menu's "Switch Lyrics": the lyrics search for the current song.
+    Q_INVOKABLE void searchLyrics(vantelo::AppRouter* router);
     // ±500 ms per step; 0 resets.
     Q_INVOKABLE void stepOffset(int steps);
     Q_INVOKABLE void resetOffset();

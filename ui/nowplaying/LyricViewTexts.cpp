@@ -5,7 +5,6 @@ namespace vantelo {
 namespace {
 
 // The lyric view's texts, read by QML from the catalogue.
-const Message kNoLyrics{"noLyrics", "暂无歌词", "暫無歌詞", "Letras no disponibles", "No lyrics"};
 const Message kAdjust{"adjustLyrics", "调整歌词", "調整歌詞", "Ajustar letras", "Adjust Lyrics"};
 const Message kTranslate{"generateTranslation", "生成翻译", "生成翻譯", "Generar traducción", "Generate Translation"};
 const Message kSwitch{"switchLyrics", "切换歌词", "切換歌詞", "Cambiar letras", "Switch Lyrics"};

@@ -69,6 +69,7 @@ Item {
                 translation: pageShell.nowPlaying.currentLyricTranslation
                 centred: true
                 onTapped: controller.setLyricsOnly(controller.lyricsOnly)
+                onSwitchLyricsRequested: lyrics.searchLyrics(typeof router !== "undefined" ? router : null)
             }
         }
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vantelo
 
 // The large cover of the now-playing page. In the circle style it sits on a
@@ -41,14 +40,9 @@ Item {
         anchors.centerIn: area
         width: layout.side
         height: layout.side
-        source: cover.picture
+        source: visible ? layout.shapedPicture(cover.picture, 8 / Math.max(1, width)) : ""
         sourceSize: Qt.size(width, height)
-        fillMode: Image.PreserveAspectCrop
         asynchronous: true
-        layer.enabled: visible
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: square.width; height: square.height; radius: 8 }
-        }
     }
 
     Item {
@@ -87,14 +81,9 @@ Item {
             y: layout.inset
             width: layout.cover
             height: layout.cover
-            source: cover.picture
+            source: disc.visible ? layout.shapedPicture(cover.picture, 0.5) : ""
             sourceSize: Qt.size(width, height)
-            fillMode: Image.PreserveAspectCrop
             asynchronous: true
-            layer.enabled: disc.visible
-            layer.effect: OpacityMask {
-                maskSource: Rectangle { width: label.width; height: label.height; radius: width / 2 }
-            }
         }
 
         NumberAnimation on rotation {

@@ -2,7 +2,6 @@
 
 #include "core/text/Localization.h"
 #include "core/text/Message.h"
-#include "core/text/TitleArtist.h"
 #include "playback/queue/QueueSong.h"
 
 namespace vantelo {
@@ -25,11 +24,8 @@ QString songTitleLine(const QueueSong* song)
 
 QString songSubtitleLine(const QueueSong* song)
 {
-    if (!song)
-        return idleSongLine(false);
-    if (song->artist.trimmed().isEmpty() && song->album.trimmed().isEmpty())
-        return idleSongLine(song->isRadioStation());
-    return joinTitleAndArtist(song->artist, song->album);
+    const QStringList links = songSubtitleLinks(song);
+    return links.isEmpty() ? idleSongLine(song && song->isRadioStation()) : links.join(QString());
 }
 
 QString songHeaderTitle(const QueueSong* song)
@@ -39,12 +35,31 @@ QString songHeaderTitle(const QueueSong* song)
 
 QString songHeaderArtistLine(const QueueSong* song)
 {
-    if (!song)
-        return idleSongLine(false);
-    if (song->artist.trimmed().isEmpty() && song->album.trimmed().isEmpty())
-        return idleSongLine(song->isRadioStation());
+    const QStringList links = songHeaderArtistLinks(song);
+    return links.isEmpty() ? idleSongLine(song && song->isRadioStation()) : links.join(QString());
+}
+
+namespace {
+bool hasArtistOrAlbum(const QueueSong* song)
+{
+    return song && !(song->artist.trimmed().isEmpty() && song->album.trimmed().isEmpty());
+}
+} // namespace
+
+QStringList songSubtitleLinks(const QueueSong* song)
+{
+    if (!hasArtistOrAlbum(song))
+        return {};
+    const bool both = !song->artist.trimmed().isEmpty() && !song->album.trimmed().isEmpty();
+    return {song->artist, both ? QStringLiteral(" - ") : QString(), song->album};
+}
+
+QStringList songHeaderArtistLinks(const QueueSong* song)
+{
+    if (!hasArtistOrAlbum(song))
+        return {};
     const QString artist = song->artist.trimmed().isEmpty() ? song_line_texts::kArtistName.text() : song->artist;
-    return artist + QStringLiteral(" - ") + song->album;
+    return {artist, QStringLiteral(" - "), song->album};
 }
 
 QString idleSongLine(bool radio) { return radio ? song_line_texts::kEnjoyRadio.text() : song_line_texts::kConnectYourMusic.text(); }

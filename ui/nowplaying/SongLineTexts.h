@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 namespace vantelo {
 
@@ -19,6 +19,10 @@ QString songSubtitleLine(const QueueSong* song);
 // one is blank, or the idle line when both are.
 QString songHeaderTitle(const QueueSong* song);
 QString songHeaderArtistLine(const QueueSong* song);
+// The same two lines cut for their links: artist, separator, album; empty
+// when the line is the idle text.
+QStringList songSubtitleLinks(const QueueSong* song);
+QStringList songHeaderArtistLinks(const QueueSong* song);
 // The subtitle's text for a song whose artist and album are both blank.
 QString idleSongLine(bool radio);
 

@@ -28,16 +28,17 @@ RowLayout {
             TapHandler { onTapped: header.bar.openSongInfoFromBar() }
             HoverHandler { cursorShape: header.bar.hasSong ? Qt.PointingHandCursor : Qt.ArrowCursor }
         }
-        Label {
+        ArtistAlbumLinks {
             objectName: "songHeaderArtist"
             Layout.fillWidth: true
-            text: header.bar.headerArtistLine
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font.pixelSize: 16
+            namePrefix: "songHeaderArtist"
+            links: header.bar.headerArtistLinks
+            idleText: header.bar.headerArtistLine
+            pixelSize: 16
             color: Theme.colors.onSurface
             opacity: 0.7
-            Accessible.name: text
+            onArtistPressed: header.bar.openArtist()
+            onAlbumPressed: header.bar.openAlbum()
         }
     }
     AppIconButton {
@@ -49,7 +50,7 @@ RowLayout {
         boxSize: 40
         color: starred ? Theme.likedColor : Theme.colors.onSurface
         text: L10n.texts.npLike
-        onClicked: if (header.bar.hasSong) header.bar.toggleStar(starred)
+        onClicked: header.bar.toggleStarQuietly()
     }
     AppIconButton {
         objectName: "headerSleepButton"

@@ -80,7 +80,7 @@ std::vector<RouteDefinition> buildTable()
         child("downloads", "downloads", kDownloads, "ui/downloads/DownloadManagerPage.qml"),
         child("search", "search", kSearch),
         child("searchKeyword", "search/:keyword", kSearch),
-        child("searchLyrics", "lyrics/search", kLyricsSearch),
+        child("searchLyrics", "lyrics/search", kLyricsSearch, "ui/lyrics/LyricsSearchPage.qml"),
         child("songs", "songs", kSongs, "ui/songs/SongsRoutePage.qml"),
         child("albums", "albums", kAlbums),
         child("artists", "artists", kArtists),
@@ -125,7 +125,7 @@ std::vector<RouteDefinition> buildTable()
         child("textViewer", "text_viewer", kTextViewer),
         child("urlViewer", "url_viewer", kUrlViewer, "ui/shell/UrlViewerPage.qml"),
         child("logViewer", "log_viewer", kLogViewer, "ui/settings/LogViewerPage.qml"),
-        child("", "lyrics_info", kLyricsInfo),
+        child("", "lyrics_info", kLyricsInfo, "ui/lyrics/LyricsTextPage.qml"),
         child("selectArtist", "select_artist", kSelectArtist),
         child("artistInfo", "artist_info", kArtistInfo),
         child("", "http_info", kHttpInfo),
@@ -135,7 +135,9 @@ std::vector<RouteDefinition> buildTable()
     };
     for (RouteDefinition& route : table) {
         route.keyedByFullLocation = route.name == QLatin1String("songs");
-        route.keptAlive = !route.page.startsWith(QLatin1String("ui/transfer/"));
+        // Each opening of a lyrics page is about its own song, and closing one brings the panel back.
+        route.keptAlive = !route.page.startsWith(QLatin1String("ui/transfer/"))
+                          && !route.page.startsWith(QLatin1String("ui/lyrics/"));
     }
     RouteDefinition nowPlaying = child("nowPlaying", "/now_playing", kNowPlaying);
     nowPlaying.childOfRoot = false;

@@ -4,17 +4,26 @@
 
 namespace vantelo {
 
-QString RouterNavigator::currentLocation() const { return m_router.currentLocation(); }
+QString RouterNavigator::currentLocation() const { return m_router ? m_router->currentLocation() : QString(); }
 
-bool RouterNavigator::canPop() const { return m_router.canPop(); }
+bool RouterNavigator::canPop() const { return m_router && m_router->canPop(); }
 
-void RouterNavigator::pop() { m_router.pop(); }
+void RouterNavigator::pop()
+{
+    if (m_router)
+        m_router->pop();
+}
 
-void RouterNavigator::go(const QString& location) { m_router.go(location); }
+void RouterNavigator::go(const QString& location)
+{
+    if (m_router)
+        m_router->go(location);
+}
 
 void RouterNavigator::push(const QString& location, const QVariantMap& arguments)
 {
-    m_router.push(location, arguments.isEmpty() ? QVariant() : QVariant(arguments));
+    if (m_router)
+        m_router->push(location, arguments.isEmpty() ? QVariant() : QVariant(arguments));
 }
 
 QCoro::Task<> RouterNavigator::settled() { co_return; }

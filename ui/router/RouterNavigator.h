@@ -2,26 +2,28 @@
 
 #include "library/hotkeys/AppNavigator.h"
 
+#include <QPointer>
+
 namespace vantelo {
 
 class AppRouter;
 
-// The shell's router as the actions below the screens see it. The router
-// applies every navigation at once, so nothing is ever pending.
+// The library operations' navigation carried out by the app's router. A
+// router gone meanwhile makes every call a no-op.
 class RouterNavigator : public AppNavigator {
 public:
-    explicit RouterNavigator(AppRouter& router) : m_router(router) {}
+    explicit RouterNavigator(AppRouter* router) : m_router(router) {}
 
     QString currentLocation() const override;
     bool canPop() const override;
     void pop() override;
     void go(const QString& location) override;
-    // `arguments` go to the page as the navigation's extra object.
     void push(const QString& location, const QVariantMap& arguments = {}) override;
+    // The router changes pages at once: nothing is pending.
     QCoro::Task<> settled() override;
 
 private:
-    AppRouter& m_router;
+    QPointer<AppRouter> m_router;
 };
 
 } // namespace vantelo

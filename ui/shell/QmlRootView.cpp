@@ -108,7 +108,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         return true;
     });
     m_pageShell = std::make_unique<PageShell>(*m_router);
-    m_navigator = std::make_unique<RouterNavigator>(*m_router);
+    m_navigator = std::make_unique<RouterNavigator>(m_router.get());
     m_hotkeyShell = makeHotkeyShell(context, *m_navigator);
     if (context.hasPlayback())
         m_pageShell->attachPlayback(context.playback(), appEventBus());

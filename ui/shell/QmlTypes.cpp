@@ -12,6 +12,11 @@
 #include "ui/nowplaying/PlayQueueModel.h"
 #include "ui/nowplaying/NowPlayingController.h"
 #include "ui/nowplaying/VolumeTimeModel.h"
+#include "ui/nowplaying/VolumePagerModel.h"
+#include "ui/lyrics/LyricsTextPageModel.h"
+#include "ui/lyrics/LyricsSearchPageModel.h"
+#include "ui/nowplaying/SongCardModel.h"
+#include "library/lyrics/LyricsPageServices.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "core/shell/SharedUiState.h"
@@ -155,6 +160,11 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<CurrentLyricsBloc>("Vantelo", 1, 0, "CurrentLyricsBloc", byPlayer);
         qmlRegisterType<ControlBarModel>("Vantelo", 1, 0, "ControlBarModel");
         qmlRegisterType<VolumeTimeModel>("Vantelo", 1, 0, "VolumeTimeModel");
+        qmlRegisterType<VolumePagerModel>("Vantelo", 1, 0, "VolumePagerModel");
+        qmlRegisterUncreatableType<LyricsPageServices>("Vantelo", 1, 0, "LyricsPageServices", byPlayer);
+        qmlRegisterType<LyricsTextPageModel>("Vantelo", 1, 0, "LyricsTextPageModel");
+        qmlRegisterType<LyricsSearchPageModel>("Vantelo", 1, 0, "LyricsSearchPageModel");
+        qmlRegisterType<SongCardModel>("Vantelo", 1, 0, "SongCardModel");
         qmlRegisterType<NowPlayingInfoModel>("Vantelo", 1, 0, "NowPlayingInfoModel");
         qmlRegisterType<PlaybackSpeedModel>("Vantelo", 1, 0, "PlaybackSpeedModel");
         qmlRegisterType<PlayQueueModel>("Vantelo", 1, 0, "PlayQueueModel");

@@ -72,6 +72,19 @@ QString coverImageSource(const QString& path, const CoverPictureShape& shape)
            + QString::fromUtf8(QUrl::toPercentEncoding(path));
 }
 
+QString shapedPictureSource(const QString& url, double radiusRatio)
+{
+    if (url.isEmpty())
+        return {};
+    const QUrl address(url);
+    QString path = url;
+    if (address.scheme() == QLatin1String("qrc"))
+        path = QLatin1Char(':') + address.path();
+    else if (address.isLocalFile())
+        path = address.toLocalFile();
+    return coverImageSource(path, CoverPictureShape{radiusRatio, true, false});
+}
+
 QImage decodeCoverPicture(const QString& path, QSize size, const CoverPictureShape& shape)
 {
     QImageReader reader(path);

@@ -26,6 +26,10 @@ public:
 // The image source of the cover file `path` drawn with `shape`.
 QString coverImageSource(const QString& path, const CoverPictureShape& shape);
 
+// The picture at `url` (a file, a resource or a "qrc:" address) cropped to
+// its square with `radiusRatio` corners; empty for an empty address.
+QString shapedPictureSource(const QString& url, double radiusRatio);
+
 // The picture of `path` at `size` (its own size when invalid) with `shape`;
 // null when the file cannot be read.
 QImage decodeCoverPicture(const QString& path, QSize size, const CoverPictureShape& shape);

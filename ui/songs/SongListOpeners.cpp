@@ -39,18 +39,35 @@ SongListPageInfo albumPageInfo(const Album& album)
     return SongListPageInfo{QStringLiteral("album"), album.id, album.title, kYearPrefix.text() + year};
 }
 
+SongListPageInfo albumSongsPageInfo(const QueueSong& song)
+{
+    Album album;
+    album.id = song.albumId;
+    album.title = song.album;
+    if (song.year > 1970)
+        album.year = song.year;
+    return albumPageInfo(album);
+}
+
 SongListPageInfo folderPageInfo(const QString& folderId, const QString& name)
 {
     return SongListPageInfo{QStringLiteral("folder"), folderId, name};
 }
 
-bool goToSongList(AppRouter& router, const SongListPageInfo& info)
+QString songListLocation(const SongListPageInfo& info)
 {
     QUrlQuery query;
     const QMap<QString, QString> args = songListPageArgs(info);
     for (auto it = args.cbegin(); it != args.cend(); ++it)
         query.addQueryItem(it.key(), QString::fromUtf8(QUrl::toPercentEncoding(it.value())));
-    return router.go(QStringLiteral("/songs?") + query.toString(QUrl::FullyEncoded));
+    return QStringLiteral("/songs?") + query.toString(QUrl::FullyEncoded);
+}
+
+bool goToSongList(AppRouter& router, const SongListPageInfo& info) { return router.go(songListLocation(info)); }
+
+bool replaceWithSongList(AppRouter& router, const SongListPageInfo& info)
+{
+    return router.replace(songListLocation(info));
 }
 
 bool pushSongList(AppRouter& router, const SongListPageInfo& info)

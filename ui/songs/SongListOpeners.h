@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records/Album.h"
+#include "playback/queue/QueueSong.h"
 #include "playback/queue/SongListPageInfo.h"
 
 namespace vantelo {
@@ -14,10 +15,16 @@ SongListPageInfo favoriteSongsPageInfo();
 SongListPageInfo dailyRecommendedPageInfo(const QString& suggestionListId);
 // Subtitled "year: 2001", or "year: Unknown" without a year.
 SongListPageInfo albumPageInfo(const Album& album);
+// The album of a queued song; a year of 1970 or earlier counts as unknown.
+SongListPageInfo albumSongsPageInfo(const QueueSong& song);
 SongListPageInfo folderPageInfo(const QString& folderId, const QString& name);
 
+// The list's location ("/songs?…").
+QString songListLocation(const SongListPageInfo& info);
 // Opens the list in place of the current location.
 bool goToSongList(AppRouter& router, const SongListPageInfo& info);
+// Opens the list in place of the current page, which going back skips.
+bool replaceWithSongList(AppRouter& router, const SongListPageInfo& info);
 // Opens the list above the current page (album, playlist and folder rows).
 bool pushSongList(AppRouter& router, const SongListPageInfo& info);
 

@@ -16,6 +16,8 @@
 #include "library/actions/FavouriteSongs.h"
 #include "library/actions/PlayRequests.h"
 #include "library/lyrics/LyricsOffsetActions.h"
+#include "library/nowplaying/NowPlayingServices.h"
+#include "playback/sleep/SleepTimer.h"
 #include "model/lyrics/LrcText.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/ServerApiFactory.h"
@@ -224,6 +226,38 @@ TEST_F(ServerActionsTest, UnstarClearsTheRowsAndReloadsTheCurrentSong)
     EXPECT_FALSE(starredOf(QStringLiteral("c")));
     EXPECT_FALSE(player.currentSong()->starred) << "the current song was read again";
     EXPECT_EQ(updateEvents, 0) << "nothing announced without notify";
+}
+
+TEST_F(ServerActionsTest, QuietStarToggleFollowsTheSongAndShowsNoRefusal)
+{
+    SleepTimer sleepTimer{player, appEventBus()};
+    NowPlayingServices services{player, playerEvents, sleepTimer, servers, database};
+    test::awaitTask(services.toggleCurrentSongStarQuietly());
+    EXPECT_TRUE(StarringApi::sent.isEmpty()) << "no current song, nothing sent";
+
+    test::awaitTask(SongQueries(database).starSongRow(QStringLiteral("b"), QStringLiteral("S1")));
+    initPlayer();
+    test::awaitTask(player.playQueue(PlayQueue({toQueueSong(stored(QStringLiteral("b")))}, 0, {}, {}, PlayMode::all)));
+    StarringApi::refused = {QStringLiteral("b")};
+    test::awaitTask(services.toggleCurrentSongStarQuietly());
+    settle();
+    EXPECT_EQ(StarringApi::sent, QStringList{"unstar b"}) << "the song's own star decides, not a button";
+    EXPECT_TRUE(starredOf(QStringLiteral("b")).has_value());
+    EXPECT_TRUE(shownToasts().isEmpty()) << "a refusal stays quiet";
+
+    StarringApi::refused.clear();
+    StarringApi::sent.clear();
+    test::awaitTask(services.toggleCurrentSongStarQuietly());
+    settle();
+    EXPECT_EQ(StarringApi::sent, QStringList{"unstar b"});
+    EXPECT_FALSE(player.currentSong()->starred);
+    test::awaitTask(services.toggleCurrentSongStarQuietly());
+    EXPECT_EQ(StarringApi::sent, (QStringList{"unstar b", "star b"}));
+
+    device->currentServerId.reset();
+    test::awaitTask(services.toggleCurrentSongStarQuietly());
+    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::warning, msg::notConnectedToMusicService.text()}}))
+        << "not being connected is still told";
 }
 
 TEST_F(ServerActionsTest, NoServerOrNoSongsAnswersFalse)

@@ -7,6 +7,7 @@
 #include "ui/nowplaying/ControlBarModel.h"
 #include "ui/nowplaying/NowPlayingInfoModel.h"
 #include "ui/nowplaying/VolumeTimeModel.h"
+#include "playback/queue/SongListPageInfo.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"
@@ -217,6 +218,57 @@ TEST_F(ControlBarTest, TitlePressShowsThePageOrClosesItAndOpensTheSongLater)
         test::drainEvents();
         EXPECT_EQ(router.currentLocation(), c.location);
     }
+}
+
+TEST_F(ControlBarTest, ArtistAndAlbumAreLinksOfTheirOwn)
+{
+    struct Case {
+        const char* name;
+        std::optional<QueueSong> song;
+        QStringList subtitle;
+        QStringList header;
+    };
+    const QString sep = QStringLiteral(" - ");
+    const Case cases[] = {
+        {"both", songOf("S", "Artist", "Album"), {"Artist", sep, "Album"}, {"Artist", sep, "Album"}},
+        {"artist only", songOf("S", "Artist", ""), {"Artist", "", ""}, {"Artist", sep, ""}},
+        {"album only", songOf("S", "", "Album"), {"", "", "Album"}, {"Artist Name", sep, "Album"}},
+        {"neither", songOf("S", " ", ""), {}, {}},
+        {"no song", std::nullopt, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        announce(c.song);
+        EXPECT_EQ(bar.subtitleLinks(), c.subtitle);
+        EXPECT_EQ(bar.headerArtistLinks(), c.header);
+        if (!c.subtitle.isEmpty())
+            EXPECT_EQ(bar.subtitleLinks().join(QString()), bar.subtitle()) << "the links read as the line";
+    }
+}
+
+TEST_F(ControlBarTest, AlbumLinkClosesThePageAndOpensTheAlbumsSongs)
+{
+    init();
+    SongEntity stored = song(QStringLiteral("blue"), QStringLiteral("Song"));
+    stored.album = QStringLiteral("Blue");
+    stored.albumId = QStringLiteral("al-7");
+    stored.year = 2001;
+    test::awaitTask(SongQueries(database).saveSongsWithLocalState({stored}));
+    play({toQueueSong(stored)});
+    test::drainEvents();
+    showBar();
+    sharedUiState.setNowPlayingPanelShown(true);
+    router.go(QStringLiteral("/"));
+    QQuickItem* area = screen->item(QStringLiteral("barInfoArea"));
+    ASSERT_NE(area, nullptr);
+    QTest::mouseMove(&screen->window(), area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return shown("barSubtitleAlbum"); }));
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("barSubtitleAlbum"))));
+    EXPECT_FALSE(sharedUiState.nowPlayingPanelShown());
+    ASSERT_EQ(router.currentName(), QStringLiteral("songs"));
+    EXPECT_EQ(pageInfoFromMap(router.stack().back().match.queryParameters),
+              (SongListPageInfo{QStringLiteral("album"), QStringLiteral("al-7"), QStringLiteral("Blue"),
+                                QStringLiteral("year: 2001")}));
 }
 
 TEST_F(ControlBarTest, PointerOverTheInfoAreaSwapsInTheTitleAndThePlaybackButtons)

@@ -10,6 +10,10 @@
 #include "ui/nowplaying/OutputPickerModel.h"
 #include "app/startup/StateHolderRegistry.h"
 #include "library/nowplaying/NowPlayingServices.h"
+#include "library/lyrics/LyricsPageServices.h"
+#include "playback/lyrics/translation/LyricsTranslators.h"
+#include "server/http/NativeHttpClientHolder.h"
+#include "core/settings/CustomApiConfig.h"
 #include "playback/sleep/SleepTimer.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/SongQueries.h"
@@ -989,4 +993,88 @@ TEST(Screenshots, AppMenuBar)
         const QString file = QStringLiteral("%1/app_menu_bar-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
+}
+
+namespace {
+
+// The lyrics text and search pages and the song card over one stored song
+// with lyrics on the Subsonic fake.
+class LyricsScreenshots : public test::LibraryOpsFixture {
+protected:
+    static test::FakeSubsonicLibrary library()
+    {
+        test::FakeSubsonicLibrary songs;
+        songs.addArtist(QStringLiteral("ar1"), QStringLiteral("周杰伦"));
+        songs.addAlbum(QStringLiteral("al1"), QStringLiteral("叶惠美"), QStringLiteral("ar1"));
+        songs.addSong(QStringLiteral("s1"), QStringLiteral("晴天"), QStringLiteral("al1")).lyrics =
+            QStringLiteral("[00:01.00]故事的小黄花\n[00:01.00]The little yellow flower of the story\n"
+                           "[00:05.00]从出生那年就飘着\n[00:09.00]童年的荡秋千");
+        return songs;
+    }
+    LyricsScreenshots() : LibraryOpsFixture(library()) {}
+};
+
+} // namespace
+
+TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    QTemporaryDir dataFolder;
+    openSettingsStoreAt(dataFolder.filePath(QStringLiteral("settings.json")));
+    test::usePlaybackTestSettings();
+    customApiConfigHolder().set(CustomApiConfig{});
+    SongEntity stored = storedSong(QStringLiteral("s1"), QStringLiteral("晴天"));
+    stored.artists = {QStringLiteral("周杰伦")};
+    stored.album = QStringLiteral("叶惠美");
+    stored.localSong->savedLyrics =
+        QStringLiteral("[00:01.00]故事的小黄花【The little yellow flower】\n[00:05.00]从出生那年就飘着\n[00:09.00]童年的荡秋千");
+    stored.localSong->lyricOffset = 500;
+    store({stored});
+    PlayerEventStream playerEvents;
+    SharedUiState sharedUiState;
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState);
+    test::ScriptedPlayerBackend local(PlayerType::local);
+    controller.registerBackend(&local);
+    test::awaitTask(controller.initPlayers());
+    test::awaitTask(controller.playQueue(PlayQueue({toQueueSong(stored)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
+    NativeHttpClientHolder http;
+    LyricsTranslators translators(http);
+    LyricsPageServices lyricsServices(registry, database, http, translators, controller, playerEvents);
+    SleepTimer sleepTimer(controller, appEventBus());
+    NowPlayingServices services(controller, playerEvents, sleepTimer, registry, database);
+    StateHolderRegistry holders;
+    holders.provideShared<LyricsPageServices>([&] { return &lyricsServices; });
+    holders.provideShared<NowPlayingServices>([&] { return &services; });
+    const QVariantMap query{{"id", stored.rowId}, {"itemId", "s1"}, {"title", "晴天"}, {"artist", "周杰伦"},
+                            {"album", "叶惠美"}, {"path", ""}};
+    struct Shot {
+        const char* name;
+        QByteArray qml;
+    };
+    const Shot shots[] = {
+        {"lyrics_text_page",
+         R"(LyricsTextPage { anchors.fill: parent; route: ({queryParameters: {id: "s1"}}) })"},
+        {"lyrics_search_page", R"(LyricsSearchPage { anchors.fill: parent; route: ({extra: parent.pageRoute}) })"},
+        {"song_card", R"(Rectangle { anchors.fill: parent; color: Theme.colors.surface
+            SongCard { x: 40; y: 40; width: 260; height: 380; coverTap: () => {}
+                song: SongCardModel { services: stateHolders.holder("NowPlayingServices"); router: appRouter } } })"},
+    };
+    forEachLook([&](const QString& look) {
+        for (const Shot& shot : shots) {
+            const QSize size(720, 560);
+            test::QmlScreen screen(size);
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
+            ASSERT_TRUE(screen.loadData(inShellColours(shot.qml), {{"pageRoute", query}}))
+                << screen.errors().toStdString();
+            test::waitUntil([] { return false; }, 800);
+            settle(screen);
+            const QString file = sizedShotFile(folder, shot.name, size, look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+    customApiConfigHolder().clear();
+    closeSettingsStore();
 }

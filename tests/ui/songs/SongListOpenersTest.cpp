@@ -31,6 +31,20 @@ TEST(SongListOpeners, AlbumSubtitleNamesTheYearOrUnknown)
     EXPECT_EQ(albumPageInfo(album).pageSubTitle, QStringLiteral("year: Unknown"));
 }
 
+TEST(SongListOpeners, AQueuedSongsAlbumCountsYearsUpTo1970AsUnknown)
+{
+    QueueSong song;
+    song.album = QStringLiteral("Blue");
+    song.albumId = QStringLiteral("al1");
+    const std::pair<qint64, const char*> cases[] = {{1970, "year: Unknown"}, {0, "year: Unknown"}, {1971, "year: 1971"}};
+    for (const auto& [year, subtitle] : cases) {
+        song.year = year;
+        EXPECT_EQ(albumSongsPageInfo(song), (SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"),
+                                                             QStringLiteral("Blue"), QString::fromUtf8(subtitle)}))
+            << year;
+    }
+}
+
 TEST(SongListOpeners, BothWaysCarryTheWholeDescriptor)
 {
     const SongListPageInfo info{QStringLiteral("folder"), QStringLiteral("/a&b=c+d %"), QStringLiteral("歌 & more"),

@@ -44,7 +44,7 @@ protected:
     WindowModeBloc windowMode{window, QSizeF(1000, 600), [](double, double) {}, QStringLiteral("Vantelo")};
     std::unique_ptr<VolumeBloc> volume;
     AppRouter router;
-    RouterNavigator navigator{router};
+    RouterNavigator navigator{&router};
     ServerRegistry servers;
     std::unique_ptr<HotkeyShell> shell;
 };

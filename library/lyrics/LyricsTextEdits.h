@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/records/Song.h"
+
+#include <QCoroTask>
+#include <optional>
+
+namespace vantelo {
+
+class LibraryDatabase;
+class LyricsPageServices;
+class NativeHttpClientHolder;
+class ServerRegistry;
+
+// How the lyrics text page reworks a song's lyrics.
+struct LyricsTextChoices {
+    bool applyOffset = true;          // bake the stored lyric offset into the time tags
+    bool separateTranslation = false; // embedded translations onto lines of their own
+    bool translate = false;           // the machine translation in place of the text
+};
+
+// The song's saved lyrics, else its own, else the empty text.
+QString baseLyricsText(const SongEntity& song);
+
+// The text the page shows, copies and saves, in this order: the translation
+// (when chosen and not blank) replaces the base, the offset (0 when never set)
+// is applied, the translations are separated. Empty without a song.
+QString composeLyricsText(const std::optional<SongEntity>& song, const std::optional<QString>& translatedText,
+                          const LyricsTextChoices& choices);
+
+// The page's song: the current server's record of `itemId` with its local
+// state; none without an id, without a current server or when it cannot be
+// loaded.
+QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& servers, LibraryDatabase& database,
+                                                          QString itemId);
+
+// Stores `text` as the song's saved lyrics (clearing its lyric offset when
+// `clearOffset`), announces it, and confirms it to the user's lyrics service
+// when a confirmation address is set: "Save Success", or "Confirmation
+// Failed" when the service refuses (the lyrics stay saved).
+QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, SongEntity song,
+                                QString text, bool clearOffset);
+
+} // namespace vantelo
