@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records/Album.h"
+#include "model/records/Playlist.h"
 #include "playback/queue/SongListPageInfo.h"
 
 namespace vantelo {
@@ -14,6 +15,10 @@ SongListPageInfo favoriteSongsPageInfo();
 SongListPageInfo dailyRecommendedPageInfo(const QString& suggestionListId);
 // Subtitled "year: 2001", or "year: Unknown" without a year.
 SongListPageInfo albumPageInfo(const Album& album);
+// Subtitled "Created at: " and how long ago the playlist was made (by the
+// clock), except on Synology Audio Station, whose playlists carry no such time;
+// a playlist with rules opens as a smart one.
+SongListPageInfo playlistPageInfo(const Playlist& playlist);
 SongListPageInfo folderPageInfo(const QString& folderId, const QString& name);
 
 // Opens the list in place of the current location.

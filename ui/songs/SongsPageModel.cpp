@@ -3,8 +3,13 @@
 #include "core/async/StartLogged.h"
 #include "core/settings/ListSourceSettings.h"
 #include "core/text/Message.h"
+#include "playback/queue/PlayQueue.h"
+#include "ui/songs/SongFilterPanel.h"
+#include "ui/songs/SongListActions.h"
+#include "ui/songs/SongListMenu.h"
 #include "ui/songs/SongListPageController.h"
 #include "ui/songs/SongListPlayback.h"
+#include "ui/songs/SongMenuActions.h"
 #include "ui/songs/SongsPageServices.h"
 
 namespace vantelo {
@@ -14,14 +19,17 @@ namespace {
 const Message kPlayAll{"songsPlayAll", "播放全部（共%1首）", "播放全部（共%1首）", "Reproducir todo (total %1)",
                        "Play All (Total %1)"};
 // Texts of the page's own controls, read from QML as L10n.texts.<id>.
-const Message kSearchHint{"songsSearchHint", "搜索歌曲", "搜尋歌曲", "Buscar canciones", "Search songs"};
+const Message kSearchHint{"songsSearchHint", "搜索歌曲/专辑/歌手", "搜索歌曲/專輯/歌手", "Buscar canción/álbum/artista",
+                          "Search Song/Album/Artist"};
 const Message kFilter{"songsFilter", "筛选", "篩選", "Filtrar", "Filter"};
 const Message kMore{"songsMore", "更多", "更多", "Más", "More"};
 const Message kRetry{"songsRetry", "重试", "重試", "Reintentar", "Retry"};
 const Message kLoadFailed{"songsLoadFailed", "加载失败", "載入失敗", "Error al cargar", "Loading failed"};
 const Message kMultiSelect{"songsMultiSelect", "多选", "多選", "Selección múltiple", "Multi-select"};
 const Message kSelectAll{"songsSelectAll", "全选", "全選", "Seleccionar todo", "Select All"};
-const Message kSelectDone{"songsSelectDone", "完成", "完成", "Listo", "Done"};
+const Message kSelectDone{"songsSelectDone", "完成", "完成", "Finalizar", "Finished"};
+const Message kLocate{"songsLocate", "定位当前歌曲", "定位當前歌曲", "Ir a la canción actual", "Locate current song"};
+const Message kAlbumStars{"albumStarsLabel", "%1 星", "%1 星", "%1 estrellas", "%1 stars"};
 const Message kSongList{"songsList", "歌曲列表", "歌曲列表", "Lista de canciones", "Song list"};
 
 QMap<QString, QString> textMap(const QVariantMap& query)
@@ -79,8 +87,60 @@ void SongsPageModel::build()
                                               pageInfoFromMap(textMap(m_query)), m_services->currentQueue(),
                                               appEventBus(), this);
     connect(&m_controller->songList(), &SongListPageBase::totalChanged, this, &SongsPageModel::totalChanged);
+    buildMenus();
     emit controllerChanged();
     emit totalChanged();
+    refreshCurrentSong();
+}
+
+void SongsPageModel::buildMenus()
+{
+    SongListPageBase& list = m_controller->songList();
+    m_filterPanel = new SongFilterPanel(m_services->servers(), list, this);
+    const std::optional<SongsPageShell>& shell = m_services->shell();
+    if (!shell)
+        return;
+    m_listMenu = new SongListMenu({m_services->servers(), m_services->database(), shell->playlistDialogs,
+                                   shell->home ? shell->home() : nullptr},
+                                  list, this);
+    if (!shell->player)
+        return;
+    m_listActions = new SongListActions(list, m_services->servers(), m_services->database(), *shell->player,
+                                        shell->songListDialogs, this);
+    m_rowMenu = new SongMenuActions(list, *m_listActions, m_services->servers(), m_services->database(),
+                                    *shell->player, shell->songListDialogs, shell->router, this);
+}
+
+QObject* SongsPageModel::filterPanelObject() const { return m_filterPanel; }
+
+QObject* SongsPageModel::listMenuObject() const { return m_listMenu; }
+
+QObject* SongsPageModel::rowMenuObject() const { return m_rowMenu; }
+
+QVariantList SongsPageModel::rowMenuFor(int row) const { return m_rowMenu ? m_rowMenu->menuFor(row) : QVariantList(); }
+
+void SongsPageModel::chooseRowMenu(int action, double stars, int row)
+{
+    if (m_rowMenu)
+        m_rowMenu->run(action, stars, row);
+}
+
+void SongsPageModel::refreshCurrentSong()
+{
+    QString rowId;
+    bool offered = false;
+    if (m_controller) {
+        const PlayQueue* queue = m_services->currentQueue()();
+        if (queue && queue->id == playQueueIdOf(m_controller->pageInfo()))
+            if (const QueueSong* current = queue->currentSong())
+                rowId = current->rowId;
+        offered = m_controller->locateOffered();
+    }
+    if (rowId == m_currentRowId && offered == m_locateOffered)
+        return;
+    m_currentRowId = rowId;
+    m_locateOffered = offered;
+    emit currentSongChanged();
 }
 
 void SongsPageModel::tapRow(int row)
@@ -92,20 +152,36 @@ void SongsPageModel::tapRow(int row)
         list.toggleSelected(row);
         return;
     }
-    startLogged(m_lifetime.guarded(tapSongRow(m_services->servers(), m_services->database(), list,
-                                              m_services->player(), row,
-                                              playModeForSource(m_controller->pageInfo().type))),
-                "song row tap");
+    play(row);
 }
 
 void SongsPageModel::playAll()
 {
     if (!m_controller || m_controller->songList().multiSelect())
         return;
-    startLogged(m_lifetime.guarded(playSongList(m_services->servers(), m_services->database(),
-                                                m_controller->songList(), m_services->player(), std::nullopt,
-                                                playModeForSource(m_controller->pageInfo().type))),
-                "song list play all");
+    play(std::nullopt);
+}
+
+// The play is the page's: it ends with the page (playSongList drops a queue
+// whose list closed), and the mark follows the queue it started.
+void SongsPageModel::play(std::optional<int> row)
+{
+    startLogged(
+        [](SongsPageModel* self, std::optional<int> row) -> QCoro::Task<> {
+            QCoro::Task<> play = playSongList(self->m_services->servers(), self->m_services->database(),
+                                              self->m_controller->songList(), self->m_services->player(), row,
+                                              playModeForSource(self->m_controller->pageInfo().type));
+            QCoro::Task<> guardedPlay = self->m_lifetime.guarded(std::move(play));
+            co_await std::move(guardedPlay);
+            self->refreshCurrentSong();
+        }(this, row),
+        "song list play");
+}
+
+void SongsPageModel::starAlbum(bool starred)
+{
+    if (m_controller)
+        startLogged(m_controller->toggleListFavorite(0, starred), "song list star");
 }
 
 void SongsPageModel::setSearchFocused(bool focused)

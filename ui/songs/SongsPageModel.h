@@ -3,11 +3,17 @@
 #include "core/async/Lifetime.h"
 
 #include <QObject>
+#include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 namespace vantelo {
 
+class SongFilterPanel;
+class SongListActions;
+class SongListMenu;
 class SongListPageController;
+class SongMenuActions;
 class SongsPageServices;
 
 // The "songs" page: builds the list's controller from the route's query once
@@ -20,6 +26,11 @@ class SongsPageModel : public QObject {
     Q_PROPERTY(QObject* controller READ controllerObject NOTIFY controllerChanged)
     Q_PROPERTY(QObject* list READ listObject NOTIFY controllerChanged)
     Q_PROPERTY(QString playAllText READ playAllText NOTIFY totalChanged)
+    Q_PROPERTY(QObject* filterPanel READ filterPanelObject NOTIFY controllerChanged)
+    Q_PROPERTY(QObject* listMenu READ listMenuObject NOTIFY controllerChanged)
+    Q_PROPERTY(QObject* rowMenu READ rowMenuObject NOTIFY controllerChanged)
+    Q_PROPERTY(QString currentRowId READ currentRowId NOTIFY currentSongChanged)
+    Q_PROPERTY(bool locateOffered READ locateOffered NOTIFY currentSongChanged)
 public:
     explicit SongsPageModel(QObject* parent = nullptr);
     ~SongsPageModel() override;
@@ -36,21 +47,47 @@ public:
 
     // In multi-select mode a tap toggles the row's selection; otherwise it plays.
     Q_INVOKABLE void tapRow(int row);
+    // The song rows' menu as QML's menu reads it (empty without a row menu).
+    Q_INVOKABLE QVariantList rowMenuFor(int row) const;
+    Q_INVOKABLE void chooseRowMenu(int action, double stars, int row);
     Q_INVOKABLE void playAll();
     Q_INVOKABLE void setSearchFocused(bool focused);
+    // Stars or unstars the page's album (the list menu's favourite entry).
+    Q_INVOKABLE void starAlbum(bool starred);
+
+    SongFilterPanel* filterPanel() const { return m_filterPanel; }
+    SongListMenu* listMenu() const { return m_listMenu; }
+    QObject* filterPanelObject() const;
+    QObject* listMenuObject() const;
+    QObject* rowMenuObject() const;
+    // The row id of the queue's current song when the queue was started from
+    // this list; empty otherwise. The playing row is marked by it.
+    QString currentRowId() const { return m_currentRowId; }
+    bool locateOffered() const { return m_locateOffered; }
+    // Reads the current queue again (the shell calls it when the song changes).
+    Q_INVOKABLE void refreshCurrentSong();
 
 signals:
     void servicesChanged();
     void queryChanged();
     void controllerChanged();
     void totalChanged();
+    void currentSongChanged();
 
 private:
     void build();
+    void buildMenus();
+    void play(std::optional<int> row);
 
     SongsPageServices* m_services = nullptr;
     QVariantMap m_query;
     SongListPageController* m_controller = nullptr;
+    SongFilterPanel* m_filterPanel = nullptr;
+    SongListMenu* m_listMenu = nullptr;
+    SongListActions* m_listActions = nullptr;
+    SongMenuActions* m_rowMenu = nullptr;
+    QString m_currentRowId;
+    bool m_locateOffered = false;
     Lifetime m_lifetime;
 };
 

@@ -20,11 +20,43 @@ AdaptivePageFrame {
         query: page.route.queryParameters ?? ({})
     }
 
+    // The mark of the playing row follows the player.
+    Connections {
+        target: pageShell.nowPlaying
+        function onChanged() { pageModel.refreshCurrentSong() }
+    }
+
+    Loader {
+        id: menus
+        active: pageModel.listMenu !== null
+        sourceComponent: SongListMenus {
+            filterPanel: pageModel.filterPanel
+            listMenu: pageModel.listMenu
+            panels: pageShell.panels
+            multiSelect: page.list ? page.list.multiSelect : false
+            onFavoriteToggleWanted: starred => pageModel.starAlbum(starred)
+        }
+    }
+
+    Binding {
+        target: pageModel.listMenu
+        when: pageModel.listMenu !== null && page.controller !== null
+        property: "itemStarred"
+        value: page.controller ? page.controller.albumStarred : false
+    }
+
+    Connections {
+        target: page.controller
+        function onFilterPanelRequested() { if (menus.item) menus.item.openFilterPanel() }
+        function onListMenuRequested() { if (menus.item) menus.item.openListMenu() }
+    }
+
     actions: [
         ToolButton {
             objectName: "songsFilterButton"
             icon.source: "image://icon/tune"
-            enabled: page.controller !== null
+            visible: page.controller !== null && page.controller.filterAllowed
+            enabled: menus.item !== null
             Accessible.name: L10n.texts.songsFilter
             Accessible.onPressAction: clicked()
             ToolTip.visible: hovered
@@ -34,7 +66,7 @@ AdaptivePageFrame {
         ToolButton {
             objectName: "songsMoreButton"
             icon.source: "image://icon/more_vert"
-            enabled: page.controller !== null
+            enabled: menus.item !== null
             Accessible.name: L10n.texts.songsMore
             Accessible.onPressAction: clicked()
             ToolTip.visible: hovered
@@ -47,9 +79,22 @@ AdaptivePageFrame {
         anchors.fill: parent
         spacing: 0
 
+        AlbumStars {
+            objectName: "songsAlbumStars"
+            visible: page.controller !== null && page.controller.albumStarsShown
+            Layout.leftMargin: Theme.spacingLarge
+            Layout.topMargin: Theme.spacingLarge
+            value: page.controller ? page.controller.albumStars : 0
+            halves: page.controller ? page.controller.halfStars : false
+            enabled: page.controller !== null && !page.controller.busy
+            onRated: stars => page.controller.rateAlbum(stars)
+        }
+
         TextField {
             id: search
             objectName: "songsSearchField"
+            visible: page.controller !== null && (page.controller.searchAllowed || page.controller.filterAllowed)
+            enabled: page.controller !== null && page.controller.searchAllowed
             Layout.fillWidth: true
             Layout.margins: Theme.spacingLarge
             placeholderText: L10n.texts.songsSearchHint
@@ -76,6 +121,17 @@ AdaptivePageFrame {
                     onClicked: pageModel.playAll()
                 }
                 Item { Layout.fillWidth: true }
+                ToolButton {
+                    objectName: "songsLocateButton"
+                    visible: pageModel.locateOffered
+                    icon.source: "image://icon/my_location"
+                    icon.color: Theme.colors.onSurface
+                    Accessible.name: L10n.texts.songsLocate
+                    Accessible.onPressAction: clicked()
+                    ToolTip.visible: hovered
+                    ToolTip.text: L10n.texts.songsLocate
+                    onClicked: page.controller.locateCurrentSong()
+                }
                 ToolButton {
                     objectName: "songsMultiSelectButton"
                     icon.source: "image://icon/check_circle"
@@ -123,7 +179,10 @@ AdaptivePageFrame {
 
             Connections {
                 target: page.controller
-                function onScrollToRow(row) { rows.positionViewAtIndex(row, ListView.Center) }
+                function onScrollToRow(row) {
+                    rows.positionViewAtIndex(row, ListView.Beginning)
+                    rows.currentIndex = row
+                }
             }
 
             delegate: SongTile {
@@ -140,6 +199,9 @@ AdaptivePageFrame {
                 played: model.played
                 discText: model.discText
                 selected: model.selected
+                isCurrent: pageModel.currentRowId !== "" && model.rowId === pageModel.currentRowId
+                isPlaying: isCurrent && pageShell.playing.playing
+                showFavoriteMark: page.controller.listType !== "starred_music"
                 objectName: "songsRow"
                 width: ListView.view.width
                 selectionMode: page.list.multiSelect
@@ -148,6 +210,14 @@ AdaptivePageFrame {
                     rows.currentIndex = index
                     pageModel.tapRow(index)
                 }
+                onMenuRequested: {
+                    if (pageModel.rowMenu === null)
+                        return
+                    rows.forceActiveFocus()
+                    rows.currentIndex = index
+                    showMenu(pageModel.rowMenuFor(index))
+                }
+                onMenuChosen: (action, stars) => pageModel.chooseRowMenu(action, stars, index)
             }
 
             footer: Item {
