@@ -16,8 +16,11 @@ namespace vantelo {
 
 namespace {
 
-const Message kPlayAll{"songsPlayAll", "播放全部（共%1首）", "播放全部（共%1首）", "Reproducir todo (total %1)",
-                       "Play All (Total %1)"};
+const Message kPlayAll{"songsPlayAll", "全部播放", "全部播放", "Reproducir todo", "Play All"};
+const Message kShufflePlay{"songsShufflePlay", "随机播放", "隨機播放", "Aleatorio", "Shuffle Play"};
+const Message kTotalSuffix{"songsTotalSuffix", " (共%1首)", " (共%1首)", " (%1 canciones)", " (Total %1)"};
+const Message kPlayMode{"songsPlayMode", "播放模式", "播放模式", "Modo de reproducción", "Play mode"};
+const Message kNoData{"songsNoData", "暂无数据", "暫無數據", "Sin datos", "No Data"};
 // Texts of the page's own controls, read from QML as L10n.texts.<id>.
 const Message kSearchHint{"songsSearchHint", "搜索歌曲/专辑/歌手", "搜索歌曲/專輯/歌手", "Buscar canción/álbum/artista",
                           "Search Song/Album/Artist"};
@@ -74,7 +77,7 @@ QObject* SongsPageModel::listObject() const { return m_controller ? m_controller
 QString SongsPageModel::playAllText() const
 {
     const qint64 total = m_controller ? m_controller->songList().total() : 0;
-    return kPlayAll.text().arg(total);
+    return (shuffle() ? kShufflePlay : kPlayAll).text() + kTotalSuffix.text().arg(total);
 }
 
 // One list per page: the route's query is fixed for the page's life (its key is
@@ -87,6 +90,7 @@ void SongsPageModel::build()
                                               pageInfoFromMap(textMap(m_query)), m_services->currentQueue(),
                                               appEventBus(), this);
     connect(&m_controller->songList(), &SongListPageBase::totalChanged, this, &SongsPageModel::totalChanged);
+    m_playMode = rememberedPlayMode();
     buildMenus();
     emit controllerChanged();
     emit totalChanged();
@@ -170,12 +174,40 @@ void SongsPageModel::play(std::optional<int> row)
         [](SongsPageModel* self, std::optional<int> row) -> QCoro::Task<> {
             QCoro::Task<> play = playSongList(self->m_services->servers(), self->m_services->database(),
                                               self->m_controller->songList(), self->m_services->player(), row,
-                                              playModeForSource(self->m_controller->pageInfo().type));
+                                              self->m_playMode);
             QCoro::Task<> guardedPlay = self->m_lifetime.guarded(std::move(play));
             co_await std::move(guardedPlay);
             self->refreshCurrentSong();
         }(this, row),
         "song list play");
+}
+
+PlayMode SongsPageModel::rememberedPlayMode() const
+{
+    return m_controller ? playModeForSource(m_controller->pageInfo().type) : PlayMode::all;
+}
+
+void SongsPageModel::choosePlayMode(PlayMode mode) { setPlayModeForSource(*this, mode); }
+
+QString SongsPageModel::sourceKey() const { return m_controller ? m_controller->pageInfo().type : QString(); }
+
+QString SongsPageModel::playSourceTag() const
+{
+    return m_controller ? vantelo::playSourceTag(m_controller->pageInfo()) : QString();
+}
+
+void SongsPageModel::showPlayMode(PlayMode mode)
+{
+    if (mode == m_playMode)
+        return;
+    m_playMode = mode;
+    emit totalChanged();
+}
+
+void SongsPageModel::reloadFromFirstPage()
+{
+    if (m_controller)
+        startLogged(m_lifetime.guarded(m_controller->songList().reload()), "song list reload");
 }
 
 void SongsPageModel::starAlbum(bool starred)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "core/settings/ListSourceSettings.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -19,13 +20,14 @@ class SongsPageServices;
 // The "songs" page: builds the list's controller from the route's query once
 // both the query and the services are known, and turns the page's gestures
 // into the list's actions.
-class SongsPageModel : public QObject {
+class SongsPageModel : public QObject, public ListSourcePage {
     Q_OBJECT
     Q_PROPERTY(QObject* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QVariantMap query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QObject* controller READ controllerObject NOTIFY controllerChanged)
     Q_PROPERTY(QObject* list READ listObject NOTIFY controllerChanged)
     Q_PROPERTY(QString playAllText READ playAllText NOTIFY totalChanged)
+    Q_PROPERTY(bool shuffle READ shuffle NOTIFY totalChanged)
     Q_PROPERTY(QObject* filterPanel READ filterPanelObject NOTIFY controllerChanged)
     Q_PROPERTY(QObject* listMenu READ listMenuObject NOTIFY controllerChanged)
     Q_PROPERTY(QObject* rowMenu READ rowMenuObject NOTIFY controllerChanged)
@@ -42,8 +44,16 @@ public:
     SongListPageController* controller() const { return m_controller; }
     QObject* controllerObject() const;
     QObject* listObject() const;
-    // "Play All (Total N)".
+    // "Play All (Total N)", or "Shuffle Play (Total N)" in shuffle mode.
     QString playAllText() const;
+    bool shuffle() const { return m_playMode == PlayMode::shuffle; }
+    // Between sequential and shuffle; remembered per source.
+    Q_INVOKABLE void togglePlayMode() { choosePlayMode(shuffle() ? PlayMode::all : PlayMode::shuffle); }
+
+    QString sourceKey() const override;
+    QString playSourceTag() const override;
+    void showPlayMode(PlayMode mode) override;
+    void reloadFromFirstPage() override;
 
     // In multi-select mode a tap toggles the row's selection; otherwise it plays.
     Q_INVOKABLE void tapRow(int row);
@@ -74,6 +84,11 @@ signals:
     void totalChanged();
     void currentSongChanged();
 
+protected:
+    // The mode the list starts in, and how a chosen one is kept.
+    virtual PlayMode rememberedPlayMode() const;
+    virtual void choosePlayMode(PlayMode mode);
+
 private:
     void build();
     void buildMenus();
@@ -86,6 +101,7 @@ private:
     SongListMenu* m_listMenu = nullptr;
     SongListActions* m_listActions = nullptr;
     SongMenuActions* m_rowMenu = nullptr;
+    PlayMode m_playMode = PlayMode::all;
     QString m_currentRowId;
     bool m_locateOffered = false;
     Lifetime m_lifetime;

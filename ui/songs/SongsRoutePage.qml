@@ -12,6 +12,7 @@ AdaptivePageFrame {
     property var services: typeof songsPageServices === "undefined" ? null : songsPageServices
     readonly property var controller: pageModel.controller
     readonly property var list: pageModel.list
+    readonly property var songsModel: pageModel
     title: controller ? controller.pageTitle : ""
 
     SongsPageModel {
@@ -104,77 +105,20 @@ AdaptivePageFrame {
             onActiveFocusChanged: pageModel.setSearchFocused(activeFocus)
         }
 
-        SongListHeaderBar {
-            objectName: "songsHeaderBar"
+        SongListPlayHeader {
             Layout.fillWidth: true
-            backgroundColor: Theme.colors.surfaceVariant
-            multiSelect: page.list ? page.list.multiSelect : false
-            playAllBar: RowLayout {
-                Button {
-                    objectName: "songsPlayAll"
-                    text: pageModel.playAllText
-                    flat: true
-                    icon.source: "image://icon/play_arrow"
-                    icon.color: Theme.colors.onSurface
-                    Accessible.name: text
-                    Accessible.onPressAction: clicked()
-                    onClicked: pageModel.playAll()
-                }
-                Item { Layout.fillWidth: true }
-                ToolButton {
-                    objectName: "songsLocateButton"
-                    visible: pageModel.locateOffered
-                    icon.source: "image://icon/my_location"
-                    icon.color: Theme.colors.onSurface
-                    Accessible.name: L10n.texts.songsLocate
-                    Accessible.onPressAction: clicked()
-                    ToolTip.visible: hovered
-                    ToolTip.text: L10n.texts.songsLocate
-                    onClicked: page.controller.locateCurrentSong()
-                }
-                ToolButton {
-                    objectName: "songsMultiSelectButton"
-                    icon.source: "image://icon/check_circle"
-                    icon.color: Theme.colors.onSurface
-                    Accessible.name: L10n.texts.songsMultiSelect
-                    Accessible.onPressAction: clicked()
-                    ToolTip.visible: hovered
-                    ToolTip.text: L10n.texts.songsMultiSelect
-                    onClicked: page.list.toggleMultiSelect()
-                }
-            }
-            multiSelectBar: RowLayout {
-                CheckBox {
-                    objectName: "songsSelectAll"
-                    text: L10n.texts.songsSelectAll
-                    checked: page.list ? page.list.allSelected : false
-                    Accessible.name: text
-                    Accessible.onPressAction: toggled()
-                    onToggled: page.list.toggleSelectAll()
-                }
-                Item { Layout.fillWidth: true }
-                Button {
-                    objectName: "songsSelectDone"
-                    text: L10n.texts.songsSelectDone
-                    flat: true
-                    Accessible.name: text
-                    Accessible.onPressAction: clicked()
-                    onClicked: page.list.toggleMultiSelect()
-                }
-            }
+            pageModel: page.songsModel
+            locatable: true
+            onLocateRequested: page.controller.locateCurrentSong()
         }
 
-        ListView {
+        SongRows {
             id: rows
-            objectName: "songsList"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            model: page.list
-            highlightMoveDuration: 0
-            keyNavigationEnabled: true
+            pageModel: page.songsModel
+            favoriteMarks: page.controller ? page.controller.listType !== "starred_music" : true
             Accessible.name: page.title
-            ScrollBar.vertical: ScrollBar {}
             onContentYChanged: if (page.controller) page.controller.setScrollOffset(contentY)
 
             Connections {
@@ -182,62 +126,6 @@ AdaptivePageFrame {
                 function onScrollToRow(row) {
                     rows.positionViewAtIndex(row, ListView.Beginning)
                     rows.currentIndex = row
-                }
-            }
-
-            delegate: SongTile {
-                required property int index
-                required property var model
-                title: model.title
-                subtitle: model.subtitle
-                chipText: model.chipText
-                known: model.known
-                indexText: model.indexText
-                missing: model.missing
-                starred: model.starred
-                downloaded: model.downloaded
-                played: model.played
-                discText: model.discText
-                selected: model.selected
-                isCurrent: pageModel.currentRowId !== "" && model.rowId === pageModel.currentRowId
-                isPlaying: isCurrent && pageShell.playing.playing
-                showFavoriteMark: page.controller.listType !== "starred_music"
-                objectName: "songsRow"
-                width: ListView.view.width
-                selectionMode: page.list.multiSelect
-                onTapped: {
-                    rows.forceActiveFocus()
-                    rows.currentIndex = index
-                    pageModel.tapRow(index)
-                }
-                onMenuRequested: {
-                    if (pageModel.rowMenu === null)
-                        return
-                    rows.forceActiveFocus()
-                    rows.currentIndex = index
-                    showMenu(pageModel.rowMenuFor(index))
-                }
-                onMenuChosen: (action, stars) => pageModel.chooseRowMenu(action, stars, index)
-            }
-
-            footer: Item {
-                width: ListView.view.width
-                height: page.list && page.list.loadFailed ? 64 : 0
-                visible: height > 0
-                RowLayout {
-                    anchors.centerIn: parent
-                    Label {
-                        objectName: "songsLoadFailed"
-                        text: L10n.texts.songsLoadFailed
-                        Accessible.name: text
-                    }
-                    Button {
-                        objectName: "songsRetry"
-                        text: L10n.texts.songsRetry
-                        Accessible.name: text
-                        Accessible.onPressAction: clicked()
-                        onClicked: page.list.retry()
-                    }
                 }
             }
         }

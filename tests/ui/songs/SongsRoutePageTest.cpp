@@ -223,4 +223,49 @@ TEST_F(SongsRoutePageTest, ThePlayingRowIsMarked)
     EXPECT_TRUE(markedRows().isEmpty());
 }
 
+// The artist's list keeps its mode in "artistSong" although its tag is
+// empty; the header's switch only stores it, the play button then plays in it.
+TEST_F(SongsRoutePageTest, TheArtistListKeepsItsPlayModeInItsOwnSlot)
+{
+    playModeSettings().artistSong = PlayMode::all;
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
+                             {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                              {QStringLiteral("artistId"), QStringLiteral("ar-1")}}))
+        << screen->errors().toStdString();
+    auto* list = qobject_cast<SongListPageBase*>(screen->root()->property("list").value<QObject*>());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading() && list->rowCount() == 3; }));
+    test::drainEvents();
+    EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Play All (Total 3)")});
+
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsPlayModeButton"))));
+    EXPECT_EQ(playModeSettings().artistSong, PlayMode::shuffle);
+    EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Shuffle Play (Total 3)")});
+    EXPECT_TRUE(played.isEmpty());
+
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsPlayAll"))));
+    ASSERT_TRUE(test::waitUntil([&] { return played.size() == 1; }));
+    EXPECT_EQ(played[0].playMode, PlayMode::shuffle);
+    EXPECT_EQ(played[0].id, QStringLiteral("artist_song=ar-1"));
+    ASSERT_TRUE(test::waitUntil([&] { return markedRows().size() == 1; }));
+    ASSERT_NE(played[0].currentSong(), nullptr);
+    EXPECT_EQ(markedRows(), QStringList{played[0].currentSong()->title});
+}
+
+TEST_F(SongsRoutePageTest, AnArtistWithoutSongsSaysNoData)
+{
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
+                             {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                              {QStringLiteral("artistId"), QStringLiteral("nobody")}}))
+        << screen->errors().toStdString();
+    auto* list = qobject_cast<SongListPageBase*>(screen->root()->property("list").value<QObject*>());
+    ASSERT_NE(list, nullptr);
+    QQuickItem* noData = screen->item(QStringLiteral("songsNoData"));
+    ASSERT_NE(noData, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading(); }));
+    test::drainEvents();
+    EXPECT_TRUE(noData->isVisible());
+    EXPECT_EQ(noData->property("text").toString(), QStringLiteral("No Data"));
+}
+
 } // namespace
