@@ -87,4 +87,41 @@ inline bool isSortEnabled(const SongListRuleInput& input)
     }
 }
 
+// Whether the page's search field takes text: never on a playlist; in direct
+// mode not where the server's own query cannot search the list.
+inline bool isSearchAllowed(const SongListRuleInput& input)
+{
+    if (!input.connected || input.source == QLatin1String("song_list"))
+        return false;
+    if (!input.directMode)
+        return true;
+    switch (input.kind) {
+    case MusicServerType::subsonic:
+        return input.source != QLatin1String("starred_music") && input.source != QLatin1String("album");
+    case MusicServerType::audioStation:
+        return input.source != QLatin1String("all_music") && input.source != QLatin1String("starred_music")
+               && input.source != QLatin1String("album");
+    default:
+        return true;
+    }
+}
+
+// Whether the page shows its filter button: never on a folder or a playlist;
+// in direct mode not where the server's own query cannot filter the list.
+inline bool isFilterAllowed(const SongListRuleInput& input)
+{
+    if (!input.connected || input.source == QLatin1String("folder") || input.source == QLatin1String("song_list"))
+        return false;
+    if (!input.directMode)
+        return true;
+    switch (input.kind) {
+    case MusicServerType::subsonic:
+        return input.source == QLatin1String("suggest") || input.source == QLatin1String("local_music");
+    case MusicServerType::audioStation:
+        return input.source != QLatin1String("starred_music");
+    default:
+        return true;
+    }
+}
+
 } // namespace vantelo

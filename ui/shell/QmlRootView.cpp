@@ -1,5 +1,7 @@
 #include "ui/shell/QmlRootView.h"
 
+#include "library/home/HomeDataBloc.h"
+
 #include "core/shell/SharedUiState.h"
 #include "core/shell/TvMode.h"
 
@@ -168,6 +170,8 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                                co_await player->playQueue(std::move(queue));
                        }},
         [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
+    m_songsServices->setShell({*m_pageShell->playlistDialogs(), *m_pageShell->songListDialogs(), *m_router, player,
+                               [holders] { return &holders->get<HomeDataBloc>(); }});
     m_engine->rootContext()->setContextProperty(QString::fromLatin1(SongsPageServices::kContextProperty),
                                                 m_songsServices.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {

@@ -32,6 +32,8 @@
 #include "ui/home/TvSimilarSongsModel.h"
 #include "ui/settings/LogViewerModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
+#include "ui/songs/ArtistSongListModel.h"
+#include "ui/songs/ArtistTileTexts.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/IconImageProvider.h"
 #include "ui/shell/ListEndState.h"
@@ -110,6 +112,7 @@ void registerQmlTypes()
         registerSharedSingleton("Tv", TvModeState::instance());
         registerSharedSingleton("ListEnd", ListEndState::instance());
         registerSharedSingleton("TabKeys", TabKeys::instance());
+        registerSharedSingleton("ArtistTiles", ArtistTileTexts::instance());
         const QString byShell = QStringLiteral("created by the page shell");
         qmlRegisterUncreatableType<PageShell>("Vantelo", 1, 0, "PageShell", byShell);
         qmlRegisterUncreatableType<PanelController>("Vantelo", 1, 0, "PanelController", byShell);
@@ -143,6 +146,7 @@ void registerQmlTypes()
         qmlRegisterType<HomeViewModel>("Vantelo", 1, 0, "HomeViewModel");
         qmlRegisterType<PersonalPageModel>("Vantelo", 1, 0, "PersonalPageModel");
         qmlRegisterType<SongsPageModel>("Vantelo", 1, 0, "SongsPageModel");
+        qmlRegisterType<ArtistSongListModel>("Vantelo", 1, 0, "ArtistSongListModel");
         qmlRegisterUncreatableType<HomeCardsModel>("Vantelo", 1, 0, "HomeCardsModel",
                                                    QStringLiteral("made by the home view model"));
         qmlRegisterType<RecommendLoadingBannerModel>("Vantelo", 1, 0, "RecommendLoadingBannerModel");

@@ -2,10 +2,10 @@
 
 #include "core/settings/DataFetchSettings.h"
 #include "core/text/Message.h"
-#include "core/time/Clock.h"
 #include "library/home/HomeDataBloc.h"
 #include "ui/home/HomeViewModel.h"
 #include "ui/router/AppRouter.h"
+#include "ui/songs/SongListOpeners.h"
 
 namespace vantelo {
 
@@ -18,18 +18,6 @@ const Message kPersonalFavorites{"personalFavoriteSongs", "我喜欢的音乐", 
                                  "Favorite Songs"};
 const Message kPersonalLocal{"personalLocal", "本地音乐", "本地音樂", "Música local", "Local"};
 const Message kPersonalPlaylists{"personalPlaylists", "歌单", "歌單", "Listas de reproducción", "Playlists"};
-
-QVariantMap personalListArgs(const QString& type, const QString& title, const QString& subtitle = {},
-                             const QString& id = {}, bool smart = false)
-{
-    return {{QStringLiteral("type"), type},
-            {QStringLiteral("pageTitle"), title},
-            {QStringLiteral("pageSubTitle"), subtitle},
-            {QStringLiteral("id"), id},
-            {QStringLiteral("isSmartPlaylist"), smart ? QStringLiteral("true") : QStringLiteral("false")},
-            {QStringLiteral("playlistVisible"), QStringLiteral("false")},
-            {QStringLiteral("playlistComment"), QString()}};
-}
 
 } // namespace
 
@@ -78,15 +66,9 @@ void PersonalPageModel::showState(const HomeDataState& state)
 void PersonalPageModel::openTile(Tile tile)
 {
     switch (tile) {
-    case DailyRecommended:
-        openSongList(personalListArgs(QStringLiteral("suggest"), kPersonalDaily.text(),
-                                      Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd")),
-                                      dataFetchSettings().suggestionListId));
-        break;
-    case FavoriteSongs:
-        openSongList(personalListArgs(QStringLiteral("starred_music"), kPersonalFavorites.text()));
-        break;
-    case Local: openSongList(personalListArgs(QStringLiteral("local_music"), kPersonalLocal.text())); break;
+    case DailyRecommended: openSongList(dailyRecommendedPageInfo(dataFetchSettings().suggestionListId)); break;
+    case FavoriteSongs: openSongList(favoriteSongsPageInfo()); break;
+    case Local: openSongList(localSongsPageInfo()); break;
     }
 }
 
@@ -98,15 +80,13 @@ void PersonalPageModel::openPlaylist(int row)
     const QList<PlaylistEntity>& playlists = holder->state().playlists;
     if (row < 0 || row >= playlists.size())
         return;
-    const PlaylistEntity& playlist = playlists.at(row);
-    openSongList(personalListArgs(QStringLiteral("song_list"), playlist.name, {}, playlist.itemId,
-                                  playlist.rules.has_value()));
+    openSongList(playlistPageInfo(playlists.at(row)));
 }
 
-void PersonalPageModel::openSongList(const QVariantMap& args)
+void PersonalPageModel::openSongList(const SongListPageInfo& info)
 {
     if (auto* router = m_home ? qobject_cast<AppRouter*>(m_home->router()) : nullptr)
-        router->pushNamed(QStringLiteral("songs"), {}, args);
+        pushSongList(*router, info);
 }
 
 } // namespace vantelo

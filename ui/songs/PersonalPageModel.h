@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/queue/SongListPageInfo.h"
 #include "ui/home/HomeCardsModel.h"
 
 #include <QObject>
@@ -41,7 +42,7 @@ private:
     HomeDataBloc* homeData() const;
     void follow();
     void showState(const HomeDataState& state);
-    void openSongList(const QVariantMap& args);
+    void openSongList(const SongListPageInfo& info);
 
     QPointer<HomeViewModel> m_home;
     QMetaObject::Connection m_following;

@@ -1,6 +1,7 @@
 #include "ui/songs/SongListOpeners.h"
 
 #include "core/text/Message.h"
+#include "core/text/RelativeTime.h"
 #include "core/time/Clock.h"
 #include "ui/router/AppRouter.h"
 
@@ -14,6 +15,7 @@ const Message kFavoriteSongs{"songListFavorites", "我喜欢的音乐", "我喜�
 const Message kDailyRecommended{"songListDailyRecommended", "每日推荐", "每日推薦", "Recomendaciones diarias",
                                 "Daily Recommended"};
 const Message kYearPrefix{"songListYearPrefix", "年代: ", "年代: ", "Año: ", "year: "};
+const Message kCreatedAt{"songListCreatedAt", "创建于 ", "創建於 ", "Creada el ", "Created at: "};
 const Message kUnknownYear{"songListUnknownYear", "未知", "未知", "Desconocido", "Unknown"};
 } // namespace
 
@@ -47,6 +49,15 @@ SongListPageInfo albumSongsPageInfo(const QueueSong& song)
     if (song.year > 1970)
         album.year = song.year;
     return albumPageInfo(album);
+}
+
+SongListPageInfo playlistPageInfo(const Playlist& playlist)
+{
+    SongListPageInfo info{QStringLiteral("song_list"), playlist.itemId, playlist.name};
+    if (playlist.type != QLatin1String("audioStation"))
+        info.pageSubTitle = kCreatedAt.text() + relativeTimeText(playlist.createTime, Clock::instance().now());
+    info.isSmartPlaylist = playlist.rules.has_value();
+    return info;
 }
 
 SongListPageInfo folderPageInfo(const QString& folderId, const QString& name)

@@ -2,6 +2,7 @@
 
 #include "model/records/Album.h"
 #include "playback/queue/QueueSong.h"
+#include "model/records/Playlist.h"
 #include "playback/queue/SongListPageInfo.h"
 
 namespace vantelo {
@@ -17,6 +18,10 @@ SongListPageInfo dailyRecommendedPageInfo(const QString& suggestionListId);
 SongListPageInfo albumPageInfo(const Album& album);
 // The album of a queued song; a year of 1970 or earlier counts as unknown.
 SongListPageInfo albumSongsPageInfo(const QueueSong& song);
+// Subtitled "Created at: " and how long ago the playlist was made (by the
+// clock), except on Synology Audio Station, whose playlists carry no such time;
+// a playlist with rules opens as a smart one.
+SongListPageInfo playlistPageInfo(const Playlist& playlist);
 SongListPageInfo folderPageInfo(const QString& folderId, const QString& name);
 
 // The list's location ("/songs?…").

@@ -5,6 +5,7 @@
 #include "core/logging/Log.h"
 #include "core/text/Toasts.h"
 #include "library/lists/ListHeaderRecords.h"
+#include "library/lists/SongListRules.h"
 #include "library/lists/SongListSource.h"
 #include "model/events/AppEvents.h"
 #include "model/lists/RatingScale.h"
@@ -93,6 +94,37 @@ void SongListPageController::locateCurrentSong()
 {
     if (const std::optional<int> row = locateRow(m_songList->songs(), m_pageInfo, m_currentQueue()))
         emit scrollToRow(*row);
+}
+
+bool SongListPageController::albumStarsShown() const
+{
+    const ServerConfigPtr server = currentServerRecord(m_servers);
+    if (!m_album || !server)
+        return false;
+    const MusicServerType kind = server->serverType;
+    return kind == MusicServerType::subsonic || kind == MusicServerType::navidrome || kind == MusicServerType::plex;
+}
+
+double SongListPageController::albumStars() const
+{
+    const ServerConfigPtr server = currentServerRecord(m_servers);
+    return m_album && server ? double(m_album->rating) / ratingScale(server->serverType) : 0.0;
+}
+
+bool SongListPageController::halfStars() const
+{
+    const ServerConfigPtr server = currentServerRecord(m_servers);
+    return server && ratingScale(server->serverType) > 1;
+}
+
+bool SongListPageController::searchAllowed() const
+{
+    return isSearchAllowed(songListRuleInput(m_servers, m_pageInfo.type));
+}
+
+bool SongListPageController::filterAllowed() const
+{
+    return isFilterAllowed(songListRuleInput(m_servers, m_pageInfo.type));
 }
 
 void SongListPageController::rateAlbum(double stars)

@@ -28,6 +28,12 @@ class SongListPageController : public QObject {
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool hasAlbum READ hasAlbum NOTIFY changed)
     Q_PROPERTY(double albumRating READ albumRating NOTIFY changed)
+    Q_PROPERTY(bool albumStarsShown READ albumStarsShown NOTIFY changed)
+    Q_PROPERTY(double albumStars READ albumStars NOTIFY changed)
+    Q_PROPERTY(bool halfStars READ halfStars NOTIFY changed)
+    Q_PROPERTY(bool albumStarred READ albumStarred NOTIFY changed)
+    Q_PROPERTY(bool searchAllowed READ searchAllowed NOTIFY changed)
+    Q_PROPERTY(bool filterAllowed READ filterAllowed NOTIFY changed)
     Q_PROPERTY(QObject* songList READ songListObject CONSTANT)
 public:
     // `currentQueue` answers the play queue now playing (none when nothing is queued).
@@ -46,6 +52,15 @@ public:
     bool busy() const { return m_busy; }
     bool hasAlbum() const { return m_album.has_value(); }
     double albumRating() const { return m_album ? m_album->rating : 0.0; }
+    // The header's stars: only for an album on a server that rates albums
+    // (Subsonic, Navidrome, Plex); on a 10-point server in halves.
+    bool albumStarsShown() const;
+    double albumStars() const;
+    bool halfStars() const;
+    bool albumStarred() const { return m_album && m_album->starred.has_value(); }
+    // What the connected server lets the page's search row do with this list.
+    bool searchAllowed() const;
+    bool filterAllowed() const;
 
     // The header is out of view from 152 px of scrolling on.
     bool scrolledPastHeader() const { return m_scrolledPastHeader; }

@@ -6,6 +6,8 @@
 #include "playback/service/PlayServiceBloc.h"
 #include "ui/songs/SongListPageBase.h"
 
+#include <QPointer>
+
 namespace vantelo {
 
 namespace {
@@ -18,14 +20,17 @@ const Message kPlaybackNothingToPlay{"songListNothingToPlay", "没有可以播�
 QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& database, SongListPageBase& page,
                            const SongListPlayer& player, std::optional<int> row, PlayMode mode, int folderRows)
 {
-    // Nothing of the page is read after the first wait: it may close meanwhile.
+    // Nothing of the page or the caller's player is read after the first
+    // wait: either may be gone by then. A page closed meanwhile plays nothing.
     const QList<SongEntity> loaded = page.songs();
     if (loaded.isEmpty() && folderRows == 0)
         co_return;
+    const SongListPlayer own = player;
+    const QPointer<SongListPageBase> open(&page);
     SongListSource source = page.source();
     if (source.pageInfo.type != QLatin1String("local_music")) {
-        QCoro::Task<bool> ask = mobileStreamingAllowed(player.confirmMobileNetwork);
-        if (!co_await std::move(ask))
+        QCoro::Task<bool> ask = mobileStreamingAllowed(own.confirmMobileNetwork);
+        if (!co_await std::move(ask) || !open)
             co_return;
     }
     std::optional<int> index;
@@ -34,11 +39,13 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
     QCoro::Task<std::optional<PlayQueue>> build =
         buildListPlayQueue(servers, database, loaded, source, source.hasMore, index, mode);
     std::optional<PlayQueue> queue = co_await std::move(build);
+    if (!open)
+        co_return;
     if (!queue || queue->songs.isEmpty()) {
         showWarningToast(kPlaybackNothingToPlay.text());
         co_return;
     }
-    QCoro::Task<> play = player.playQueue(std::move(*queue));
+    QCoro::Task<> play = own.playQueue(std::move(*queue));
     co_await std::move(play);
 }
 

@@ -23,7 +23,9 @@ struct SongListPlayer {
 // Plays the page's list from row `row` (or from its start) in `mode`. Rows
 // count the `folderRows` sub-folders shown before the songs. Stops when the
 // list is empty or the mobile network question is declined (device songs
-// never ask); warns "No music to play" when no queue comes of it.
+// never ask); warns "No music to play" when no queue comes of it. A page
+// closed while the queue is being built plays nothing; `player` is copied
+// before the first wait, so the caller's value need not outlive the call.
 QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& database, SongListPageBase& page,
                            const SongListPlayer& player, std::optional<int> row, PlayMode mode, int folderRows = 0);
 

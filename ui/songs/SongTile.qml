@@ -174,6 +174,7 @@ ItemDelegate {
                 Rectangle {
                     id: chip
                     objectName: "songChip"
+                    visible: root.chipText !== ""
                     readonly property color edge: root.missing ? root.muted
                                                                : (root.known ? Qt.rgba(Theme.colors.primary.r,
                                                                                        Theme.colors.primary.g,

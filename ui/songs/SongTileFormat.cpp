@@ -33,7 +33,8 @@ QString songFormatChip(const SongEntity& song, bool hideBitRate)
         const std::optional<QString> cached = song.localSong ? song.localSong->cachedFilePath : std::nullopt;
         parts << (cached && !QFileInfo(*cached).suffix().isEmpty() ? QFileInfo(*cached).suffix() : *song.suffix);
     }
-    if (!hideBitRate)
+    // A song without a bit rate shows none rather than "0K".
+    if (!hideBitRate && song.bitRate > 0)
         parts << QString::number(song.bitRate) + QLatin1Char('K');
     return parts.join(QLatin1Char(' '));
 }

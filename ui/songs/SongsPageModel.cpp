@@ -3,25 +3,36 @@
 #include "core/async/StartLogged.h"
 #include "core/settings/ListSourceSettings.h"
 #include "core/text/Message.h"
+#include "playback/queue/PlayQueue.h"
+#include "ui/songs/SongFilterPanel.h"
+#include "ui/songs/SongListActions.h"
+#include "ui/songs/SongListMenu.h"
 #include "ui/songs/SongListPageController.h"
 #include "ui/songs/SongListPlayback.h"
+#include "ui/songs/SongMenuActions.h"
 #include "ui/songs/SongsPageServices.h"
 
 namespace vantelo {
 
 namespace {
 
-const Message kPlayAll{"songsPlayAll", "播放全部（共%1首）", "播放全部（共%1首）", "Reproducir todo (total %1)",
-                       "Play All (Total %1)"};
+const Message kPlayAll{"songsPlayAll", "全部播放", "全部播放", "Reproducir todo", "Play All"};
+const Message kShufflePlay{"songsShufflePlay", "随机播放", "隨機播放", "Aleatorio", "Shuffle Play"};
+const Message kTotalSuffix{"songsTotalSuffix", " (共%1首)", " (共%1首)", " (%1 canciones)", " (Total %1)"};
+const Message kPlayMode{"songsPlayMode", "播放模式", "播放模式", "Modo de reproducción", "Play mode"};
+const Message kNoData{"songsNoData", "暂无数据", "暫無數據", "Sin datos", "No Data"};
 // Texts of the page's own controls, read from QML as L10n.texts.<id>.
-const Message kSearchHint{"songsSearchHint", "搜索歌曲", "搜尋歌曲", "Buscar canciones", "Search songs"};
+const Message kSearchHint{"songsSearchHint", "搜索歌曲/专辑/歌手", "搜索歌曲/專輯/歌手", "Buscar canción/álbum/artista",
+                          "Search Song/Album/Artist"};
 const Message kFilter{"songsFilter", "筛选", "篩選", "Filtrar", "Filter"};
 const Message kMore{"songsMore", "更多", "更多", "Más", "More"};
 const Message kRetry{"songsRetry", "重试", "重試", "Reintentar", "Retry"};
 const Message kLoadFailed{"songsLoadFailed", "加载失败", "載入失敗", "Error al cargar", "Loading failed"};
 const Message kMultiSelect{"songsMultiSelect", "多选", "多選", "Selección múltiple", "Multi-select"};
 const Message kSelectAll{"songsSelectAll", "全选", "全選", "Seleccionar todo", "Select All"};
-const Message kSelectDone{"songsSelectDone", "完成", "完成", "Listo", "Done"};
+const Message kSelectDone{"songsSelectDone", "完成", "完成", "Finalizar", "Finished"};
+const Message kLocate{"songsLocate", "定位当前歌曲", "定位當前歌曲", "Ir a la canción actual", "Locate current song"};
+const Message kAlbumStars{"albumStarsLabel", "%1 星", "%1 星", "%1 estrellas", "%1 stars"};
 const Message kSongList{"songsList", "歌曲列表", "歌曲列表", "Lista de canciones", "Song list"};
 
 QMap<QString, QString> textMap(const QVariantMap& query)
@@ -66,7 +77,7 @@ QObject* SongsPageModel::listObject() const { return m_controller ? m_controller
 QString SongsPageModel::playAllText() const
 {
     const qint64 total = m_controller ? m_controller->songList().total() : 0;
-    return kPlayAll.text().arg(total);
+    return (shuffle() ? kShufflePlay : kPlayAll).text() + kTotalSuffix.text().arg(total);
 }
 
 // One list per page: the route's query is fixed for the page's life (its key is
@@ -79,8 +90,61 @@ void SongsPageModel::build()
                                               pageInfoFromMap(textMap(m_query)), m_services->currentQueue(),
                                               appEventBus(), this);
     connect(&m_controller->songList(), &SongListPageBase::totalChanged, this, &SongsPageModel::totalChanged);
+    m_playMode = rememberedPlayMode();
+    buildMenus();
     emit controllerChanged();
     emit totalChanged();
+    refreshCurrentSong();
+}
+
+void SongsPageModel::buildMenus()
+{
+    SongListPageBase& list = m_controller->songList();
+    m_filterPanel = new SongFilterPanel(m_services->servers(), list, this);
+    const std::optional<SongsPageShell>& shell = m_services->shell();
+    if (!shell)
+        return;
+    m_listMenu = new SongListMenu({m_services->servers(), m_services->database(), shell->playlistDialogs,
+                                   shell->home ? shell->home() : nullptr},
+                                  list, this);
+    if (!shell->player)
+        return;
+    m_listActions = new SongListActions(list, m_services->servers(), m_services->database(), *shell->player,
+                                        shell->songListDialogs, this);
+    m_rowMenu = new SongMenuActions(list, *m_listActions, m_services->servers(), m_services->database(),
+                                    *shell->player, shell->songListDialogs, shell->router, this);
+}
+
+QObject* SongsPageModel::filterPanelObject() const { return m_filterPanel; }
+
+QObject* SongsPageModel::listMenuObject() const { return m_listMenu; }
+
+QObject* SongsPageModel::rowMenuObject() const { return m_rowMenu; }
+
+QVariantList SongsPageModel::rowMenuFor(int row) const { return m_rowMenu ? m_rowMenu->menuFor(row) : QVariantList(); }
+
+void SongsPageModel::chooseRowMenu(int action, double stars, int row)
+{
+    if (m_rowMenu)
+        m_rowMenu->run(action, stars, row);
+}
+
+void SongsPageModel::refreshCurrentSong()
+{
+    QString rowId;
+    bool offered = false;
+    if (m_controller) {
+        const PlayQueue* queue = m_services->currentQueue()();
+        if (queue && queue->id == playQueueIdOf(m_controller->pageInfo()))
+            if (const QueueSong* current = queue->currentSong())
+                rowId = current->rowId;
+        offered = m_controller->locateOffered();
+    }
+    if (rowId == m_currentRowId && offered == m_locateOffered)
+        return;
+    m_currentRowId = rowId;
+    m_locateOffered = offered;
+    emit currentSongChanged();
 }
 
 void SongsPageModel::tapRow(int row)
@@ -92,20 +156,64 @@ void SongsPageModel::tapRow(int row)
         list.toggleSelected(row);
         return;
     }
-    startLogged(m_lifetime.guarded(tapSongRow(m_services->servers(), m_services->database(), list,
-                                              m_services->player(), row,
-                                              playModeForSource(m_controller->pageInfo().type))),
-                "song row tap");
+    play(row);
 }
 
 void SongsPageModel::playAll()
 {
     if (!m_controller || m_controller->songList().multiSelect())
         return;
-    startLogged(m_lifetime.guarded(playSongList(m_services->servers(), m_services->database(),
-                                                m_controller->songList(), m_services->player(), std::nullopt,
-                                                playModeForSource(m_controller->pageInfo().type))),
-                "song list play all");
+    play(std::nullopt);
+}
+
+// The play is the page's: it ends with the page (playSongList drops a queue
+// whose list closed), and the mark follows the queue it started.
+void SongsPageModel::play(std::optional<int> row)
+{
+    startLogged(
+        [](SongsPageModel* self, std::optional<int> row) -> QCoro::Task<> {
+            QCoro::Task<> play = playSongList(self->m_services->servers(), self->m_services->database(),
+                                              self->m_controller->songList(), self->m_services->player(), row,
+                                              self->m_playMode);
+            QCoro::Task<> guardedPlay = self->m_lifetime.guarded(std::move(play));
+            co_await std::move(guardedPlay);
+            self->refreshCurrentSong();
+        }(this, row),
+        "song list play");
+}
+
+PlayMode SongsPageModel::rememberedPlayMode() const
+{
+    return m_controller ? playModeForSource(m_controller->pageInfo().type) : PlayMode::all;
+}
+
+void SongsPageModel::choosePlayMode(PlayMode mode) { setPlayModeForSource(*this, mode); }
+
+QString SongsPageModel::sourceKey() const { return m_controller ? m_controller->pageInfo().type : QString(); }
+
+QString SongsPageModel::playSourceTag() const
+{
+    return m_controller ? vantelo::playSourceTag(m_controller->pageInfo()) : QString();
+}
+
+void SongsPageModel::showPlayMode(PlayMode mode)
+{
+    if (mode == m_playMode)
+        return;
+    m_playMode = mode;
+    emit totalChanged();
+}
+
+void SongsPageModel::reloadFromFirstPage()
+{
+    if (m_controller)
+        startLogged(m_lifetime.guarded(m_controller->songList().reload()), "song list reload");
+}
+
+void SongsPageModel::starAlbum(bool starred)
+{
+    if (m_controller)
+        startLogged(m_controller->toggleListFavorite(0, starred), "song list star");
 }
 
 void SongsPageModel::setSearchFocused(bool focused)

@@ -4,12 +4,29 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 namespace vantelo {
 
+class AppRouter;
+class HomeDataBloc;
 class LibraryDatabase;
+class PlayerController;
+class PlaylistDialogs;
 class PlayQueue;
 class ServerRegistry;
+class SongListDialogs;
+
+// The shell's parts behind the page's menus: the list menu's file and
+// confirmation dialogs, the row menu's dialogs, the router its entries open
+// pages with, and the player "Play Next" queues into.
+struct SongsPageShell {
+    PlaylistDialogs& playlistDialogs;
+    SongListDialogs& songListDialogs;
+    AppRouter& router;
+    PlayerController* player = nullptr;  // none: no row menu
+    std::function<HomeDataBloc*()> home;  // told when the recommendation or a playlist changes
+};
 
 // What the "songs" page builds its list over: the servers, the local
 // database, the queue playing now and the way a list starts playing. The
@@ -31,6 +48,9 @@ public:
     LibraryDatabase& database() const { return m_database; }
     const std::function<const PlayQueue*()>& currentQueue() const { return m_currentQueue; }
     const SongListPlayer& player() const { return m_player; }
+    // Without the shell's parts the page shows its rows but no menus.
+    void setShell(SongsPageShell shell) { m_shell.emplace(std::move(shell)); }
+    const std::optional<SongsPageShell>& shell() const { return m_shell; }
     // The app's hot keys stay off while the search field has the focus.
     void suspendHotkeys(bool suspended) const
     {
@@ -44,6 +64,7 @@ private:
     std::function<const PlayQueue*()> m_currentQueue;
     SongListPlayer m_player;
     std::function<void(bool)> m_suspendHotkeys;
+    std::optional<SongsPageShell> m_shell;
 };
 
 } // namespace vantelo

@@ -71,3 +71,32 @@ TEST(SongListRulesTest, SortingByKindDirectModeAndSource)
         EXPECT_EQ(isSortEnabled(c.input), c.sortable)
             << int(c.input.kind) << " direct " << c.input.directMode << " " << c.input.source.toStdString();
 }
+
+TEST(SongListRulesTest, SearchAndFilterByKindDirectModeAndSource)
+{
+    const struct {
+        SongListRuleInput input;
+        bool search, filter;
+    } cases[] = {
+        {SongListRuleInput{false, Kind::navidrome, false, "all_music"}, false, false},
+        {on(Kind::navidrome, false, "song_list"), false, false},
+        {on(Kind::navidrome, false, "folder"), true, false},
+        {on(Kind::navidrome, false, "starred_music"), true, true},
+        {on(Kind::subsonic, true, "starred_music"), false, false},
+        {on(Kind::subsonic, true, "album"), false, false},
+        {on(Kind::subsonic, true, "all_music"), true, false},
+        {on(Kind::subsonic, true, "suggest"), true, true},
+        {on(Kind::subsonic, true, "local_music"), true, true},
+        {on(Kind::audioStation, true, "all_music"), false, true},
+        {on(Kind::audioStation, true, "starred_music"), false, false},
+        {on(Kind::audioStation, true, "genre"), true, true},
+        {on(Kind::jellyfin, true, "album"), true, true},
+        {on(Kind::plex, true, "song_list"), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.input.kind) << " direct " << c.input.directMode << " "
+                                        << c.input.source.toStdString() << " connected " << c.input.connected);
+        EXPECT_EQ(isSearchAllowed(c.input), c.search);
+        EXPECT_EQ(isFilterAllowed(c.input), c.filter);
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/DataFetchSettings.h"
+#include "core/settings/PlayModeSettings.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 
@@ -36,12 +37,14 @@ struct SongListSettingsScope {
         sortTypeSettingsHolder().set(SortTypeSettings{});
         transformSettingsHolder().set(TransformSettings{});
         dataFetchSettingsHolder().set(DataFetchSettings{});
+        playModeSettingsHolder().set(PlayModeSettings{});
     }
     ~SongListSettingsScope()
     {
         sortTypeSettingsHolder().clear();
         transformSettingsHolder().clear();
         dataFetchSettingsHolder().clear();
+        playModeSettingsHolder().clear();
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include "ui/router/AppRouter.h"
 
+#include "FakeClock.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -57,4 +59,23 @@ TEST(SongListOpeners, BothWaysCarryTheWholeDescriptor)
     ASSERT_TRUE(pushSongList(router, folderPageInfo(QStringLiteral("f2"), QStringLiteral("Inner"))));
     EXPECT_EQ(pageInfoFromMap(router.stack().back().match.queryParameters),
               (SongListPageInfo{QStringLiteral("folder"), QStringLiteral("f2"), QStringLiteral("Inner")}));
+}
+
+TEST(SongListOpeners, PlaylistSubtitleTellsWhenItWasCreatedExceptOnAudioStation)
+{
+    test::ScopedFakeClock clock;
+    const QDateTime now(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC);
+    clock->setNow(now);
+    Playlist playlist;
+    playlist.type = QStringLiteral("navidrome");
+    playlist.itemId = QStringLiteral("p1");
+    playlist.name = QStringLiteral("Road trip");
+    playlist.createTime = now.addDays(-2);
+    EXPECT_EQ(playlistPageInfo(playlist), (SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"),
+                                                            QStringLiteral("Road trip"),
+                                                            QStringLiteral("Created at: 2 days ago")}));
+    playlist.rules = QStringLiteral("{}");
+    EXPECT_TRUE(playlistPageInfo(playlist).isSmartPlaylist);
+    playlist.type = QStringLiteral("audioStation");
+    EXPECT_EQ(playlistPageInfo(playlist).pageSubTitle, QString());
 }

@@ -8,6 +8,11 @@
 #include "PlaybackSettings.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 
+#include "core/time/Delay.h"
+#include "FakeClock.h"
+
+using namespace std::chrono_literals;
+
 using namespace vantelo;
 
 namespace {
@@ -132,4 +137,32 @@ TEST_F(SongListPlaybackTest, ATapInMultiSelectModeSelectsAndNeverPlays)
     test::awaitTask(tapSongRow(registry, database, *page, player, 1, PlayMode::all));
     ASSERT_TRUE(played);
     EXPECT_EQ(played->currentSong()->itemId, QStringLiteral("s1"));
+}
+
+// The mobile question is still open when the caller's player value is gone,
+// and in one case the page too: the play goes on through its own copy of the
+// player, and a closed page plays nothing.
+TEST_F(SongListPlaybackTest, AWaitOutlivesTheCallersPlayerButNotThePage)
+{
+    publishConnectivity({ConnectivityResult::mobile});
+    for (const bool closePage : {false, true}) {
+        SCOPED_TRACE(closePage);
+        auto page = pageOf("all_music", 2);
+        played.reset();
+        // The question stays open for 10 ms of the fake clock.
+        test::ScopedFakeClock clock;
+        auto caller = std::make_unique<SongListPlayer>(SongListPlayer{[]() -> QCoro::Task<bool> {
+                                                                          QCoro::Task<> wait = delayFor(10ms);
+                                                                          co_await std::move(wait);
+                                                                          co_return true;
+                                                                      },
+                                                                      player.playQueue});
+        QCoro::Task<> task = playSongList(registry, database, *page, *caller, std::nullopt, PlayMode::all);
+        caller.reset();
+        if (closePage)
+            page.reset();
+        clock->advance(10ms);
+        test::awaitTask(std::move(task));
+        EXPECT_EQ(played.has_value(), !closePage);
+    }
 }

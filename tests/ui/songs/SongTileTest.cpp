@@ -127,6 +127,8 @@ TEST(SongTileFormat, RowTexts)
     SongEntity bare = aSong();
     bare.suffix.reset();
     bare.artists.clear();
+    SongEntity noBitRate = aSong();
+    noBitRate.bitRate = 0;
     const struct {
         const char* name;
         SongEntity song;
@@ -140,6 +142,7 @@ TEST(SongTileFormat, RowTexts)
          QStringLiteral("Joni/Band - Court and Spark")},
         {"unknown", unknown, false, QStringLiteral("Unknown Duration"), QStringLiteral("Joni/Band - Court and Spark")},
         {"no suffix, no artists", bare, false, QStringLiteral("320K"), QStringLiteral("Court and Spark")},
+        {"no bit rate", noBitRate, false, QStringLiteral("flac"), QStringLiteral("Joni/Band - Court and Spark")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

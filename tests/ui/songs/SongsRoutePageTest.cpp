@@ -1,7 +1,10 @@
+#include "core/settings/DataFetchSettings.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
+#include "core/shell/SharedUiState.h"
+#include "playback/player/PlayerController.h"
 #include "playback/queue/SongListPageInfo.h"
 #include "ui/songs/SongListPageBase.h"
 #include "ui/songs/SongsPageServices.h"
@@ -28,8 +31,13 @@ protected:
         transformSettingsHolder().set(TransformSettings{});
         playModeSettingsHolder().set(PlayModeSettings{});
         playerSettingsHolder().set(PlayerSettings{});
+        dataFetchSettingsHolder().set(DataFetchSettings{});
+        services.setShell({*screen->pageShell().playlistDialogs(), *screen->pageShell().songListDialogs(),
+                           screen->router(), &player, {}});
+        SongEntity red = storedSong(QStringLiteral("x2"), QStringLiteral("Red"));
+        red.starred = QDateTime::fromSecsSinceEpoch(1700000000);
         store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
-               storedSong(QStringLiteral("x2"), QStringLiteral("Red")),
+               red,
                storedSong(QStringLiteral("x3"), QStringLiteral("Green"))});
     }
     void TearDown() override
@@ -39,6 +47,7 @@ protected:
         transformSettingsHolder().clear();
         playModeSettingsHolder().clear();
         playerSettingsHolder().clear();
+        dataFetchSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     // The page of the stored list, once its first page is in.
@@ -68,11 +77,26 @@ protected:
         return titles;
     }
 
+    // The row marked as the current one, by title (empty when none).
+    QStringList markedRows() const
+    {
+        QStringList titles;
+        for (QQuickItem* row : screen->items(QStringLiteral("songsRow")))
+            if (row->property("isCurrent").toBool())
+                titles.append(row->property("title").toString());
+        return titles;
+    }
+
     QList<PlayQueue> played;
-    SongsPageServices services{registry, database, [] { return nullptr; },
+    PlayerEventStream playerEvents;
+    SharedUiState sharedUiState;
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    const PlayQueue* currentQueue = nullptr;
+    SongsPageServices services{registry, database, [this] { return currentQueue; },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
                                               [this](PlayQueue queue) -> QCoro::Task<> {
                                                   played.append(std::move(queue));
+                                                  currentQueue = &played.last();
                                                   co_return;
                                               }}};
     std::optional<test::QmlScreen> screen{std::in_place};
@@ -133,6 +157,115 @@ TEST_F(SongsRoutePageTest, ATapInMultiSelectSelectsAndNeverPlays)
     test::drainEvents();
     ASSERT_TRUE(screen->click(screen->items(QStringLiteral("songsRow"))[1]));
     EXPECT_TRUE(test::waitUntil([&] { return played.size() == 1; }));
+}
+
+TEST_F(SongsRoutePageTest, MoreOpensTheListMenuAndTheRowMenuOpensByRightClickAndMenuKey)
+{
+    ASSERT_NE(show(SongListPageInfo{QStringLiteral("all_music")}), nullptr);
+    EXPECT_EQ(screen->item(QStringLiteral("songListMenuEntry")), nullptr);
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsMoreButton"))));
+    screen->grab();
+    EXPECT_NE(screen->item(QStringLiteral("songListMenuEntry"), QStringLiteral("Sort Method")), nullptr);
+    screen->pressKey(Qt::Key_Escape);
+    screen->grab();
+
+    QQuickItem* row = screen->items(QStringLiteral("songsRow")).value(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(screen->item(QStringLiteral("songMenu")), nullptr);
+    QTest::mouseClick(&screen->window(), Qt::RightButton, {},
+                      row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+    screen->grab();
+    EXPECT_NE(screen->item(QStringLiteral("songMenuEntry"), QStringLiteral("Play Next")), nullptr);
+    screen->pressKey(Qt::Key_Escape);
+    screen->grab();
+
+    // The keyboard reaches the same menu from the focused row.
+    row->forceActiveFocus();
+    screen->pressKey(Qt::Key_Menu);
+    screen->grab();
+    EXPECT_NE(screen->item(QStringLiteral("songMenuEntry"), QStringLiteral("Play Next")), nullptr);
+    EXPECT_TRUE(played.isEmpty());
+}
+
+TEST_F(SongsRoutePageTest, TheFilterNarrowsTheRows)
+{
+    test::ScopedFakeClock clock;
+    SongListPageBase* list = show(SongListPageInfo{QStringLiteral("all_music")});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(rowTitles().size(), 3);
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsFilterButton"))));
+    screen->grab();
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songFilterEntry"), QStringLiteral("Starred"))));
+    clock->advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(test::waitUntil([&] { return rowTitles() == QStringList{QStringLiteral("Red")}; })) << rowTitles().join(',').toStdString();
+    EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Play All (Total 1)")});
+}
+
+// The mark goes to the playing song only while the queue came from this list.
+TEST_F(SongsRoutePageTest, ThePlayingRowIsMarked)
+{
+    ASSERT_NE(show(SongListPageInfo{QStringLiteral("all_music")}), nullptr);
+    EXPECT_TRUE(markedRows().isEmpty());
+    const QList<QQuickItem*> rows = screen->items(QStringLiteral("songsRow"));
+    ASSERT_EQ(rows.size(), 3);
+    const QString tapped = rows[2]->property("title").toString();
+    ASSERT_TRUE(screen->click(rows[2]));
+    ASSERT_TRUE(test::waitUntil([&] { return !markedRows().isEmpty(); }));
+    EXPECT_EQ(markedRows(), QStringList{tapped});
+    EXPECT_TRUE(screen->item(QStringLiteral("songsLocateButton"))->isVisible());
+
+    // The same queue seen from another list marks nothing there.
+    PlayQueue other = played.last();
+    other.id = QStringLiteral("elsewhere");
+    currentQueue = &other;
+    screen->pageShell().nowPlaying()->changed();
+    test::drainEvents();
+    EXPECT_TRUE(markedRows().isEmpty());
+}
+
+// The artist's list keeps its mode in "artistSong" although its tag is
+// empty; the header's switch only stores it, the play button then plays in it.
+TEST_F(SongsRoutePageTest, TheArtistListKeepsItsPlayModeInItsOwnSlot)
+{
+    playModeSettings().artistSong = PlayMode::all;
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
+                             {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                              {QStringLiteral("artistId"), QStringLiteral("ar-1")}}))
+        << screen->errors().toStdString();
+    auto* list = qobject_cast<SongListPageBase*>(screen->root()->property("list").value<QObject*>());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading() && list->rowCount() == 3; }));
+    test::drainEvents();
+    EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Play All (Total 3)")});
+
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsPlayModeButton"))));
+    EXPECT_EQ(playModeSettings().artistSong, PlayMode::shuffle);
+    EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Shuffle Play (Total 3)")});
+    EXPECT_TRUE(played.isEmpty());
+
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsPlayAll"))));
+    ASSERT_TRUE(test::waitUntil([&] { return played.size() == 1; }));
+    EXPECT_EQ(played[0].playMode, PlayMode::shuffle);
+    EXPECT_EQ(played[0].id, QStringLiteral("artist_song=ar-1"));
+    ASSERT_TRUE(test::waitUntil([&] { return markedRows().size() == 1; }));
+    ASSERT_NE(played[0].currentSong(), nullptr);
+    EXPECT_EQ(markedRows(), QStringList{played[0].currentSong()->title});
+}
+
+TEST_F(SongsRoutePageTest, AnArtistWithoutSongsSaysNoData)
+{
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
+                             {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                              {QStringLiteral("artistId"), QStringLiteral("nobody")}}))
+        << screen->errors().toStdString();
+    auto* list = qobject_cast<SongListPageBase*>(screen->root()->property("list").value<QObject*>());
+    ASSERT_NE(list, nullptr);
+    QQuickItem* noData = screen->item(QStringLiteral("songsNoData"));
+    ASSERT_NE(noData, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading(); }));
+    test::drainEvents();
+    EXPECT_TRUE(noData->isVisible());
+    EXPECT_EQ(noData->property("text").toString(), QStringLiteral("No Data"));
 }
 
 } // namespace

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantelo
+
+// The rows of one list model (SongsPageModel or ArtistSongListModel): song
+// rows with the current-song mark, the row menu by right click or the menu
+// key, the error row with Retry, and "No Data" once an empty list has loaded.
+ListView {
+    id: rows
+
+    required property var pageModel
+    // Whether rows show their favourite mark (not on the favourites list).
+    property bool favoriteMarks: true
+    readonly property var list: pageModel.list
+
+    objectName: "songsList"
+    clip: true
+    model: list
+    highlightMoveDuration: 0
+    keyNavigationEnabled: true
+    ScrollBar.vertical: ScrollBar {}
+
+    delegate: SongTile {
+        required property int index
+        required property var model
+        title: model.title
+        subtitle: model.subtitle
+        chipText: model.chipText
+        known: model.known
+        indexText: model.indexText
+        missing: model.missing
+        starred: model.starred
+        downloaded: model.downloaded
+        played: model.played
+        discText: model.discText
+        selected: model.selected
+        isCurrent: rows.pageModel.currentRowId !== "" && model.rowId === rows.pageModel.currentRowId
+        isPlaying: isCurrent && pageShell.playing.playing
+        showFavoriteMark: rows.favoriteMarks
+        objectName: "songsRow"
+        width: ListView.view.width
+        selectionMode: rows.list.multiSelect
+        onTapped: {
+            rows.forceActiveFocus()
+            rows.currentIndex = index
+            rows.pageModel.tapRow(index)
+        }
+        onMenuRequested: {
+            if (rows.pageModel.rowMenu === null)
+                return
+            rows.forceActiveFocus()
+            rows.currentIndex = index
+            showMenu(rows.pageModel.rowMenuFor(index))
+        }
+        onMenuChosen: (action, stars) => rows.pageModel.chooseRowMenu(action, stars, index)
+    }
+
+    Label {
+        objectName: "songsNoData"
+        anchors.centerIn: parent
+        visible: rows.count === 0 && rows.list !== null && !rows.list.listLoading && !rows.list.loadFailed
+        text: L10n.texts.songsNoData
+        color: Theme.colors.onSurfaceVariant
+        Accessible.name: text
+    }
+
+    footer: Item {
+        width: ListView.view.width
+        height: rows.list && rows.list.loadFailed ? 64 : 0
+        visible: height > 0
+        RowLayout {
+            anchors.centerIn: parent
+            Label {
+                objectName: "songsLoadFailed"
+                text: L10n.texts.songsLoadFailed
+                Accessible.name: text
+            }
+            Button {
+                objectName: "songsRetry"
+                text: L10n.texts.songsRetry
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+                onClicked: rows.list.retry()
+            }
+        }
+    }
+}
