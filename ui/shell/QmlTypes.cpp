@@ -39,6 +39,7 @@
 #include "ui/songs/CoverImageProvider.h"
 #include "ui/songs/CoverImageState.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
+#include "ui/playlists/AddToPlaylistModel.h"
 #include "ui/songs/CellularPromptModel.h"
 #include "ui/songs/QmlSongListDialogs.h"
 #include "ui/shell/tips/GenrePartitionHint.h"
@@ -167,6 +168,8 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<GenrePartitionHint>("Vantelo", 1, 0, "GenrePartitionHint", byShell);
         qmlRegisterType<CellularPromptModel>("Vantelo", 1, 0, "CellularPromptModel");
         qmlRegisterUncreatableType<QmlSongListDialogs>("Vantelo", 1, 0, "QmlSongListDialogs", byShell);
+        qmlRegisterUncreatableType<AddToPlaylistModel>("Vantelo", 1, 0, "AddToPlaylistModel",
+                                                       QStringLiteral("made by the song list dialogs"));
         return true;
     }();
     Q_UNUSED(registered);
