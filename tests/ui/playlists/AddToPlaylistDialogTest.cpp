@@ -124,7 +124,7 @@ TEST_F(AddToPlaylistDialogTest, ChoosingAPlaylistClosesTheDialogAndTheSongsLandI
         ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
         EXPECT_EQ(toasts().last(), std::pair(ToastKind::success, QStringLiteral("Added successfully")));
         EXPECT_EQ(entries(), c.expected);
-        EXPECT_EQ(screen.item(QStringLiteral("addToPlaylistDialog")), nullptr);
+        EXPECT_TRUE(test::waitUntil([&] { return screen.item(QStringLiteral("addToPlaylistDialog")) == nullptr; }));
     }
 }
 
