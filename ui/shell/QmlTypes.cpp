@@ -40,6 +40,7 @@
 #include "ui/songs/CoverImageState.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
 #include "ui/playlists/AddToPlaylistModel.h"
+#include "ui/playlists/PlaylistEditModel.h"
 #include "ui/songs/CellularPromptModel.h"
 #include "ui/songs/QmlSongListDialogs.h"
 #include "ui/shell/tips/GenrePartitionHint.h"
@@ -168,6 +169,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<GenrePartitionHint>("Vantelo", 1, 0, "GenrePartitionHint", byShell);
         qmlRegisterType<CellularPromptModel>("Vantelo", 1, 0, "CellularPromptModel");
         qmlRegisterUncreatableType<QmlSongListDialogs>("Vantelo", 1, 0, "QmlSongListDialogs", byShell);
+        qmlRegisterType<PlaylistEditModel>("Vantelo", 1, 0, "PlaylistEditModel");
         qmlRegisterUncreatableType<AddToPlaylistModel>("Vantelo", 1, 0, "AddToPlaylistModel",
                                                        QStringLiteral("made by the song list dialogs"));
         return true;
