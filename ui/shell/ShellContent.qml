@@ -19,9 +19,6 @@ Rectangle {
     readonly property var screenWakeLock: holder("ScreenWakeLock")
     readonly property var outputPicker: holder("OutputPickerController")
     readonly property var volumeHolder: holder("VolumeBloc")
-    readonly property var windowMode: holder("WindowModeBloc")
-    // In the mini window the bar is all there is.
-    readonly property bool miniMode: windowMode ? windowMode.miniMode : false
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.accent: Theme.colors.primary
@@ -31,7 +28,6 @@ Rectangle {
 
     NavigationSidebar {
         anchors.fill: parent
-        visible: !content.miniMode
         model: pageShell.sidebar
         noLibrary: pageShell.loginOverlay.showConnectPage
         servicePicker: Component { LoginFlowScreen {} }
@@ -57,24 +53,6 @@ Rectangle {
         RouterView {
             anchors.fill: parent
             router: content.router
-        }
-    }
-
-    Loader {
-        objectName: "miniWindowSlot"
-        anchors.fill: parent
-        active: content.miniMode
-        sourceComponent: MiniPlayerBar {
-            windowMode: content.windowMode
-            bar: ControlBarModel {
-                services: content.nowPlayingServices
-                uiState: SharedUiState
-                router: content.router
-            }
-            info: NowPlayingInfoModel {
-                services: content.nowPlayingServices
-                lyrics: content.holder("CurrentLyricsBloc")
-            }
         }
     }
 
