@@ -53,6 +53,9 @@ public:
     bool miniMode() const { return state().miniMode; }
     // For the now-playing page's mini-window button.
     Q_INVOKABLE void enterMiniWindow() { add(EnterMiniWindowEvent{}); }
+    // For the mini window's cover and close buttons.
+    Q_INVOKABLE void leaveMiniWindow() { add(RestoreWindowEvent{}); }
+    Q_INVOKABLE void closeWindow() { add(CloseWindowEvent{}); }
 
 private:
     void restoreNormalWindow();

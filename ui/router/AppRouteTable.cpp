@@ -92,7 +92,7 @@ std::vector<RouteDefinition> buildTable()
         child("qrcodeScanners", "qrcode/scanners", kQrScanner, "ui/transfer/QrScanPage.qml"),
         child("dataTransfer", "data_transfer", kDataTransfer, "ui/transfer/DataTransferPage.qml"),
         child("playlistsReorder", "playlists/reorder", kPlaylistsReorder),
-        child("playlistsEdit", "playlists/edit", kPlaylistEdit),
+        child("playlistsEdit", "playlists/edit", kPlaylistEdit, "ui/playlists/PlaylistEditPage.qml"),
         child("settings", "settings", kSettings),
         child("libraryListSettings", "settings/libraries", kLibraries),
         child("libraryHostSettings", "settings/libraries/hosts", kLibraryHosts),

@@ -1,6 +1,7 @@
 #include "ui/shell/QmlRootView.h"
 
 #include "library/home/HomeDataBloc.h"
+#include "library/actions/FavouriteSongs.h"
 
 #include "core/shell/SharedUiState.h"
 #include "core/shell/TvMode.h"
@@ -83,6 +84,19 @@ std::unique_ptr<HotkeyShell> makeHotkeyShell(AppContext& context, AppNavigator& 
 
 } // namespace
 
+namespace {
+
+QCoro::Task<> starSongs(const ServerRegistry& servers, LibraryDatabase& database, PlayerController* player,
+                        QStringList songIds)
+{
+    if (!player)
+        co_return;
+    QCoro::Task<bool> marking = markSongsFavourite(servers, database, *player, true, std::move(songIds));
+    co_await std::move(marking);
+}
+
+} // namespace
+
 QmlRootView::QmlRootView() = default;
 QmlRootView::~QmlRootView()
 {
@@ -119,6 +133,16 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         [servers = &context.servers(), database = &context.database()](QList<SongEntity> songs, QObject* parent) {
             return new DeleteLocalFilesModel(*servers, *database, std::move(songs), currentSongFileFolders(),
                                              appEventBus(), parent);
+        });
+    m_pageShell->songListDialogs()->setAdditionFactory(
+        [servers = &context.servers(), database = &context.database(), router = m_router.get(),
+         player = context.hasPlayback() ? &context.playback().controller() : nullptr](QStringList songIds,
+                                                                                      QObject* parent) {
+            // A plain function (not a coroutine) so the run holds no pointer into the closure.
+            auto favourites = [servers, database, player](QStringList ids) -> QCoro::Task<> {
+                return starSongs(*servers, *database, player, std::move(ids));
+            };
+            return new AddToPlaylistModel(*servers, *database, *router, favourites, std::move(songIds), parent);
         });
     // Lists end with a quote when the user chose quote categories.
     ListEndState::instance().setQuoteSource(m_pageShell->quote());

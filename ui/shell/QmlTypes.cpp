@@ -47,6 +47,8 @@
 #include "ui/songs/CoverImageProvider.h"
 #include "ui/songs/CoverImageState.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
+#include "ui/playlists/AddToPlaylistModel.h"
+#include "ui/playlists/PlaylistEditModel.h"
 #include "ui/songs/CellularPromptModel.h"
 #include "ui/songs/QmlSongListDialogs.h"
 #include "ui/shell/tips/GenrePartitionHint.h"
@@ -186,6 +188,9 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<QmlSongListDialogs>("Vantelo", 1, 0, "QmlSongListDialogs", byShell);
         qmlRegisterUncreatableType<AppMenuModel>("Vantelo", 1, 0, "AppMenuModel",
                                                  QStringLiteral("created by the root view"));
+        qmlRegisterType<PlaylistEditModel>("Vantelo", 1, 0, "PlaylistEditModel");
+        qmlRegisterUncreatableType<AddToPlaylistModel>("Vantelo", 1, 0, "AddToPlaylistModel",
+                                                       QStringLiteral("made by the song list dialogs"));
         return true;
     }();
     Q_UNUSED(registered);

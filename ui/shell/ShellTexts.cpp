@@ -7,6 +7,8 @@ const Message kBackText{"back", "返回", "返回", "Atrás", "Back"};
 const Message kCloseText{"close", "关闭", "關閉", "Cerrar", "Close"};
 // Icon-only controls of shared widgets: their tooltips and accessible names.
 const Message kDoneText{"done", "完成", "完成", "Listo", "Done"};
+const Message kMiniWindowLeaveText{"miniWindowLeave", "返回正常窗口", "返回正常窗口", "Volver a la ventana normal",
+                                   "Back to Normal Window"};
 const Message kReorderText{"reorder", "拖动排序", "拖動排序", "Arrastrar para reordenar", "Drag to reorder"};
 
 } // namespace vantelo

@@ -46,7 +46,12 @@ QCoro::Task<bool> QmlSongListDialogs::confirmWarning(QString title, QString mess
 QCoro::Task<> QmlSongListDialogs::addToPlaylist(QStringList songIds)
 {
     answer({});
-    m_songIds = std::move(songIds);
+    if (!m_additionFactory)
+        co_return;
+    if (m_addition)
+        m_addition->deleteLater();
+    m_songIds = songIds;
+    m_addition = m_additionFactory(std::move(songIds), this);
     co_await ask(&QmlSongListDialogs::addToPlaylistWanted);
 }
 

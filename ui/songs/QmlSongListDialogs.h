@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/playlists/AddToPlaylistModel.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
 #include "ui/songs/SongListDialogs.h"
 
@@ -25,12 +26,16 @@ class QmlSongListDialogs : public QObject, public SongListDialogs {
     Q_PROPERTY(QString cancelLabel READ cancelLabel NOTIFY askChanged)
     Q_PROPERTY(QStringList songIds READ songIds NOTIFY askChanged)
     Q_PROPERTY(vantelo::DeleteLocalFilesModel* deletion READ deletion NOTIFY askChanged)
+    Q_PROPERTY(vantelo::AddToPlaylistModel* addition READ addition NOTIFY askChanged)
 public:
     // Makes the delete-local-files dialog's model for the songs (owned by the caller of the factory).
     using DeletionFactory = std::function<DeleteLocalFilesModel*(QList<SongEntity>, QObject* parent)>;
 
     using QObject::QObject;
     void setDeletionFactory(DeletionFactory factory) { m_deletionFactory = std::move(factory); }
+    // Makes the add-to-playlist dialog's model for the song ids (owned by the caller of the factory).
+    using AdditionFactory = std::function<AddToPlaylistModel*(QStringList, QObject* parent)>;
+    void setAdditionFactory(AdditionFactory factory) { m_additionFactory = std::move(factory); }
 
     QString title() const { return m_title; }
     QString message() const { return m_message; }
@@ -38,6 +43,7 @@ public:
     QString cancelLabel() const { return m_cancelLabel; }
     QStringList songIds() const { return m_songIds; }
     DeleteLocalFilesModel* deletion() const { return m_deletion; }
+    AddToPlaylistModel* addition() const { return m_addition; }
 
     QCoro::Task<bool> confirmWarning(QString title, QString message, QString confirmLabel,
                                      QString cancelLabel) override;
@@ -68,6 +74,8 @@ private:
     QStringList m_songIds;
     QPointer<DeleteLocalFilesModel> m_deletion;
     DeletionFactory m_deletionFactory;
+    QPointer<AddToPlaylistModel> m_addition;
+    AdditionFactory m_additionFactory;
     bool m_open = false;
 };
 

@@ -13,8 +13,7 @@ Item {
         target: host.dialogs
         function onConfirmWanted() { host.dialogs.watch(host.panels.showAppDialog(confirmDialog, true, true)) }
         function onDeleteFilesWanted() { host.dialogs.watch(host.panels.showAppDialog(deleteDialog, true, true)) }
-        // The playlist picker is not part of the window yet: the ask ends at once.
-        function onAddToPlaylistWanted() { host.dialogs.dismiss() }
+        function onAddToPlaylistWanted() { host.dialogs.watch(host.panels.showAppDialog(addDialog, false, false)) }
     }
 
     Component {
@@ -29,6 +28,10 @@ Item {
             onConfirmed: host.panels.closeTopRoute(true)
             onCancelled: host.panels.closeTopRoute()
         }
+    }
+    Component {
+        id: addDialog
+        AddToPlaylistDialog { addition: host.dialogs.addition }
     }
     Component {
         id: deleteDialog

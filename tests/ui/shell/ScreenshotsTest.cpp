@@ -30,6 +30,7 @@
 #include "EventLoop.h"
 #include "tests/ui/transfer/TransferScreenFixture.h"
 #include "QmlScreen.h"
+#include "ui/playlists/AddToPlaylistModel.h"
 #include "RunningTask.h"
 #include "tests/ui/downloads/DownloadScreenFixture.h"
 #include "tests/ui/login/LoginScreenFixture.h"
@@ -102,6 +103,15 @@ const DialogFixture kDialogs[] = {
     {"single_action_dialog", R"(SingleActionDialog {
         dialogTitle: "New version 1.2.0"; confirmLabel: "Update"
         text: "Faster start-up.\nLyrics follow the song again after a seek." })", true, true},
+    {"mini_player_bar", R"(Rectangle { color: Theme.colors.surfaceContainerHighest
+        MiniPlayerBar {
+            width: 300; height: 50; windowMode: null
+            bar: ControlBarModel {}
+            info: NowPlayingInfoModel {}
+        } })",
+     false, false},
+    {"playlist_edit_page", R"(PlaylistEditPage { route: ({ extra: { playlistId: "p1", playlistName: "Road trip",
+        comment: "Summer 2026" } }) })", false, false},
     {"empty_placeholder", R"(Rectangle { color: Theme.colors.surface; EmptyPlaceholder { anchors.fill: parent } })", false, false},
     {"load_more_footer", R"(Rectangle {
         color: Theme.colors.surface
@@ -1077,4 +1087,51 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     });
     customApiConfigHolder().clear();
     closeSettingsStore();
+}
+
+namespace {
+
+// The add-to-playlist dialog over the loopback Subsonic fake: the favourites and two playlists.
+class AddToPlaylistScreenshots : public test::LibraryOpsFixture {
+protected:
+    AddToPlaylistScreenshots() : LibraryOpsFixture(library()) {}
+    static test::FakeSubsonicLibrary library()
+    {
+        test::FakeSubsonicLibrary songs = oneSongLibrary();
+        songs.addPlaylist(QStringLiteral("p1"), QStringLiteral("Road trip"), {QStringLiteral("s1")});
+        songs.addPlaylist(QStringLiteral("p2"), QStringLiteral("A very long playlist name that needs two lines to be shown"), {});
+        return songs;
+    }
+};
+
+} // namespace
+
+TEST_F(AddToPlaylistScreenshots, Dialog)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    sortTypeSettingsHolder().set(SortTypeSettings{});
+    forEachLook([&](const QString& look) {
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            test::QmlScreen screen(size);
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            QmlSongListDialogs& dialogs = *screen.pageShell().songListDialogs();
+            dialogs.setAdditionFactory([&](QStringList ids, QObject* parent) {
+                return new AddToPlaylistModel(registry, database, screen.router(), {}, std::move(ids), parent);
+            });
+            ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+            test::RunningTask<int> asking([](QmlSongListDialogs& asked) -> QCoro::Task<int> {
+                QStringList ids{QStringLiteral("s1")};
+                co_await asked.addToPlaylist(std::move(ids));
+                co_return 0;
+            }(dialogs));
+            test::waitUntil([&] { return screen.items(QStringLiteral("playlistTarget")).size() == 3; });
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "add_to_playlist_dialog", size, look)));
+            dialogs.dismiss();
+            test::drainEvents();
+        }
+    });
+    sortTypeSettingsHolder().clear();
 }
