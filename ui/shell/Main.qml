@@ -27,6 +27,7 @@ ApplicationWindow {
     ShellContent {
         anchors.fill: parent
         router: root.appRouter
+        miniMode: appMenu.miniMode
     }
 
     Component {

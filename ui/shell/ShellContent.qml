@@ -9,6 +9,8 @@ Rectangle {
     id: content
     objectName: "shellContent"
     required property AppRouter router
+    // The mini window shows only the mini player bar (the root window says when).
+    property bool miniMode: false
     color: Theme.colors.surface
     // The application's state holders; none in screen tests without them.
     function holder(name) {
@@ -26,8 +28,27 @@ Rectangle {
     Material.background: Theme.colors.surface
     Material.foreground: Theme.colors.onSurface
 
+    Loader {
+        anchors.fill: parent
+        active: content.miniMode
+        visible: active
+        sourceComponent: MiniPlayerBar {
+            bar: ControlBarModel {
+                services: content.nowPlayingServices
+                uiState: SharedUiState
+                router: content.router
+            }
+            info: NowPlayingInfoModel {
+                services: content.nowPlayingServices
+                lyrics: content.holder("CurrentLyricsBloc")
+            }
+            windowMode: content.holder("WindowModeBloc")
+        }
+    }
+
     NavigationSidebar {
         anchors.fill: parent
+        visible: !content.miniMode
         model: pageShell.sidebar
         noLibrary: pageShell.loginOverlay.showConnectPage
         servicePicker: Component { LoginFlowScreen {} }

@@ -11,6 +11,7 @@
 #include "FakeWindowManager.h"
 #include "QmlScreen.h"
 
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QTest>
 
@@ -137,3 +138,25 @@ TEST_F(MiniPlayerBarTest, TheCoverRestoresTheWindowAndCloseHidesIt)
 }
 
 } // namespace vantelo
+
+// In the mini window the shell shows the mini bar and nothing of the normal
+// window; back to normal, the bar goes and the window's content returns.
+TEST(MiniWindowShell, TheShellShowsOnlyTheMiniBarInTheMiniWindow)
+{
+    test::QmlScreen screen(QSize(300, 50));
+    screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+    ASSERT_TRUE(screen.loadData(R"(
+        import Vantelo
+        ShellContent { router: appRouter; miniMode: true })"))
+        << screen.errors().toStdString();
+    const auto shown = [&](const char* name) {
+        QQuickItem* found = screen.item(QString::fromLatin1(name));
+        return found && found->isVisible();
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return shown("miniPlayerBar"); }));
+    EXPECT_FALSE(shown("navigationSidebar"));
+
+    screen.root()->setProperty("miniMode", false);
+    ASSERT_TRUE(test::waitUntil([&] { return !shown("miniPlayerBar"); }));
+    EXPECT_TRUE(shown("navigationSidebar"));
+}
