@@ -1,10 +1,6 @@
 #include "library/covers/CoverImageLoading.h"
 
-#include "core/settings/CustomApiConfig.h"
-#include "server/covers/CoverFileCache.h"
-#include "server/http/NativeHttpClientHolder.h"
-
-#include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/library/support/CoverLoadingFixture.h"
 
 #include <QFile>
 
@@ -12,19 +8,8 @@ using namespace vantelo;
 
 namespace {
 
-class CoverImageLoadingTest : public test::LibraryOpsFixture {
+class CoverImageLoadingTest : public test::CoverLoadingFixture {
 protected:
-    // Cover resolution asks the custom interface's settings first.
-    void SetUp() override
-    {
-        LibraryOpsFixture::SetUp();
-        customApiConfigHolder().set(CustomApiConfig{});
-    }
-    void TearDown() override
-    {
-        customApiConfigHolder().clear();
-        LibraryOpsFixture::TearDown();
-    }
     static CoverRequest albumCover(const QString& id)
     {
         CoverRequest request;
@@ -33,16 +18,6 @@ protected:
         request.type = CoverType::album;
         return request;
     }
-    int coverRequests() const
-    {
-        int count = 0;
-        for (const test::RecordedRequest& request : server.requests())
-            count += request.path.endsWith(QStringLiteral("getCoverArt")) ? 1 : 0;
-        return count;
-    }
-
-    NativeHttpClientHolder outsideHttp;
-    CoverFileCache cache{dirs.root() + QStringLiteral("/covers"), outsideHttp};
 };
 
 } // namespace

@@ -1,10 +1,6 @@
 #include "library/nowplaying/SongInfoCover.h"
 
-#include "core/settings/CustomApiConfig.h"
-#include "server/covers/CoverFileCache.h"
-#include "server/http/NativeHttpClientHolder.h"
-
-#include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/library/support/CoverLoadingFixture.h"
 #include "tests/server/core/LoggedLines.h"
 
 #include <QFile>
@@ -13,18 +9,8 @@ using namespace vantelo;
 
 namespace {
 
-class SongInfoCoverTest : public test::LibraryOpsFixture {
+class SongInfoCoverTest : public test::CoverLoadingFixture {
 protected:
-    void SetUp() override
-    {
-        LibraryOpsFixture::SetUp();
-        customApiConfigHolder().set(CustomApiConfig{});
-    }
-    void TearDown() override
-    {
-        customApiConfigHolder().clear();
-        LibraryOpsFixture::TearDown();
-    }
     // A queued Subsonic song: its album's cover is asked for.
     QueueSong queued(const QString& albumId) const
     {
@@ -36,16 +22,6 @@ protected:
         song.coverId = albumId;
         return song;
     }
-    int coverRequests() const
-    {
-        int count = 0;
-        for (const test::RecordedRequest& request : server.requests())
-            count += request.path.endsWith(QStringLiteral("getCoverArt")) ? 1 : 0;
-        return count;
-    }
-
-    NativeHttpClientHolder outsideHttp;
-    CoverFileCache cache{dirs.root() + QStringLiteral("/covers"), outsideHttp};
 };
 
 } // namespace

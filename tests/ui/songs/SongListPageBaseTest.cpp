@@ -75,7 +75,7 @@ TEST_F(SongListPageBaseTest, PagesComeInAsTheViewAsksUntilAShortPage)
     for (int row = 0; row < list->rowCount(); ++row)
         titles << list->index(row).data(SongListPageBase::TitleRole).toString();
     EXPECT_EQ(titles.size(), 25);
-    EXPECT_EQ(list->index(0).data(SongListPageBase::ChipRole).toString(), QStringLiteral("0K"));
+    EXPECT_EQ(list->index(0).data(SongListPageBase::ChipRole).toString(), QString()); // no suffix, no bit rate: no chip
     EXPECT_EQ(list->index(0).data(SongListPageBase::SubtitleRole).toString(), QStringLiteral("Artist - Album"));
     EXPECT_EQ(list->index(24).data(SongListPageBase::IndexTextRole).toString(), QStringLiteral("25"));
 }
