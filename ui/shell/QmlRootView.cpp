@@ -206,7 +206,9 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     const QList<QObject*> roots = m_engine->rootObjects();
     auto* window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
     if (window)
-        m_startupShell = startStartupShell(context.stateHolders(), *m_router, *m_pageShell, *window);
+        m_startupShell = startStartupShell(context.stateHolders(), *m_router, *m_pageShell, *window,
+                                           context.hasPlayback() ? &context.playback() : nullptr,
+                                           &context.sharedUiState());
     return window;
 }
 

@@ -3,7 +3,11 @@
 #include "app/startup/StateHolderRegistry.h"
 #include "core/logging/Log.h"
 #include "core/shell/HotkeyBloc.h"
+#include "core/async/StartLogged.h"
+#include "core/shell/SharedUiState.h"
+#include "library/connect/ServerConnected.h"
 #include "library/home/HomeDataBloc.h"
+#include "library/status/LibraryBloc.h"
 #include "store/sync/BackgroundTaskBloc.h"
 #include "ui/shell/AppStartupShell.h"
 #include "ui/shell/PageShell.h"
@@ -29,7 +33,8 @@ T* optionalHolder(StateHolderRegistry& holders)
 } // namespace
 
 std::unique_ptr<AppStartupShell> startStartupShell(StateHolderRegistry& holders, AppRouter& router, PageShell& shell,
-                                                   QQuickWindow& window)
+                                                   QQuickWindow& window, PlaybackSystem* playback,
+                                                   SharedUiState* uiState)
 {
     BackgroundTaskBloc* tasks = optionalHolder<BackgroundTaskBloc>(holders);
     HotkeyBloc* hotkeys = optionalHolder<HotkeyBloc>(holders);
@@ -48,6 +53,22 @@ std::unique_ptr<AppStartupShell> startStartupShell(StateHolderRegistry& holders,
             else
                 home->add(ClearHomeDataEvent{});
         };
+    if (LibraryBloc* library = optionalHolder<LibraryBloc>(holders))
+        actions.scanLibraryStatus = [library] { library->add(ScanLibraryStatusEvent{}); };
+    if (tasks && home && playback) {
+        ServerConnectedServices connected;
+        connected.homeData = [home](HomeDataEvent event) { home->add(std::move(event)); };
+        connected.backgroundTasks = [tasks](BackgroundTaskEvent event) { tasks->add(std::move(event)); };
+        useServerConnectedPlayer(connected, *playback);
+        // The Auto Play question answers yes by itself when nobody cancels it;
+        // until its dialog exists the user's "autoPlayOnStart" choice stands.
+        connected.askAutoPlay = []() -> QCoro::Task<bool> { co_return true; };
+        connected.raiseNowPlayingFlag = [uiState] {
+            if (uiState)
+                uiState->setNowPlayingPanelShown(true);
+        };
+        actions.afterFirstConnection = [connected] { startLogged(onServerConnected(connected), "afterFirstConnection"); };
+    }
     UpdateInfoNotifier* updateInfo = shell.updateInfo();
     actions.checkLatestVersion = [updateInfo] { startUpdateCheck(*updateInfo); };
     auto startup = std::make_unique<AppStartupShell>(std::move(actions), router, *shell.library());
