@@ -43,10 +43,13 @@ QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& 
 {
     if (itemId.isEmpty())
         co_return std::nullopt;
-    MusicServerApi* server = currentServerEntry(servers);
+    // Holding the record keeps its client alive across the wait.
+    const ServerConfigPtr record = currentServerRecord(servers);
+    MusicServerApi* server = record ? record->api() : nullptr;
     if (!server)
         co_return std::nullopt;
-    co_return co_await songDetailExt(*server, database, itemId);
+    QCoro::Task<std::optional<SongEntity>> loading = songDetailExt(*server, database, itemId);
+    co_return co_await std::move(loading);
 }
 
 QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, SongEntity song,
@@ -67,7 +70,9 @@ QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolde
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();
     if (!confirmUrl.isEmpty()) {
         const LyricsSong target{song.title, song.artists.join(QLatin1Char('/')), song.album, song.path};
-        if (!co_await confirmCustomLyrics(http, confirmUrl, config.authentication, target, text)) {
+        QCoro::Task<bool> confirming = confirmCustomLyrics(http, confirmUrl, config.authentication, target, text);
+        const bool confirmed = co_await std::move(confirming);
+        if (!confirmed) {
             showErrorToast(msg::confirmationFailed.text());
             co_return;
         }

@@ -340,7 +340,9 @@ QCoro::Task<> LyricsSearchPageModel::applyChosenLyrics(std::optional<QString> ly
         const LyricsSong target{query.title, query.artist, query.album, query.path};
         QCoro::Task<bool> confirming =
             confirmCustomLyrics(services->http(), confirmUrl, config.authentication, target, text, lyricsId);
-        if (!co_await guarded(m_lifetime.guard(), std::move(confirming)))
+        QCoro::Task<bool> confirmingWhileOpen = guarded(m_lifetime.guard(), std::move(confirming));
+        const bool confirmed = co_await std::move(confirmingWhileOpen);
+        if (!confirmed)
             showErrorToast(msg::confirmationFailed.text());
     }
     emit closeRequested();
