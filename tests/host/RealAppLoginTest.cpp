@@ -169,9 +169,7 @@ bool shows(const QImage& screen, int x, int y, QColor colour)
 // settings file. Controls are found at their places in the 1000x600 window
 // centred on the 1280x800 screen (REAL_APP_SCREEN=file.png saves the screen
 // at the last step).
-// Disabled: the login reaches "Login Success", but pressing "Enter Home
-// Page" leaves the view in place and no sync request follows.
-TEST(RealAppLogin, DISABLED_TypedLoginReachesTheHomePageAndSyncs)
+TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -186,24 +184,24 @@ TEST(RealAppLogin, DISABLED_TypedLoginReachesTheHomePageAndSyncs)
     // The connect page in the middle of the 1000x600 window, itself in the
     // middle of the screen: the Subsonic entry's orange logo at (455, 280).
     const QColor subsonicOrange(0xF5, 0x7C, 0x00);
-    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 455, 280, subsonicOrange); }, 90000))
+    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 455, 328, subsonicOrange); }, 90000))
         << "the connect page did not show";
-    ASSERT_TRUE(app.click(523, 285));
+    ASSERT_TRUE(app.click(523, 333));
     // The form: the host field takes the focus; Enter moves along the fields
     // and "Login" follows the password.
-    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 530, 140, subsonicOrange); }, 30000));
-    ASSERT_TRUE(app.click(640, 297));
+    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 530, 188, subsonicOrange); }, 30000));
+    ASSERT_TRUE(app.click(640, 345));
     ASSERT_TRUE(app.typeText(server.baseUrl().toString()));
-    ASSERT_TRUE(app.click(640, 366));
+    ASSERT_TRUE(app.click(640, 414));
     ASSERT_TRUE(app.typeText(QStringLiteral("ann")));
-    ASSERT_TRUE(app.click(640, 435));
+    ASSERT_TRUE(app.click(640, 483));
     ASSERT_TRUE(app.typeText(QStringLiteral("s3cret")));
-    ASSERT_TRUE(app.click(640, 580));
+    ASSERT_TRUE(app.click(640, 628));
 
     // "Login Success" with its green mark; "Enter Home Page" restarts into
     // the home page, whose sync fills the real database.
     ASSERT_TRUE(waitUntil([&] { return !server.methodsCalled().isEmpty(); }, 60000)) << "no login request";
-    const bool loggedIn = waitUntil([&] { return shows(app.screen(), 626, 150, QColor(0x4C, 0xAF, 0x50)); }, 60000);
+    const bool loggedIn = waitUntil([&] { return shows(app.screen(), 626, 198, QColor(0x4C, 0xAF, 0x50)); }, 60000);
     ASSERT_TRUE(loggedIn) << "no success view";
     ASSERT_TRUE(app.click(640, 641));
     const QString root = dirs.root();
@@ -217,7 +215,8 @@ TEST(RealAppLogin, DISABLED_TypedLoginReachesTheHomePageAndSyncs)
     if (qEnvironmentVariableIsSet("REAL_APP_SCREEN"))
         app.screen().save(qEnvironmentVariable("REAL_APP_SCREEN"));
     ASSERT_TRUE(synced) << "the sync did not fill the database: " << database.toStdString() << " holds " << songsIn(database)
-        << " songs; requests: " << server.methodsCalled().join(u' ').toStdString();
+        << " songs; requests: " << server.methodsCalled().join(u' ').toStdString() << "\nlog:\n"
+        << allText(root, {QStringLiteral("*.log")}).right(6000).toStdString();
     EXPECT_EQ(songsIn(database), 12) << "2 artists x 2 albums x 3 songs synced";
     EXPECT_TRUE(app.running());
     const QString files = allText(root, {QStringLiteral("*.log"), QStringLiteral("*.json")});

@@ -14,6 +14,8 @@ Item {
     component ToastColumn: Column {
         id: column
         property bool info
+        // An inline component does not see the file's ids: the width comes in.
+        property real maxWidth
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 8
         Repeater {
@@ -28,11 +30,11 @@ Item {
                 sourceComponent: column.info ? infoToast : appToast
                 Component {
                     id: appToast
-                    AppToast { kind: toastLoader.kind; message: toastLoader.message; maxWidth: layer.width - 64 }
+                    AppToast { kind: toastLoader.kind; message: toastLoader.message; maxWidth: column.maxWidth }
                 }
                 Component {
                     id: infoToast
-                    InfoToast { message: toastLoader.message; maxWidth: layer.width - 64 }
+                    InfoToast { message: toastLoader.message; maxWidth: column.maxWidth }
                 }
             }
         }
@@ -40,11 +42,13 @@ Item {
 
     ToastColumn {
         info: false
+        maxWidth: layer.width - 64
         anchors.top: parent.top
         anchors.topMargin: 100
     }
     ToastColumn {
         info: true
+        maxWidth: layer.width - 64
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 100
     }

@@ -141,3 +141,27 @@ TEST_F(PanelLayerTest, ToastsOfEachKindGoToTheirPill)
     ASSERT_EQ(info.size(), 1);
     EXPECT_GT(info[0]->mapToScene({}).y(), pills[0]->mapToScene({}).y());
 }
+
+// A message longer than the window wraps inside a centred pill instead of
+// running off the window's edge.
+TEST_F(PanelLayerTest, ALongToastWrapsInsideTheWindow)
+{
+    ASSERT_TRUE(screen.loadData(kLayerFrame)) << screen.errors().toStdString();
+    const QString sentence = QStringLiteral("The system keyring is not available; sign-in details are kept for this run only. ");
+    showWarningToast(sentence.repeated(3));
+    showInfoToast(sentence.repeated(3));
+    ASSERT_TRUE(test::waitUntil([&] { return screen.items(QStringLiteral("toastText")).size() == 2; }));
+    screen.grab();
+    for (const QString& name : {QStringLiteral("appToast"), QStringLiteral("infoToast")}) {
+        QQuickItem* pill = screen.item(name);
+        ASSERT_NE(pill, nullptr);
+        const QRectF box = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
+        EXPECT_GE(box.left(), 0) << name.toStdString();
+        EXPECT_LE(box.right(), 800) << name.toStdString();
+        EXPECT_NEAR(box.center().x(), 400, 1) << name.toStdString();
+        QQuickItem* text = screen.items(QStringLiteral("toastText"))[name == QStringLiteral("appToast") ? 0 : 1];
+        const QRectF textBox = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+        EXPECT_TRUE(box.contains(textBox)) << name.toStdString()  << " pill " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " text " << textBox.x() << "," << textBox.y() << " " << textBox.width() << "x" << textBox.height();
+        EXPECT_GT(text->height(), text->property("font").value<QFont>().pixelSize() * 2) << "wrapped";
+    }
+}
