@@ -73,6 +73,8 @@ LyricsSearchPageModel::LyricsSearchPageModel(QObject* parent) : QAbstractListMod
 
 LyricsSearchPageModel::~LyricsSearchPageModel() = default;
 
+LyricsPageServices* LyricsSearchPageModel::services() const { return m_services; }
+
 void LyricsSearchPageModel::setServices(LyricsPageServices* services)
 {
     if (m_services == services)

@@ -66,7 +66,7 @@ public:
     explicit LyricsSearchPageModel(QObject* parent = nullptr);
     ~LyricsSearchPageModel() override;
 
-    LyricsPageServices* services() const { return m_services; }
+    LyricsPageServices* services() const;
     void setServices(LyricsPageServices* services);
     SharedUiState* uiState() const { return m_uiState; }
     void setUiState(SharedUiState* state);

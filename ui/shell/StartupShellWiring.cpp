@@ -9,9 +9,11 @@
 #include "library/home/HomeDataBloc.h"
 #include "library/status/LibraryBloc.h"
 #include "store/sync/BackgroundTaskBloc.h"
+#include "ui/home/AutoPlayQuestion.h"
 #include "ui/shell/AppStartupShell.h"
 #include "ui/shell/PageShell.h"
 
+#include <QQmlEngine>
 #include <QQuickWindow>
 
 namespace vantelo {
@@ -60,9 +62,10 @@ std::unique_ptr<AppStartupShell> startStartupShell(StateHolderRegistry& holders,
         connected.homeData = [home](HomeDataEvent event) { home->add(std::move(event)); };
         connected.backgroundTasks = [tasks](BackgroundTaskEvent event) { tasks->add(std::move(event)); };
         useServerConnectedPlayer(connected, *playback);
-        // The Auto Play question answers yes by itself when nobody cancels it;
-        // until its dialog exists the user's "autoPlayOnStart" choice stands.
-        connected.askAutoPlay = []() -> QCoro::Task<bool> { co_return true; };
+        connected.askAutoPlay = [panels = QPointer<PanelController>(shell.panels()),
+                                 engine = QPointer<QQmlEngine>(qmlEngine(&window))] {
+            return askAutoPlayInPanel(panels, engine);
+        };
         connected.raiseNowPlayingFlag = [uiState] {
             if (uiState)
                 uiState->setNowPlayingPanelShown(true);

@@ -1,6 +1,9 @@
 #include "EventLoop.h"
 #include "FakeClock.h"
 #include "QmlScreen.h"
+#include "RunningTask.h"
+#include "ui/home/AutoPlayQuestion.h"
+#include "ui/shell/PageShell.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -54,6 +57,31 @@ TEST_F(AutoPlayDialogTest, CancelInTheFirstSecondStopsTheCount)
     tick(5s);
     EXPECT_EQ(count(), QStringLiteral("3"));
     EXPECT_EQ(closed->size(), 1);
+}
+
+// The question asked after the first connection, through the shell's panel:
+// yes only when the count ran out.
+TEST_F(AutoPlayDialogTest, TheQuestionInThePanelAnswersYesOnlyWhenTheCountRunsOut)
+{
+    ASSERT_TRUE(screen.loadData("import QtQuick\nimport Vantelo\nItem { PanelLayer { controller: pageShell.panels } }"))
+        << screen.errors().toStdString();
+    PanelController* panels = screen.pageShell().panels();
+    enum class Answer { countRunsOut, cancel, otherDialog };
+    for (Answer answer : {Answer::countRunsOut, Answer::cancel, Answer::otherDialog}) {
+        SCOPED_TRACE(int(answer));
+        test::RunningTask<bool> asked(askAutoPlayInPanel(panels, &screen.engine()));
+        ASSERT_TRUE(test::waitUntil([&] { return screen.item(QStringLiteral("autoPlayCancel")) != nullptr; }));
+        EXPECT_TRUE(panels->centeredInLandscape());
+        if (answer == Answer::cancel)
+            ASSERT_TRUE(screen.click(screen.item(QStringLiteral("autoPlayCancel"))));
+        if (answer == Answer::otherDialog)
+            panels->closeTopRoute(QStringLiteral("something else"));
+        tick(answer == Answer::countRunsOut ? 3s : 1s);
+        ASSERT_TRUE(asked.done());
+        EXPECT_EQ(asked.result(), answer == Answer::countRunsOut);
+        tick(1s);
+        ASSERT_TRUE(test::waitUntil([&] { return !panels->present(); }));
+    }
 }
 
 } // namespace
