@@ -62,6 +62,17 @@ public:
         return *static_cast<T*>(lookup(typeid(T), T::staticMetaObject.className()));
     }
 
+    // The same, or null when T is not provided in this context.
+    template<typename T>
+    T* find()
+    {
+        try {
+            return &get<T>();
+        } catch (const ProviderNotFoundError&) {
+            return nullptr;
+        }
+    }
+
     template<typename T>
     bool isCreated() const
     {

@@ -1,6 +1,8 @@
 #include "ui/shell/QmlRootView.h"
 
 #include "library/home/HomeDataBloc.h"
+#include "library/status/LibraryBloc.h"
+#include "ui/shell/sidebar/SidebarFeed.h"
 #include "library/actions/FavouriteSongs.h"
 
 #include "core/shell/SharedUiState.h"
@@ -129,6 +131,11 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     if (context.hasPlayback())
         m_pageShell->attachPlayback(context.playback(), appEventBus());
     attachUserTips(*m_pageShell, context);
+    StateHolderRegistry& stateHolders = context.stateHolders();
+    m_sidebarFeed = std::make_unique<SidebarFeed>(
+        *m_pageShell->sidebar(), context.servers(),
+        SidebarSources{stateHolders.find<LibraryBloc>(), stateHolders.find<HomeDataBloc>(),
+                       stateHolders.find<BackgroundTaskBloc>(), stateHolders.find<AppBloc>()});
     m_pageShell->songListDialogs()->setDeletionFactory(
         [servers = &context.servers(), database = &context.database()](QList<SongEntity> songs, QObject* parent) {
             return new DeleteLocalFilesModel(*servers, *database, std::move(songs), currentSongFileFolders(),

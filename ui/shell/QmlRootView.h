@@ -19,6 +19,7 @@ class SongsPageServices;
 class HotkeyShell;
 class AppMenuModel;
 class RouterNavigator;
+class SidebarFeed;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
@@ -35,6 +36,7 @@ public:
 private:
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<PageShell> m_pageShell;
+    std::unique_ptr<SidebarFeed> m_sidebarFeed;
     std::unique_ptr<AppStartupShell> m_startupShell;
     std::unique_ptr<SystemColorScheme> m_systemColorScheme;
     std::unique_ptr<TransferPageServices> m_transferServices;

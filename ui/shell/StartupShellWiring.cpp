@@ -24,12 +24,10 @@ namespace {
 template<typename T>
 T* optionalHolder(StateHolderRegistry& holders)
 {
-    try {
-        return &holders.get<T>();
-    } catch (const ProviderNotFoundError&) {
+    T* holder = holders.find<T>();
+    if (!holder)
         logWarning(QStringLiteral("[startup] no ") + QLatin1String(T::staticMetaObject.className()));
-        return nullptr;
-    }
+    return holder;
 }
 
 } // namespace

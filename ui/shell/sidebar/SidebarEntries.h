@@ -56,6 +56,8 @@ struct SidebarInputs {
     bool showAllSongList = false;
     QList<Playlist> playlists;  // the home data's playlists
     QString userName;           // the login the connected server uses
+
+    bool operator==(const SidebarInputs&) const = default;
 };
 
 // The playlists the sidebar lists: all with "showAllSongList", otherwise the

@@ -23,6 +23,10 @@ SidebarModel::SidebarModel(AppRouter& router, CurrentRouteNotifier& currentRoute
 
 void SidebarModel::setInputs(const SidebarInputs& inputs)
 {
+    // The holders it follows move on often; the rows are rebuilt only when
+    // what they show changed.
+    if (inputs == m_inputs)
+        return;
     m_inputs = inputs;
     rebuild();
 }
