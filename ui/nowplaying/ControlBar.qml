@@ -25,6 +25,17 @@ Item {
 
     implicitHeight: 3 + 64
 
+    // Pages scroll under the bar. In the main frame the window's own surface
+    // stands in for the translucent window material, so rows passing beneath
+    // never run into the bar's text; the mini window tints it with the cover.
+    Rectangle {
+        objectName: "barBackground"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+        height: 64
+        color: root.mainWindow ? Theme.colors.surface
+             : Qt.hsla(root.barColor.hslHue, root.barColor.hslSaturation, Theme.dark ? 0.1 : 0.9, 0.75)
+    }
+
     Item {
         id: box
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
