@@ -3,6 +3,7 @@
 #include "fakes/FakeSubsonicLibraryServer.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -203,6 +204,21 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     ASSERT_TRUE(waitUntil([&] { return !server.methodsCalled().isEmpty(); }, 60000)) << "no login request";
     const bool loggedIn = waitUntil([&] { return shows(app.screen(), 626, 198, QColor(0x4C, 0xAF, 0x50)); }, 60000);
     ASSERT_TRUE(loggedIn) << "no success view";
+    // The result panel slides up while the mark turns green: press the button
+    // once the panel has come to rest (a press during the slide misses it).
+    QImage previous;
+    QElapsedTimer unchanged;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QImage now = app.screen().copy(140, 270, 1000, 430);
+            if (now.isNull() || now != previous) {
+                previous = now;
+                unchanged.start();
+                return false;
+            }
+            return unchanged.elapsed() > 500;
+        },
+        30000));
     ASSERT_TRUE(app.click(640, 641));
     const QString root = dirs.root();
     QString database;
@@ -218,6 +234,12 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
         << " songs; requests: " << server.methodsCalled().join(u' ').toStdString() << "\nlog:\n"
         << allText(root, {QStringLiteral("*.log")}).right(6000).toStdString();
     EXPECT_EQ(songsIn(database), 12) << "2 artists x 2 albums x 3 songs synced";
+    // The sidebar follows the new server: "Songs" opens its page (marked like
+    // "Suggestion" was) instead of the service picker.
+    const QColor selected = app.screen().pixelColor(300, 160);
+    ASSERT_TRUE(app.click(200, 232));
+    EXPECT_TRUE(waitUntil([&] { return shows(app.screen(), 300, 232, selected); }, 30000)) << "Songs is not marked";
+    EXPECT_FALSE(shows(app.screen(), 455, 328, subsonicOrange)) << "the service picker came back";
     EXPECT_TRUE(app.running());
     const QString files = allText(root, {QStringLiteral("*.log"), QStringLiteral("*.json")});
     EXPECT_FALSE(files.isEmpty());
