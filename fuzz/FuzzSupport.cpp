@@ -1,8 +1,5 @@
 #include "FuzzSupport.h"
 
-#include "core/secrets/MemorySecretBackend.h"
-#include "core/secrets/SecretStore.h"
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <clocale>
@@ -24,7 +21,6 @@ void startApp()
         QCoreApplication::setApplicationName(QStringLiteral("vantelo"));
         QCoreApplication::setOrganizationName(QStringLiteral("Vantelo"));
         std::setlocale(LC_NUMERIC, "C");
-        SecretStore::setInstance(std::make_shared<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr));
         return made;
     }();
     (void)app;

@@ -4,6 +4,8 @@
 #include "core/bus/AppEventBus.h"
 #include "core/platform/PlatformServices.h"
 #include "core/platform/WindowManager.h"
+#include "core/secrets/MemorySecretBackend.h"
+#include "core/secrets/SecretStore.h"
 #include "core/shell/SharedUiState.h"
 #include "core/storage/CachePaths.h"
 #include "library/downloads/LibraryDownloadRunner.h"
@@ -52,6 +54,9 @@ AppContext::AppContext() : AppContext(Options()) {}
 
 AppContext::AppContext(Options options)
     : m_platform(std::make_unique<PlatformServices>()),
+      m_secrets(options.systemSecretService
+                    ? systemSecretStore()
+                    : std::make_unique<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr)),
       m_sharedUiState(std::make_unique<SharedUiState>()),
       m_customApiExchange(std::make_unique<CapturedCustomApiExchange>()),
       m_outsideHttp(std::make_unique<NativeHttpClientHolder>()),

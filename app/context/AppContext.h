@@ -22,6 +22,7 @@ class PlaybackSystem;
 class NativeHttpClientHolder;
 class PlatformServices;
 class PlayReportService;
+class SecretStore;
 class ServerRegistry;
 class ServerSyncRunner;
 class SharedUiState;
@@ -34,8 +35,8 @@ class VolumeBloc;
 //
 // Besides these, the process keeps a few globals in one place each: the
 // injectable clock, the log, the event bus, and the catalogue and toast
-// centre that QML shows; settings sections and the secret store are reached
-// through their own accessors.
+// centre that QML shows; settings sections are reached through their own
+// accessors.
 class AppContext {
 public:
     struct Options {
@@ -44,6 +45,8 @@ public:
         // Offer the media session on the desktop's session bus (MPRIS); the
         // application does, tests keep off the user's bus.
         bool mediaSessionOnSessionBus = false;
+        // Keep secrets in the system's secret service; tests keep them in memory.
+        bool systemSecretService = false;
     };
     AppContext();
     explicit AppContext(Options options);
@@ -52,6 +55,8 @@ public:
     AppContext& operator=(const AppContext&) = delete;
 
     PlatformServices& platform() const { return *m_platform; }
+    // Passwords, tokens and keys, kept out of the settings file.
+    SecretStore& secrets() const { return *m_secrets; }
     SharedUiState& sharedUiState() const { return *m_sharedUiState; }
     // The outside-services HTTP client and the last custom-interface exchange it made.
     NativeHttpClientHolder& outsideHttp() const { return *m_outsideHttp; }
@@ -90,6 +95,7 @@ public:
 private:
     // Declared in the order they are built; the holders, which use the rest, go first.
     std::unique_ptr<PlatformServices> m_platform;
+    std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<SharedUiState> m_sharedUiState;
     std::unique_ptr<CapturedCustomApiExchange> m_customApiExchange;
     std::unique_ptr<NativeHttpClientHolder> m_outsideHttp;

@@ -54,10 +54,10 @@ bool runMigrationStep(int from, const std::function<void()>& change)
 
 } // namespace
 
-QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMachineIdentity)
+QCoro::Task<> loadAllSettings(SecretStore& secrets, QString appVersion, MachineIdentityReader readMachineIdentity)
 {
     const MachineIdentity identity = co_await readMachineIdentity();
-    co_await loadMusicServerSection(appVersion, identity);
+    co_await loadMusicServerSection(secrets, appVersion, identity);
     loadSectionInto(transformSettingsHolder());
     loadSectionInto(playModeSettingsHolder());
     loadSectionInto(sortTypeSettingsHolder());
@@ -66,7 +66,7 @@ QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMach
                                                        [](const Json& object) { return object; });
     loadSectionInto(playerSettingsHolder());
     loadSectionInto(gestureSettingsHolder());
-    co_await loadCustomApiSettings();
+    co_await loadCustomApiSettings(secrets);
     loadSectionInto(customContentSettingsHolder());
     loadSectionInto(themeSettingsHolder());
     loadSectionInto(dataFetchSettingsHolder());
@@ -79,7 +79,7 @@ QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMach
     loadSectionInto(networkSettingsHolder());
 
     setSettingsVersion(readSettingsVersion());
-    migrateSettings0to1() && migrateSettings1to2() && migrateSettings2to3();
+    migrateSettings0to1(secrets) && migrateSettings1to2() && migrateSettings2to3();
     co_return;
 }
 
@@ -123,9 +123,9 @@ void copyLegacyLogin(const MusicServerSettings& legacy, ServerCredentials& crede
 
 } // namespace
 
-bool migrateSettings0to1()
+bool migrateSettings0to1(SecretStore& secrets)
 {
-    return runMigrationStep(0, [] {
+    return runMigrationStep(0, [&secrets] {
         const MusicServerSettings legacy = musicServerSettings().value();
         if (isBlankLegacyText(legacy.mainHost)) {
             // No server to carry them over to: the login data only sat in the clear.
@@ -144,7 +144,7 @@ bool migrateSettings0to1()
 
         const ServerConfigPtr server = newServerConfig({credentials}, hosts, legacy.apiType);
         addServerToClientDevice(*currentClientDevice(), server);
-        saveMusicServerConfig();
+        saveMusicServerConfig(secrets);
         // The password and login data now live with the server record (and
         // its secrets in the secret store): the legacy copy goes.
         dropLegacyServerSecrets();

@@ -7,11 +7,13 @@
 
 namespace vantelo {
 
+class SecretStore;
+
 // Fills every section holder from the store (each with its defaults when
 // absent or unreadable), reads the configuration version and migrates the
 // records step by step to the current version. Start-up awaits it once, after
-// openSettingsStore; `appVersion` is the running application's version text.
-QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMachineIdentity);
+// openSettingsStore; secrets come from `secrets`; `appVersion` is the running application's version text.
+QCoro::Task<> loadAllSettings(SecretStore& secrets, QString appVersion, MachineIdentityReader readMachineIdentity);
 
 // The migration steps. Each runs only when the version is below its target;
 // the new version is written only after the step's changes succeeded, so a
@@ -20,7 +22,7 @@ QCoro::Task<> loadAllSettings(QString appVersion, MachineIdentityReader readMach
 // wait for the next start.
 // From 0: the single server of "library_settings" becomes a server record of
 // the device (current when none is); the legacy record keeps its search history.
-bool migrateSettings0to1();
+bool migrateSettings0to1(SecretStore& secrets);
 bool migrateSettings1to2();
 bool migrateSettings2to3();
 

@@ -97,7 +97,7 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
 {
     PlatformServices& platform = m_application.context().platform();
     co_await guarded(m_application.lifeGuard(),
-                     vantelo::loadAllSettings(packageInfo().version, [&platform] {
+                     vantelo::loadAllSettings(m_application.context().secrets(), packageInfo().version, [&platform] {
                          return readDeviceIdentity(platform.deviceInformation());
                      }));
     Localization::instance().setLanguageSource(&StartupSettings::language);
@@ -110,7 +110,7 @@ void DefaultStartupSteps::setUpServerApi()
 {
     // The clients of the kinds come first: attaching the device record makes them.
     registerServerApis();
-    setUpMusicServerApi(m_application.context().servers());
+    setUpMusicServerApi(m_application.context().servers(), m_application.context().secrets());
 }
 
 QCoro::Task<> DefaultStartupSteps::openDatabase()

@@ -4,17 +4,17 @@
 
 namespace vantelo {
 
-void storeSecrets(const QString& key, const Json& secrets)
+void storeSecrets(SecretStore& store, const QString& key, const Json& secrets)
 {
     if (secrets.empty())
-        SecretStore::instance().remove(key);
+        store.remove(key);
     else
-        SecretStore::instance().write(key, QString::fromStdString(secrets.dump()));
+        store.write(key, QString::fromStdString(secrets.dump()));
 }
 
-QCoro::Task<Json> storedSecrets(QString key)
+QCoro::Task<Json> storedSecrets(SecretStore& store, QString key)
 {
-    const std::optional<QString> text = co_await SecretStore::instance().read(key);
+    const std::optional<QString> text = co_await store.read(key);
     if (!text)
         co_return Json::object();
     Json secrets = Json::parse(text->toStdString(), nullptr, false);

@@ -10,6 +10,8 @@
 
 namespace vantelo {
 
+class SecretStore;
+
 // The secret texts of a record (passwords, tokens, keys), split off it: the
 // settings file keeps the written record with them blanked, the secret store
 // keeps them as one JSON object by key, in the order they are listed here.
@@ -114,9 +116,9 @@ private:
 };
 
 // Hands a record's secrets to the secret store under `key`; none removes the entry.
-void storeSecrets(const QString& key, const Json& secrets);
+void storeSecrets(SecretStore& store, const QString& key, const Json& secrets);
 // The secrets stored under `key`; an empty object when there are none or
 // they do not read as a JSON object.
-QCoro::Task<Json> storedSecrets(QString key);
+QCoro::Task<Json> storedSecrets(SecretStore& store, QString key);
 
 } // namespace vantelo

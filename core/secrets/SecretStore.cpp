@@ -6,16 +6,6 @@
 
 namespace vantelo {
 
-namespace {
-
-std::shared_ptr<SecretStore>& installed()
-{
-    static std::shared_ptr<SecretStore> store;
-    return store;
-}
-
-} // namespace
-
 SecretStore::SecretStore(std::unique_ptr<SecretBackend> backend, std::function<void()> onRunOnly)
     : m_backend(std::move(backend)), m_onRunOnly(std::move(onRunOnly))
 {
@@ -69,17 +59,11 @@ QCoro::Task<> SecretStore::remove(QString key)
         enterRunOnly();
 }
 
-SecretStore& SecretStore::instance()
+std::unique_ptr<SecretStore> systemSecretStore()
 {
-    auto& store = installed();
-    if (!store) {
-        store = std::make_shared<SecretStore>(std::make_unique<KeychainSecretBackend>(),
-                                              [] { showWarningToast(secretsKeptForThisRunOnly.text()); });
-    }
-    return *store;
+    return std::make_unique<SecretStore>(std::make_unique<KeychainSecretBackend>(),
+                                         [] { showWarningToast(secretsKeptForThisRunOnly.text()); });
 }
-
-void SecretStore::setInstance(std::shared_ptr<SecretStore> store) { installed() = std::move(store); }
 
 const Message secretsKeptForThisRunOnly{
     "secretsKeptForThisRunOnly", "无法使用系统钥匙串，登录信息仅在本次运行期间保留",

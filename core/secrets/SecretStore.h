@@ -28,12 +28,6 @@ public:
     // True once the secret service failed: secrets now last for this run only.
     bool runOnly() const { return m_runOnly; }
 
-    // The process-wide store (the system's secret service, telling the user
-    // with a warning toast, unless a test installed another);
-    // `setInstance(nullptr)` goes back to the default.
-    static SecretStore& instance();
-    static void setInstance(std::shared_ptr<SecretStore> store);
-
 private:
     void enterRunOnly();
 
@@ -42,6 +36,10 @@ private:
     QHash<QString, std::optional<QString>> m_known; // this run's view; nullopt = removed
     bool m_runOnly = false;
 };
+
+// The application's store: the system's secret service, telling the user
+// with a warning toast when it cannot be reached.
+std::unique_ptr<SecretStore> systemSecretStore();
 
 // "Sign-in details are kept for this run only" in the interface language.
 extern const Message secretsKeptForThisRunOnly;

@@ -30,24 +30,24 @@ SectionHolder<CustomApiConfig>& customApiConfigHolder()
 
 CustomApiConfig& customApiConfig() { return customApiConfigHolder().get(); }
 
-bool saveCustomApiSettings()
+bool saveCustomApiSettings(SecretStore& secrets)
 {
     const CustomApiConfig& config = customApiConfig();
     Json stored = config.toJson();
     secretFields().blank(stored);
-    storeSecrets(kSecretKey, secretFields().of(config));
+    storeSecrets(secrets, kSecretKey, secretFields().of(config));
     return saveSettingsSection(QString::fromLatin1(CustomApiConfig::sectionKey), stored);
 }
 
-QCoro::Task<> loadCustomApiSettings()
+QCoro::Task<> loadCustomApiSettings(SecretStore& secretStore)
 {
     CustomApiConfig config = loadSettingsSection<CustomApiConfig>();
     const bool storedWithSecrets = !secretFields().of(config).empty();
-    const Json secrets = co_await storedSecrets(kSecretKey);
+    const Json secrets = co_await storedSecrets(secretStore, kSecretKey);
     secretFields().restore(config, secrets);
     customApiConfigHolder().set(std::move(config));
     if (storedWithSecrets)
-        saveCustomApiSettings();
+        saveCustomApiSettings(secretStore);
 }
 
 } // namespace vantelo

@@ -8,6 +8,8 @@
 
 namespace vantelo {
 
+class SecretStore;
+
 // Machine translation service for lyrics.
 enum class TranslationType { none, google, baidu };
 template<>
@@ -74,10 +76,10 @@ struct CustomApiConfig {
 SectionHolder<CustomApiConfig>& customApiConfigHolder();
 CustomApiConfig& customApiConfig();
 // Writes the section without its secrets and hands the secrets to the secret store.
-bool saveCustomApiSettings();
+bool saveCustomApiSettings(SecretStore& secrets);
 // Reads the section at start-up and completes it from the secret store; a
 // stored section that still holds its secrets has them moved to the secret
 // store and is saved again without them.
-QCoro::Task<> loadCustomApiSettings();
+QCoro::Task<> loadCustomApiSettings(SecretStore& secrets);
 
 } // namespace vantelo

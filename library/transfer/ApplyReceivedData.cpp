@@ -37,7 +37,7 @@ std::optional<QString> currentServerId(const ServerRegistry& registry)
 
 } // namespace
 
-QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, AppBloc& appBloc, QString data,
+QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, SecretStore& secrets, AppBloc& appBloc, QString data,
                                                     ReceivedDataChoices choices)
 {
     const LoadingGuard loading = showLoading();
@@ -49,7 +49,7 @@ QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, Ap
     transfer.acceptCustomApi = choices.customApi;
     transfer.acceptServers = !choices.serverIds.isEmpty();
     restoreNetworkSettings(transfer);
-    restoreCustomApiConfig(transfer);
+    restoreCustomApiConfig(transfer, secrets);
     const bool serversArrive = transfer.acceptServers && !loadServersSetting(registry, transfer).isEmpty();
     co_await applyServerList(registry, transfer);
     if (!currentServerId(registry))

@@ -7,6 +7,7 @@
 namespace vantelo {
 
 class AppBloc;
+class SecretStore;
 class ServerRegistry;
 
 // What the user ticked on the data page in receive mode.
@@ -28,7 +29,7 @@ enum class ApplyReceivedOutcome {
 // device record is saved). With a server active afterwards and at least one
 // server imported, sends RestartAppEvent (with the server current before) to
 // `appBloc`. Runs under the loading overlay.
-QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, AppBloc& appBloc, QString data,
+QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, SecretStore& secrets, AppBloc& appBloc, QString data,
                                                     ReceivedDataChoices choices);
 
 } // namespace vantelo

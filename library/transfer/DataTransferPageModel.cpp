@@ -62,8 +62,9 @@ QString serverLogoAsset(MusicServerType type)
     return {};
 }
 
-DataTransferPageModel::DataTransferPageModel(ServerRegistry& registry, AppBloc* appBloc, bool isSender)
-    : m_registry(registry), m_appBloc(appBloc), m_isSender(isSender)
+DataTransferPageModel::DataTransferPageModel(ServerRegistry& registry, SecretStore* secrets, AppBloc* appBloc,
+                                             bool isSender)
+    : m_registry(registry), m_secrets(secrets), m_appBloc(appBloc), m_isSender(isSender)
 {
     connect(&m_client, &DataTransferClient::changed, this, &DataTransferPageModel::changed);
 }
@@ -71,7 +72,7 @@ DataTransferPageModel::DataTransferPageModel(ServerRegistry& registry, AppBloc* 
 std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forSending(ServerRegistry& registry, QString targetText,
                                                                          QString targetName)
 {
-    std::unique_ptr<DataTransferPageModel> model(new DataTransferPageModel(registry, nullptr, true));
+    std::unique_ptr<DataTransferPageModel> model(new DataTransferPageModel(registry, nullptr, nullptr, true));
     model->m_targetText = std::move(targetText);
     model->m_targetName = std::move(targetName);
     model->m_sections = {
@@ -83,10 +84,10 @@ std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forSending(ServerR
     return model;
 }
 
-std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forReceiving(ServerRegistry& registry, AppBloc& appBloc,
+std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forReceiving(ServerRegistry& registry, SecretStore& secrets, AppBloc& appBloc,
                                                                            QString data)
 {
-    std::unique_ptr<DataTransferPageModel> model(new DataTransferPageModel(registry, &appBloc, false));
+    std::unique_ptr<DataTransferPageModel> model(new DataTransferPageModel(registry, &secrets, &appBloc, false));
     model->m_data = std::move(data);
     SettingsTransfer transfer;
     transfer.incoming = true;
@@ -179,7 +180,7 @@ QCoro::Task<bool> DataTransferPageModel::press()
     }
     const ReceivedDataChoices choices{sectionChecked(TransferSection::network),
                                       sectionChecked(TransferSection::customApi), checkedServerIds()};
-    const ApplyReceivedOutcome outcome = co_await applyReceivedData(m_registry, *m_appBloc, m_data, choices);
+    const ApplyReceivedOutcome outcome = co_await applyReceivedData(m_registry, *m_secrets, *m_appBloc, m_data, choices);
     co_return outcome == ApplyReceivedOutcome::closePage;
 }
 

@@ -12,6 +12,7 @@
 namespace vantelo {
 
 class AppBloc;
+class SecretStore;
 class ServerRegistry;
 
 enum class TransferSection { customApi, network };
@@ -43,7 +44,7 @@ public:
     static std::unique_ptr<DataTransferPageModel> forSending(ServerRegistry& registry, QString targetText,
                                                              QString targetName);
     // Receive mode: the received payload.
-    static std::unique_ptr<DataTransferPageModel> forReceiving(ServerRegistry& registry, AppBloc& appBloc,
+    static std::unique_ptr<DataTransferPageModel> forReceiving(ServerRegistry& registry, SecretStore& secrets, AppBloc& appBloc,
                                                                QString data);
 
     bool isSender() const { return m_isSender; }
@@ -68,11 +69,12 @@ signals:
     void changed();
 
 private:
-    DataTransferPageModel(ServerRegistry& registry, AppBloc* appBloc, bool isSender);
+    DataTransferPageModel(ServerRegistry& registry, SecretStore* secrets, AppBloc* appBloc, bool isSender);
     bool sectionChecked(TransferSection section) const;
     QStringList checkedServerIds() const;
 
     ServerRegistry& m_registry;
+    SecretStore* m_secrets;
     AppBloc* m_appBloc;
     bool m_isSender;
     QString m_targetText;

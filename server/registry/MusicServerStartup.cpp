@@ -12,12 +12,12 @@
 
 namespace vantelo {
 
-void setUpMusicServerApi(ServerRegistry& registry)
+void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets)
 {
     const ClientDevicePtr device = currentClientDevice();
     if (!device)
         throw std::logic_error("the music_server section is not loaded");
-    device->onChanged = [] { saveMusicServerConfig(); };
+    device->onChanged = [&secrets] { saveMusicServerConfig(secrets); };
     // The clients made below send through these.
     if (!registry.http().main)
         installServerHttpClients(registry);

@@ -2,6 +2,7 @@
 
 namespace vantelo {
 
+class SecretStore;
 class ServerRegistry;
 
 // Start-up of the server layer once the settings are loaded: the registry
@@ -11,6 +12,6 @@ class ServerRegistry;
 // re-login notice, and a change of a server's address in use is announced on
 // the application event bus. Throws when it cannot; start-up logs that and
 // goes on.
-void setUpMusicServerApi(ServerRegistry& registry);
+void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets);
 
 } // namespace vantelo

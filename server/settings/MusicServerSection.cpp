@@ -22,7 +22,7 @@ QSet<QString>& serversWithStoredSecrets()
     return ids;
 }
 
-bool writeMusicServerSection(const ClientDevice& device)
+bool writeMusicServerSection(SecretStore& secrets, const ClientDevice& device)
 {
     Json json = clientDeviceToJson(device);
     for (Json& server : json["servers"])
@@ -31,13 +31,13 @@ bool writeMusicServerSection(const ClientDevice& device)
     QSet<QString> present;
     for (const ServerConfigPtr& server : device.servers()) {
         present.insert(server->id());
-        storeSecrets(serverSecretKey(server->id()), serverSecretsOf(*server));
+        storeSecrets(secrets, serverSecretKey(server->id()), serverSecretsOf(*server));
         if (server->plexResources)
-            storeSecrets(plexResourceSecretKey(server->id()), plexResourceSecretsOf(*server));
+            storeSecrets(secrets, plexResourceSecretKey(server->id()), plexResourceSecretsOf(*server));
     }
     for (const QString& id : serversWithStoredSecrets() - present) {
-        SecretStore::instance().remove(serverSecretKey(id));
-        SecretStore::instance().remove(plexResourceSecretKey(id));
+        secrets.remove(serverSecretKey(id));
+        secrets.remove(plexResourceSecretKey(id));
     }
     serversWithStoredSecrets() = present;
 
@@ -66,7 +66,7 @@ ClientDevicePtr defaultClientDevice(const QString& appVersion, const MachineIden
     return newClientDevice(std::move(device), {});
 }
 
-QCoro::Task<> loadMusicServerSection(QString appVersion, MachineIdentity identity)
+QCoro::Task<> loadMusicServerSection(SecretStore& secrets, QString appVersion, MachineIdentity identity)
 {
     ClientDevicePtr device = loadSettingsSection(QString::fromLatin1(kMusicServerSectionKey), &clientDeviceFromJson,
                                                  defaultClientDevice(appVersion, identity));
@@ -78,24 +78,24 @@ QCoro::Task<> loadMusicServerSection(QString appVersion, MachineIdentity identit
         secretsInFile = secretsInFile || !serverSecretsOf(*server).empty() || !plexResourceSecretsOf(*server).empty();
         serversWithStoredSecrets().insert(server->id());
         const QString key = serverSecretKey(server->id());
-        const Json stored = co_await storedSecrets(key);
+        const Json stored = co_await storedSecrets(secrets, key);
         applyServerSecrets(*server, stored);
         if (server->plexResources) {
             const QString tokensKey = plexResourceSecretKey(server->id());
-            const Json tokens = co_await storedSecrets(tokensKey);
+            const Json tokens = co_await storedSecrets(secrets, tokensKey);
             applyPlexResourceSecrets(*server, tokens);
         }
     }
     if (secretsInFile)
-        writeMusicServerSection(*device);
+        writeMusicServerSection(secrets, *device);
 }
 
-bool saveMusicServerConfig()
+bool saveMusicServerConfig(SecretStore& secrets)
 {
     logDebug(QStringLiteral("保存音乐服务器配置"));
     appEventBus().publishEvent(MusicServerConfigSavedEvent{});
     const ClientDevicePtr device = currentClientDevice();
-    return device && writeMusicServerSection(*device);
+    return device && writeMusicServerSection(secrets, *device);
 }
 
 void addServerToClientDevice(ClientDevice& device, const ServerConfigPtr& server, bool makeCurrent)

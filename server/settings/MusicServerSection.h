@@ -9,6 +9,8 @@
 
 namespace vantelo {
 
+class SecretStore;
+
 inline constexpr const char* kMusicServerSectionKey = "music_server";
 
 // Section "music_server": the device record with the configured servers. The
@@ -26,11 +28,11 @@ ClientDevicePtr defaultClientDevice(const QString& appVersion, const MachineIden
 // server's credentials from the secret store. Secrets found in the settings
 // file itself (earlier versions) are moved to the secret store and the
 // section is saved again without them.
-QCoro::Task<> loadMusicServerSection(QString appVersion, MachineIdentity identity);
+QCoro::Task<> loadMusicServerSection(SecretStore& secrets, QString appVersion, MachineIdentity identity);
 
 // Writes the debug line "保存音乐服务器配置", announces the save on the
 // application event bus, and saves the section (secrets to the secret store).
-bool saveMusicServerConfig();
+bool saveMusicServerConfig(SecretStore& secrets);
 
 // Makes `device` the owner of `server` (a record has one owner; another owner
 // throws std::logic_error), stores it under its id (replacing a record with

@@ -87,7 +87,7 @@ bool restoreNetworkSettings(const SettingsTransfer& transfer)
     return true;
 }
 
-bool restoreCustomApiConfig(const SettingsTransfer& transfer)
+bool restoreCustomApiConfig(const SettingsTransfer& transfer, SecretStore& secrets)
 {
     if (!transfer.incoming || !transfer.acceptCustomApi)
         return false;
@@ -95,7 +95,7 @@ bool restoreCustomApiConfig(const SettingsTransfer& transfer)
     if (!record)
         return false;
     customApiConfigHolder().set(std::move(*record));
-    saveCustomApiSettings();
+    saveCustomApiSettings(secrets);
     logInfo(QStringLiteral("自定义 API 配置已恢复"));
     return true;
 }

@@ -48,7 +48,7 @@ std::optional<NetworkSettings> networkSettingsFromBundle(const SettingsTransfer&
 // saved, and the info line "网络配置已恢复" / "自定义 API 配置已恢复" is logged.
 // True when something was restored.
 bool restoreNetworkSettings(const SettingsTransfer& transfer);
-bool restoreCustomApiConfig(const SettingsTransfer& transfer);
+bool restoreCustomApiConfig(const SettingsTransfer& transfer, SecretStore& secrets);
 
 // With the user's consent to take servers: each received server gets its
 // client and is added as the current server in turn (the last one ends up

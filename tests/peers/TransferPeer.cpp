@@ -41,12 +41,13 @@ ServerConfigPtr peerServer(const char* id, MusicServerType kind, const char* pas
 
 QCoro::Task<int> send(QString pairingText, QString profile)
 {
+    SecretStore secrets(std::make_unique<MemorySecretBackend>(), nullptr);
     openSettingsStoreAt(profile + QStringLiteral("/settings.json"));
-    co_await loadMusicServerSection(QStringLiteral("0.1.0"), kMachine);
+    co_await loadMusicServerSection(secrets, QStringLiteral("0.1.0"), kMachine);
     const ClientDevicePtr device = currentClientDevice();
     addServerToClientDevice(*device, peerServer("p1", MusicServerType::navidrome, "peer-PASSWORD-1"), true);
     addServerToClientDevice(*device, peerServer("p2", MusicServerType::jellyfin, "peer-PASSWORD-2"));
-    saveMusicServerConfig();
+    saveMusicServerConfig(secrets);
     networkSettingsHolder().set(NetworkSettings{true, QStringLiteral("10.2.2.2:3128")});
     CustomApiConfig customApi;
     customApi.lyricUrl = QStringLiteral("https://lyrics.peer.example/api");
@@ -55,11 +56,11 @@ QCoro::Task<int> send(QString pairingText, QString profile)
     // The next start of this installation: the passwords come back from its
     // secret store, not from its settings file.
     clientDeviceHolder().clear();
-    co_await loadMusicServerSection(QStringLiteral("0.1.0"), kMachine);
+    co_await loadMusicServerSection(secrets, QStringLiteral("0.1.0"), kMachine);
     registerNavidromeApi();
     registerJellyfinApi();
     ServerRegistry registry;
-    setUpMusicServerApi(registry);
+    setUpMusicServerApi(registry, secrets);
     const QString payload = settingsBundle(registry, SettingsBundleChoices{true, true, {"p1", "p2"}});
     DataTransferClient client;
     const TransferSendOutcome outcome = co_await client.sendTransferData(pairingText, payload);
@@ -92,7 +93,6 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vantelo"));
     std::setlocale(LC_NUMERIC, "C");
-    SecretStore::setInstance(std::make_shared<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr));
     initLogger(true);
     const int status = QCoro::waitFor(run(QString::fromLocal8Bit(argv[1]), profile.path()));
     shutdownLogger();

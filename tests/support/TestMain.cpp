@@ -1,5 +1,3 @@
-#include "TestSecrets.h"
-
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <clocale>
@@ -22,8 +20,6 @@ int main(int argc, char** argv)
     QGuiApplication::setApplicationName(QStringLiteral("vantelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vantelo"));
     std::setlocale(LC_NUMERIC, "C");
-    // Tests never reach the desktop's keyring; the ones about it install their own store.
-    vantelo::test::installMemorySecretStore();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

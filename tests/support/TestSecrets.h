@@ -17,10 +17,10 @@ private:
     MemorySecretBackend& m_keyring;
 };
 
-// Installs a fresh in-memory secret store as the process-wide one.
-inline void installMemorySecretStore()
+// A secret store of its own over a fresh in-memory keyring.
+inline std::unique_ptr<SecretStore> memorySecretStore()
 {
-    SecretStore::setInstance(std::make_shared<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr));
+    return std::make_unique<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr);
 }
 
 } // namespace vantelo::test

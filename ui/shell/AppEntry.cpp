@@ -17,6 +17,7 @@ int appMain(QGuiApplication& app)
         QQuickStyle::setStyle(QStringLiteral("Material"));
     AppContext::Options options;
     options.mediaSessionOnSessionBus = true;
+    options.systemSecretService = true;
     AppContext context(std::move(options));
     Application application(context, qmlRootViewFactory());
     // Start-up runs on the event loop; the root window appears when it is done.

@@ -177,7 +177,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     StateHolderRegistry* holders = &context.stateHolders();
     const NetworkInformation* network = &context.platform().networkInformation();
     m_transferServices = std::make_unique<TransferPageServices>(
-        context.servers(), [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router,
+        context.servers(), context.secrets(), [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router,
         [network](DataTransferServer::OnData onData) {
             return std::make_unique<DataTransferServer>(*network, std::move(onData));
         });

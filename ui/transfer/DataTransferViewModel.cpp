@@ -41,7 +41,7 @@ void DataTransferViewModel::componentComplete()
     // holds the secret and so never travels in the location.
     m_model = args.isSender
                   ? DataTransferPageModel::forSending(m_services->servers(), args.extraText, args.targetName)
-                  : DataTransferPageModel::forReceiving(m_services->servers(), m_services->appBloc(), args.extraText);
+                  : DataTransferPageModel::forReceiving(m_services->servers(), m_services->secrets(), m_services->appBloc(), args.extraText);
     connect(m_model.get(), &DataTransferPageModel::changed, this, &DataTransferViewModel::redraw);
     redraw();
 }

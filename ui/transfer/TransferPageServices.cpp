@@ -2,9 +2,10 @@
 
 namespace vantelo {
 
-TransferPageServices::TransferPageServices(ServerRegistry& servers, std::function<AppBloc&()> appBloc,
-                                           AppRouter& router, ReceiverFactory receivers, QObject* parent)
-    : QObject(parent), m_servers(servers), m_appBloc(std::move(appBloc)), m_router(router),
+TransferPageServices::TransferPageServices(ServerRegistry& servers, SecretStore& secrets,
+                                           std::function<AppBloc&()> appBloc, AppRouter& router,
+                                           ReceiverFactory receivers, QObject* parent)
+    : QObject(parent), m_servers(servers), m_secrets(secrets), m_appBloc(std::move(appBloc)), m_router(router),
       m_receivers(std::move(receivers))
 {
 }

@@ -10,10 +10,11 @@ namespace vantelo {
 
 class AppBloc;
 class AppRouter;
+class SecretStore;
 class ServerRegistry;
 
 // What the three device-transfer pages need of the application: the server
-// records, the app-wide state holder, the router, and how the receive page
+// records and the secret store, the app-wide state holder, the router, and how the receive page
 // starts its listener (on this device's addresses; tests name their own).
 // QML: `transferServices`, handed to each page's view model.
 class TransferPageServices : public QObject {
@@ -21,10 +22,11 @@ class TransferPageServices : public QObject {
 public:
     using ReceiverFactory = std::function<std::unique_ptr<DataTransferServer>(DataTransferServer::OnData)>;
 
-    TransferPageServices(ServerRegistry& servers, std::function<AppBloc&()> appBloc, AppRouter& router,
+    TransferPageServices(ServerRegistry& servers, SecretStore& secrets, std::function<AppBloc&()> appBloc, AppRouter& router,
                          ReceiverFactory receivers, QObject* parent = nullptr);
 
     ServerRegistry& servers() const { return m_servers; }
+    SecretStore& secrets() const { return m_secrets; }
     AppBloc& appBloc() const { return m_appBloc(); }
     AppRouter& router() const { return m_router; }
     std::unique_ptr<DataTransferServer> startReceiver(DataTransferServer::OnData onData) const
@@ -34,6 +36,7 @@ public:
 
 private:
     ServerRegistry& m_servers;
+    SecretStore& m_secrets;
     std::function<AppBloc&()> m_appBloc;
     AppRouter& m_router;
     ReceiverFactory m_receivers;

@@ -20,7 +20,7 @@ class SettingsLoaderTest : public test::SettingsFixture {
 protected:
     void load()
     {
-        test::awaitTask(loadAllSettings(QStringLiteral("2.1.0"), [] {
+        test::awaitTask(loadAllSettings(*secrets, QStringLiteral("2.1.0"), [] {
             return []() -> QCoro::Task<MachineIdentity> {
                 co_return MachineIdentity{QStringLiteral("MacBookPro"), QStringLiteral("18,3"),
                                           QStringLiteral("zhangsandeMacBookPro")};
@@ -357,10 +357,10 @@ TEST_F(SettingsLoaderTest, DeviceRecordTakesTheRunningVersionInMemoryOnly)
     addServerToClientDevice(*currentClientDevice(),
                             newServerConfig({bob}, {HostInfo{QStringLiteral("http://127.0.0.1:4040/")}},
                                             MusicServerType::subsonic));
-    saveMusicServerConfig();
+    saveMusicServerConfig(*secrets);
     EXPECT_EQ(storedJson("music_server")["clientVersion"], "2.1.0");
     restart();
-    test::awaitTask(loadAllSettings(QStringLiteral("2.2.0"), [] {
+    test::awaitTask(loadAllSettings(*secrets, QStringLiteral("2.2.0"), [] {
         return []() -> QCoro::Task<MachineIdentity> { co_return MachineIdentity{}; }();
     }));
     EXPECT_EQ(currentClientDevice()->clientVersion, QStringLiteral("2.2.0"));

@@ -84,18 +84,17 @@ TEST(SecretFields, EmptyTextsAreNoSecretsAndTheRecordsOwnWin)
 TEST(SecretFields, StoredUnderTheirKeyAndRemovedWhenNone)
 {
     MemorySecretBackend keyring;
-    SecretStore::setInstance(std::make_shared<SecretStore>(std::make_unique<test::KeyringView>(keyring), nullptr));
-    storeSecrets(QStringLiteral("server/1"), Json{{"password", "pw"}});
+    SecretStore store(std::make_unique<test::KeyringView>(keyring), nullptr);
+    storeSecrets(store, QStringLiteral("server/1"), Json{{"password", "pw"}});
     test::drainEvents();
     EXPECT_EQ(keyring.entries().value("server/1"), R"({"password":"pw"})");
-    EXPECT_EQ(awaitTask(storedSecrets(QStringLiteral("server/1"))), (Json{{"password", "pw"}}));
+    EXPECT_EQ(awaitTask(storedSecrets(store, QStringLiteral("server/1"))), (Json{{"password", "pw"}}));
 
-    storeSecrets(QStringLiteral("server/1"), Json::object());
+    storeSecrets(store, QStringLiteral("server/1"), Json::object());
     test::drainEvents();
     EXPECT_FALSE(keyring.entries().contains("server/1"));
-    EXPECT_EQ(awaitTask(storedSecrets(QStringLiteral("server/1"))), Json::object());
+    EXPECT_EQ(awaitTask(storedSecrets(store, QStringLiteral("server/1"))), Json::object());
 
-    awaitTask(SecretStore::instance().write(QStringLiteral("server/2"), QStringLiteral("not json")));
-    EXPECT_EQ(awaitTask(storedSecrets(QStringLiteral("server/2"))), Json::object());
-    test::installMemorySecretStore();
+    awaitTask(store.write(QStringLiteral("server/2"), QStringLiteral("not json")));
+    EXPECT_EQ(awaitTask(storedSecrets(store, QStringLiteral("server/2"))), Json::object());
 }

@@ -4,6 +4,7 @@
 #include "core/settings/SettingsStore.h"
 
 #include "FakeClock.h"
+#include "TestSecrets.h"
 #include "TempAppDirs.h"
 
 #include <QDir>
@@ -13,7 +14,8 @@
 
 namespace vantelo::test {
 
-// Own folders, a fake clock, debug logging to a file and an open settings store.
+// Own folders, a fake clock, debug logging to a file, an open settings store
+// and an in-memory secret store.
 class SettingsFixture : public ::testing::Test {
 protected:
     SettingsFixture()
@@ -64,6 +66,7 @@ protected:
 
     TempAppDirs dirs;
     ScopedFakeClock clock;
+    std::unique_ptr<SecretStore> secrets = memorySecretStore();
 };
 
 } // namespace vantelo::test

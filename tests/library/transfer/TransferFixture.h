@@ -159,7 +159,7 @@ protected:
     ReceivingProfileFixture()
     {
         clientDeviceHolder().clear();
-        awaitTask(loadMusicServerSection(QStringLiteral("0.1.0"),
+        awaitTask(loadMusicServerSection(*secrets, QStringLiteral("0.1.0"),
                                          MachineIdentity{QStringLiteral("Mac"), QStringLiteral("1,1"), QStringLiteral("zspc")}));
         transformSettingsHolder().set(TransformSettings{});
         otherSettingsHolder().set(OtherSettings{});
@@ -167,7 +167,7 @@ protected:
         networkSettingsHolder().set(NetworkSettings{});
         customApiConfigHolder().set(CustomApiConfig{});
         registry.attachClientDevice(currentClientDevice());
-        currentClientDevice()->onChanged = [] { saveMusicServerConfig(); };
+        currentClientDevice()->onChanged = [this] { saveMusicServerConfig(*secrets); };
     }
     ~ReceivingProfileFixture() override { registry.detachClientDevice(); }
 

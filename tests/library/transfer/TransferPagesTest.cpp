@@ -62,7 +62,7 @@ TEST_F(TransferPages, ReceiveModeShowsARowPerCarriedSectionUntickedWithItsHosts)
         {"neither", false, false, {}, {}},
     };
     for (const auto& c : cases) {
-        const auto page = DataTransferPageModel::forReceiving(registry, appBloc, payload(c.customApi, c.network, {}));
+        const auto page = DataTransferPageModel::forReceiving(registry, *secrets, appBloc, payload(c.customApi, c.network, {}));
         QStringList titles, details;
         for (const TransferSectionRow& row : page->sectionRows()) {
             titles << row.title;
@@ -81,7 +81,7 @@ TEST_F(TransferPages, MalformedSectionsFromThePeerGetNoRowAndAreNotApplied)
     const NetworkSettings before{true, QStringLiteral("10.1.1.1:8080")};
     networkSettings() = before;
     const QString data = R"({"network":{"proxyAddress":7},"customApi":{"lyricUrl":[1]},"servers":[{"id":5}]})";
-    const auto page = DataTransferPageModel::forReceiving(registry, appBloc, data);
+    const auto page = DataTransferPageModel::forReceiving(registry, *secrets, appBloc, data);
     EXPECT_TRUE(page->sectionRows().isEmpty());
     EXPECT_TRUE(page->serverRows().isEmpty());
     EXPECT_FALSE(page->buttonEnabled());
@@ -152,7 +152,7 @@ TEST_F(TransferPages, SaveAppliesExactlyTheTickedPartsAndRestartsOnTheServers)
     QList<AppState> states;
     QObject::connect(&appBloc, &AppBloc::stateChanged, [&] { states << appBloc.state(); });
     const auto page = DataTransferPageModel::forReceiving(
-        registry, appBloc,
+        registry, *secrets, appBloc,
         payload(true, true, {transferRecord("7", MusicServerType::navidrome), transferRecord("8", MusicServerType::jellyfin)}));
     page->setServerChecked(QStringLiteral("8"), false);
     page->setSectionChecked(TransferSection::network, true);
@@ -172,8 +172,8 @@ TEST_F(TransferPages, SaveAppliesExactlyTheTickedPartsAndRestartsOnTheServers)
     const QString stored = storedText("music_server");
     EXPECT_TRUE(stored.contains(QStringLiteral("\"7\""))) << stored.toStdString();
     EXPECT_FALSE(stored.contains(QStringLiteral("pw-7"))) << "the password is not in the file";
-    const Json secrets = awaitTask(storedSecrets(serverSecretKey(QStringLiteral("7"))));
-    EXPECT_NE(secrets.dump().find("pw-7"), std::string::npos) << "it is in the secret store";
+    const Json kept = awaitTask(storedSecrets(*secrets, serverSecretKey(QStringLiteral("7"))));
+    EXPECT_NE(kept.dump().find("pw-7"), std::string::npos) << "it is in the secret store";
 }
 
 TEST_F(TransferPages, TheReceivePageShowsTheConsentPanelAndItsAddressMenu)

@@ -61,7 +61,7 @@ TEST_F(TwoInstallations, TheTickedServerAndNetworkArriveWithThePasswordInTheSecr
     ASSERT_TRUE(test::waitUntil([&] { return !received.isEmpty() && peerFinished(); }, 60000));
     EXPECT_EQ(peer.exitCode(), 0) << "the peer was told \"Sent Success\"";
 
-    const auto data = DataTransferPageModel::forReceiving(registry, appBloc, received);
+    const auto data = DataTransferPageModel::forReceiving(registry, *secrets, appBloc, received);
     ASSERT_EQ(data->serverRows().size(), 2);
     EXPECT_EQ(data->sectionRows().size(), 2);
     data->setServerChecked(QStringLiteral("p2"), false);
@@ -76,8 +76,8 @@ TEST_F(TwoInstallations, TheTickedServerAndNetworkArriveWithThePasswordInTheSecr
     const QString settingsFile = storedText("music_server");
     EXPECT_TRUE(settingsFile.contains(QStringLiteral("Peer p1")));
     EXPECT_FALSE(settingsFile.contains(QStringLiteral("peer-PASSWORD")));
-    const Json secrets = awaitTask(storedSecrets(serverSecretKey(QStringLiteral("p1"))));
-    EXPECT_NE(secrets.dump().find("peer-PASSWORD-1"), std::string::npos);
+    const Json kept = awaitTask(storedSecrets(*secrets, serverSecretKey(QStringLiteral("p1"))));
+    EXPECT_NE(kept.dump().find("peer-PASSWORD-1"), std::string::npos);
 
     const QString secret = secretText(page.server().secret());
     for (const QString& line : logMessages()) {

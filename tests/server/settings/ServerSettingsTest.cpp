@@ -63,17 +63,16 @@ ServerConfigPtr serverWithSecrets(const char* id, MusicServerType kind = MusicSe
 class ServerSettings : public test::SettingsFixture {
 protected:
     ServerSettings() { startRun(); }
-    ~ServerSettings() override { test::installMemorySecretStore(); }
 
     // A new run: the settings file and the keyring as the last run left them.
     void startRun()
     {
         restart();
         clientDeviceHolder().clear();
-        SecretStore::setInstance(std::make_shared<SecretStore>(std::make_unique<test::KeyringView>(keyring), [this] { ++notices; }));
-        awaitTask(loadMusicServerSection(QStringLiteral("2.1.0"), kMachine));
+        secrets = std::make_unique<SecretStore>(std::make_unique<test::KeyringView>(keyring), [this] { ++notices; });
+        awaitTask(loadMusicServerSection(*secrets, QStringLiteral("2.1.0"), kMachine));
         customApiConfigHolder().clear();
-        awaitTask(loadCustomApiSettings());
+        awaitTask(loadCustomApiSettings(*secrets));
     }
 
     QString settingsFileText()
@@ -97,11 +96,11 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
     EXPECT_EQ(device.osVersion, "18,3");
     addServerToClientDevice(device, serverWithSecrets("1"));
     EXPECT_EQ(device.currentServerId, "1");
-    ASSERT_TRUE(saveMusicServerConfig());
+    ASSERT_TRUE(saveMusicServerConfig(*secrets));
     customApiConfig().authentication = QStringLiteral("auth-SECRET-9");
     customApiConfig().translationAppKey = QStringLiteral("key-SECRET-10");
     customApiConfig().translationAppId = QStringLiteral("app-id-public");
-    saveCustomApiSettings();
+    saveCustomApiSettings(*secrets);
 
     const QString file = settingsFileText();
     EXPECT_FALSE(file.isEmpty());
@@ -131,7 +130,7 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
 
     // A removed server takes its secrets with it.
     currentClientDevice()->removeServer("1");
-    saveMusicServerConfig();
+    saveMusicServerConfig(*secrets);
     EXPECT_FALSE(keyring.entries().contains("server/1"));
     EXPECT_FALSE(keyring.entries().contains("server/1/plexResources"));
 }
@@ -157,10 +156,10 @@ TEST_F(ServerSettings, SecretsInAnOlderSettingsFileMoveToTheSecretStore)
 TEST_F(ServerSettings, EachRecordsSecretsAreOneObjectInTheSecretStore)
 {
     addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
-    saveMusicServerConfig();
+    saveMusicServerConfig(*secrets);
     customApiConfig().authentication = QStringLiteral("auth-SECRET-9");
     customApiConfig().translationAppKey = QString();
-    saveCustomApiSettings();
+    saveCustomApiSettings(*secrets);
     test::drainEvents();
 
     EXPECT_EQ(keyring.entries().value("server/1"),
@@ -188,7 +187,7 @@ TEST_F(ServerSettings, WithoutASecretServiceNothingFallsBackToTheFile)
     keyring.setAvailable(false);
     startRun();
     addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
-    saveMusicServerConfig();
+    saveMusicServerConfig(*secrets);
     test::drainEvents();
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
     EXPECT_EQ(notices, 1);
@@ -336,10 +335,10 @@ TEST_F(ServerAddition, BundleCarriesCredentialsAndIsAppliedOnlyWithConsent)
     EXPECT_TRUE(restoreNetworkSettings(transfer));
     EXPECT_FALSE(networkSettings().enableProxy);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("网络配置已恢复")).size(), 1);
-    EXPECT_FALSE(restoreCustomApiConfig(transfer)) << "the bundle has no customApi entry";
+    EXPECT_FALSE(restoreCustomApiConfig(transfer, *secrets)) << "the bundle has no customApi entry";
 
     // Received secrets are stored like any others.
-    saveMusicServerConfig();
+    saveMusicServerConfig(*secrets);
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
 
     const SettingsTransfer broken{true, QStringLiteral("not json"), true, true, true};
@@ -357,7 +356,7 @@ TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
     });
     appEventBus().eventsOfType<MusicServerConfigSavedEvent>().listen(&context, [&](const auto&) { ++saves; });
 
-    setUpMusicServerApi(registry);
+    setUpMusicServerApi(registry, *secrets);
     addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
     currentClientDevice()->onHostChange(HostChangeNotice{true});
     ASSERT_TRUE(test::waitUntil([&] { return saves == 1 && hostChanges.size() == 1; }));
@@ -368,8 +367,8 @@ TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
 
 TEST_F(ServerAddition, StartUpGivesServerRequestsTheirChainAndTheReloginNotice)
 {
-    setUpMusicServerApi(registry);
-    setUpMusicServerApi(registry); // a second set-up keeps the shared HTTP objects
+    setUpMusicServerApi(registry, *secrets);
+    setUpMusicServerApi(registry, *secrets); // a second set-up keeps the shared HTTP objects
     const ServerHttpClients& http = registry.http();
     ASSERT_TRUE(http.main && http.retry) << "clients are created with the registry's shared HTTP objects";
     EXPECT_EQ(http.main->interceptors().size(), 6u);
