@@ -169,24 +169,20 @@ TEST_F(SongSearchIndexTest, IndexedSearchGivesTheScansRowsOrderAndTotal)
     for (const KeywordCase& c : cases) {
         const QString keyword = QString::fromUtf8(c.keyword);
         SCOPED_TRACE(c.keyword);
-        std::vector<Found> indexed;
-        std::vector<QStringList> indexedTitles;
-        for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc})
+        // Pages of both sorts, every match at once, and title search pages.
+        auto search = [&](std::vector<Found>& pages, std::vector<QStringList>& titles) {
+            for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc})
+                for (qint64 page : {1, 2})
+                    pages.push_back(keywordPage(keyword, sort, page, 2));
+            pages.push_back(keywordPage(keyword, SortType::addTimeDesc, 1, 0));
             for (qint64 page : {1, 2})
-                indexed.push_back(keywordPage(keyword, sort, page, 2));
-        indexed.push_back(keywordPage(keyword, SortType::addTimeDesc, 1, 0));
-        for (qint64 page : {1, 2})
-            indexedTitles.push_back(titleSearch(keyword, page, 2));
-
+                titles.push_back(titleSearch(keyword, page, 2));
+        };
+        std::vector<Found> indexed, scanned;
+        std::vector<QStringList> indexedTitles, scannedTitles;
+        search(indexed, indexedTitles);
         useIndex(false);
-        std::vector<Found> scanned;
-        std::vector<QStringList> scannedTitles;
-        for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc})
-            for (qint64 page : {1, 2})
-                scanned.push_back(keywordPage(keyword, sort, page, 2));
-        scanned.push_back(keywordPage(keyword, SortType::addTimeDesc, 1, 0));
-        for (qint64 page : {1, 2})
-            scannedTitles.push_back(titleSearch(keyword, page, 2));
+        search(scanned, scannedTitles);
         useIndex(true);
 
         EXPECT_TRUE(indexed == scanned);
