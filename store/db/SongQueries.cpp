@@ -10,6 +10,7 @@
 #include "store/db/RowWrites.h"
 #include "store/db/SearchKey.h"
 #include "store/db/SongRows.h"
+#include "store/db/SongSearchIndex.h"
 #include "store/db/SortOrders.h"
 #include "store/db/SqliteBatchStatement.h"
 #include "store/db/WhereClause.h"
@@ -100,18 +101,21 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
                                                                  qint64 pageSize, const QList<SortType>& sorts,
                                                                  MusicServerType currentServerType)
 {
-    const std::optional<WhereClause> where = songWhereClause(filters, currentServerType);
-    const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
-    const QVariantList arguments = where ? where->arguments : QVariantList();
+    const std::optional<WhereClause> scanned = songWhereClause(filters, currentServerType);
+    const std::optional<WhereClause> indexed = indexedSongWhereClause(filters, currentServerType);
     const QString order = songOrderBy(sorts);
     const bool keyword = std::any_of(filters.begin(), filters.end(),
                                      [](const ListFilter& filter) { return filter.type == FilterType::keyword; });
     // A keyword (LIKE '%…%') reads every song of the section: in table order
     // rather than through an index. Rows named by a rowid list are read by
     // rowid, not by walking the section's index and testing each row.
-    const bool notIndexed = keyword || (where && where->readsByRowId);
+    const bool notIndexed = keyword || (scanned && scanned->readsByRowId);
     const QString songTable = notIndexed ? QStringLiteral("song a not indexed") : QStringLiteral("song a");
     return database().run([=](QSqlDatabase& db) {
+        // Until an upgraded file's search index is complete, keywords read every song.
+        const std::optional<WhereClause>& where = keyword && SongSearchIndex::isReady(db) ? indexed : scanned;
+        const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
+        const QVariantList arguments = where ? where->arguments : QVariantList();
         PagedResult<SongEntity> result;
         result.page = page;
         result.pageSize = pageSize;
@@ -121,8 +125,10 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
                 arguments);
         } else {
             // The page's row ids first, sorting narrow rows only; then the
-            // rows themselves. A keyword's pass over the section counts the
-            // matches too.
+            // rows themselves. A keyword (LIKE '%…%') reads the songs the
+            // search index finds, or else every song of the section: by row
+            // id rather than through an index, counting the matches in the
+            // same pass.
             SqlStatement ids(db, QStringLiteral("select a.rowid") + (keyword ? QStringLiteral(", count(*) over ()") : QString())
                                      + QStringLiteral(" from ") + songTable + QLatin1Char(' ') + whereText + QStringLiteral(" order by ") + order
                                      + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
@@ -297,21 +303,40 @@ QCoro::Task<QList<SongEntity>> SongQueries::attachLocalStates(QList<SongEntity> 
 }
 
 QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& keyword, const QString& serverId,
-                                                              const std::optional<QString>& sectionId)
+                                                              const std::optional<QString>& sectionId, qint64 page,
+                                                              qint64 pageSize)
 {
+    const std::optional<QString> indexQuery = SongSearchIndex::substringQuery(
+        keyword, {QStringLiteral("title"), QStringLiteral("artist"), QStringLiteral("album")});
     return database().run([=](QSqlDatabase& db) {
+        QVariantList arguments;
+        QString lookup;
+        if (indexQuery && SongSearchIndex::isReady(db)) {
+            lookup = QStringLiteral("a.rowid IN (SELECT rowid FROM song_search WHERE song_search MATCH ?) and ");
+            arguments << *indexQuery;
+        }
         const QString pattern = containsPattern(keyword);
-        QVariantList arguments{pattern, pattern, pattern};
+        arguments << pattern << pattern << pattern;
         const QString scope = LibraryScope{serverId, sectionId}.condition(arguments, u"a");
-        // LIKE '%…%' reads every song: in table order, not through an index.
+        // LIKE '%…%' reads the songs the search index finds, or else every
+        // song: by row id, not through an index.
         return readSongs(db,
                          selectWithLocalColumns()
-                             + QStringLiteral(" from song a not indexed left join local_song b on a._id = b._id "
-                                              "where (a.title_fold like ? or a.artist_fold like ? or a.album_fold "
-                                              "like ?) and ")
-                             + scope + QStringLiteral(" order by a.create_time desc"),
+                             + QStringLiteral(" from song a not indexed left join local_song b on a._id = b._id where ")
+                             + lookup
+                             + QStringLiteral("(a.title_fold like ? escape '\\' or a.artist_fold like ? escape '\\' "
+                                              "or a.album_fold like ? escape '\\') and ")
+                             + scope
+                             + QStringLiteral(" order by a.create_time desc limit %1 offset %2")
+                                   .arg(pageSize)
+                                   .arg((page - 1) * pageSize),
                          arguments);
     });
+}
+
+QCoro::Task<bool> SongQueries::isSearchIndexReady()
+{
+    return database().run([](QSqlDatabase& db) { return SongSearchIndex::isReady(db); });
 }
 
 QCoro::Task<QList<SongEntity>> SongQueries::queryCachedSongs(const QString& serverId,
@@ -376,7 +401,8 @@ QCoro::Task<QList<SongEntity>> SongQueries::queryFolderSongs(const QString& fold
         QString where = QStringLiteral(" where a.folder_id = ?");
         for (const QString& keyword : keywords) {
             const QString pattern = containsPattern(keyword);
-            where += QStringLiteral(" AND (a.title_fold like ? OR a.artist_fold like ? OR a.album_fold like ?)");
+            where += QStringLiteral(" AND (a.title_fold like ? escape '\\' OR a.artist_fold like ? escape '\\' "
+                                    "OR a.album_fold like ? escape '\\')");
             arguments << pattern << pattern << pattern;
         }
         // Both tables have "_id": the song's own columns are named with their alias.
