@@ -7,9 +7,10 @@ namespace vantelo::LibrarySchema {
 
 // The library's SQLite user version. Files of version 25 hold the tables below;
 // version 26 keys albums and playlists by server-qualified row keys, adds the
-// case-folded search columns and the list indexes (SchemaUpgrade.h).
+// case-folded search columns and the list indexes; version 28 makes the list
+// indexes cover the filtered columns (SchemaUpgrade.h).
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 26;
+inline constexpr int kCurrentVersion = 28;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

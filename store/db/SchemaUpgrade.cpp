@@ -2,6 +2,7 @@
 
 #include "store/db/LibrarySchema.h"
 #include "store/db/SearchKey.h"
+#include "store/db/SongListIndexes.h"
 #include "store/db/SqlStatement.h"
 
 #include <QRegularExpression>
@@ -212,6 +213,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return {s("alter table song add can_delete integer default 0"), s("alter table song add missing integer default 0")};
     case 25:
         return {s("alter table song_list add cover_art_id text")};
+    case 28:
+        return songListIndexStatements();
     default:
         return {};
     }

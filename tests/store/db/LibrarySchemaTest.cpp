@@ -78,8 +78,9 @@ TEST(LibrarySchema, OpenCreatesTheFileInTheSupportFolderAndLogs)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     const qsizetype location = text.indexOf(QStringLiteral("数据库位置：") + path);
-    const qsizetype creating = text.indexOf(QStringLiteral("正在创建数据库, 版本：26"));
-    const qsizetype version = text.indexOf(QStringLiteral("数据库版本：26"));
+    const qsizetype creating =
+        text.indexOf(QStringLiteral("正在创建数据库, 版本：%1").arg(LibrarySchema::kCurrentVersion));
+    const qsizetype version = text.indexOf(QStringLiteral("数据库版本：%1").arg(LibrarySchema::kCurrentVersion));
     EXPECT_GE(location, 0);
     EXPECT_GT(creating, location);
     EXPECT_GT(version, creating);
@@ -93,13 +94,13 @@ TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)
 {
     test::TempAppDirs dirs;
     const QStringList fresh = freshSchema(dirs);
-    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25}) {
+    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25, 26}) {
         SCOPED_TRACE(version);
         const QString path = filePath(dirs, QStringLiteral("v%1.db").arg(version));
         test::writeLibraryFileAtVersion(path, version);
         LibraryDatabase database;
         openAt(database, path);
-        EXPECT_EQ(test::awaitTask(database.userVersion()), 26);
+        EXPECT_EQ(test::awaitTask(database.userVersion()), LibrarySchema::kCurrentVersion);
         EXPECT_EQ(RawSqlite(path).schema(), fresh);
     }
 }
