@@ -9,9 +9,10 @@ namespace vantelo::LibrarySchema {
 // version 26 keys albums and playlists by server-qualified row keys, adds the
 // case-folded search columns and the list indexes (SchemaUpgrade.h); version
 // 27 adds the indexes of songs by artist id (SongArtistIndexes.h), 28 the song
-// search index (SongSearchIndex.h).
+// search index (SongSearchIndex.h), 29 makes the list indexes cover the
+// filtered columns (SongListIndexes.h).
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 28;
+inline constexpr int kCurrentVersion = 29;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

@@ -3,6 +3,7 @@
 #include "store/db/LibrarySchema.h"
 #include "store/db/SearchKey.h"
 #include "store/db/SongArtistIndexes.h"
+#include "store/db/SongListIndexes.h"
 #include "store/db/SongSearchIndex.h"
 #include "store/db/SqlStatement.h"
 
@@ -220,6 +221,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return songArtistIndexStatements();
     case 28:
         return SongSearchIndex::createStatements();
+    case 29:
+        return songListIndexStatements();
     default:
         return {};
     }

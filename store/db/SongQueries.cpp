@@ -6,9 +6,11 @@
 #include "model/records/ModelDates.h"
 #include "store/db/CountCache.h"
 #include "store/db/FolderQueries.h"
+#include "store/db/PageCursor.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SearchKey.h"
+#include "store/db/SongListIndexes.h"
 #include "store/db/SongRows.h"
 #include "store/db/SongSearchIndex.h"
 #include "store/db/SortOrders.h"
@@ -36,6 +38,111 @@ std::optional<SongEntity> readFirstSong(QSqlDatabase& db, const QString& sql, co
 
 // The joined select without its "from" part, for queries that join differently.
 QString selectWithLocalColumns() { return QStringLiteral("select a.*, ") + localSongColumns(QStringLiteral("b")); }
+
+// The order made total by the row id, so that equal sort values keep one
+// order from page to page; random() stays as it is.
+QString totalOrder(const QString& order)
+{
+    return orderTerms(order).isEmpty() ? order : order + QStringLiteral(", a.rowid");
+}
+
+// The row ids of one page in list order. The page after the one served last
+// continues from that page's last row (an index seek), so scrolling costs the
+// same at any depth; any other page is found by position.
+QList<qint64> pageRowIds(QSqlDatabase& db, const ListFilters& filters, const std::optional<WhereClause>& where,
+                         const QString& order, qint64 page, qint64 pageSize)
+{
+    const QList<OrderTerm> terms = orderTerms(order);
+    // Walking the sort's index stops after one page; the planner would rather
+    // take a filter's narrower index and sort every match.
+    const std::optional<QString> sortIndex = !terms.isEmpty() && songListIndexesCover(filters)
+                                                 ? songListIndexSortedBy(terms.first().column)
+                                                 : std::nullopt;
+    // Rows named by a rowid list are read by rowid, not through an index.
+    const QString from = sortIndex                          ? QStringLiteral(" from song a indexed by ") + *sortIndex + QLatin1Char(' ')
+                         : where && where->readsByRowId ? QStringLiteral(" from song a not indexed ")
+                                                        : QStringLiteral(" from song a ");
+    const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
+    const QVariantList arguments = where ? where->arguments : QVariantList();
+    QString columns = QStringLiteral("select a.rowid");
+    for (const OrderTerm& term : terms)
+        columns += QStringLiteral(", a.") + term.column;
+    const QString listOrder = QStringLiteral(" order by ") + totalOrder(order);
+    const QString listKey = whereText + listOrder + QStringLiteral(" limit %1").arg(pageSize);
+
+    QList<qint64> rowIds;
+    PageCursor last;
+    auto readIds = [&](const QString& sql, const QVariantList& values) {
+        SqlStatement ids(db, sql);
+        ids.exec(values);
+        while (ids.next()) {
+            last.rowId = ids.query().value(0).toLongLong();
+            last.values.clear();
+            for (int i = 1; i <= terms.size(); ++i)
+                last.values << ids.query().value(i);
+            rowIds << last.rowId;
+        }
+    };
+
+    const std::optional<PageCursor> cursor =
+        page > 1 && !terms.isEmpty() ? rememberedCursor(db, listKey, arguments, page - 1) : std::nullopt;
+    if (!cursor) {
+        readIds(columns + from + whereText + listOrder
+                    + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize),
+                arguments);
+    } else {
+        for (const WhereClause& segment : rowsAfter(terms, *cursor, QStringLiteral("a"))) {
+            if (rowIds.size() >= pageSize)
+                break;
+            const QString condition = where ? QStringLiteral("where (") + where->text + QStringLiteral(") AND ") + segment.text
+                                            : QStringLiteral("where ") + segment.text;
+            readIds(columns + from + condition + listOrder
+                        + QStringLiteral(" limit %1").arg(pageSize - rowIds.size()),
+                    arguments + segment.arguments);
+        }
+    }
+    if (!rowIds.isEmpty() && !terms.isEmpty())
+        rememberCursor(db, listKey, arguments, page, last);
+    return rowIds;
+}
+
+// The statement counting a list's songs. A whole section is counted as the
+// table's size (SQLite counts a table without reading its rows) less the rows
+// of the other servers and sections, which the section index finds
+// directly: counting the section's own rows would read every one of them.
+struct SongCount {
+    QString sql;
+    QVariantList arguments;
+};
+
+SongCount songCount(const ListFilters& filters, const std::optional<WhereClause>& where, const QString& songTable,
+                    MusicServerType serverType)
+{
+    ListFilters scope;
+    std::copy_if(filters.begin(), filters.end(), std::back_inserter(scope), [](const ListFilter& filter) {
+        return filter.type == FilterType::serverId || filter.type == FilterType::sectionId;
+    });
+    const auto named = [&](FilterType type) {
+        return std::count_if(scope.begin(), scope.end(), [type](const ListFilter& filter) { return filter.type == type; });
+    };
+    if (where && named(FilterType::serverId) == 1 && named(FilterType::sectionId) == 1
+        && songWhereClause(scope, serverType) == where) {
+        const auto text = [&](FilterType type) {
+            return std::find_if(scope.begin(), scope.end(), [type](const ListFilter& filter) { return filter.type == type; })
+                ->text();
+        };
+        const QString server = text(FilterType::serverId);
+        const QString section = text(FilterType::sectionId);
+        return {QStringLiteral("select (select count(*) from song)"
+                               " - (select count(*) from song where server_id < ?)"
+                               " - (select count(*) from song where server_id > ?)"
+                               " - (select count(*) from song where server_id = ? and section_id < ?)"
+                               " - (select count(*) from song where server_id = ? and section_id > ?)"),
+                {server, server, server, section, server, section}};
+    }
+    return {QStringLiteral("select count(*) count from ") + songTable + QLatin1Char(' ') + (where ? QStringLiteral("where ") + where->text : QString()),
+            where ? where->arguments : QVariantList()};
+}
 
 } // namespace
 
@@ -120,24 +227,28 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
         result.page = page;
         result.pageSize = pageSize;
         if (pageSize == 0) {
-            result.items = readSongs(
-                db, joinedSongSelect(songTable) + QLatin1Char(' ') + whereText + QStringLiteral(" order by ") + order,
-                arguments);
+            result.items = readSongs(db,
+                                     joinedSongSelect(songTable) + QLatin1Char(' ') + whereText
+                                         + QStringLiteral(" order by ") + totalOrder(order),
+                                     arguments);
         } else {
             // The page's row ids first, sorting narrow rows only; then the
             // rows themselves. A keyword (LIKE '%…%') reads the songs the
             // search index finds, or else every song of the section: by row
             // id rather than through an index, counting the matches in the
             // same pass.
-            SqlStatement ids(db, QStringLiteral("select a.rowid") + (keyword ? QStringLiteral(", count(*) over ()") : QString())
-                                     + QStringLiteral(" from ") + songTable + QLatin1Char(' ') + whereText + QStringLiteral(" order by ") + order
-                                     + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
-            ids.exec(arguments);
             QList<qint64> rowIds;
-            while (ids.next()) {
-                rowIds << ids.query().value(0).toLongLong();
-                if (keyword)
+            if (!keyword) {
+                rowIds = pageRowIds(db, filters, where, order, page, pageSize);
+            } else {
+                SqlStatement ids(db, QStringLiteral("select a.rowid, count(*) over () from ") + songTable + QLatin1Char(' ') + whereText
+                                         + QStringLiteral(" order by ") + order
+                                         + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
+                ids.exec(arguments);
+                while (ids.next()) {
+                    rowIds << ids.query().value(0).toLongLong();
                     result.total = ids.query().value(1).toLongLong();
+                }
             }
             if (!rowIds.isEmpty()) {
                 QVariantList idArguments;
@@ -157,8 +268,8 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
             }
         }
         if (!result.total) {
-            result.total = cachedCount(db, QStringLiteral("select count(*) count from ") + songTable + QLatin1Char(' ') + whereText,
-                                       arguments);
+            const SongCount count = songCount(filters, where, songTable, currentServerType);
+            result.total = cachedCount(db, count.sql, count.arguments);
         }
         return result;
     });
