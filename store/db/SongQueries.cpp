@@ -220,7 +220,7 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
     const QString songTable = notIndexed ? QStringLiteral("song a not indexed") : QStringLiteral("song a");
     return database().run([=](QSqlDatabase& db) {
         // Until an upgraded file's search index is complete, keywords read every song.
-        const std::optional<WhereClause>& where = keyword && SongSearchIndex::isReady(db) ? indexed : scanned;
+        const std::optional<WhereClause>& where = keyword && SongSearchIndex::isReadyForSearch(db) ? indexed : scanned;
         const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
         const QVariantList arguments = where ? where->arguments : QVariantList();
         PagedResult<SongEntity> result;
@@ -321,6 +321,7 @@ QCoro::Task<> SongQueries::saveSongsWithLocalState(const QList<SongEntity>& song
             insertSong.exec(songToRow(song).values);
             insertLocal.exec(localSongToRow(*song.localSong).values);
         }
+        SongSearchIndex::catchUp(db);
         transaction.commit();
     });
 }
@@ -332,6 +333,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::saveSongs(const QList<SongEntity>& s
         SqlTransaction transaction(db);
         writeFoldersOfSongs(db, withFolders);
         insertEach(db, QStringLiteral("song"), withFolders, songToRow, ConflictRule::replace);
+        SongSearchIndex::catchUp(db);
         transaction.commit();
         return withFolders;
     });
@@ -422,7 +424,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
     return database().run([=](QSqlDatabase& db) {
         QVariantList arguments;
         QString lookup;
-        if (indexQuery && SongSearchIndex::isReady(db)) {
+        if (indexQuery && SongSearchIndex::isReadyForSearch(db)) {
             lookup = QStringLiteral("a.rowid IN (SELECT rowid FROM song_search WHERE song_search MATCH ?) and ");
             arguments << *indexQuery;
         }

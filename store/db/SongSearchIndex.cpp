@@ -27,17 +27,27 @@ QString coveredWhen(const QString& row)
     return QStringLiteral(" WHEN ") + row + QStringLiteral(".rowid <= (SELECT built_through FROM song_search_state)");
 }
 
-QString indexRow(const QString& row)
+// The triggers note what the index must learn rather than writing it: each
+// statement that writes to an FTS5 table makes it flush its pending terms to
+// a new segment, so one index write per song row costs ten times the row. A
+// batch applies the notes with a few statements at its end (`catchUp`).
+//
+// A row added since the last catch-up has a note without text (read from the
+// row itself then); a row removed that the index holds leaves its old text,
+// which the index's delete needs. A row added and removed again in between
+// leaves nothing.
+QString noteAdded(const QString& row)
 {
-    return QStringLiteral("INSERT INTO song_search(rowid, ") + columnList({}) + QStringLiteral(") VALUES (") + row
-           + QStringLiteral(".rowid, ") + columnList(row + QLatin1Char('.')) + QStringLiteral("); ");
+    return QStringLiteral("INSERT INTO song_search_queue(row, removed) VALUES (") + row + QStringLiteral(".rowid, 0); ");
 }
 
-QString unindexRow(const QString& row)
+QString noteRemoved(const QString& row)
 {
-    return QStringLiteral("INSERT INTO song_search(song_search, rowid, ") + columnList({})
-           + QStringLiteral(") VALUES ('delete', ") + row + QStringLiteral(".rowid, ") + columnList(row + QLatin1Char('.'))
-           + QStringLiteral("); ");
+    return QStringLiteral("INSERT INTO song_search_queue(row, removed, ") + columnList({}) + QStringLiteral(") SELECT ")
+           + row + QStringLiteral(".rowid, 1, ") + columnList(row + QLatin1Char('.'))
+           + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM song_search_queue WHERE row = ") + row
+           + QStringLiteral(".rowid AND removed = 0); DELETE FROM song_search_queue WHERE row = ") + row
+           + QStringLiteral(".rowid AND removed = 0; ");
 }
 
 } // namespace
@@ -52,13 +62,15 @@ QStringList createStatements()
             + QStringLiteral(", content='song', tokenize='trigram case_sensitive 1')"),
         QStringLiteral("CREATE TABLE song_search_state (built_through INTEGER NOT NULL)"),
         QStringLiteral("INSERT INTO song_search_state VALUES (0)"),
+        QStringLiteral("CREATE TABLE song_search_queue (row INTEGER NOT NULL, removed INTEGER NOT NULL, ")
+            + columnList({}) + QStringLiteral(", PRIMARY KEY (row, removed)) WITHOUT ROWID"),
         QStringLiteral("CREATE TRIGGER song_search_insert AFTER INSERT ON song") + coveredWhen(QStringLiteral("new"))
-            + QStringLiteral(" BEGIN ") + indexRow(QStringLiteral("new")) + QStringLiteral("END"),
+            + QStringLiteral(" BEGIN ") + noteAdded(QStringLiteral("new")) + QStringLiteral("END"),
         QStringLiteral("CREATE TRIGGER song_search_delete AFTER DELETE ON song") + coveredWhen(QStringLiteral("old"))
-            + QStringLiteral(" BEGIN ") + unindexRow(QStringLiteral("old")) + QStringLiteral("END"),
+            + QStringLiteral(" BEGIN ") + noteRemoved(QStringLiteral("old")) + QStringLiteral("END"),
         QStringLiteral("CREATE TRIGGER song_search_update AFTER UPDATE OF ") + columnList({}) + QStringLiteral(" ON song")
-            + coveredWhen(QStringLiteral("old")) + QStringLiteral(" BEGIN ") + unindexRow(QStringLiteral("old"))
-            + indexRow(QStringLiteral("new")) + QStringLiteral("END"),
+            + coveredWhen(QStringLiteral("old")) + QStringLiteral(" BEGIN ") + noteRemoved(QStringLiteral("old"))
+            + noteAdded(QStringLiteral("new")) + QStringLiteral("END"),
     };
 }
 
@@ -83,6 +95,34 @@ bool buildStep(QSqlDatabase& db, int rowCount)
     execSql(db, QStringLiteral("UPDATE song_search_state SET built_through = ?"), {newMark});
     transaction.commit();
     return newMark == kEveryRow;
+}
+
+void catchUp(QSqlDatabase& db)
+{
+    if (!SqlStatement(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM song_search_queue)")).exec().singleInt())
+        return;
+    // A savepoint: one unit inside the caller's transaction, or its own.
+    execSql(db, QStringLiteral("SAVEPOINT song_search_catch_up"));
+    try {
+        execSql(db, QStringLiteral("INSERT INTO song_search(song_search, rowid, ") + columnList({})
+                    + QStringLiteral(") SELECT 'delete', row, ") + columnList({})
+                        + QStringLiteral(" FROM song_search_queue WHERE removed = 1"));
+        execSql(db, QStringLiteral("INSERT INTO song_search(rowid, ") + columnList({})
+                        + QStringLiteral(") SELECT s.rowid, ") + columnList(QStringLiteral("s."))
+                        + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0"));
+        execSql(db, QStringLiteral("DELETE FROM song_search_queue"));
+    } catch (...) {
+        execSql(db, QStringLiteral("ROLLBACK TO song_search_catch_up"));
+        execSql(db, QStringLiteral("RELEASE song_search_catch_up"));
+        throw;
+    }
+    execSql(db, QStringLiteral("RELEASE song_search_catch_up"));
+}
+
+bool isReadyForSearch(QSqlDatabase& db)
+{
+    catchUp(db);
+    return isReady(db);
 }
 
 bool isReady(QSqlDatabase& db)

@@ -4,6 +4,7 @@
 #include "store/db/LibrarySchema.h"
 #include "store/db/SearchKey.h"
 #include "store/db/SongQueries.h"
+#include "store/db/SongSearchIndex.h"
 #include "store/db/SqlStatement.h"
 
 #include "tests/store/db/LibraryFiles.h"
@@ -66,9 +67,12 @@ protected:
         return entity;
     }
 
+    // Once it has taken in the changes noted since the last batch (as every
+    // search does first), the index holds exactly the rows' trigrams.
     void expectIndexMirrorsRows()
     {
         test::awaitTask(database.run([](QSqlDatabase& db) {
+            SongSearchIndex::catchUp(db);
             const auto expected = expectedTrigrams(db);
             const auto held = indexedTrigrams(db);
             EXPECT_EQ(held.size(), expected.size());
@@ -226,6 +230,13 @@ TEST_F(SongSearchIndexTest, IndexFollowsEveryKindOfWrite)
              library[1].artists = {QStringLiteral("Nouvelle")};
              computeRowSortKeys(library[1]);
              test::awaitTask(songs.updateSongRow(library[1]));
+         }},
+        {"save one song twice in a batch",
+         [&] {
+             SongEntity first = library[2];
+             first.title = QStringLiteral("Dusk");
+             computeRowSortKeys(first);
+             test::awaitTask(songs.saveSongsWithLocalState({first, library[2]}));
          }},
         {"star (no searched column)", [&] { test::awaitTask(songs.starSongRow(QStringLiteral("s2"), QStringLiteral("S1"))); }},
         {"delete", [&] { test::awaitTask(songs.deleteSongRowsByKeys({library[3].rowId})); }},
