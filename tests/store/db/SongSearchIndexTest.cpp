@@ -324,11 +324,13 @@ TEST_F(SongSearchIndexTest, AnUpgradedFileListsAtOnceScansThenUsesTheIndex)
     std::destroy_at(&database);
     std::construct_at(&database);
     {
-        // The file as version 27 left it: no search index.
+        // The file as version 27 left it: no search index (nor the rating
+        // index of the step after it).
         test::RawSqlite raw(path);
         for (const char* statement :
              {"DROP TRIGGER song_search_insert", "DROP TRIGGER song_search_delete", "DROP TRIGGER song_search_update",
-              "DROP TABLE song_search", "DROP TABLE song_search_state", "PRAGMA user_version = 27"})
+              "DROP TABLE song_search", "DROP TABLE song_search_state", "DROP TABLE song_search_queue",
+              "DROP INDEX song_rating_index", "PRAGMA user_version = 27"})
             raw.exec(QString::fromUtf8(statement));
     }
 
