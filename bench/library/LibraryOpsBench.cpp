@@ -22,9 +22,9 @@ using namespace vantelo::bench;
 
 namespace {
 
-// The store benchmark's 100,000 songs with their 8,000 albums and 2,000
-// artists, read through the Subsonic client of server "server-1" (the songs'
-// server) on the loopback fake, whose song search always fails.
+// The store benchmark's songs with their albums and artists, read through
+// the Subsonic client of server "server-1" (the songs' server) on the
+// loopback fake, whose song search always fails.
 struct LibraryOps {
     test::FakeSubsonicLibraryServer server;
     ServerRegistry registry;
@@ -36,8 +36,9 @@ struct LibraryOps {
         LibraryDatabase& database = fullLibrary();
         QList<AlbumEntity> albums;
         QList<ArtistEntity> artists;
-        for (int i = 0; i < 8000; ++i) {
-            const SongEntity& song = songs100k().at(i);
+        const int songCount = int(benchSongs().size());
+        for (int i = 0; i < albumCountOf(songCount); ++i) {
+            const SongEntity& song = benchSongs().at(i);
             Album album;
             album.serverType = song.serverType;
             album.serverId = song.serverId;
@@ -49,7 +50,7 @@ struct LibraryOps {
             album.songCount = 12;
             album.createdTime = song.createTime;
             albums << buildAlbumEntity(album);
-            if (i < 2000) {
+            if (i < artistCountOf(songCount)) {
                 Artist artist;
                 artist.serverType = song.serverType;
                 artist.serverId = song.serverId;

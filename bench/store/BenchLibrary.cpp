@@ -1,5 +1,7 @@
 #include "bench/store/BenchLibrary.h"
 
+#include "bench/support/BenchRigs.h"
+
 #include "store/db/LibraryDatabase.h"
 #include "store/db/SongQueries.h"
 
@@ -15,11 +17,16 @@ const QStringList kWords = {"Love", "Night", "River", "Été", "Zoë", "Light", 
 
 } // namespace
 
+int albumCountOf(int songCount) { return std::max(1, songCount / 25 * 2); }
+int artistCountOf(int songCount) { return std::max(1, songCount / 50); }
+
 QList<SongEntity> makeSongs(int count)
 {
     QList<SongEntity> songs;
     songs.reserve(count);
     const QDateTime start(QDate(2015, 1, 1), QTime(0, 0));
+    const int albums = albumCountOf(count);
+    const int artists = artistCountOf(count);
     for (int i = 0; i < count; ++i) {
         Song song;
         song.serverType = QStringLiteral("navidrome");
@@ -27,17 +34,17 @@ QList<SongEntity> makeSongs(int count)
         song.sectionId = QStringLiteral("default");
         song.id = QStringLiteral("song-%1").arg(i);
         song.title = kWords[i % 20] + QLatin1Char(' ') + kWords[(i / 20) % 20] + QStringLiteral(" %1").arg(i % 97);
-        song.album = QStringLiteral("Album %1").arg(i % 8000);
-        song.albumId = QStringLiteral("album-%1").arg(i % 8000);
-        song.artists = {QStringLiteral("Artist %1").arg(i % 2000)};
-        song.artistIds = {QStringLiteral("artist-%1").arg(i % 2000)};
+        song.album = QStringLiteral("Album %1").arg(i % albums);
+        song.albumId = QStringLiteral("album-%1").arg(i % albums);
+        song.artists = {QStringLiteral("Artist %1").arg(i % artists)};
+        song.artistIds = {QStringLiteral("artist-%1").arg(i % artists)};
         song.track = i % 12 + 1;
         song.year = 1970 + i % 50;
         song.size = 5'000'000 + i;
         song.suffix = QStringLiteral("flac");
         song.duration = 120 + i % 300;
         song.bitRate = 900;
-        song.path = QStringLiteral("Music/Artist %1/Album %2/%3.flac").arg(i % 2000).arg(i % 8000).arg(i);
+        song.path = QStringLiteral("Music/Artist %1/Album %2/%3.flac").arg(i % artists).arg(i % albums).arg(i);
         song.createTime = start.addSecs(qint64(i) * 600);
         song.type = QStringLiteral("music");
         song.rating = i % 6;
@@ -54,9 +61,9 @@ QList<SongEntity> makeSongs(int count)
     return songs;
 }
 
-const QList<SongEntity>& songs100k()
+const QList<SongEntity>& benchSongs()
 {
-    static const QList<SongEntity> songs = makeSongs(100'000);
+    static const QList<SongEntity> songs = makeSongs(benchSongCount());
     return songs;
 }
 
@@ -66,7 +73,7 @@ LibraryDatabase& fullLibrary()
     static LibraryDatabase database;
     if (!database.isOpen()) {
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("bench.db"))));
-        QCoro::waitFor(SongQueries(database).saveSongsWithLocalState(songs100k()));
+        QCoro::waitFor(SongQueries(database).saveSongsWithLocalState(benchSongs()));
     }
     return database;
 }

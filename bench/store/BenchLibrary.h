@@ -10,13 +10,16 @@ class LibraryDatabase;
 
 namespace bench {
 
-// A library of `count` songs of one server ("server-1", navidrome): 2,000
-// artists, 8,000 albums, one song in twenty starred, every song with local
-// state (one in fifty cached).
+// A library of `count` songs of one server ("server-1", navidrome): one
+// artist per 50 songs, two albums per 25 songs (2,000 artists and 8,000
+// albums at 100,000), one song in twenty starred, every song with local state
+// (one in fifty cached).
 QList<SongEntity> makeSongs(int count);
-// The 100,000 songs, made once.
-const QList<SongEntity>& songs100k();
-// A library database holding the 100,000 songs, built once.
+int albumCountOf(int songCount);
+int artistCountOf(int songCount);
+// The benchmark library's songs (`benchSongCount()` of them), made once.
+const QList<SongEntity>& benchSongs();
+// A library database holding the benchmark songs, built once.
 LibraryDatabase& fullLibrary();
 
 } // namespace bench

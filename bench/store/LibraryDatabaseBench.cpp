@@ -1,4 +1,5 @@
 #include "bench/store/BenchLibrary.h"
+#include "bench/support/BenchRigs.h"
 #include "model/records/Song.h"
 #include "store/db/LibraryDatabase.h"
 #include "store/db/RowWrites.h"
@@ -20,7 +21,8 @@ namespace {
 
 void BM_SaveSongsWithLocalState(benchmark::State& state)
 {
-    const QList<SongEntity>& songs = songs100k();
+    const QList<SongEntity>& songs = benchSongs();
+    ClientFigures figures(state);
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
@@ -37,7 +39,8 @@ BENCHMARK(BM_SaveSongsWithLocalState)->Unit(benchmark::kMillisecond)->MeasurePro
 // table in one transaction, on the calling thread.
 void BM_BarePreparedInsertLoop(benchmark::State& state)
 {
-    const QList<SongEntity>& songs = songs100k();
+    const QList<SongEntity>& songs = benchSongs();
+    ClientFigures figures(state);
     std::vector<QVariantList> songRows;
     std::vector<QVariantList> localRows;
     for (const SongEntity& song : songs) {
@@ -125,7 +128,8 @@ void stepRow(sqlite3_stmt* statement, const std::vector<CValue>& row)
 
 void BM_SqliteCInsertLoop(benchmark::State& state)
 {
-    const QList<SongEntity>& songs = songs100k();
+    const QList<SongEntity>& songs = benchSongs();
+    ClientFigures figures(state);
     std::vector<std::vector<CValue>> songRows;
     std::vector<std::vector<CValue>> localRows;
     for (const SongEntity& song : songs) {
@@ -165,6 +169,7 @@ BENCHMARK(BM_SqliteCInsertLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCP
 void BM_FilteredSortedPage(benchmark::State& state)
 {
     SongQueries queries(fullLibrary());
+    ClientFigures figures(state);
     const ListFilters filters = {{FilterType::serverId, QStringLiteral("server-1")},
                                  {FilterType::sectionId, QStringLiteral("default")},
                                  {FilterType::stars, qint64(3)}};
@@ -179,11 +184,13 @@ void BM_FilteredSortedPage(benchmark::State& state)
 }
 BENCHMARK(BM_FilteredSortedPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-// The same, but every query has a filter not seen before, so its count is
-// never remembered (the first page of a list).
+// The same, but every query has a filter not seen before (a longest duration
+// never asked before), so its count is never remembered: the first page of a
+// list.
 void BM_FilteredSortedFirstPage(benchmark::State& state)
 {
     SongQueries queries(fullLibrary());
+    ClientFigures figures(state);
     qint64 longest = 300;
     for (auto _ : state) {
         const ListFilters filters = {{FilterType::serverId, QStringLiteral("server-1")},
@@ -193,7 +200,7 @@ void BM_FilteredSortedFirstPage(benchmark::State& state)
         auto result = QCoro::waitFor(queries.querySongsPage(filters, 1, 100, {SortType::nameAsc}, MusicServerType::navidrome));
         if (result.items.size() != 100)
             state.SkipWithError("short page");
-        longest = longest >= 419 ? 300 : longest + 1;
+        ++longest;
     }
 }
 BENCHMARK(BM_FilteredSortedFirstPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -201,6 +208,7 @@ BENCHMARK(BM_FilteredSortedFirstPage)->Unit(benchmark::kMillisecond)->MeasurePro
 void BM_NewestSongsPage(benchmark::State& state)
 {
     SongQueries queries(fullLibrary());
+    ClientFigures figures(state);
     const ListFilters filters = {{FilterType::serverId, QStringLiteral("server-1")},
                                  {FilterType::sectionId, QStringLiteral("default")}};
     for (auto _ : state) {
@@ -214,6 +222,7 @@ BENCHMARK(BM_NewestSongsPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 void BM_KeywordSearchPage(benchmark::State& state)
 {
     SongQueries queries(fullLibrary());
+    ClientFigures figures(state);
     const ListFilters filters = {{FilterType::serverId, QStringLiteral("server-1")},
                                  {FilterType::sectionId, QStringLiteral("default")},
                                  {FilterType::keyword, QStringLiteral("ÉTÉ rain")}};
@@ -226,9 +235,37 @@ void BM_KeywordSearchPage(benchmark::State& state)
 }
 BENCHMARK(BM_KeywordSearchPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// The first search page (newest first, with the number of matches) for
+// keywords of one to five characters, Latin, accented and Chinese.
+const char* const kSearchKeywords[] = {"o", "ni", "lov", "nigh", "river", "é", "été", "zoë r", "晴", "晴天", "夜曲 晴"};
+
+void BM_SearchPageByKeyword(benchmark::State& state)
+{
+    SongQueries queries(fullLibrary());
+    ClientFigures figures(state);
+    const QString keyword = QString::fromUtf8(kSearchKeywords[state.range(0)]);
+    const ListFilters filters = {{FilterType::serverId, QStringLiteral("server-1")},
+                                 {FilterType::sectionId, QStringLiteral("default")},
+                                 {FilterType::keyword, keyword}};
+    qint64 total = 0;
+    for (auto _ : state) {
+        auto result = QCoro::waitFor(
+            queries.querySongsPage(filters, 1, 100, {SortType::addTimeDesc}, MusicServerType::navidrome));
+        total = result.total.value_or(0);
+    }
+    state.SetLabel(keyword.toStdString());
+    state.counters["matches"] = double(total);
+}
+BENCHMARK(BM_SearchPageByKeyword)
+    ->DenseRange(0, int(std::size(kSearchKeywords)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 void BM_SearchSongsByTitle(benchmark::State& state)
 {
     SongQueries queries(fullLibrary());
+    ClientFigures figures(state);
     for (auto _ : state) {
         auto result = QCoro::waitFor(queries.searchSongsByTitle(QStringLiteral("晴天 moon"), QStringLiteral("server-1"),
                                                                 std::nullopt));

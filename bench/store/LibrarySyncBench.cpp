@@ -37,8 +37,9 @@
 using namespace vantelo;
 using namespace std::chrono_literals;
 
-// A full synchronisation of a 100,000-song library (1,000 artists, 10 albums
-// each, 10 songs per album) from the loopback Subsonic fake, and the parts it
+// A full synchronisation of a library of `benchSongCount()` songs (100,000
+// unless VANTELO_BENCH_SONGS says otherwise; one artist per 100 songs, 10
+// albums each, 10 songs per album) from the loopback Subsonic fake, and the parts it
 // is made of, to see where the time goes:
 //   LibrarySync/Full        the whole run (songs, albums, artists, sweep)
 //   LibrarySync/NavidromeFull  the same run from the loopback Navidrome fake
@@ -62,10 +63,10 @@ using namespace std::chrono_literals;
 // A namespace of its own: the unity build joins the benchmark files.
 namespace library_sync_bench {
 
-constexpr int kArtists = 1000;
 constexpr int kAlbumsPerArtist = 10;
 constexpr int kSongsPerAlbum = 10;
-constexpr int kSongs = kArtists * kAlbumsPerArtist * kSongsPerAlbum;
+const int kArtists = std::max(1, bench::benchSongCount() / (kAlbumsPerArtist * kSongsPerAlbum));
+const int kSongs = kArtists * kAlbumsPerArtist * kSongsPerAlbum;
 constexpr int kPageSize = 500;
 
 const test::FakeSubsonicLibrary& bigLibrary()
@@ -193,6 +194,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     }
     state.counters["songs"] = double(songs);
     state.counters["longest_stall_ms"] = stall;
+    state.counters["rss_anon_mb"] = bench::rssAnonMb();
     state.counters["song_pass_s"] = passes.seconds(BackgroundTaskType::loadingSong);
     state.counters["album_pass_s"] = passes.seconds(BackgroundTaskType::loadingAlbum);
     state.counters["artist_pass_s"] = passes.seconds(BackgroundTaskType::loadingArtist);
@@ -229,6 +231,7 @@ void BM_LibrarySyncSongPages(benchmark::State& state)
     }
     state.counters["songs"] = double(songs);
     state.counters["longest_stall_ms"] = stall;
+    state.counters["rss_anon_mb"] = bench::rssAnonMb();
 }
 
 QCoro::Task<qint64> fetchRawPages(QNetworkAccessManager& network, QString baseUrl)
@@ -291,6 +294,7 @@ void BM_LibrarySyncSongWrites(benchmark::State& state)
     }
     state.counters["songs"] = double(listed.size());
     state.counters["longest_stall_ms"] = stall;
+    state.counters["rss_anon_mb"] = bench::rssAnonMb();
 }
 
 // A 10,000-song library (100 artists, 10 albums each, 10 songs per album) on
@@ -356,6 +360,7 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
     state.counters["sync_s"] = syncSeconds;
     state.counters["ratio_to_floor"] = floorSeconds > 0 ? syncSeconds / floorSeconds : 0;
     state.counters["longest_stall_ms"] = stall;
+    state.counters["rss_anon_mb"] = bench::rssAnonMb();
 }
 
 } // namespace library_sync_bench

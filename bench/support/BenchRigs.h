@@ -3,6 +3,8 @@
 #include "core/time/Timer.h"
 
 #include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+#include <QFile>
 #include <QObject>
 #include <QThread>
 #include <QUrl>
@@ -50,6 +52,29 @@ private:
     QUrl m_accountUrl;
 };
 
+// The number of songs of the benchmark libraries: VANTELO_BENCH_SONGS, or
+// 100,000 when unset or not a positive number.
+inline int benchSongCount()
+{
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("VANTELO_BENCH_SONGS", &ok);
+    return ok && count > 0 ? count : 100'000;
+}
+
+// This process's anonymous resident memory (RssAnon of /proc/self/status) in
+// megabytes; 0 where the system does not report it.
+inline double rssAnonMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
 // The longest gap between two turns of the main loop while it lives,
 // measured by a 1 ms timer.
 class StallProbe {
@@ -71,6 +96,23 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+};
+
+// What the client costs while a benchmark runs: the longest main-loop stall
+// and, at the end, the anonymous resident memory, as the benchmark's counters
+// "longest_stall_ms" and "rss_anon_mb".
+class ClientFigures {
+public:
+    explicit ClientFigures(benchmark::State& state) : m_state(state) {}
+    ~ClientFigures()
+    {
+        m_state.counters["longest_stall_ms"] = m_probe.longestMs();
+        m_state.counters["rss_anon_mb"] = rssAnonMb();
+    }
+
+private:
+    benchmark::State& m_state;
+    StallProbe m_probe;
 };
 
 } // namespace vantelo::bench

@@ -99,7 +99,7 @@ QCoro::Task<PagedResult<AlbumEntity>> AlbumQueries::searchAlbums(const QString& 
     return database().run([=](QSqlDatabase& db) {
         const QString pattern = containsPattern(keyword);
         QVariantList arguments{pattern, pattern};
-        const QString condition = QStringLiteral("(title_fold LIKE ? OR artist_fold LIKE ?) and ")
+        const QString condition = QStringLiteral("(title_fold LIKE ? escape '\\' OR artist_fold LIKE ? escape '\\') and ")
                                   + LibraryScope{serverId, sectionId}.condition(arguments);
         PagedResult<AlbumEntity> result;
         result.items = readAlbums(db, QStringLiteral("SELECT * FROM album WHERE ") + condition, arguments);

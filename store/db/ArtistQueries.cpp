@@ -75,7 +75,7 @@ QCoro::Task<QList<ArtistEntity>> ArtistQueries::searchArtists(const QString& key
     return database().run([=](QSqlDatabase& db) {
         QVariantList arguments{containsPattern(keyword)};
         const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
-        return readArtists(db, QStringLiteral("SELECT * FROM artist WHERE name_fold like ? and ") + scope, arguments);
+        return readArtists(db, QStringLiteral("SELECT * FROM artist WHERE name_fold like ? escape '\\' and ") + scope, arguments);
     });
 }
 

@@ -90,6 +90,9 @@ QCoro::Task<> DatabaseThread::open(const QString& path)
                              // List pages scan the song table: keep it in memory.
                              SqlStatement(db, QStringLiteral("PRAGMA cache_size=-32768")).exec();
                              SqlStatement(db, QStringLiteral("PRAGMA mmap_size=268435456")).exec();
+                             // Rows that an insert replaces fire the delete triggers
+                             // too, so the search index drops their old text.
+                             SqlStatement(db, QStringLiteral("PRAGMA recursive_triggers=ON")).exec();
                          } catch (...) {
                              error = std::current_exception();
                              worker->close();

@@ -174,7 +174,7 @@ QCoro::Task<QList<FolderRecord>> FolderQueries::queryFolders(const ListFilters& 
             return all(query, folderFromRow);
         }
         QVariantList arguments{*parentId};
-        const QString keyword = withOptional(QStringLiteral(" AND folder_name_fold LIKE ?"), keywordPattern, arguments);
+        const QString keyword = withOptional(QStringLiteral(" AND folder_name_fold LIKE ? escape '\\'"), keywordPattern, arguments);
         SqlStatement query(db, QStringLiteral("SELECT * FROM folder WHERE parent_id = ?") + keyword
                                    + QStringLiteral(" ORDER BY folder_name_alpha"));
         query.exec(arguments);

@@ -4,6 +4,7 @@
 #include "core/storage/AppPaths.h"
 #include "store/db/LibrarySchema.h"
 #include "store/db/SchemaUpgrade.h"
+#include "store/db/SongSearchIndex.h"
 #include "store/db/SqlStatement.h"
 
 #include <QDir>
@@ -62,6 +63,28 @@ QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
         m_thread = std::make_unique<DatabaseThread>();
         std::rethrow_exception(error);
     }
+    continueSearchIndexBuild();
+}
+
+void LibraryDatabase::continueSearchIndexBuild()
+{
+    auto finished = std::make_shared<bool>(false);
+    // `done` runs on the main thread only while the thread object lives,
+    // and this object owns that thread.
+    m_thread->post(
+        [finished](QSqlDatabase& db) {
+            try {
+                *finished = SongSearchIndex::buildStep(db);
+            } catch (const DatabaseError& failure) {
+                // Searches keep reading the songs themselves.
+                logError(QStringLiteral("搜索索引构建失败：") + failure.message());
+                *finished = true;
+            }
+        },
+        [this, finished] {
+            if (!*finished)
+                continueSearchIndexBuild();
+        });
 }
 
 QCoro::Task<int> LibraryDatabase::userVersion()

@@ -51,6 +51,10 @@ public:
     QCoro::Task<int> userVersion();
 
 private:
+    // Fills the song search index of an upgraded file one step per database
+    // job, so other jobs run between the steps.
+    void continueSearchIndexBuild();
+
     std::unique_ptr<DatabaseThread> m_thread;
 };
 

@@ -8,9 +8,11 @@ namespace vantelo::LibrarySchema {
 // The library's SQLite user version. Files of version 25 hold the tables below;
 // version 26 keys albums and playlists by server-qualified row keys, adds the
 // case-folded search columns and the list indexes (SchemaUpgrade.h); version
-// 27 adds the indexes of songs by artist id (SongArtistIndexes.h).
+// 27 adds the indexes of songs by artist id (SongArtistIndexes.h), 28 the song
+// search index (SongSearchIndex.h), 29 makes the list indexes cover the
+// filtered columns (SongListIndexes.h).
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 27;
+inline constexpr int kCurrentVersion = 29;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

@@ -3,6 +3,8 @@
 #include "store/db/LibrarySchema.h"
 #include "store/db/SearchKey.h"
 #include "store/db/SongArtistIndexes.h"
+#include "store/db/SongListIndexes.h"
+#include "store/db/SongSearchIndex.h"
 #include "store/db/SqlStatement.h"
 
 #include <QRegularExpression>
@@ -217,6 +219,10 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         // The artist page's songs: found by artist id instead of a pattern
         // test of every song.
         return songArtistIndexStatements();
+    case 28:
+        return SongSearchIndex::createStatements();
+    case 29:
+        return songListIndexStatements();
     default:
         return {};
     }

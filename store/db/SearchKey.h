@@ -10,8 +10,14 @@ namespace vantelo {
 // letters only, so "Émile" would not find "émile" by itself.
 QString foldForSearch(const QString& text);
 
+// `text` with "\", "%" and "_" escaped by a backslash, so that a LIKE
+// with "escape '\'" matches them as themselves.
+QString escapeLikeText(const QString& text);
+
 // The LIKE pattern that finds `keyword` anywhere in a folded column:
-// "%" + folded keyword + "%".
+// "%" + folded keyword, its wildcards escaped + "%". Every condition using it
+// says "escape '\'": a keyword such as "100%" or "a_b" means those
+// characters, not wildcards.
 QString containsPattern(const QString& keyword);
 
 // The searched columns of each table. Each has a case-folded copy named

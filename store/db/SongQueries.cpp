@@ -6,10 +6,13 @@
 #include "model/records/ModelDates.h"
 #include "store/db/CountCache.h"
 #include "store/db/FolderQueries.h"
+#include "store/db/PageCursor.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SearchKey.h"
+#include "store/db/SongListIndexes.h"
 #include "store/db/SongRows.h"
+#include "store/db/SongSearchIndex.h"
 #include "store/db/SortOrders.h"
 #include "store/db/SqliteBatchStatement.h"
 #include "store/db/WhereClause.h"
@@ -35,6 +38,111 @@ std::optional<SongEntity> readFirstSong(QSqlDatabase& db, const QString& sql, co
 
 // The joined select without its "from" part, for queries that join differently.
 QString selectWithLocalColumns() { return QStringLiteral("select a.*, ") + localSongColumns(QStringLiteral("b")); }
+
+// The order made total by the row id, so that equal sort values keep one
+// order from page to page; random() stays as it is.
+QString totalOrder(const QString& order)
+{
+    return orderTerms(order).isEmpty() ? order : order + QStringLiteral(", a.rowid");
+}
+
+// The row ids of one page in list order. The page after the one served last
+// continues from that page's last row (an index seek), so scrolling costs the
+// same at any depth; any other page is found by position.
+QList<qint64> pageRowIds(QSqlDatabase& db, const ListFilters& filters, const std::optional<WhereClause>& where,
+                         const QString& order, qint64 page, qint64 pageSize)
+{
+    const QList<OrderTerm> terms = orderTerms(order);
+    // Walking the sort's index stops after one page; the planner would rather
+    // take a filter's narrower index and sort every match.
+    const std::optional<QString> sortIndex = !terms.isEmpty() && songListIndexesCover(filters)
+                                                 ? songListIndexSortedBy(terms.first().column)
+                                                 : std::nullopt;
+    // Rows named by a rowid list are read by rowid, not through an index.
+    const QString from = sortIndex                          ? QStringLiteral(" from song a indexed by ") + *sortIndex + QLatin1Char(' ')
+                         : where && where->readsByRowId ? QStringLiteral(" from song a not indexed ")
+                                                        : QStringLiteral(" from song a ");
+    const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
+    const QVariantList arguments = where ? where->arguments : QVariantList();
+    QString columns = QStringLiteral("select a.rowid");
+    for (const OrderTerm& term : terms)
+        columns += QStringLiteral(", a.") + term.column;
+    const QString listOrder = QStringLiteral(" order by ") + totalOrder(order);
+    const QString listKey = whereText + listOrder + QStringLiteral(" limit %1").arg(pageSize);
+
+    QList<qint64> rowIds;
+    PageCursor last;
+    auto readIds = [&](const QString& sql, const QVariantList& values) {
+        SqlStatement ids(db, sql);
+        ids.exec(values);
+        while (ids.next()) {
+            last.rowId = ids.query().value(0).toLongLong();
+            last.values.clear();
+            for (int i = 1; i <= terms.size(); ++i)
+                last.values << ids.query().value(i);
+            rowIds << last.rowId;
+        }
+    };
+
+    const std::optional<PageCursor> cursor =
+        page > 1 && !terms.isEmpty() ? rememberedCursor(db, listKey, arguments, page - 1) : std::nullopt;
+    if (!cursor) {
+        readIds(columns + from + whereText + listOrder
+                    + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize),
+                arguments);
+    } else {
+        for (const WhereClause& segment : rowsAfter(terms, *cursor, QStringLiteral("a"))) {
+            if (rowIds.size() >= pageSize)
+                break;
+            const QString condition = where ? QStringLiteral("where (") + where->text + QStringLiteral(") AND ") + segment.text
+                                            : QStringLiteral("where ") + segment.text;
+            readIds(columns + from + condition + listOrder
+                        + QStringLiteral(" limit %1").arg(pageSize - rowIds.size()),
+                    arguments + segment.arguments);
+        }
+    }
+    if (!rowIds.isEmpty() && !terms.isEmpty())
+        rememberCursor(db, listKey, arguments, page, last);
+    return rowIds;
+}
+
+// The statement counting a list's songs. A whole section is counted as the
+// table's size (SQLite counts a table without reading its rows) less the rows
+// of the other servers and sections, which the section index finds
+// directly: counting the section's own rows would read every one of them.
+struct SongCount {
+    QString sql;
+    QVariantList arguments;
+};
+
+SongCount songCount(const ListFilters& filters, const std::optional<WhereClause>& where, const QString& songTable,
+                    MusicServerType serverType)
+{
+    ListFilters scope;
+    std::copy_if(filters.begin(), filters.end(), std::back_inserter(scope), [](const ListFilter& filter) {
+        return filter.type == FilterType::serverId || filter.type == FilterType::sectionId;
+    });
+    const auto named = [&](FilterType type) {
+        return std::count_if(scope.begin(), scope.end(), [type](const ListFilter& filter) { return filter.type == type; });
+    };
+    if (where && named(FilterType::serverId) == 1 && named(FilterType::sectionId) == 1
+        && songWhereClause(scope, serverType) == where) {
+        const auto text = [&](FilterType type) {
+            return std::find_if(scope.begin(), scope.end(), [type](const ListFilter& filter) { return filter.type == type; })
+                ->text();
+        };
+        const QString server = text(FilterType::serverId);
+        const QString section = text(FilterType::sectionId);
+        return {QStringLiteral("select (select count(*) from song)"
+                               " - (select count(*) from song where server_id < ?)"
+                               " - (select count(*) from song where server_id > ?)"
+                               " - (select count(*) from song where server_id = ? and section_id < ?)"
+                               " - (select count(*) from song where server_id = ? and section_id > ?)"),
+                {server, server, server, section, server, section}};
+    }
+    return {QStringLiteral("select count(*) count from ") + songTable + QLatin1Char(' ') + (where ? QStringLiteral("where ") + where->text : QString()),
+            where ? where->arguments : QVariantList()};
+}
 
 } // namespace
 
@@ -100,38 +208,47 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
                                                                  qint64 pageSize, const QList<SortType>& sorts,
                                                                  MusicServerType currentServerType)
 {
-    const std::optional<WhereClause> where = songWhereClause(filters, currentServerType);
-    const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
-    const QVariantList arguments = where ? where->arguments : QVariantList();
+    const std::optional<WhereClause> scanned = songWhereClause(filters, currentServerType);
+    const std::optional<WhereClause> indexed = indexedSongWhereClause(filters, currentServerType);
     const QString order = songOrderBy(sorts);
     const bool keyword = std::any_of(filters.begin(), filters.end(),
                                      [](const ListFilter& filter) { return filter.type == FilterType::keyword; });
     // A keyword (LIKE '%…%') reads every song of the section: in table order
     // rather than through an index. Rows named by a rowid list are read by
     // rowid, not by walking the section's index and testing each row.
-    const bool notIndexed = keyword || (where && where->readsByRowId);
+    const bool notIndexed = keyword || (scanned && scanned->readsByRowId);
     const QString songTable = notIndexed ? QStringLiteral("song a not indexed") : QStringLiteral("song a");
     return database().run([=](QSqlDatabase& db) {
+        // Until an upgraded file's search index is complete, keywords read every song.
+        const std::optional<WhereClause>& where = keyword && SongSearchIndex::isReadyForSearch(db) ? indexed : scanned;
+        const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
+        const QVariantList arguments = where ? where->arguments : QVariantList();
         PagedResult<SongEntity> result;
         result.page = page;
         result.pageSize = pageSize;
         if (pageSize == 0) {
-            result.items = readSongs(
-                db, joinedSongSelect(songTable) + QLatin1Char(' ') + whereText + QStringLiteral(" order by ") + order,
-                arguments);
+            result.items = readSongs(db,
+                                     joinedSongSelect(songTable) + QLatin1Char(' ') + whereText
+                                         + QStringLiteral(" order by ") + totalOrder(order),
+                                     arguments);
         } else {
             // The page's row ids first, sorting narrow rows only; then the
-            // rows themselves. A keyword's pass over the section counts the
-            // matches too.
-            SqlStatement ids(db, QStringLiteral("select a.rowid") + (keyword ? QStringLiteral(", count(*) over ()") : QString())
-                                     + QStringLiteral(" from ") + songTable + QLatin1Char(' ') + whereText + QStringLiteral(" order by ") + order
-                                     + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
-            ids.exec(arguments);
+            // rows themselves. A keyword (LIKE '%…%') reads the songs the
+            // search index finds, or else every song of the section: by row
+            // id rather than through an index, counting the matches in the
+            // same pass.
             QList<qint64> rowIds;
-            while (ids.next()) {
-                rowIds << ids.query().value(0).toLongLong();
-                if (keyword)
+            if (!keyword) {
+                rowIds = pageRowIds(db, filters, where, order, page, pageSize);
+            } else {
+                SqlStatement ids(db, QStringLiteral("select a.rowid, count(*) over () from ") + songTable + QLatin1Char(' ') + whereText
+                                         + QStringLiteral(" order by ") + order
+                                         + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
+                ids.exec(arguments);
+                while (ids.next()) {
+                    rowIds << ids.query().value(0).toLongLong();
                     result.total = ids.query().value(1).toLongLong();
+                }
             }
             if (!rowIds.isEmpty()) {
                 QVariantList idArguments;
@@ -151,8 +268,8 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
             }
         }
         if (!result.total) {
-            result.total = cachedCount(db, QStringLiteral("select count(*) count from ") + songTable + QLatin1Char(' ') + whereText,
-                                       arguments);
+            const SongCount count = songCount(filters, where, songTable, currentServerType);
+            result.total = cachedCount(db, count.sql, count.arguments);
         }
         return result;
     });
@@ -204,6 +321,7 @@ QCoro::Task<> SongQueries::saveSongsWithLocalState(const QList<SongEntity>& song
             insertSong.exec(songToRow(song).values);
             insertLocal.exec(localSongToRow(*song.localSong).values);
         }
+        SongSearchIndex::catchUp(db);
         transaction.commit();
     });
 }
@@ -215,6 +333,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::saveSongs(const QList<SongEntity>& s
         SqlTransaction transaction(db);
         writeFoldersOfSongs(db, withFolders);
         insertEach(db, QStringLiteral("song"), withFolders, songToRow, ConflictRule::replace);
+        SongSearchIndex::catchUp(db);
         transaction.commit();
         return withFolders;
     });
@@ -297,21 +416,40 @@ QCoro::Task<QList<SongEntity>> SongQueries::attachLocalStates(QList<SongEntity> 
 }
 
 QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& keyword, const QString& serverId,
-                                                              const std::optional<QString>& sectionId)
+                                                              const std::optional<QString>& sectionId, qint64 page,
+                                                              qint64 pageSize)
 {
+    const std::optional<QString> indexQuery = SongSearchIndex::substringQuery(
+        keyword, {QStringLiteral("title"), QStringLiteral("artist"), QStringLiteral("album")});
     return database().run([=](QSqlDatabase& db) {
+        QVariantList arguments;
+        QString lookup;
+        if (indexQuery && SongSearchIndex::isReadyForSearch(db)) {
+            lookup = QStringLiteral("a.rowid IN (SELECT rowid FROM song_search WHERE song_search MATCH ?) and ");
+            arguments << *indexQuery;
+        }
         const QString pattern = containsPattern(keyword);
-        QVariantList arguments{pattern, pattern, pattern};
+        arguments << pattern << pattern << pattern;
         const QString scope = LibraryScope{serverId, sectionId}.condition(arguments, u"a");
-        // LIKE '%…%' reads every song: in table order, not through an index.
+        // LIKE '%…%' reads the songs the search index finds, or else every
+        // song: by row id, not through an index.
         return readSongs(db,
                          selectWithLocalColumns()
-                             + QStringLiteral(" from song a not indexed left join local_song b on a._id = b._id "
-                                              "where (a.title_fold like ? or a.artist_fold like ? or a.album_fold "
-                                              "like ?) and ")
-                             + scope + QStringLiteral(" order by a.create_time desc"),
+                             + QStringLiteral(" from song a not indexed left join local_song b on a._id = b._id where ")
+                             + lookup
+                             + QStringLiteral("(a.title_fold like ? escape '\\' or a.artist_fold like ? escape '\\' "
+                                              "or a.album_fold like ? escape '\\') and ")
+                             + scope
+                             + QStringLiteral(" order by a.create_time desc limit %1 offset %2")
+                                   .arg(pageSize)
+                                   .arg((page - 1) * pageSize),
                          arguments);
     });
+}
+
+QCoro::Task<bool> SongQueries::isSearchIndexReady()
+{
+    return database().run([](QSqlDatabase& db) { return SongSearchIndex::isReady(db); });
 }
 
 QCoro::Task<QList<SongEntity>> SongQueries::queryCachedSongs(const QString& serverId,
@@ -376,7 +514,8 @@ QCoro::Task<QList<SongEntity>> SongQueries::queryFolderSongs(const QString& fold
         QString where = QStringLiteral(" where a.folder_id = ?");
         for (const QString& keyword : keywords) {
             const QString pattern = containsPattern(keyword);
-            where += QStringLiteral(" AND (a.title_fold like ? OR a.artist_fold like ? OR a.album_fold like ?)");
+            where += QStringLiteral(" AND (a.title_fold like ? escape '\\' OR a.artist_fold like ? escape '\\' "
+                                    "OR a.album_fold like ? escape '\\')");
             arguments << pattern << pattern << pattern;
         }
         // Both tables have "_id": the song's own columns are named with their alias.

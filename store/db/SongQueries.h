@@ -56,9 +56,15 @@ public:
     // get an empty state, written in one batch. One query for all songs.
     QCoro::Task<QList<SongEntity>> attachLocalStates(QList<SongEntity> songs);
 
-    // Title, artist or album containing the keyword (any case), newest first.
+    // One page (from 1) of the songs whose title, artist or album contains
+    // the keyword (any case), newest first.
     QCoro::Task<QList<SongEntity>> searchSongsByTitle(const QString& keyword, const QString& serverId,
-                                                      const std::optional<QString>& sectionId);
+                                                      const std::optional<QString>& sectionId, qint64 page = 1,
+                                                      qint64 pageSize = kTitleSearchPageSize);
+    static constexpr qint64 kTitleSearchPageSize = 100;
+    // Whether keyword searches look songs up in the search index (an
+    // upgraded file fills it in steps after opening; until then they scan).
+    QCoro::Task<bool> isSearchIndexReady();
     // Songs whose local state names a cached file, newest first.
     QCoro::Task<QList<SongEntity>> queryCachedSongs(const QString& serverId, const std::optional<QString>& sectionId);
     // The saved play queue, in queue order.

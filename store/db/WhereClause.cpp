@@ -2,6 +2,7 @@
 
 #include "store/db/SearchKey.h"
 #include "store/db/SongArtistIndexes.h"
+#include "store/db/SongSearchIndex.h"
 
 #include <array>
 
@@ -9,7 +10,7 @@ namespace vantelo {
 
 namespace {
 
-enum Target { songTarget, albumTarget, artistTarget };
+enum Target { songTarget, albumTarget, artistTarget, indexedSongTarget };
 
 // One row per filter kind: its condition for songs (alias "a"), albums and
 // artists (nullptr: the kind has no condition there) and the value of its
@@ -37,8 +38,10 @@ QVariantList decadeYears(const ListFilter& filter, int)
 
 const Rule kRules[] = {
     {FilterType::keyword,
-     {"(a.title_fold like ? OR a.album_fold like ? OR a.artist_fold like ? OR a.album_artist_fold like ?)",
-      "(title_fold like ? OR artist_fold like ? OR album_artist_fold like ?)", "name_fold like ?"},
+     {"(a.title_fold like ? escape '\\' OR a.album_fold like ? escape '\\' OR a.artist_fold like ? escape '\\' "
+      "OR a.album_artist_fold like ? escape '\\')",
+      "(title_fold like ? escape '\\' OR artist_fold like ? escape '\\' OR album_artist_fold like ? escape '\\')",
+      "name_fold like ? escape '\\'"},
      keywordPattern},
     {FilterType::stars, {"a.rating = ?", "rating = ?", "rating = ?"}, scaledStars},
     {FilterType::favorite, {"a.starred is not null", "starred is not null", "starred is not null"}, noArguments},
@@ -76,6 +79,18 @@ std::optional<WhereClause> albumTypeClause(const ListFilter& filter)
     }
 }
 
+// The keyword condition narrowed first to the rows the search index finds;
+// the LIKE conditions stay, so the rows are exactly the scan's.
+std::optional<WhereClause> indexedKeyword(const WhereClause& scan, const ListFilter& filter)
+{
+    const std::optional<QString> query = SongSearchIndex::substringQuery(filter.text());
+    if (!query)
+        return scan;
+    return WhereClause{QStringLiteral("(a.rowid IN (SELECT rowid FROM song_search WHERE song_search MATCH ?) AND ")
+                           + scan.text + QLatin1Char(')'),
+                       QVariantList{*query} + scan.arguments};
+}
+
 // A song's artists or album artists contain the id. A one-id list contains it
 // only when it equals "/id/" (like folds ASCII case, so does NOCASE), which
 // the artist indexes find; lists of several ids are few and keep the pattern
@@ -105,6 +120,10 @@ WhereClause songArtistClause(const ListFilter& filter)
 
 std::optional<WhereClause> clauseFor(Target target, const ListFilter& filter, int scale)
 {
+    if (target == indexedSongTarget) {
+        auto clause = clauseFor(songTarget, filter, scale);
+        return clause && filter.type == FilterType::keyword ? indexedKeyword(*clause, filter) : clause;
+    }
     if (target == songTarget && findsSongsByArtistIndex(filter))
         return songArtistClause(filter);
     if (filter.type == FilterType::albumType)
@@ -149,6 +168,11 @@ std::optional<WhereClause> build(Target target, const ListFilters& filters, Musi
 std::optional<WhereClause> songWhereClause(const ListFilters& filters, MusicServerType currentServerType)
 {
     return build(songTarget, filters, currentServerType);
+}
+
+std::optional<WhereClause> indexedSongWhereClause(const ListFilters& filters, MusicServerType currentServerType)
+{
+    return build(indexedSongTarget, filters, currentServerType);
 }
 
 std::optional<WhereClause> albumWhereClause(const ListFilters& filters, MusicServerType currentServerType)

@@ -3,6 +3,7 @@
 #include "store/db/FolderQueries.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SongRows.h"
+#include "store/db/SongSearchIndex.h"
 #include "store/db/SqliteBatchStatement.h"
 #include "store/db/SqlStatement.h"
 
@@ -20,6 +21,7 @@ QCoro::Task<> LibrarySyncWrites::saveSyncedSongs(const QList<SongEntity>& songs)
         SqliteBatchStatement addLocalState(db, QStringLiteral("INSERT OR IGNORE INTO local_song (_id) VALUES (?)"));
         for (const SongEntity& song : stored)
             addLocalState.exec({song.rowId});
+        SongSearchIndex::catchUp(db);
         transaction.commit();
     });
 }

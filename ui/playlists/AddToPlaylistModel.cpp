@@ -15,7 +15,7 @@ namespace {
 const Message kTitle{"addToPlaylistTitle", "添加到", "添加到", "Agregar a", "Add"};
 const Message kCreate{"addToPlaylistCreate", "创建歌单", "創建歌單", "Crear lista", "Create Playlist"};
 const Message kFavourites{"addToPlaylistFavorites", "我喜欢的", "我喜歡的", "Favoritos", "Favorites"};
-const Message kSongs{"addToPlaylistSongs", " 首歌曲", " 首歌曲", " canciones", " songs"};
+const Message kSongCountSuffix{"addToPlaylistSongs", " 首歌曲", " 首歌曲", " canciones", " songs"};
 const Message kSkipDuplicates{"addToPlaylistSkipDuplicates", "跳过重复歌曲", "跳過重複歌曲",
                               "Saltar Canciones Repetidas", "Skip Duplicate Songs"};
 
@@ -56,7 +56,7 @@ QVariant AddToPlaylistModel::data(const QModelIndex& index, int role) const
         return playlist && !playlist->name.isEmpty() ? playlist->name : kFavourites.text();
     case SubtitleRole:
         return QString::number(playlist ? playlist->songCount : m_targets.favouriteCount().value_or(0)) +
-               kSongs.text();
+               kSongCountSuffix.text();
     case FavouritesRole:
         return playlist == nullptr;
     default:

@@ -80,8 +80,9 @@ TEST(LibrarySchema, OpenCreatesTheFileInTheSupportFolderAndLogs)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     const qsizetype location = text.indexOf(QStringLiteral("数据库位置：") + path);
-    const qsizetype creating = text.indexOf(QStringLiteral("正在创建数据库, 版本：27"));
-    const qsizetype version = text.indexOf(QStringLiteral("数据库版本：27"));
+    const qsizetype creating =
+        text.indexOf(QStringLiteral("正在创建数据库, 版本：%1").arg(LibrarySchema::kCurrentVersion));
+    const qsizetype version = text.indexOf(QStringLiteral("数据库版本：%1").arg(LibrarySchema::kCurrentVersion));
     EXPECT_GE(location, 0);
     EXPECT_GT(creating, location);
     EXPECT_GT(version, creating);
@@ -95,13 +96,13 @@ TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)
 {
     test::TempAppDirs dirs;
     const QStringList fresh = freshSchema(dirs);
-    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25, 26}) {
+    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25, 26, 27, 28}) {
         SCOPED_TRACE(version);
         const QString path = filePath(dirs, QStringLiteral("v%1.db").arg(version));
         test::writeLibraryFileAtVersion(path, version);
         LibraryDatabase database;
         openAt(database, path);
-        EXPECT_EQ(test::awaitTask(database.userVersion()), 27);
+        EXPECT_EQ(test::awaitTask(database.userVersion()), LibrarySchema::kCurrentVersion);
         EXPECT_EQ(RawSqlite(path).schema(), fresh);
     }
 }
@@ -252,6 +253,41 @@ TEST(LibrarySchema, StepTwentySevenFindsStoredSongsByArtistThroughItsIndexes)
         << text.toStdString();
     for (const char* index : {"song_artist_index", "song_album_artist_index", "song_artist_lists_index"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(index))) << index << "\n" << text.toStdString();
+}
+
+TEST(LibrarySchema, StepTwentyNineListIndexesHoldTheFilteredColumnsAndKeepTheArtistIndexes)
+{
+    test::TempAppDirs dirs;
+    const QString path = filePath(dirs, QStringLiteral("v28.db"));
+    test::writeLibraryFileAtVersion(path, 28);
+    {
+        RawSqlite file(path);
+        for (const char* row : {"('s_A_1', '1', 'b', 8, 200)", "('s_A_2', '2', 'a', 8, 100)", "('s_A_3', '3', 'c', 6, 100)"})
+            file.exec(QStringLiteral("INSERT INTO song (_id, item_id, title_alpha, rating, duration, server_type, "
+                                     "server_id, section_id, title, album, artist, artist_id, album_id, type) SELECT v.*, "
+                                     "'subsonic', 'A', 'default', 't', 'al', '/ar/', '/ar-1/', 'al', 'music' FROM (VALUES ")
+                      + QString::fromLatin1(row) + QStringLiteral(") v"));
+    }
+    LibraryDatabase database;
+    openAt(database, path);
+    RawSqlite file(path);
+    EXPECT_EQ(file.lines(QStringLiteral("SELECT name FROM pragma_index_info('song_title_index')")),
+              (QStringList{"server_id", "section_id", "title_alpha", "rating", "duration", "play_count", "year",
+                           "suffix", "starred"}));
+    // The sort by artist names has an index of its own name: the artist id
+    // index of step 27 stays.
+    EXPECT_EQ(file.lines(QStringLiteral("SELECT name FROM pragma_index_info('song_artist_index')")),
+              QStringList{"artist_id"});
+    const ListFilters filters{{FilterType::serverId, QStringLiteral("A")},
+                              {FilterType::sectionId, QStringLiteral("default")},
+                              {FilterType::stars, qint64(4)}};
+    const auto page = test::awaitTask(
+        SongQueries(database).querySongsPage(filters, 1, 10, {SortType::nameAsc}, MusicServerType::jellyfin));
+    QStringList ids;
+    for (const SongEntity& song : page.items)
+        ids << song.id;
+    EXPECT_EQ(ids, (QStringList{"2", "1"}));
+    EXPECT_EQ(page.total, 2);
 }
 
 TEST(LibrarySchema, AFailingStepLeavesTheFileAtItsVersion)

@@ -38,19 +38,31 @@ TEST(WhereClause, EachFilterKindForSongsAlbumsAndArtists)
         {"keyword folds case beyond ASCII",
          {filter(FilterType::keyword, QStringLiteral("ÉtÉ Love"))},
          subsonic,
-         "(a.title_fold like ? OR a.album_fold like ? OR a.artist_fold like ? OR a.album_artist_fold like ?) "
+         "(a.title_fold like ? escape '\\' OR a.album_fold like ? escape '\\' OR a.artist_fold like ? escape '\\' "
+         "OR a.album_artist_fold like ? escape '\\') "
          "[QString:%été love%, QString:%été love%, QString:%été love%, QString:%été love%]",
-         "(title_fold like ? OR artist_fold like ? OR album_artist_fold like ?) "
+         "(title_fold like ? escape '\\' OR artist_fold like ? escape '\\' OR album_artist_fold like ? escape '\\') "
          "[QString:%été love%, QString:%été love%, QString:%été love%]",
-         "name_fold like ? [QString:%été love%]"},
+         "name_fold like ? escape '\\' [QString:%été love%]"},
+        {"keyword wildcards match themselves",
+         {filter(FilterType::keyword, QStringLiteral("100%_\\"))},
+         subsonic,
+         "(a.title_fold like ? escape '\\' OR a.album_fold like ? escape '\\' OR a.artist_fold like ? escape '\\' "
+         "OR a.album_artist_fold like ? escape '\\') [QString:%100\\%\\_\\\\%, QString:%100\\%\\_\\\\%, "
+         "QString:%100\\%\\_\\\\%, QString:%100\\%\\_\\\\%]",
+         "(title_fold like ? escape '\\' OR artist_fold like ? escape '\\' OR album_artist_fold like ? escape '\\') "
+         "[QString:%100\\%\\_\\\\%, QString:%100\\%\\_\\\\%, QString:%100\\%\\_\\\\%]",
+         "name_fold like ? escape '\\' [QString:%100\\%\\_\\\\%]"},
         {"keyword and favorite",
          {filter(FilterType::keyword, QStringLiteral("Love")), filter(FilterType::favorite)},
          subsonic,
-         "(a.title_fold like ? OR a.album_fold like ? OR a.artist_fold like ? OR a.album_artist_fold like ?) AND "
+         "(a.title_fold like ? escape '\\' OR a.album_fold like ? escape '\\' OR a.artist_fold like ? escape '\\' "
+         "OR a.album_artist_fold like ? escape '\\') AND "
          "a.starred is not null [QString:%love%, QString:%love%, QString:%love%, QString:%love%]",
-         "(title_fold like ? OR artist_fold like ? OR album_artist_fold like ?) AND starred is not null "
+         "(title_fold like ? escape '\\' OR artist_fold like ? escape '\\' OR album_artist_fold like ? escape '\\') "
+         "AND starred is not null "
          "[QString:%love%, QString:%love%, QString:%love%]",
-         "name_fold like ? AND starred is not null [QString:%love%]"},
+         "name_fold like ? escape '\\' AND starred is not null [QString:%love%]"},
         {"stars on a 5-point server",
          {filter(FilterType::stars, qint64(4))},
          subsonic,
@@ -108,10 +120,12 @@ TEST(WhereClause, EachFilterKindForSongsAlbumsAndArtists)
         {"a last kind without a clause leaves no dangling AND",
          {filter(FilterType::keyword, QStringLiteral("x")), filter(FilterType::albumName, QStringLiteral("y"))},
          subsonic,
-         "(a.title_fold like ? OR a.album_fold like ? OR a.artist_fold like ? OR a.album_artist_fold like ?) "
+         "(a.title_fold like ? escape '\\' OR a.album_fold like ? escape '\\' OR a.artist_fold like ? escape '\\' "
+         "OR a.album_artist_fold like ? escape '\\') "
          "[QString:%x%, QString:%x%, QString:%x%, QString:%x%]",
-         "(title_fold like ? OR artist_fold like ? OR album_artist_fold like ?) [QString:%x%, QString:%x%, QString:%x%]",
-         "name_fold like ? [QString:%x%]"},
+         "(title_fold like ? escape '\\' OR artist_fold like ? escape '\\' OR album_artist_fold like ? escape '\\') "
+         "[QString:%x%, QString:%x%, QString:%x%]",
+         "name_fold like ? escape '\\' [QString:%x%]"},
         {"kinds without any clause",
          {filter(FilterType::albumName, QStringLiteral("y")), filter(FilterType::genre, QStringLiteral("Rock")),
           filter(FilterType::folder, QStringLiteral("f")), filter(FilterType::artistName, QStringLiteral("n")),

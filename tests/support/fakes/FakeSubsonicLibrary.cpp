@@ -26,6 +26,19 @@ const Item* findById(const QList<Item>& items, const QString& id)
     return nullptr;
 }
 
+// The audio bytes of a song: one of 251 shared buffers, so a library of a
+// million songs does not hold a million copies.
+QByteArray sampleAudio(qsizetype variant)
+{
+    static const QList<QByteArray> samples = [] {
+        QList<QByteArray> made;
+        for (int i = 0; i < 251; ++i)
+            made << QByteArray("fLaC") + QByteArray(4096, char(i));
+        return made;
+    }();
+    return samples.at(variant);
+}
+
 } // namespace
 
 FakeSubsonicArtist& FakeSubsonicLibrary::addArtist(const QString& id, const QString& name)
@@ -54,6 +67,7 @@ FakeSubsonicAlbum& FakeSubsonicLibrary::addAlbum(const QString& id, const QStrin
     albums.append(album);
     if (!m_index.albumAt.contains(id))
         m_index.albumAt.insert(id, albums.size() - 1);
+    m_index.albumsOfArtist[artistId].append(albums.size() - 1);
     noteAppended();
     return albums.last();
 }
@@ -66,10 +80,11 @@ FakeSubsonicSong& FakeSubsonicLibrary::addSong(const QString& id, const QString&
     song.albumId = albumId;
     song.track = int(songsOfAlbum(albumId).size()) + 1;
     song.created = kLibraryEpoch.addSecs(60 * songs.size());
-    song.audio = QByteArray("fLaC") + QByteArray(4096, char(songs.size() % 251));
-    if (const FakeSubsonicAlbum* owner = album(albumId)) {
+    song.audio = sampleAudio(songs.size() % 251);
+    if (const FakeSubsonicAlbum* owner = std::as_const(*this).album(albumId)) {
         const QString folderId = QStringLiteral("dir-") + owner->artistId;
-        if (!findById(folders, folderId)) {
+        // Songs of one artist usually come together: their folder is the last one.
+        if ((folders.isEmpty() || folders.last().id != folderId) && !findById(folders, folderId)) {
             const FakeSubsonicArtist* folderArtist = artist(owner->artistId);
             folders.append({folderId, folderArtist ? folderArtist->name : owner->artistId});
         }
@@ -163,6 +178,9 @@ const FakeSubsonicLibrary::Index& FakeSubsonicLibrary::index() const
     ix.songsOfAlbum.clear();
     for (qsizetype i = 0; i < songs.size(); ++i)
         ix.songsOfAlbum[songs.at(i).albumId].append(i);
+    ix.albumsOfArtist.clear();
+    for (qsizetype i = 0; i < albums.size(); ++i)
+        ix.albumsOfArtist[albums.at(i).artistId].append(i);
     return ix;
 }
 
@@ -201,10 +219,8 @@ QList<const FakeSubsonicSong*> FakeSubsonicLibrary::songsOfAlbum(const QString& 
 QList<const FakeSubsonicAlbum*> FakeSubsonicLibrary::albumsOfArtist(const QString& artistId) const
 {
     QList<const FakeSubsonicAlbum*> found;
-    for (const FakeSubsonicAlbum& album : albums) {
-        if (album.artistId == artistId)
-            found << &album;
-    }
+    for (qsizetype i : index().albumsOfArtist.value(artistId))
+        found << &albums.at(i);
     return found;
 }
 

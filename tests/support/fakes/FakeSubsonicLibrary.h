@@ -112,7 +112,8 @@ public:
     QStringList playlistEntries(const QString& playlistId) const;
 
 private:
-    // Lookups by id and the songs of each album, so a large library answers
+    // Lookups by id, the songs of each album and the albums of each artist,
+    // so a large library answers
     // its pages without scanning every song per item. Rebuilt when the lists
     // were added to, removed from or moved; the server fake edits items in
     // place only in fields that are not indexed.
@@ -127,6 +128,7 @@ private:
         QHash<QString, qsizetype> albumAt;
         QHash<QString, qsizetype> songAt;
         QHash<QString, QList<qsizetype>> songsOfAlbum;
+        QHash<QString, QList<qsizetype>> albumsOfArtist;
     };
     const Index& index() const;
     // After an add appended to a list the index was current for: the add

@@ -494,31 +494,28 @@ private:
             return MethodOutcome::missing("query");
         const bool quotes = *query == QStringLiteral("\"\"");
         const bool everything = query->isEmpty() || (quotes && !m_quirks.quotesQueryIsLiteral);
-        auto matches = [&](const QString& text) { return everything || containsFolded(text, *query); };
-
-        QList<const FakeSubsonicArtist*> artists;
-        for (const FakeSubsonicArtist& artist : m_library.artists) {
-            if (matches(artist.name))
-                artists << &artist;
-        }
-        QList<const FakeSubsonicAlbum*> albums;
-        for (const FakeSubsonicAlbum& album : m_library.albums) {
-            if (matches(album.name))
-                albums << &album;
-        }
-        QList<const FakeSubsonicSong*> songs;
-        for (const FakeSubsonicSong& song : m_library.songs) {
-            if (matches(song.title))
-                songs << &song;
-        }
         SubsonicReplyNode result(QStringLiteral("searchResult3"));
+        // One page of the items whose name matches. An empty query pages
+        // the list itself, so listing a whole library page by page costs
+        // no more than its size.
+        auto page = [&](const auto& items, auto name, const char* offsetName, const char* countName, auto makeNode) {
+            const qsizetype offset = std::max(0, intParam(offsetName, 0));
+            const qsizetype count = std::max(0, intParam(countName, 20));
+            qsizetype matched = everything ? std::min(offset, items.size()) : 0;
+            for (qsizetype i = matched; i < items.size() && matched < offset + count; ++i) {
+                if (!everything && !containsFolded(name(items[i]), *query))
+                    continue;
+                if (matched++ >= offset)
+                    result.add(makeNode(items[i]));
+            }
+        };
         result.list(QStringLiteral("artist")).list(QStringLiteral("album")).list(QStringLiteral("song"));
-        addPage(result, artists, intParam("artistOffset", 0), intParam("artistCount", 20),
-                [&](const auto& a) { return artistNode(a); });
-        addPage(result, albums, intParam("albumOffset", 0), intParam("albumCount", 20),
-                [&](const auto& a) { return albumNode(a); });
-        addPage(result, songs, intParam("songOffset", 0), intParam("songCount", 20),
-                [&](const auto& s) { return songNode(s); });
+        page(m_library.artists, [](const auto& a) { return a.name; }, "artistOffset", "artistCount",
+             [&](const auto& a) { return artistNode(a); });
+        page(m_library.albums, [](const auto& a) { return a.name; }, "albumOffset", "albumCount",
+             [&](const auto& a) { return albumNode(a); });
+        page(m_library.songs, [](const auto& s) { return s.title; }, "songOffset", "songCount",
+             [&](const auto& s) { return songNode(s); });
         return MethodOutcome::of(result);
     }
 

@@ -1,0 +1,68 @@
+#include "store/db/SongListIndexes.h"
+
+#include <algorithm>
+
+namespace vantelo {
+
+namespace {
+
+struct SortIndex {
+    const char* name;
+    const char* sortColumns;
+};
+
+constexpr SortIndex kSortIndexes[] = {
+    {"song_time_index", "create_time"},
+    {"song_title_index", "title_alpha"},
+    {"song_artist_alpha_index", "artist_alpha, album_alpha"},
+    {"song_album_alpha_index", "album_alpha"},
+    {"song_starred_index", "starred"},
+};
+
+// The columns of the stars, duration, not played, decade, file type and
+// favourite filters.
+constexpr const char* kFilteredColumns[] = {"rating", "duration", "play_count", "year", "suffix", "starred"};
+
+// The song filters on columns no list index holds.
+constexpr FilterType kUncoveredFilters[] = {FilterType::keyword, FilterType::album, FilterType::artist,
+                                            FilterType::multipleVersions};
+
+} // namespace
+
+QStringList songListIndexStatements()
+{
+    QStringList statements;
+    for (const SortIndex& index : kSortIndexes) {
+        QStringList columns{QStringLiteral("server_id"), QStringLiteral("section_id"),
+                            QString::fromLatin1(index.sortColumns)};
+        for (const char* column : kFilteredColumns) {
+            if (!columns.last().split(QStringLiteral(", ")).contains(QString::fromLatin1(column)))
+                columns << QString::fromLatin1(column);
+        }
+        statements << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(index.name))
+                   << QStringLiteral("CREATE INDEX %1 ON song (%2)")
+                          .arg(QString::fromLatin1(index.name), columns.join(QStringLiteral(", ")));
+    }
+    statements << QStringLiteral("CREATE INDEX song_rating_index ON song (server_id, section_id, rating, duration)");
+    return statements;
+}
+
+std::optional<QString> songListIndexSortedBy(const QString& column)
+{
+    for (const SortIndex& index : kSortIndexes) {
+        if (QString::fromLatin1(index.sortColumns).split(QStringLiteral(", ")).first() == column)
+            return QString::fromLatin1(index.name);
+    }
+    return std::nullopt;
+}
+
+bool songListIndexesCover(const ListFilters& filters)
+{
+    auto has = [&](FilterType type) {
+        return std::any_of(filters.begin(), filters.end(), [type](const ListFilter& filter) { return filter.type == type; });
+    };
+    return has(FilterType::serverId) && has(FilterType::sectionId)
+           && std::none_of(std::begin(kUncoveredFilters), std::end(kUncoveredFilters), has);
+}
+
+} // namespace vantelo
