@@ -175,6 +175,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
 {
     ServerThread server;
     double stall = 0;
+    double stallEnd = 0;
     qint64 songs = 0;
     PassTimes passes;
     for (auto _ : state) {
@@ -185,7 +186,10 @@ void BM_LibrarySyncFull(benchmark::State& state)
         {
             StallProbe probe;
             QCoro::waitFor(runner.startServerDataSync(passes.sink(), false, nullptr));
-            stall = std::max(stall, probe.longestMs());
+            if (probe.longestMs() > stall) {
+                stall = probe.longestMs();
+                stallEnd = probe.longestEndS();
+            }
         }
         state.PauseTiming();
         songs = setup.count(QStringLiteral("song"));
@@ -193,6 +197,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     }
     state.counters["songs"] = double(songs);
     state.counters["longest_stall_ms"] = stall;
+    state.counters["stall_end_s"] = stallEnd;
     state.counters["song_pass_s"] = passes.seconds(BackgroundTaskType::loadingSong);
     state.counters["album_pass_s"] = passes.seconds(BackgroundTaskType::loadingAlbum);
     state.counters["artist_pass_s"] = passes.seconds(BackgroundTaskType::loadingArtist);
