@@ -1,4 +1,5 @@
 #include "core/settings/DataFetchSettings.h"
+#include "core/text/Localization.h"
 #include "core/time/Timer.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
 #include "server/audio_station/AudioStationApi.h"
@@ -106,6 +107,9 @@ struct SyncSetup {
                        const QUrl& accountUrl = {})
     {
         dataFetchSettingsHolder().set(DataFetchSettings{});
+        // The app builds its texts at start-up; built lazily here, the first
+        // task label would count that (about 0.6 s) as a stall of the sync.
+        Localization::instance();
         registerServerApis();
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         ServerCredentials user;
