@@ -1,4 +1,5 @@
 #include "core/settings/DataFetchSettings.h"
+#include "core/text/Localization.h"
 #include "core/time/Timer.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
 #include "server/audio_station/AudioStationApi.h"
@@ -107,6 +108,9 @@ struct SyncSetup {
                        const QUrl& accountUrl = {})
     {
         dataFetchSettingsHolder().set(DataFetchSettings{});
+        // The app builds its texts at start-up; built lazily here, the first
+        // task label would count that (about 0.6 s) as a stall of the sync.
+        Localization::instance();
         registerServerApis();
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         ServerCredentials user;
@@ -176,6 +180,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
 {
     ServerThread server;
     double stall = 0;
+    double stallEnd = 0;
     qint64 songs = 0;
     PassTimes passes;
     for (auto _ : state) {
@@ -186,7 +191,10 @@ void BM_LibrarySyncFull(benchmark::State& state)
         {
             StallProbe probe;
             QCoro::waitFor(runner.startServerDataSync(passes.sink(), false, nullptr));
-            stall = std::max(stall, probe.longestMs());
+            if (probe.longestMs() > stall) {
+                stall = probe.longestMs();
+                stallEnd = probe.longestEndS();
+            }
         }
         state.PauseTiming();
         songs = setup.count(QStringLiteral("song"));
@@ -195,6 +203,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     state.counters["songs"] = double(songs);
     state.counters["longest_stall_ms"] = stall;
     state.counters["rss_anon_mb"] = bench::rssAnonMb();
+    state.counters["stall_end_s"] = stallEnd;
     state.counters["song_pass_s"] = passes.seconds(BackgroundTaskType::loadingSong);
     state.counters["album_pass_s"] = passes.seconds(BackgroundTaskType::loadingAlbum);
     state.counters["artist_pass_s"] = passes.seconds(BackgroundTaskType::loadingArtist);

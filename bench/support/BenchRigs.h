@@ -83,19 +83,25 @@ public:
     {
         QObject::connect(&m_tick, &Timer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last);
+            if (now - m_last > m_longest) {
+                m_longest = now - m_last;
+                m_longestEnd = now;
+            }
             m_last = now;
         });
         m_clock.start();
         m_tick.start(std::chrono::milliseconds(1));
     }
     double longestMs() const { return double(m_longest) / 1e6; }
+    // When the longest stall ended, in seconds from the probe's start.
+    double longestEndS() const { return double(m_longestEnd) / 1e9; }
 
 private:
     Timer m_tick;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_longestEnd = 0;
 };
 
 // What the client costs while a benchmark runs: the longest main-loop stall

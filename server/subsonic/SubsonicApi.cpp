@@ -1,5 +1,6 @@
 #include "server/subsonic/SubsonicApi.h"
 
+#include "core/async/OffMainThread.h"
 #include "core/logging/Log.h"
 #include "server/clients/ServerApiFactory.h"
 #include "server/core/addresses/LineChoice.h"
@@ -92,7 +93,11 @@ HttpRequest SubsonicApi::request(const QString& method, const QueryItems& parame
 QCoro::Task<SubsonicReply> SubsonicApi::send(HttpRequest request)
 {
     const HttpResponse response = co_await guarded(http().main->send(std::move(request)));
-    co_return SubsonicReply::fromResponse(response);
+    // Library pages run to megabytes: read on a worker, not the main loop.
+    // Only the body goes there (the response also holds the request's extras).
+    QCoro::Task<SubsonicReply> reading =
+        offMainThread([type = response.contentType(), body = response.body] { return SubsonicReply::fromBody(type, body); });
+    co_return co_await guarded(std::move(reading));
 }
 
 QCoro::Task<SubsonicReply> SubsonicApi::call(const QString& method, QueryItems parameters, AuthPlace place)

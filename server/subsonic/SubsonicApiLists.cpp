@@ -1,5 +1,6 @@
 #include "server/subsonic/SubsonicApi.h"
 
+#include "core/async/OffMainThread.h"
 #include "core/logging/Log.h"
 #include "server/http/HttpError.h"
 #include "server/readers/SubsonicReaders.h"
@@ -41,6 +42,16 @@ PagedResult<T> wholeList(QList<T> items, int pageNumber, int pageSize)
 {
     const qint64 total = items.size();
     return page(std::move(items), total, pageNumber, pageSize);
+}
+
+// The items `read` finds in a reply, read on a worker (library pages hold
+// thousands); the unreadable ones are logged back on the caller's thread.
+template<typename Read>
+QCoro::Task<decltype(std::declval<Read&>()().items)> readOffMainThread(Read read)
+{
+    auto reading = offMainThread(std::move(read));
+    auto found = co_await std::move(reading);
+    co_return readableItems(std::move(found));
 }
 
 } // namespace
@@ -120,7 +131,10 @@ QCoro::Task<PagedResult<Song>> SubsonicApi::artistTopSongs(QString artistId, int
 QCoro::Task<PagedResult<Song>> SubsonicApi::fetchAlbumSongs(QString albumId, int pageSize, int pageNumber)
 {
     const SubsonicReply reply = co_await call(QStringLiteral("getAlbum"), idParameter(albumId));
-    co_return wholeList(readableItems(readSubsonicSongs(reply.payload(), config().id())), pageNumber, pageSize);
+    QCoro::Task<QList<Song>> reading =
+        readOffMainThread([reply, serverId = config().id()] { return readSubsonicSongs(reply.payload(), serverId); });
+    QList<Song> songs = co_await guarded(std::move(reading));
+    co_return wholeList(std::move(songs), pageNumber, pageSize);
 }
 
 QCoro::Task<std::optional<Song>> SubsonicApi::fetchSong(QString songId)
@@ -179,11 +193,17 @@ QCoro::Task<SearchResult> SubsonicApi::searchLibrary(QString query, int artistCo
                                    {QStringLiteral("albumOffset"), QStringLiteral("0")},
                                    {QStringLiteral("songOffset"), number(songOffset)}};
     const SubsonicReply reply = co_await call(QStringLiteral("search3"), parameters);
-    const XmlNode payload = reply.payload();
+    const QString serverId = config().id();
+    QCoro::Task<QList<Artist>> artistsReading =
+        readOffMainThread([reply, serverId] { return readSubsonicArtists(reply.payload(), serverId); });
+    QCoro::Task<QList<Album>> albumsReading =
+        readOffMainThread([reply, serverId] { return readSubsonicAlbums(reply.payload(), serverId); });
+    QCoro::Task<QList<Song>> songsReading =
+        readOffMainThread([reply, serverId] { return readSubsonicSongs(reply.payload(), serverId); });
     SearchResult result;
-    result.artists = readableItems(readSubsonicArtists(payload, config().id()));
-    result.albums = readableItems(readSubsonicAlbums(payload, config().id()));
-    result.songs = readableItems(readSubsonicSongs(payload, config().id()));
+    result.artists = co_await guarded(std::move(artistsReading));
+    result.albums = co_await guarded(std::move(albumsReading));
+    result.songs = co_await guarded(std::move(songsReading));
     co_return result;
 }
 
@@ -214,7 +234,9 @@ QCoro::Task<PagedResult<Album>> SubsonicApi::fetchAlbums(AlbumsQuery query)
         parameters += QueryItems{{QStringLiteral("size"), number(size)}, {QStringLiteral("offset"), number(offset)}};
         const SubsonicReply reply = co_await call(QStringLiteral("getAlbumList2"), parameters);
         const int sent = int(childCount(reply.payload(), "album"));
-        albums += readableItems(readSubsonicAlbums(reply.payload(), config().id()));
+        QCoro::Task<QList<Album>> reading = readOffMainThread(
+            [reply, serverId = config().id()] { return readSubsonicAlbums(reply.payload(), serverId); });
+        albums += co_await guarded(std::move(reading));
         offset += sent;
         remaining -= sent;
         if (sent < size)
@@ -240,9 +262,16 @@ QCoro::Task<PagedResult<Artist>> SubsonicApi::fetchArtists(ArtistsQuery query)
     const bool folderIndex = config().info && config().info->type == QStringLiteral("musicTag");
     const QString method = folderIndex ? QStringLiteral("getIndexes") : QStringLiteral("getArtists");
     const SubsonicReply reply = co_await call(method);
-    QList<Artist> artists;
-    for (XmlNode index : reply.payload().children("index"))
-        artists += readableItems(readSubsonicArtists(index, config().id()));
+    QCoro::Task<QList<Artist>> reading = readOffMainThread([reply, serverId = config().id()] {
+        ItemsRead<Artist> artists;
+        for (XmlNode index : reply.payload().children("index")) {
+            ItemsRead<Artist> inIndex = readSubsonicArtists(index, serverId);
+            artists.items += std::move(inIndex.items);
+            artists.failures += std::move(inIndex.failures);
+        }
+        return artists;
+    });
+    QList<Artist> artists = co_await guarded(std::move(reading));
     co_return page(std::move(artists), std::nullopt, query.page, 0);
 }
 

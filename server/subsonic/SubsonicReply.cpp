@@ -82,9 +82,14 @@ public:
 
 SubsonicReply SubsonicReply::fromResponse(const HttpResponse& response)
 {
-    if (response.contentType().contains("json"))
-        return fromJson(response.body);
-    return fromXml(response.body);
+    return fromBody(response.contentType(), response.body);
+}
+
+SubsonicReply SubsonicReply::fromBody(const QByteArray& contentType, const QByteArray& body)
+{
+    if (contentType.contains("json"))
+        return fromJson(body);
+    return fromXml(body);
 }
 
 SubsonicReply SubsonicReply::fromXml(const QByteArray& body)

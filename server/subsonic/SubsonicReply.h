@@ -20,6 +20,8 @@ class SubsonicReply {
 public:
     // Throws ReplyReadError when the body is neither form.
     static SubsonicReply fromResponse(const HttpResponse& response);
+    // The same from a reply's content type and body alone.
+    static SubsonicReply fromBody(const QByteArray& contentType, const QByteArray& body);
     static SubsonicReply fromXml(const QByteArray& body);
     static SubsonicReply fromJson(const QByteArray& body);
 

@@ -1,5 +1,6 @@
 #include "store/sync/ServerSyncRunner.h"
 
+#include "core/async/OffMainThread.h"
 #include "core/bloc/TextForm.h"
 #include "core/logging/Log.h"
 #include "core/settings/DataFetchSettings.h"
@@ -176,10 +177,15 @@ QCoro::Task<> LibrarySyncRun::listedAs(BackgroundTaskType pass, std::function<QC
 
 QCoro::Task<> LibrarySyncRun::storeSongs(const QList<Song>& songs, const std::optional<QString>& syncId)
 {
-    QList<SongEntity> entities;
-    entities.reserve(songs.size());
-    for (const Song& song : songs)
-        entities.append(buildSongFromRecord(song, syncId));
+    // Built on a worker: the main loop only hands finished rows to the database.
+    QCoro::Task<QList<SongEntity>> building = offMainThread([songs, syncId] {
+        QList<SongEntity> entities;
+        entities.reserve(songs.size());
+        for (const Song& song : songs)
+            entities.append(buildSongFromRecord(song, syncId));
+        return entities;
+    });
+    const QList<SongEntity> entities = co_await bound(std::move(building));
     co_await bound(queries<LibrarySyncWrites>().saveSyncedSongs(entities));
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QtConcurrent/QtConcurrentRun>
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace vantelo {
+
+// Runs `work` on a thread of the shared pool and gives its result back on the
+// caller's thread; an exception `work` throws is rethrown there as it was
+// (not wrapped). For pure work on values it owns: reading a large reply,
+// building records. `work` must not touch objects of the caller's thread,
+// and the caller awaits it through its own lifetime like any other wait.
+template<typename Work>
+QCoro::Task<std::invoke_result_t<Work&>> offMainThread(Work work)
+{
+    using Result = std::invoke_result_t<Work&>;
+    struct Outcome {
+        std::optional<Result> value;
+        std::exception_ptr error;
+    };
+    QFuture<Outcome> running = QtConcurrent::run([work = std::move(work)]() mutable {
+        Outcome outcome;
+        try {
+            outcome.value.emplace(work());
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        return outcome;
+    });
+    Outcome outcome = co_await running;
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    co_return std::move(*outcome.value);
+}
+
+} // namespace vantelo

@@ -1,0 +1,46 @@
+#include "core/async/OffMainThread.h"
+
+#include "model/records/ReplyReadError.h"
+
+#include "EventLoop.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace vantelo;
+
+TEST(OffMainThread, RunsTheWorkOnAnotherThreadAndResumesOnTheCallers)
+{
+    QThread* const caller = QThread::currentThread();
+    QThread* worker = nullptr;
+    auto body = [&]() -> QCoro::Task<QString> {
+        QCoro::Task<QString> working = offMainThread([&worker] {
+            worker = QThread::currentThread();
+            return QStringLiteral("read");
+        });
+        QString result = co_await std::move(working);
+        EXPECT_EQ(QThread::currentThread(), caller);
+        co_return result;
+    };
+    EXPECT_EQ(test::awaitTask(body()), QStringLiteral("read"));
+    EXPECT_NE(worker, nullptr);
+    EXPECT_NE(worker, caller);
+}
+
+// Callers tell a malformed reply from other failures by the exception's type:
+// it must arrive as thrown, not wrapped by the thread pool.
+TEST(OffMainThread, AFailureArrivesAsThrown)
+{
+    auto body = []() -> QCoro::Task<int> {
+        QCoro::Task<int> working = offMainThread([]() -> int {
+            throw ReplyReadError(ReplyReadError::Kind::format, QStringLiteral("reply"), QStringLiteral("not XML"));
+        });
+        co_return co_await std::move(working);
+    };
+    try {
+        test::awaitTask(body());
+        FAIL() << "no failure";
+    } catch (const ReplyReadError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("not XML"));
+    }
+}
