@@ -834,6 +834,22 @@ namespace {
 
 class SongListMenuScreenshots : public test::LibraryOpsFixture {
 protected:
+    explicit SongListMenuScreenshots(test::FakeSubsonicLibrary library = {}) : LibraryOpsFixture(std::move(library)) {}
+    void storeThreeSongs()
+    {
+        store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
+               storedSong(QStringLiteral("x2"), QStringLiteral("River")),
+               storedSong(QStringLiteral("x3"), QStringLiteral("A Case of You"))});
+    }
+    // The "songs" route's query parameters for the list.
+    static QVariantMap routeQuery(const SongListPageInfo& info)
+    {
+        QVariantMap query;
+        const QMap<QString, QString> args = songListPageArgs(info);
+        for (auto it = args.begin(); it != args.end(); ++it)
+            query.insert(it.key(), it.value());
+        return query;
+    }
     test::SongListSettingsScope settings;
 };
 
@@ -950,16 +966,11 @@ TEST_F(SongListMenuScreenshots, SongsPage)
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
-           storedSong(QStringLiteral("x2"), QStringLiteral("River")),
-           storedSong(QStringLiteral("x3"), QStringLiteral("A Case of You"))});
+    storeThreeSongs();
     SongsPageServices services(registry, database, [] { return nullptr; }, SongListPlayer{});
     SongListPageInfo info{QStringLiteral("all_music")};
     info.pageTitle = QStringLiteral("Songs");
-    QVariantMap query;
-    const QMap<QString, QString> args = songListPageArgs(info);
-    for (auto it = args.begin(); it != args.end(); ++it)
-        query.insert(it.key(), it.value());
+    const QVariantMap query = routeQuery(info);
     forEachLook([&](const QString& look) {
         for (const bool multiSelect : {false, true}) {
             test::QmlScreen screen(QSize(1000, 640));
@@ -985,10 +996,9 @@ TEST_F(SongListMenuScreenshots, SongsPage)
 namespace {
 
 // The Subsonic fake's album "al1" for the album page, stored songs for the artist's list.
-class AlbumPageScreenshots : public test::LibraryOpsFixture {
+class AlbumPageScreenshots : public SongListMenuScreenshots {
 protected:
-    AlbumPageScreenshots() : LibraryOpsFixture(oneSongLibrary()) {}
-    test::SongListSettingsScope settings;
+    AlbumPageScreenshots() : SongListMenuScreenshots(oneSongLibrary()) {}
 };
 
 } // namespace
@@ -1000,15 +1010,10 @@ TEST_F(AlbumPageScreenshots, AlbumPageAndArtistList)
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
-           storedSong(QStringLiteral("x2"), QStringLiteral("River")),
-           storedSong(QStringLiteral("x3"), QStringLiteral("A Case of You"))});
+    storeThreeSongs();
     SongsPageServices services(registry, database, [] { return nullptr; }, SongListPlayer{});
-    QVariantMap query;
-    const QMap<QString, QString> args =
-        songListPageArgs(SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"), QStringLiteral("First")});
-    for (auto it = args.begin(); it != args.end(); ++it)
-        query.insert(it.key(), it.value());
+    const QVariantMap query =
+        routeQuery(SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"), QStringLiteral("First")});
     forEachLook([&](const QString& look) {
         {
             setDirectMode(true);

@@ -300,6 +300,20 @@ TEST_F(SongsRoutePageTest, APageWithoutAServerSaysNoDataInsteadOfLoading)
     registry.attachClientDevice(records.device);
 }
 
+TEST_F(SongsRoutePageTest, APageWithoutItsServicesSaysNoData)
+{
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
+                             {{QStringLiteral("route"),
+                               QVariantMap{{QStringLiteral("queryParameters"),
+                                            QVariantMap{{QStringLiteral("type"), QStringLiteral("suggest")}}}}}}))
+        << screen->errors().toStdString();
+    test::drainEvents();
+    EXPECT_EQ(screen->root()->property("list").value<QObject*>(), nullptr);
+    QQuickItem* noData = screen->item(QStringLiteral("songsNoData"));
+    ASSERT_NE(noData, nullptr);
+    EXPECT_TRUE(noData->isVisible());
+}
+
 TEST_F(SongsRoutePageTest, AnArtistWithoutSongsSaysNoData)
 {
     ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
