@@ -1,3 +1,4 @@
+#include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
 #include "library/artists/ArtistPages.h"
 #include "library/lists/ListRequests.h"
@@ -20,74 +21,66 @@
 using namespace vantelo;
 using namespace vantelo::bench;
 
-namespace {
+namespace vantelo::bench {
 
-// The store benchmark's songs with their albums and artists, read through
-// the Subsonic client of server "server-1" (the songs' server) on the
-// loopback fake, whose song search always fails.
-struct LibraryOps {
-    test::FakeSubsonicLibraryServer server;
-    ServerRegistry registry;
-    ServerConfigPtr record;
-    ClientDevicePtr device;
-
-    LibraryOps()
-    {
-        LibraryDatabase& database = fullLibrary();
-        QList<AlbumEntity> albums;
-        QList<ArtistEntity> artists;
-        const int songCount = int(benchSongs().size());
-        for (int i = 0; i < albumCountOf(songCount); ++i) {
-            const SongEntity& song = benchSongs().at(i);
-            Album album;
-            album.serverType = song.serverType;
-            album.serverId = song.serverId;
-            album.sectionId = song.sectionId;
-            album.id = song.albumId;
-            album.title = song.album;
-            album.artists = song.artists;
-            album.artistIds = song.artistIds;
-            album.songCount = 12;
-            album.createdTime = song.createTime;
-            albums << buildAlbumEntity(album);
-            if (i < artistCountOf(songCount)) {
-                Artist artist;
-                artist.serverType = song.serverType;
-                artist.serverId = song.serverId;
-                artist.sectionId = song.sectionId;
-                artist.itemId = song.artistIds.first();
-                artist.name = song.artists.first();
-                artist.songCount = 50;
-                artist.albumCount = 4;
-                artists << buildArtistEntity(artist);
-            }
+LibraryOps::LibraryOps()
+{
+    LibraryDatabase& database = fullLibrary();
+    QList<AlbumEntity> albums;
+    QList<ArtistEntity> artists;
+    const int songCount = int(benchSongs().size());
+    for (int i = 0; i < albumCountOf(songCount); ++i) {
+        const SongEntity& song = benchSongs().at(i);
+        Album album;
+        album.serverType = song.serverType;
+        album.serverId = song.serverId;
+        album.sectionId = song.sectionId;
+        album.id = song.albumId;
+        album.title = song.album;
+        album.artists = song.artists;
+        album.artistIds = song.artistIds;
+        album.songCount = 12;
+        album.createdTime = song.createTime;
+        albums << buildAlbumEntity(album);
+        if (i < artistCountOf(songCount)) {
+            Artist artist;
+            artist.serverType = song.serverType;
+            artist.serverId = song.serverId;
+            artist.sectionId = song.sectionId;
+            artist.itemId = song.artistIds.first();
+            artist.name = song.artists.first();
+            artist.songCount = 50;
+            artist.albumCount = 4;
+            artists << buildArtistEntity(artist);
         }
-        QCoro::waitFor(AlbumQueries(database).saveAlbums(albums));
-        QCoro::waitFor(ArtistQueries(database).saveArtists(artists));
-
-        registerSubsonicApi();
-        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
-        server.overrideMethod(QStringLiteral("search3"),
-                              [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
-        HostInfo host;
-        host.url = server.hostUrl() + QLatin1Char('/');
-        NewServerConfigOptions options;
-        options.id = QStringLiteral("server-1");
-        record = newServerConfig({test::aliceCredentials()}, {host}, MusicServerType::subsonic, options);
-        device = newClientDevice(test::testDeviceIdentity(), {record}, record->id());
-        registry.setHttpClients(createServerHttpClients({}, {}));
-        registry.attachClientDevice(device);
-        client().setLineChosen(true);
     }
-    MusicServerApi& client() { return *record->api(); }
-    ListFilters scoped(ListFilters filters = {}) { return client().withServerScope(filters); }
-};
+    QCoro::waitFor(AlbumQueries(database).saveAlbums(albums));
+    QCoro::waitFor(ArtistQueries(database).saveArtists(artists));
+
+    registerSubsonicApi();
+    server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    server.overrideMethod(QStringLiteral("search3"),
+                          [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
+    HostInfo host;
+    host.url = server.hostUrl() + QLatin1Char('/');
+    NewServerConfigOptions options;
+    options.id = QStringLiteral("server-1");
+    record = newServerConfig({test::aliceCredentials()}, {host}, MusicServerType::subsonic, options);
+    device = newClientDevice(test::testDeviceIdentity(), {record}, record->id());
+    registry.setHttpClients(createServerHttpClients({}, {}));
+    registry.attachClientDevice(device);
+    client().setLineChosen(true);
+}
 
 LibraryOps& ops()
 {
     static LibraryOps instance;
     return instance;
 }
+
+} // namespace vantelo::bench
+
+namespace {
 
 const ListFilters kArtistFilters{ListFilter{FilterType::artist, QStringLiteral("artist-7")},
                                  ListFilter{FilterType::artistName, QStringLiteral("Artist 7")}};

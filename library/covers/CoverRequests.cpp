@@ -63,4 +63,16 @@ CoverRequest coverOf(const Album& album, const ServerRegistry& servers)
     return request;
 }
 
+std::optional<CoverRequest> coverOf(const Playlist& playlist)
+{
+    if (!playlist.coverArtId || playlist.coverArtId->isEmpty())
+        return std::nullopt;
+    CoverRequest request;
+    request.type = CoverType::playlist;
+    request.id = playlist.itemId;
+    request.coverArtId = playlist.coverArtId;
+    request.title = playlist.name;
+    return request;
+}
+
 } // namespace vantelo

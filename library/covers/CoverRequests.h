@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records/Album.h"
+#include "model/records/Playlist.h"
 #include "model/records/Song.h"
 #include "playback/queue/QueueSong.h"
 #include "server/covers/CoverResolver.h"
@@ -24,5 +25,9 @@ CoverRequest queueSongCoverOf(const QueueSong& song, const ServerRegistry& serve
 // An album's own cover: its id and cover reference, its title, its album
 // artists joined with "/" (its artists when it has none), on its server.
 CoverRequest coverOf(const Album& album, const ServerRegistry& servers);
+
+// A playlist's own cover (none when the server gave it no cover reference),
+// on the current server.
+std::optional<CoverRequest> coverOf(const Playlist& playlist);
 
 } // namespace vantelo

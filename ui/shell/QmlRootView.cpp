@@ -41,6 +41,7 @@
 #include "core/shell/AppBloc.h"
 #include "core/shell/UserTipsBloc.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
+#include "library/downloads/DownloadScreenServices.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
@@ -151,6 +152,10 @@ QQuickWindow* QmlRootView::load(AppContext& context)
             };
             return new AddToPlaylistModel(*servers, *database, *router, favourites, std::move(songIds), parent);
         });
+    m_pageShell->songListDialogs()->setDownloadFactory(
+        [holders = &context.stateHolders()](QList<SongEntity> songs, QObject* parent) {
+            return new DownloadSettingsModel(holders->get<DownloadScreenServices>(), std::move(songs), [] {}, parent);
+        });
     // Lists end with a quote when the user chose quote categories.
     ListEndState::instance().setQuoteSource(m_pageShell->quote());
     if (customContentSettingsHolder().isLoaded())
@@ -202,7 +207,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                        }},
         [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
     m_songsServices->setShell({*m_pageShell->playlistDialogs(), *m_pageShell->songListDialogs(), *m_router, player,
-                               [holders] { return &holders->get<HomeDataBloc>(); }});
+                               [holders] { return &holders->get<HomeDataBloc>(); }, &context.sharedUiState()});
     m_engine->rootContext()->setContextProperty(QString::fromLatin1(SongsPageServices::kContextProperty),
                                                 m_songsServices.get());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {

@@ -22,7 +22,8 @@ Menu {
             id: entry
             required property var modelData
             required property int index
-            objectName: menu.entryName
+            // The menu may go first when a page closes with its entries still bound.
+            objectName: menu ? menu.entryName : ""
             text: modelData.label
             enabled: modelData.enabled === true
             Accessible.name: text
@@ -46,6 +47,6 @@ Menu {
             }
         }
         onObjectAdded: (index, item) => menu.insertItem(index + menu.entryOffset, item)
-        onObjectRemoved: (index, item) => menu.removeItem(item)
+        onObjectRemoved: (index, item) => { if (menu) menu.removeItem(item) }
     }
 }

@@ -66,4 +66,15 @@ QCoro::Task<> QmlSongListDialogs::deleteLocalFiles(QList<SongEntity> songs)
     co_await ask(&QmlSongListDialogs::deleteFilesWanted);
 }
 
+QCoro::Task<> QmlSongListDialogs::downloadSongs(QList<SongEntity> songs)
+{
+    answer({});
+    if (!m_downloadFactory)
+        co_return;
+    if (m_download)
+        m_download->deleteLater();
+    m_download = m_downloadFactory(std::move(songs), this);
+    co_await ask(&QmlSongListDialogs::downloadWanted);
+}
+
 } // namespace vantelo

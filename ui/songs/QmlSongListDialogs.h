@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/downloads/DownloadSettingsModel.h"
 #include "ui/playlists/AddToPlaylistModel.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
 #include "ui/songs/SongListDialogs.h"
@@ -15,7 +16,7 @@ class PanelResult;
 
 // The song lists' dialogs in the window: each ask publishes what its dialog
 // shows and announces itself (`confirmWanted`, `addToPlaylistWanted`,
-// `deleteFilesWanted`); the dialog host in QML shows it in the shell's panel
+// `deleteFilesWanted`, `downloadWanted`); the dialog host in QML shows it in the shell's panel
 // and hands the panel's result back through `watch`. One ask is open at a
 // time: a new one answers the open one as dismissed. QML: `pageShell.songListDialogs`.
 class QmlSongListDialogs : public QObject, public SongListDialogs {
@@ -27,6 +28,7 @@ class QmlSongListDialogs : public QObject, public SongListDialogs {
     Q_PROPERTY(QStringList songIds READ songIds NOTIFY askChanged)
     Q_PROPERTY(vantelo::DeleteLocalFilesModel* deletion READ deletion NOTIFY askChanged)
     Q_PROPERTY(vantelo::AddToPlaylistModel* addition READ addition NOTIFY askChanged)
+    Q_PROPERTY(vantelo::DownloadSettingsModel* download READ download NOTIFY askChanged)
 public:
     // Makes the delete-local-files dialog's model for the songs (owned by the caller of the factory).
     using DeletionFactory = std::function<DeleteLocalFilesModel*(QList<SongEntity>, QObject* parent)>;
@@ -36,6 +38,9 @@ public:
     // Makes the add-to-playlist dialog's model for the song ids (owned by the caller of the factory).
     using AdditionFactory = std::function<AddToPlaylistModel*(QStringList, QObject* parent)>;
     void setAdditionFactory(AdditionFactory factory) { m_additionFactory = std::move(factory); }
+    // Makes the download settings dialog's model for the songs (owned by the caller of the factory).
+    using DownloadFactory = std::function<DownloadSettingsModel*(QList<SongEntity>, QObject* parent)>;
+    void setDownloadFactory(DownloadFactory factory) { m_downloadFactory = std::move(factory); }
 
     QString title() const { return m_title; }
     QString message() const { return m_message; }
@@ -44,11 +49,13 @@ public:
     QStringList songIds() const { return m_songIds; }
     DeleteLocalFilesModel* deletion() const { return m_deletion; }
     AddToPlaylistModel* addition() const { return m_addition; }
+    DownloadSettingsModel* download() const { return m_download; }
 
     QCoro::Task<bool> confirmWarning(QString title, QString message, QString confirmLabel,
                                      QString cancelLabel) override;
     QCoro::Task<> addToPlaylist(QStringList songIds) override;
     QCoro::Task<> deleteLocalFiles(QList<SongEntity> songs) override;
+    QCoro::Task<> downloadSongs(QList<SongEntity> songs) override;
 
     // The shown dialog's panel: its result answers the open ask.
     Q_INVOKABLE void watch(vantelo::PanelResult* result);
@@ -60,6 +67,7 @@ signals:
     void confirmWanted();
     void addToPlaylistWanted();
     void deleteFilesWanted();
+    void downloadWanted();
     // Internal: the open ask's answer, invalid when dismissed.
     void answered(const QVariant& answer);
 
@@ -76,6 +84,8 @@ private:
     DeletionFactory m_deletionFactory;
     QPointer<AddToPlaylistModel> m_addition;
     AdditionFactory m_additionFactory;
+    QPointer<DownloadSettingsModel> m_download;
+    DownloadFactory m_downloadFactory;
     bool m_open = false;
 };
 

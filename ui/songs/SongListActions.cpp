@@ -95,6 +95,16 @@ QCoro::Task<> SongListActions::addSelectionToPlaylistTask()
     m_page.setMultiSelect(false);
 }
 
+QCoro::Task<> SongListActions::downloadSelectionTask()
+{
+    const std::optional<QList<SongEntity>> songs = selectedOrTip();
+    if (!songs)
+        co_return;
+    QCoro::Task<> dialog = guarded(m_lifetime.guard(), m_dialogs.downloadSongs(*songs));
+    co_await std::move(dialog);
+    m_page.setMultiSelect(false);
+}
+
 QCoro::Task<> SongListActions::deleteSelectionFilesTask()
 {
     const std::optional<QList<SongEntity>> songs = selectedOrTip();

@@ -15,8 +15,8 @@ class ServerRegistry;
 class SongListDialogs;
 class SongListPageBase;
 
-// What a song list does with its songs beyond showing them: the four actions
-// of the multi-select bar (each says "Please select" on an empty selection
+// What a song list does with its songs beyond showing them: the actions of
+// the multi-select bar (download, delete files, add to a playlist, remove) (each says "Please select" on an empty selection
 // and otherwise ends the mode once its dialog is done), and the removals from
 // the shown playlist and from the favourites behind their confirmations.
 // QML: the bar's buttons call the invokables.
@@ -26,6 +26,7 @@ public:
     SongListActions(SongListPageBase& page, const ServerRegistry& servers, LibraryDatabase& database,
                     PlayerController& player, SongListDialogs& dialogs, QObject* parent = nullptr);
 
+    Q_INVOKABLE void downloadSelection() { start(downloadSelectionTask()); }
     Q_INVOKABLE void removeSelectionFromFavorites() { start(removeSelectionFromFavoritesTask()); }
     Q_INVOKABLE void addSelectionToPlaylist() { start(addSelectionToPlaylistTask()); }
     Q_INVOKABLE void deleteSelectionFiles() { start(deleteSelectionFilesTask()); }
@@ -33,6 +34,7 @@ public:
     // The row menu's list-level entry ("Remove" in a playlist).
     Q_INVOKABLE void songRowAction(int action, int row);
 
+    QCoro::Task<> downloadSelectionTask();
     QCoro::Task<> removeSelectionFromFavoritesTask();
     QCoro::Task<> addSelectionToPlaylistTask();
     QCoro::Task<> deleteSelectionFilesTask();

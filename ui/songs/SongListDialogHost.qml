@@ -13,6 +13,7 @@ Item {
         target: host.dialogs
         function onConfirmWanted() { host.dialogs.watch(host.panels.showAppDialog(confirmDialog, true, true)) }
         function onDeleteFilesWanted() { host.dialogs.watch(host.panels.showAppDialog(deleteDialog, true, true)) }
+        function onDownloadWanted() { host.dialogs.watch(host.panels.showAppDialog(downloadDialog, true, true)) }
         function onAddToPlaylistWanted() { host.dialogs.watch(host.panels.showAppDialog(addDialog, false, false)) }
     }
 
@@ -32,6 +33,13 @@ Item {
     Component {
         id: addDialog
         AddToPlaylistDialog { addition: host.dialogs.addition }
+    }
+    Component {
+        id: downloadDialog
+        DownloadSettingsDialog {
+            settings: host.dialogs.download
+            onCloseRequested: host.panels.closeTopRoute()
+        }
     }
     Component {
         id: deleteDialog

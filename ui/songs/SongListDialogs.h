@@ -19,6 +19,8 @@ public:
     virtual QCoro::Task<> addToPlaylist(QStringList songIds) = 0;
     // The delete-local-files dialog for these songs, centred.
     virtual QCoro::Task<> deleteLocalFiles(QList<SongEntity> songs) = 0;
+    // The download settings dialog for these songs, centred.
+    virtual QCoro::Task<> downloadSongs(QList<SongEntity> songs) = 0;
 };
 
 } // namespace vantelo

@@ -41,6 +41,15 @@ SongListPageInfo albumPageInfo(const Album& album)
     return SongListPageInfo{QStringLiteral("album"), album.id, album.title, kYearPrefix.text() + year};
 }
 
+SongListPageInfo albumPageInfoOfSong(const Song& song)
+{
+    Album album;
+    album.id = song.albumId;
+    album.title = song.album;
+    album.year = song.year;
+    return albumPageInfo(album);
+}
+
 SongListPageInfo albumSongsPageInfo(const QueueSong& song)
 {
     Album album;

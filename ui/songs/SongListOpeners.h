@@ -16,6 +16,8 @@ SongListPageInfo favoriteSongsPageInfo();
 SongListPageInfo dailyRecommendedPageInfo(const QString& suggestionListId);
 // Subtitled "year: 2001", or "year: Unknown" without a year.
 SongListPageInfo albumPageInfo(const Album& album);
+// The album of a listed song.
+SongListPageInfo albumPageInfoOfSong(const Song& song);
 // The album of a queued song; a year of 1970 or earlier counts as unknown.
 SongListPageInfo albumSongsPageInfo(const QueueSong& song);
 // Subtitled "Created at: " and how long ago the playlist was made (by the

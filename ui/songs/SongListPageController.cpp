@@ -4,12 +4,14 @@
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
 #include "core/text/Toasts.h"
+#include "library/covers/CoverRequests.h"
 #include "library/lists/ListHeaderRecords.h"
 #include "library/lists/SongListRules.h"
 #include "library/lists/SongListSource.h"
 #include "model/events/AppEvents.h"
 #include "model/lists/RatingScale.h"
 #include "server/registry/ServerRegistry.h"
+#include "ui/songs/CoverServices.h"
 #include "ui/songs/SongListLocate.h"
 
 #include <cmath>
@@ -44,11 +46,44 @@ SongListPageController::SongListPageController(const ServerRegistry& servers, Li
                 emit changed();
             });
     }
+    // Without a cover of its own the header shows the first loaded song's.
+    connect(this, &SongListPageController::changed, this, &SongListPageController::headerChanged);
+    connect(m_songList, &QAbstractItemModel::modelReset, this, &SongListPageController::headerChanged);
+    connect(m_songList, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        if (first == 0)
+            emit headerChanged();
+    });
     startLogged(loadHeaderRecord(), "song list header");
     startLogged(m_songList->loadNextPage(), "song list page");
 }
 
 SongListPageController::~SongListPageController() { m_playlistChanged.cancel(); }
+
+bool SongListPageController::headerShown() const
+{
+    return m_pageInfo.type == QLatin1String("album") || m_pageInfo.type == QLatin1String("song_list");
+}
+
+QVariant SongListPageController::headerCover() const
+{
+    if (!headerShown())
+        return {};
+    if (m_album)
+        return coverVariant(coverOf(*m_album, m_servers));
+    if (m_playlist)
+        if (const std::optional<CoverRequest> own = coverOf(*m_playlist))
+            return coverVariant(*own);
+    if (m_songList->songs().isEmpty())
+        return {};
+    return coverVariant(songCoverRequestOf(m_songList->songs().first(), m_servers));
+}
+
+QString SongListPageController::headerArtists() const
+{
+    if (!m_album)
+        return {};
+    return (m_album->albumArtists.isEmpty() ? m_album->artists : m_album->albumArtists).join(QLatin1Char('/'));
+}
 
 QCoro::Task<> SongListPageController::loadHeaderRecord()
 {

@@ -35,6 +35,12 @@ class SongListPageController : public QObject {
     Q_PROPERTY(bool searchAllowed READ searchAllowed NOTIFY changed)
     Q_PROPERTY(bool filterAllowed READ filterAllowed NOTIFY changed)
     Q_PROPERTY(QObject* songList READ songListObject CONSTANT)
+    // The list header of an album or playlist page: its cover (the item's,
+    // else the first loaded song's, else none for the placeholder) and the
+    // album's artists joined with "/".
+    Q_PROPERTY(bool headerShown READ headerShown CONSTANT)
+    Q_PROPERTY(QVariant headerCover READ headerCover NOTIFY headerChanged)
+    Q_PROPERTY(QString headerArtists READ headerArtists NOTIFY changed)
 public:
     // `currentQueue` answers the play queue now playing (none when nothing is queued).
     SongListPageController(const ServerRegistry& servers, LibraryDatabase& database, SongListPageInfo pageInfo,
@@ -58,6 +64,9 @@ public:
     double albumStars() const;
     bool halfStars() const;
     bool albumStarred() const { return m_album && m_album->starred.has_value(); }
+    bool headerShown() const;
+    QVariant headerCover() const;
+    QString headerArtists() const;
     // What the connected server lets the page's search row do with this list.
     bool searchAllowed() const;
     bool filterAllowed() const;
@@ -88,6 +97,7 @@ public:
 
 signals:
     void changed();
+    void headerChanged();
     void scrollToRow(int row);
     void filterPanelRequested();
     void listMenuRequested();

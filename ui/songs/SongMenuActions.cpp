@@ -2,6 +2,7 @@
 
 #include "core/async/StartLogged.h"
 #include "library/actions/FavouriteSongs.h"
+#include "library/artists/CurrentSongArtist.h"
 #include "library/current/CurrentServerType.h"
 #include "library/home/SuggestionBloc.h"
 #include "library/songs/SongDetail.h"
@@ -9,6 +10,8 @@
 #include "model/events/AppEvents.h"
 #include "server/registry/ServerRegistry.h"
 #include "ui/router/AppRouter.h"
+#include "ui/router/RouterNavigator.h"
+#include "ui/songs/SongListOpeners.h"
 #include "ui/songs/SongListActions.h"
 #include "ui/songs/SongListDialogs.h"
 #include "ui/songs/SongListPageBase.h"
@@ -19,9 +22,9 @@ namespace vantelo {
 
 SongMenuActions::SongMenuActions(SongListPageBase& page, SongListActions& listActions, const ServerRegistry& servers,
                                  LibraryDatabase& database, PlayerController& player, SongListDialogs& dialogs,
-                                 AppRouter& router, QObject* parent)
+                                 AppRouter& router, SharedUiState& uiState, QObject* parent)
     : QObject(parent), m_page(page), m_listActions(listActions), m_servers(servers), m_database(database),
-      m_player(player), m_dialogs(dialogs), m_router(router)
+      m_player(player), m_dialogs(dialogs), m_router(router), m_uiState(uiState)
 {
 }
 
@@ -97,10 +100,21 @@ QCoro::Task<> SongMenuActions::runTask(SongMenuAction action, double stars, int 
     case SongMenuAction::info:
         m_router.push(QStringLiteral("/song_info?id=") + QString::fromUtf8(QUrl::toPercentEncoding(song.id)));
         break;
-    case SongMenuAction::download:
-    case SongMenuAction::artist:
+    case SongMenuAction::download: {
+        QCoro::Task<> dialog = guarded(m_lifetime.guard(), m_dialogs.downloadSongs({song}));
+        co_await std::move(dialog);
+        break;
+    }
+    case SongMenuAction::artist: {
+        RouterNavigator navigator(&m_router);
+        QCoro::Task<> opened = guarded(m_lifetime.guard(),
+                                       openArtistPageOfCurrentSong(m_servers, m_database, m_player, navigator,
+                                                                   m_uiState, ArtistPageOfSong{{}, {}, song.id}));
+        co_await std::move(opened);
+        break;
+    }
     case SongMenuAction::album:
-        emit pageActionWanted(int(action), row);
+        pushSongList(m_router, albumPageInfoOfSong(song));
         break;
     case SongMenuAction::none:
         break;

@@ -5,7 +5,8 @@ import Vantelo
 
 // The rows of one list model (SongsPageModel or ArtistSongListModel): song
 // rows with the current-song mark, the row menu by right click or the menu
-// key, the error row with Retry, and "No Data" once an empty list has loaded.
+// key, the error row with Retry, and "No Data" once an empty list has loaded
+// or when the page has no list at all.
 ListView {
     id: rows
 
@@ -59,7 +60,8 @@ ListView {
     Label {
         objectName: "songsNoData"
         anchors.centerIn: parent
-        visible: rows.count === 0 && rows.list !== null && !rows.list.listLoading && !rows.list.loadFailed
+        // Without a list (nothing to read it from) there is nothing to wait for either.
+        visible: rows.count === 0 && (rows.list === null || (!rows.list.listLoading && !rows.list.loadFailed))
         text: L10n.texts.songsNoData
         color: Theme.colors.onSurfaceVariant
         Accessible.name: text

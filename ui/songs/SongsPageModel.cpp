@@ -3,7 +3,9 @@
 #include "core/async/StartLogged.h"
 #include "core/settings/ListSourceSettings.h"
 #include "core/text/Message.h"
+#include "library/artists/CurrentSongArtist.h"
 #include "playback/queue/PlayQueue.h"
+#include "ui/router/RouterNavigator.h"
 #include "ui/songs/SongFilterPanel.h"
 #include "ui/songs/SongListActions.h"
 #include "ui/songs/SongListMenu.h"
@@ -34,6 +36,12 @@ const Message kSelectDone{"songsSelectDone", "完成", "完成", "Finalizar", "F
 const Message kLocate{"songsLocate", "定位当前歌曲", "定位當前歌曲", "Ir a la canción actual", "Locate current song"};
 const Message kAlbumStars{"albumStarsLabel", "%1 星", "%1 星", "%1 estrellas", "%1 stars"};
 const Message kSongList{"songsList", "歌曲列表", "歌曲列表", "Lista de canciones", "Song list"};
+// The multi-select bar's buttons.
+const Message kAddToPlaylist{"songsAddToPlaylist", "添加到歌单", "添加到歌單", "Añadir a una lista", "Add to Playlist"};
+const Message kRemoveFromPlaylist{"songsRemoveFromPlaylist", "从歌单中移除", "從歌單中移除", "Quitar de la lista",
+                                  "Remove from Playlist"};
+const Message kRemoveFromFavorites{"songsRemoveFromFavorites", "取消喜欢", "取消喜歡", "Quitar de favoritos",
+                                   "Remove from Favorites"};
 
 QMap<QString, QString> textMap(const QVariantMap& query)
 {
@@ -107,12 +115,12 @@ void SongsPageModel::buildMenus()
     m_listMenu = new SongListMenu({m_services->servers(), m_services->database(), shell->playlistDialogs,
                                    shell->home ? shell->home() : nullptr},
                                   list, this);
-    if (!shell->player)
+    if (!shell->player || !shell->uiState)
         return;
     m_listActions = new SongListActions(list, m_services->servers(), m_services->database(), *shell->player,
                                         shell->songListDialogs, this);
     m_rowMenu = new SongMenuActions(list, *m_listActions, m_services->servers(), m_services->database(),
-                                    *shell->player, shell->songListDialogs, shell->router, this);
+                                    *shell->player, shell->songListDialogs, shell->router, *shell->uiState, this);
 }
 
 QObject* SongsPageModel::filterPanelObject() const { return m_filterPanel; }
@@ -120,6 +128,23 @@ QObject* SongsPageModel::filterPanelObject() const { return m_filterPanel; }
 QObject* SongsPageModel::listMenuObject() const { return m_listMenu; }
 
 QObject* SongsPageModel::rowMenuObject() const { return m_rowMenu; }
+
+QObject* SongsPageModel::selectionActionsObject() const { return m_listActions; }
+
+bool SongsPageModel::removesFromPlaylist() const
+{
+    return m_controller && m_controller->pageInfo().type == QLatin1String("song_list");
+}
+
+void SongsPageModel::removeSelection()
+{
+    if (!m_listActions)
+        return;
+    if (removesFromPlaylist())
+        m_listActions->removeSelectionFromPlaylist();
+    else
+        m_listActions->removeSelectionFromFavorites();
+}
 
 QVariantList SongsPageModel::rowMenuFor(int row) const { return m_rowMenu ? m_rowMenu->menuFor(row) : QVariantList(); }
 
@@ -208,6 +233,31 @@ void SongsPageModel::reloadFromFirstPage()
 {
     if (m_controller)
         startLogged(m_lifetime.guarded(m_controller->songList().reload()), "song list reload");
+}
+
+namespace {
+// Holds its own navigator, since the page may close while the artist is looked up.
+QCoro::Task<> openAlbumArtistPage(const ServerRegistry& servers, LibraryDatabase& database,
+                                  const PlayerController& player, AppRouter* router, SharedUiState* uiState,
+                                  QString albumId)
+{
+    RouterNavigator navigator(router);
+    ArtistPageOfSong request;
+    request.albumId = std::move(albumId);
+    co_await openArtistPageOfCurrentSong(servers, database, player, navigator, *uiState, std::move(request));
+}
+} // namespace
+
+void SongsPageModel::openHeaderArtist()
+{
+    if (!m_controller || !m_controller->album() || !m_services->shell())
+        return;
+    const SongsPageShell& shell = *m_services->shell();
+    if (!shell.player || !shell.uiState)
+        return;
+    startLogged(m_lifetime.guarded(openAlbumArtistPage(m_services->servers(), m_services->database(), *shell.player,
+                                                       &shell.router, shell.uiState, m_controller->album()->id)),
+                "openArtistPageOfCurrentSong");
 }
 
 void SongsPageModel::starAlbum(bool starred)

@@ -31,6 +31,10 @@ class SongsPageModel : public QObject, public ListSourcePage {
     Q_PROPERTY(QObject* filterPanel READ filterPanelObject NOTIFY controllerChanged)
     Q_PROPERTY(QObject* listMenu READ listMenuObject NOTIFY controllerChanged)
     Q_PROPERTY(QObject* rowMenu READ rowMenuObject NOTIFY controllerChanged)
+    // The multi-select bar's actions (none without the shell's parts).
+    Q_PROPERTY(QObject* selectionActions READ selectionActionsObject NOTIFY controllerChanged)
+    // The bar's last button removes from the shown playlist rather than from the favourites.
+    Q_PROPERTY(bool removesFromPlaylist READ removesFromPlaylist NOTIFY controllerChanged)
     Q_PROPERTY(QString currentRowId READ currentRowId NOTIFY currentSongChanged)
     Q_PROPERTY(bool locateOffered READ locateOffered NOTIFY currentSongChanged)
 public:
@@ -62,6 +66,8 @@ public:
     Q_INVOKABLE void chooseRowMenu(int action, double stars, int row);
     Q_INVOKABLE void playAll();
     Q_INVOKABLE void setSearchFocused(bool focused);
+    // The header's artists line: the artist page of the page's album.
+    Q_INVOKABLE void openHeaderArtist();
     // Stars or unstars the page's album (the list menu's favourite entry).
     Q_INVOKABLE void starAlbum(bool starred);
 
@@ -70,6 +76,10 @@ public:
     QObject* filterPanelObject() const;
     QObject* listMenuObject() const;
     QObject* rowMenuObject() const;
+    QObject* selectionActionsObject() const;
+    bool removesFromPlaylist() const;
+    // The bar's last button: off the playlist on a playlist page, else off the favourites.
+    Q_INVOKABLE void removeSelection();
     // The row id of the queue's current song when the queue was started from
     // this list; empty otherwise. The playing row is marked by it.
     QString currentRowId() const { return m_currentRowId; }

@@ -15,17 +15,20 @@ class PlayerController;
 class PlaylistDialogs;
 class PlayQueue;
 class ServerRegistry;
+class SharedUiState;
 class SongListDialogs;
 
 // The shell's parts behind the page's menus: the list menu's file and
 // confirmation dialogs, the row menu's dialogs, the router its entries open
-// pages with, and the player "Play Next" queues into.
+// pages with, the player "Play Next" queues into and the window state the
+// artist entry closes the now-playing panel through.
 struct SongsPageShell {
     PlaylistDialogs& playlistDialogs;
     SongListDialogs& songListDialogs;
     AppRouter& router;
     PlayerController* player = nullptr;  // none: no row menu
     std::function<HomeDataBloc*()> home;  // told when the recommendation or a playlist changes
+    SharedUiState* uiState = nullptr;     // none: no row menu
 };
 
 // What the "songs" page builds its list over: the servers, the local

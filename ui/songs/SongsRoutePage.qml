@@ -55,7 +55,8 @@ AdaptivePageFrame {
     actions: [
         ToolButton {
             objectName: "songsFilterButton"
-            icon.source: "image://icon/tune"
+            icon.source: "image://icon/tune/" + String(Theme.colors.onSurface).slice(1)
+            icon.color: Theme.colors.onSurface
             visible: page.controller !== null && page.controller.filterAllowed
             enabled: menus.item !== null
             Accessible.name: L10n.texts.songsFilter
@@ -66,7 +67,8 @@ AdaptivePageFrame {
         },
         ToolButton {
             objectName: "songsMoreButton"
-            icon.source: "image://icon/more_vert"
+            icon.source: "image://icon/more_vert/" + String(Theme.colors.onSurface).slice(1)
+            icon.color: Theme.colors.onSurface
             enabled: menus.item !== null
             Accessible.name: L10n.texts.songsMore
             Accessible.onPressAction: clicked()
@@ -80,15 +82,67 @@ AdaptivePageFrame {
         anchors.fill: parent
         spacing: 0
 
-        AlbumStars {
-            objectName: "songsAlbumStars"
-            visible: page.controller !== null && page.controller.albumStarsShown
-            Layout.leftMargin: Theme.spacingLarge
-            Layout.topMargin: Theme.spacingLarge
-            value: page.controller ? page.controller.albumStars : 0
-            halves: page.controller ? page.controller.halfStars : false
-            enabled: page.controller !== null && !page.controller.busy
-            onRated: stars => page.controller.rateAlbum(stars)
+        // The album or playlist the page shows: cover, title, artists and the album's stars.
+        RowLayout {
+            objectName: "songsListHeader"
+            visible: page.controller !== null && page.controller.headerShown
+            Layout.fillWidth: true
+            Layout.margins: Theme.spacingLarge
+            spacing: Theme.spacingLarge
+
+            CoverImage {
+                objectName: "songsHeaderCover"
+                size: 112
+                radius: 8
+                crop: true
+                cover: page.controller ? page.controller.headerCover : undefined
+                placeholder: Icon {
+                    name: "album"
+                    size: 64
+                    color: Theme.colors.primary
+                    opacity: 0.65
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 4
+
+                Label {
+                    objectName: "songsHeaderTitle"
+                    Layout.fillWidth: true
+                    text: page.controller ? page.controller.pageTitle : ""
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.fontLarge
+                    font.bold: true
+                    elide: Text.ElideRight
+                    color: Theme.colors.onSurface
+                }
+                Button {
+                    objectName: "songsHeaderArtists"
+                    visible: text !== ""
+                    flat: true
+                    padding: 0
+                    text: page.controller ? page.controller.headerArtists : ""
+                    contentItem: Label {
+                        text: parent.text
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: Theme.colors.primary
+                    }
+                    Accessible.name: text
+                    Accessible.onPressAction: clicked()
+                    onClicked: pageModel.openHeaderArtist()
+                }
+                AlbumStars {
+                    objectName: "songsAlbumStars"
+                    visible: page.controller !== null && page.controller.albumStarsShown
+                    value: page.controller ? page.controller.albumStars : 0
+                    halves: page.controller ? page.controller.halfStars : false
+                    enabled: page.controller !== null && !page.controller.busy
+                    onRated: stars => page.controller.rateAlbum(stars)
+                }
+            }
         }
 
         TextField {
@@ -110,6 +164,41 @@ AdaptivePageFrame {
             pageModel: page.songsModel
             locatable: true
             onLocateRequested: page.controller.locateCurrentSong()
+        }
+
+        SelectionActionBar {
+            objectName: "songsSelectionBar"
+            visible: pageModel.selectionActions !== null && page.list !== null && page.list.multiSelect
+            Layout.fillWidth: true
+            Layout.preferredHeight: visible ? implicitHeight : 0
+            onDone: page.list.toggleMultiSelect()
+
+            Repeater {
+                model: [
+                    { name: "songsSelectionDownload", icon: "download", text: L10n.texts.songMenuDownload,
+                      run: () => pageModel.selectionActions.downloadSelection() },
+                    { name: "songsSelectionDelete", icon: "delete", text: L10n.texts.songMenuDeleteFile,
+                      run: () => pageModel.selectionActions.deleteSelectionFiles() },
+                    { name: "songsSelectionAdd", icon: "playlist_add", text: L10n.texts.songsAddToPlaylist,
+                      run: () => pageModel.selectionActions.addSelectionToPlaylist() },
+                    pageModel.removesFromPlaylist
+                        ? { name: "songsSelectionRemove", icon: "playlist_remove", text: L10n.texts.songsRemoveFromPlaylist,
+                            run: () => pageModel.removeSelection() }
+                        : { name: "songsSelectionRemove", icon: "heart_broken", text: L10n.texts.songsRemoveFromFavorites,
+                            run: () => pageModel.removeSelection() }
+                ]
+                ToolButton {
+                    required property var modelData
+                    objectName: modelData.name
+                    icon.source: "image://icon/" + modelData.icon
+                    icon.color: Theme.colors.onSurface
+                    Accessible.name: modelData.text
+                    Accessible.onPressAction: clicked()
+                    ToolTip.visible: hovered
+                    ToolTip.text: modelData.text
+                    onClicked: modelData.run()
+                }
+            }
         }
 
         SongRows {

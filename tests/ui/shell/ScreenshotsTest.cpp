@@ -834,6 +834,22 @@ namespace {
 
 class SongListMenuScreenshots : public test::LibraryOpsFixture {
 protected:
+    explicit SongListMenuScreenshots(test::FakeSubsonicLibrary library = {}) : LibraryOpsFixture(std::move(library)) {}
+    void storeThreeSongs()
+    {
+        store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
+               storedSong(QStringLiteral("x2"), QStringLiteral("River")),
+               storedSong(QStringLiteral("x3"), QStringLiteral("A Case of You"))});
+    }
+    // The "songs" route's query parameters for the list.
+    static QVariantMap routeQuery(const SongListPageInfo& info)
+    {
+        QVariantMap query;
+        const QMap<QString, QString> args = songListPageArgs(info);
+        for (auto it = args.begin(); it != args.end(); ++it)
+            query.insert(it.key(), it.value());
+        return query;
+    }
     test::SongListSettingsScope settings;
 };
 
@@ -950,16 +966,11 @@ TEST_F(SongListMenuScreenshots, SongsPage)
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
-           storedSong(QStringLiteral("x2"), QStringLiteral("River")),
-           storedSong(QStringLiteral("x3"), QStringLiteral("A Case of You"))});
+    storeThreeSongs();
     SongsPageServices services(registry, database, [] { return nullptr; }, SongListPlayer{});
     SongListPageInfo info{QStringLiteral("all_music")};
     info.pageTitle = QStringLiteral("Songs");
-    QVariantMap query;
-    const QMap<QString, QString> args = songListPageArgs(info);
-    for (auto it = args.begin(); it != args.end(); ++it)
-        query.insert(it.key(), it.value());
+    const QVariantMap query = routeQuery(info);
     forEachLook([&](const QString& look) {
         for (const bool multiSelect : {false, true}) {
             test::QmlScreen screen(QSize(1000, 640));
@@ -979,6 +990,57 @@ TEST_F(SongListMenuScreenshots, SongsPage)
                                      .arg(folder, multiSelect ? QStringLiteral("_multi_select") : QString(), look);
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
+    });
+}
+
+namespace {
+
+// The Subsonic fake's album "al1" for the album page, stored songs for the artist's list.
+class AlbumPageScreenshots : public SongListMenuScreenshots {
+protected:
+    AlbumPageScreenshots() : SongListMenuScreenshots(oneSongLibrary()) {}
+};
+
+} // namespace
+
+// An album page in direct mode (cover, title, artists line and stars) and
+// one artist's song list.
+TEST_F(AlbumPageScreenshots, AlbumPageAndArtistList)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    storeThreeSongs();
+    SongsPageServices services(registry, database, [] { return nullptr; }, SongListPlayer{});
+    const QVariantMap query =
+        routeQuery(SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"), QStringLiteral("First")});
+    forEachLook([&](const QString& look) {
+        {
+            setDirectMode(true);
+            test::QmlScreen screen(QSize(1000, 640));
+            ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
+                                    {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                     {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}}))
+                << screen.errors().toStdString();
+            QObject* controller = screen.root()->property("controller").value<QObject*>();
+            ASSERT_NE(controller, nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return controller->property("albumStarsShown").toBool(); }));
+            settle(screen);
+            const QString file = QStringLiteral("%1/songs_album_page-%2.png").arg(folder, look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+            setDirectMode(false);
+        }
+        test::QmlScreen screen(QSize(1000, 640));
+        ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
+                                {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                 {QStringLiteral("artistId"), QStringLiteral("ar-1")}}))
+            << screen.errors().toStdString();
+        auto* list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return list->rowCount() == 3; }));
+        settle(screen);
+        const QString file = QStringLiteral("%1/artist_song_list-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
 }
 

@@ -14,6 +14,8 @@
 #include "tests/library/support/LibraryOpsFixture.h"
 
 #include <QSignalSpy>
+#include <QUrl>
+#include <QUrlQuery>
 
 using namespace vantelo;
 
@@ -26,6 +28,7 @@ public:
     QStringList asked;
     QStringList addedIds;
     QStringList deletedIds;
+    QStringList downloadedIds;
 
     QCoro::Task<bool> confirmWarning(QString title, QString message, QString, QString) override
     {
@@ -42,6 +45,18 @@ public:
         for (const SongEntity& song : songs)
             deletedIds << song.id;
         co_return;
+    }
+    QCoro::Task<> downloadSongs(QList<SongEntity> songs) override
+    {
+        downloadedIds = idsOf(songs);
+        co_return;
+    }
+    static QStringList idsOf(const QList<SongEntity>& songs)
+    {
+        QStringList ids;
+        for (const SongEntity& song : songs)
+            ids << song.id;
+        return ids;
     }
 };
 
@@ -88,7 +103,7 @@ protected:
         page = std::make_unique<SongListPageBase>(registry, database, source);
         test::awaitTask(page->loadNextPage());
         actions = std::make_unique<SongListActions>(*page, registry, database, player, dialogs);
-        menu = std::make_unique<SongMenuActions>(*page, *actions, registry, database, player, dialogs, router);
+        menu = std::make_unique<SongMenuActions>(*page, *actions, registry, database, player, dialogs, router, sharedUiState);
         page->setMultiSelect(true);
     }
     QStringList serverEntries() { return server.library().playlistEntries(QStringLiteral("p1")); }
@@ -109,8 +124,9 @@ TEST_F(SongListActionsTest, AnEmptySelectionOnlySaysPleaseSelect)
 {
     openPlaylist();
     using Action = QCoro::Task<> (SongListActions::*)();
-    const Action all[] = {&SongListActions::removeSelectionFromFavoritesTask, &SongListActions::addSelectionToPlaylistTask,
-                          &SongListActions::deleteSelectionFilesTask, &SongListActions::removeSelectionFromPlaylistTask};
+    const Action all[] = {&SongListActions::downloadSelectionTask, &SongListActions::removeSelectionFromFavoritesTask,
+                          &SongListActions::addSelectionToPlaylistTask, &SongListActions::deleteSelectionFilesTask,
+                          &SongListActions::removeSelectionFromPlaylistTask};
     for (const Action action : all) {
         ToastCenter::instance().clear();
         test::awaitTask((actions.get()->*action)());
@@ -120,6 +136,7 @@ TEST_F(SongListActionsTest, AnEmptySelectionOnlySaysPleaseSelect)
     EXPECT_TRUE(dialogs.asked.isEmpty());
     EXPECT_TRUE(dialogs.addedIds.isEmpty());
     EXPECT_TRUE(dialogs.deletedIds.isEmpty());
+    EXPECT_TRUE(dialogs.downloadedIds.isEmpty());
 }
 
 TEST_F(SongListActionsTest, RemovingSelectedSongsFromThePlaylistNamesThemAndRereadsTheList)
@@ -209,14 +226,22 @@ TEST_F(SongListActionsTest, ARefusedUnstarShowsNoToastButTheRowsStillFollow)
         EXPECT_NE(text, QStringLiteral("Operation failed"));
 }
 
-TEST_F(SongListActionsTest, DeletingFilesHandsTheSelectedSongsToTheDialog)
+TEST_F(SongListActionsTest, DeletingAndDownloadingHandTheSelectedSongsToTheirDialogsInSelectionOrder)
 {
+    using Action = QCoro::Task<> (SongListActions::*)();
+    const std::pair<Action, QStringList ScriptedSongListDialogs::*> cases[] = {
+        {&SongListActions::deleteSelectionFilesTask, &ScriptedSongListDialogs::deletedIds},
+        {&SongListActions::downloadSelectionTask, &ScriptedSongListDialogs::downloadedIds},
+    };
     openPlaylist();
-    for (const int row : {3, 1})
-        page->toggleSelected(row);
-    test::awaitTask(actions->deleteSelectionFilesTask());
-    EXPECT_EQ(dialogs.deletedIds, (QStringList{"s4", "s2"}));
-    EXPECT_FALSE(page->multiSelect());
+    for (const auto& [action, handed] : cases) {
+        page->setMultiSelect(true);
+        for (const int row : {3, 1})
+            page->toggleSelected(row);
+        test::awaitTask((actions.get()->*action)());
+        EXPECT_EQ(dialogs.*handed, (QStringList{"s4", "s2"}));
+        EXPECT_FALSE(page->multiSelect());
+    }
 }
 
 TEST_F(SongListActionsTest, RowMenuEntriesActOnTheRowsSong)
@@ -231,10 +256,14 @@ TEST_F(SongListActionsTest, RowMenuEntriesActOnTheRowsSong)
     EXPECT_EQ(dialogs.addedIds, QStringList{"s3"});
     test::awaitTask(menu->runTask(SongMenuAction::info, 0, 2));
     EXPECT_EQ(router.currentLocation(), QStringLiteral("/song_info?id=s3"));
-    QSignalSpy pageActions(menu.get(), &SongMenuActions::pageActionWanted);
+    test::awaitTask(menu->runTask(SongMenuAction::download, 0, 2));
+    EXPECT_EQ(dialogs.downloadedIds, QStringList{"s3"});
     test::awaitTask(menu->runTask(SongMenuAction::album, 0, 2));
-    ASSERT_EQ(pageActions.count(), 1);
-    EXPECT_EQ(pageActions.first().value(1).toInt(), 2);
+    EXPECT_TRUE(router.currentLocation().startsWith(QStringLiteral("/songs?"))) << router.currentLocation().toStdString();
+    const QUrlQuery albumQuery(QUrl(router.currentLocation()).query());
+    EXPECT_EQ(albumQuery.queryItemValue(QStringLiteral("type")), QStringLiteral("album"));
+    EXPECT_EQ(albumQuery.queryItemValue(QStringLiteral("id")), QStringLiteral("al1"));
+    EXPECT_EQ(albumQuery.queryItemValue(QStringLiteral("pageTitle")), QStringLiteral("Album"));
     dialogs.confirmAnswer = true;
     test::awaitTask(menu->runTask(SongMenuAction::removeFromSongList, 0, 2));
     EXPECT_FALSE(serverEntries().contains(QStringLiteral("s3")));
@@ -257,4 +286,18 @@ TEST_F(SongListActionsTest, ARefusedRatingShowsThePreviousRatingAgain)
     server.clearOverride(QStringLiteral("setRating"));
     test::awaitTask(menu->runTask(SongMenuAction::rate, 4, 0));
     EXPECT_EQ(page->songs().at(0).rating, 4);
+}
+
+TEST_F(SongListActionsTest, TheArtistEntryOpensTheArtistPageOfTheRowsSongAndClosesNowPlaying)
+{
+    openPlaylist();
+    // The stored copy of row 2's song names the server's artist.
+    SongEntity stored = storedSong(QStringLiteral("s3"), QStringLiteral("Song 3"));
+    stored.artistIds = {QStringLiteral("ar1")};
+    stored.artists = {QStringLiteral("Artist")};
+    store({stored});
+    sharedUiState.setNowPlayingPanelShown(true);
+    test::awaitTask(menu->runTask(SongMenuAction::artist, 0, 2));
+    EXPECT_EQ(router.currentLocation(), QStringLiteral("/artist_info"));
+    EXPECT_FALSE(sharedUiState.nowPlayingPanelShown());
 }

@@ -4,6 +4,8 @@
 #include "core/settings/TransformSettings.h"
 #include "model/events/AppEvents.h"
 #include "playback/queue/PlayQueue.h"
+#include "library/covers/CoverRequests.h"
+#include "ui/songs/CoverServices.h"
 #include "ui/songs/SongListLocate.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
@@ -180,4 +182,49 @@ TEST_F(SongListPageControllerTest, ARefusedAlbumRatingPutsThePreviousBackWithOne
     EXPECT_FALSE(controller->busy());
     EXPECT_EQ(toasts().size(), 1);
     EXPECT_EQ(announced, 1);
+}
+
+TEST_F(SongListPageControllerTest, TheHeaderShowsTheItemsCoverElseTheFirstSongsAndTheAlbumArtists)
+{
+    setDirectMode(true);
+    auto album = controllerOf(SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"), QStringLiteral("First")});
+    ASSERT_TRUE(test::waitUntil([&] { return album->hasAlbum(); }));
+    EXPECT_TRUE(album->headerShown());
+    EXPECT_EQ(album->headerArtists(), QStringLiteral("Band"));
+    const std::optional<CoverRequest> albumCover = coverFromVariant(album->headerCover());
+    ASSERT_TRUE(albumCover.has_value());
+    EXPECT_EQ(albumCover->type, CoverType::album);
+    EXPECT_EQ(albumCover->id, QStringLiteral("al1"));
+
+    // A stored album page whose album record is not stored: the first song's cover, no artists line.
+    setDirectMode(false);
+    const SongEntity song = storedSong(QStringLiteral("x1"), QStringLiteral("Blue"));
+    store({song});
+    auto stored = controllerOf(SongListPageInfo{QStringLiteral("album"), song.albumId, song.album});
+    ASSERT_EQ(stored->songList().rowCount(), 1);
+    EXPECT_FALSE(stored->hasAlbum());
+    EXPECT_EQ(stored->headerArtists(), QString());
+    const std::optional<CoverRequest> songCover = coverFromVariant(stored->headerCover());
+    ASSERT_TRUE(songCover.has_value());
+    EXPECT_EQ(coverKeyText(*songCover), coverKeyText(songCoverRequestOf(stored->songList().songs().first(), registry)));
+
+    auto all = controllerOf(SongListPageInfo{QStringLiteral("all_music")});
+    EXPECT_FALSE(all->headerShown());
+    EXPECT_FALSE(all->headerCover().isValid());
+}
+
+TEST(PlaylistCover, OnlyAPlaylistWithACoverReferenceHasOne)
+{
+    Playlist playlist;
+    playlist.itemId = QStringLiteral("p1");
+    playlist.name = QStringLiteral("Mix");
+    EXPECT_FALSE(coverOf(playlist).has_value());
+    playlist.coverArtId = QString();
+    EXPECT_FALSE(coverOf(playlist).has_value());
+    playlist.coverArtId = QStringLiteral("pl-p1");
+    const std::optional<CoverRequest> cover = coverOf(playlist);
+    ASSERT_TRUE(cover.has_value());
+    EXPECT_EQ(cover->type, CoverType::playlist);
+    EXPECT_EQ(cover->id, QStringLiteral("p1"));
+    EXPECT_EQ(cover->coverArtId, QStringLiteral("pl-p1"));
 }

@@ -13,6 +13,7 @@
 #include "FakeClock.h"
 #include "QmlScreen.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QSignalSpy>
 
@@ -33,7 +34,7 @@ protected:
         playerSettingsHolder().set(PlayerSettings{});
         dataFetchSettingsHolder().set(DataFetchSettings{});
         services.setShell({*screen->pageShell().playlistDialogs(), *screen->pageShell().songListDialogs(),
-                           screen->router(), &player, {}});
+                           screen->router(), &player, {}, &sharedUiState});
         SongEntity red = storedSong(QStringLiteral("x2"), QStringLiteral("Red"));
         red.starred = QDateTime::fromSecsSinceEpoch(1700000000);
         store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
@@ -159,6 +160,34 @@ TEST_F(SongsRoutePageTest, ATapInMultiSelectSelectsAndNeverPlays)
     EXPECT_TRUE(test::waitUntil([&] { return played.size() == 1; }));
 }
 
+TEST_F(SongsRoutePageTest, TheMultiSelectBarActsOnTheSelection)
+{
+    SongListPageBase* list = show(SongListPageInfo{QStringLiteral("all_music")});
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(screen->item(QStringLiteral("songsSelectionBar"))->isVisible());
+    list->setMultiSelect(true);
+    test::drainEvents();
+    EXPECT_TRUE(screen->item(QStringLiteral("songsSelectionBar"))->isVisible());
+    QStringList accessible;
+    for (const char* button : {"songsSelectionDownload", "songsSelectionDelete", "songsSelectionAdd", "songsSelectionRemove"}) {
+        QQuickItem* item = screen->item(QString::fromLatin1(button));
+        accessible << QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(accessible, (QStringList{"Download", "Delete File", "Add to Playlist", "Remove from Favorites"}));
+
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsSelectionDownload"))));
+    EXPECT_EQ(toasts().value(0).second, QStringLiteral("Please select"));
+    EXPECT_TRUE(list->multiSelect());
+    list->toggleSelected(1);
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsSelectionDownload"))));
+    EXPECT_TRUE(test::waitUntil([&] { return !list->multiSelect(); }));
+
+    list->setMultiSelect(true);
+    test::drainEvents();
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("selectionDoneButton"))));
+    EXPECT_FALSE(list->multiSelect());
+}
+
 TEST_F(SongsRoutePageTest, MoreOpensTheListMenuAndTheRowMenuOpensByRightClickAndMenuKey)
 {
     ASSERT_NE(show(SongListPageInfo{QStringLiteral("all_music")}), nullptr);
@@ -250,6 +279,39 @@ TEST_F(SongsRoutePageTest, TheArtistListKeepsItsPlayModeInItsOwnSlot)
     ASSERT_TRUE(test::waitUntil([&] { return markedRows().size() == 1; }));
     ASSERT_NE(played[0].currentSong(), nullptr);
     EXPECT_EQ(markedRows(), QStringList{played[0].currentSong()->title});
+}
+
+TEST_F(SongsRoutePageTest, APageWithoutAServerSaysNoDataInsteadOfLoading)
+{
+    registry.detachClientDevice();
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
+                             {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                              {QStringLiteral("route"),
+                               QVariantMap{{QStringLiteral("queryParameters"),
+                                            QVariantMap{{QStringLiteral("type"), QStringLiteral("all_music")}}}}}}))
+        << screen->errors().toStdString();
+    auto* list = qobject_cast<SongListPageBase*>(screen->root()->property("list").value<QObject*>());
+    ASSERT_NE(list, nullptr);
+    QQuickItem* noData = screen->item(QStringLiteral("songsNoData"));
+    ASSERT_NE(noData, nullptr);
+    EXPECT_TRUE(test::waitUntil([&] { return noData->isVisible(); }));
+    EXPECT_FALSE(list->listLoading());
+    EXPECT_EQ(list->rowCount(), 0);
+    registry.attachClientDevice(records.device);
+}
+
+TEST_F(SongsRoutePageTest, APageWithoutItsServicesSaysNoData)
+{
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
+                             {{QStringLiteral("route"),
+                               QVariantMap{{QStringLiteral("queryParameters"),
+                                            QVariantMap{{QStringLiteral("type"), QStringLiteral("suggest")}}}}}}))
+        << screen->errors().toStdString();
+    test::drainEvents();
+    EXPECT_EQ(screen->root()->property("list").value<QObject*>(), nullptr);
+    QQuickItem* noData = screen->item(QStringLiteral("songsNoData"));
+    ASSERT_NE(noData, nullptr);
+    EXPECT_TRUE(noData->isVisible());
 }
 
 TEST_F(SongsRoutePageTest, AnArtistWithoutSongsSaysNoData)
