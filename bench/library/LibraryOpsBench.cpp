@@ -1,3 +1,4 @@
+#include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
 #include "library/artists/ArtistPages.h"
 #include "library/lists/ListRequests.h"
@@ -22,71 +23,7 @@ using namespace vantelo::bench;
 
 namespace {
 
-// The store benchmark's 100,000 songs with their 8,000 albums and 2,000
-// artists, read through the Subsonic client of server "server-1" (the songs'
-// server) on the loopback fake, whose song search always fails.
-struct LibraryOps {
-    test::FakeSubsonicLibraryServer server;
-    ServerRegistry registry;
-    ServerConfigPtr record;
-    ClientDevicePtr device;
-
-    LibraryOps()
-    {
-        LibraryDatabase& database = fullLibrary();
-        QList<AlbumEntity> albums;
-        QList<ArtistEntity> artists;
-        for (int i = 0; i < 8000; ++i) {
-            const SongEntity& song = songs100k().at(i);
-            Album album;
-            album.serverType = song.serverType;
-            album.serverId = song.serverId;
-            album.sectionId = song.sectionId;
-            album.id = song.albumId;
-            album.title = song.album;
-            album.artists = song.artists;
-            album.artistIds = song.artistIds;
-            album.songCount = 12;
-            album.createdTime = song.createTime;
-            albums << buildAlbumEntity(album);
-            if (i < 2000) {
-                Artist artist;
-                artist.serverType = song.serverType;
-                artist.serverId = song.serverId;
-                artist.sectionId = song.sectionId;
-                artist.itemId = song.artistIds.first();
-                artist.name = song.artists.first();
-                artist.songCount = 50;
-                artist.albumCount = 4;
-                artists << buildArtistEntity(artist);
-            }
-        }
-        QCoro::waitFor(AlbumQueries(database).saveAlbums(albums));
-        QCoro::waitFor(ArtistQueries(database).saveArtists(artists));
-
-        registerSubsonicApi();
-        server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
-        server.overrideMethod(QStringLiteral("search3"),
-                              [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
-        HostInfo host;
-        host.url = server.hostUrl() + QLatin1Char('/');
-        NewServerConfigOptions options;
-        options.id = QStringLiteral("server-1");
-        record = newServerConfig({test::aliceCredentials()}, {host}, MusicServerType::subsonic, options);
-        device = newClientDevice(test::testDeviceIdentity(), {record}, record->id());
-        registry.setHttpClients(createServerHttpClients({}, {}));
-        registry.attachClientDevice(device);
-        client().setLineChosen(true);
-    }
-    MusicServerApi& client() { return *record->api(); }
-    ListFilters scoped(ListFilters filters = {}) { return client().withServerScope(filters); }
-};
-
-LibraryOps& ops()
-{
-    static LibraryOps instance;
-    return instance;
-}
+LibraryOps& ops() { return libraryOps(); }
 
 const ListFilters kArtistFilters{ListFilter{FilterType::artist, QStringLiteral("artist-7")},
                                  ListFilter{FilterType::artistName, QStringLiteral("Artist 7")}};
