@@ -14,6 +14,7 @@ Flickable {
     property alias homeData: model.homeData
     property alias playService: model.playService
     readonly property alias viewModel: model
+    readonly property alias songMenu: songMenu
     readonly property var shellRouter: typeof router !== "undefined" ? router : null
     readonly property var shellCovers: typeof coverServices !== "undefined" ? coverServices : null
 
@@ -33,6 +34,12 @@ Flickable {
         router: root.shellRouter
         coverServices: root.shellCovers
         recommendWidth: column.width - 32
+    }
+
+    HomeSongMenu {
+        id: songMenu
+        homeData: root.homeData
+        songServices: typeof songsPageServices !== "undefined" ? songsPageServices : null
     }
 
     Column {
@@ -96,6 +103,7 @@ Flickable {
             width: parent.width
             visible: model.hasRecommendations
             viewModel: model
+            songMenu: songMenu
         }
 
         HomeCardRow {

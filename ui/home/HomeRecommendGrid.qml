@@ -4,10 +4,22 @@ import Vantelo
 
 // Today's recommendation: title and "more", then a grid of columns × 3 songs
 // (columns: one per 300 of width, 1 to 3). A click plays the whole list from
-// that song.
+// that song; a right click, the menu key or the tile's menu icon opens the
+// song's menu.
 Item {
     id: section
     property var viewModel
+    property var songMenu: null
+
+    function showSongMenu(row) {
+        if (section.songMenu === null || !section.songMenu.available)
+            return
+        grid.currentIndex = row
+        menuLoader.entries = section.songMenu.showHomeSongMenu(row)
+        menuLoader.row = row
+        menuLoader.active = true
+        menuLoader.item.popup()
+    }
     implicitHeight: 16 + header.height + 10 + grid.height + 16
 
     Item {
@@ -62,6 +74,7 @@ Item {
         Accessible.name: L10n.texts.homeDailyRecommended
         Behavior on height { NumberAnimation { duration: 200 } }
         Keys.onReturnPressed: section.viewModel.playRecommended(currentIndex)
+        Keys.onMenuPressed: section.showSongMenu(currentIndex)
         delegate: Item {
             id: tile
             objectName: "recommendTile"
@@ -117,16 +130,34 @@ Item {
                     }
                 }
                 Icon {
+                    objectName: "recommendMenuIcon"
                     anchors.verticalCenter: parent.verticalCenter
                     name: "more_vert"
                     size: 24
                     color: Theme.dark ? "#99FFFFFF" : "#8A000000"
+                    TapHandler { onTapped: section.showSongMenu(tile.index) }
                 }
             }
             TapHandler {
                 acceptedButtons: Qt.LeftButton
                 onTapped: section.viewModel.playRecommended(tile.index)
             }
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: section.showSongMenu(tile.index)
+            }
+        }
+    }
+
+    Loader {
+        id: menuLoader
+        property var entries: []
+        property int row: -1
+        active: false
+        sourceComponent: SongTileMenu {
+            objectName: "homeSongMenu"
+            entries: menuLoader.entries
+            onChosen: (action, stars) => section.songMenu.choose(action, stars, menuLoader.row)
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "library/lyrics/LyricsPageServices.h"
 #include "model/records/LyricsInfo.h"
 #include "model/records/LyricsSource.h"
 #include "playback/lyrics/LyricDisplayLines.h"
@@ -13,7 +14,6 @@
 namespace vantelo {
 
 class AppRouter;
-class LyricsPageServices;
 class PlayerController;
 class SharedUiState;
 

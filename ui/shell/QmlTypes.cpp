@@ -25,6 +25,7 @@
 #include "ui/downloads/DownloadManagerModel.h"
 #include "ui/downloads/DownloadSettingsModel.h"
 #include "ui/home/AutoPlayCountdown.h"
+#include "ui/home/HomeSongMenu.h"
 #include "ui/home/HomeViewModel.h"
 #include "ui/songs/PersonalPageModel.h"
 #include "ui/songs/SongsPageModel.h"
@@ -47,6 +48,7 @@
 #include "ui/songs/CoverImageProvider.h"
 #include "ui/songs/CoverImageState.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
+#include "ui/songs/SongActionSheetModel.h"
 #include "ui/playlists/AddToPlaylistModel.h"
 #include "ui/playlists/PlaylistEditModel.h"
 #include "ui/songs/CellularPromptModel.h"
@@ -146,6 +148,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<VolumeBloc>("Vantelo", 1, 0, "VolumeBloc", byPlayer);
         qmlRegisterType<CoverImageState>("Vantelo", 1, 0, "CoverImageState");
         qmlRegisterType<HomeViewModel>("Vantelo", 1, 0, "HomeViewModel");
+        qmlRegisterType<HomeSongMenu>("Vantelo", 1, 0, "HomeSongMenu");
         qmlRegisterType<PersonalPageModel>("Vantelo", 1, 0, "PersonalPageModel");
         qmlRegisterType<SongsPageModel>("Vantelo", 1, 0, "SongsPageModel");
         qmlRegisterType<ArtistSongListModel>("Vantelo", 1, 0, "ArtistSongListModel");
@@ -178,6 +181,8 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<ScreenWakeLock>("Vantelo", 1, 0, "ScreenWakeLock", byPlayer);
         qmlRegisterUncreatableType<DeleteLocalFilesModel>("Vantelo", 1, 0, "DeleteLocalFilesModel",
                                                           QStringLiteral("made by the song menu that opens the dialog"));
+        qmlRegisterUncreatableType<SongActionSheetModel>("Vantelo", 1, 0, "SongActionSheetModel",
+                                                         QStringLiteral("made by the opener of the sheet"));
         qmlRegisterType<DiscLayout>("Vantelo", 1, 0, "DiscLayout");
         qmlRegisterType<LyricViewModel>("Vantelo", 1, 0, "LyricViewModel");
         const QString byStatusBar = QStringLiteral("made by the status-bar controller");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
-#include "ui/songs/SongTileMenu.h"
+#include "ui/songs/SongActions.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -17,12 +17,10 @@ class SongListActions;
 class SongListDialogs;
 class SongListPageBase;
 
-// What a song row's menu entries do for the row's song: queue it next, mark
-// it played, open the playlist and delete-files dialogs, remove it from the
-// shown playlist, star or unstar it, rate it (the row shows the new rating
-// at once and the old one again when the server refuses) and open its info
-// page, the download dialog for it, and its artist's and album's pages. QML: a row's
-// `menuChosen(action, stars)` goes to `run(action, stars, row)`.
+// A list row's menu: the song actions for the row's song (the row shows a
+// new rating at once and the old one again when the server refuses), and
+// "Remove" from the shown playlist. QML: a row's `menuChosen(action, stars)`
+// goes to `run(action, stars, row)`.
 class SongMenuActions : public QObject {
     Q_OBJECT
 public:
@@ -41,12 +39,7 @@ private:
 
     SongListPageBase& m_page;
     SongListActions& m_listActions;
-    const ServerRegistry& m_servers;
-    LibraryDatabase& m_database;
-    PlayerController& m_player;
-    SongListDialogs& m_dialogs;
-    AppRouter& m_router;
-    SharedUiState& m_uiState;
+    SongActions m_actions;
     Lifetime m_lifetime;
 };
 

@@ -104,6 +104,25 @@ QList<SongMenuEntry> buildSongTileMenu(const SongEntity& song, bool inSongList, 
     return menu;
 }
 
+QString songActionLabel(SongMenuAction action)
+{
+    switch (action) {
+    case SongMenuAction::playNext: return kPlayNext.text();
+    case SongMenuAction::addToPlaylist: return kAdd.text();
+    case SongMenuAction::removeFromSongList: return kRemove.text();
+    case SongMenuAction::download: return kDownload.text();
+    case SongMenuAction::deleteFile: return kDeleteFile.text();
+    case SongMenuAction::artist: return kArtist.text();
+    case SongMenuAction::album: return kAlbum.text();
+    case SongMenuAction::info: return kInfo.text();
+    case SongMenuAction::markPlayed:
+    case SongMenuAction::toggleFavorite:
+    case SongMenuAction::rate:
+    case SongMenuAction::none: break;
+    }
+    return {};
+}
+
 QVariantList songMenuForQml(const QList<SongMenuEntry>& entries)
 {
     QVariantList list;

@@ -43,6 +43,10 @@ struct SongMenuEntry {
 QList<SongMenuEntry> buildSongTileMenu(const SongEntity& song, bool inSongList,
                                        std::optional<MusicServerType> server);
 
+// The label an action carries in the menu and the action sheet alike
+// (empty for the entries whose label depends on the song).
+QString songActionLabel(SongMenuAction action);
+
 // The entries as QML's menu reads them: maps with "kind" ("normal",
 // "checkbox", "separator", "submenu"), "label", "enabled", "checked",
 // "action" (the SongMenuAction's number), "stars" and "entries".

@@ -43,6 +43,8 @@
 #include "ui/songs/SongListMenu.h"
 #include "ui/songs/SongListPageBase.h"
 #include "ui/songs/SongsPageServices.h"
+#include "ui/songs/SongActionSheetModel.h"
+#include "ui/songs/SongActions.h"
 #include "FakeClock.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
@@ -1196,4 +1198,34 @@ TEST_F(AddToPlaylistScreenshots, Dialog)
         }
     });
     sortTypeSettingsHolder().clear();
+}
+
+// One song's action sheet in the shell's panel, over the loopback Subsonic fake.
+TEST_F(AddToPlaylistScreenshots, SongActionSheet)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    PlayerEventStream playerEvents;
+    SharedUiState sharedUiState;
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    SongEntity song = storedSong(QStringLiteral("s1"), QStringLiteral("A song title long enough to be cut at the end"));
+    song.rating = 3;
+    forEachLook([&](const QString& look) {
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            test::QmlScreen screen(size);
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            SongActions actions({registry, database, player, *screen.pageShell().songListDialogs(), screen.router()});
+            SongActionSheetModel sheet(actions, song, true);
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("sheetModel"), &sheet);
+            ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+            auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
+            component->setData("import Vantelo\nSongActionSheet { model: sheetModel }",
+                               QUrl(QStringLiteral("qrc:/Vantelo/test/Fixture.qml")));
+            ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+            screen.pageShell().panels()->showAppDialog(component, false, false);
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "song_action_sheet", size, look)));
+        }
+    });
 }

@@ -1,0 +1,140 @@
+// Frame times of a song list scrolled through 10,000 rows of the 100,000-song
+// library, offscreen: the list's real rows (SongTile) against rows of plain
+// text over the same list model in the same run. And the longest stall of
+// the UI thread while the home page's loads run over that library.
+#include "bench/library/LibraryOpsRig.h"
+#include "bench/store/BenchLibrary.h"
+#include "bench/support/BenchRigs.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "library/home/HomeDataBloc.h"
+#include "store/db/LibraryDatabase.h"
+#include "ui/songs/SongListPageBase.h"
+
+#include "EventLoop.h"
+#include "QmlScreen.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <numeric>
+
+using namespace vantelo;
+using namespace vantelo::bench;
+
+namespace {
+
+constexpr int kScrolledRows = 10'000;
+constexpr int kRowsPerFrame = 10;
+
+const QByteArray kSongTileRows = R"(
+    import QtQuick
+    import Vantelo
+    ListView {
+        property var rows
+        objectName: "benchList"
+        model: rows
+        delegate: SongTile {
+            required property var model
+            width: ListView.view.width
+            title: model.title
+            subtitle: model.subtitle
+            chipText: model.chipText
+            known: model.known
+            indexText: model.indexText
+            missing: model.missing
+            starred: model.starred
+            downloaded: model.downloaded
+            played: model.played
+            discText: model.discText
+            selected: model.selected
+        }
+    })";
+
+const QByteArray kPlainRows = R"(
+    import QtQuick
+    ListView {
+        property var rows
+        objectName: "benchList"
+        model: rows
+        delegate: Item {
+            required property var model
+            width: ListView.view.width
+            height: 64
+            Text { x: 16; y: 12; text: model.title }
+            Text { x: 16; y: 36; text: model.subtitle }
+        }
+    })";
+
+// Scrolls 10 rows a frame; a frame is the scroll, the rows it brings and the
+// scene drawn. Pages of the list come in as the view asks for them (one
+// query a page), waited for outside the timed frames.
+void scrollFrames(benchmark::State& state, const QByteArray& scene)
+{
+    LibraryOps& library = ops();
+    library.record->directMode = false;
+    SongListPageBase list(library.registry, fullLibrary(), SongListSource(SongListPageInfo{QStringLiteral("all_music")}));
+    QCoro::waitFor(list.loadNextPage());
+    test::QmlScreen screen(QSize(800, 640));
+    if (!screen.loadData(scene, {{QStringLiteral("rows"), QVariant::fromValue<QObject*>(&list)}})) {
+        state.SkipWithError(qPrintable(screen.errors()));
+        return;
+    }
+    QQuickItem* view = screen.root();
+    screen.grab();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        frames.clear();
+        for (int top = kRowsPerFrame; top <= kScrolledRows; top += kRowsPerFrame) {
+            while (list.rowCount() < top + 20 && list.canFetchMore({})) {
+                state.PauseTiming();
+                list.fetchMore({});
+                test::waitUntil([&] { return !list.listLoading() && list.rowCount() >= top + 20; });
+                state.ResumeTiming();
+            }
+            QElapsedTimer frame;
+            frame.start();
+            view->setProperty("contentY", top * 64.0);
+            screen.grab();
+            frames.push_back(double(frame.nsecsElapsed()) / 1e6);
+        }
+    }
+    state.counters["frames"] = double(frames.size());
+    state.counters["mean_ms"] = std::accumulate(frames.begin(), frames.end(), 0.0) / double(frames.size());
+    state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
+}
+
+void BM_ScrollSongTiles(benchmark::State& state) { scrollFrames(state, kSongTileRows); }
+BENCHMARK(BM_ScrollSongTiles)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScrollPlainTextRows(benchmark::State& state) { scrollFrames(state, kPlainRows); }
+BENCHMARK(BM_ScrollPlainTextRows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every home section loaded from the local copy at once, as the refresh button does.
+void BM_HomeLoadStall(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    library.record->directMode = false;
+    dataFetchSettingsHolder().set(DataFetchSettings{});
+    playerSettingsHolder().set(PlayerSettings{});
+    otherSettingsHolder().set(OtherSettings{});
+    HomeDataBloc home(library.registry, fullLibrary());
+    double longest = 0;
+    for (auto _ : state) {
+        StallProbe probe;
+        home.add(LoadHomeDataEvent{.loadPlaylist = true, .loadRecommend = true, .resetRecommendDate = true});
+        test::waitUntil([&] { return home.state().loadingCount() == 0 && !home.state().recommendSongs.isEmpty(); },
+                        60'000);
+        longest = std::max(longest, probe.longestMs());
+    }
+    state.counters["longest_stall_ms"] = longest;
+    dataFetchSettingsHolder().clear();
+    playerSettingsHolder().clear();
+    otherSettingsHolder().clear();
+}
+BENCHMARK(BM_HomeLoadStall)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
