@@ -5,7 +5,9 @@ import Vantelo
 
 // One queue song as a card: the cover over the title, the album and the
 // artist, each a link. The arrow keys move between the four (cover, title,
-// album, artist); keys past the ends go to the card's owner (`keyLeft`).
+// album, artist); an arrow that would leave the card goes to the card's
+// owner (`keyLeft`). The card takes the focus on its cover when the cover
+// does something (`coverTap`), else on the artist.
 FocusScope {
     id: card
     objectName: "songCard"
@@ -16,6 +18,15 @@ FocusScope {
     signal keyLeft(int key)
 
     readonly property real extent: song.measuredExtent
+
+    // Arrows the focused part did not use would leave the card.
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
+                || event.key === Qt.Key_Right) {
+            card.keyLeft(event.key)
+            event.accepted = true
+        }
+    }
 
     DiscLayout { id: shaper }
     implicitWidth: extent > 0 ? extent : 200
@@ -90,7 +101,6 @@ FocusScope {
                 Layout.fillWidth: true
                 text: card.song.title
                 pixelSize: Theme.fontTitle
-                focus: card.coverTap === null
                 KeyNavigation.up: coverButton.visible ? coverButton : null
                 KeyNavigation.down: albumLink
                 onClicked: card.song.openTitle()
@@ -114,9 +124,9 @@ FocusScope {
             Layout.maximumWidth: card.extent > 0 ? card.extent : -1
             text: card.song.artist
             color: Theme.colors.onSurfaceVariant
+            focus: card.coverTap === null
             KeyNavigation.up: albumLink
             onClicked: card.song.openArtist()
-            Keys.onDownPressed: card.keyLeft(Qt.Key_Down)
         }
     }
 }
