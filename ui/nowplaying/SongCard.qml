@@ -15,6 +15,9 @@ FocusScope {
     // Run when the cover is pressed; none: the title carries no marker.
     property var coverTap: null
     property bool playing: false
+    // The texts' colours (the television page draws on a dark background in both themes).
+    property color textColor: Theme.colors.onSurface
+    property color secondaryColor: Theme.colors.onSurfaceVariant
     signal keyLeft(int key)
 
     readonly property real extent: song.measuredExtent
@@ -93,13 +96,14 @@ FocusScope {
                 visible: card.song.current && card.coverTap !== null
                 name: "graphic_eq"
                 size: 16
-                color: titleLink.activeFocus ? Theme.colors.primary : Theme.colors.onSurface
+                color: titleLink.activeFocus ? Theme.colors.primary : card.textColor
             }
             TextLink {
                 id: titleLink
                 objectName: "songCardTitle"
                 Layout.fillWidth: true
                 text: card.song.title
+                color: card.textColor
                 pixelSize: Theme.fontTitle
                 KeyNavigation.up: coverButton.visible ? coverButton : null
                 KeyNavigation.down: albumLink
@@ -112,7 +116,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.maximumWidth: card.extent > 0 ? card.extent : -1
             text: card.song.album
-            color: Theme.colors.onSurfaceVariant
+            color: card.secondaryColor
             KeyNavigation.up: titleLink
             KeyNavigation.down: artistLink
             onClicked: card.song.openAlbum()
@@ -123,7 +127,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.maximumWidth: card.extent > 0 ? card.extent : -1
             text: card.song.artist
-            color: Theme.colors.onSurfaceVariant
+            color: card.secondaryColor
             focus: card.coverTap === null
             KeyNavigation.up: albumLink
             onClicked: card.song.openArtist()

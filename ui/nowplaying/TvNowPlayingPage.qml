@@ -51,10 +51,11 @@ FocusScope {
     Component.onCompleted: if (!embedded) forceActiveFocus()
     Component.onDestruction: if (SharedUiState) SharedUiState.nowPlayingPanelShown = false
 
+    // On its own the page is dark in both themes, as the television frame is.
     Rectangle {
         anchors.fill: parent
         visible: !page.embedded
-        color: Theme.tvPageBackground
+        color: Theme.colors.scrim
     }
 
     // Keys the focused control left: arrows between the panel rows, the
@@ -88,16 +89,18 @@ FocusScope {
             opacity: panel.height > 0 ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
 
-            RowLayout {
-                spacing: 0
+            // Two equal halves: the card (padding 20) and the lyrics.
+            Item {
                 SongCard {
                     id: card
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.preferredWidth: 1
-                    Layout.margins: 20
+                    x: 20
+                    y: 20
+                    width: parent.width / 2 - 40
+                    height: parent.height - 40
                     focus: tv.view === 0
                     playing: tv.playing
+                    textColor: "white"
+                    secondaryColor: "#B3FFFFFF"
                     song: SongCardModel {
                         services: page.services
                         covers: page.covers
@@ -110,13 +113,14 @@ FocusScope {
                 }
                 LyricView {
                     objectName: "tvLyricView"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.preferredWidth: 1
+                    x: parent.width / 2
+                    width: parent.width / 2
+                    height: parent.height
                     services: page.services
                     main: pageShell.nowPlaying.currentLyric
                     translation: pageShell.nowPlaying.currentLyricTranslation
                     centred: true
+                    textColor: "white"
                 }
             }
             TvSimilarSongsRow {

@@ -51,6 +51,8 @@ FocusScope {
             height: list.height
             focus: ListView.isCurrentItem
             playing: strip.playing
+            textColor: "white"
+            secondaryColor: "#B3FFFFFF"
             song: SongCardModel {
                 services: strip.services
                 covers: strip.covers

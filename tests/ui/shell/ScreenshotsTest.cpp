@@ -1071,8 +1071,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
         {"song_card", R"(Rectangle { anchors.fill: parent; color: Theme.colors.surface
             SongCard { x: 40; y: 40; width: 260; height: 380; coverTap: () => {}
                 song: SongCardModel { services: stateHolders.holder("NowPlayingServices"); router: appRouter } } })"},
-        {"tv_now_playing_page", R"(Rectangle { anchors.fill: parent; color: "#263238"
-            TvNowPlayingPage { anchors.fill: parent } })", QSize(960, 540)},
+        {"tv_now_playing_page", R"(TvNowPlayingPage { anchors.fill: parent })", QSize(960, 540)},
     };
     forEachLook([&](const QString& look) {
         for (const Shot& shot : shots) {
