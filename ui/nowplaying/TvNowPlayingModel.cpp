@@ -10,14 +10,9 @@
 #include "playback/player/PlayerController.h"
 #include "playback/sleep/SleepTimer.h"
 #include "playback/sleep/SleepTimerStatusText.h"
+#include "ui/nowplaying/VolumeTimeModel.h"
 
 namespace vantelo {
-
-QString tvClockText(PlaybackDuration value)
-{
-    const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(value).count());
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 TvNowPlayingModel::TvNowPlayingModel(QObject* parent) : QObject(parent)
 {

@@ -3,6 +3,7 @@
 #include "core/platform/ScreenWakeLock.h"
 #include "core/time/Timer.h"
 #include "playback/events/PlaybackEnums.h"
+#include "ui/nowplaying/VolumeTimeModel.h"
 #include "ui/shell/ConnectionSet.h"
 
 #include <QObject>
@@ -11,9 +12,6 @@
 namespace vantelo {
 
 class NowPlayingServices;
-
-// "mm:ss" with whole minutes (75 minutes read "75:00"), "00:00" for none.
-QString tvClockText(PlaybackDuration value);
 
 // The television now-playing page's state: which view is shown (0 the song
 // card with the lyrics, 1 similar songs, 2 the play queue), the idle mode
@@ -65,8 +63,8 @@ public:
     int view() const { return m_view; }
     bool idle() const { return m_idle; }
     bool playing() const { return m_playing; }
-    QString positionText() const { return tvClockText(m_position); }
-    QString durationText() const { return tvClockText(m_duration); }
+    QString positionText() const { return minutesSecondsText(m_position); }
+    QString durationText() const { return minutesSecondsText(m_duration); }
     double progress() const;
     double seekPosition() const;
     double durationMs() const;

@@ -178,7 +178,7 @@ TEST_F(TvNowPlayingPageTest, TimeReadsWholeMinutesAndTheLineFillsByTheSecond)
     position(65s);
     EXPECT_EQ(tv.positionText() + QStringLiteral("/") + tv.durationText(), QStringLiteral("01:05/03:07"));
     EXPECT_DOUBLE_EQ(tv.progress(), 65.0 / 187.0);
-    EXPECT_EQ(tvClockText(75min), QStringLiteral("75:00"));
+    EXPECT_EQ(minutesSecondsText(75min), QStringLiteral("75:00"));
 }
 
 TEST_F(TvNowPlayingPageTest, RemoteMovesThroughCardPanelAndToggles)
