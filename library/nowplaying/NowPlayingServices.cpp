@@ -67,6 +67,18 @@ QCoro::Task<> NowPlayingServices::seekTo(PlaybackDuration position)
     co_await backend->seek(target);
 }
 
+QCoro::Task<> NowPlayingServices::seekByThenPlay(PlaybackDuration offset)
+{
+    PlayerBackend* backend = m_controller.playerForType();
+    if (!backend)
+        co_return;
+    const bool paused = !backend->isPlaying();
+    const PlaybackDuration target = std::clamp(backend->position() + offset, PlaybackDuration(0), backend->duration());
+    co_await backend->seek(target);
+    if (paused)
+        co_await backend->play();
+}
+
 QCoro::Task<> NowPlayingServices::switchPlayMode()
 {
     if (m_controller.playerForType())

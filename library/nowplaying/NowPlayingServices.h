@@ -43,6 +43,9 @@ public:
     // 30 s ahead, never past the end.
     QCoro::Task<> seekForward();
     QCoro::Task<> seekTo(PlaybackDuration position);
+    // The television seek bar's confirm: `offset` from where the song is now
+    // (never before the start or past the end), then plays when paused.
+    QCoro::Task<> seekByThenPlay(PlaybackDuration offset);
     QCoro::Task<> switchPlayMode();
     // The queue position in play order: the current one toggles pause,
     // another one starts playing there.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vantelo
 
@@ -31,6 +32,8 @@ AdaptivePageFrame {
         Button {
             objectName: "lyricsSearchSaveAction"
             flat: true
+            // The title bar tints its actions with the primary colour, which a word does not read well in.
+            Material.foreground: Theme.colors.onSurface
             text: L10n.texts.lyricsSearchSave
             Accessible.name: text
             Accessible.onPressAction: clicked()
@@ -199,26 +202,32 @@ AdaptivePageFrame {
                             preferredHighlightEnd: height / 2 + 20
                             highlightMoveDuration: 300
                             delegate: Column {
+                                id: previewLine
                                 required property int index
                                 required property var modelData
+                                // Only the line at the preview position stands out: larger, bold, in colour.
+                                readonly property bool isCurrent: index === candidate.current
                                 width: preview.width
                                 Label {
+                                    objectName: "lyricsPreviewLine"
                                     width: parent.width
-                                    text: modelData.main
+                                    text: previewLine.modelData.main
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     horizontalAlignment: Text.AlignHCenter
-                                    font.bold: index === candidate.current
-                                    color: index === candidate.current ? Theme.colors.primary : Theme.colors.onSurface
+                                    font.pixelSize: previewLine.isCurrent ? Theme.fontBody + 4 : Theme.fontBody + 2
+                                    font.weight: previewLine.isCurrent ? Font.Bold : Font.Normal
+                                    color: previewLine.isCurrent ? Theme.colors.primary : Theme.colors.onSurface
                                 }
                                 Label {
                                     width: parent.width
                                     visible: text !== ""
-                                    text: modelData.extra
+                                    text: previewLine.modelData.extra
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     horizontalAlignment: Text.AlignHCenter
-                                    font.pixelSize: Theme.fontSmall
+                                    font.pixelSize: Theme.fontBody
+                                    font.weight: Font.Normal
                                     color: Theme.colors.onSurfaceVariant
                                 }
                             }

@@ -14,6 +14,8 @@ Item {
     property string main
     property string translation
     property bool centred: true
+    // The lines' colour (the television page draws on a dark background in both themes).
+    property color textColor: Theme.colors.onSurface
     // A tap with the panel closed and a song playing (the page's mode switch).
     signal tapped()
     signal switchLyricsRequested()
@@ -86,7 +88,7 @@ Item {
                 horizontalAlignment: view.centred ? Text.AlignHCenter : Text.AlignLeft
                 font.pixelSize: line.playing ? Theme.fontTitle + 2 : Theme.fontTitle - 2
                 font.weight: line.playing ? Font.Bold : Font.Normal
-                color: line.playing ? Theme.colors.primary : Theme.colors.onSurface
+                color: line.playing ? Theme.colors.primary : view.textColor
                 opacity: line.playing ? 1 : 0.6
             }
             Label {
@@ -97,7 +99,7 @@ Item {
                 wrapMode: Text.Wrap
                 horizontalAlignment: view.centred ? Text.AlignHCenter : Text.AlignLeft
                 font.pixelSize: Theme.fontBody
-                color: Theme.colors.onSurface
+                color: view.textColor
                 opacity: line.playing ? 0.9 : 0.5
             }
         }
@@ -120,7 +122,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: lyricModel.startText(list.centreIndex)
             textFormat: Text.PlainText
-            color: Theme.colors.onSurface
+            color: view.textColor
         }
         AppIconButton {
             objectName: "lyricDragPlay"
@@ -138,7 +140,7 @@ Item {
         text: L10n.texts.noLyrics
         textFormat: Text.PlainText
         lineHeight: 1.6
-        color: Theme.colors.onSurface
+        color: view.textColor
         opacity: 0.7
     }
 

@@ -18,6 +18,8 @@ const Message kPlaybackControls{"npPlaybackControls", "播放控制", "播放控
                                 "Playback Controls"};
 const Message kProgress{"npProgress", "播放进度", "播放進度", "Progreso", "Progress"};
 const Message kPlayQueue{"npPlayQueue", "播放列表", "播放列表", "Cola de reproducción", "Play Queue"};
+const Message kSimilarSongs{"npSimilarSongs", "相似歌曲", "相似歌曲", "Canciones similares", "Similar Songs"};
+const Message kPlayMode{"npPlayModeButton", "播放模式", "播放模式", "Modo de reproducción", "Play Mode"};
 const Message kRemove{"npRemoveFromQueue", "移除", "移除", "Quitar", "Remove"};
 const Message kMiniWindow{"npMiniWindow", "小窗模式", "小窗模式", "Modo ventana pequeña", "Mini Window"};
 const Message kSleepTimer{"npSleepTimer", "睡眠定时", "睡眠定時", "Temporizador", "Sleep Timer"};

@@ -5,7 +5,9 @@ import Vantelo
 
 // One queue song as a card: the cover over the title, the album and the
 // artist, each a link. The arrow keys move between the four (cover, title,
-// album, artist); keys past the ends go to the card's owner (`keyLeft`).
+// album, artist); an arrow that would leave the card goes to the card's
+// owner (`keyLeft`). The card takes the focus on its cover when the cover
+// does something (`coverTap`), else on the artist.
 FocusScope {
     id: card
     objectName: "songCard"
@@ -13,9 +15,21 @@ FocusScope {
     // Run when the cover is pressed; none: the title carries no marker.
     property var coverTap: null
     property bool playing: false
+    // The texts' colours (the television page draws on a dark background in both themes).
+    property color textColor: Theme.colors.onSurface
+    property color secondaryColor: Theme.colors.onSurfaceVariant
     signal keyLeft(int key)
 
     readonly property real extent: song.measuredExtent
+
+    // Arrows the focused part did not use would leave the card.
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
+                || event.key === Qt.Key_Right) {
+            card.keyLeft(event.key)
+            event.accepted = true
+        }
+    }
 
     DiscLayout { id: shaper }
     implicitWidth: extent > 0 ? extent : 200
@@ -82,15 +96,15 @@ FocusScope {
                 visible: card.song.current && card.coverTap !== null
                 name: "graphic_eq"
                 size: 16
-                color: titleLink.activeFocus ? Theme.colors.primary : Theme.colors.onSurface
+                color: titleLink.activeFocus ? Theme.colors.primary : card.textColor
             }
             TextLink {
                 id: titleLink
                 objectName: "songCardTitle"
                 Layout.fillWidth: true
                 text: card.song.title
+                color: card.textColor
                 pixelSize: Theme.fontTitle
-                focus: card.coverTap === null
                 KeyNavigation.up: coverButton.visible ? coverButton : null
                 KeyNavigation.down: albumLink
                 onClicked: card.song.openTitle()
@@ -102,7 +116,7 @@ FocusScope {
             Layout.fillWidth: true
             Layout.maximumWidth: card.extent > 0 ? card.extent : -1
             text: card.song.album
-            color: Theme.colors.onSurfaceVariant
+            color: card.secondaryColor
             KeyNavigation.up: titleLink
             KeyNavigation.down: artistLink
             onClicked: card.song.openAlbum()
@@ -113,10 +127,10 @@ FocusScope {
             Layout.fillWidth: true
             Layout.maximumWidth: card.extent > 0 ? card.extent : -1
             text: card.song.artist
-            color: Theme.colors.onSurfaceVariant
+            color: card.secondaryColor
+            focus: card.coverTap === null
             KeyNavigation.up: albumLink
             onClicked: card.song.openArtist()
-            Keys.onDownPressed: card.keyLeft(Qt.Key_Down)
         }
     }
 }

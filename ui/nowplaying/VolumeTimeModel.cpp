@@ -11,19 +11,16 @@
 
 namespace vantelo {
 
-namespace time_line {
-// Whole minutes and the remaining whole seconds, each at least two digits.
-QString minutesSeconds(PlaybackDuration value)
+QString minutesSecondsText(PlaybackDuration value)
 {
-    const qint64 seconds = std::chrono::duration_cast<std::chrono::seconds>(value).count();
+    const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(value).count());
     return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
-} // namespace time_line
 
 QString playbackTimeText(PlaybackDuration position, PlaybackDuration duration, const QString& sleepStatus)
 {
     const QString status = sleepStatus.isEmpty() ? QString() : QStringLiteral("(") + sleepStatus + QStringLiteral(")");
-    return time_line::minutesSeconds(position) + QStringLiteral(" / ") + time_line::minutesSeconds(duration) + QStringLiteral(" ") + status;
+    return minutesSecondsText(position) + QStringLiteral(" / ") + minutesSecondsText(duration) + QStringLiteral(" ") + status;
 }
 
 QString volumeIconName(double volume, bool muted)

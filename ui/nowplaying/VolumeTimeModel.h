@@ -10,6 +10,9 @@
 
 namespace vantelo {
 
+// Whole minutes and the remaining whole seconds, each at least two digits
+// (75 minutes read "75:00"; nothing or less reads "00:00").
+QString minutesSecondsText(PlaybackDuration value);
 // "mm:ss / mm:ss " and, while a sleep timer runs, "(" + its status + ")".
 QString playbackTimeText(PlaybackDuration position, PlaybackDuration duration, const QString& sleepStatus);
 // The volume button's icon: off while muted, else down below 0.5, else up.

@@ -139,7 +139,7 @@ std::vector<RouteDefinition> buildTable()
         route.keptAlive = !route.page.startsWith(QLatin1String("ui/transfer/"))
                           && !route.page.startsWith(QLatin1String("ui/lyrics/"));
     }
-    RouteDefinition nowPlaying = child("nowPlaying", "/now_playing", kNowPlaying);
+    RouteDefinition nowPlaying = child("nowPlaying", "/now_playing", kNowPlaying, "ui/nowplaying/TvNowPlayingPage.qml");
     nowPlaying.childOfRoot = false;
     RouteDefinition uiTest = child("uiTest", "/ui_test", kUiTest, "ui/shell/UiTestPage.qml");
     uiTest.childOfRoot = false;

@@ -16,6 +16,7 @@
 #include "ui/lyrics/LyricsTextPageModel.h"
 #include "ui/lyrics/LyricsSearchPageModel.h"
 #include "ui/nowplaying/SongCardModel.h"
+#include "ui/nowplaying/TvNowPlayingModel.h"
 #include "library/lyrics/LyricsPageServices.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
@@ -174,6 +175,7 @@ void registerQmlTypes()
         qmlRegisterType<LyricsTextPageModel>("Vantelo", 1, 0, "LyricsTextPageModel");
         qmlRegisterType<LyricsSearchPageModel>("Vantelo", 1, 0, "LyricsSearchPageModel");
         qmlRegisterType<SongCardModel>("Vantelo", 1, 0, "SongCardModel");
+        qmlRegisterType<TvNowPlayingModel>("Vantelo", 1, 0, "TvNowPlayingModel");
         qmlRegisterType<NowPlayingInfoModel>("Vantelo", 1, 0, "NowPlayingInfoModel");
         qmlRegisterType<PlaybackSpeedModel>("Vantelo", 1, 0, "PlaybackSpeedModel");
         qmlRegisterType<PlayQueueModel>("Vantelo", 1, 0, "PlayQueueModel");

@@ -1126,6 +1126,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     struct Shot {
         const char* name;
         QByteArray qml;
+        QSize size{720, 560};
     };
     const Shot shots[] = {
         {"lyrics_text_page",
@@ -1134,10 +1135,11 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
         {"song_card", R"(Rectangle { anchors.fill: parent; color: Theme.colors.surface
             SongCard { x: 40; y: 40; width: 260; height: 380; coverTap: () => {}
                 song: SongCardModel { services: stateHolders.holder("NowPlayingServices"); router: appRouter } } })"},
+        {"tv_now_playing_page", R"(TvNowPlayingPage { anchors.fill: parent })", QSize(960, 540)},
     };
     forEachLook([&](const QString& look) {
         for (const Shot& shot : shots) {
-            const QSize size(720, 560);
+            const QSize size = shot.size;
             test::QmlScreen screen(size);
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);

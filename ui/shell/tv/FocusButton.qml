@@ -35,6 +35,13 @@ Button {
     Accessible.onPressAction: clicked()
     ToolTip.visible: iconOnly && hovered && ToolTip.text !== ""
     onPressAndHold: longPressed()
+    // The remote's confirm key presses the focused button.
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
+            clicked()
+            event.accepted = true
+        }
+    }
 
     background: Rectangle {
         objectName: "focusButtonBackground"
