@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Qt5Compat.GraphicalEffects
 import Vantelo
 
-// The desktop frame of a page: a toolbar (only with a title) of the back
+// The desktop frame of a page: a toolbar (only with a title or page actions) of the back
 // button while the router can pop, the title, the page's own actions and the
 // application buttons; under the page the user's custom background, blurred,
 // in the default theme unless the page gives its own colour.
@@ -84,7 +84,8 @@ Page {
 
     header: ToolBar {
         objectName: "pageTitleBar"
-        visible: scaffold.title !== ""
+        // A page whose title text is still empty keeps its own actions.
+        visible: scaffold.title !== "" || actionRow.children.length > 0
         height: visible ? 52 : 0
         leftPadding: 8
         rightPadding: 8
