@@ -239,7 +239,7 @@ AdaptivePageFrame {
     }
 
     footer: Pane {
-        background: Rectangle { color: page.backgroundColor }
+        background: Rectangle { color: page.pageColor }
         Button {
             objectName: "lyricsSearchSaveButton"
             anchors.right: parent.right

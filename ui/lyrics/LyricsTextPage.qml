@@ -72,7 +72,7 @@ AdaptivePageFrame {
     }
 
     footer: Pane {
-        background: Rectangle { color: page.backgroundColor }
+        background: Rectangle { color: page.pageColor }
         RowLayout {
             anchors.right: parent.right
             spacing: Theme.spacing

@@ -169,6 +169,7 @@ QVariantList AppRouter::pages() const
             {QStringLiteral("key"), entry.pageKey},
             {QStringLiteral("name"), route.name},
             {QStringLiteral("location"), entry.match.location},
+            {QStringLiteral("pattern"), route.pattern()},
             {QStringLiteral("page"), pageFileOf(route)},
             {QStringLiteral("title"), route.title ? route.title->text() : QString()},
             {QStringLiteral("keepAlive"), route.childOfRoot && route.keptAlive},

@@ -40,6 +40,8 @@
 #include "ui/shell/IconImageProvider.h"
 #include "ui/shell/ListEndState.h"
 #include "ui/shell/PageShell.h"
+#include "ui/shell/toolbar/AppToolbarModel.h"
+#include "ui/shell/widgets/PieChartGeometry.h"
 #include "ui/shell/TvModeState.h"
 #include "ui/shell/access/PasswordFieldAccessible.h"
 #include "ui/shell/tv/TabKeys.h"
@@ -198,6 +200,9 @@ void registerQmlTypes()
         qmlRegisterType<PlaylistEditModel>("Vantelo", 1, 0, "PlaylistEditModel");
         qmlRegisterUncreatableType<AddToPlaylistModel>("Vantelo", 1, 0, "AddToPlaylistModel",
                                                        QStringLiteral("made by the song list dialogs"));
+        qmlRegisterType<AppToolbarModel>("Vantelo", 1, 0, "AppToolbarModel");
+        static PieChartGeometry pieChartGeometry;
+        registerSharedSingleton("PieChartGeometry", pieChartGeometry);
         return true;
     }();
     Q_UNUSED(registered);

@@ -1,6 +1,7 @@
 #include "ui/theme/Theme.h"
 
 #include "core/bus/AppEventBus.h"
+#include "core/settings/CustomBackground.h"
 #include "core/time/Clock.h"
 #include "model/events/AppEvents.h"
 
@@ -32,6 +33,12 @@ void Theme::apply(const ThemeState& state, ThemeType type, std::optional<qint64>
 
 void Theme::applySettings(const ThemeSettings& settings)
 {
+    // The built-in picture is not shipped: without a file of the user's the
+    // pages keep their surface colour.
+    const BackgroundImage background = customBackgroundImage(settings);
+    m_backgroundImage = background.builtIn ? QUrl() : QUrl::fromLocalFile(background.filePath);
+    const double blur = customBackgroundBlurLevel(settings);
+    m_backgroundBlur = blur > 0 ? blur : 0.0;
     apply(themeStateFromSettings(settings), settings.themeType, settings.primaryColor);
 }
 
@@ -40,6 +47,36 @@ void Theme::changeTheme(const ThemeState& state)
     apply(state, m_type, m_savedPrimaryColor);
     Clock::instance().schedule(std::chrono::milliseconds(500), this,
                                [] { appEventBus().publishEvent(ThemeChangedEvent{}); });
+}
+
+namespace {
+
+QVariantMap settingsListTheme(QColor listBackground, QColor sectionBackground, QColor sectionTitle, QColor tileText,
+                              QColor tileDescription, QColor leadingIcon, QColor divider, QColor inactive)
+{
+    return {{QStringLiteral("listBackground"), listBackground},   {QStringLiteral("sectionBackground"), sectionBackground},
+            {QStringLiteral("sectionTitle"), sectionTitle},       {QStringLiteral("tileText"), tileText},
+            {QStringLiteral("tileDescription"), tileDescription}, {QStringLiteral("leadingIcon"), leadingIcon},
+            {QStringLiteral("divider"), divider},                 {QStringLiteral("inactive"), inactive}};
+}
+
+} // namespace
+
+QVariantMap Theme::settingsListLightTheme() const
+{
+    const auto role = [this](QRgb ColorScheme::*value) { return QColor::fromRgba(m_scheme.*value); };
+    QColor inactive = role(&ColorScheme::onSurface);
+    inactive.setAlphaF(0.38f);
+    return settingsListTheme(QColor::fromRgba(0x00000000), role(&ColorScheme::surface), role(&ColorScheme::primary),
+                             role(&ColorScheme::onSurface), role(&ColorScheme::onSurfaceVariant),
+                             role(&ColorScheme::onSurfaceVariant), role(&ColorScheme::outlineVariant), inactive);
+}
+
+QVariantMap Theme::settingsListDarkTheme()
+{
+    const auto white = [](quint32 argb) { return QColor::fromRgba(argb); };
+    return settingsListTheme(white(0x00000000), white(0x14FFFFFF), white(0x8AFFFFFF), white(0xFFFFFFFF),
+                             white(0x8AFFFFFF), white(0x8AFFFFFF), white(0x1FFFFFFF), white(0x3DFFFFFF));
 }
 
 void Theme::setSystemPrefersDark(bool dark)

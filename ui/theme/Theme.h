@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QObject>
 #include <QQmlPropertyMap>
+#include <QUrl>
+#include <QVariantMap>
 
 namespace vantelo {
 
@@ -19,6 +21,16 @@ class Theme : public QObject {
     // Whether the default theme type is in force (television bars go transparent in it).
     Q_PROPERTY(bool defaultType READ defaultType NOTIFY changed)
     Q_PROPERTY(QQmlPropertyMap* colors READ colors CONSTANT)
+    // The user's custom page background (empty when none is set or its file
+    // is gone) and the blur over it ("customBackgroundBlur", 0 when none).
+    Q_PROPERTY(QUrl backgroundImage READ backgroundImage NOTIFY changed)
+    Q_PROPERTY(double backgroundBlur READ backgroundBlur NOTIFY changed)
+    // The settings list's default colours (listBackground, sectionBackground,
+    // sectionTitle, tileText, tileDescription, leadingIcon, divider,
+    // inactive): the light one from the scheme over a see-through list, the
+    // dark one in translucent whites.
+    Q_PROPERTY(QVariantMap settingsListLightTheme READ settingsListLightTheme NOTIFY changed)
+    Q_PROPERTY(QVariantMap settingsListDarkTheme READ settingsListDarkTheme CONSTANT)
 
     // Radii.
     Q_PROPERTY(int cardRadius MEMBER m_cardRadius CONSTANT)
@@ -82,6 +94,10 @@ public:
     QColor seedColor() const { return QColor::fromRgba(m_state.seedColor); }
     bool defaultType() const { return m_type == ThemeType::defaultTheme; }
     QQmlPropertyMap* colors() { return &m_colors; }
+    QUrl backgroundImage() const { return m_backgroundImage; }
+    double backgroundBlur() const { return m_backgroundBlur; }
+    QVariantMap settingsListLightTheme() const;
+    static QVariantMap settingsListDarkTheme();
     const ColorScheme& scheme() const { return m_scheme; }
     const ThemeState& state() const { return m_state; }
 
@@ -110,6 +126,8 @@ private:
     bool m_systemPrefersDark = false;
     ColorScheme m_scheme;
     QQmlPropertyMap m_colors;
+    QUrl m_backgroundImage;
+    double m_backgroundBlur = 0;
 
     int m_cardRadius = 8;
     int m_chipRadius = 16;

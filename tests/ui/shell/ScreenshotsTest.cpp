@@ -167,6 +167,20 @@ const DialogFixture kDialogs[] = {
         TvPageFrame { anchors.fill: parent; title: "Albums"
             actions: [ FocusButton { iconName: "search"; ToolTip.text: "Search" } ]
             Label { anchors.centerIn: parent; text: "Page body"; color: "white" } } })", false, false},
+    {"settings_page_scaffold", R"(SettingsPageLayout {
+        title: "Storage"
+        desktopActions: [ ToolButton { icon.source: "image://icon/refresh/9e9e9e"; Accessible.name: "Refresh" } ]
+        SettingsSection { title: "Space used"
+            Item { width: parent.width; height: 160
+                StoragePieChart { x: 16; y: 10; width: 140; height: 140; touchedIndex: 1
+                    chartData: ({ centerSpaceRadius: 36, sectionsSpace: 2, sections: [
+                        { value: 60, color: Theme.colors.primary, title: "Audio" },
+                        { value: 25, color: Theme.colors.tertiary, title: "Metadata" },
+                        { value: 15, color: Theme.colors.outline, title: "Other" }] }) } } }
+        SettingsSection { title: "Cache"
+            SettingsTile { title: "Song cache"; description: "1.2 GB"; iconName: "music_note" }
+            SettingsTile { title: "Cover cache"; description: "85 MB"; iconName: "album" }
+            SettingsTile { title: "Clear"; enabled: false } } })", false, false},
 };
 
 // Runs `draw(tag)` in English and Simplified Chinese, light and dark; tag

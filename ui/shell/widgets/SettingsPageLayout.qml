@@ -15,6 +15,20 @@ AdaptivePageFrame {
     property bool tintDecoration: false
     property Component decorationFooter: null
     property alias desktopActions: page.actions
+    // The list's colours in either brightness; none: the application's defaults.
+    property var lightSettingsTheme: null
+    property var darkSettingsTheme: null
+    readonly property var settingsTheme: Theme.dark ? (darkSettingsTheme ?? Theme.settingsListDarkTheme)
+                                                    : (lightSettingsTheme ?? Theme.settingsListLightTheme)
+    onSettingsThemeChanged: shareTheme()
+    Component.onCompleted: shareTheme()
+    function shareTheme() {
+        for (let i = 0; i < sectionColumn.children.length; ++i) {
+            const section = sectionColumn.children[i]
+            if (section.settingsTheme !== undefined)
+                section.settingsTheme = page.settingsTheme
+        }
+    }
     default property alias sections: sectionColumn.data
 
     readonly property bool showsDecorationColumn: Tv.active
@@ -69,6 +83,7 @@ AdaptivePageFrame {
             Layout.fillHeight: true
             contentWidth: availableWidth
             Accessible.name: page.title
+            background: Rectangle { objectName: "settingsListBackground"; color: page.settingsTheme.listBackground }
             Column {
                 id: sectionColumn
                 objectName: "settingsSections"
@@ -77,6 +92,7 @@ AdaptivePageFrame {
                 topPadding: 20
                 // The control bar's room under the last section.
                 bottomPadding: ListEnd.bottomBarInset
+                onChildrenChanged: page.shareTheme()
             }
         }
     }

@@ -3,11 +3,21 @@ import Vantelo
 
 // A pie chart whose sections change smoothly: each new set of sections
 // animates from what is drawn to the new values in `duration`. `chartData`:
-// { sections: [{ value, color, title }], centerSpaceRadius, sectionsSpace }.
+// { sections: [{ value, color, title }], centerSpaceRadius, sectionsSpace,
+//   touch: { enabled (true), growth (6) } }.
+// Touching a section (pointer over it or pressed, or the arrow keys while
+// the chart has focus) marks it in `touchedIndex` and draws it `growth`
+// further out; the storage page reacts to `touchedIndex`.
 Canvas {
     id: chart
     objectName: "storagePieChart"
     property var chartData: ({ sections: [] })
+    // The touched section, -1 for none.
+    property int touchedIndex: -1
+    readonly property bool touchEnabled: chartData.touch?.enabled ?? true
+    readonly property real touchGrowth: touchEnabled ? (chartData.touch?.growth ?? 6) : 0
+    readonly property real outerRadius: Math.max(0, Math.min(width, height) / 2 - touchGrowth)
+    readonly property real innerRadius: Math.min(chartData.centerSpaceRadius ?? 0, outerRadius)
     property int duration: 150
     property int easing: Easing.InOutCubic
     // The values on screen (the tween's current value); read by tests and screen readers.
@@ -16,6 +26,45 @@ Canvas {
 
     Accessible.role: Accessible.Chart
     Accessible.name: (chartData.sections ?? []).map(s => s.title ?? "").filter(t => t !== "").join(", ")
+    Accessible.description: touchedIndex >= 0 ? (chartData.sections?.[touchedIndex]?.title ?? "") : ""
+    activeFocusOnTab: touchEnabled
+
+    function touchAt(x, y) {
+        touchedIndex = touchEnabled ? PieChartGeometry.sectionAt(d.current, x, y, width, height, innerRadius,
+                                                                 outerRadius + touchGrowth) : -1
+    }
+    // Arrow keys walk the sections that are drawn.
+    function step(by) {
+        const count = d.current.length
+        if (!touchEnabled || count === 0)
+            return
+        let next = touchedIndex
+        for (let i = 0; i < count; ++i) {
+            next = ((next < 0 && by < 0 ? count : next) + by + count) % count
+            if (d.current[next] > 0) {
+                touchedIndex = next
+                return
+            }
+        }
+    }
+    onTouchedIndexChanged: requestPaint()
+    onActiveFocusChanged: if (!activeFocus) touchedIndex = -1
+    Keys.onRightPressed: step(1)
+    Keys.onDownPressed: step(1)
+    Keys.onLeftPressed: step(-1)
+    Keys.onUpPressed: step(-1)
+    Keys.onEscapePressed: touchedIndex = -1
+
+    MouseArea {
+        objectName: "storagePieTouch"
+        anchors.fill: parent
+        enabled: chart.touchEnabled
+        hoverEnabled: true
+        onPressed: mouse => chart.touchAt(mouse.x, mouse.y)
+        onPositionChanged: mouse => chart.touchAt(mouse.x, mouse.y)
+        onExited: chart.touchedIndex = -1
+        onCanceled: chart.touchedIndex = -1
+    }
 
     QtObject {
         id: d
@@ -68,15 +117,15 @@ Canvas {
         if (total <= 0)
             return
         const cx = width / 2, cy = height / 2
-        const outer = Math.min(width, height) / 2
-        const inner = Math.min(chartData.centerSpaceRadius ?? 0, outer)
-        const gap = (chartData.sectionsSpace ?? 0) / Math.max(outer, 1)
+        const inner = innerRadius
+        const gap = (chartData.sectionsSpace ?? 0) / Math.max(outerRadius, 1)
         let start = -Math.PI / 2
         for (let i = 0; i < values.length; ++i) {
             const sweep = values[i] / total * Math.PI * 2
             if (sweep > 0) {
                 const a0 = start + (sweep > gap ? gap / 2 : 0)
                 const a1 = start + sweep - (sweep > gap ? gap / 2 : 0)
+                const outer = outerRadius + (i === touchedIndex ? touchGrowth : 0)
                 ctx.beginPath()
                 ctx.arc(cx, cy, outer, a0, a1, false)
                 ctx.arc(cx, cy, inner, a1, a0, true)

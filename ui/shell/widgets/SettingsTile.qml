@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantelo
+
+// One row of a settings section: an optional icon, the title with an
+// optional description, and an optional control at the end (`trailing`).
+// Pressing it (mouse, Space or Return, or a screen reader) sends `clicked`.
+ItemDelegate {
+    id: tile
+    objectName: "settingsTile"
+    property string title
+    property string description
+    property string iconName
+    property alias trailing: trailingHolder.data
+    property var settingsTheme: Theme.dark ? Theme.settingsListDarkTheme : Theme.settingsListLightTheme
+    property bool firstInSection: true
+
+    width: parent ? parent.width : implicitWidth
+    leftPadding: Theme.spacingLarge
+    rightPadding: Theme.spacingLarge
+    background: Rectangle {
+        color: tile.down || tile.hovered || tile.visualFocus ? tile.settingsTheme.divider : "transparent"
+        Rectangle {
+            objectName: "settingsTileDivider"
+            visible: !tile.firstInSection
+            width: parent.width
+            height: 1
+            color: tile.settingsTheme.divider
+        }
+    }
+    Accessible.name: title
+    Accessible.description: description
+    Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: RowLayout {
+        spacing: Theme.spacingLarge
+        Icon {
+            visible: tile.iconName !== ""
+            name: tile.iconName
+            color: tile.enabled ? tile.settingsTheme.leadingIcon : tile.settingsTheme.inactive
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Label {
+                objectName: "settingsTileTitle"
+                Layout.fillWidth: true
+                text: tile.title
+                elide: Text.ElideRight
+                font.pixelSize: Theme.fontBody
+                color: tile.enabled ? tile.settingsTheme.tileText : tile.settingsTheme.inactive
+            }
+            Label {
+                objectName: "settingsTileDescription"
+                visible: tile.description !== ""
+                Layout.fillWidth: true
+                text: tile.description
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.fontSmall
+                color: tile.enabled ? tile.settingsTheme.tileDescription : tile.settingsTheme.inactive
+            }
+        }
+        Item {
+            id: trailingHolder
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+        }
+    }
+}
