@@ -1,12 +1,11 @@
 #pragma once
 
 #include "library/hotkeys/AppNavigator.h"
+#include "ui/router/AppRouter.h"
 
 #include <QPointer>
 
 namespace vantelo {
-
-class AppRouter;
 
 // The library operations' navigation carried out by the app's router. A
 // router gone meanwhile makes every call a no-op.
