@@ -820,11 +820,7 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
              screen.pageShell().panels()->showAppDialog(component, true, true);
          }},
         {"now_playing_page",
-         [](test::QmlScreen& screen) {
-             // As a profile with a library sees it: the login flow stays closed.
-             screen.pageShell().loginOverlay()->close();
-             screen.sharedUiState().setNowPlayingPanelShown(true);
-         }},
+         [](test::QmlScreen& screen) { screen.sharedUiState().setNowPlayingPanelShown(true); }},
     };
     forEachLook([&](const QString& look) {
         for (const Shot& shot : shots) {
@@ -835,6 +831,8 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
                 ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
                 playerEvents.publish(PlayerEvent::ofPosition({std::chrono::seconds(65), std::chrono::seconds(100),
                                                                std::chrono::seconds(225)}));
+                // As a profile with a library sees it: the login flow stays closed.
+                screen.pageShell().loginOverlay()->close();
                 settle(screen);
                 shot.prepare(screen);
                 settle(screen);
