@@ -1,11 +1,9 @@
 #include "core/platform/PlatformServices.h"
 
-#include "core/logging/Log.h"
 #include "core/platform/QuickWindowManager.h"
-#include "core/platform/X11GlobalHotkeys.h"
+#include "core/platform/SystemGlobalHotkeys.h"
 
 #include <QGuiApplication>
-#include <exception>
 
 namespace vantelo {
 
@@ -19,22 +17,6 @@ Interface& ensure(std::unique_ptr<Interface>& slot)
     return *slot;
 }
 
-// Key grabs on X11; elsewhere none.
-std::unique_ptr<GlobalHotkeys> systemGlobalHotkeys()
-{
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("xcb")) {
-        try {
-            return std::make_unique<X11GlobalHotkeys>();
-        } catch (const std::exception& error) {
-            logWarning(QStringLiteral("System hot keys unavailable: ") + QString::fromUtf8(error.what()));
-            return std::make_unique<NoGlobalHotkeys>();
-        }
-    }
-    logWarning(QStringLiteral("System hot keys unavailable on the \"") + platform + QStringLiteral("\" platform"));
-    return std::make_unique<NoGlobalHotkeys>();
-}
-
 } // namespace
 
 WindowManager& PlatformServices::windowManager() { return ensure<WindowManager, QuickWindowManager>(m_windowManager); }
@@ -44,7 +26,9 @@ WindowEffects& PlatformServices::windowEffects() { return ensure<WindowEffects, 
 GlobalHotkeys& PlatformServices::globalHotkeys()
 {
     if (!m_hotkeys)
-        m_hotkeys = systemGlobalHotkeys();
+        m_hotkeys = systemGlobalHotkeys(QGuiApplication::platformName(),
+                                        isWaylandSession(QProcessEnvironment::systemEnvironment()),
+                                        QDBusConnection::sessionBus());
     return *m_hotkeys;
 }
 
