@@ -1,5 +1,6 @@
 #include "EventLoop.h"
 #include "TempAppDirs.h"
+#include "Xdotool.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 
 #include <QDirIterator>
@@ -66,26 +67,8 @@ public:
     }
     bool running() const { return m_app.state() == QProcess::Running; }
 
-    // Runs xdotool without stopping the test's event loop (the fake server answers meanwhile).
-    bool xdotool(const QStringList& arguments)
-    {
-        QProcess tool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_display);
-        tool.setProcessEnvironment(environment);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        return waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 20000) && tool.exitCode() == 0;
-    }
-    bool click(int x, int y)
-    {
-        return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
-                        QStringLiteral("1")});
-    }
-    bool typeText(const QString& text)
-    {
-        return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
-    }
-    bool key(const QString& chord) { return xdotool({QStringLiteral("key"), chord}); }
+    // Keys and pointer on the app's display.
+    Xdotool input() const { return Xdotool(m_display); }
 
     // The screen as it is now (an XWD file of 32-bit pixels).
     QImage screen() const
@@ -180,6 +163,7 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     TempAppDirs dirs;
     RealApp app;
     ASSERT_TRUE(app.isUp());
+    const Xdotool user = app.input();
     app.launch();
 
     // The connect page in the middle of the 1000x600 window, itself in the
@@ -187,17 +171,17 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     const QColor subsonicOrange(0xF5, 0x7C, 0x00);
     ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 455, 328, subsonicOrange); }, 90000))
         << "the connect page did not show";
-    ASSERT_TRUE(app.click(523, 333));
+    ASSERT_TRUE(user.click(523, 333));
     // The form: the host field takes the focus; Enter moves along the fields
     // and "Login" follows the password.
     ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 530, 188, subsonicOrange); }, 30000));
-    ASSERT_TRUE(app.click(640, 345));
-    ASSERT_TRUE(app.typeText(server.baseUrl().toString()));
-    ASSERT_TRUE(app.click(640, 414));
-    ASSERT_TRUE(app.typeText(QStringLiteral("ann")));
-    ASSERT_TRUE(app.click(640, 483));
-    ASSERT_TRUE(app.typeText(QStringLiteral("s3cret")));
-    ASSERT_TRUE(app.click(640, 628));
+    ASSERT_TRUE(user.click(640, 345));
+    ASSERT_TRUE(user.typeText(server.baseUrl().toString()));
+    ASSERT_TRUE(user.click(640, 414));
+    ASSERT_TRUE(user.typeText(QStringLiteral("ann")));
+    ASSERT_TRUE(user.click(640, 483));
+    ASSERT_TRUE(user.typeText(QStringLiteral("s3cret")));
+    ASSERT_TRUE(user.click(640, 628));
 
     // "Login Success" with its green mark; "Enter Home Page" restarts into
     // the home page, whose sync fills the real database.
@@ -219,7 +203,7 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
             return unchanged.elapsed() > 500;
         },
         30000));
-    ASSERT_TRUE(app.click(640, 641));
+    ASSERT_TRUE(user.click(640, 641));
     const QString root = dirs.root();
     QString database;
     const bool synced = waitUntil(
@@ -237,7 +221,7 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     // The sidebar follows the new server: "Songs" opens its page (marked like
     // "Suggestion" was) instead of the service picker.
     const QColor selected = app.screen().pixelColor(300, 160);
-    ASSERT_TRUE(app.click(200, 232));
+    ASSERT_TRUE(user.click(200, 232));
     EXPECT_TRUE(waitUntil([&] { return shows(app.screen(), 300, 232, selected); }, 30000)) << "Songs is not marked";
     EXPECT_FALSE(shows(app.screen(), 455, 328, subsonicOrange)) << "the service picker came back";
     EXPECT_TRUE(app.running());

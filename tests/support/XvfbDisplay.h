@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Xdotool.h"
+
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 
 namespace vantelo::test {
@@ -30,16 +31,10 @@ public:
     bool isUp() const { return m_name.size() > 1; }
     QByteArray name() const { return m_name; }
 
-    // Presses and releases each xdotool key chord, e.g. "shift+super+space".
-    bool type(const QStringList& chords) const
-    {
-        QProcess xdotool;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_name));
-        xdotool.setProcessEnvironment(environment);
-        xdotool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + chords);
-        return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
-    }
+    // Keys and pointer on this display.
+    Xdotool input() const { return Xdotool(QString::fromLatin1(m_name)); }
+    // Presses and releases each key chord, e.g. "shift+super+space".
+    bool type(const QStringList& chords) const { return input().keys(chords); }
 
 private:
     QProcess m_server;

@@ -96,28 +96,14 @@ QList<int> numbers(const QString& text)
     return values;
 }
 
-bool xdotool(const XvfbDisplay& display, const QStringList& arguments)
-{
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 20000) && tool.exitCode() == 0;
-}
-
-bool moveTo(const XvfbDisplay& display, int x, int y)
-{
-    return xdotool(display, {QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
-}
-
 } // namespace
 
 TEST(StatusBarStripX11, ShowsTheLineTopRightSwapsToButtonsUnderThePointerAndSendsTheirClicks)
 {
     XvfbDisplay display;
     ASSERT_TRUE(display.isUp()) << "Xvfb did not start";
-    ASSERT_TRUE(moveTo(display, 10, 400)); // away from where the strip will be
+    const Xdotool user = display.input();
+    ASSERT_TRUE(user.moveTo(10, 400)); // away from where the strip will be
     StripRun run(display);
 
     const QList<int> window = numbers(run.await(QStringLiteral("window")));
@@ -127,16 +113,14 @@ TEST(StatusBarStripX11, ShowsTheLineTopRightSwapsToButtonsUnderThePointerAndSend
     EXPECT_EQ(run.await(QStringLiteral("still line frames")), QStringLiteral("0"));
     EXPECT_EQ(run.await(QStringLiteral("line drawn")), QStringLiteral("yes")) << "the lyric shows on the strip";
 
-    ASSERT_TRUE(moveTo(display, window[0] + 40, window[1] + window[3] / 2));
+    ASSERT_TRUE(user.moveTo(window[0] + 40, window[1] + window[3] / 2));
     const QList<int> next = numbers(run.await(QStringLiteral("hovered, next at")));
     ASSERT_EQ(next.size(), 4) << run.seen().toStdString();
-    ASSERT_TRUE(xdotool(display, {QStringLiteral("mousemove"), QString::number(window[0] + next[0] + next[2] / 2),
-                                  QString::number(window[1] + next[1] + next[3] / 2), QStringLiteral("click"),
-                                  QStringLiteral("1")}));
+    ASSERT_TRUE(user.click(window[0] + next[0] + next[2] / 2, window[1] + next[1] + next[3] / 2));
     EXPECT_EQ(run.await(QStringLiteral("control")), QStringLiteral("next"));
     EXPECT_EQ(run.await(QStringLiteral("focus taken")), QStringLiteral("no"));
 
-    ASSERT_TRUE(moveTo(display, 10, 400));
+    ASSERT_TRUE(user.moveTo(10, 400));
     EXPECT_EQ(run.await(QStringLiteral("left, line shown")), QStringLiteral("yes"));
     EXPECT_TRUE(run.finishedWell()) << run.seen().toStdString();
 }
