@@ -89,15 +89,19 @@ Item {
         target: controller
         function onTabsChanged() { tabBar.currentIndex = controller.tabIndex }
     }
-    AppIconButton {
-        objectName: "miniWindowButton"
+    TooltipIcon {
+        objectName: "miniWindowTooltip"
         anchors.right: parent.right
         anchors.rightMargin: 12
         y: 4 + (tabBar.height - 8 - height) / 2
-        iconName: "picture_in_picture_alt"
-        iconSize: 18
-        boxSize: 40
-        text: L10n.texts.npMiniWindow
-        onClicked: page.miniWindowRequested()
+        message: L10n.texts.npMiniWindow
+        AppIconButton {
+            objectName: "miniWindowButton"
+            iconName: "picture_in_picture_alt"
+            iconSize: 18
+            boxSize: 40
+            Accessible.name: L10n.texts.npMiniWindow
+            onClicked: page.miniWindowRequested()
+        }
     }
 }

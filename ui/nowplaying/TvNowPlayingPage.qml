@@ -18,6 +18,8 @@ FocusScope {
     property bool embedded: false
     property bool active: true
     property real topInset: 0
+    // The main frame's navigation holds the page awake (its tab row or a panel has the keys).
+    property bool navigationBlocks: false
     property NowPlayingServices services: holder("NowPlayingServices")
     property var wakeLock: holder("ScreenWakeLock")
     property var covers: typeof coverServices !== "undefined" ? coverServices : null
@@ -35,6 +37,7 @@ FocusScope {
         services: page.services
         wakeLock: page.wakeLock
         active: page.active
+        navigationBlocks: page.navigationBlocks
         visible: page.visible && page.width > 0 && page.height > 0
         onIdleChanged: (idle) => {
             playPause.forceActiveFocus()

@@ -42,6 +42,8 @@
 #include "ui/shell/PageShell.h"
 #include "ui/shell/toolbar/AppToolbarModel.h"
 #include "ui/shell/widgets/PieChartGeometry.h"
+#include "ui/shell/widgets/PopupChoices.h"
+#include "ui/shell/widgets/SettingsBadgeColours.h"
 #include "ui/shell/TvModeState.h"
 #include "ui/shell/access/PasswordFieldAccessible.h"
 #include "ui/shell/tv/TabKeys.h"
@@ -203,6 +205,10 @@ void registerQmlTypes()
         qmlRegisterType<AppToolbarModel>("Vantelo", 1, 0, "AppToolbarModel");
         static PieChartGeometry pieChartGeometry;
         registerSharedSingleton("PieChartGeometry", pieChartGeometry);
+        static SettingsBadgeColours settingsBadgeColours;
+        registerSharedSingleton("SettingsBadgeColours", settingsBadgeColours);
+        static PopupChoices popupChoices;
+        registerSharedSingleton("PopupChoices", popupChoices);
         return true;
     }();
     Q_UNUSED(registered);

@@ -134,6 +134,20 @@ TEST_F(LyricsSearchPageTest, ServerCandidatesThenTheCustomOnesFromTheFirstOnAgai
     EXPECT_EQ(page.selectedIndex(), 0) << "new candidates start at the first";
 }
 
+TEST_F(LyricsSearchPageTest, AFailedSearchEndsLoadingWithAnErrorToastAndTheNextOneRuns)
+{
+    server.overrideMethod(QStringLiteral("getLyrics"), [this](const test::RecordedRequest&) {
+        return server.failure(70, QStringLiteral("The lyrics store is down"));
+    });
+    searchAndWait();
+    EXPECT_EQ(page.rowCount(), 0);
+    EXPECT_EQ(toasts().size(), 1) << "the failure is told";
+
+    server.clearOverride(QStringLiteral("getLyrics"));
+    searchAndWait();
+    EXPECT_EQ(page.rowCount(), 1) << "loading was reset, so the next search is not refused";
+}
+
 TEST_F(LyricsSearchPageTest, SwitchingBeforeAnyResultChoosesTheCustomService)
 {
     customApiConfig().lyricUrl = service.url(QStringLiteral("/lyrics"));

@@ -1,6 +1,14 @@
+#include "app/startup/StateHolderRegistry.h"
+#include "core/platform/ScreenWakeLock.h"
 #include "core/shell/TvMode.h"
+#include "library/nowplaying/NowPlayingServices.h"
+#include "playback/sleep/SleepTimer.h"
+#include "server/registry/ServerRegistry.h"
+#include "tests/playback/player/ScriptedPlayback.h"
+#include "ui/nowplaying/TvNowPlayingModel.h"
 #include "ui/shell/tv/TabKeys.h"
 
+#include "EventLoop.h"
 #include "QmlScreen.h"
 
 #include <QQmlContext>
@@ -70,4 +78,96 @@ TEST(MainShell, OpensOnDiscoverAndGoBackAsksToLeave)
     screen.pressKey(Qt::Key_Back);
     EXPECT_FALSE(screen.pageShell().panels()->visible());
     setTvModeActive(false);
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The main frame over the real player controller with scripted back ends,
+// on the fake clock, so that its Playing tab is the working now-playing page.
+class MainShellPlayingTab : public test::ScriptedPlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        ScriptedPlaybackFixture::SetUp();
+        init();
+        play(storeSongs({"a", "b"}));
+        test::drainEvents();
+        setTvModeActive(true);
+        holders.provideShared<NowPlayingServices>([this] { return &services; });
+        holders.provideShared<ScreenWakeLock>([this] { return &lock; });
+        screen = std::make_unique<test::QmlScreen>(QSize(1280, 720));
+        screen->engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
+        ASSERT_TRUE(screen->load(QStringLiteral("ui/shell/tv/MainShell.qml"))) << screen->errors().toStdString();
+        tabs = screen->item(QStringLiteral("tvTabBar"));
+        page = screen->item(QStringLiteral("tvNowPlayingPage"));
+        ASSERT_TRUE(tabs && page);
+        model = page->findChild<TvNowPlayingModel*>();
+        ASSERT_NE(model, nullptr);
+        test::drainEvents();
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        setTvModeActive(false);
+        ScriptedPlaybackFixture::TearDown();
+    }
+
+    ServerRegistry servers;
+    SleepTimer sleepTimer{controller, appEventBus()};
+    NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
+    ScreenWakeLock lock{QDBusConnection(QString())};
+    StateHolderRegistry holders;
+    std::unique_ptr<test::QmlScreen> screen;
+    QQuickItem* tabs = nullptr;
+    QQuickItem* page = nullptr;
+    TvNowPlayingModel* model = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainShellPlayingTab, TheFirstTabIsTheEmbeddedNowPlayingPageAwakeOnlyWhileSelected)
+{
+    EXPECT_TRUE(page->property("embedded").toBool());
+    EXPECT_EQ(page->property("topInset").toDouble(), tabs->height()) << "the page keeps the tab row's room itself";
+    EXPECT_FALSE(model->active()) << "Discover is selected at start";
+    EXPECT_FALSE(lock.enabled());
+
+    tabs->forceActiveFocus();
+    screen->pressKey(Qt::Key_Left);
+    ASSERT_EQ(tabs->property("currentIndex").toInt(), 0);
+    EXPECT_TRUE(model->active());
+    EXPECT_TRUE(lock.enabled()) << "the shown page keeps the screen awake";
+    screen->pressKey(Qt::Key_Down);
+    QQuickItem* focused = screen->window().activeFocusItem();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(page->isAncestorOf(focused)) << "Down on the row enters the page";
+
+    // Back inside the page returns to the tab row, which no longer slides away.
+    screen->pressKey(Qt::Key_Back);
+    EXPECT_TRUE(tabs->hasActiveFocus());
+    clock->advance(20s);
+    EXPECT_FALSE(model->idle()) << "the row holds the keys: the page stays awake under it";
+
+    screen->pressKey(Qt::Key_Right);
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), 1);
+    EXPECT_FALSE(model->active());
+    EXPECT_FALSE(lock.enabled()) << "another tab releases the wake lock";
+}
+
+TEST_F(MainShellPlayingTab, AnIdlePageSlidesTheTabRowAway)
+{
+    tabs->forceActiveFocus();
+    screen->pressKey(Qt::Key_Left);
+    screen->pressKey(Qt::Key_Down);
+    ASSERT_FALSE(tabs->hasActiveFocus());
+    clock->advance(15s);
+    ASSERT_TRUE(model->idle());
+    EXPECT_TRUE(screen->root()->property("playingIdle").toBool());
+    EXPECT_TRUE(test::waitUntil([&] { return tabs->y() <= -tabs->height(); })) << "the row slides out of view";
+
+    screen->pressKey(Qt::Key_Down);
+    EXPECT_FALSE(model->idle());
+    EXPECT_TRUE(test::waitUntil([&] { return tabs->y() == 0; })) << "any key brings the row back";
 }

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantelo
+
+// A settings row that ends in a pop-up button: the row's own content (its
+// children, e.g. the title) comes first, then the button showing the current
+// choice. `items` are {value, label, leading} maps (leading: an icon name or
+// nothing); picking an entry reports its value through `chosen`.
+RowLayout {
+    id: row
+    property var value
+    property var items: []
+    // The button's name for screen readers: what the row chooses.
+    property string name
+    default property alias content: lead.data
+    signal chosen(var value)
+    spacing: 8
+
+    Item {
+        id: lead
+        Layout.fillWidth: true
+        implicitWidth: childrenRect.width
+        implicitHeight: childrenRect.height
+    }
+    ComboBox {
+        id: button
+        objectName: "popupChoiceButton"
+        model: row.items
+        textRole: "label"
+        currentIndex: PopupChoices.indexOf(row.items, row.value)
+        displayText: currentIndex >= 0 ? row.items[currentIndex].label : ""
+        Accessible.name: row.name
+        Accessible.description: displayText
+        Accessible.onPressAction: popup.open()
+        onActivated: (index) => {
+            row.chosen(row.items[index].value)
+            // The owner decides: the button goes on showing `value`.
+            currentIndex = Qt.binding(() => PopupChoices.indexOf(row.items, row.value))
+        }
+
+        delegate: ItemDelegate {
+            id: entry
+            objectName: "popupChoiceEntry"
+            required property var modelData
+            required property int index
+            width: ListView.view ? ListView.view.width : implicitWidth
+            height: 24
+            padding: 0
+            leftPadding: 8
+            rightPadding: 8
+            highlighted: button.highlightedIndex === index
+            text: modelData.label
+            Accessible.name: modelData.label
+            Accessible.onPressAction: clicked()
+            contentItem: Row {
+                spacing: 0
+                Icon {
+                    objectName: "popupChoiceLeading"
+                    visible: (entry.modelData.leading ?? "") !== ""
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: entry.modelData.leading ?? ""
+                    size: 16
+                }
+                // The leading picture keeps 4 pixels to its right; no gap without one.
+                Item { width: 4; height: 1; visible: (entry.modelData.leading ?? "") !== "" }
+                Label {
+                    objectName: "popupChoiceLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: entry.modelData.label
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
+                }
+            }
+        }
+    }
+}
