@@ -1,3 +1,4 @@
+#include "store/LibrarySyncBench.h"
 #include "ui/DiscCpuBench.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     if (argc == 3 && std::strcmp(argv[1], kDiscCpuChildFlag) == 0)
         return runDiscCpuChild(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], kSubsonicFakeFlag) == 0)
+        return runSubsonicFakeServer();
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

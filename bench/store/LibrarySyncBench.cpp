@@ -21,19 +21,23 @@
 #include "fakes/FakePlexServer.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
+#include "bench/store/LibrarySyncBench.h"
 #include "bench/support/BenchRigs.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTask>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace vantelo;
 using namespace std::chrono_literals;
@@ -58,8 +62,10 @@ using namespace std::chrono_literals;
 //   LibrarySync/RawPages    the same requests without reading the replies
 //   LibrarySync/SongWrites  the song writes alone (database thread)
 // Each reports the longest stall of the main loop while it ran, measured by a
-// 1 ms timer on the main loop. The fake answers from a thread of its own, so
-// its work does not count as the client's stalls.
+// 1 ms timer on the main loop. The fakes answer from a thread of their own
+// (the Subsonic fake of LibrarySync/Full from a process of its own, so the
+// client's memory is measured alone), so their work does not count as the
+// client's stalls.
 
 // A namespace of its own: the unity build joins the benchmark files.
 namespace library_sync_bench {
@@ -85,6 +91,34 @@ public:
 };
 
 using bench::StallProbe;
+
+// The Subsonic fake over the big library in a process of its own (this
+// program started again as the fake), so neither its work nor its memory
+// counts as the client's.
+class SubsonicServerProcess {
+public:
+    SubsonicServerProcess()
+    {
+        m_process.setProgram(QCoreApplication::applicationFilePath());
+        m_process.setArguments({QString::fromLatin1(kSubsonicFakeFlag)});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(-1)) {
+        }
+        m_url = QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+    ~SubsonicServerProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+    const QString& url() const { return m_url; }
+    QUrl accountUrl() const { return {}; }
+
+private:
+    QProcess m_process;
+    QString m_url;
+};
 
 using SubsonicServerThread = FakeServerThread<test::FakeSubsonicLibraryServer>;
 using NavidromeServerThread = FakeServerThread<test::FakeNavidromeServer>;
@@ -374,9 +408,18 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
 
 } // namespace library_sync_bench
 
+int runSubsonicFakeServer()
+{
+    test::FakeSubsonicLibraryServer server(library_sync_bench::bigLibrary());
+    server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    std::printf("%s\n", server.hostUrl().toUtf8().constData());
+    std::fflush(stdout);
+    return QCoreApplication::exec();
+}
+
 using namespace library_sync_bench;
 
-BENCHMARK(BM_LibrarySyncFull<SubsonicServerThread, MusicServerType::subsonic>)
+BENCHMARK(BM_LibrarySyncFull<SubsonicServerProcess, MusicServerType::subsonic>)
     ->Name("LibrarySync/Full")
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
