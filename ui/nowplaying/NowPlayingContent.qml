@@ -15,6 +15,7 @@ Item {
     required property VolumeTimeModel time
     property Component queuePanel: null
     property Component speedDialog: null
+    property SongActionSheetOpener sheetOpener: null
     // The lyrics page; a plain box until one is given.
     property Component lyricsPage: null
     readonly property bool landscape: width > height
@@ -57,6 +58,7 @@ Item {
                         time: content.time
                         queuePanel: content.queuePanel
                         speedDialog: content.speedDialog
+                        sheetOpener: content.sheetOpener
                         Layout.alignment: Qt.AlignVCenter
                         limit: !content.wide ? Infinity : left.withCover ? left.height - left.coverSize : left.height
                     }
@@ -91,6 +93,7 @@ Item {
                 time: content.time
                 queuePanel: content.queuePanel
                 speedDialog: content.speedDialog
+                sheetOpener: content.sheetOpener
             }
         }
     }

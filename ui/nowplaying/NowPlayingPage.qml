@@ -42,6 +42,34 @@ Item {
         id: time
         services: page.services
     }
+    // The header's more button: the current song's action sheet. The sheet's
+    // timer and speed cells open the page's own dialogs over it.
+    SongActionSheetOpener {
+        id: sheetOpener
+        services: page.services
+        dialogs: pageShell.songListDialogs
+        router: page.appRouter
+        uiState: SharedUiState
+        onSheetWanted: pageShell.panels.showAppDialog(songSheet)
+    }
+    Connections {
+        target: sheetOpener.sheet
+        function onCloseWanted() { pageShell.panels.closeTopRoute() }
+        function onTimerWanted() { pageShell.sleepTimer.showSleepTimerDialog(sleepDialog, true) }
+        function onSpeedWanted() { pageShell.panels.showAppDialog(speedDialog) }
+    }
+    Component {
+        id: songSheet
+        SongActionSheet { model: sheetOpener.sheet }
+    }
+    Component {
+        id: speedDialog
+        PlaybackSpeedDialog { speed: PlaybackSpeedModel { services: page.services } }
+    }
+    Component {
+        id: sleepDialog
+        SleepTimerDialog {}
+    }
 
     // Clicks and the wheel stay on the page.
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => wheel.accepted = true }
@@ -61,7 +89,8 @@ Item {
         bar: bar
         time: time
         queuePanel: Component { PlayQueuePanel { queue: PlayQueueModel { services: page.services } } }
-        speedDialog: Component { PlaybackSpeedDialog { speed: PlaybackSpeedModel { services: page.services } } }
+        speedDialog: speedDialog
+        sheetOpener: sheetOpener
         lyricsPage: Component {
             LyricView {
                 services: page.services

@@ -11,6 +11,7 @@ ColumnLayout {
     required property VolumeTimeModel time
     property Component queuePanel: null
     property Component speedDialog: null
+    property SongActionSheetOpener sheetOpener: null
     property real limit: Infinity
     spacing: 0
     SongTitleHeader {
@@ -22,6 +23,7 @@ ColumnLayout {
         Layout.bottomMargin: 16
         bar: column.bar
         speedDialog: column.speedDialog
+        sheetOpener: column.sheetOpener
     }
     Item {
         objectName: "pageProgress"

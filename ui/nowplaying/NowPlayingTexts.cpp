@@ -23,6 +23,8 @@ const Message kPlayMode{"npPlayModeButton", "播放模式", "播放模式", "Mod
 const Message kRemove{"npRemoveFromQueue", "移除", "移除", "Quitar", "Remove"};
 const Message kMiniWindow{"npMiniWindow", "小窗模式", "小窗模式", "Modo ventana pequeña", "Mini Window"};
 const Message kSleepTimer{"npSleepTimer", "睡眠定时", "睡眠定時", "Temporizador", "Sleep Timer"};
+// The song header's button that opens the song's action sheet.
+const Message kMore{"npMore", "更多", "更多", "Más", "More"};
 } // namespace nowplaying_texts
 
 } // namespace vantelo

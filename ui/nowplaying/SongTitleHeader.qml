@@ -12,6 +12,8 @@ RowLayout {
     required property ControlBarModel bar
     property Component speedDialog: null
     property Component sleepDialog: Component { SleepTimerDialog {} }
+    // Opens the current song's action sheet; none: no more button.
+    property SongActionSheetOpener sheetOpener: null
     spacing: 8
 
     ColumnLayout {
@@ -51,6 +53,16 @@ RowLayout {
         color: starred ? Theme.likedColor : Theme.colors.onSurface
         text: L10n.texts.npLike
         onClicked: header.bar.toggleStarQuietly()
+    }
+    AppIconButton {
+        objectName: "headerMoreButton"
+        visible: !header.bar.radio && header.sheetOpener !== null
+        iconName: "more_vert"
+        iconSize: 24
+        boxSize: 40
+        color: Theme.colors.onSurface
+        text: L10n.texts.npMore
+        onClicked: header.sheetOpener.openForCurrentSong()
     }
     AppIconButton {
         objectName: "headerSleepButton"

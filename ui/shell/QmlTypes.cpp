@@ -54,6 +54,7 @@
 #include "ui/songs/CoverImageState.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
 #include "ui/songs/SongActionSheetModel.h"
+#include "ui/songs/SongActionSheetOpener.h"
 #include "ui/playlists/AddToPlaylistModel.h"
 #include "ui/playlists/PlaylistEditModel.h"
 #include "ui/songs/CellularPromptModel.h"
@@ -187,6 +188,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<ScreenWakeLock>("Vantelo", 1, 0, "ScreenWakeLock", byPlayer);
         qmlRegisterUncreatableType<DeleteLocalFilesModel>("Vantelo", 1, 0, "DeleteLocalFilesModel",
                                                           QStringLiteral("made by the song menu that opens the dialog"));
+        qmlRegisterType<SongActionSheetOpener>("Vantelo", 1, 0, "SongActionSheetOpener");
         qmlRegisterUncreatableType<SongActionSheetModel>("Vantelo", 1, 0, "SongActionSheetModel",
                                                          QStringLiteral("made by the opener of the sheet"));
         qmlRegisterType<DiscLayout>("Vantelo", 1, 0, "DiscLayout");

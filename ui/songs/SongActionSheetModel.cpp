@@ -77,7 +77,7 @@ SongActionSheetModel::~SongActionSheetModel()
     m_timerChanged.cancel();
 }
 
-void SongActionSheetModel::setSleepTimer(SleepTimer* timer)
+void SongActionSheetModel::setSleepTimer(const SleepTimer* timer)
 {
     m_sleepTimer = timer;
     emit cellsChanged();

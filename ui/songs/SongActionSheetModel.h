@@ -45,7 +45,7 @@ public:
     ~SongActionSheetModel() override;
 
     // The timer whose remaining time the timer cell shows; none: "Timer".
-    void setSleepTimer(SleepTimer* timer);
+    void setSleepTimer(const SleepTimer* timer);
     // The song's cover as CoverImage takes it.
     void setCover(QVariant cover);
 
@@ -90,7 +90,7 @@ private:
     bool m_showRemove = false;
     bool m_busy = false;
     QVariant m_cover;
-    QPointer<SleepTimer> m_sleepTimer;
+    QPointer<const SleepTimer> m_sleepTimer;
     BusSubscription m_libraryItems;
     BusSubscription m_timerChanged;
     Lifetime m_lifetime;

@@ -3,13 +3,17 @@
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/sleep/SleepTimer.h"
 #include "server/registry/ServerRegistry.h"
+#include "store/db/SongQueries.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/NowPlayingController.h"
+#include "ui/shell/panel/PanelController.h"
+#include "ui/songs/QmlSongListDialogs.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <tuple>
 
 namespace vantelo {
@@ -46,6 +50,34 @@ protected:
         page = screen->root()->findChild<NowPlayingController*>();
         ASSERT_NE(page, nullptr);
         test::drainEvents();
+    }
+    // The page with the shell's panel layer over it, where its sheets and dialogs open.
+    void showPageWithPanels()
+    {
+        screen = std::make_unique<test::QmlScreen>(QSize(1000, 600));
+        screen->pageShell().layout()->updateLayout(1000, 600);
+        ASSERT_TRUE(screen->loadData(R"(
+            import QtQuick
+            import Vantelo
+            Item {
+                id: frame
+                property var services
+                property var appRouter
+                NowPlayingPage { anchors.fill: parent; services: frame.services; appRouter: frame.appRouter }
+                PanelLayer { controller: pageShell.panels; anchors.fill: parent }
+            })",
+                                     {{"services", QVariant::fromValue(&services)},
+                                      {"appRouter", QVariant::fromValue(&screen->router())}}))
+            << screen->errors().toStdString();
+        test::drainEvents();
+    }
+    // Waits until the panel layer has finished sliding in or out.
+    bool panelSettled(bool shown)
+    {
+        return test::waitUntil([&] {
+            QQuickItem* layer = screen->item(QStringLiteral("panelLayer"));
+            return layer && layer->property("shown").toDouble() == (shown ? 1.0 : 0.0);
+        });
     }
     void setPlaying(bool playing)
     {
@@ -148,6 +180,49 @@ TEST_F(NowPlayingPageTest, HeaderAndControlRowFollowTheSongAndTheWidth)
 
     ASSERT_TRUE(screen->click(screen->item(QStringLiteral("pageNextButton"))));
     ASSERT_TRUE(test::waitUntil([&] { return controller.currentSong() && controller.currentSong()->itemId == "b"; }));
+}
+
+TEST_F(NowPlayingPageTest, TheMoreButtonOpensTheCurrentSongsActionSheetAndItsCellsAct)
+{
+    showPageWithPanels();
+    setShown(true);
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("headerMoreButton"))));
+    ASSERT_TRUE(test::waitUntil([&] { return screen->item(QStringLiteral("songActionSheet")) != nullptr; }));
+    ASSERT_TRUE(panelSettled(true));
+    EXPECT_EQ(screen->texts(QStringLiteral("songSheetTitle")), QStringList{"A"});
+    // The sheet's song plays now: it cannot be queued next.
+    QQuickItem* playNext = screen->item(QStringLiteral("songSheetCell"), QStringLiteral("Play Next"));
+    ASSERT_NE(playNext, nullptr);
+    EXPECT_FALSE(playNext->isEnabled());
+
+    // "Add" asks the window's playlist dialog for this song.
+    QmlSongListDialogs& dialogs = *screen->pageShell().songListDialogs();
+    dialogs.setAdditionFactory([](QStringList, QObject*) -> AddToPlaylistModel* { return nullptr; });
+    QSignalSpy add(&dialogs, &QmlSongListDialogs::addToPlaylistWanted);
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songSheetCell"), QStringLiteral("Add"))));
+    ASSERT_TRUE(test::waitUntil([&] { return add.count() == 1; }));
+    EXPECT_EQ(dialogs.songIds(), QStringList{"a"});
+    dialogs.dismiss();
+
+    // "Info" opens the song's page; "Artist" closes the sheet first.
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songSheetCell"), QStringLiteral("Info"))));
+    ASSERT_TRUE(test::waitUntil([&] { return screen->router().currentLocation() == "/song_info?id=a"; }));
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songSheetCell"), QStringLiteral("Artist"))));
+    EXPECT_FALSE(screen->pageShell().panels()->visible());
+}
+
+TEST_F(NowPlayingPageTest, TheMoreButtonOpensNothingForASongThatIsNotStored)
+{
+    ASSERT_NE(controller.currentSong(), nullptr);
+    test::awaitTask(SongQueries(database).deleteSongRowsByKeys({controller.currentSong()->rowId}));
+    showPageWithPanels();
+    setShown(true);
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("headerMoreButton"))));
+    settleDatabase();
+    test::drainEvents();
+    EXPECT_FALSE(screen->pageShell().panels()->present());
+    EXPECT_EQ(screen->item(QStringLiteral("songActionSheet")), nullptr);
+    EXPECT_EQ(screen->texts(QStringLiteral("songHeaderTitle")).value(0), "A");
 }
 
 TEST_F(NowPlayingPageTest, CloseButtonSlidesThePageAway)

@@ -821,6 +821,12 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
          }},
         {"now_playing_page",
          [](test::QmlScreen& screen) { screen.sharedUiState().setNowPlayingPanelShown(true); }},
+        {"now_playing_song_sheet",
+         [](test::QmlScreen& screen) {
+             screen.sharedUiState().setNowPlayingPanelShown(true);
+             settle(screen);
+             screen.click(screen.item(QStringLiteral("headerMoreButton")));
+         }},
     };
     forEachLook([&](const QString& look) {
         for (const Shot& shot : shots) {
