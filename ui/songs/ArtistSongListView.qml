@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Vantelo
 
 // One artist's songs, as the artist page shows them: the header bar (in TV
-// mode "Play All" and "Shuffle Play" only) above the rows.
+// mode "Play All" and "Shuffle Play" only), in multi-select mode the action
+// bar for the selected songs, then the rows.
 Item {
     id: view
     objectName: "artistSongList"
@@ -32,6 +33,12 @@ Item {
             Layout.fillWidth: true
             pageModel: listModel
             tvButtons: Tv.active && !(view.list && view.list.multiSelect)
+        }
+
+        SongSelectionBar {
+            Layout.fillWidth: true
+            Layout.preferredHeight: visible ? implicitHeight : 0
+            pageModel: listModel
         }
 
         SongRows {

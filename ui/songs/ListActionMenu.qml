@@ -14,7 +14,20 @@ Menu {
 
     signal chosen(int index)
 
-    Accessible.name: title
+    // A Menu is no Item and takes no Accessible properties: the list that
+    // holds the entries carries the menu's name for screen readers (the
+    // style's own list otherwise).
+    contentItem: ListView {
+        objectName: "listActionMenuList"
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height : false
+        clip: true
+        currentIndex: menu.currentIndex
+        ScrollIndicator.vertical: ScrollIndicator {}
+        Accessible.role: Accessible.PopupMenu
+        Accessible.name: menu.title
+    }
 
     Instantiator {
         model: menu.entries

@@ -13,6 +13,7 @@
 #include "library/songs/DeleteSongFiles.h"
 #include "server/core/routes/PlaylistUpdateRequest.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
+#include "ui/songs/SongListDialogs.h"
 #include "ui/songs/SongListPageBase.h"
 
 #include <QJsonDocument>
@@ -166,10 +167,14 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
     case SongListMenuAction::downloadAll: {
         QCoro::Task<QList<SongEntity>> load = loadWholeList();
         const QList<SongEntity> songs = co_await std::move(load);
-        if (songs.isEmpty())
+        if (songs.isEmpty()) {
             showSuccessToast(kListMenuNoneQueued.text());
-        else
-            emit downloadWanted(songs);
+            break;
+        }
+        if (!m_services.songDialogs)
+            break;
+        QCoro::Task<> dialog = m_services.songDialogs->downloadSongs(songs);
+        co_await m_lifetime.guarded(std::move(dialog));
         break;
     }
     case SongListMenuAction::deleteFiles: {

@@ -15,6 +15,7 @@ class HomeDataBloc;
 class LibraryDatabase;
 class PlaylistDialogs;
 class ServerRegistry;
+class SongListDialogs;
 class SongListPageBase;
 
 // The "More" menu of a song list page and the actions behind it. An entry
@@ -22,9 +23,10 @@ class SongListPageBase;
 // actions (download, delete files, export) read the whole list first, which
 // the page then keeps showing. What needs the screen is asked for by signal:
 // the sort and quantity sheets (`sheetWanted`, answered through
-// chooseSheetOption), the download dialog, the delete-files dialog, the
-// delete-playlist confirmation (answered through confirmDeletePlaylist) and
-// the favourite toggle of the page's album.
+// chooseSheetOption), the delete-files dialog, the delete-playlist
+// confirmation (answered through confirmDeletePlaylist) and the favourite
+// toggle of the page's album. The download dialog for the whole list is
+// opened through the song lists' dialogs, and waited for.
 class SongListMenu : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
@@ -43,6 +45,7 @@ public:
         LibraryDatabase& database;
         PlaylistDialogs& dialogs;
         HomeDataBloc* home = nullptr;  // told to reload its recommendation and to delete playlists
+        SongListDialogs* songDialogs = nullptr;  // the download dialog (none: "Download All" shows nothing)
     };
 
     SongListMenu(Services services, SongListPageBase& page, QObject* parent = nullptr);
@@ -74,7 +77,6 @@ signals:
     void changed();
     void sheetChanged();
     void sheetWanted();
-    void downloadWanted(const QList<vantelo::SongEntity>& songs);
     // `deletion` is a DeleteLocalFilesModel owned by the menu until the next one.
     void deleteFilesWanted(QObject* deletion);
     void deletePlaylistConfirmWanted();

@@ -5,8 +5,7 @@ import Vantelo
 // The filter menu, the "More" menu and the sheets and dialogs behind them,
 // for one song list page. The page calls openFilterPanel() and
 // openListMenu(); sheets and dialogs appear in the shell's panel. What the
-// page itself does (the download dialog, its album's favourite) comes out as
-// signals.
+// page itself does (its album's favourite) comes out as a signal.
 Item {
     id: host
     objectName: "songListMenus"
@@ -16,7 +15,6 @@ Item {
     required property PanelController panels
     property bool multiSelect: false
 
-    signal downloadWanted(var songs)
     signal favoriteToggleWanted(bool starred)
 
     function openFilterPanel() {
@@ -35,6 +33,7 @@ Item {
     ListActionMenu {
         id: moreMenu
         objectName: "songListMoreMenu"
+        title: L10n.texts.songsMore
         entryName: "songListMenuEntry"
         entryOffset: 2
         entries: host.listMenu.entries
@@ -124,13 +123,13 @@ Item {
         function onDeletePlaylistConfirmWanted() { host.panels.showAppDialog(deletePlaylistDialog, true, true) }
         function onPlaylistDeleted() { router.pop() }
         function onEditPlaylistWanted(args) { router.push("/playlists/edit", args) }
-        function onDownloadWanted(songs) { host.downloadWanted(songs) }
         function onFavoriteToggleWanted(starred) { host.favoriteToggleWanted(starred) }
     }
 
     ListActionMenu {
         id: filterMenu
         objectName: "songFilterMenu"
+        title: L10n.texts.songsFilter
         entryName: "songFilterEntry"
         entries: host.filterPanel.entries
         onChosen: index => host.filterPanel.chooseEntry(index)

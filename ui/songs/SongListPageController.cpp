@@ -3,6 +3,7 @@
 #include "core/async/StartLogged.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
+#include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "library/covers/CoverRequests.h"
 #include "library/lists/ListHeaderRecords.h"
@@ -21,6 +22,8 @@ namespace vantelo {
 namespace {
 constexpr double kHeaderHeight = 152.0;
 constexpr std::chrono::milliseconds kSearchQuiet{500};
+const Message kFoldersTitle{"songsFoldersTitle", "文件夹", "文件夾", "Carpetas", "Folders"};
+const Message kPlaylistTitle{"songsPlaylistTitle", "歌单", "歌單", "Lista de reproducción", "Playlist"};
 } // namespace
 
 SongListPageController::SongListPageController(const ServerRegistry& servers, LibraryDatabase& database,
@@ -102,6 +105,13 @@ QCoro::Task<> SongListPageController::loadHeaderRecord()
             emit changed();
         }
     }
+}
+
+QString SongListPageController::appBarTitle() const
+{
+    if (m_scrolledPastHeader)
+        return m_pageInfo.pageTitle;
+    return (m_pageInfo.type == QLatin1String("folder") ? kFoldersTitle : kPlaylistTitle).text();
 }
 
 void SongListPageController::setScrollOffset(double offset)

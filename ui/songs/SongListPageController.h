@@ -23,6 +23,7 @@ class PlayQueue;
 class SongListPageController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
+    Q_PROPERTY(QString appBarTitle READ appBarTitle NOTIFY changed)
     Q_PROPERTY(QString listType READ listType CONSTANT)
     Q_PROPERTY(bool scrolledPastHeader READ scrolledPastHeader NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
@@ -51,6 +52,9 @@ public:
     const SongListPageInfo& pageInfo() const { return m_pageInfo; }
     QString pageTitle() const { return m_pageInfo.pageTitle; }
     QString listType() const { return m_pageInfo.type; }
+    // The app bar's title: the list's own once the header has scrolled away,
+    // until then "Folders" on a folder page and "Playlist" on any other.
+    QString appBarTitle() const;
     SongListPageBase& songList() { return *m_songList; }
     QObject* songListObject() { return m_songList; }
     const std::optional<AlbumEntity>& album() const { return m_album; }

@@ -113,7 +113,7 @@ void SongsPageModel::buildMenus()
     if (!shell)
         return;
     m_listMenu = new SongListMenu({m_services->servers(), m_services->database(), shell->playlistDialogs,
-                                   shell->home ? shell->home() : nullptr},
+                                   shell->home ? shell->home() : nullptr, &shell->songListDialogs},
                                   list, this);
     if (!shell->player || !shell->uiState)
         return;

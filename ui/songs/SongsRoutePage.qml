@@ -13,7 +13,7 @@ AdaptivePageFrame {
     readonly property var controller: pageModel.controller
     readonly property var list: pageModel.list
     readonly property var songsModel: pageModel
-    title: controller ? controller.pageTitle : ""
+    title: controller ? controller.appBarTitle : ""
 
     SongsPageModel {
         id: pageModel
@@ -166,39 +166,10 @@ AdaptivePageFrame {
             onLocateRequested: page.controller.locateCurrentSong()
         }
 
-        SelectionActionBar {
-            objectName: "songsSelectionBar"
-            visible: pageModel.selectionActions !== null && page.list !== null && page.list.multiSelect
+        SongSelectionBar {
             Layout.fillWidth: true
             Layout.preferredHeight: visible ? implicitHeight : 0
-            onDone: page.list.toggleMultiSelect()
-
-            Repeater {
-                model: [
-                    { name: "songsSelectionDownload", icon: "download", text: L10n.texts.songMenuDownload,
-                      run: () => pageModel.selectionActions.downloadSelection() },
-                    { name: "songsSelectionDelete", icon: "delete", text: L10n.texts.songMenuDeleteFile,
-                      run: () => pageModel.selectionActions.deleteSelectionFiles() },
-                    { name: "songsSelectionAdd", icon: "playlist_add", text: L10n.texts.songsAddToPlaylist,
-                      run: () => pageModel.selectionActions.addSelectionToPlaylist() },
-                    pageModel.removesFromPlaylist
-                        ? { name: "songsSelectionRemove", icon: "playlist_remove", text: L10n.texts.songsRemoveFromPlaylist,
-                            run: () => pageModel.removeSelection() }
-                        : { name: "songsSelectionRemove", icon: "heart_broken", text: L10n.texts.songsRemoveFromFavorites,
-                            run: () => pageModel.removeSelection() }
-                ]
-                ToolButton {
-                    required property var modelData
-                    objectName: modelData.name
-                    icon.source: "image://icon/" + modelData.icon
-                    icon.color: Theme.colors.onSurface
-                    Accessible.name: modelData.text
-                    Accessible.onPressAction: clicked()
-                    ToolTip.visible: hovered
-                    ToolTip.text: modelData.text
-                    onClicked: modelData.run()
-                }
-            }
+            pageModel: page.songsModel
         }
 
         SongRows {
@@ -207,7 +178,7 @@ AdaptivePageFrame {
             Layout.fillHeight: true
             pageModel: page.songsModel
             favoriteMarks: page.controller ? page.controller.listType !== "starred_music" : true
-            Accessible.name: page.title
+            Accessible.name: page.controller ? page.controller.pageTitle : ""
             onContentYChanged: if (page.controller) page.controller.setScrollOffset(contentY)
 
             Connections {

@@ -870,7 +870,16 @@ protected:
             query.insert(it.key(), it.value());
         return query;
     }
+    // The shell's parts a list's menus and multi-select bar need, from this screen.
+    void giveShell(SongsPageServices& services, test::QmlScreen& screen)
+    {
+        services.setShell({*screen.pageShell().playlistDialogs(), *screen.pageShell().songListDialogs(),
+                           screen.router(), &player, {}, &sharedUiState});
+    }
     test::SongListSettingsScope settings;
+    PlayerEventStream playerEvents;
+    SharedUiState sharedUiState;
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
 };
 
 } // namespace
@@ -994,6 +1003,7 @@ TEST_F(SongListMenuScreenshots, SongsPage)
     forEachLook([&](const QString& look) {
         for (const bool multiSelect : {false, true}) {
             test::QmlScreen screen(QSize(1000, 640));
+            giveShell(services, screen);
             ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
                                     {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
                                      {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}}))
@@ -1050,17 +1060,25 @@ TEST_F(AlbumPageScreenshots, AlbumPageAndArtistList)
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
             setDirectMode(false);
         }
-        test::QmlScreen screen(QSize(1000, 640));
-        ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
-                                {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
-                                 {QStringLiteral("artistId"), QStringLiteral("ar-1")}}))
-            << screen.errors().toStdString();
-        auto* list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
-        ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(test::waitUntil([&] { return list->rowCount() == 3; }));
-        settle(screen);
-        const QString file = QStringLiteral("%1/artist_song_list-%2.png").arg(folder, look);
-        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        for (const bool multiSelect : {false, true}) {
+            test::QmlScreen screen(QSize(1000, 640));
+            giveShell(services, screen);
+            ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
+                                    {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                     {QStringLiteral("artistId"), QStringLiteral("ar-1")}}))
+                << screen.errors().toStdString();
+            auto* list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return list->rowCount() == 3; }));
+            if (multiSelect) {
+                list->setMultiSelect(true);
+                list->toggleSelected(1);
+            }
+            settle(screen);
+            const QString file = QStringLiteral("%1/artist_song_list%2-%3.png")
+                                     .arg(folder, multiSelect ? QStringLiteral("_multi_select") : QString(), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
     });
 }
 

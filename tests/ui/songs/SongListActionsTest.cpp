@@ -12,6 +12,7 @@
 #include "ui/songs/SongListPageBase.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/songs/ScriptedSongListDialogs.h"
 
 #include <QSignalSpy>
 #include <QUrl>
@@ -21,44 +22,6 @@ using namespace vantelo;
 
 namespace {
 
-// Answers every confirmation as the test says and records what was asked.
-class ScriptedSongListDialogs : public SongListDialogs {
-public:
-    bool confirmAnswer = true;
-    QStringList asked;
-    QStringList addedIds;
-    QStringList deletedIds;
-    QStringList downloadedIds;
-
-    QCoro::Task<bool> confirmWarning(QString title, QString message, QString, QString) override
-    {
-        asked << title + u'|' + message;
-        co_return confirmAnswer;
-    }
-    QCoro::Task<> addToPlaylist(QStringList songIds) override
-    {
-        addedIds = songIds;
-        co_return;
-    }
-    QCoro::Task<> deleteLocalFiles(QList<SongEntity> songs) override
-    {
-        for (const SongEntity& song : songs)
-            deletedIds << song.id;
-        co_return;
-    }
-    QCoro::Task<> downloadSongs(QList<SongEntity> songs) override
-    {
-        downloadedIds = idsOf(songs);
-        co_return;
-    }
-    static QStringList idsOf(const QList<SongEntity>& songs)
-    {
-        QStringList ids;
-        for (const SongEntity& song : songs)
-            ids << song.id;
-        return ids;
-    }
-};
 
 test::FakeSubsonicLibrary libraryWithPlaylist()
 {
@@ -111,7 +74,7 @@ protected:
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
     PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
-    ScriptedSongListDialogs dialogs;
+    test::ScriptedSongListDialogs dialogs;
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListActions> actions;
     AppRouter router;
@@ -229,9 +192,9 @@ TEST_F(SongListActionsTest, ARefusedUnstarShowsNoToastButTheRowsStillFollow)
 TEST_F(SongListActionsTest, DeletingAndDownloadingHandTheSelectedSongsToTheirDialogsInSelectionOrder)
 {
     using Action = QCoro::Task<> (SongListActions::*)();
-    const std::pair<Action, QStringList ScriptedSongListDialogs::*> cases[] = {
-        {&SongListActions::deleteSelectionFilesTask, &ScriptedSongListDialogs::deletedIds},
-        {&SongListActions::downloadSelectionTask, &ScriptedSongListDialogs::downloadedIds},
+    const std::pair<Action, QStringList test::ScriptedSongListDialogs::*> cases[] = {
+        {&SongListActions::deleteSelectionFilesTask, &test::ScriptedSongListDialogs::deletedIds},
+        {&SongListActions::downloadSelectionTask, &test::ScriptedSongListDialogs::downloadedIds},
     };
     openPlaylist();
     for (const auto& [action, handed] : cases) {

@@ -11,6 +11,7 @@
 #include "tests/ui/songs/SongListMenusFrame.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
+#include "tests/ui/songs/ScriptedSongListDialogs.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -49,7 +50,8 @@ protected:
         } catch (...) {
             // A list the fake server does not know stays empty: the menu does not need rows.
         }
-        menu = std::make_unique<SongListMenu>(SongListMenu::Services{registry, database, dialogs}, *page);
+        menu = std::make_unique<SongListMenu>(
+            SongListMenu::Services{registry, database, dialogs, nullptr, &songDialogs}, *page);
         return *menu;
     }
     int indexOf(Action action) const
@@ -71,6 +73,7 @@ protected:
     test::SongListSettingsScope settings;
     test::ScopedFakeClock clock;
     test::ScriptedDialogs dialogs;
+    test::ScriptedSongListDialogs songDialogs;
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListMenu> menu;
 };
@@ -82,13 +85,16 @@ TEST_F(SongListMenuTest, WholeListActionsWaitForTheMenuToCloseAndReadEverySong)
     storeTitles({"a", "b", "c"});
     SongListMenu& more = openPage("all_music", QStringLiteral("All"), 2);
     ASSERT_EQ(page->rowCount(), 2);
-    QSignalSpy downloads(&more, &SongListMenu::downloadWanted);
     more.chooseEntry(indexOf(Action::downloadAll));
     clock->advance(199ms);
     EXPECT_EQ(page->rowCount(), 2);
     clock->advance(1ms);
-    ASSERT_TRUE(test::waitUntil([&] { return downloads.size() == 1; }));
-    EXPECT_EQ(downloads[0][0].value<QList<SongEntity>>().size(), 3);
+    // The download dialog gets every song of the list, not only the loaded page.
+    ASSERT_TRUE(test::waitUntil([&] { return !songDialogs.downloadedIds.isEmpty(); }));
+    QStringList downloaded = songDialogs.downloadedIds;
+    downloaded.sort();
+    EXPECT_EQ(downloaded, (QStringList{"id-a", "id-b", "id-c"}));
+    EXPECT_TRUE(toasts().isEmpty());
     // From now on the page holds the whole list.
     EXPECT_EQ(page->rowCount(), 3);
     EXPECT_FALSE(page->canFetchMore({}));
@@ -104,11 +110,10 @@ TEST_F(SongListMenuTest, WholeListActionsWaitForTheMenuToCloseAndReadEverySong)
 TEST_F(SongListMenuTest, AnEmptyListSaysSoInsteadOfOpeningADialog)
 {
     SongListMenu& more = openPage("all_music", QStringLiteral("All"));
-    QSignalSpy downloads(&more, &SongListMenu::downloadWanted);
     QSignalSpy deletions(&more, &SongListMenu::deleteFilesWanted);
     test::awaitTask(more.run(Action::downloadAll));
     test::awaitTask(more.run(Action::deleteFiles));
-    EXPECT_TRUE(downloads.isEmpty());
+    EXPECT_TRUE(songDialogs.downloadedIds.isEmpty());
     EXPECT_TRUE(deletions.isEmpty());
     EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{
                             {ToastKind::success, QStringLiteral("Added 0 songs to the download queue")},

@@ -114,6 +114,27 @@ TEST_F(SongListPageControllerTest, TheHeaderCountsAsScrolledAwayFrom152On)
     EXPECT_EQ(changed.count(), 2);
 }
 
+// Until the header has scrolled away the app bar names the kind of page;
+// then the list's own title.
+TEST_F(SongListPageControllerTest, TheAppBarTitleIsTheListsOwnOnceTheHeaderHasScrolledAway)
+{
+    struct Case {
+        const char* type;
+        const char* before;
+    };
+    const Case cases[] = {{"folder", "Folders"},    {"album", "Playlist"}, {"song_list", "Playlist"},
+                          {"all_music", "Playlist"}, {"genre", "Playlist"}};
+    for (const Case& c : cases) {
+        auto controller = controllerOf(
+            SongListPageInfo{QString::fromLatin1(c.type), QStringLiteral("id1"), QStringLiteral("Own title")});
+        EXPECT_EQ(controller->appBarTitle(), QString::fromLatin1(c.before)) << c.type;
+        controller->setScrollOffset(152.0);
+        EXPECT_EQ(controller->appBarTitle(), QStringLiteral("Own title")) << c.type;
+        controller->setScrollOffset(10.0);
+        EXPECT_EQ(controller->appBarTitle(), QString::fromLatin1(c.before)) << c.type;
+    }
+}
+
 TEST_F(SongListPageControllerTest, APlaylistPageFollowsOnlyItsOwnPlaylistsRename)
 {
     auto controller = controllerOf(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"),
@@ -182,6 +203,31 @@ TEST_F(SongListPageControllerTest, ARefusedAlbumRatingPutsThePreviousBackWithOne
     EXPECT_FALSE(controller->busy());
     EXPECT_EQ(toasts().size(), 1);
     EXPECT_EQ(announced, 1);
+}
+
+// A refused star leaves the album unstarred, with one error toast.
+TEST_F(SongListPageControllerTest, ARefusedAlbumStarKeepsTheAlbumUnstarredWithOneToast)
+{
+    setDirectMode(true);
+    auto controller = controllerOf(SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"),
+                                                    QStringLiteral("First")});
+    ASSERT_TRUE(test::waitUntil([&] { return controller->hasAlbum(); }));
+    ASSERT_FALSE(controller->albumStarred());
+    server.quirks().missingMethods = {QStringLiteral("star")};
+    test::awaitTask(controller->toggleListFavorite(0, true, QStringLiteral("Added to favorites successfully"),
+                                                   QStringLiteral("Operation failed")));
+    EXPECT_FALSE(controller->albumStarred());
+    EXPECT_FALSE(controller->busy());
+    // One error toast: the server's reason, told where the call failed.
+    ASSERT_EQ(toasts().size(), 1);
+    EXPECT_EQ(toasts().first().first, ToastKind::error);
+
+    server.quirks().missingMethods.clear();
+    test::awaitTask(controller->toggleListFavorite(0, true, QStringLiteral("Added to favorites successfully"),
+                                                   QStringLiteral("Operation failed")));
+    EXPECT_TRUE(controller->albumStarred());
+    EXPECT_EQ(toasts().value(1), (std::pair<ToastKind, QString>{ToastKind::success,
+                                                                QStringLiteral("Added to favorites successfully")}));
 }
 
 TEST_F(SongListPageControllerTest, TheHeaderShowsTheItemsCoverElseTheFirstSongsAndTheAlbumArtists)

@@ -6,7 +6,9 @@
 #include "core/shell/SharedUiState.h"
 #include "playback/player/PlayerController.h"
 #include "playback/queue/SongListPageInfo.h"
+#include "ui/songs/QmlSongListDialogs.h"
 #include "ui/songs/SongListPageBase.h"
+#include "ui/songs/SongListPageController.h"
 #include "ui/songs/SongsPageServices.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
@@ -14,6 +16,7 @@
 #include "QmlScreen.h"
 
 #include <QAccessible>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 
@@ -107,7 +110,13 @@ TEST_F(SongsRoutePageTest, OpensAStoredListAndShowsItsRows)
 {
     SongListPageInfo info{QStringLiteral("all_music")};
     info.pageTitle = QStringLiteral("<b>All</b> songs");
-    ASSERT_NE(show(info), nullptr);
+    SongListPageBase* list = show(info);
+    ASSERT_NE(list, nullptr);
+    // The app bar names the kind of page until the rows have scrolled past the header.
+    EXPECT_EQ(screen->root()->property("title").toString(), QStringLiteral("Playlist"));
+    auto* controller = qobject_cast<SongListPageController*>(screen->root()->property("controller").value<QObject*>());
+    ASSERT_NE(controller, nullptr);
+    controller->setScrollOffset(200);
     EXPECT_EQ(screen->root()->property("title").toString(), info.pageTitle);
     QStringList titles = rowTitles();
     titles.sort();
@@ -188,6 +197,80 @@ TEST_F(SongsRoutePageTest, TheMultiSelectBarActsOnTheSelection)
     EXPECT_FALSE(list->multiSelect());
 }
 
+// The artist's list has the same bar; its last button takes songs off the favourites.
+TEST_F(SongsRoutePageTest, TheArtistListHasItsOwnMultiSelectBar)
+{
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
+                             {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                              {QStringLiteral("artistId"), QStringLiteral("ar-1")}}))
+        << screen->errors().toStdString();
+    auto* list = qobject_cast<SongListPageBase*>(screen->root()->property("list").value<QObject*>());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading() && list->rowCount() == 3; }));
+    test::drainEvents();
+    QQuickItem* bar = screen->item(QStringLiteral("songsSelectionBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsMultiSelectButton"))));
+    ASSERT_TRUE(list->multiSelect());
+    EXPECT_TRUE(bar->isVisible());
+    QStringList accessible;
+    for (const char* button : {"songsSelectionDownload", "songsSelectionDelete", "songsSelectionAdd", "songsSelectionRemove"})
+        accessible << QAccessible::queryAccessibleInterface(screen->item(QString::fromLatin1(button)))->text(QAccessible::Name);
+    EXPECT_EQ(accessible, (QStringList{"Download", "Delete File", "Add to Playlist", "Remove from Favorites"}));
+
+    // The starred row, then the removal asks first; a dismissed question ends the mode, nothing played.
+    QmlSongListDialogs* dialogs = screen->pageShell().songListDialogs();
+    QSignalSpy asked(dialogs, &QmlSongListDialogs::confirmWanted);
+    QQuickItem* red = nullptr;
+    for (QQuickItem* row : screen->items(QStringLiteral("songsRow")))
+        if (row->property("title").toString() == QLatin1String("Red"))
+            red = row;
+    ASSERT_NE(red, nullptr);
+    ASSERT_TRUE(screen->click(red));
+    ASSERT_EQ(list->selectedSongs().size(), 1);
+    EXPECT_EQ(list->selectedSongs().first().title, QStringLiteral("Red"));
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsSelectionRemove"))));
+    ASSERT_TRUE(test::waitUntil([&] { return asked.size() == 1; }));
+    EXPECT_EQ(dialogs->message(), QStringLiteral("Are you sure you want to remove Red from favorites?"));
+    dialogs->dismiss();
+    EXPECT_TRUE(test::waitUntil([&] { return !list->multiSelect(); }));
+    EXPECT_TRUE(played.isEmpty());
+
+    list->setMultiSelect(true);
+    test::drainEvents();
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("selectionDoneButton"))));
+    EXPECT_FALSE(list->multiSelect());
+    EXPECT_FALSE(bar->isVisible());
+}
+
+// "Download All" reads the whole list and hands it to the download dialog.
+TEST_F(SongsRoutePageTest, DownloadAllOffersEverySongOfTheListToTheDownloadDialog)
+{
+    test::ScopedFakeClock clock;
+    QmlSongListDialogs* dialogs = screen->pageShell().songListDialogs();
+    QStringList offered;
+    dialogs->setDownloadFactory([&offered](QList<SongEntity> songs, QObject*) -> DownloadSettingsModel* {
+        for (const SongEntity& song : songs)
+            offered << song.title;
+        return nullptr;
+    });
+    QSignalSpy wanted(dialogs, &QmlSongListDialogs::downloadWanted);
+    ASSERT_NE(show(SongListPageInfo{QStringLiteral("all_music")}), nullptr);
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsMoreButton"))));
+    screen->grab();
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songListMenuEntry"), QStringLiteral("Download All"))));
+    clock->advance(std::chrono::milliseconds(199));
+    test::drainEvents();
+    EXPECT_EQ(wanted.size(), 0);
+    clock->advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test::waitUntil([&] { return wanted.size() == 1; }));
+    offered.sort();
+    EXPECT_EQ(offered, (QStringList{"Blue", "Green", "Red"}));
+    dialogs->dismiss();
+    test::drainEvents();
+}
+
 TEST_F(SongsRoutePageTest, MoreOpensTheListMenuAndTheRowMenuOpensByRightClickAndMenuKey)
 {
     ASSERT_NE(show(SongListPageInfo{QStringLiteral("all_music")}), nullptr);
@@ -214,6 +297,34 @@ TEST_F(SongsRoutePageTest, MoreOpensTheListMenuAndTheRowMenuOpensByRightClickAnd
     screen->grab();
     EXPECT_NE(screen->item(QStringLiteral("songMenuEntry"), QStringLiteral("Play Next")), nullptr);
     EXPECT_TRUE(played.isEmpty());
+}
+
+// Screen readers hear each menu's name; the page loads without a QML warning.
+TEST_F(SongsRoutePageTest, TheListMenusAreNamedForScreenReadersWithoutAWarning)
+{
+    QStringList warnings;
+    QObject::connect(&screen->engine(), &QQmlEngine::warnings, [&warnings](const QList<QQmlError>& errors) {
+        for (const QQmlError& error : errors)
+            warnings << error.toString();
+    });
+    ASSERT_NE(show(SongListPageInfo{QStringLiteral("all_music")}), nullptr);
+    const auto openMenuName = [&] {
+        for (QQuickItem* list : screen->items(QStringLiteral("listActionMenuList")))
+            if (list->isVisible())
+                return QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name);
+        return QString();
+    };
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsMoreButton"))));
+    screen->grab();
+    EXPECT_EQ(openMenuName(), QStringLiteral("More"));
+    screen->pressKey(Qt::Key_Escape);
+    screen->grab();
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsFilterButton"))));
+    screen->grab();
+    EXPECT_EQ(openMenuName(), QStringLiteral("Filter"));
+    screen->pressKey(Qt::Key_Escape);
+    screen->grab();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST_F(SongsRoutePageTest, TheFilterNarrowsTheRows)
