@@ -100,7 +100,7 @@ AdaptivePageFrame {
                     rowMenu.popup()
                 }
             }
-            Menu {
+            ThemedMenu {
                 id: rowMenu
                 objectName: "downloadRowMenu"
                 title: row.title

@@ -94,7 +94,7 @@ AdaptivePageFrame {
                 text: L10n.texts.lyricsSearchMore
                 onClicked: sourceMenu.popup(sourceMenuButton, 0, height)
             }
-            Menu {
+            ThemedMenu {
                 id: sourceMenu
                 objectName: "lyricsSourceMenu"
                 title: L10n.texts.lyricsSearchMore

@@ -36,7 +36,7 @@ AdaptivePageFrame {
         }
     ]
 
-    Menu {
+    ThemedMenu {
         id: menu
         objectName: "lyricsTextMenu"
         title: L10n.texts.lyricsTextMore

@@ -152,7 +152,7 @@ Item {
         iconSize: 20
         text: L10n.texts.lyricsMenu
         onClicked: menu.open()
-        Menu {
+        ThemedMenu {
             id: menu
             objectName: "lyricMenu"
             y: menuButton.height

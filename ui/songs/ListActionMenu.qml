@@ -4,7 +4,7 @@ import Vantelo
 
 // A pull-down menu of a list page from its model's entries ({ label, enabled,
 // icon, destructive }); reports the index of the entry tapped.
-Menu {
+ThemedMenu {
     id: menu
 
     property var entries: []

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import Vantelo
 
 // A song row's context menu from the entries of songMenuForQml, with the
 // rating submenu built from its own entries.
-Menu {
+ThemedMenu {
     id: menu
 
     property var entries: []
@@ -47,7 +48,7 @@ Menu {
     }
     Component {
         id: submenuEntry
-        Menu {
+        ThemedMenu {
             id: submenu
             property var entry: ({})
             title: entry.label || ""

@@ -125,7 +125,7 @@ AdaptivePageFrame {
                     color: Theme.colors.primary
                 }
 
-                Menu {
+                ThemedMenu {
                     id: addressMenu
                     objectName: "addressMenu"
                     title: receiver.pairingText

@@ -26,14 +26,10 @@ MenuBar {
         Accessible.onPressAction: menu.open()
     }
 
-    // Every menu: wide enough for its keys, in the theme's colours (a menu
-    // is a popup of its own and does not take them from the bar).
-    component AppMenu: Menu {
+    // Every menu: wide enough for its keys.
+    component AppMenu: ThemedMenu {
         width: Math.max(implicitWidth, 280)
         delegate: Component { ShortcutMenuItem {} }
-        Material.theme: Theme.dark ? Material.Dark : Material.Light
-        Material.background: Theme.colors.surfaceContainerHigh
-        Material.foreground: Theme.colors.onSurface
     }
 
     Shortcut {
