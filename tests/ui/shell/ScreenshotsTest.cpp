@@ -161,7 +161,16 @@ const DialogFixture kDialogs[] = {
                         { value: 60, color: Theme.colors.primary, title: "Audio" },
                         { value: 25, color: Theme.colors.tertiary, title: "Metadata" },
                         { value: 15, color: Theme.colors.outline, title: "Other" }] }) }
-                AppImage { width: 140; height: 140; borderRadius: 16; source: "image://icon/album/9e9e9e" } } } })", false, false},
+                AppImage { width: 140; height: 140; borderRadius: 16; source: "image://icon/album/9e9e9e" } }
+            Row { x: 16; spacing: 12
+                SettingsIconBadge { iconName: "settings" }
+                SettingsIconBadge { iconName: "music_note"; colour: "#f44336" }
+                SettingsIconBadge { iconName: "timer"; colour: "#f44336"; iconColour: "#1565c0" }
+                TooltipIcon { message: "Mini Window"
+                    AppIconButton { iconName: "picture_in_picture_alt"; Accessible.name: "Mini Window" } } }
+            PopupChoiceRow { x: 16; width: parent.width - 32; name: "Transcode Format"; value: 3
+                items: [ { value: 1, label: "MP3" }, { value: 3, label: "OPUS" }, { value: 2, label: "AAC" } ]
+                Label { text: "Transcode Format"; color: Theme.colors.onSurface } } } })", false, false},
     {"tv_page_frame", R"(Rectangle {
         color: "#263238"
         TvPageFrame { anchors.fill: parent; title: "Albums"
@@ -1172,6 +1181,8 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
             SongCard { x: 40; y: 40; width: 260; height: 380; coverTap: () => {}
                 song: SongCardModel { services: stateHolders.holder("NowPlayingServices"); router: appRouter } } })"},
         {"tv_now_playing_page", R"(TvNowPlayingPage { anchors.fill: parent })", QSize(960, 540)},
+        {"tv_main_shell_playing", R"(Rectangle { anchors.fill: parent; color: "#263238"
+            MainShell { anchors.fill: parent } })", QSize(960, 540)},
     };
     forEachLook([&](const QString& look) {
         for (const Shot& shot : shots) {
@@ -1181,6 +1192,9 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
             screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
             ASSERT_TRUE(screen.loadData(inShellColours(shot.qml), {{"pageRoute", query}}))
                 << screen.errors().toStdString();
+            // The television frame is drawn on its Playing tab.
+            if (QQuickItem* tabs = screen.item(QStringLiteral("tvTabBar")))
+                tabs->setProperty("currentIndex", 0);
             test::waitUntil([] { return false; }, 800);
             settle(screen);
             const QString file = sizedShotFile(folder, shot.name, size, look);

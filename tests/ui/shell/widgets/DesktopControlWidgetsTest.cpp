@@ -55,8 +55,8 @@ TEST(SettingsIconBadge, DrawsTheRuleItsColoursGive)
         import QtQuick
         import Vantelo
         Row {
-            SettingsIconBadge { objectName: "plain"; iconName: "wifi" }
-            SettingsIconBadge { objectName: "tinted"; iconName: "wifi"; colour: "#f44336"; iconColour: "#2196f3" }
+            SettingsIconBadge { objectName: "plain"; iconName: "settings" }
+            SettingsIconBadge { objectName: "tinted"; iconName: "settings"; colour: "#f44336"; iconColour: "#2196f3" }
         })")) << screen.errors().toStdString();
     QQuickItem* plainIcon = childNamed(screen.item(QStringLiteral("plain")), "settingsIconBadgeIcon");
     QQuickItem* tintedIcon = childNamed(screen.item(QStringLiteral("tinted")), "settingsIconBadgeIcon");
