@@ -1,4 +1,5 @@
 #include "ui/DiscCpuBench.h"
+#include "ui/SongFlickBench.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     if (argc == 3 && std::strcmp(argv[1], kDiscCpuChildFlag) == 0)
         return runDiscCpuChild(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], kSongFlickChildFlag) == 0)
+        return runSongFlickChild();
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();
