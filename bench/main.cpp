@@ -1,5 +1,6 @@
 #include "store/LibrarySyncBench.h"
 #include "ui/DiscCpuBench.h"
+#include "ui/SongFlickBench.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
         return runDiscCpuChild(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], kSubsonicFakeFlag) == 0)
         return runSubsonicFakeServer();
+    if (argc == 2 && std::strcmp(argv[1], kSongFlickChildFlag) == 0)
+        return runSongFlickChild();
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

@@ -1,0 +1,174 @@
+// The "songs" page of the 100,000-song library in a real window on a private
+// Xvfb, its list flicked through 20,000 rows: the time between two frames
+// drawn while the list moves (95th percentile and longest) and the longest
+// stall of the UI thread. The window runs in a child process of this program,
+// so its Qt talks to the X server while the benchmark process stays offscreen.
+#include "SongFlickBench.h"
+
+#include "bench/library/LibraryOpsRig.h"
+#include "bench/store/BenchLibrary.h"
+#include "bench/support/BenchRigs.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/PlayModeSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SortTypeSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "playback/queue/SongListPageInfo.h"
+#include "ui/songs/SongListPageBase.h"
+#include "ui/songs/SongsPageServices.h"
+
+#include "EventLoop.h"
+#include "QmlScreen.h"
+#include "XvfbDisplay.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QQuickItem>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+using namespace vantelo;
+using namespace vantelo::bench;
+
+namespace {
+
+constexpr int kFlickedRows = 20'000;
+// About ten 64-pixel rows a frame at 60 frames a second, as the offscreen
+// scroll benchmark moves.
+constexpr double kFlickVelocity = 40'000;
+constexpr int kChildSeconds = 600;
+
+void BM_FlickSongsPage(benchmark::State& state)
+{
+    static test::XvfbDisplay display;
+    if (!display.isUp()) {
+        state.SkipWithError("Xvfb is not available");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kSongFlickChildFlag)});
+        if (!child.waitForFinished(kChildSeconds * 1000) || child.exitCode() != 0) {
+            state.SkipWithError("the songs window did not run");
+            return;
+        }
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (figures.size() != 5) {
+            state.SkipWithError("the songs window printed no figures");
+            return;
+        }
+        state.counters["frames"] = figures[0].toDouble();
+        state.counters["p95_frame_ms"] = figures[1].toDouble();
+        state.counters["worst_frame_ms"] = figures[2].toDouble();
+        state.counters["longest_stall_ms"] = figures[3].toDouble();
+        state.counters["flick_s"] = figures[4].toDouble();
+    }
+}
+BENCHMARK(BM_FlickSongsPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void loadPageSettings()
+{
+    sortTypeSettingsHolder().set(SortTypeSettings{});
+    transformSettingsHolder().set(TransformSettings{});
+    playModeSettingsHolder().set(PlayModeSettings{});
+    playerSettingsHolder().set(PlayerSettings{});
+    dataFetchSettingsHolder().set(DataFetchSettings{});
+}
+
+QVariantMap allSongsRoute()
+{
+    QVariantMap query;
+    const QMap<QString, QString> args = songListPageArgs(SongListPageInfo{QStringLiteral("all_music")});
+    for (auto it = args.begin(); it != args.end(); ++it)
+        query.insert(it.key(), it.value());
+    return {{QStringLiteral("queryParameters"), query}};
+}
+
+int topRowOf(QQuickItem* view)
+{
+    int row = -1;
+    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 1.0),
+                              Q_ARG(qreal, view->property("contentY").toReal() + 1.0));
+    return row;
+}
+
+} // namespace
+
+int runSongFlickChild()
+{
+    LibraryOps& library = ops();
+    library.record->directMode = false;
+    loadPageSettings();
+    SongsPageServices services(library.registry, fullLibrary(), [] { return static_cast<const PlayQueue*>(nullptr); },
+                               SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
+                                              [](PlayQueue) -> QCoro::Task<> { co_return; }});
+    test::QmlScreen screen(QSize(1000, 600));
+    if (!screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
+                     {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                      {QStringLiteral("route"), allSongsRoute()}})) {
+        fprintf(stderr, "%s\n", qPrintable(screen.errors()));
+        return 1;
+    }
+    auto* list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
+    QQuickItem* view = screen.item(QStringLiteral("songsList"));
+    if (!list || !view || !test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }, 60'000)) {
+        fprintf(stderr, "the songs list did not load\n");
+        return 1;
+    }
+    screen.grab();
+    view->setProperty("maximumFlickVelocity", kFlickVelocity);
+
+    // A frame counts when the list moved since the frame before: waits for
+    // a page with the list at rest draw nothing and are not frames.
+    std::vector<double> frames;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastSwap = -1;
+    QObject::connect(&screen.window(), &QQuickWindow::frameSwapped, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        const bool moving = view->property("moving").toBool();
+        if (moving && lastSwap >= 0)
+            frames.push_back(double(now - lastSwap) / 1e6);
+        lastSwap = moving ? now : -1;
+    });
+    // Flicked again whenever the list comes to rest (at the end of the rows
+    // loaded so far, until the next page is in), in the window's own loop.
+    QEventLoop loop;
+    QTimer flicker;
+    bool through = false;
+    QObject::connect(&flicker, &QTimer::timeout, [&] {
+        if (topRowOf(view) >= kFlickedRows) {
+            through = true;
+            loop.quit();
+        } else if (!view->property("flicking").toBool()) {
+            QMetaObject::invokeMethod(view, "flick", Q_ARG(qreal, 0.0), Q_ARG(qreal, -kFlickVelocity));
+        }
+    });
+    QTimer::singleShot((kChildSeconds - 60) * 1000, &loop, &QEventLoop::quit);
+    StallProbe probe;
+    const qint64 began = clock.nsecsElapsed();
+    flicker.start(20);
+    loop.exec();
+    flicker.stop();
+    const double seconds = double(clock.nsecsElapsed() - began) / 1e9;
+    if (!through || frames.empty()) {
+        fprintf(stderr, "the list did not reach row %d (at %d of %d)\n", kFlickedRows, topRowOf(view),
+                list->rowCount());
+        return 1;
+    }
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double p95 = sorted[std::min(sorted.size() - 1, size_t(std::ceil(0.95 * double(sorted.size()))) - 1)];
+    printf("%zu %.2f %.2f %.2f %.2f\n", frames.size(), p95, sorted.back(), probe.longestMs(), seconds);
+    return 0;
+}
