@@ -59,8 +59,14 @@ void Localization::refresh()
 
 void Localization::fillTexts()
 {
-    for (const QString& id : MessageTable::ids())
-        m_texts.insert(id, MessageTable::find(id)->in(m_current));
+    // One insert for all texts: the map builds its meta-object once rather
+    // than once per new key, which made the first use slow.
+    QVariantHash texts;
+    const QStringList ids = MessageTable::ids();
+    texts.reserve(ids.size());
+    for (const QString& id : ids)
+        texts.insert(id, MessageTable::find(id)->in(m_current));
+    m_texts.insert(texts);
 }
 
 const AppLocalizations& appLocalizationsOf() { return Localization::instance().current(); }
