@@ -2,6 +2,8 @@
 // the migrations. An input starting with "{" is the whole file; any other
 // input is the text of every section at once.
 #include "FuzzSupport.h"
+#include "core/settings/SettingsSections.h"
+#include "server/settings/ServerSettingsSections.h"
 #include "core/secrets/MemorySecretBackend.h"
 #include "core/secrets/SecretStore.h"
 #include "core/settings/CustomApiConfig.h"
@@ -60,7 +62,8 @@ QCoro::Task<> loadCatchingAll()
     // The secrets the file's servers name, in memory: the fuzzer never reaches a keyring.
     static SecretStore secrets(std::make_unique<MemorySecretBackend>(), nullptr);
     try {
-        co_await loadAllSettings(secrets, QStringLiteral("2.1.0"), [] { return machineIdentity(); });
+        co_await loadAllSettings(installedSettingsSections(), installedServerSettingsSections(), secrets,
+                                 QStringLiteral("2.1.0"), [] { return machineIdentity(); });
     } catch (const std::exception&) {
         std::abort(); // start-up must never see one
 

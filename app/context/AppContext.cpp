@@ -6,6 +6,7 @@
 #include "core/platform/WindowManager.h"
 #include "core/secrets/MemorySecretBackend.h"
 #include "core/secrets/SecretStore.h"
+#include "core/settings/SettingsSections.h"
 #include "core/shell/SharedUiState.h"
 #include "core/storage/CachePaths.h"
 #include "library/downloads/LibraryDownloadRunner.h"
@@ -27,6 +28,7 @@
 #include "server/proxy/CachingStreamSource.h"
 #include "server/proxy/LocalStreamProxy.h"
 #include "server/registry/ServerRegistry.h"
+#include "server/settings/ServerSettingsSections.h"
 #include "store/cache/AudioCacheTrim.h"
 #include "store/db/LibraryDatabase.h"
 #include "store/sync/ServerSyncRunner.h"
@@ -50,10 +52,28 @@ QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClien
 
 } // namespace
 
+AppContext::InstalledSections::InstalledSections(SettingsSections& settings, ServerSettingsSections& serverSettings)
+    : settings(&settings), serverSettings(&serverSettings)
+{
+    installSettingsSections(this->settings);
+    installServerSettingsSections(this->serverSettings);
+}
+
+AppContext::InstalledSections::~InstalledSections()
+{
+    if (&installedSettingsSections() == settings)
+        installSettingsSections(nullptr);
+    if (&installedServerSettingsSections() == serverSettings)
+        installServerSettingsSections(nullptr);
+}
+
 AppContext::AppContext() : AppContext(Options()) {}
 
 AppContext::AppContext(Options options)
-    : m_platform(std::make_unique<PlatformServices>()),
+    : m_settings(std::make_unique<SettingsSections>()),
+      m_serverSettings(std::make_unique<ServerSettingsSections>()),
+      m_installedSections(*m_settings, *m_serverSettings),
+      m_platform(std::make_unique<PlatformServices>()),
       m_secrets(options.systemSecretService
                     ? systemSecretStore()
                     : std::make_unique<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr)),
@@ -126,9 +146,9 @@ PlaybackSystem& AppContext::createPlayback()
         };
         hooks.restart = [proxy] { return proxy->restartAfterPlaybackError(); };
         m_playback = std::make_unique<PlaybackSystem>(createMediaEngine(), *m_database, *m_servers, appEventBus(),
-                                                      *m_sharedUiState, std::move(hooks));
+                                                      *m_sharedUiState, *m_settings, std::move(hooks));
         PlayerController& controller = m_playback->controller();
-        m_volume = std::make_unique<VolumeBloc>(controller, m_playback->playerEvents());
+        m_volume = std::make_unique<VolumeBloc>(controller, m_playback->playerEvents(), *m_settings);
         ServerRegistry* servers = m_servers.get();
         LibraryDatabase* database = m_database.get();
         controller.setLyricsLookup([servers, database, http](QueueSong song) {

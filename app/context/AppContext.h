@@ -24,7 +24,9 @@ class PlatformServices;
 class PlayReportService;
 class SecretStore;
 class ServerRegistry;
+struct ServerSettingsSections;
 class ServerSyncRunner;
+class SettingsSections;
 class SharedUiState;
 class StateHolderRegistry;
 class VolumeBloc;
@@ -35,8 +37,7 @@ class VolumeBloc;
 //
 // Besides these, the process keeps a few globals in one place each: the
 // injectable clock, the log, the event bus, and the catalogue and toast
-// centre that QML shows; settings sections are reached through their own
-// accessors.
+// centre that QML shows.
 class AppContext {
 public:
     struct Options {
@@ -55,6 +56,10 @@ public:
     AppContext& operator=(const AppContext&) = delete;
 
     PlatformServices& platform() const { return *m_platform; }
+    // The settings sections of this run, filled by the settings start-up step:
+    // the core sections and those that hold server records.
+    SettingsSections& settings() const { return *m_settings; }
+    ServerSettingsSections& serverSettings() const { return *m_serverSettings; }
     // Passwords, tokens and keys, kept out of the settings file.
     SecretStore& secrets() const { return *m_secrets; }
     SharedUiState& sharedUiState() const { return *m_sharedUiState; }
@@ -93,7 +98,21 @@ public:
     MediaSessionHandler& mediaSession() const;
 
 private:
+    // While the context lives, the section accessors reach its sections.
+    struct InstalledSections {
+        InstalledSections(SettingsSections& settings, ServerSettingsSections& serverSettings);
+        ~InstalledSections();
+        InstalledSections(const InstalledSections&) = delete;
+        InstalledSections& operator=(const InstalledSections&) = delete;
+        SettingsSections* settings;
+        ServerSettingsSections* serverSettings;
+    };
+
     // Declared in the order they are built; the holders, which use the rest, go first.
+    std::unique_ptr<SettingsSections> m_settings;
+    std::unique_ptr<ServerSettingsSections> m_serverSettings;
+    // Uninstalled last, after every service that may read a section is gone.
+    InstalledSections m_installedSections;
     std::unique_ptr<PlatformServices> m_platform;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<SharedUiState> m_sharedUiState;

@@ -1,27 +1,12 @@
 #include "app/settings/SettingsLoader.h"
 
 #include "core/logging/Log.h"
-#include "core/settings/CustomApiConfig.h"
-#include "core/settings/CustomContentSettings.h"
-#include "core/settings/DataFetchSettings.h"
-#include "core/settings/DesktopSettings.h"
-#include "core/settings/GestureSettings.h"
-#include "core/settings/LanguageSettings.h"
-#include "core/settings/LyricsSettings.h"
-#include "core/settings/NetworkSettings.h"
-#include "core/settings/OtherSettings.h"
-#include "core/settings/PlayerSettings.h"
-#include "core/settings/PlayModeSettings.h"
-#include "core/settings/ReplayGainSettings.h"
 #include "core/settings/SavedPlayQueue.h"
-#include "core/settings/SettingsStore.h"
-#include "core/settings/SortTypeSettings.h"
-#include "core/settings/ThemeSettings.h"
-#include "core/settings/TransformSettings.h"
-#include "core/settings/WindowFrameSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "server/records/ServerConfig.h"
 #include "server/settings/MusicServerSection.h"
 #include "server/settings/MusicServerSettings.h"
+#include "server/settings/ServerSettingsSections.h"
 
 namespace vantelo {
 
@@ -54,32 +39,33 @@ bool runMigrationStep(int from, const std::function<void()>& change)
 
 } // namespace
 
-QCoro::Task<> loadAllSettings(SecretStore& secrets, QString appVersion, MachineIdentityReader readMachineIdentity)
+QCoro::Task<> loadAllSettings(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets,
+                              QString appVersion, MachineIdentityReader readMachineIdentity)
 {
     const MachineIdentity identity = co_await readMachineIdentity();
-    co_await loadMusicServerSection(secrets, appVersion, identity);
-    loadSectionInto(transformSettingsHolder());
-    loadSectionInto(playModeSettingsHolder());
-    loadSectionInto(sortTypeSettingsHolder());
-    musicServerSettingsHolder().set(loadSettingsSection<MusicServerSettings>());
+    co_await loadMusicServerSection(serverSettings.clientDevice, secrets, appVersion, identity);
+    loadSectionInto(settings.transform);
+    loadSectionInto(settings.playMode);
+    loadSectionInto(settings.sortType);
+    serverSettings.musicServer.set(loadSettingsSection<MusicServerSettings>());
     savedPlayQueueJson() = loadOptionalSettingsSection(QString::fromLatin1(kSavedPlayQueueKey),
                                                        [](const Json& object) { return object; });
-    loadSectionInto(playerSettingsHolder());
-    loadSectionInto(gestureSettingsHolder());
-    co_await loadCustomApiSettings(secrets);
-    loadSectionInto(customContentSettingsHolder());
-    loadSectionInto(themeSettingsHolder());
-    loadSectionInto(dataFetchSettingsHolder());
-    loadSectionInto(replayGainSettingsHolder());
-    loadSectionInto(windowFrameSettingsHolder());
-    loadSectionInto(desktopSettingsHolder());
-    loadSectionInto(otherSettingsHolder());
-    loadSectionInto(lyricsSettingsHolder());
-    loadSectionInto(languageSettingsHolder());
-    loadSectionInto(networkSettingsHolder());
+    loadSectionInto(settings.player);
+    loadSectionInto(settings.gesture);
+    co_await loadCustomApiSettings(settings.customApi, secrets);
+    loadSectionInto(settings.customContent);
+    loadSectionInto(settings.theme);
+    loadSectionInto(settings.dataFetch);
+    loadSectionInto(settings.replayGain);
+    loadSectionInto(settings.windowFrame);
+    loadSectionInto(settings.desktop);
+    loadSectionInto(settings.other);
+    loadSectionInto(settings.lyrics);
+    loadSectionInto(settings.language);
+    loadSectionInto(settings.network);
 
     setSettingsVersion(readSettingsVersion());
-    migrateSettings0to1(secrets) && migrateSettings1to2() && migrateSettings2to3();
+    migrateSettings0to1(serverSettings, secrets) && migrateSettings1to2(settings) && migrateSettings2to3(settings);
     co_return;
 }
 
@@ -123,13 +109,13 @@ void copyLegacyLogin(const MusicServerSettings& legacy, ServerCredentials& crede
 
 } // namespace
 
-bool migrateSettings0to1(SecretStore& secrets)
+bool migrateSettings0to1(ServerSettingsSections& serverSettings, SecretStore& secrets)
 {
-    return runMigrationStep(0, [&secrets] {
-        const MusicServerSettings legacy = musicServerSettings().value();
+    return runMigrationStep(0, [&serverSettings, &secrets] {
+        const MusicServerSettings legacy = serverSettings.musicServer.get().value();
         if (isBlankLegacyText(legacy.mainHost)) {
             // No server to carry them over to: the login data only sat in the clear.
-            dropLegacyServerSecrets();
+            dropLegacyServerSecrets(serverSettings.musicServer);
             return;
         }
         QList<HostInfo> hosts{migratedHost(*legacy.mainHost)};
@@ -143,30 +129,30 @@ bool migrateSettings0to1(SecretStore& secrets)
         copyLegacyLogin(legacy, credentials);
 
         const ServerConfigPtr server = newServerConfig({credentials}, hosts, legacy.apiType);
-        addServerToClientDevice(*currentClientDevice(), server);
-        saveMusicServerConfig(secrets);
+        addServerToClientDevice(*serverSettings.clientDevice.get(), server);
+        saveMusicServerConfig(serverSettings.clientDevice, secrets);
         // The password and login data now live with the server record (and
         // its secrets in the secret store): the legacy copy goes.
-        dropLegacyServerSecrets();
+        dropLegacyServerSecrets(serverSettings.musicServer);
     });
 }
 
-bool migrateSettings1to2()
+bool migrateSettings1to2(SettingsSections& settings)
 {
-    return runMigrationStep(1, [] {
-        if (sortTypeSettings().albumSongSortType == SortType::albumAsc) {
-            sortTypeSettings().albumSongSortType = SortType::trackAsc;
-            saveSortTypeSettings();
+    return runMigrationStep(1, [&settings] {
+        if (settings.sortType.get().albumSongSortType == SortType::albumAsc) {
+            settings.sortType.get().albumSongSortType = SortType::trackAsc;
+            saveSection(settings.sortType);
         }
     });
 }
 
-bool migrateSettings2to3()
+bool migrateSettings2to3(SettingsSections& settings)
 {
-    return runMigrationStep(2, [] {
-        if (themeSettings().playingLyricColor.value() == qint64(0xFFFFFFFF)) {
-            themeSettings().playingLyricColor = std::nullopt;
-            saveThemeSettings();
+    return runMigrationStep(2, [&settings] {
+        if (settings.theme.get().playingLyricColor.value() == qint64(0xFFFFFFFF)) {
+            settings.theme.get().playingLyricColor = std::nullopt;
+            saveSection(settings.theme);
         }
     });
 }

@@ -8,12 +8,16 @@
 namespace vantelo {
 
 class SecretStore;
+class SettingsSections;
+struct ServerSettingsSections;
 
-// Fills every section holder from the store (each with its defaults when
-// absent or unreadable), reads the configuration version and migrates the
-// records step by step to the current version. Start-up awaits it once, after
-// openSettingsStore; secrets come from `secrets`; `appVersion` is the running application's version text.
-QCoro::Task<> loadAllSettings(SecretStore& secrets, QString appVersion, MachineIdentityReader readMachineIdentity);
+// Fills every holder of `settings` and `serverSettings` from the store (each
+// with its defaults when absent or unreadable), reads the configuration
+// version and migrates the records step by step to the current version.
+// Start-up awaits it once, after openSettingsStore; secrets come from
+// `secrets`; `appVersion` is the running application's version text.
+QCoro::Task<> loadAllSettings(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets,
+                              QString appVersion, MachineIdentityReader readMachineIdentity);
 
 // The migration steps. Each runs only when the version is below its target;
 // the new version is written only after the step's changes succeeded, so a
@@ -22,8 +26,8 @@ QCoro::Task<> loadAllSettings(SecretStore& secrets, QString appVersion, MachineI
 // wait for the next start.
 // From 0: the single server of "library_settings" becomes a server record of
 // the device (current when none is); the legacy record keeps its search history.
-bool migrateSettings0to1(SecretStore& secrets);
-bool migrateSettings1to2();
-bool migrateSettings2to3();
+bool migrateSettings0to1(ServerSettingsSections& serverSettings, SecretStore& secrets);
+bool migrateSettings1to2(SettingsSections& settings);
+bool migrateSettings2to3(SettingsSections& settings);
 
 } // namespace vantelo

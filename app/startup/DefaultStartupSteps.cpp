@@ -95,11 +95,13 @@ QCoro::Task<PackageInfo> DefaultStartupSteps::readPackageInfo() { co_return Pack
 
 QCoro::Task<> DefaultStartupSteps::loadAllSettings()
 {
-    PlatformServices& platform = m_application.context().platform();
+    AppContext& context = m_application.context();
+    PlatformServices& platform = context.platform();
     co_await guarded(m_application.lifeGuard(),
-                     vantelo::loadAllSettings(m_application.context().secrets(), packageInfo().version, [&platform] {
-                         return readDeviceIdentity(platform.deviceInformation());
-                     }));
+                     vantelo::loadAllSettings(context.settings(), context.serverSettings(), context.secrets(),
+                                              packageInfo().version, [&platform] {
+                                                  return readDeviceIdentity(platform.deviceInformation());
+                                              }));
     Localization::instance().setLanguageSource(&StartupSettings::language);
     Localization::instance().refresh();
     createTranslators(m_application.context().translators());

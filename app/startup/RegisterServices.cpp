@@ -69,11 +69,12 @@ void registerServices(AppContext& context)
     registry.provide<CurrentLyricsBloc>([&context](StateHolderRegistry&) {
         PlaybackSystem& playback = context.playback();
         auto holder = std::make_unique<CurrentLyricsBloc>(std::make_unique<QueueLyricsSource>(playback.controller()),
-                                                          appEventBus());
+                                                          appEventBus(), context.settings());
         holder->followPlayer(playback.playerEvents());
         return holder;
     });
-    registry.provide<MusicBarBloc>([](StateHolderRegistry&) { return std::make_unique<MusicBarBloc>(); });
+    registry.provide<MusicBarBloc>(
+        [&context](StateHolderRegistry&) { return std::make_unique<MusicBarBloc>(context.settings()); });
     registry.provide<SuggestionBloc>([&context](StateHolderRegistry&) {
         PlaybackSystem& playback = context.playback();
         return std::make_unique<SuggestionBloc>(context.servers(), context.database(), playback.controller(),

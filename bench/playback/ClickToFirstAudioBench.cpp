@@ -78,6 +78,7 @@ struct Player {
     {
         for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             qputenv(name, folder.path().toUtf8());
+        context = std::make_unique<AppContext>(AppContext::Options{{{"ao", "null"}}});
         loadSettings(folder.path());
         const ServerCredentials user = test::aliceCredentials();
         server.addUser(user.username, user.password);
@@ -86,7 +87,6 @@ struct Player {
         server.overrideMethod(QStringLiteral("stream"), [song](const test::RecordedRequest&) { return song; });
         registerSubsonicApi();
         records = test::makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), user);
-        context = std::make_unique<AppContext>(AppContext::Options{{{"ao", "null"}}});
         test::attachTestServer(context->servers(), records);
         test::awaitTask(context->database().open(folder.filePath(QStringLiteral("library.db"))));
         for (int i = 1; i <= kListSize; ++i) {

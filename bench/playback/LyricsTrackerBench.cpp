@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/CustomContentSettings.h"
 #include "core/settings/GestureSettings.h"
 #include "core/settings/LyricsSettings.h"
@@ -67,7 +68,7 @@ void loadSettings()
 static void BM_TrackLyricsLine(benchmark::State& state)
 {
     loadSettings();
-    CurrentLyricsBloc bloc(std::make_unique<FixedSong>(), appEventBus());
+    CurrentLyricsBloc bloc(std::make_unique<FixedSong>(), appEventBus(), installedSettingsSections());
     const auto reports = positions();
     for (auto _ : state) {
         for (const auto position : reports)

@@ -1,7 +1,7 @@
 #include "core/settings/CustomApiConfig.h"
 
 #include "core/secrets/SecretFields.h"
-#include "core/settings/SettingsStore.h"
+#include "core/settings/SettingsSections.h"
 
 namespace vantelo {
 
@@ -22,32 +22,35 @@ const SecretFields<CustomApiConfig>& secretFields()
 
 VANTELO_SETTINGS_FIELDS_JSON(CustomApiConfig)
 
-SectionHolder<CustomApiConfig>& customApiConfigHolder()
-{
-    static SectionHolder<CustomApiConfig> holder;
-    return holder;
-}
+SectionHolder<CustomApiConfig>& customApiConfigHolder() { return installedSettingsSections().customApi; }
 
 CustomApiConfig& customApiConfig() { return customApiConfigHolder().get(); }
 
-bool saveCustomApiSettings(SecretStore& secrets)
+bool saveCustomApiSettings(SecretStore& secrets) { return saveCustomApiSettings(customApiConfigHolder(), secrets); }
+
+bool saveCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secrets)
 {
-    const CustomApiConfig& config = customApiConfig();
+    const CustomApiConfig& config = holder.get();
     Json stored = config.toJson();
     secretFields().blank(stored);
     storeSecrets(secrets, kSecretKey, secretFields().of(config));
     return saveSettingsSection(QString::fromLatin1(CustomApiConfig::sectionKey), stored);
 }
 
-QCoro::Task<> loadCustomApiSettings(SecretStore& secretStore)
+QCoro::Task<> loadCustomApiSettings(SecretStore& secrets)
+{
+    return loadCustomApiSettings(customApiConfigHolder(), secrets);
+}
+
+QCoro::Task<> loadCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secretStore)
 {
     CustomApiConfig config = loadSettingsSection<CustomApiConfig>();
     const bool storedWithSecrets = !secretFields().of(config).empty();
     const Json secrets = co_await storedSecrets(secretStore, kSecretKey);
     secretFields().restore(config, secrets);
-    customApiConfigHolder().set(std::move(config));
+    holder.set(std::move(config));
     if (storedWithSecrets)
-        saveCustomApiSettings(secretStore);
+        saveCustomApiSettings(holder, secretStore);
 }
 
 } // namespace vantelo

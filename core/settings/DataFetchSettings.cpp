@@ -1,6 +1,6 @@
 #include "core/settings/DataFetchSettings.h"
 
-#include "core/settings/SettingsStore.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/DateFormat.h"
 
 namespace vantelo {

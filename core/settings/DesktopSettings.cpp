@@ -1,6 +1,6 @@
 #include "core/settings/DesktopSettings.h"
 
-#include "core/settings/SettingsStore.h"
+#include "core/settings/SettingsSections.h"
 
 namespace vantelo {
 

@@ -1,6 +1,6 @@
 #include "core/shell/MusicBarBloc.h"
 
-#include "core/settings/GestureSettings.h"
+#include "core/settings/SettingsSections.h"
 
 namespace vantelo {
 
@@ -19,13 +19,13 @@ QString MusicBarSlideUpChanged::toString() const
     return TextForm(QStringLiteral("MusicBarSlideUpChanged")).field(u"slideUpEnabled", slideUpEnabled);
 }
 
-MusicBarBloc::MusicBarBloc(QObject* parent)
-    : Bloc(QStringLiteral("MusicBarBloc: "), MusicBarInitial{gestureSettings().enableMusicBarSlideUpGesture}, parent,
-           LogLevel::Debug)
+MusicBarBloc::MusicBarBloc(SettingsSections& settings, QObject* parent)
+    : Bloc(QStringLiteral("MusicBarBloc: "), MusicBarInitial{settings.gesture.read().enableMusicBarSlideUpGesture},
+           parent, LogLevel::Debug)
 {
-    on<SetMusicBarSlideUpEvent>([this](const SetMusicBarSlideUpEvent& event) {
-        gestureSettings().enableMusicBarSlideUpGesture = event.value;
-        saveGestureSettings();
+    on<SetMusicBarSlideUpEvent>([this, &settings](const SetMusicBarSlideUpEvent& event) {
+        settings.gesture.get().enableMusicBarSlideUpGesture = event.value;
+        saveSection(settings.gesture);
         emitState(MusicBarSlideUpChanged{event.value});
     });
 }

@@ -4,6 +4,8 @@
 
 namespace vantelo {
 
+class SettingsSections;
+
 // The slide-up switch of the control bar; "SetMusicBarSlideUpEvent { value: false }".
 struct SetMusicBarSlideUpEvent {
     bool value = true;
@@ -30,7 +32,8 @@ class MusicBarBloc : public Bloc<MusicBarEvent, MusicBarState> {
     Q_OBJECT
     Q_PROPERTY(bool slideUpEnabled READ slideUpEnabled NOTIFY stateChanged)
 public:
-    explicit MusicBarBloc(QObject* parent = nullptr);
+    // `settings`: the switch starts from and is saved to the gesture section.
+    explicit MusicBarBloc(SettingsSections& settings, QObject* parent = nullptr);
 
     bool slideUpEnabled() const;
 };

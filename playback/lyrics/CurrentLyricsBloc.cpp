@@ -11,8 +11,10 @@ QString ChangeCurrentLyricsEvent::toString() const
     return QStringLiteral("ChangeCurrentLyricsEvent ") + current.value_or(QStringLiteral("null"));
 }
 
-CurrentLyricsBloc::CurrentLyricsBloc(std::unique_ptr<CurrentLyricsSource> source, AppEventBus& bus, QObject* parent)
-    : Bloc(QStringLiteral("CurrentLyricsBloc: "), CurrentLyricsInitial{}, parent), m_source(std::move(source)), m_bus(bus)
+CurrentLyricsBloc::CurrentLyricsBloc(std::unique_ptr<CurrentLyricsSource> source, AppEventBus& bus,
+                                     SettingsSections& settings, QObject* parent)
+    : Bloc(QStringLiteral("CurrentLyricsBloc: "), CurrentLyricsInitial{}, parent), m_source(std::move(source)), m_bus(bus),
+      m_settings(settings)
 {
     on<ChangeCurrentLyricsEvent>([this](const ChangeCurrentLyricsEvent& event) {
         emitState(CurrentLyricsChanged{event.lines, event.linesAhead});

@@ -56,7 +56,9 @@ using CurrentLyricsState = std::variant<CurrentLyricsInitial, CurrentLyricsChang
 class CurrentLyricsBloc : public Bloc<CurrentLyricsEvent, CurrentLyricsState> {
     Q_OBJECT
 public:
-    CurrentLyricsBloc(std::unique_ptr<CurrentLyricsSource> source, AppEventBus& bus, QObject* parent = nullptr);
+    // `settings`: the lyric sections the lines follow (see LyricLineSettings).
+    CurrentLyricsBloc(std::unique_ptr<CurrentLyricsSource> source, AppEventBus& bus, SettingsSections& settings,
+                      QObject* parent = nullptr);
 
     // Follows the position and track-information events of the process-wide
     // player stream until close().

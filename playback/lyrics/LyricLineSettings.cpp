@@ -1,5 +1,7 @@
 #include "playback/lyrics/LyricLineSettings.h"
 
+#include "core/settings/SettingsSections.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,11 @@ namespace vantelo {
 namespace {
 constexpr double kMaxOffsetMs = 1e12; // far beyond any song, well inside qint64
 } // namespace
+
+LyricLineSettings::LyricLineSettings(SettingsSections& settings)
+    : m_lyrics(settings.lyrics), m_gestures(settings.gesture), m_customContent(settings.customContent)
+{
+}
 
 void LyricLineSettings::refresh()
 {

@@ -10,6 +10,8 @@
 
 namespace vantelo {
 
+class SettingsSections;
+
 // What the current lyric line takes from the settings.
 struct LyricLineSettingValues {
     bool ignoreShortLyrics = false;
@@ -26,6 +28,8 @@ struct LyricLineSettingValues {
 // has created the holders).
 class LyricLineSettings {
 public:
+    explicit LyricLineSettings(SettingsSections& settings);
+
     const LyricLineSettingValues& current()
     {
         // One by one: cheaper than comparing them gathered.
@@ -38,9 +42,9 @@ public:
 private:
     void refresh();
 
-    SectionHolder<LyricsSettings>& m_lyrics = lyricsSettingsHolder();
-    SectionHolder<GestureSettings>& m_gestures = gestureSettingsHolder();
-    SectionHolder<CustomContentSettings>& m_customContent = customContentSettingsHolder();
+    SectionHolder<LyricsSettings>& m_lyrics;
+    SectionHolder<GestureSettings>& m_gestures;
+    SectionHolder<CustomContentSettings>& m_customContent;
     // The revisions last read; 0: never read.
     quint64 m_lyricsRead = 0;
     quint64 m_gesturesRead = 0;

@@ -1,7 +1,6 @@
 #include "playback/player/PlaybackSystem.h"
 
-#include "core/settings/OtherSettings.h"
-#include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/logging/Log.h"
 #include "playback/dlna/CastStreamListener.h"
 #include "playback/dlna/DlnaPlayer.h"
@@ -16,14 +15,15 @@
 namespace vantelo {
 
 PlaybackSystem::PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, const ServerRegistry& servers,
-                               AppEventBus& bus, SharedUiState& sharedUiState, StreamMediaAddresses::ProxyHooks proxy)
-    : m_session(std::make_unique<DesktopAudioSession>()), m_addresses(servers, std::move(proxy)),
+                               AppEventBus& bus, SharedUiState& sharedUiState, SettingsSections& settings,
+                               StreamMediaAddresses::ProxyHooks proxy)
+    : m_settings(settings), m_session(std::make_unique<DesktopAudioSession>()), m_addresses(servers, std::move(proxy)),
       m_controller(std::make_unique<PlayerController>(m_playerEvents, database, bus, sharedUiState)),
       m_sleepTimer(std::make_unique<SleepTimer>(*m_controller, bus))
 {
     m_local = std::make_unique<LocalPlayer>(
         *m_controller, engine, *m_session, m_addresses, *m_sleepTimer,
-        LocalPlayer::Options{otherSettings().allowPlayWithOtherApps, playerSettings().volumeFadeInOut});
+        LocalPlayer::Options{settings.other.get().allowPlayWithOtherApps, settings.player.get().volumeFadeInOut});
     m_controller->registerBackend(m_local.get());
     if (!NativeBridge::instance().isInitialized()) {
         logWarning(QStringLiteral("[dlna] the native bridge did not start: no renderer back end"));
@@ -31,7 +31,7 @@ PlaybackSystem::PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, con
     }
     m_castStreams = std::make_unique<CastStreamListener>(m_addresses);
     DlnaPlayer::Hooks hooks;
-    hooks.volume = [] { return playerSettings().dlnaVolume; };
+    hooks.volume = [&settings] { return settings.player.get().dlnaVolume; };
     m_dlna = std::make_unique<DlnaPlayer>(*m_controller, NativeBridge::instance().dlnaCreate(), *m_castStreams,
                                           *m_sleepTimer, *m_session, std::move(hooks));
     m_controller->registerBackend(m_dlna.get());
@@ -53,7 +53,7 @@ QCoro::Task<bool> PlaybackSystem::start()
     const bool started = co_await m_controller->initPlayers();
     // Without a fade the engine would keep its own full volume.
     if (started && controller)
-        co_await m_local->setVolume(playerSettings().localVolume);
+        co_await m_local->setVolume(m_settings.player.get().localVolume);
     co_return started;
 }
 

@@ -19,6 +19,7 @@ class LocalPlayer;
 class MpvEngine;
 class PlayerController;
 class ServerRegistry;
+class SettingsSections;
 class SharedUiState;
 class SleepTimer;
 
@@ -27,9 +28,11 @@ class SleepTimer;
 // composition root once settings and the library are there; lives for the run.
 class PlaybackSystem {
 public:
-    // `engine` was created at the media-engine step; the rest live for the run.
+    // `engine` was created at the media-engine step; the rest live for the run
+    // (`settings`: the player's options and volumes).
     PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, const ServerRegistry& servers, AppEventBus& bus,
-                   SharedUiState& sharedUiState, StreamMediaAddresses::ProxyHooks proxy = {});
+                   SharedUiState& sharedUiState, SettingsSections& settings,
+                   StreamMediaAddresses::ProxyHooks proxy = {});
     ~PlaybackSystem();
     PlaybackSystem(const PlaybackSystem&) = delete;
     PlaybackSystem& operator=(const PlaybackSystem&) = delete;
@@ -45,6 +48,7 @@ public:
     SleepTimer& sleepTimer() { return *m_sleepTimer; }
 
 private:
+    SettingsSections& m_settings;
     PlayerEventStream m_playerEvents;
     std::unique_ptr<DesktopAudioSession> m_session;
     StreamMediaAddresses m_addresses;

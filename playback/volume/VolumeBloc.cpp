@@ -1,6 +1,6 @@
 #include "playback/volume/VolumeBloc.h"
 
-#include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "playback/player/PlayerController.h"
 
 #include <QPointer>
@@ -45,11 +45,13 @@ double volumeStep(double volume, bool increase)
     return next;
 }
 
-VolumeBloc::VolumeBloc(PlayerController& controller, const PlayerEventStream& playerEvents, QObject* parent)
+VolumeBloc::VolumeBloc(PlayerController& controller, const PlayerEventStream& playerEvents, SettingsSections& settings,
+                       QObject* parent)
     : Bloc(QStringLiteral("VolumeBloc: "),
-           VolumeInitial{{true, false, playerSettings().localVolume, playerSettings().dlnaVolume}}, parent,
+           VolumeInitial{{true, false, settings.player.read().localVolume, settings.player.read().dlnaVolume}}, parent,
            LogLevel::Debug),
-      m_controller(controller)
+      m_controller(controller),
+      m_settings(settings)
 {
     // One at a time, in order: a mute must not overtake the step before it.
     on<SwitchPlayerVolumeEvent>([this](const SwitchPlayerVolumeEvent& e) { return onSwitch(e); }, sequentialEvents());
@@ -96,13 +98,13 @@ QCoro::Task<> VolumeBloc::onChange(ChangePlayerVolumeEvent event)
         co_return;
     VolumeUpdated next{fields()};
     if (next.isLocalPlayer) {
-        playerSettings().localVolume = *volume;
+        m_settings.player.get().localVolume = *volume;
         next.localVolume = *volume;
     } else {
-        playerSettings().dlnaVolume = *volume;
+        m_settings.player.get().dlnaVolume = *volume;
         next.dlnaVolume = *volume;
     }
-    savePlayerSettings();
+    saveSection(m_settings.player);
     emitState(next);
     // A muted output stays silent; the new volume applies at the unmute.
     if (!next.muted)

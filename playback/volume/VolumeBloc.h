@@ -7,6 +7,8 @@
 
 namespace vantelo {
 
+class SettingsSections;
+
 class PlayerController;
 class PlayerEventStream;
 
@@ -53,8 +55,10 @@ double volumeStep(double volume, bool increase);
 class VolumeBloc : public Bloc<VolumeEvent, VolumeState> {
     Q_OBJECT
 public:
-    // `playerEvents`: the process-wide stream, for the back-end switches.
-    VolumeBloc(PlayerController& controller, const PlayerEventStream& playerEvents, QObject* parent = nullptr);
+    // `playerEvents`: the process-wide stream, for the back-end switches;
+    // `settings`: the volumes start from and are saved to the player section.
+    VolumeBloc(PlayerController& controller, const PlayerEventStream& playerEvents, SettingsSections& settings,
+               QObject* parent = nullptr);
 
     const VolumeFields& fields() const;
 
@@ -64,6 +68,7 @@ private:
     QCoro::Task<> onSwitch(SwitchPlayerVolumeEvent event);
 
     PlayerController& m_controller;
+    SettingsSections& m_settings;
 };
 
 } // namespace vantelo

@@ -8,6 +8,7 @@
 #include "core/text/RandomText.h"
 #include "model/events/AppEvents.h"
 #include "server/settings/ServerSecrets.h"
+#include "server/settings/ServerSettingsSections.h"
 
 #include <QSet>
 
@@ -46,11 +47,7 @@ bool writeMusicServerSection(SecretStore& secrets, const ClientDevice& device)
 
 } // namespace
 
-SectionHolder<ClientDevicePtr>& clientDeviceHolder()
-{
-    static SectionHolder<ClientDevicePtr> holder;
-    return holder;
-}
+SectionHolder<ClientDevicePtr>& clientDeviceHolder() { return installedServerSettingsSections().clientDevice; }
 
 ClientDevicePtr currentClientDevice() { return clientDeviceHolder().isLoaded() ? clientDeviceHolder().get() : nullptr; }
 
@@ -68,10 +65,16 @@ ClientDevicePtr defaultClientDevice(const QString& appVersion, const MachineIden
 
 QCoro::Task<> loadMusicServerSection(SecretStore& secrets, QString appVersion, MachineIdentity identity)
 {
+    return loadMusicServerSection(clientDeviceHolder(), secrets, std::move(appVersion), std::move(identity));
+}
+
+QCoro::Task<> loadMusicServerSection(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets, QString appVersion,
+                                     MachineIdentity identity)
+{
     ClientDevicePtr device = loadSettingsSection(QString::fromLatin1(kMusicServerSectionKey), &clientDeviceFromJson,
                                                  defaultClientDevice(appVersion, identity));
     device->clientVersion = appVersion;
-    clientDeviceHolder().set(device);
+    holder.set(device);
 
     bool secretsInFile = false;
     for (const ServerConfigPtr& server : device->servers()) {
@@ -90,11 +93,13 @@ QCoro::Task<> loadMusicServerSection(SecretStore& secrets, QString appVersion, M
         writeMusicServerSection(secrets, *device);
 }
 
-bool saveMusicServerConfig(SecretStore& secrets)
+bool saveMusicServerConfig(SecretStore& secrets) { return saveMusicServerConfig(clientDeviceHolder(), secrets); }
+
+bool saveMusicServerConfig(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets)
 {
     logDebug(QStringLiteral("保存音乐服务器配置"));
     appEventBus().publishEvent(MusicServerConfigSavedEvent{});
-    const ClientDevicePtr device = currentClientDevice();
+    const ClientDevicePtr device = holder.isLoaded() ? holder.get() : nullptr;
     return device && writeMusicServerSection(secrets, *device);
 }
 

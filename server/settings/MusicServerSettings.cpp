@@ -3,6 +3,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/text/DateFormat.h"
 #include "core/time/Clock.h"
+#include "server/settings/ServerSettingsSections.h"
 
 namespace vantelo {
 
@@ -30,8 +31,7 @@ VANTELO_SETTINGS_FIELDS_JSON(MusicServerSettings)
 
 SectionHolder<ObservableValue<MusicServerSettings>>& musicServerSettingsHolder()
 {
-    static SectionHolder<ObservableValue<MusicServerSettings>> holder;
-    return holder;
+    return installedServerSettingsSections().musicServer;
 }
 
 ObservableValue<MusicServerSettings>& musicServerSettings() { return musicServerSettingsHolder().get(); }
@@ -43,9 +43,11 @@ bool saveSearchHistory()
     return saveSettingsSection(QString::fromLatin1(MusicServerSettings::sectionKey), holder.value().toJson());
 }
 
-bool dropLegacyServerSecrets()
+bool dropLegacyServerSecrets() { return dropLegacyServerSecrets(musicServerSettingsHolder()); }
+
+bool dropLegacyServerSecrets(SectionHolder<ObservableValue<MusicServerSettings>>& section)
 {
-    auto& holder = musicServerSettings();
+    auto& holder = section.get();
     MusicServerSettings record = holder.value();
     if (!record.password && record.loginInfo.empty())
         return true;

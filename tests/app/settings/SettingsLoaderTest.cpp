@@ -1,4 +1,6 @@
 #include "app/settings/SettingsLoader.h"
+#include "core/settings/SettingsSections.h"
+#include "server/settings/ServerSettingsSections.h"
 #include "core/settings/LanguageSettings.h"
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/PlayModeSettings.h"
@@ -20,7 +22,8 @@ class SettingsLoaderTest : public test::SettingsFixture {
 protected:
     void load()
     {
-        test::awaitTask(loadAllSettings(*secrets, QStringLiteral("2.1.0"), [] {
+        test::awaitTask(loadAllSettings(installedSettingsSections(), installedServerSettingsSections(), *secrets,
+                                        QStringLiteral("2.1.0"), [] {
             return []() -> QCoro::Task<MachineIdentity> {
                 co_return MachineIdentity{QStringLiteral("MacBookPro"), QStringLiteral("18,3"),
                                           QStringLiteral("zhangsandeMacBookPro")};
@@ -360,7 +363,8 @@ TEST_F(SettingsLoaderTest, DeviceRecordTakesTheRunningVersionInMemoryOnly)
     saveMusicServerConfig(*secrets);
     EXPECT_EQ(storedJson("music_server")["clientVersion"], "2.1.0");
     restart();
-    test::awaitTask(loadAllSettings(*secrets, QStringLiteral("2.2.0"), [] {
+    test::awaitTask(loadAllSettings(installedSettingsSections(), installedServerSettingsSections(), *secrets,
+                                    QStringLiteral("2.2.0"), [] {
         return []() -> QCoro::Task<MachineIdentity> { co_return MachineIdentity{}; }();
     }));
     EXPECT_EQ(currentClientDevice()->clientVersion, QStringLiteral("2.2.0"));

@@ -1,4 +1,5 @@
 #include "app/context/AppContext.h"
+#include "core/settings/SettingsSections.h"
 #include "app/startup/RegisterServices.h"
 #include "app/startup/StateHolderRegistry.h"
 #include "core/platform/PlatformServices.h"
@@ -107,10 +108,10 @@ TEST(StateHolderRegistry, ApplicationHoldersAreRegisteredLazily)
 
 TEST(StateHolderRegistry, TheCurrentLyricsHolderFollowsTheContextsPlayer)
 {
-    playerSettingsHolder().set(PlayerSettings{});
-    otherSettingsHolder().set(OtherSettings{});
     {
         AppContext context{AppContext::Options{{{"ao", "null"}}}};
+        context.settings().player.set(PlayerSettings{});
+        context.settings().other.set(OtherSettings{});
         registerServices(context);
         PlaybackSystem& playback = context.createPlayback();
         CurrentLyricsBloc& lyrics = context.stateHolders().get<CurrentLyricsBloc>();
@@ -119,8 +120,6 @@ TEST(StateHolderRegistry, TheCurrentLyricsHolderFollowsTheContextsPlayer)
         playback.playerEvents().publish(PlayerEvent::ofAudioInfo(std::nullopt));
         EXPECT_TRUE(test::waitUntil([&] { return printed(lyrics.state()) == QStringLiteral("CurrentLyricsChanged"); }));
     }
-    playerSettingsHolder().clear();
-    otherSettingsHolder().clear();
 }
 
 TEST(StateHolderRegistry, TheBackgroundTaskHolderDrivesTheContextsDownloadWorker)

@@ -1,4 +1,5 @@
 #include "core/settings/GestureSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/shell/MusicBarBloc.h"
 
 #include "tests/core/settings/SettingsFixture.h"
@@ -12,7 +13,7 @@ class MusicBarBlocTest : public test::SettingsFixture {};
 TEST_F(MusicBarBlocTest, StartsFromTheInMemorySwitchAndSavesTheSectionBeforePublishing)
 {
     gestureSettingsHolder().set(GestureSettings{});
-    MusicBarBloc bloc;
+    MusicBarBloc bloc(installedSettingsSections());
     EXPECT_EQ(bloc.state(), MusicBarState(MusicBarInitial{true}));
 
     bool savedBeforeState = false;

@@ -1,4 +1,5 @@
 #include "core/logging/Log.h"
+#include "core/settings/SettingsSections.h"
 #include "core/native/MethodChannel.h"
 #include "core/shell/WindowModeBloc.h"
 #include "library/desktop/DesktopNowPlayingSurfaces.h"
@@ -60,7 +61,7 @@ protected:
     {
         ScriptedPlaybackFixture::SetUp();
         initLogger(true); // the handler's failure report is a debug line
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents);
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, installedSettingsSections());
     }
     void TearDown() override
     {

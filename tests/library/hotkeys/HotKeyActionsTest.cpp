@@ -1,4 +1,5 @@
 #include "core/shell/HotkeyBloc.h"
+#include "core/settings/SettingsSections.h"
 #include "core/shell/TvMode.h"
 #include "core/text/ToastCenter.h"
 #include "core/shell/WindowModeBloc.h"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents); // reads the player settings
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, installedSettingsSections()); // reads the player settings
     }
     void TearDown() override
     {

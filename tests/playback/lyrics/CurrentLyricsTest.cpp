@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/CustomContentSettings.h"
 #include "core/settings/GestureSettings.h"
 #include "core/settings/LyricsSettings.h"
@@ -85,7 +86,7 @@ protected:
     QObject context;
     std::unique_ptr<FakeLyricsSource> ownedSource = std::make_unique<FakeLyricsSource>();
     FakeLyricsSource& source = *ownedSource;
-    CurrentLyricsBloc bloc{std::move(ownedSource), appEventBus()};
+    CurrentLyricsBloc bloc{std::move(ownedSource), appEventBus(), installedSettingsSections()};
     QList<CurrentLyricsState> states;
     QList<LyricsLines> published;
 };
@@ -180,7 +181,7 @@ TEST_F(CurrentLyricsTest, NotificationOffsetLooksAheadOrBehind)
     // Both lookups are compared with the line the holder shows: looking behind,
     // a line reaches the bus only once the holder has moved past it (L3 from 5 s).
     for (const Case& c : {Case{1.5, 1'500, 3'000}, Case{-1.25, 5'250, 3'000}, Case{0.0009, 3'000, 3'000}}) {
-        CurrentLyricsBloc fresh(std::make_unique<FakeLyricsSource>(source), appEventBus());
+        CurrentLyricsBloc fresh(std::make_unique<FakeLyricsSource>(source), appEventBus(), installedSettingsSections());
         QList<LyricsLines> bus;
         QObject listener;
         eventsOfType<LyricsLines>().listen(&listener, [&](const LyricsLines& lines) { bus.append(lines); });

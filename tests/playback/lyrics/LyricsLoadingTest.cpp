@@ -1,4 +1,5 @@
 #include "../player/PlaybackHarness.h"
+#include "core/settings/SettingsSections.h"
 
 #include "core/settings/CustomContentSettings.h"
 #include "core/settings/GestureSettings.h"
@@ -142,7 +143,7 @@ TEST_F(LyricsLoadingTest, ALateLookupIsDroppedAndAFailingOneIsLogged)
 TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
 {
     start({{"ao", "null"}});
-    CurrentLyricsBloc lyrics(std::make_unique<QueueLyricsSource>(*controller), appEventBus());
+    CurrentLyricsBloc lyrics(std::make_unique<QueueLyricsSource>(*controller), appEventBus(), installedSettingsSections());
     lyrics.followPlayer(playerEvents);
     const QStringList texts{"one", "two", "three"};
     const int last = 2;

@@ -1,4 +1,5 @@
 #include "PcmCapture.h"
+#include "core/settings/SettingsSections.h"
 #include "PlaybackHarness.h"
 
 #include "FakeClock.h"
@@ -279,7 +280,7 @@ TEST_F(PcmOutputTest, AMuteHoldsThroughASongChangeAndItsFadeIn)
     const QString out = SoxAudio::instance().path(QStringLiteral("mute.pcm"));
     const auto paced = startPacedWithFades(out);
     SoundPacedClock& clock = *paced;
-    VolumeBloc volume(*controller, playerEvents);
+    VolumeBloc volume(*controller, playerEvents, installedSettingsSections());
     const QString first = SoxAudio::instance().file(QStringLiteral("mute-first.wav"), 4.0);
     const QString second = SoxAudio::instance().file(QStringLiteral("mute-second.wav"), 4.0);
     const QList<QueueSong> songs{storeFile(QStringLiteral("first"), first, 4.0),

@@ -1,4 +1,5 @@
 #include "core/platform/Connectivity.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/ToastCenter.h"
 #include "playback/queue/PlayQueueBloc.h"
 #include "playback/service/PlayQueueBuilder.h"
@@ -124,7 +125,7 @@ TEST_F(ScriptedPlaybackFixture, VolumeStepsMuteAndSwitch)
     EXPECT_DOUBLE_EQ(volumeStep(0.5, true), 0.6);
 
     init();
-    VolumeBloc volume(controller, playerEvents);
+    VolumeBloc volume(controller, playerEvents, installedSettingsSections());
     LoggedLines log;
     volume.add(ChangePlayerVolumeEvent{std::nullopt, false});
     drainEvents();

@@ -1,4 +1,5 @@
 #include "playback/volume/VolumeBloc.h"
+#include "core/settings/SettingsSections.h"
 #include "tests/playback/dlna/DlnaHarness.h"
 #include "ui/nowplaying/OutputPickerModel.h"
 
@@ -48,7 +49,7 @@ protected:
 
     void show()
     {
-        volumeBloc = std::make_unique<VolumeBloc>(*controller, playerEvents);
+        volumeBloc = std::make_unique<VolumeBloc>(*controller, playerEvents, installedSettingsSections());
         picker = std::make_unique<OutputPickerController>(*controller);
         model = std::make_unique<OutputPickerModel>();
         tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);

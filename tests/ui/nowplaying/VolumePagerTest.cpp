@@ -1,4 +1,5 @@
 #include "playback/volume/VolumeBloc.h"
+#include "core/settings/SettingsSections.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/VolumePagerModel.h"
 
@@ -15,7 +16,7 @@ protected:
     {
         ScriptedPlaybackFixture::SetUp();
         init();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents);
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, installedSettingsSections());
         volume->add(ChangePlayerVolumeEvent{0.5, std::nullopt});
         test::drainEvents();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shell/HotkeyBloc.h"
+#include "core/settings/SettingsSections.h"
 #include "core/shell/WindowModeBloc.h"
 #include "library/hotkeys/HotKeyActions.h"
 #include "playback/volume/VolumeBloc.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents);
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, installedSettingsSections());
         shell = std::make_unique<HotkeyShell>(hotkeys, [this](HotKeyAction action) {
             return runHotKeyAction({controller, *volume, windowMode, sharedUiState, navigator, servers, database},
                                    action);

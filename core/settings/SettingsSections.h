@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/settings/CustomApiConfig.h"
+#include "core/settings/CustomContentSettings.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/DesktopSettings.h"
+#include "core/settings/GestureSettings.h"
+#include "core/settings/LanguageSettings.h"
+#include "core/settings/LyricsSettings.h"
+#include "core/settings/NetworkSettings.h"
+#include "core/settings/OtherSettings.h"
+#include "core/settings/PlayModeSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/ReplayGainSettings.h"
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SettingsStore.h"
+#include "core/settings/SortTypeSettings.h"
+#include "core/settings/ThemeSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "core/settings/WindowFrameSettings.h"
+
+namespace vantelo {
+
+// Every core settings section, each listed once: record type and member name.
+#define VANTELO_CORE_SETTINGS_SECTIONS(X)                                                                    \
+    X(TransformSettings, transform)                                                                          \
+    X(PlayModeSettings, playMode)                                                                            \
+    X(SortTypeSettings, sortType)                                                                            \
+    X(PlayerSettings, player)                                                                                \
+    X(GestureSettings, gesture)                                                                              \
+    X(CustomApiConfig, customApi)                                                                            \
+    X(CustomContentSettings, customContent)                                                                  \
+    X(ThemeSettings, theme)                                                                                  \
+    X(DataFetchSettings, dataFetch)                                                                          \
+    X(ReplayGainSettings, replayGain)                                                                        \
+    X(WindowFrameSettings, windowFrame)                                                                      \
+    X(DesktopSettings, desktop)                                                                              \
+    X(OtherSettings, other)                                                                                  \
+    X(LyricsSettings, lyrics)                                                                                \
+    X(LanguageSettings, language)                                                                            \
+    X(NetworkSettings, network)
+
+// The holders of the core settings sections of one run: filled by
+// loadAllSettings, then read and changed in place. The application context
+// owns one and hands it out; tests build their own.
+class SettingsSections {
+public:
+#define VANTELO_SETTINGS_SECTION_MEMBER(Record, name) SectionHolder<Record> name;
+    VANTELO_CORE_SETTINGS_SECTIONS(VANTELO_SETTINGS_SECTION_MEMBER)
+#undef VANTELO_SETTINGS_SECTION_MEMBER
+
+    // The holder of `Record`'s section.
+    template<typename Record>
+    SectionHolder<Record>& holder();
+};
+
+#define VANTELO_SETTINGS_SECTION_LOOKUP(Record, name)                                                        \
+    template<>                                                                                               \
+    inline SectionHolder<Record>& SettingsSections::holder<Record>()                                         \
+    {                                                                                                        \
+        return name;                                                                                         \
+    }
+VANTELO_CORE_SETTINGS_SECTIONS(VANTELO_SETTINGS_SECTION_LOOKUP)
+#undef VANTELO_SETTINGS_SECTION_LOOKUP
+
+// Saves the holder's record under its section key (a save counts as a change,
+// see SectionHolder::revision). Not for the custom API section, whose secrets
+// go to the secret store: saveCustomApiSettings.
+template<SettingsRecord Record>
+bool saveSection(SectionHolder<Record>& holder)
+{
+    return saveSettingsSection(holder.get());
+}
+
+// The custom API section's save and load on a given holder (secrets to and
+// from `secrets`; see saveCustomApiSettings and loadCustomApiSettings).
+bool saveCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secrets);
+QCoro::Task<> loadCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secrets);
+
+// The sections the context installed (see installSettingsSections), or a
+// process-wide fallback while none is installed. Only the section accessors
+// below go through it.
+SettingsSections& installedSettingsSections();
+// Makes `sections` the ones the accessors reach (nullptr: the fallback again).
+void installSettingsSections(SettingsSections* sections);
+
+} // namespace vantelo
+
+// Defines the accessors of a section record as declared next to the record:
+//   SectionHolder<PlayerSettings>& playerSettingsHolder();
+//   PlayerSettings& playerSettings();
+//   bool savePlayerSettings();
+// They reach the installed sections (this replaces the store's form, which
+// kept a process-wide holder per section).
+#undef VANTELO_DEFINE_SETTINGS_SECTION
+#define VANTELO_DEFINE_SETTINGS_SECTION(Record, accessor, saveOperation)                                     \
+    SectionHolder<Record>& accessor##Holder() { return installedSettingsSections().holder<Record>(); }       \
+    Record& accessor() { return accessor##Holder().get(); }                                                  \
+    bool saveOperation() { return saveSettingsSection(accessor()); }
