@@ -5,13 +5,14 @@
 // talks to the X server while the benchmark process stays offscreen.
 #include "DiscCpuBench.h"
 
+#include "bench/support/XvfbChild.h"
+
 #include "QmlScreen.h"
 #include "XvfbDisplay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -60,25 +61,19 @@ void BM_DiscProcessCpu(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(kDiscCpuChildFlag), QString::number(state.range(0))});
-        if (!child.waitForFinished((kMeasuredSeconds + 30) * 1000) || child.exitCode() != 0) {
+        const std::optional<QByteArrayList> figures = vantelo::bench::runXvfbChild(
+            display, {QString::fromLatin1(kDiscCpuChildFlag), QString::number(state.range(0))},
+            (kMeasuredSeconds + 30) * 1000);
+        if (!figures) {
             state.SkipWithError("the disc window did not run");
             return;
         }
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() != 2) {
+        if (figures->size() != 2) {
             state.SkipWithError("the disc window printed no figures");
             return;
         }
-        state.counters["cpu_ms"] = figures[0].toDouble() * 1000;
-        state.counters["frames"] = figures[1].toDouble();
+        state.counters["cpu_ms"] = figures->at(0).toDouble() * 1000;
+        state.counters["frames"] = figures->at(1).toDouble();
     }
     state.SetLabel(QByteArrayList{"bare window", "turning", "held", "hidden page"}.at(state.range(0)).toStdString());
 }

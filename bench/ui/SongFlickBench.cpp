@@ -8,6 +8,7 @@
 #include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
 #include "bench/support/BenchRigs.h"
+#include "bench/support/XvfbChild.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/PlayerSettings.h"
@@ -24,7 +25,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QQuickItem>
 #include <QTimer>
 #include <algorithm>
@@ -50,28 +50,21 @@ void BM_FlickSongsPage(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kSongFlickChildFlag)});
-        if (!child.waitForFinished(kChildSeconds * 1000) || child.exitCode() != 0) {
+        const std::optional<QByteArrayList> figures =
+            runXvfbChild(display, {QString::fromLatin1(kSongFlickChildFlag)}, kChildSeconds * 1000);
+        if (!figures) {
             state.SkipWithError("the songs window did not run");
             return;
         }
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() != 5) {
+        if (figures->size() != 5) {
             state.SkipWithError("the songs window printed no figures");
             return;
         }
-        state.counters["frames"] = figures[0].toDouble();
-        state.counters["p95_frame_ms"] = figures[1].toDouble();
-        state.counters["worst_frame_ms"] = figures[2].toDouble();
-        state.counters["longest_stall_ms"] = figures[3].toDouble();
-        state.counters["flick_s"] = figures[4].toDouble();
+        state.counters["frames"] = figures->at(0).toDouble();
+        state.counters["p95_frame_ms"] = figures->at(1).toDouble();
+        state.counters["worst_frame_ms"] = figures->at(2).toDouble();
+        state.counters["longest_stall_ms"] = figures->at(3).toDouble();
+        state.counters["flick_s"] = figures->at(4).toDouble();
     }
 }
 BENCHMARK(BM_FlickSongsPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
