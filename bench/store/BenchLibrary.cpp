@@ -6,6 +6,7 @@
 #include "store/db/SongQueries.h"
 
 #include <QCoroTask>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -72,8 +73,19 @@ LibraryDatabase& fullLibrary()
     static QTemporaryDir folder;
     static LibraryDatabase database;
     if (!database.isOpen()) {
-        QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("bench.db"))));
-        QCoro::waitFor(SongQueries(database).saveSongsWithLocalState(benchSongs()));
+        // VANTELO_BENCH_DB names a file kept between runs: a library of a
+        // million songs takes minutes to write, so it is written once.
+        const QString kept = qEnvironmentVariable("VANTELO_BENCH_DB");
+        QCoro::waitFor(database.open(kept.isEmpty() ? QDir(folder.path()).filePath(QStringLiteral("bench.db")) : kept));
+        SongQueries queries(database);
+        const qint64 stored = QCoro::waitFor(queries.countLocalSongs(QStringLiteral("server-1"), QStringLiteral("default")));
+        if (stored != benchSongCount()) {
+            QCoro::waitFor(queries.deleteSongsOfServer(QStringLiteral("server-1"), std::nullopt));
+            QCoro::waitFor(queries.saveSongsWithLocalState(benchSongs()));
+        }
+        // An upgraded kept file fills its search index first.
+        while (!QCoro::waitFor(queries.isSearchIndexReady()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     }
     return database;
 }

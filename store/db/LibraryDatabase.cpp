@@ -52,6 +52,7 @@ QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
     std::exception_ptr error;
     try {
         co_await m_thread->run([kind](QSqlDatabase& db) {
+            SongSearchIndex::prepareConnection(db);
             prepareSchema(db, kind);
             logInfo(QStringLiteral("数据库版本：%1").arg(readUserVersion(db)));
         });

@@ -10,9 +10,10 @@ namespace vantelo::LibrarySchema {
 // case-folded search columns and the list indexes (SchemaUpgrade.h); version
 // 27 adds the indexes of songs by artist id (SongArtistIndexes.h), 28 the song
 // search index (SongSearchIndex.h), 29 makes the list indexes cover the
-// filtered columns (SongListIndexes.h).
+// filtered columns (SongListIndexes.h), 30 adds the search index of single
+// characters and pairs and fills both search indexes anew (SongSearchIndex.h).
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 29;
+inline constexpr int kCurrentVersion = 30;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

@@ -223,6 +223,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return SongSearchIndex::createStatements();
     case 29:
         return songListIndexStatements();
+    case 30:
+        return SongSearchIndex::createGramStatements();
     default:
         return {};
     }

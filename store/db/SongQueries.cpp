@@ -19,6 +19,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace vantelo {
 
@@ -144,6 +146,148 @@ SongCount songCount(const ListFilters& filters, const std::optional<WhereClause>
             where ? where->arguments : QVariantList()};
 }
 
+// The songs holding every keyword of the filters, as the search index finds
+// them (ascending row ids); none when a keyword has no lookup.
+std::optional<std::vector<qint64>> keywordRows(QSqlDatabase& db, const ListFilters& filters)
+{
+    std::optional<std::vector<qint64>> rows;
+    for (const ListFilter& filter : filters) {
+        if (filter.type != FilterType::keyword)
+            continue;
+        const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(filter.text());
+        if (!lookup)
+            return std::nullopt;
+        std::vector<qint64> found = SongSearchIndex::matchingRows(db, *lookup);
+        if (rows) {
+            std::vector<qint64> both;
+            std::set_intersection(rows->begin(), rows->end(), found.begin(), found.end(), std::back_inserter(both));
+            found = std::move(both);
+        }
+        rows = std::move(found);
+    }
+    return rows;
+}
+
+bool holds(const std::vector<qint64>& rows, qint64 row) { return std::binary_search(rows.begin(), rows.end(), row); }
+
+// How many of the row ids the statement gives are among `rows`.
+qint64 countHeld(QSqlDatabase& db, const QString& sql, const QVariantList& arguments, const std::vector<qint64>& rows)
+{
+    SqliteBatchStatement ids(db, sql);
+    ids.start(arguments);
+    qint64 held = 0;
+    while (ids.nextRow())
+        held += holds(rows, ids.columnInt(0)) ? 1 : 0;
+    return held;
+}
+
+// The server and section when the filters name exactly one of each and nothing else.
+std::optional<std::pair<QString, QString>> plainSection(const ListFilters& filters)
+{
+    QStringList servers;
+    QStringList sections;
+    for (const ListFilter& filter : filters) {
+        if (filter.type == FilterType::serverId)
+            servers << filter.text();
+        else if (filter.type == FilterType::sectionId)
+            sections << filter.text();
+        else
+            return std::nullopt;
+    }
+    if (servers.size() != 1 || sections.size() != 1)
+        return std::nullopt;
+    return std::pair{servers.first(), sections.first()};
+}
+
+// A keyword page of a section sorted by a list index: the page walks the
+// sort's index and keeps the rows the search index found, so it reads about
+// a page's worth of rows divided by the share of matches, whatever the
+// number of matches; few matches are sorted instead. The total counts the
+// matches inside the section, from the index's rows: all of them when the
+// section is the whole table, else less those of the other sections, or the
+// section's own rows (whichever are fewer) tested one by one.
+struct KeywordPage {
+    QList<qint64> rowIds;
+    qint64 total = 0;
+};
+
+std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilters& filters,
+                                              const std::optional<WhereClause>& indexed, const QString& order,
+                                              qint64 page, qint64 pageSize, MusicServerType serverType)
+{
+    ListFilters rest;
+    std::copy_if(filters.begin(), filters.end(), std::back_inserter(rest),
+                 [](const ListFilter& filter) { return filter.type != FilterType::keyword; });
+    const QList<OrderTerm> terms = orderTerms(order);
+    if (terms.isEmpty() || !songListIndexesCover(rest))
+        return std::nullopt;
+    const std::optional<QString> sortIndex = songListIndexSortedBy(terms.first().column);
+    if (!sortIndex)
+        return std::nullopt;
+    const std::optional<std::vector<qint64>> rows = keywordRows(db, filters);
+    if (!rows)
+        return std::nullopt;
+
+    ListFilters section;
+    std::copy_if(rest.begin(), rest.end(), std::back_inserter(section), [](const ListFilter& filter) {
+        return filter.type == FilterType::serverId || filter.type == FilterType::sectionId;
+    });
+    const SongCount sectionCount = songCount(section, songWhereClause(section, serverType), QStringLiteral("song a"), serverType);
+    const qint64 sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
+
+    KeywordPage result;
+    const auto matches = qint64(rows->size());
+    const qint64 skip = (page - 1) * pageSize;
+    // Reading one row to sort it costs about as much as stepping over eight
+    // index entries.
+    const double walked = double(skip + pageSize) * double(sectionSize) / double(std::max<qint64>(matches, 1));
+    if (matches > 0 && walked <= 8.0 * double(matches)) {
+        const std::optional<WhereClause> where = songWhereClause(rest, serverType);
+        SqliteBatchStatement walk(db, QStringLiteral("select a.rowid from song a indexed by ") + *sortIndex
+                                          + QStringLiteral(" where ") + where->text + QStringLiteral(" order by ")
+                                          + totalOrder(order));
+        walk.start(where->arguments);
+        qint64 seen = 0;
+        while (result.rowIds.size() < pageSize && walk.nextRow()) {
+            const qint64 row = walk.columnInt(0);
+            if (holds(*rows, row) && seen++ >= skip)
+                result.rowIds << row;
+        }
+    } else if (matches > 0) {
+        SqliteBatchStatement sorted(db, QStringLiteral("select a.rowid from song a not indexed where ") + indexed->text
+                                            + QStringLiteral(" order by ") + totalOrder(order)
+                                            + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg(skip));
+        sorted.start(indexed->arguments);
+        while (sorted.nextRow())
+            result.rowIds << sorted.columnInt(0);
+    }
+
+    if (const auto plain = plainSection(rest)) {
+        const auto& [server, sectionId] = *plain;
+        const qint64 outside = cachedCount(db, QStringLiteral("select count(*) from song"), {}) - sectionSize;
+        if (outside == 0) {
+            result.total = matches;
+        } else if (outside < sectionSize) {
+            result.total = matches;
+            const std::pair<QString, QVariantList> others[] = {
+                {QStringLiteral("select rowid from song where server_id < ?"), {server}},
+                {QStringLiteral("select rowid from song where server_id > ?"), {server}},
+                {QStringLiteral("select rowid from song where server_id = ? and section_id < ?"), {server, sectionId}},
+                {QStringLiteral("select rowid from song where server_id = ? and section_id > ?"), {server, sectionId}},
+            };
+            for (const auto& [sql, arguments] : others)
+                result.total -= countHeld(db, sql, arguments, *rows);
+        } else {
+            result.total = countHeld(db, QStringLiteral("select rowid from song where server_id = ? and section_id = ?"),
+                                     {server, sectionId}, *rows);
+        }
+    } else {
+        const SongCount count = songCount(filters, indexed, QStringLiteral("song a not indexed"), serverType);
+        result.total = cachedCount(db, count.sql, count.arguments);
+    }
+    return result;
+}
+
 } // namespace
 
 namespace {
@@ -220,7 +364,8 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
     const QString songTable = notIndexed ? QStringLiteral("song a not indexed") : QStringLiteral("song a");
     return database().run([=](QSqlDatabase& db) {
         // Until an upgraded file's search index is complete, keywords read every song.
-        const std::optional<WhereClause>& where = keyword && SongSearchIndex::isReadyForSearch(db) ? indexed : scanned;
+        const bool byKeywordIndex = keyword && SongSearchIndex::isReadyForSearch(db);
+        const std::optional<WhereClause>& where = byKeywordIndex ? indexed : scanned;
         const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
         const QVariantList arguments = where ? where->arguments : QVariantList();
         PagedResult<SongEntity> result;
@@ -238,11 +383,17 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
             // id rather than through an index, counting the matches in the
             // same pass.
             QList<qint64> rowIds;
-            if (!keyword) {
+            std::optional<KeywordPage> byIndex;
+            if (byKeywordIndex)
+                byIndex = keywordPageByIndex(db, filters, indexed, order, page, pageSize, currentServerType);
+            if (byIndex) {
+                rowIds = byIndex->rowIds;
+                result.total = byIndex->total;
+            } else if (!keyword) {
                 rowIds = pageRowIds(db, filters, where, order, page, pageSize);
             } else {
                 SqlStatement ids(db, QStringLiteral("select a.rowid, count(*) over () from ") + songTable + QLatin1Char(' ') + whereText
-                                         + QStringLiteral(" order by ") + order
+                                         + QStringLiteral(" order by ") + totalOrder(order)
                                          + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
                 ids.exec(arguments);
                 while (ids.next()) {
@@ -419,14 +570,14 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
                                                               const std::optional<QString>& sectionId, qint64 page,
                                                               qint64 pageSize)
 {
-    const std::optional<QString> indexQuery = SongSearchIndex::substringQuery(
+    const std::optional<SongSearchIndex::Lookup> indexLookup = SongSearchIndex::keywordLookup(
         keyword, {QStringLiteral("title"), QStringLiteral("artist"), QStringLiteral("album")});
     return database().run([=](QSqlDatabase& db) {
         QVariantList arguments;
         QString lookup;
-        if (indexQuery && SongSearchIndex::isReadyForSearch(db)) {
-            lookup = QStringLiteral("a.rowid IN (SELECT rowid FROM song_search WHERE song_search MATCH ?) and ");
-            arguments << *indexQuery;
+        if (indexLookup && SongSearchIndex::isReadyForSearch(db)) {
+            lookup = indexLookup->condition(QStringLiteral("a")) + QStringLiteral(" and ");
+            arguments << indexLookup->query;
         }
         const QString pattern = containsPattern(keyword);
         arguments << pattern << pattern << pattern;

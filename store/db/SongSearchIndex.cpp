@@ -1,9 +1,13 @@
 #include "store/db/SongSearchIndex.h"
 
+#include "store/db/DatabaseError.h"
 #include "store/db/SearchKey.h"
 #include "store/db/SqlStatement.h"
+#include "store/db/SqliteBatchStatement.h"
 
+#include <algorithm>
 #include <limits>
+#include <sqlite3.h>
 
 namespace vantelo::SongSearchIndex {
 
@@ -50,7 +54,84 @@ QString noteRemoved(const QString& row)
            + QStringLiteral(".rowid AND removed = 0; ");
 }
 
+// The characters of UTF-8 text as SQLite's LIKE reads them, so that the
+// index and LIKE agree even on malformed text.
+void appendCharacters(QByteArrayView utf8, std::vector<quint32>& out)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = at + utf8.size();
+    while (at < end) {
+        quint32 c = *at++;
+        if (c >= 0xc0) {
+            c &= c < 0xe0 ? 0x1f : c < 0xf0 ? 0x0f : c < 0xf8 ? 0x07 : c < 0xfc ? 0x03 : 0x01;
+            while (at < end && (*at & 0xc0) == 0x80)
+                c = (c << 6) + (*at++ & 0x3f);
+            if (c < 0x80 || (c & 0xfffff800) == 0xd800 || (c & 0xfffffffe) == 0xfffe)
+                c = 0xfffd;
+        }
+        out.push_back(c & 0x7fffffff);
+    }
+}
+
+constexpr quint64 kPairMark = quint64(1) << 63;
+
+void appendToken(QByteArray& text, quint64 key)
+{
+    if (!text.isEmpty())
+        text += ' ';
+    if (key & kPairMark) {
+        text += 'b';
+        text += QByteArray::number((key >> 31) & 0x7fffffff, 16);
+        text += 'x';
+        text += QByteArray::number(key & 0x7fffffff, 16);
+    } else {
+        text += 'u';
+        text += QByteArray::number(key, 16);
+    }
+}
+
+// song_grams(title, album, artist, album artist): `gramText` of the columns.
+void gramsFunction(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    QList<QByteArrayView> columns;
+    for (int i = 0; i < count; ++i) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[i]));
+        columns << (text ? QByteArrayView(text, sqlite3_value_bytes(values[i])) : QByteArrayView());
+    }
+    const QByteArray grams = gramText(columns);
+    sqlite3_result_text64(context, grams.constData(), sqlite3_uint64(grams.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// Every write to the character index is one statement over many rows: each
+// statement writing to an FTS5 table flushes its pending terms.
+QString gramsOf(const QString& prefix)
+{
+    return QStringLiteral("song_grams(") + columnList(prefix) + QLatin1Char(')');
+}
+
 } // namespace
+
+QByteArray gramText(const QList<QByteArrayView>& columns)
+{
+    std::vector<quint64> keys;
+    std::vector<quint32> characters;
+    for (QByteArrayView column : columns) {
+        characters.clear();
+        appendCharacters(column, characters);
+        for (size_t i = 0; i < characters.size(); ++i) {
+            keys.push_back(characters[i]);
+            if (i + 1 < characters.size())
+                keys.push_back(kPairMark | (quint64(characters[i]) << 31) | characters[i + 1]);
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    QByteArray text;
+    text.reserve(qsizetype(keys.size()) * 8);
+    for (quint64 key : keys)
+        appendToken(text, key);
+    return text;
+}
 
 QStringList createStatements()
 {
@@ -74,6 +155,28 @@ QStringList createStatements()
     };
 }
 
+void prepareConnection(QSqlDatabase& db)
+{
+    sqlite3* connection = sqliteConnection(db);
+    if (sqlite3_create_function_v2(connection, "song_grams", kSongSearchColumns.size(),
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, gramsFunction,
+                                   nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("song_grams: ") + QString::fromUtf8(sqlite3_errmsg(connection)));
+}
+
+QStringList createGramStatements()
+{
+    // Contentless and without positions or columns: a song either holds a
+    // token or not. The ASCII tokenizer reads the tokens as written.
+    return {
+        QStringLiteral("CREATE VIRTUAL TABLE song_gram USING fts5(grams, content='', detail=none, tokenize='ascii')"),
+        QStringLiteral("INSERT INTO song_search(song_search) VALUES ('delete-all')"),
+        QStringLiteral("DELETE FROM song_search_queue"),
+        QStringLiteral("UPDATE song_search_state SET built_through = 0"),
+    };
+}
+
 bool buildStep(QSqlDatabase& db, int rowCount)
 {
     SqlTransaction transaction(db);
@@ -91,6 +194,10 @@ bool buildStep(QSqlDatabase& db, int rowCount)
                 QStringLiteral("INSERT INTO song_search(rowid, ") + columnList({}) + QStringLiteral(") SELECT rowid, ")
                     + columnList({}) + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ?"),
                 {builtThrough, newMark});
+        execSql(db,
+                QStringLiteral("INSERT INTO song_gram(rowid, grams) SELECT rowid, ") + gramsOf({})
+                    + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ?"),
+                {builtThrough, newMark});
     }
     execSql(db, QStringLiteral("UPDATE song_search_state SET built_through = ?"), {newMark});
     transaction.commit();
@@ -107,8 +214,12 @@ void catchUp(QSqlDatabase& db)
         execSql(db, QStringLiteral("INSERT INTO song_search(song_search, rowid, ") + columnList({})
                     + QStringLiteral(") SELECT 'delete', row, ") + columnList({})
                         + QStringLiteral(" FROM song_search_queue WHERE removed = 1"));
+        execSql(db, QStringLiteral("INSERT INTO song_gram(song_gram, rowid, grams) SELECT 'delete', row, ") + gramsOf({})
+                        + QStringLiteral(" FROM song_search_queue WHERE removed = 1"));
         execSql(db, QStringLiteral("INSERT INTO song_search(rowid, ") + columnList({})
                         + QStringLiteral(") SELECT s.rowid, ") + columnList(QStringLiteral("s."))
+                        + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0"));
+        execSql(db, QStringLiteral("INSERT INTO song_gram(rowid, grams) SELECT s.rowid, ") + gramsOf(QStringLiteral("s."))
                         + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0"));
         execSql(db, QStringLiteral("DELETE FROM song_search_queue"));
     } catch (...) {
@@ -130,18 +241,45 @@ bool isReady(QSqlDatabase& db)
     return SqlStatement(db, QStringLiteral("SELECT built_through FROM song_search_state")).exec().singleInt() == kEveryRow;
 }
 
-std::optional<QString> substringQuery(const QString& keyword, const QStringList& columns)
+QString Lookup::condition(const QString& alias) const
+{
+    return alias + QStringLiteral(".rowid IN (SELECT rowid FROM ") + table + QStringLiteral(" WHERE ") + table
+           + QStringLiteral(" MATCH ?)");
+}
+
+std::optional<Lookup> keywordLookup(const QString& keyword, const QStringList& columns)
 {
     const QString folded = foldForSearch(keyword);
-    if (folded.toUcs4().size() < 3)
+    std::vector<quint32> characters;
+    appendCharacters(folded.toUtf8(), characters);
+    if (characters.empty())
         return std::nullopt;
+    if (characters.size() < 3) {
+        QByteArray token;
+        appendToken(token, characters.size() == 1
+                               ? quint64(characters[0])
+                               : kPairMark | (quint64(characters[0]) << 31) | characters[1]);
+        return Lookup{QStringLiteral("song_gram"), QLatin1Char('"') + QString::fromLatin1(token) + QLatin1Char('"')};
+    }
     QString phrase = QLatin1Char('"') + QString(folded).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    if (columns.isEmpty())
-        return phrase;
-    QStringList folds;
-    for (const QString& column : columns)
-        folds << foldColumn(column);
-    return QStringLiteral("{") + folds.join(QLatin1Char(' ')) + QStringLiteral("} : ") + phrase;
+    if (!columns.isEmpty()) {
+        QStringList folds;
+        for (const QString& column : columns)
+            folds << foldColumn(column);
+        phrase = QStringLiteral("{") + folds.join(QLatin1Char(' ')) + QStringLiteral("} : ") + phrase;
+    }
+    return Lookup{QStringLiteral("song_search"), phrase};
+}
+
+std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup)
+{
+    SqliteBatchStatement rows(db, QStringLiteral("SELECT rowid FROM ") + lookup.table + QStringLiteral(" WHERE ")
+                                      + lookup.table + QStringLiteral(" MATCH ? ORDER BY rowid"));
+    std::vector<qint64> found;
+    rows.start({lookup.query});
+    while (rows.nextRow())
+        found.push_back(rows.columnInt(0));
+    return found;
 }
 
 } // namespace vantelo::SongSearchIndex

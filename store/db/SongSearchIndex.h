@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace vantelo::SongSearchIndex {
 
 // A trigram full-text index ("song_search", FTS5) over the songs' case-folded
 // search columns, so a keyword search reads the matching songs instead of
-// every song. Triggers on table song note each change in the same
+// every song. Keywords of one or two characters, which trigrams cannot look
+// up, use a second index ("song_gram"): the distinct characters and
+// character pairs of each song's search columns, each an ASCII token. Triggers on table song note each change in the same
 // transaction as the rows they mirror ("song_search_queue"); the writer of a
 // batch and every search apply the notes (`catchUp`), so the index and its
 // notes together always equal the rows, also after a crash.
@@ -22,6 +25,14 @@ namespace vantelo::SongSearchIndex {
 // The statements that add the index, its state, its notes and its triggers
 // (schema step 28).
 QStringList createStatements();
+
+// The statements that add the index of characters and pairs and start both
+// indexes anew, to be filled in steps (schema step 30).
+QStringList createGramStatements();
+
+// Adds to the connection the SQL function the index's writes use; once per
+// connection, before any other call here.
+void prepareConnection(QSqlDatabase& db);
 
 // Indexes the next rows not yet indexed (at most `rowCount`) in one
 // transaction; returns true once every row is indexed.
@@ -37,9 +48,28 @@ bool isReadyForSearch(QSqlDatabase& db);
 // Whether every song row is in the index (or noted for it).
 bool isReady(QSqlDatabase& db);
 
-// The full-text query that finds the folded keyword as a substring of an
-// indexed column (of `columns` only, when given); none when the keyword is
-// shorter than three characters, which the trigram index cannot look up.
-std::optional<QString> substringQuery(const QString& keyword, const QStringList& columns = {});
+// How the index finds the songs whose search columns hold a keyword: the
+// full-text table to ask and its query.
+struct Lookup {
+    QString table;
+    QString query;
+
+    // "<alias>.rowid IN (...)": the condition with one "?" for `query`.
+    QString condition(const QString& alias) const;
+};
+
+// The lookup that finds the folded keyword as a substring of an indexed
+// column; none for the empty keyword. The songs found are exactly those of
+// LIKE on the folded columns, except that with `columns` given a keyword of
+// one or two characters finds the songs holding it in any search column:
+// such callers test the columns themselves too.
+std::optional<Lookup> keywordLookup(const QString& keyword, const QStringList& columns = {});
+
+// The row ids the lookup finds, ascending.
+std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup);
+
+// The index text of one song's folded search columns (UTF-8): its distinct
+// characters and character pairs, in a fixed order.
+QByteArray gramText(const QList<QByteArrayView>& columns);
 
 } // namespace vantelo::SongSearchIndex

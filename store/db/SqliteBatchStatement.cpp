@@ -7,9 +7,7 @@
 
 namespace vantelo {
 
-namespace {
-
-// The connection behind a QSQLITE database: the driver hands out its sqlite3*.
+// The driver hands out its sqlite3*.
 sqlite3* sqliteConnection(QSqlDatabase& db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
@@ -20,8 +18,6 @@ sqlite3* sqliteConnection(QSqlDatabase& db)
         throw DatabaseError(QStringLiteral("The library database connection is not open"));
     return connection;
 }
-
-} // namespace
 
 SqliteBatchStatement::SqliteBatchStatement(QSqlDatabase& db, const QString& text)
     : m_db(sqliteConnection(db)), m_text(text)
@@ -48,6 +44,35 @@ void SqliteBatchStatement::exec(const QVariantList& values)
     sqlite3_reset(m_statement);
     if (stepped != SQLITE_DONE && stepped != SQLITE_ROW)
         fail(QStringLiteral("execute"));
+}
+
+void SqliteBatchStatement::start(const QVariantList& values)
+{
+    if (values.size() != m_parameterCount)
+        throw DatabaseError(
+            QStringLiteral("%1 values for %2 placeholders [%3]").arg(values.size()).arg(m_parameterCount).arg(m_text));
+    sqlite3_reset(m_statement);
+    for (int i = 0; i < m_parameterCount; ++i)
+        bind(i, values.at(i));
+}
+
+bool SqliteBatchStatement::nextRow()
+{
+    const int stepped = sqlite3_step(m_statement);
+    if (stepped == SQLITE_ROW)
+        return true;
+    sqlite3_reset(m_statement);
+    if (stepped != SQLITE_DONE)
+        fail(QStringLiteral("step"));
+    return false;
+}
+
+qint64 SqliteBatchStatement::columnInt(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+QByteArrayView SqliteBatchStatement::columnText(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
 }
 
 void SqliteBatchStatement::bind(int index, const QVariant& value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -10,6 +11,10 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vantelo {
+
+// The SQLite connection behind a QSQLITE database (throws DatabaseError when
+// there is none).
+sqlite3* sqliteConnection(QSqlDatabase& db);
 
 // One statement prepared once and run for every row of a batch write,
 // straight through SQLite's own interface on the database thread's connection
@@ -26,6 +31,15 @@ public:
 
     // Binds the values in order to the "?" placeholders and runs the statement.
     void exec(const QVariantList& values);
+
+    // For a reading statement: binds the values, then each `nextRow` steps to
+    // the next result row (false after the last, the statement reset for the
+    // next `start`). Columns read the current row.
+    void start(const QVariantList& values);
+    bool nextRow();
+    qint64 columnInt(int column) const;
+    // The column's UTF-8 text (empty for NULL), valid until the next step.
+    QByteArrayView columnText(int column) const;
 
 private:
     void bind(int index, const QVariant& value);

@@ -83,12 +83,12 @@ std::optional<WhereClause> albumTypeClause(const ListFilter& filter)
 // the LIKE conditions stay, so the rows are exactly the scan's.
 std::optional<WhereClause> indexedKeyword(const WhereClause& scan, const ListFilter& filter)
 {
-    const std::optional<QString> query = SongSearchIndex::substringQuery(filter.text());
-    if (!query)
+    const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(filter.text());
+    if (!lookup)
         return scan;
-    return WhereClause{QStringLiteral("(a.rowid IN (SELECT rowid FROM song_search WHERE song_search MATCH ?) AND ")
-                           + scan.text + QLatin1Char(')'),
-                       QVariantList{*query} + scan.arguments};
+    return WhereClause{QLatin1Char('(') + lookup->condition(QStringLiteral("a")) + QStringLiteral(" AND ") + scan.text
+                           + QLatin1Char(')'),
+                       QVariantList{lookup->query} + scan.arguments};
 }
 
 // A song's artists or album artists contain the id. A one-id list contains it

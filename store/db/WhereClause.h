@@ -25,8 +25,8 @@ struct WhereClause {
 // no filter of the list applies to the table. Keywords match the case-folded
 // search columns, so case differences outside ASCII match too.
 std::optional<WhereClause> songWhereClause(const ListFilters& filters, MusicServerType currentServerType);
-// The same conditions, but each keyword of three characters or more looks up
-// the songs in the song search index first (SongSearchIndex.h): the same
+// The same conditions, but each keyword looks up the songs in the song
+// search index first (SongSearchIndex.h): the same
 // rows, read without reading every song.
 std::optional<WhereClause> indexedSongWhereClause(const ListFilters& filters, MusicServerType currentServerType);
 std::optional<WhereClause> albumWhereClause(const ListFilters& filters, MusicServerType currentServerType);

@@ -55,6 +55,54 @@ std::set<Trigram> indexedTrigrams(QSqlDatabase& db)
     return held;
 }
 
+using Gram = std::pair<QString, qint64>;
+
+// Every (token, row) the index of characters and pairs should hold, and what
+// it holds.
+std::set<Gram> expectedGrams(QSqlDatabase& db)
+{
+    std::set<Gram> expected;
+    SqlStatement rows(db, QStringLiteral("SELECT rowid, title_fold, album_fold, artist_fold, album_artist_fold FROM song"));
+    rows.exec();
+    while (rows.next()) {
+        QList<QByteArray> texts;
+        for (int column = 1; column <= kSongSearchColumns.size(); ++column)
+            texts << rows.query().value(column).toString().toUtf8();
+        const QList<QByteArrayView> columns(texts.begin(), texts.end());
+        for (const QByteArray& token : SongSearchIndex::gramText(columns).split(' ')) {
+            if (!token.isEmpty())
+                expected.insert({QString::fromLatin1(token), rows.query().value(0).toLongLong()});
+        }
+    }
+    return expected;
+}
+
+std::set<Gram> indexedGrams(QSqlDatabase& db)
+{
+    execSql(db, QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.song_gram_entries "
+                               "USING fts5vocab(main, song_gram, instance)"));
+    std::set<Gram> held;
+    SqlStatement rows(db, QStringLiteral("SELECT term, doc FROM temp.song_gram_entries"));
+    rows.exec();
+    while (rows.next())
+        held.insert({rows.query().value(0).toString(), rows.query().value(1).toLongLong()});
+    return held;
+}
+
+// Both indexes equal the song rows.
+void expectIndexesEqualRows(QSqlDatabase& db)
+{
+    const auto expected = expectedTrigrams(db);
+    const auto held = indexedTrigrams(db);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(held.size(), expected.size());
+    EXPECT_TRUE(held == expected) << "the trigram index differs from the song rows";
+    const auto expectedPairs = expectedGrams(db);
+    const auto heldPairs = indexedGrams(db);
+    EXPECT_EQ(heldPairs.size(), expectedPairs.size());
+    EXPECT_TRUE(heldPairs == expectedPairs) << "the character index differs from the song rows";
+}
+
 class SongSearchIndexTest : public test::LibraryFixture {
 protected:
     static SongEntity titled(const QString& itemId, const QString& title, int day, const QString& artist = {})
@@ -73,10 +121,7 @@ protected:
     {
         test::awaitTask(database.run([](QSqlDatabase& db) {
             SongSearchIndex::catchUp(db);
-            const auto expected = expectedTrigrams(db);
-            const auto held = indexedTrigrams(db);
-            EXPECT_EQ(held.size(), expected.size());
-            EXPECT_TRUE(held == expected) << "the index differs from the song rows";
+            expectIndexesEqualRows(db);
         }));
     }
 
@@ -168,7 +213,16 @@ TEST_F(SongSearchIndexTest, IndexedSearchGivesTheScansRowsOrderAndTotal)
         {"k\\s", QStringList{"s15"}},
         {"\"x\"", QStringList{"s16"}},
         {"pure", QStringList{"s7", "s8"}},
+        {"%", QStringList{"s7"}},
+        {"_", QStringList{"s9"}},
+        {"\\", QStringList{"s15"}},
+        {"\"", QStringList{"s16"}},
+        {"ra", QStringList{"s11", "s12"}},
+        {"é", QStringList{"s5", "s6"}},
+        {"晴", QStringList{"s2", "s3", "s4"}},
+        {"e ", QStringList{"s14", "s16"}},
         {"absent", QStringList{}},
+        {"zq", QStringList{}},
     };
     for (const KeywordCase& c : cases) {
         const QString keyword = QString::fromUtf8(c.keyword);
@@ -191,13 +245,83 @@ TEST_F(SongSearchIndexTest, IndexedSearchGivesTheScansRowsOrderAndTotal)
 
         EXPECT_TRUE(indexed == scanned);
         EXPECT_EQ(indexedTitles, scannedTitles);
-        EXPECT_FALSE(indexed.back().ids.isEmpty() && c.keyword != std::string("absent"));
+        EXPECT_FALSE(indexed.back().ids.isEmpty() && c.expected && !c.expected->isEmpty());
         // Every match: wildcards match themselves.
         if (c.expected) {
             EXPECT_EQ(QSet<QString>(indexed.back().ids.begin(), indexed.back().ids.end()),
                       QSet<QString>(c.expected->begin(), c.expected->end()));
             EXPECT_EQ(indexed.back().total, c.expected->size());
         }
+    }
+}
+
+TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
+{
+    // Section "default" of S1 beside a smaller and then a larger rest of the
+    // table; a few songs starred and rated, equal days giving ties.
+    auto songOf = [](int i, const QString& server, const QString& section) {
+        SongEntity entity = titled(QStringLiteral("%1-%2-%3").arg(server, section).arg(i),
+                                   QStringLiteral("%1 Night %2").arg(i % 3 ? QStringLiteral("Blue") : QStringLiteral("Red")).arg(i),
+                                   i / 3);
+        entity.serverId = server;
+        entity.sectionId = section;
+        entity.rating = i % 4;
+        if (i % 5 == 0)
+            entity.starred = QDateTime(QDate(2024, 2, 1).addDays(i), QTime(8, 0), Qt::UTC);
+        entity = buildSongModel(entity);
+        entity.localSong = LocalSong();
+        entity.localSong->rowId = entity.rowId;
+        return entity;
+    };
+    QList<SongEntity> section;
+    for (int i = 0; i < 40; ++i)
+        section << songOf(i, QStringLiteral("S1"), QStringLiteral("default"));
+    QList<SongEntity> few;
+    for (int i = 0; i < 10; ++i)
+        few << songOf(i, QStringLiteral("S0"), QStringLiteral("default")) << songOf(i, QStringLiteral("S1"), QStringLiteral("zz"));
+    QList<SongEntity> many;
+    for (int i = 0; i < 60; ++i)
+        many << songOf(i, QStringLiteral("S2"), QStringLiteral("default")) << songOf(i, QStringLiteral("S1"), QStringLiteral("a"));
+
+    const ListFilters scopes[] = {
+        {},
+        {{FilterType::favorite, true}},
+        {{FilterType::stars, qint64(2)}},
+    };
+    for (const QList<SongEntity>* rest : {&few, &many}) {
+        test::awaitTask(songs.saveSongsWithLocalState(section + *rest));
+        for (const char* keyword : {"r", "ni", "red", "blue night 1", "night 3", "absent"}) {
+            for (const ListFilters& extra : scopes) {
+                SCOPED_TRACE(std::string(keyword) + " with " + std::to_string(extra.size()) + " more filters, rest "
+                             + std::to_string(rest->size()));
+                ListFilters filters = {{FilterType::serverId, QStringLiteral("S1")},
+                                       {FilterType::sectionId, QStringLiteral("default")},
+                                       {FilterType::keyword, QString::fromUtf8(keyword)}};
+                filters += extra;
+                auto pages = [&] {
+                    std::vector<Found> found;
+                    for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc, SortType::starTimeDesc})
+                        for (qint64 page : {1, 2, 5}) {
+                            const auto result = test::awaitTask(
+                                songs.querySongsPage(filters, page, 3, {sort}, MusicServerType::subsonic));
+                            Found one{{}, result.total};
+                            for (const SongEntity& entity : result.items)
+                                one.ids << entity.id;
+                            found.push_back(one);
+                        }
+                    return found;
+                };
+                const std::vector<Found> indexed = pages();
+                useIndex(false);
+                const std::vector<Found> scanned = pages();
+                useIndex(true);
+                EXPECT_TRUE(indexed == scanned);
+                EXPECT_EQ(indexed.front().total.value_or(-1) == 0, std::string(keyword) == "absent");
+            }
+        }
+        test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S2"), std::nullopt));
+        test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S0"), std::nullopt));
+        test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S1"), std::nullopt));
     }
 }
 
@@ -301,11 +425,7 @@ TEST_F(SongSearchIndexTest, AWriterKilledMidTransactionLeavesRowsAndIndexEqual)
     test::awaitTask(reopened.open(databasePath()));
     SongQueries again(reopened);
     EXPECT_EQ(test::awaitTask(again.countLocalSongs(QStringLiteral("S1"), QStringLiteral("default"))), 200);
-    test::awaitTask(reopened.run([](QSqlDatabase& db) {
-        const auto expected = expectedTrigrams(db);
-        EXPECT_FALSE(expected.empty());
-        EXPECT_TRUE(indexedTrigrams(db) == expected);
-    }));
+    test::awaitTask(reopened.run([](QSqlDatabase& db) { expectIndexesEqualRows(db); }));
     EXPECT_TRUE(test::awaitTask(again.searchSongsByTitle(QStringLiteral("rewritten"), QStringLiteral("S1"), std::nullopt))
                     .isEmpty());
 }
@@ -330,7 +450,7 @@ TEST_F(SongSearchIndexTest, AnUpgradedFileListsAtOnceScansThenUsesTheIndex)
         for (const char* statement :
              {"DROP TRIGGER song_search_insert", "DROP TRIGGER song_search_delete", "DROP TRIGGER song_search_update",
               "DROP TABLE song_search", "DROP TABLE song_search_state", "DROP TABLE song_search_queue",
-              "DROP INDEX song_rating_index", "PRAGMA user_version = 27"})
+              "DROP TABLE song_gram", "DROP INDEX song_rating_index", "PRAGMA user_version = 27"})
             raw.exec(QString::fromUtf8(statement));
     }
 
