@@ -43,7 +43,8 @@ Item {
         services: page.services
     }
     // The header's more button: the current song's action sheet. The sheet's
-    // timer and speed cells open the page's own dialogs over it.
+    // timer and speed cells open the page's own dialogs over it (the timer
+    // first offers to cancel a running one).
     SongActionSheetOpener {
         id: sheetOpener
         services: page.services
@@ -55,7 +56,7 @@ Item {
     Connections {
         target: sheetOpener.sheet
         function onCloseWanted() { pageShell.panels.closeTopRoute() }
-        function onTimerWanted() { pageShell.sleepTimer.showSleepTimerDialog(sleepDialog, true) }
+        function onTimerWanted() { sleepRequest.open() }
         function onSpeedWanted() { pageShell.panels.showAppDialog(speedDialog) }
     }
     Component {
@@ -66,10 +67,7 @@ Item {
         id: speedDialog
         PlaybackSpeedDialog { speed: PlaybackSpeedModel { services: page.services } }
     }
-    Component {
-        id: sleepDialog
-        SleepTimerDialog {}
-    }
+    SleepTimerRequest { id: sleepRequest }
 
     // Clicks and the wheel stay on the page.
     MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: (wheel) => wheel.accepted = true }

@@ -11,7 +11,8 @@ RowLayout {
     objectName: "songTitleHeader"
     required property ControlBarModel bar
     property Component speedDialog: null
-    property Component sleepDialog: Component { SleepTimerDialog {} }
+    // With a running timer it asks whether to cancel it first.
+    property SleepTimerRequest sleepRequest: SleepTimerRequest {}
     // Opens the current song's action sheet; none: no more button.
     property SongActionSheetOpener sheetOpener: null
     spacing: 8
@@ -71,7 +72,7 @@ RowLayout {
         iconSize: 24
         boxSize: 40
         text: L10n.texts.npSleepTimer
-        onClicked: pageShell.sleepTimer.showSleepTimerDialog(header.sleepDialog)
+        onClicked: header.sleepRequest.open()
     }
     AppIconButton {
         objectName: "headerSpeedButton"

@@ -60,6 +60,9 @@ ItemDelegate {
         radius: 8
     }
 
+    // Rows are built by the hundred while a long list scrolls: the parts most
+    // rows never show (selection button, playing bars, disc badge, marks) are
+    // loaded only when shown.
     contentItem: Row {
         spacing: 16
 
@@ -68,46 +71,53 @@ ItemDelegate {
             width: 30
             height: parent.height
 
-            RoundButton {
-                objectName: "songSelect"
-                visible: root.selectionMode
+            Loader {
+                active: root.selectionMode
+                visible: active
                 anchors.centerIn: parent
-                flat: true
-                enabled: !root.missing
-                icon.source: root.selected ? "image://icon/check_circle/" + String(Theme.colors.primary).slice(1) : ""
-                icon.color: root.missing ? root.muted : Theme.colors.primary
-                Accessible.name: root.title
-                Accessible.onPressAction: root.tapped()
-                onClicked: root.tapped()
-                Rectangle {
-                    visible: !root.selected
-                    anchors.centerIn: parent
-                    width: 18
-                    height: 18
-                    radius: 9
-                    color: "transparent"
-                    border.width: 2
-                    border.color: root.missing ? root.muted : Theme.colors.primary
-                }
-            }
-
-            Row {
-                objectName: "songPlayingIndicator"
-                visible: !root.selectionMode && root.isCurrent && root.isPlaying
-                anchors.centerIn: parent
-                spacing: 2
-                Repeater {
-                    model: 3
+                sourceComponent: RoundButton {
+                    objectName: "songSelect"
+                    flat: true
+                    enabled: !root.missing
+                    icon.source: root.selected ? "image://icon/check_circle/" + String(Theme.colors.primary).slice(1) : ""
+                    icon.color: root.missing ? root.muted : Theme.colors.primary
+                    Accessible.name: root.title
+                    Accessible.onPressAction: root.tapped()
+                    onClicked: root.tapped()
                     Rectangle {
-                        width: 4
-                        height: [10, 18, 14][index]
-                        anchors.bottom: parent.bottom
-                        color: root.accent
+                        visible: !root.selected
+                        anchors.centerIn: parent
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: "transparent"
+                        border.width: 2
+                        border.color: root.missing ? root.muted : Theme.colors.primary
                     }
                 }
             }
 
-            Label {
+            Loader {
+                active: !root.selectionMode && root.isCurrent && root.isPlaying
+                visible: active
+                anchors.centerIn: parent
+                sourceComponent: Row {
+                    objectName: "songPlayingIndicator"
+                    spacing: 2
+                    Repeater {
+                        model: 3
+                        Rectangle {
+                            width: 4
+                            height: [10, 18, 14][index]
+                            anchors.bottom: parent.bottom
+                            color: root.accent
+                        }
+                    }
+                }
+            }
+
+            Text {
+                id: indexLabel
                 objectName: "songIndex"
                 visible: !root.selectionMode && !(root.isCurrent && root.isPlaying)
                 anchors.centerIn: parent
@@ -116,21 +126,24 @@ ItemDelegate {
                 elide: Text.ElideRight
                 color: root.isCurrent ? root.accent : (root.played ? Theme.colors.secondary : Theme.toastSuccess)
 
-                Rectangle {
-                    objectName: "songDiscBadge"
-                    visible: root.discText !== ""
+                Loader {
+                    active: root.discText !== ""
+                    visible: active
                     x: parent.width - 2
                     y: -6
-                    width: Math.max(12, discLabel.implicitWidth + 6)
-                    height: 12
-                    radius: 6
-                    color: Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.5)
-                    Label {
-                        id: discLabel
-                        anchors.centerIn: parent
-                        text: root.discText
-                        color: Theme.coverCardText
-                        font.pixelSize: 9
+                    sourceComponent: Rectangle {
+                        objectName: "songDiscBadge"
+                        width: Math.max(12, discLabel.implicitWidth + 6)
+                        height: 12
+                        radius: 6
+                        color: Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.5)
+                        Text {
+                            id: discLabel
+                            anchors.centerIn: parent
+                            text: root.discText
+                            color: Theme.coverCardText
+                            font.pixelSize: 9
+                        }
                     }
                 }
             }
@@ -141,7 +154,7 @@ ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
 
-            Label {
+            Text {
                 objectName: "songTitle"
                 width: parent.width
                 text: root.title
@@ -155,21 +168,27 @@ ItemDelegate {
                 width: parent.width
                 spacing: 4
 
-                Icon {
-                    objectName: "songFavoriteMark"
-                    visible: root.starred && root.showFavoriteMark
-                    name: "favorite"
-                    size: 12
-                    color: root.missing ? root.muted : Theme.toastError
+                Loader {
+                    active: root.starred && root.showFavoriteMark
+                    visible: active
                     anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: Icon {
+                        objectName: "songFavoriteMark"
+                        name: "favorite"
+                        size: 12
+                        color: root.missing ? root.muted : Theme.toastError
+                    }
                 }
-                Icon {
-                    objectName: "songDownloadedMark"
-                    visible: root.downloaded
-                    name: "download"
-                    size: 12
-                    color: root.missing ? root.muted : Theme.toastSuccess
+                Loader {
+                    active: root.downloaded
+                    visible: active
                     anchors.verticalCenter: parent.verticalCenter
+                    sourceComponent: Icon {
+                        objectName: "songDownloadedMark"
+                        name: "download"
+                        size: 12
+                        color: root.missing ? root.muted : Theme.toastSuccess
+                    }
                 }
                 Rectangle {
                     id: chip
@@ -187,7 +206,7 @@ ItemDelegate {
                     border.width: 1
                     border.color: edge
                     anchors.verticalCenter: parent.verticalCenter
-                    Label {
+                    Text {
                         id: chipLabel
                         objectName: "songChipText"
                         anchors.centerIn: parent
@@ -196,7 +215,7 @@ ItemDelegate {
                         color: root.missing ? root.muted : root.accent
                     }
                 }
-                Label {
+                Text {
                     objectName: "songSubtitle"
                     width: Math.max(0, parent.width - x)
                     text: root.subtitle

@@ -1,5 +1,6 @@
 #include "core/settings/OtherSettings.h"
 #include "core/settings/ThemeSettings.h"
+#include "core/text/ToastCenter.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/sleep/SleepTimer.h"
 #include "server/registry/ServerRegistry.h"
@@ -7,12 +8,15 @@
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/NowPlayingController.h"
 #include "ui/shell/panel/PanelController.h"
+#include "ui/shell/sleep/SleepTimerDialogModel.h"
 #include "ui/songs/QmlSongListDialogs.h"
+#include "ui/songs/SongActionSheetOpener.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"
 
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <tuple>
 
@@ -209,6 +213,52 @@ TEST_F(NowPlayingPageTest, TheMoreButtonOpensTheCurrentSongsActionSheetAndItsCel
     ASSERT_TRUE(test::waitUntil([&] { return screen->router().currentLocation() == "/song_info?id=a"; }));
     ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songSheetCell"), QStringLiteral("Artist"))));
     EXPECT_FALSE(screen->pageShell().panels()->visible());
+}
+
+TEST_F(NowPlayingPageTest, TheSheetsTimerCellAsksBeforeCancellingARunningTimer)
+{
+    ToastCenter::instance().clear();
+    showPageWithPanels();
+    screen->pageShell().sleepTimer()->setSleepTimer(&sleepTimer);
+    setShown(true);
+    // The timer cell may lie below the sheet's fold: it is pressed through the sheet.
+    const auto openTimerCell = [&](const QRegularExpression& label) {
+        ASSERT_TRUE(screen->click(screen->item(QStringLiteral("headerMoreButton"))));
+        ASSERT_TRUE(test::waitUntil([&] { return screen->item(QStringLiteral("songActionSheet")) != nullptr; }));
+        ASSERT_TRUE(panelSettled(true));
+        SongActionSheetModel* sheet = screen->root()->findChild<SongActionSheetOpener*>()->sheet();
+        ASSERT_NE(sheet, nullptr);
+        const QVariantList cells = sheet->actionCells();
+        QStringList labels;
+        for (const QVariant& cell : cells)
+            labels << cell.toMap().value(QStringLiteral("label")).toString();
+        ASSERT_TRUE(labels.indexOf(label) >= 0) << labels.join(QLatin1Char(',')).toStdString();
+        sheet->activate(QStringLiteral("timer"));
+    };
+    // The sheet goes first; the next dialog comes after the panel's hide time.
+    const auto dialogShown = [&](const QString& objectName) {
+        return test::waitUntil([&] {
+            clock->advance(std::chrono::milliseconds(PanelController::kHideMilliseconds));
+            return screen->item(objectName) != nullptr;
+        });
+    };
+    // No timer: the duration dialog at once.
+    openTimerCell(QRegularExpression(QStringLiteral("^Timer$")));
+    ASSERT_TRUE(dialogShown(QStringLiteral("sleepTimerChoice")));
+    ASSERT_TRUE(screen->click(screen->items(QStringLiteral("sleepTimerChoice")).at(1)));
+    ASSERT_TRUE(sleepTimer.stopAt());
+    clock->advance(std::chrono::milliseconds(PanelController::kHideMilliseconds));
+    ASSERT_TRUE(panelSettled(false));
+
+    // Running: the cell shows the time left (under 30 minutes by now) and asks first; "Yes" cancels.
+    openTimerCell(QRegularExpression(QStringLiteral("^00:2[0-9]$")));
+    ASSERT_TRUE(dialogShown(QStringLiteral("cancelSleepTimerDialog")));
+    EXPECT_TRUE(screen->items(QStringLiteral("sleepTimerChoice")).isEmpty());
+    ASSERT_TRUE(screen->click(screen->item(QStringLiteral("confirmButton"))));
+    EXPECT_FALSE(sleepTimer.stopAt());
+    ASSERT_GE(ToastCenter::instance().count(), 1);
+    EXPECT_EQ(ToastCenter::instance().messageAt(ToastCenter::instance().count() - 1), "Cancel Timer");
+    ToastCenter::instance().clear();
 }
 
 TEST_F(NowPlayingPageTest, TheMoreButtonOpensNothingForASongThatIsNotStored)

@@ -24,6 +24,13 @@ const Message kTitle{"sleepTimerTitle", "请选择多久后停止播放", "請�
                      "Please select how long until playback stops"};
 const Message kStopOption{"stopWhenCurrentSongEnds", "播完当前歌曲后停止播放", "播完當前歌曲後停止播放",
                           "Detener al terminar", "Stop when current song ends"};
+// The question asked before a running timer is cancelled.
+const Message kCancelTitle{"sleepTimerCancelTitle", "警告", "警告", "Advertencia", "Warning"};
+const Message kCancelQuestion{"sleepTimerCancelQuestion", "当前正在计时，是否要取消？", "當前正在計時，是否要取消？",
+                              "¿Cancelar temporizador activo?", "Is counting, do you want to cancel?"};
+const Message kCancelYes{"sleepTimerCancelYes", "是", "是", "Sí", "Yes"};
+const Message kCancelNo{"sleepTimerCancelNo", "否", "否", "No", "No"};
+const Message kCancelled{"sleepTimerCancelled", "已取消计时", "已取消計時", "Temporizador cancelado", "Cancel Timer"};
 } // namespace
 
 const QList<int>& SleepTimerDialogModel::choiceMinutes()
@@ -77,6 +84,25 @@ PanelResult* SleepTimerDialogModel::showSleepTimerDialog(QQmlComponent* dialog, 
     }
     return m_panels.showAppDialog(dialog);
 }
+
+bool SleepTimerDialogModel::timerRunning() const { return m_timer && m_timer->stopAt().has_value(); }
+
+PanelResult* SleepTimerDialogModel::confirmCancelSleepTimer(QQmlComponent* sleepDialog, QQmlComponent* confirmDialog)
+{
+    if (!timerRunning())
+        return showSleepTimerDialog(sleepDialog, true);
+    return m_panels.showAppDialog(confirmDialog, true, true);
+}
+
+void SleepTimerDialogModel::cancelSleepTimerAndToast()
+{
+    m_panels.closeTopRoute();
+    if (m_timer)
+        m_timer->cancelSleepTimer();
+    showSuccessToast(kCancelled.text());
+}
+
+void SleepTimerDialogModel::keepSleepTimer() { m_panels.closeTopRoute(); }
 
 void SleepTimerDialogModel::choose(int minutes)
 {

@@ -19,6 +19,11 @@ class SleepTimer;
 // dialog. Opened from the settings page it offers "stop when the current
 // song ends" instead, while a song other than a radio station plays.
 // QML: `pageShell.sleepTimer.showSleepTimerDialog(component, announceChoice)`.
+//
+// The song screens reach it through `confirmCancelSleepTimer` (QML:
+// `SleepTimerRequest`): while a timer runs it first asks whether to cancel
+// it; "Yes" cancels it and says so, "No" keeps it, and neither opens the
+// duration dialog.
 class SleepTimerDialogModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList choices READ choices NOTIFY textsChanged)
@@ -41,6 +46,14 @@ public:
     bool stopWhenSongFinished() const;
 
     Q_INVOKABLE vantelo::PanelResult* showSleepTimerDialog(QQmlComponent* dialog, bool announceChoice = false);
+    // With a running timer shows `confirmDialog` centred, otherwise `sleepDialog`
+    // with the choice announced.
+    Q_INVOKABLE vantelo::PanelResult* confirmCancelSleepTimer(QQmlComponent* sleepDialog, QQmlComponent* confirmDialog);
+    // The confirmation's "Yes": closes it, cancels the timer, toasts "Cancel Timer".
+    Q_INVOKABLE void cancelSleepTimerAndToast();
+    // The confirmation's "No".
+    Q_INVOKABLE void keepSleepTimer();
+    bool timerRunning() const;
     Q_INVOKABLE void choose(int minutes);
     Q_INVOKABLE void toggleStopWhenSongFinished();
     // Grid columns for a width: one per 130, at least one.

@@ -67,7 +67,9 @@ protected:
                 PanelLayer { controller: pageShell.panels; anchors.fill: parent }
                 ToastLayer {}
                 Component { id: dialog; SleepTimerDialog {} }
+                SleepTimerRequest { id: request }
                 function open(announce) { pageShell.sleepTimer.showSleepTimerDialog(dialog, announce) }
+                function ask() { request.open() }
             })")) << screen.errors().toStdString();
     }
     void TearDown() override
@@ -89,6 +91,13 @@ protected:
         QMetaObject::invokeMethod(screen.root(), "open", Q_ARG(QVariant, announce));
         clock->advance(std::chrono::milliseconds(PanelController::kHideMilliseconds));
         ASSERT_TRUE(waitUntil([&] { return screen.items(QStringLiteral("sleepTimerChoice")).size() == 9; }));
+    }
+    // The song screens' sleep-timer action; waits until its dialog is in the panel.
+    void ask(const QString& expected)
+    {
+        QMetaObject::invokeMethod(screen.root(), "ask");
+        clock->advance(std::chrono::milliseconds(PanelController::kHideMilliseconds));
+        ASSERT_TRUE(waitUntil([&] { return screen.item(expected) != nullptr; })) << expected.toStdString();
     }
     QueueSong song(std::optional<QString> streamUrl = std::nullopt)
     {
@@ -158,6 +167,68 @@ TEST_F(SleepTimerDialogTest, FromASongTheChoiceIsAnnouncedWithoutTheOption)
     ASSERT_EQ(ToastCenter::instance().count(), 1);
     EXPECT_EQ(ToastCenter::instance().messageAt(0), "Will stop playing after 2 hr");
     EXPECT_FALSE(screen.pageShell().panels()->visible());
+}
+
+TEST_F(SleepTimerDialogTest, AskingWithoutATimerOpensTheAnnouncedDurationDialogAtOnce)
+{
+    playing(song());
+    ask(QStringLiteral("sleepTimerChoice"));
+    EXPECT_EQ(screen.item(QStringLiteral("cancelSleepTimerDialog")), nullptr);
+    EXPECT_TRUE(model().announceChoice());
+    EXPECT_FALSE(optionShown());
+    ASSERT_TRUE(screen.click(screen.items(QStringLiteral("sleepTimerChoice")).at(0)));
+    ASSERT_TRUE(timer.stopAt());
+    ASSERT_EQ(ToastCenter::instance().count(), 1);
+    EXPECT_EQ(ToastCenter::instance().messageAt(0), "Will stop playing after 15 min");
+}
+
+TEST_F(SleepTimerDialogTest, AskingWhileATimerRunsOffersToCancelItAndOpensNoDurationDialog)
+{
+    struct Case {
+        const char* button;
+        bool cancels;
+    };
+    for (const Case& c : {Case{"confirmButton", true}, Case{"cancelButton", false}}) {
+        SCOPED_TRACE(c.button);
+        ToastCenter::instance().clear();
+        timer.startSleepTimer(30min);
+        const QDateTime stopAt = *timer.stopAt();
+        ask(QStringLiteral("cancelSleepTimerDialog"));
+        EXPECT_EQ(screen.texts(QStringLiteral("confirmTitle")), QStringList{"Warning"});
+        EXPECT_EQ(screen.texts(QStringLiteral("confirmMessage")), QStringList{"Is counting, do you want to cancel?"});
+        EXPECT_EQ(screen.texts(QStringLiteral("confirmButton")), QStringList{"Yes"});
+        EXPECT_EQ(screen.texts(QStringLiteral("cancelButton")), QStringList{"No"});
+        ASSERT_TRUE(screen.click(screen.item(QString::fromLatin1(c.button))));
+        EXPECT_FALSE(screen.pageShell().panels()->visible());
+        clock->advance(std::chrono::milliseconds(PanelController::kHideMilliseconds));
+        drainEvents();
+        EXPECT_TRUE(screen.items(QStringLiteral("sleepTimerChoice")).isEmpty()) << "no duration dialog follows";
+        if (c.cancels) {
+            EXPECT_FALSE(timer.stopAt());
+            ASSERT_EQ(ToastCenter::instance().count(), 1);
+            EXPECT_EQ(ToastCenter::instance().kindAt(0), ToastKind::success);
+            EXPECT_EQ(ToastCenter::instance().messageAt(0), "Cancel Timer");
+        } else {
+            EXPECT_EQ(timer.stopAt(), stopAt);
+            EXPECT_EQ(ToastCenter::instance().count(), 0);
+        }
+        timer.cancelSleepTimer();
+    }
+}
+
+TEST_F(SleepTimerDialogTest, TheCancelQuestionSpeaksTheInterfaceLanguage)
+{
+    Localization::instance().setLanguageSource([] { return AppLanguage::zhCn; });
+    Localization::instance().refresh();
+    timer.startSleepTimer(15min);
+    ask(QStringLiteral("cancelSleepTimerDialog"));
+    EXPECT_EQ(screen.texts(QStringLiteral("confirmTitle")), QStringList{"警告"});
+    EXPECT_EQ(screen.texts(QStringLiteral("confirmMessage")), QStringList{"当前正在计时，是否要取消？"});
+    EXPECT_EQ(screen.texts(QStringLiteral("confirmButton")), QStringList{"是"});
+    EXPECT_EQ(screen.texts(QStringLiteral("cancelButton")), QStringList{"否"});
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("confirmButton"))));
+    ASSERT_EQ(ToastCenter::instance().count(), 1);
+    EXPECT_EQ(ToastCenter::instance().messageAt(0), "已取消计时");
 }
 
 } // namespace
