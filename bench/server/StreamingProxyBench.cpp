@@ -95,14 +95,28 @@ void FirstByte(benchmark::State& state)
     double direct = 0;
     double proxied = 0;
     int round = 0;
-    for (auto _ : state) {
+    // One proxied and one direct fetch of the song.
+    auto fetchBoth = [&](double& proxiedMs, double& directMs, bool timed) {
         auto source = rig.source(QStringLiteral("subsonic_s1_%1.mp3").arg(round++));
-        proxied += fetch(rig.network, rig.proxy.registerSource(source), true).firstByteMs;
-        direct += fetch(rig.network, rig.streamUrl(), true).firstByteMs;
-        state.PauseTiming();
+        proxiedMs += fetch(rig.network, rig.proxy.registerSource(source), true).firstByteMs;
+        // The proxy's download runs on after its first byte: the direct fetch
+        // starts once it is over, not beside it.
+        if (timed)
+            state.PauseTiming();
         test::waitUntil([&] { return !source->isDownloading(); }, 10000);
-        state.ResumeTiming();
+        if (timed)
+            state.ResumeTiming();
+        directMs += fetch(rig.network, rig.streamUrl(), true).firstByteMs;
+    };
+    // An untimed round first: the clients' network threads and first
+    // connections are made once, rather than charged to the side that
+    // happens to go first.
+    {
+        double ignored = 0;
+        fetchBoth(ignored, ignored, false);
     }
+    for (auto _ : state)
+        fetchBoth(proxied, direct, true);
     state.counters["proxy_ms"] = proxied / state.iterations();
     state.counters["direct_ms"] = direct / state.iterations();
     state.counters["ratio"] = proxied / direct;
