@@ -2,6 +2,7 @@
 
 #include "app/context/AppContext.h"
 #include "core/settings/CustomApiConfig.h"
+#include "core/settings/SettingsSections.h"
 #include "server/http/CustomApiExchange.h"
 #include "server/registry/ServerKinds.h"
 #include "server/registry/ServerRegistry.h"
@@ -58,8 +59,9 @@ QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge() { co_await NativeBridg
 QCoro::Task<> DefaultStartupSteps::initNativeHttpClient()
 {
     AppContext& context = m_application.context();
-    const auto lyricUrl = [] {
-        return customApiConfigHolder().isLoaded() ? customApiConfig().lyricUrl.value_or(QString()) : QString();
+    SectionHolder<CustomApiConfig>* customApi = &context.settings().customApi;
+    const auto lyricUrl = [customApi] {
+        return customApi->isLoaded() ? customApi->get().lyricUrl.value_or(QString()) : QString();
     };
     context.outsideHttp().initNativeHttpClient(
         {std::make_shared<CustomApiCapture>(context.customApiExchange(), lyricUrl)});

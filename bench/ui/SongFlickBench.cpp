@@ -12,6 +12,7 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "playback/queue/SongListPageInfo.h"
@@ -102,7 +103,8 @@ int runSongFlickChild()
     LibraryOps& library = ops();
     library.record->directMode = false;
     loadPageSettings();
-    SongsPageServices services(library.registry, fullLibrary(), [] { return static_cast<const PlayQueue*>(nullptr); },
+    SongsPageServices services(library.registry, fullLibrary(), installedSettingsSections(),
+                               [] { return static_cast<const PlayQueue*>(nullptr); },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
                                               [](PlayQueue) -> QCoro::Task<> { co_return; }});
     test::QmlScreen screen(QSize(1000, 600));

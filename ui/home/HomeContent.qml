@@ -34,6 +34,7 @@ Flickable {
         router: root.shellRouter
         coverServices: root.shellCovers
         recommendWidth: column.width - 32
+        settings: AppSettings
     }
 
     HomeSongMenu {

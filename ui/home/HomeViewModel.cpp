@@ -110,6 +110,15 @@ void HomeViewModel::setRouter(QObject* router)
     emit servicesChanged();
 }
 
+void HomeViewModel::setSettings(ScreenSettings* settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    follow();
+    emit settingsChanged();
+}
+
 void HomeViewModel::follow()
 {
     disconnect(m_following);
@@ -124,7 +133,8 @@ void HomeViewModel::follow()
 void HomeViewModel::showState(const HomeDataState& state)
 {
     // Settings are read only with a holder: a page without one shows nothing.
-    m_albumMode = m_homeData && otherSettings().homeSuggestionType == HomeSuggestionType::album;
+    SectionHolder<OtherSettings>* other = m_homeData ? loadedSection<OtherSettings>(m_settings) : nullptr;
+    m_albumMode = other && other->get().homeSuggestionType == HomeSuggestionType::album;
     const ServerRegistry* servers = m_coverServices ? &m_coverServices->servers() : nullptr;
     m_recentAdded.setCards(homeCardsOf(state.recentAddedAlbums, servers));
     m_randomAlbums.setCards(homeCardsOf(state.randomAlbums, servers));
@@ -204,17 +214,17 @@ void HomeViewModel::playRecommended(int row)
     const QList<SongEntity>& songs = m_homeData->state().recommendSongs;
     if (row < 0 || row >= songs.size())
         return;
+    const QString listId = sectionOrDefaults<DataFetchSettings>(m_settings).suggestionListId;
+    const PlayMode mode = sectionOrDefaults<PlayModeSettings>(m_settings).suggestSong;
     m_playService->add(PlayServicePlayEvent{
-        songs, SongListPageInfo{QStringLiteral("suggest"), dataFetchSettings().suggestionListId,
-                                kHomeDailyRecommended.text()},
-        playModeSettings().suggestSong, row});
+        songs, SongListPageInfo{QStringLiteral("suggest"), listId, kHomeDailyRecommended.text()}, mode, row});
 }
 
 void HomeViewModel::openRecommendList()
 {
     if (!m_router)
         return;
-    pushSongList(*m_router, dailyRecommendedPageInfo(dataFetchSettings().suggestionListId));
+    pushSongList(*m_router, dailyRecommendedPageInfo(sectionOrDefaults<DataFetchSettings>(m_settings).suggestionListId));
 }
 
 void HomeViewModel::openSearch()

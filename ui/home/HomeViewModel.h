@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/home/HomeCardsModel.h"
+#include "ui/shell/ScreenSettings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,9 +19,10 @@ struct HomeDataState;
 // columns × 3 songs for the grid's width), the recently and most played
 // songs or albums (as "homeSuggestionType" says). Taps open an album's list,
 // the recommendation list or the search, or play a song through the play
-// service holder. Holders and router are handed in by the page (or a test).
+// service holder. Holders, router and settings are handed in by the page (or a test).
 class HomeViewModel : public QObject {
     Q_OBJECT
+    Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QObject* homeData READ homeData WRITE setHomeData NOTIFY servicesChanged)
     Q_PROPERTY(QObject* playService READ playService WRITE setPlayService NOTIFY servicesChanged)
     Q_PROPERTY(QObject* router READ router WRITE setRouter NOTIFY servicesChanged)
@@ -42,6 +44,8 @@ public:
     Q_ENUM(Section)
 
     explicit HomeViewModel(QObject* parent = nullptr);
+    ScreenSettings* settings() const { return m_settings; }
+    void setSettings(ScreenSettings* settings);
 
     QObject* homeData() const;
     void setHomeData(QObject* holder);
@@ -77,11 +81,13 @@ public:
     Q_INVOKABLE void openSearch();
 
 signals:
+    void settingsChanged();
     void servicesChanged();
     void sectionsChanged();
     void recommendLayoutChanged();
 
 private:
+    QPointer<ScreenSettings> m_settings;
     void follow();
     void showState(const HomeDataState& state);
     void playSongs(const QString& listType, int row);

@@ -129,8 +129,8 @@ void LoginFlowModel::addByQrCode()
 bool LoginFlowModel::handleConnectPageKey(int key, bool pressed, bool autoRepeat)
 {
     const ConnectPageKeys::Result result = m_keys.key(key, pressed, autoRepeat);
-    if (result.action == ConnectPageKeys::Action::toggleTvMode)
-        toggleTvMode();
+    if (result.action == ConnectPageKeys::Action::toggleTvMode && m_services)
+        toggleTvMode(m_services->personalization());
     else if (result.action == ConnectPageKeys::Action::showHint)
         showInfoToast(tvModeHint());
     return result.handled;

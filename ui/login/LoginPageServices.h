@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/OtherSettings.h"
+#include "core/settings/SectionHolder.h"
+
 #include <QObject>
 #include <functional>
 
@@ -10,20 +13,22 @@ class AppRouter;
 class LoginBloc;
 
 // What the login screens need of the application: the login and app-wide
-// state holders (looked up when first used), the router, and the reset of
-// the background tasks' offline check after each successful login, and the
-// suspension of the hot keys while a text field has the focus.
+// state holders (looked up when first used), the router, the personalization
+// settings (the connect page's TV-mode switch), the reset of the background
+// tasks' offline check after each successful login, and the suspension of
+// the hot keys while a text field has the focus.
 // QML: `loginServices`, handed to the screens' view models.
 class LoginPageServices : public QObject {
     Q_OBJECT
 public:
     LoginPageServices(std::function<LoginBloc&()> login, std::function<AppBloc&()> app, AppRouter& router,
-                      std::function<void()> resetBackgroundTasks, std::function<void(bool)> suspendHotkeys,
+                      SectionHolder<OtherSettings>& personalization, std::function<void()> resetBackgroundTasks, std::function<void(bool)> suspendHotkeys,
                       QObject* parent = nullptr);
 
     LoginBloc& login() const { return m_login(); }
     AppBloc& app() const { return m_app(); }
     AppRouter& router() const { return m_router; }
+    SectionHolder<OtherSettings>& personalization() const { return m_personalization; }
     void resetBackgroundTasks() const { m_resetBackgroundTasks(); }
     void suspendHotkeys(bool suspended) const { m_suspendHotkeys(suspended); }
 
@@ -31,6 +36,7 @@ private:
     std::function<LoginBloc&()> m_login;
     std::function<AppBloc&()> m_app;
     AppRouter& m_router;
+    SectionHolder<OtherSettings>& m_personalization;
     std::function<void()> m_resetBackgroundTasks;
     std::function<void(bool)> m_suspendHotkeys;
 };

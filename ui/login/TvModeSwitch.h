@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/settings/OtherSettings.h"
+#include "core/settings/SectionHolder.h"
+
 #include <QString>
 
 namespace vantelo {
 
 // The connect page's TV-mode switch: saves the opposite of the running mode
 // under "personalization", makes it the running mode and says so in a toast.
-void toggleTvMode();
+void toggleTvMode(SectionHolder<OtherSettings>& personalization);
 
 // "Long press the confirm key to switch " and the mode it would switch to.
 QString tvModeHint();

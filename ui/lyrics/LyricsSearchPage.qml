@@ -19,6 +19,7 @@ AdaptivePageFrame {
         services: typeof stateHolders !== "undefined" && stateHolders !== null
                   ? stateHolders.holder("LyricsPageServices") : null
         uiState: SharedUiState
+        settings: AppSettings
         query: page.route.extra ?? ({})
         onCloseRequested: if (typeof router !== "undefined" && router !== null && router.canPop()) router.pop()
     }

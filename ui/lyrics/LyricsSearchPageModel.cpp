@@ -144,7 +144,17 @@ void LyricsSearchPageModel::setSelectedIndex(int index)
 
 bool LyricsSearchPageModel::customAvailable() const
 {
-    return customApiConfigHolder().isLoaded() && !blankTerm(customApiConfig().lyricUrl.value_or(QString()));
+    SectionHolder<CustomApiConfig>* custom = loadedSection<CustomApiConfig>(m_settings);
+    return custom && !blankTerm(custom->get().lyricUrl.value_or(QString()));
+}
+
+void LyricsSearchPageModel::setSettings(ScreenSettings* settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    emit settingsChanged();
+    emit termsChanged();
 }
 
 QString LyricsSearchPageModel::serverKind() const
@@ -336,7 +346,8 @@ QCoro::Task<> LyricsSearchPageModel::applyChosenLyrics(std::optional<QString> ly
     }
     publishEvent(SongLyricsFoundEvent{query.id, true, text});
 
-    const CustomApiConfig& config = customApiConfig();
+    SectionHolder<CustomApiConfig>* custom = loadedSection<CustomApiConfig>(m_settings);
+    const CustomApiConfig config = custom ? custom->get() : CustomApiConfig();
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();
     if (!confirmUrl.isEmpty()) {
         const LyricsSong target{query.title, query.artist, query.album, query.path};

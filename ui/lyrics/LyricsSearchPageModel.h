@@ -6,6 +6,7 @@
 #include "model/records/LyricsSource.h"
 #include "playback/lyrics/LyricDisplayLines.h"
 #include "ui/shell/ConnectionSet.h"
+#include "ui/shell/ScreenSettings.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -43,9 +44,11 @@ bool searchLyricsForCurrentSong(const PlayerController& player, AppRouter& route
 // Rows: the candidates, roles "title", "artist", "lines" (the preview's lines
 // as "main" and "extra" maps).
 //
-// QML: `LyricsSearchPageModel { services: …; uiState: SharedUiState; query: route.extra }`.
+// QML: `LyricsSearchPageModel { services: …; uiState: SharedUiState; query: route.extra;
+// settings: AppSettings }`.
 class LyricsSearchPageModel : public QAbstractListModel {
     Q_OBJECT
+    Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(vantelo::LyricsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::SharedUiState* uiState READ uiState WRITE setUiState NOTIFY uiStateChanged)
     Q_PROPERTY(QVariantMap query READ queryMap WRITE setQueryMap NOTIFY queryChanged)
@@ -64,6 +67,8 @@ public:
     enum Role { TitleRole = Qt::UserRole + 1, ArtistRole, LinesRole };
 
     explicit LyricsSearchPageModel(QObject* parent = nullptr);
+    ScreenSettings* settings() const { return m_settings; }
+    void setSettings(ScreenSettings* settings);
     ~LyricsSearchPageModel() override;
 
     LyricsPageServices* services() const;
@@ -107,6 +112,7 @@ public:
     QCoro::Task<> applyChosenLyrics(std::optional<QString> lyric, std::optional<QString> lyricsId = std::nullopt);
 
 signals:
+    void settingsChanged();
     void servicesChanged();
     void uiStateChanged();
     void queryChanged();
@@ -119,6 +125,7 @@ signals:
     void closeRequested();
 
 private:
+    QPointer<ScreenSettings> m_settings;
     void follow();
     void setLoading(bool loading);
     void setPreviewPosition(qint64 position);

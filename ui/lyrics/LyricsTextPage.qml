@@ -17,6 +17,7 @@ AdaptivePageFrame {
         services: typeof stateHolders !== "undefined" && stateHolders !== null
                   ? stateHolders.holder("LyricsPageServices") : null
         songId: page.route.queryParameters?.id ?? ""
+        settings: AppSettings
     }
 
     actions: [

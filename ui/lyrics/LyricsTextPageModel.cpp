@@ -34,6 +34,14 @@ LyricsTextPageModel::LyricsTextPageModel(QObject* parent) : QObject(parent) {}
 
 LyricsTextPageModel::~LyricsTextPageModel() = default;
 
+void LyricsTextPageModel::setSettings(ScreenSettings* settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    emit settingsChanged();
+}
+
 void LyricsTextPageModel::setServices(LyricsPageServices* services)
 {
     if (m_services == services)
@@ -132,7 +140,9 @@ QCoro::Task<> LyricsTextPageModel::translatePageLyrics()
     if (!m_translatedText || m_translatedText->trimmed().isEmpty()) {
         // Always from the untouched text, never from an offset or separated one.
         const QString base = m_song ? baseLyricsText(*m_song) : QString();
-        QCoro::Task<QString> translating = translateLrcText(base, customApiConfig().targetLanguage, translator,
+        SectionHolder<CustomApiConfig>* custom = loadedSection<CustomApiConfig>(m_settings);
+        const TargetLanguage target = custom ? custom->get().targetLanguage : CustomApiConfig().targetLanguage;
+        QCoro::Task<QString> translating = translateLrcText(base, target, translator,
                                                             std::make_shared<TranslationCache>());
         QString translated = co_await guarded(m_lifetime.guard(), std::move(translating));
         m_translatedText = std::move(translated);

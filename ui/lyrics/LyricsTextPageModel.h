@@ -2,6 +2,7 @@
 
 #include "core/async/Lifetime.h"
 #include "library/lyrics/LyricsTextEdits.h"
+#include "ui/shell/ScreenSettings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,9 +21,11 @@ class LyricsPageServices;
 // services and the id are known; until then the text is empty and saving does
 // nothing. The translation is asked for at most once per page.
 //
-// QML: `LyricsTextPageModel { services: stateHolders.holder("LyricsPageServices"); songId: … }`.
+// QML: `LyricsTextPageModel { services: stateHolders.holder("LyricsPageServices"); songId: …;
+// settings: AppSettings }`.
 class LyricsTextPageModel : public QObject {
     Q_OBJECT
+    Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(vantelo::LyricsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QString songId READ songId WRITE setSongId NOTIFY songIdChanged)
     Q_PROPERTY(bool hasSong READ hasSong NOTIFY textChanged)
@@ -34,6 +37,8 @@ public:
     Q_ENUM(MenuEntry)
 
     explicit LyricsTextPageModel(QObject* parent = nullptr);
+    ScreenSettings* settings() const { return m_settings; }
+    void setSettings(ScreenSettings* settings);
     ~LyricsTextPageModel() override;
 
     LyricsPageServices* services() const { return m_services; }
@@ -58,11 +63,13 @@ public:
     bool loadFinished() const { return m_loadDone; }
 
 signals:
+    void settingsChanged();
     void servicesChanged();
     void songIdChanged();
     void textChanged();
 
 private:
+    QPointer<ScreenSettings> m_settings;
     void startLoading();
     QCoro::Task<> loadSong();
 

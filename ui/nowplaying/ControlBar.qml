@@ -148,7 +148,7 @@ Item {
     Component {
         id: queuePanel
         PlayQueuePanel {
-            queue: PlayQueueModel { services: root.bar.services }
+            queue: PlayQueueModel { services: root.bar.services; settings: AppSettings }
         }
     }
 

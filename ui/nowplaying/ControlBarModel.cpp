@@ -33,19 +33,36 @@ QColor barColorFor(const QList<quint32>& coverColors)
 
 ControlBarModel::ControlBarModel(QObject* parent) : QObject(parent)
 {
-    // Screens drawn without the settings (tests, screenshots) keep the defaults.
-    if (otherSettingsHolder().isLoaded())
-        m_rewindListener = otherSettings().rewindSeconds.listen([this](const int&) { emit rewindChanged(); });
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
         emit songChanged();
         emit queueChanged();
     });
 }
 
-ControlBarModel::~ControlBarModel()
+ControlBarModel::~ControlBarModel() { stopFollowingRewind(); }
+
+void ControlBarModel::setSettings(ScreenSettings* settings)
 {
-    if (otherSettingsHolder().isLoaded())
-        otherSettings().rewindSeconds.unlisten(m_rewindListener);
+    if (settings == m_settings)
+        return;
+    stopFollowingRewind();
+    m_settings = settings;
+    // Screens drawn without the settings (tests, screenshots) keep the defaults.
+    if (SectionHolder<OtherSettings>* other = loadedSection<OtherSettings>(settings)) {
+        m_rewindSections = settings->sections();
+        m_rewindListener = other->get().rewindSeconds.listen([this](const int&) { emit rewindChanged(); });
+    }
+    emit settingsChanged();
+    emit songChanged();
+    emit rewindChanged();
+}
+
+void ControlBarModel::stopFollowingRewind()
+{
+    if (m_rewindSections && m_rewindSections->other.isLoaded())
+        m_rewindSections->other.get().rewindSeconds.unlisten(m_rewindListener);
+    m_rewindSections = nullptr;
+    m_rewindListener = 0;
 }
 
 void ControlBarModel::setServices(NowPlayingServices* services)
@@ -139,9 +156,10 @@ QString ControlBarModel::cover() const
 
 bool ControlBarModel::longAudio() const
 {
-    if (!m_song || !playerSettingsHolder().isLoaded())
+    SectionHolder<PlayerSettings>* player = loadedSection<PlayerSettings>(m_settings);
+    if (!m_song || !player)
         return false;
-    return isLongAudio(m_song->duration.count(), playerSettings().longAudioMinDuration);
+    return isLongAudio(m_song->duration.count(), player->get().longAudioMinDuration);
 }
 
 QString ControlBarModel::playModeIcon() const { return playModeIconName(m_playMode); }
@@ -150,7 +168,8 @@ QString ControlBarModel::playModeLabel() const { return vantelo::playModeLabel(m
 
 QString ControlBarModel::rewindIcon() const
 {
-    const bool tenSeconds = otherSettingsHolder().isLoaded() && otherSettings().rewindSeconds.value() == 10;
+    SectionHolder<OtherSettings>* other = loadedSection<OtherSettings>(m_settings);
+    const bool tenSeconds = other && other->get().rewindSeconds.value() == 10;
     return tenSeconds ? QStringLiteral("replay_10") : QStringLiteral("replay");
 }
 

@@ -6,6 +6,7 @@
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/queue/QueueSong.h"
 #include "ui/router/AppRouter.h"
+#include "ui/shell/ScreenSettings.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -23,15 +24,17 @@ inline constexpr QRgb kDefaultBarColor = 0xFF013C6B;
 // The control bar's view: the current song's lines and cover, whether it is
 // long audio, the bar colour, the progress, the play mode, and the commands
 // of its buttons. Follows the player's song and position events and the
-// controller's queue events; without services it shows the idle bar.
+// controller's queue events; without services it shows the idle bar, without
+// settings the default long-audio and rewind choices.
 //
 // QML: `ControlBarModel { services: stateHolders.holder("NowPlayingServices");
-// uiState: SharedUiState; router: router }`.
+// uiState: SharedUiState; router: router; settings: AppSettings }`.
 class ControlBarModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::SharedUiState* uiState READ uiState WRITE setUiState NOTIFY uiStateChanged)
     Q_PROPERTY(vantelo::AppRouter* router READ router WRITE setRouter NOTIFY routerChanged)
+    Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(bool hasSong READ hasSong NOTIFY songChanged)
     Q_PROPERTY(QString title READ title NOTIFY songChanged)
     // Artist and album, or the idle line when both are blank.
@@ -64,6 +67,8 @@ public:
     void setUiState(SharedUiState* state);
     AppRouter* router() const { return m_router; }
     void setRouter(AppRouter* router);
+    ScreenSettings* settings() const { return m_settings; }
+    void setSettings(ScreenSettings* settings);
 
     bool hasSong() const { return m_song.has_value(); }
     QString title() const;
@@ -110,6 +115,7 @@ signals:
     void servicesChanged();
     void uiStateChanged();
     void routerChanged();
+    void settingsChanged();
     void songChanged();
     void barColorChanged();
     void queueChanged();
@@ -121,10 +127,14 @@ private:
     void onQueue();
     void updateBarColor();
     QCoro::Task<> openSongInfoLater();
+    void stopFollowingRewind();
 
     QPointer<NowPlayingServices> m_services;
     QPointer<SharedUiState> m_uiState;
     QPointer<AppRouter> m_router;
+    QPointer<ScreenSettings> m_settings;
+    // The sections whose rewind choice the bar follows (see m_rewindListener).
+    SettingsSections* m_rewindSections = nullptr;
     ConnectionSet m_connections;
     std::optional<QueueSong> m_song;
     QColor m_barColor{QColor::fromRgba(kDefaultBarColor)};

@@ -64,6 +64,16 @@ void NowPlayingController::setServices(NowPlayingServices* services)
     emit servicesChanged();
 }
 
+void NowPlayingController::setSettings(ScreenSettings* settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    updateDiscRotation();
+    updateKeepAwake();
+    emit settingsChanged();
+}
+
 void NowPlayingController::setUiState(SharedUiState* state)
 {
     if (state == m_uiState)
@@ -113,7 +123,8 @@ bool NowPlayingController::playing() const
 
 void NowPlayingController::updateDiscRotation()
 {
-    const ThemeSettings theme = themeSettingsHolder().isLoaded() ? themeSettings() : ThemeSettings();
+    SectionHolder<ThemeSettings>* loaded = loadedSection<ThemeSettings>(m_settings);
+    const ThemeSettings theme = loaded ? loaded->get() : ThemeSettings();
     const bool circle = theme.albumCoverStyle == AlbumCoverStyle::circle;
     const DiscMotion motion = vantelo::discMotion(playing(), circle, theme.powerSaveMode);
     if (motion == m_discMotion && circle == m_circleCovers)
@@ -126,8 +137,9 @@ void NowPlayingController::updateDiscRotation()
 void NowPlayingController::updateKeepAwake()
 {
     const bool shown = m_uiState && m_uiState->nowPlayingPanelShown();
+    SectionHolder<OtherSettings>* other = loadedSection<OtherSettings>(m_settings);
     const std::optional<bool> wanted =
-        keepAwakeWanted(otherSettingsHolder().isLoaded() && otherSettings().autoKeepScreenOn, shown, tabIndex(), tabCount(), playing());
+        keepAwakeWanted(other && other->get().autoKeepScreenOn, shown, tabIndex(), tabCount(), playing());
     if (wanted && m_wakeLock)
         m_wakeLock->setEnabled(*wanted);
 }

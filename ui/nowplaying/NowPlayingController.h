@@ -6,6 +6,7 @@
 #include "core/shell/SharedUiState.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "ui/nowplaying/NowPlayingRules.h"
+#include "ui/shell/ScreenSettings.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -20,9 +21,10 @@ namespace vantelo {
 // and song events, the theme changes and the page flag; the page reports its
 // tab and layout. Holds the page background, which follows the song's cover.
 //
-// QML: `NowPlayingController { services: …; uiState: SharedUiState; wakeLock: … }`.
+// QML: `NowPlayingController { services: …; uiState: SharedUiState; wakeLock: …; settings: AppSettings }`.
 class NowPlayingController : public QObject {
     Q_OBJECT
+    Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::SharedUiState* uiState READ uiState WRITE setUiState NOTIFY uiStateChanged)
     Q_PROPERTY(vantelo::ScreenWakeLock* wakeLock READ wakeLock WRITE setWakeLock NOTIFY wakeLockChanged)
@@ -37,6 +39,8 @@ class NowPlayingController : public QObject {
     Q_PROPERTY(vantelo::BackgroundImageSwitcher* background READ background CONSTANT)
 public:
     explicit NowPlayingController(QObject* parent = nullptr);
+    ScreenSettings* settings() const { return m_settings; }
+    void setSettings(ScreenSettings* settings);
     ~NowPlayingController() override;
 
     NowPlayingServices* services() const { return m_services; }
@@ -74,6 +78,7 @@ public:
     void updateCover(const QString& coverFile);
 
 signals:
+    void settingsChanged();
     void servicesChanged();
     void uiStateChanged();
     void wakeLockChanged();
@@ -82,6 +87,7 @@ signals:
     void lyricsOnlyChanged();
 
 private:
+    QPointer<ScreenSettings> m_settings;
     bool playing() const;
     QCoro::Task<> showCoverLater(QString coverFile, quint64 call);
     std::optional<BackgroundPicture> pictureOf(const QString& coverFile) const;

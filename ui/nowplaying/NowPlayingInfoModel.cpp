@@ -45,6 +45,15 @@ void NowPlayingInfoModel::setServices(NowPlayingServices* services)
     emit servicesChanged();
 }
 
+void NowPlayingInfoModel::setSettings(ScreenSettings* settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    currentRowChanged();
+    emit settingsChanged();
+}
+
 void NowPlayingInfoModel::setLyrics(CurrentLyricsBloc* lyrics)
 {
     if (lyrics == m_lyrics)
@@ -104,7 +113,8 @@ LyricStripRows NowPlayingInfoModel::rowsAt(int row) const
     const QueueSong* song = current && m_current ? &*m_current : (row < m_songs.size() ? &m_songs[row] : nullptr);
     const SharedLyricsLines lines = current && m_lyrics ? m_lyrics->currentLines() : nullptr;
     if (lines && lines->currentLine) {
-        const bool showTitle = otherSettingsHolder().isLoaded() && otherSettings().showTitleInControlBar;
+        SectionHolder<OtherSettings>* other = loadedSection<OtherSettings>(m_settings);
+        const bool showTitle = other && other->get().showTitleInControlBar;
         const QString titleArtist = song ? joinTitleAndArtist(song->title, song->artist) : QString();
         const QString shown = titleArtist.trimmed().isEmpty() ? idleSongLine(song && song->isRadioStation()) : titleArtist;
         return lyricStripRows(*lines, showTitle, shown);

@@ -5,6 +5,7 @@
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/lyrics/LyricsLines.h"
 #include "playback/queue/QueueSong.h"
+#include "ui/shell/ScreenSettings.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -29,9 +30,10 @@ LyricStripRows lyricStripRows(const LyricsLines& lines, bool showTitle, const QS
 // lyric lines instead while they are known. Follows the controller's queue
 // and song events and the current-lyrics holder.
 //
-// QML: `NowPlayingInfoModel { services: …; lyrics: stateHolders.holder("CurrentLyricsBloc") }`.
+// QML: `NowPlayingInfoModel { services: …; lyrics: stateHolders.holder("CurrentLyricsBloc"); settings: AppSettings }`.
 class NowPlayingInfoModel : public QAbstractListModel {
     Q_OBJECT
+    Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::CurrentLyricsBloc* lyrics READ lyrics WRITE setLyrics NOTIFY lyricsChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
@@ -39,6 +41,8 @@ public:
     enum Role { TopTextRole = Qt::UserRole + 1, TopIsTitleRole, BottomTextRole };
 
     explicit NowPlayingInfoModel(QObject* parent = nullptr);
+    ScreenSettings* settings() const { return m_settings; }
+    void setSettings(ScreenSettings* settings);
 
     NowPlayingServices* services() const { return m_services; }
     void setServices(NowPlayingServices* services);
@@ -51,11 +55,13 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 signals:
+    void settingsChanged();
     void servicesChanged();
     void lyricsChanged();
     void currentPageChanged();
 
 private:
+    QPointer<ScreenSettings> m_settings;
     void reloadSongs();
     void followQueue();
     void currentRowChanged();

@@ -31,12 +31,14 @@ Item {
         uiState: SharedUiState
         wakeLock: page.wakeLock
         wide: pageShell.layout.wideLayout
+        settings: AppSettings
     }
     ControlBarModel {
         id: bar
         services: page.services
         uiState: SharedUiState
         router: page.appRouter
+        settings: AppSettings
     }
     VolumeTimeModel {
         id: time
@@ -86,7 +88,7 @@ Item {
         controller: controller
         bar: bar
         time: time
-        queuePanel: Component { PlayQueuePanel { queue: PlayQueueModel { services: page.services } } }
+        queuePanel: Component { PlayQueuePanel { queue: PlayQueueModel { services: page.services; settings: AppSettings } } }
         speedDialog: speedDialog
         sheetOpener: sheetOpener
         lyricsPage: Component {

@@ -70,7 +70,19 @@ QString PlayQueueModel::playModeLabel() const { return vantelo::playModeLabel(m_
 
 QString PlayQueueModel::playModeIcon() const { return playModeIconName(m_playMode); }
 
-bool PlayQueueModel::powerSave() const { return themeSettingsHolder().isLoaded() && themeSettings().powerSaveMode; }
+bool PlayQueueModel::powerSave() const
+{
+    SectionHolder<ThemeSettings>* theme = loadedSection<ThemeSettings>(m_settings);
+    return theme && theme->get().powerSaveMode;
+}
+
+void PlayQueueModel::setSettings(ScreenSettings* settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    emit settingsChanged();
+}
 
 int PlayQueueModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 

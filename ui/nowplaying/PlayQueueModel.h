@@ -3,6 +3,7 @@
 #include "ui/shell/ConnectionSet.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/queue/QueueSong.h"
+#include "ui/shell/ScreenSettings.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -18,20 +19,23 @@ double queueScrollOffset(int count, int currentIndex, double rowHeight, double v
 // marked, the song count, the play mode, and the row actions. Follows the
 // controller's queue events and the player's duration and playing events.
 //
-// QML: `PlayQueueModel { services: stateHolders.holder("NowPlayingServices") }`.
+// QML: `PlayQueueModel { services: stateHolders.holder("NowPlayingServices"); settings: AppSettings }`.
 class PlayQueueModel : public QAbstractListModel {
     Q_OBJECT
+    Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(int count READ count NOTIFY queueChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY queueChanged)
     Q_PROPERTY(QString playModeLabel READ playModeLabel NOTIFY queueChanged)
     Q_PROPERTY(QString playModeIcon READ playModeIcon NOTIFY queueChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
-    Q_PROPERTY(bool powerSave READ powerSave CONSTANT)
+    Q_PROPERTY(bool powerSave READ powerSave NOTIFY settingsChanged)
 public:
     enum Role { TitleRole = Qt::UserRole + 1, ArtistRole, CurrentRole, MarkedRole };
 
     explicit PlayQueueModel(QObject* parent = nullptr);
+    ScreenSettings* settings() const { return m_settings; }
+    void setSettings(ScreenSettings* settings);
 
     NowPlayingServices* services() const { return m_services; }
     void setServices(NowPlayingServices* services);
@@ -53,11 +57,13 @@ public:
     Q_INVOKABLE double scrollOffset(double rowHeight, double viewportHeight, double bottomInset) const;
 
 signals:
+    void settingsChanged();
     void servicesChanged();
     void queueChanged();
     void playingChanged();
 
 private:
+    QPointer<ScreenSettings> m_settings;
     void reload();
 
     QPointer<NowPlayingServices> m_services;

@@ -49,6 +49,7 @@ FocusScope {
         services: page.services
         uiState: SharedUiState
         router: page.appRouter
+        settings: AppSettings
     }
     // A page of its own takes the keys at once; the main frame gives its tab the focus itself.
     Component.onCompleted: if (!embedded) forceActiveFocus()

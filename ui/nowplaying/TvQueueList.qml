@@ -17,7 +17,7 @@ FocusScope {
     signal leaveUp()
     signal leaveDown()
 
-    PlayQueueModel { id: queue; services: strip.services }
+    PlayQueueModel { id: queue; services: strip.services; settings: AppSettings }
 
     function arrowKey(key) {
         if (key === Qt.Key_Up)

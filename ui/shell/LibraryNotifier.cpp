@@ -1,14 +1,15 @@
 #include "ui/shell/LibraryNotifier.h"
 
 #include "server/records/ClientDevice.h"
-#include "server/settings/MusicServerSection.h"
 
 namespace vantelo {
 
-LibraryNotifier::LibraryNotifier(QObject* parent) : QObject(parent)
+LibraryNotifier::LibraryNotifier(QObject* parent) : QObject(parent) {}
+
+void LibraryNotifier::startFrom(const SectionHolder<ClientDevicePtr>& device)
 {
-    const ClientDevicePtr device = currentClientDevice();
-    m_noLibrary = !device || device->servers().isEmpty();
+    const ClientDevicePtr saved = device.isLoaded() ? device.read() : nullptr;
+    setNoLibrary(!saved || saved->servers().isEmpty());
 }
 
 void LibraryNotifier::setNoLibrary(bool noLibrary)

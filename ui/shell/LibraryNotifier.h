@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/SectionHolder.h"
+#include "server/records/ClientDevice.h"
+
 #include <QObject>
 
 namespace vantelo {
@@ -11,8 +14,12 @@ class LibraryNotifier : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool noLibrary READ noLibrary WRITE setNoLibrary NOTIFY changed)
 public:
-    // Starts from the saved music server settings.
+    // No library until told otherwise (see startFrom).
     explicit LibraryNotifier(QObject* parent = nullptr);
+
+    // Starts from the saved music server settings: no library while the
+    // section is not loaded or holds no server.
+    void startFrom(const SectionHolder<ClientDevicePtr>& device);
 
     bool noLibrary() const { return m_noLibrary; }
     void setNoLibrary(bool noLibrary);

@@ -4,6 +4,7 @@
 #include "core/settings/ThemeSettings.h"
 #include "core/text/Message.h"
 #include "server/quote/ListEndQuote.h"
+#include "ui/shell/ScreenSettings.h"
 #include "ui/shell/panel/DialogMetrics.h"
 
 namespace vantelo {
@@ -32,8 +33,8 @@ QString ListEndState::endTextFor(const std::optional<QString>& quote, const std:
 
 QString ListEndState::endText() const
 {
-    const std::optional<QString> tips =
-        customContentSettingsHolder().isLoaded() ? customContentSettings().listEndingTips : std::nullopt;
+    SectionHolder<CustomContentSettings>* customContent = loadedSection<CustomContentSettings>(m_settings);
+    const std::optional<QString> tips = customContent ? customContent->get().listEndingTips : std::nullopt;
     const std::optional<QString> quote =
         m_quotes && m_quotes->hasQuote() ? std::optional<QString>(m_quotes->quote()) : std::nullopt;
     return endTextFor(quote, tips);
@@ -41,7 +42,8 @@ QString ListEndState::endText() const
 
 double ListEndState::bottomBarInset() const
 {
-    const int offset = themeSettingsHolder().isLoaded() ? themeSettings().musicControllerOffset.value() : 0;
+    SectionHolder<ThemeSettings>* theme = loadedSection<ThemeSettings>(m_settings);
+    const int offset = theme ? theme->get().musicControllerOffset.value() : 0;
     // A desktop window has no system inset at the bottom.
     return DialogMetrics::bottomBarInset(0, offset);
 }
@@ -53,6 +55,12 @@ void ListEndState::setQuoteSource(QuoteNotifier* quotes)
     m_quotes = quotes;
     if (quotes)
         connect(quotes, &QuoteNotifier::quoteChanged, this, &ListEndState::changed);
+    emit changed();
+}
+
+void ListEndState::setSettings(ScreenSettings* settings)
+{
+    m_settings = settings;
     emit changed();
 }
 

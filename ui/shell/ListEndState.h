@@ -7,6 +7,7 @@
 namespace vantelo {
 
 class QuoteNotifier;
+class ScreenSettings;
 
 // What the ends of lists show: the text under the last row (the quote when
 // there is one, else the user's "listEndingTips", else "No more data") and
@@ -23,6 +24,8 @@ public:
     double bottomBarInset() const;
     // The fetched quote the end text prefers (none: no quote).
     void setQuoteSource(QuoteNotifier* quotes);
+    // The run's settings: "listEndingTips" and the control bar's offset (none: the defaults).
+    void setSettings(ScreenSettings* settings);
 
     static QString endTextFor(const std::optional<QString>& quote, const std::optional<QString>& listEndingTips);
 
@@ -32,6 +35,7 @@ signals:
 private:
     ListEndState() = default;
     QPointer<QuoteNotifier> m_quotes;
+    QPointer<ScreenSettings> m_settings;
 };
 
 } // namespace vantelo

@@ -4,6 +4,8 @@
 #include "playback/player/PlayerBackend.h"
 #include "playback/player/PlayerController.h"
 #include "playback/sleep/SleepTimer.h"
+#include "core/settings/SettingsSections.h"
+#include "server/settings/ServerSettingsSections.h"
 
 namespace vantelo {
 
@@ -18,6 +20,13 @@ void PageShell::attachPlayback(PlaybackSystem& playback, AppEventBus& bus)
     const PlayerBackend* backend = playback.controller().playerForType();
     m_playing.attach(playback.playerEvents(), backend && backend->isPlaying());
     m_sleepTimer.setSleepTimer(&playback.sleepTimer());
+}
+
+void PageShell::attachSettings(SettingsSections& settings, ServerSettingsSections& serverSettings)
+{
+    m_library.startFrom(serverSettings.clientDevice);
+    m_updateInfo.setCustomContent(&settings.customContent);
+    m_sleepTimer.setPlayerSettings(&settings.player);
 }
 
 } // namespace vantelo

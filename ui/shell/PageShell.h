@@ -22,6 +22,8 @@
 namespace vantelo {
 
 class PlaybackSystem;
+class SettingsSections;
+struct ServerSettingsSections;
 
 // The shell's state holders that pages look up, created with the shell and
 // gone with it. QML: `pageShell.panels`, `pageShell.layout`,
@@ -72,6 +74,10 @@ public:
 
     // The song and playing holders and the sleep-timer dialog follow this run's player.
     void attachPlayback(PlaybackSystem& playback, AppEventBus& bus);
+    // The library holder starts from the saved servers; the update check and
+    // the sleep-timer dialog's option read this run's sections. Without them
+    // the shell keeps its defaults.
+    void attachSettings(SettingsSections& settings, ServerSettingsSections& serverSettings);
 
 private:
     PanelController m_panels;

@@ -13,7 +13,9 @@
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
 #include "core/platform/SystemColorScheme.h"
-#include "core/settings/CustomContentSettings.h"
+#include "core/settings/SettingsSections.h"
+#include "server/settings/ServerSettingsSections.h"
+#include "ui/shell/ScreenSettings.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/PageShell.h"
 #include "ui/shell/QmlTypes.h"
@@ -110,9 +112,11 @@ QmlRootView::~QmlRootView()
 QQuickWindow* QmlRootView::load(AppContext& context)
 {
     registerQmlTypes();
+    SettingsSections& settings = context.settings();
+    m_screenSettings = std::make_unique<ScreenSettings>(settings);
     // Start-up loads the settings first; a view loaded without them keeps the default theme.
-    if (themeSettingsHolder().isLoaded())
-        Theme::instance().applySettings(themeSettings());
+    if (settings.theme.isLoaded())
+        Theme::instance().applySettings(settings.theme.get());
     // The desktop's light or dark choice, for the "follow the system" theme.
     m_systemColorScheme = std::make_unique<SystemColorScheme>(QDBusConnection::sessionBus());
     QObject::connect(m_systemColorScheme.get(), &SystemColorScheme::prefersDarkChanged, &Theme::instance(),
@@ -127,6 +131,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         return true;
     });
     m_pageShell = std::make_unique<PageShell>(*m_router);
+    m_pageShell->attachSettings(settings, context.serverSettings());
     m_navigator = std::make_unique<RouterNavigator>(m_router.get());
     m_hotkeyShell = makeHotkeyShell(context, *m_navigator);
     if (context.hasPlayback())
@@ -134,7 +139,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     attachUserTips(*m_pageShell, context);
     StateHolderRegistry& stateHolders = context.stateHolders();
     m_sidebarFeed = std::make_unique<SidebarFeed>(
-        *m_pageShell->sidebar(), context.servers(),
+        *m_pageShell->sidebar(), context.servers(), settings.player,
         SidebarSources{stateHolders.find<LibraryBloc>(), stateHolders.find<HomeDataBloc>(),
                        stateHolders.find<BackgroundTaskBloc>(), stateHolders.find<AppBloc>()});
     m_pageShell->songListDialogs()->setDeletionFactory(
@@ -158,7 +163,8 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         });
     // Lists end with a quote when the user chose quote categories.
     ListEndState::instance().setQuoteSource(m_pageShell->quote());
-    if (customContentSettingsHolder().isLoaded())
+    ListEndState::instance().setSettings(m_screenSettings.get());
+    if (settings.customContent.isLoaded())
         loadListEndQuote(context.outsideHttp(), m_pageShell->quote());
     auto quit = [] { QCoreApplication::quit(); };
     m_pageShell->exit()->setSteps(context.hasPlayback() ? playerExitSteps(context.playback().controller(),
@@ -167,6 +173,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     setQmlSingletons(*m_engine, context.sharedUiState());
+    setQmlSettings(*m_engine, *m_screenSettings);
     m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
     m_engine->rootContext()->setContextProperty(QStringLiteral("router"), m_router.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("pageShell"), m_pageShell.get());
@@ -192,13 +199,13 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                                                 m_coverServices.get());
     m_loginServices = std::make_unique<LoginPageServices>(
         [holders]() -> LoginBloc& { return holders->get<LoginBloc>(); },
-        [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router,
+        [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router, settings.other,
         [holders] { holders->get<BackgroundTaskBloc>().add(CancelOfflineModeCheckEvent{}); },
         [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
     m_engine->rootContext()->setContextProperty(QStringLiteral("loginServices"), m_loginServices.get());
     PlayerController* player = context.hasPlayback() ? &context.playback().controller() : nullptr;
     m_songsServices = std::make_unique<SongsPageServices>(
-        context.servers(), context.database(),
+        context.servers(), context.database(), settings,
         [player]() -> const PlayQueue* { return player ? player->queue() : nullptr; },
         SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
                        [player](PlayQueue queue) -> QCoro::Task<> {

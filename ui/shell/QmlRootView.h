@@ -20,10 +20,12 @@ class HotkeyShell;
 class AppMenuModel;
 class RouterNavigator;
 class SidebarFeed;
+class ScreenSettings;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders reachable from QML as `stateHolders`, the
-// router as `router`, the menus and in-window keys as `appMenu`, the shell's state holders as `pageShell` and its shared objects as the module's singletons.
+// router as `router`, the menus and in-window keys as `appMenu`, the shell's state holders as `pageShell` and its shared objects as the module's singletons
+// (the context's settings sections as `AppSettings`).
 class QmlRootView : public RootView {
 public:
     QmlRootView();
@@ -34,6 +36,7 @@ public:
     AppRouter* router() const { return m_router.get(); }
 
 private:
+    std::unique_ptr<ScreenSettings> m_screenSettings;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<SidebarFeed> m_sidebarFeed;

@@ -49,6 +49,7 @@
 #include "ui/shell/tv/TabKeys.h"
 #include "ui/shell/panel/DialogMetrics.h"
 #include "ui/shell/QrCodeImageProvider.h"
+#include "ui/shell/ScreenSettings.h"
 #include "ui/shell/UrlViewerModel.h"
 #include "ui/songs/CoverImageProvider.h"
 #include "ui/songs/CoverImageState.h"
@@ -87,6 +88,7 @@ void registerSharedSingleton(const char* name, T& object)
 }
 
 constexpr const char* kSharedUiStateProperty = "vantelo.sharedUiState";
+constexpr const char* kScreenSettingsProperty = "vantelo.screenSettings";
 
 } // namespace
 
@@ -99,6 +101,11 @@ void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState)
         engine.addImageProvider(QStringLiteral("qr"), new QrCodeImageProvider);
     if (!engine.imageProvider(QStringLiteral("cover")))
         engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
+}
+
+void setQmlSettings(QQmlEngine& engine, ScreenSettings& settings)
+{
+    engine.setProperty(kScreenSettingsProperty, QVariant::fromValue<QObject*>(&settings));
 }
 
 void registerQmlTypes()
@@ -115,6 +122,15 @@ void registerQmlTypes()
                                                         QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
                                                     return state;
                                                 });
+        qmlRegisterSingletonType<ScreenSettings>("Vantelo", 1, 0, "AppSettings",
+                                                 [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+                                                     QObject* settings =
+                                                         engine->property(kScreenSettingsProperty).value<QObject*>();
+                                                     if (!settings)
+                                                         return new ScreenSettings(engine);
+                                                     QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
+                                                     return settings;
+                                                 });
         qmlRegisterType<LogViewerModel>("Vantelo", 1, 0, "LogViewerModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
         qmlRegisterType<AppRouter>("Vantelo", 1, 0, "AppRouter");

@@ -4,6 +4,7 @@ class QQmlEngine;
 
 namespace vantelo {
 
+class ScreenSettings;
 class SharedUiState;
 
 // Makes the C++ objects the QML of module "Vantelo" uses known to every QML
@@ -16,5 +17,8 @@ void registerQmlTypes();
 // ("image://icon/..."). Set before the engine loads anything; an engine
 // without them shows null there.
 void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState);
+// The settings `AppSettings` stands for on `engine`; set before the engine
+// loads anything. An engine without them hands the screens no sections.
+void setQmlSettings(QQmlEngine& engine, ScreenSettings& settings);
 
 } // namespace vantelo

@@ -37,10 +37,12 @@ Rectangle {
                 services: content.nowPlayingServices
                 uiState: SharedUiState
                 router: content.router
+                settings: AppSettings
             }
             info: NowPlayingInfoModel {
                 services: content.nowPlayingServices
                 lyrics: content.holder("CurrentLyricsBloc")
+                settings: AppSettings
             }
             windowMode: content.holder("WindowModeBloc")
         }
@@ -59,6 +61,7 @@ Rectangle {
                     services: content.nowPlayingServices
                     uiState: SharedUiState
                     router: content.router
+                    settings: AppSettings
                 }
                 volumeTime: VolumeTimeModel {
                     services: content.nowPlayingServices
@@ -67,6 +70,7 @@ Rectangle {
                 info: NowPlayingInfoModel {
                     services: content.nowPlayingServices
                     lyrics: content.holder("CurrentLyricsBloc")
+                    settings: AppSettings
                 }
             }
         }

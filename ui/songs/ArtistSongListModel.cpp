@@ -2,7 +2,9 @@
 
 #include "core/logging/Log.h"
 #include "core/settings/PlayModeSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "playback/queue/SongListPageInfo.h"
+#include "ui/songs/SongsPageServices.h"
 
 namespace vantelo {
 
@@ -25,13 +27,19 @@ void ArtistSongListModel::playArtistSongs(bool shuffle)
     playAll();
 }
 
-PlayMode ArtistSongListModel::rememberedPlayMode() const { return playModeSettings().artistSong; }
+PlayMode ArtistSongListModel::rememberedPlayMode() const
+{
+    SongsPageServices* services = songsServices();
+    return services ? services->settings().playMode.get().artistSong : PlayModeSettings().artistSong;
+}
 
 void ArtistSongListModel::choosePlayMode(PlayMode mode)
 {
     logInfo(QStringLiteral("播放模式切换至：PlayMode.") + enumName(mode));
-    playModeSettings().artistSong = mode;
-    savePlayModeSettings();
+    if (SongsPageServices* services = songsServices()) {
+        services->settings().playMode.get().artistSong = mode;
+        saveSection(services->settings().playMode);
+    }
     showPlayMode(mode);
 }
 

@@ -13,7 +13,7 @@ DialogFrame {
     accessibleName: L10n.texts.cellularPromptTitle
     centered: true
 
-    CellularPromptModel { id: prompt }
+    CellularPromptModel { id: prompt; settings: AppSettings }
 
     title: Label {
         topPadding: 8

@@ -19,12 +19,21 @@ const Message kCellularCancel{"cellularPromptCancel", "取消", "取消", "Cance
 
 } // namespace
 
+void CellularPromptModel::setSettings(ScreenSettings* settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    emit settingsChanged();
+}
+
 void CellularPromptModel::liftRestriction()
 {
-    if (!transformSettingsHolder().isLoaded())
+    SectionHolder<TransformSettings>* transform = loadedSection<TransformSettings>(m_settings);
+    if (!transform)
         return;
-    transformSettings().allowMobileStream = true;
-    saveTransformSettings();
+    transform->get().allowMobileStream = true;
+    saveSection(*transform);
 }
 
 } // namespace vantelo

@@ -33,6 +33,7 @@ Flickable {
         playService: root.playService
         router: root.shellRouter
         coverServices: root.shellCovers
+        settings: AppSettings
     }
 
     Column {

@@ -66,7 +66,11 @@ void PersonalPageModel::showState(const HomeDataState& state)
 void PersonalPageModel::openTile(Tile tile)
 {
     switch (tile) {
-    case DailyRecommended: openSongList(dailyRecommendedPageInfo(dataFetchSettings().suggestionListId)); break;
+    case DailyRecommended: {
+        const ScreenSettings* settings = m_home ? m_home->settings() : nullptr;
+        openSongList(dailyRecommendedPageInfo(sectionOrDefaults<DataFetchSettings>(settings).suggestionListId));
+        break;
+    }
     case FavoriteSongs: openSongList(favoriteSongsPageInfo()); break;
     case Local: openSongList(localSongsPageInfo()); break;
     }

@@ -1,5 +1,7 @@
 #include "ui/songs/SongListMenu.h"
 
+#include "core/settings/SettingsSections.h"
+
 #include "core/async/StartLogged.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/ListSourceSettings.h"
@@ -124,7 +126,7 @@ QVariantList SongListMenu::sheetItems() const
     } else if (m_sheet == Sheet::quantity) {
         for (int quantity : recommendationQuantities())
             list << menuItem(recommendationQuantityLabel(quantity), true,
-                         dataFetchSettings().suggestionSize == quantity);
+                         m_services.dataFetch.get().suggestionSize == quantity);
     }
     return list;
 }
@@ -255,10 +257,10 @@ void SongListMenu::applySort(SortType type)
 
 QCoro::Task<> SongListMenu::applyQuantity(int quantity)
 {
-    if (dataFetchSettings().suggestionSize == quantity)
+    if (m_services.dataFetch.get().suggestionSize == quantity)
         co_return;
-    dataFetchSettings().suggestionSize = quantity;
-    saveDataFetchSettings();
+    m_services.dataFetch.get().suggestionSize = quantity;
+    saveSection(m_services.dataFetch);
     emit sheetChanged();
     QCoro::Task<> again = refreshList();
     co_await std::move(again);

@@ -2,6 +2,8 @@
 
 #include "core/async/Lifetime.h"
 #include "core/bus/AppEventBus.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "ui/songs/SongListMenuEntries.h"
 
 #include <QCoroTask>
@@ -44,6 +46,7 @@ public:
         const ServerRegistry& servers;
         LibraryDatabase& database;
         PlaylistDialogs& dialogs;
+        SectionHolder<DataFetchSettings>& dataFetch;  // the recommendation's quantity
         HomeDataBloc* home = nullptr;  // told to reload its recommendation and to delete playlists
         SongListDialogs* songDialogs = nullptr;  // the download dialog (none: "Download All" shows nothing)
     };

@@ -12,6 +12,7 @@
 #include "ui/songs/SongListPageController.h"
 #include "ui/songs/SongListPlayback.h"
 #include "ui/songs/SongMenuActions.h"
+#include "core/settings/SettingsSections.h"
 #include "ui/songs/SongsPageServices.h"
 
 namespace vantelo {
@@ -113,7 +114,8 @@ void SongsPageModel::buildMenus()
     if (!shell)
         return;
     m_listMenu = new SongListMenu({m_services->servers(), m_services->database(), shell->playlistDialogs,
-                                   shell->home ? shell->home() : nullptr, &shell->songListDialogs},
+                                   m_services->settings().dataFetch, shell->home ? shell->home() : nullptr,
+                                   &shell->songListDialogs},
                                   list, this);
     if (!shell->player || !shell->uiState)
         return;

@@ -98,6 +98,7 @@ protected:
     // The mode the list starts in, and how a chosen one is kept.
     virtual PlayMode rememberedPlayMode() const;
     virtual void choosePlayMode(PlayMode mode);
+    SongsPageServices* songsServices() const { return m_services; }
 
 private:
     void build();

@@ -15,6 +15,7 @@ class PlayerController;
 class PlaylistDialogs;
 class PlayQueue;
 class ServerRegistry;
+class SettingsSections;
 class SharedUiState;
 class SongListDialogs;
 
@@ -32,23 +33,26 @@ struct SongsPageShell {
 };
 
 // What the "songs" page builds its list over: the servers, the local
-// database, the queue playing now and the way a list starts playing. The
+// database, the settings sections (play modes, the recommendation's
+// quantity), the queue playing now and the way a list starts playing. The
 // root view offers it to QML as the context property "songsPageServices".
 class SongsPageServices : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kContextProperty = "songsPageServices";
 
-    SongsPageServices(const ServerRegistry& servers, LibraryDatabase& database,
+    SongsPageServices(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
                       std::function<const PlayQueue*()> currentQueue, SongListPlayer player,
                       std::function<void(bool)> suspendHotkeys = {}, QObject* parent = nullptr)
-        : QObject(parent), m_servers(servers), m_database(database), m_currentQueue(std::move(currentQueue)),
-          m_player(std::move(player)), m_suspendHotkeys(std::move(suspendHotkeys))
+        : QObject(parent), m_servers(servers), m_database(database), m_settings(settings),
+          m_currentQueue(std::move(currentQueue)), m_player(std::move(player)),
+          m_suspendHotkeys(std::move(suspendHotkeys))
     {
     }
 
     const ServerRegistry& servers() const { return m_servers; }
     LibraryDatabase& database() const { return m_database; }
+    SettingsSections& settings() const { return m_settings; }
     const std::function<const PlayQueue*()>& currentQueue() const { return m_currentQueue; }
     const SongListPlayer& player() const { return m_player; }
     // Without the shell's parts the page shows its rows but no menus.
@@ -64,6 +68,7 @@ public:
 private:
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
+    SettingsSections& m_settings;
     std::function<const PlayQueue*()> m_currentQueue;
     SongListPlayer m_player;
     std::function<void(bool)> m_suspendHotkeys;

@@ -1,6 +1,7 @@
 #include "app/context/AppContext.h"
 #include "core/bus/AppEventBus.h"
 #include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
 #include "model/events/AppEvents.h"
@@ -38,8 +39,9 @@ protected:
     {
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
         usePlaybackTestSettings(true);
-        transformSettings().wifiOnlineAudioQuality = AudioQuality::origin;
-        transformSettings().songCachePath = songCache;
+        TransformSettings& transform = context.settings().transform.get();
+        transform.wifiOnlineAudioQuality = AudioQuality::origin;
+        transform.songCachePath = songCache;
 
         FakeSubsonicSong& song = server.library().addSong(QStringLiteral("s1"), QStringLiteral("Tone"), QStringLiteral("al1"));
         song.suffix = QStringLiteral("wav");

@@ -22,7 +22,7 @@ class SettingsLoaderTest : public test::SettingsFixture {
 protected:
     void load()
     {
-        test::awaitTask(loadAllSettings(installedSettingsSections(), installedServerSettingsSections(), *secrets,
+        test::awaitTask(loadAllSettings(settings, serverSettings, *secrets,
                                         QStringLiteral("2.1.0"), [] {
             return []() -> QCoro::Task<MachineIdentity> {
                 co_return MachineIdentity{QStringLiteral("MacBookPro"), QStringLiteral("18,3"),
@@ -32,6 +32,9 @@ protected:
     }
     void storeVersion(int version) { store().set(QStringLiteral("version"), qint64(version)); }
     QStringList migrationLines() { return logMessagesContaining(QStringLiteral("升级配置文件版本")); }
+
+    SettingsSections settings;
+    ServerSettingsSections serverSettings;
 };
 
 } // namespace
@@ -44,12 +47,12 @@ TEST_F(SettingsLoaderTest, EachSectionFallsBackAlone)
     putJson("play_mode_settings", Json{{"loopMode", true}});
     putJson("other", Json{{"debugMode", true}, {"language", "es"}});
     load();
-    EXPECT_EQ(themeSettings(), ThemeSettings{});
-    EXPECT_EQ(playerSettings().macStatusBarWidth, 420);
-    EXPECT_TRUE(playModeSettings().loopMode.value());
-    EXPECT_EQ(playModeSettings().allSong, PlayMode::shuffle); // missing from a saved section
-    EXPECT_TRUE(languageSettings().isDebugMode());
-    EXPECT_EQ(languageSettings().language, QStringLiteral("es"));
+    EXPECT_EQ(settings.theme.get(), ThemeSettings{});
+    EXPECT_EQ(settings.player.get().macStatusBarWidth, 420);
+    EXPECT_TRUE(settings.playMode.get().loopMode.value());
+    EXPECT_EQ(settings.playMode.get().allSong, PlayMode::shuffle); // missing from a saved section
+    EXPECT_TRUE(settings.language.get().isDebugMode());
+    EXPECT_EQ(settings.language.get().language, QStringLiteral("es"));
     EXPECT_EQ(logMessagesContaining(QStringLiteral("读取配置 ")).size(), 1);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("读取配置 theme_settings 失败: ")).size(), 1);
     // Nothing is written back at load.
@@ -74,7 +77,7 @@ TEST_F(SettingsLoaderTest, FromVersionOneAlbumOrderBecomesTrackOrder)
         putJson("sort_type_settings", Json{{"albumSongSortType", c.albumSongSortType}});
         const QString before = storedText("sort_type_settings");
         load();
-        EXPECT_EQ(sortTypeSettings().albumSongSortType, c.expected);
+        EXPECT_EQ(settings.sortType.get().albumSongSortType, c.expected);
         EXPECT_EQ(storedText("sort_type_settings") != before, c.saved);
         EXPECT_EQ(storedJson("sort_type_settings")["albumSongSortType"], int(c.expected));
         EXPECT_EQ(readSettingsVersion(), 3);
@@ -100,11 +103,11 @@ TEST_F(SettingsLoaderTest, FromVersionTwoWhiteLyricColourFollowsTheTheme)
         putJson("theme_settings", Json{{"playingLyricColor", c.stored}, {"playingLyricTextSize", 20.0}});
         const QString before = storedText("theme_settings");
         load();
-        EXPECT_EQ(themeSettings().playingLyricColor.value(), c.expected);
-        EXPECT_EQ(themeSettings().playingLyricTextSize.value(), 20.0);
+        EXPECT_EQ(settings.theme.get().playingLyricColor.value(), c.expected);
+        EXPECT_EQ(settings.theme.get().playingLyricTextSize.value(), 20.0);
         EXPECT_EQ(storedText("theme_settings") != before, c.saved);
         // The step from 1 has been done already: album order stays.
-        EXPECT_EQ(sortTypeSettings().albumSongSortType, SortType::albumAsc);
+        EXPECT_EQ(settings.sortType.get().albumSongSortType, SortType::albumAsc);
         EXPECT_EQ(readSettingsVersion(), 3);
     }
     EXPECT_EQ(migrationLines(), QStringList(3, QStringLiteral("升级配置文件版本 2 -> 3")));
@@ -117,8 +120,8 @@ TEST_F(SettingsLoaderTest, NoStepRunsFromVersionThreeOrLater)
         putJson("sort_type_settings", Json{{"albumSongSortType", int(SortType::albumAsc)}});
         putJson("theme_settings", Json{{"playingLyricColor", qint64(0xFFFFFFFF)}});
         load();
-        EXPECT_EQ(sortTypeSettings().albumSongSortType, SortType::albumAsc);
-        EXPECT_EQ(themeSettings().playingLyricColor.value(), qint64(0xFFFFFFFF));
+        EXPECT_EQ(settings.sortType.get().albumSongSortType, SortType::albumAsc);
+        EXPECT_EQ(settings.theme.get().playingLyricColor.value(), qint64(0xFFFFFFFF));
         EXPECT_EQ(readSettingsVersion(), version);
     }
     EXPECT_TRUE(migrationLines().isEmpty());
@@ -129,7 +132,7 @@ TEST_F(SettingsLoaderTest, ClosedStoreGivesDefaults)
     putJson("player_settings", Json{{"macStatusBarWidth", 420}});
     closeSettingsStore();
     load();
-    EXPECT_EQ(playerSettings(), PlayerSettings{});
+    EXPECT_EQ(settings.player.get(), PlayerSettings{});
     // The steps run on the defaults; nothing can be written.
     EXPECT_EQ(settingsVersion(), 3);
     EXPECT_EQ(readSettingsVersion(), 0);
@@ -140,11 +143,11 @@ TEST_F(SettingsLoaderTest, EveryLoadGivesFreshObservableHolders)
     storeVersion(3);
     load();
     int calls = 0;
-    themeSettings().showSettingIcon.listen([&](bool) { ++calls; });
+    settings.theme.get().showSettingIcon.listen([&](bool) { ++calls; });
     load();
-    themeSettings().showSettingIcon = true;
+    settings.theme.get().showSettingIcon = true;
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(themeSettings().showSettingIcon.listenerCount(), 0);
+    EXPECT_EQ(settings.theme.get().showSettingIcon.listenerCount(), 0);
 }
 
 TEST_F(SettingsLoaderTest, SavedPlayQueueIsOptional)
@@ -179,8 +182,8 @@ TEST_F(SettingsLoaderTest, SectionsNestedTooDeeplyFallBackAndStartUpGoesOn)
     putJson("player_settings", Json{{"macStatusBarWidth", 420}});
     load();
     EXPECT_EQ(savedPlayQueueJson(), std::nullopt);
-    EXPECT_EQ(musicServerSettings().value().loginInfo, MusicServerSettings{}.loginInfo);
-    EXPECT_EQ(playerSettings().macStatusBarWidth, 420);
+    EXPECT_EQ(serverSettings.musicServer.get().value().loginInfo, MusicServerSettings{}.loginInfo);
+    EXPECT_EQ(settings.player.get().macStatusBarWidth, 420);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("读取配置 last_playlist 失败: ")).size(), 1);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("读取配置 library_settings 失败: ")).size(), 1);
 
@@ -216,8 +219,8 @@ TEST_F(SettingsLoaderTest, FirstStartWritesOnlyTheVersion)
     EXPECT_EQ(store().keys(), QStringList{QStringLiteral("version")});
     restart();
     EXPECT_EQ(readSettingsVersion(), 3);
-    EXPECT_TRUE(currentClientDevice()->servers().isEmpty());
-    EXPECT_EQ(currentClientDevice()->clientVersion, QStringLiteral("2.1.0"));
+    EXPECT_TRUE(serverSettings.clientDevice.get()->servers().isEmpty());
+    EXPECT_EQ(serverSettings.clientDevice.get()->clientVersion, QStringLiteral("2.1.0"));
 }
 
 TEST_F(SettingsLoaderTest, FromVersionZeroABlankMainHostAddsNoServer)
@@ -226,12 +229,12 @@ TEST_F(SettingsLoaderTest, FromVersionZeroABlankMainHostAddsNoServer)
         storeVersion(0);
         putJson("library_settings", legacyServer(MusicServerType::subsonic, Json::object(), blank));
         load();
-        EXPECT_TRUE(currentClientDevice()->servers().isEmpty());
+        EXPECT_TRUE(serverSettings.clientDevice.get()->servers().isEmpty());
         EXPECT_FALSE(store().contains(QStringLiteral("music_server")));
         EXPECT_EQ(readSettingsVersion(), 3);
-        EXPECT_EQ(musicServerSettings().value().searchHistory.size(), 2);
+        EXPECT_EQ(serverSettings.musicServer.get().value().searchHistory.size(), 2);
         // Its login data has no server to go with and leaves the settings file.
-        EXPECT_EQ(musicServerSettings().value().password, std::nullopt);
+        EXPECT_EQ(serverSettings.musicServer.get().value().password, std::nullopt);
         EXPECT_FALSE(storedText("library_settings").contains(QLatin1String("\"pw\"")));
     }
 }
@@ -288,9 +291,9 @@ TEST_F(SettingsLoaderTest, FromVersionZeroTheLegacyServerBecomesAServerRecord)
         storeVersion(0);
         putJson("library_settings", legacyServer(c.kind, c.loginInfo));
         load();
-        ASSERT_EQ(currentClientDevice()->servers().size(), 1);
-        const ServerConfig& server = *currentClientDevice()->servers().first();
-        EXPECT_EQ(currentClientDevice()->currentServerId, server.id());
+        ASSERT_EQ(serverSettings.clientDevice.get()->servers().size(), 1);
+        const ServerConfig& server = *serverSettings.clientDevice.get()->servers().first();
+        EXPECT_EQ(serverSettings.clientDevice.get()->currentServerId, server.id());
         EXPECT_EQ(server.serverType, c.kind);
         ASSERT_EQ(server.hosts.size(), 2);
         EXPECT_EQ(server.hosts[0].url, QStringLiteral("http://10.0.0.2:4533/"));
@@ -309,12 +312,12 @@ TEST_F(SettingsLoaderTest, FromVersionZeroTheLegacyServerBecomesAServerRecord)
         // Stored, and read back by the next start.
         restart();
         load();
-        ASSERT_EQ(currentClientDevice()->servers().size(), 1);
-        EXPECT_EQ(currentClientDevice()->servers().first()->credentials()[0].password, QStringLiteral("pw"));
+        ASSERT_EQ(serverSettings.clientDevice.get()->servers().size(), 1);
+        EXPECT_EQ(serverSettings.clientDevice.get()->servers().first()->credentials()[0].password, QStringLiteral("pw"));
         // The legacy record keeps serving its search history, without its secrets.
-        EXPECT_EQ(musicServerSettings().value().searchHistory,
+        EXPECT_EQ(serverSettings.musicServer.get().value().searchHistory,
                   (QStringList{QStringLiteral("jazz"), QStringLiteral("周杰伦")}));
-        EXPECT_EQ(musicServerSettings().value().password, std::nullopt);
+        EXPECT_EQ(serverSettings.musicServer.get().value().password, std::nullopt);
         EXPECT_FALSE(storedText("library_settings").contains(QLatin1String("\"pw\"")));
         EXPECT_EQ(storedJson("library_settings")["password"], Json());
         EXPECT_EQ(storedJson("library_settings")["loginInfo"], Json::object());
@@ -333,9 +336,9 @@ TEST_F(SettingsLoaderTest, AFailedStepIsTriedAgainAtTheNextStart)
     EXPECT_TRUE(failures[0].endsWith(QStringLiteral("\"s\" is not a text"))) << failures[0].toStdString();
     EXPECT_EQ(readSettingsVersion(), 0);
     EXPECT_EQ(settingsVersion(), 0);
-    EXPECT_TRUE(currentClientDevice()->servers().isEmpty());
+    EXPECT_TRUE(serverSettings.clientDevice.get()->servers().isEmpty());
     // The later steps wait for the failed one.
-    EXPECT_EQ(sortTypeSettings().albumSongSortType, SortType::albumAsc);
+    EXPECT_EQ(settings.sortType.get().albumSongSortType, SortType::albumAsc);
     EXPECT_TRUE(migrationLines().filter(QStringLiteral("1 -> 2")).isEmpty());
     // The legacy record is still whole.
     EXPECT_EQ(storedJson("library_settings")["password"], "pw");
@@ -345,10 +348,10 @@ TEST_F(SettingsLoaderTest, AFailedStepIsTriedAgainAtTheNextStart)
     restart();
     load();
     EXPECT_EQ(readSettingsVersion(), 3);
-    ASSERT_EQ(currentClientDevice()->servers().size(), 1);
-    EXPECT_EQ(currentClientDevice()->servers().first()->credentials()[0].navidromeToken->subsonicSalt,
+    ASSERT_EQ(serverSettings.clientDevice.get()->servers().size(), 1);
+    EXPECT_EQ(serverSettings.clientDevice.get()->servers().first()->credentials()[0].navidromeToken->subsonicSalt,
               QStringLiteral("5"));
-    EXPECT_EQ(sortTypeSettings().albumSongSortType, SortType::trackAsc);
+    EXPECT_EQ(settings.sortType.get().albumSongSortType, SortType::trackAsc);
 }
 
 TEST_F(SettingsLoaderTest, DeviceRecordTakesTheRunningVersionInMemoryOnly)
@@ -357,17 +360,17 @@ TEST_F(SettingsLoaderTest, DeviceRecordTakesTheRunningVersionInMemoryOnly)
     load();
     ServerCredentials bob;
     bob.username = QStringLiteral("bob");
-    addServerToClientDevice(*currentClientDevice(),
+    addServerToClientDevice(*serverSettings.clientDevice.get(),
                             newServerConfig({bob}, {HostInfo{QStringLiteral("http://127.0.0.1:4040/")}},
                                             MusicServerType::subsonic));
-    saveMusicServerConfig(*secrets);
+    saveMusicServerConfig(serverSettings.clientDevice, *secrets);
     EXPECT_EQ(storedJson("music_server")["clientVersion"], "2.1.0");
     restart();
-    test::awaitTask(loadAllSettings(installedSettingsSections(), installedServerSettingsSections(), *secrets,
+    test::awaitTask(loadAllSettings(settings, serverSettings, *secrets,
                                     QStringLiteral("2.2.0"), [] {
         return []() -> QCoro::Task<MachineIdentity> { co_return MachineIdentity{}; }();
     }));
-    EXPECT_EQ(currentClientDevice()->clientVersion, QStringLiteral("2.2.0"));
+    EXPECT_EQ(serverSettings.clientDevice.get()->clientVersion, QStringLiteral("2.2.0"));
     EXPECT_EQ(storedJson("music_server")["clientVersion"], "2.1.0");
-    EXPECT_EQ(currentClientDevice()->servers().size(), 1);
+    EXPECT_EQ(serverSettings.clientDevice.get()->servers().size(), 1);
 }

@@ -1,4 +1,5 @@
 #include "DownloadScreenFixture.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -142,6 +143,8 @@ TEST_F(DownloadPageScreen, KeysAndTheDeleteButtonActOnTheirRow)
 
 class DownloadDialogScreen : public DownloadScreenFixture {
 protected:
+    TestSettings settings;
+
     QStringList checkedOptions(QmlScreen& screen)
     {
         QStringList checked;
@@ -154,7 +157,7 @@ protected:
 
 TEST_F(DownloadDialogScreen, OffersTheQualitiesInRankOrderWithOnlyTheStoredOneMarked)
 {
-    transformSettings().lastDownloadAudioQuality = AudioQuality::unknown;
+    settings.sections.transform.get().lastDownloadAudioQuality = AudioQuality::unknown;
     const auto model = dialogModel();
     QmlScreen screen;
     ASSERT_TRUE(loadDialog(screen, *model)) << screen.errors().toStdString();
@@ -164,7 +167,7 @@ TEST_F(DownloadDialogScreen, OffersTheQualitiesInRankOrderWithOnlyTheStoredOneMa
     EXPECT_TRUE(checkedOptions(screen).isEmpty()) << "a stored unknown quality marks nothing";
 
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("qualityOption"), QStringLiteral("High (256K)"))));
-    EXPECT_EQ(transformSettings().lastDownloadAudioQuality, AudioQuality::higher);
+    EXPECT_EQ(settings.sections.transform.get().lastDownloadAudioQuality, AudioQuality::higher);
     EXPECT_TRUE(waitUntil([&] { return checkedOptions(screen) == QStringList{"High (256K)"}; }));
 }
 
@@ -186,7 +189,7 @@ TEST_F(DownloadDialogScreen, TheChooserStartsAtTheShownFolderAndACancelKeepsIt)
     ASSERT_TRUE(QMetaObject::invokeMethod(chooser, "rejected"));
     ASSERT_TRUE(waitUntil([&] { return !toasts().isEmpty(); }));
     EXPECT_EQ(toasts().last(), std::make_pair(ToastKind::error, QStringLiteral("No download location selected")));
-    EXPECT_EQ(transformSettings().lastDownloadPath, folder);
+    EXPECT_EQ(settings.sections.transform.get().lastDownloadPath, folder);
 
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("changeLocationButton"))));
     ASSERT_TRUE(chooser->setProperty("selectedFolder", QUrl::fromLocalFile(chosen)));
@@ -194,7 +197,7 @@ TEST_F(DownloadDialogScreen, TheChooserStartsAtTheShownFolderAndACancelKeepsIt)
     EXPECT_TRUE(waitUntil([&] {
         return screen.item(QStringLiteral("downloadLocation"))->property("text").toString() == chosen;
     }));
-    EXPECT_EQ(transformSettings().lastDownloadPath, chosen);
+    EXPECT_EQ(settings.sections.transform.get().lastDownloadPath, chosen);
 }
 
 TEST_F(DownloadDialogScreen, StartDownloadQueuesTheSongsAndAsksToBeClosed)

@@ -4,6 +4,8 @@
 #include "server/registry/ServerRegistry.h"
 #include "store/db/LibraryDatabase.h"
 #include "ui/router/RouteArguments.h"
+#include "tests/ui/support/TestSettings.h"
+#include "ui/shell/QmlTypes.h"
 
 #include "EventLoop.h"
 #include "FakeClock.h"
@@ -22,20 +24,16 @@ class HomePageTest : public ::testing::Test {
 protected:
     HomePageTest()
     {
-        otherSettingsHolder().set(OtherSettings{});
+        settings.sections.other.set(OtherSettings{});
         DataFetchSettings fetch;
         fetch.suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
-        dataFetchSettingsHolder().set(fetch);
+        settings.sections.dataFetch.set(fetch);
         clock->setNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-    }
-    ~HomePageTest() override
-    {
-        otherSettingsHolder().clear();
-        dataFetchSettingsHolder().clear();
     }
 
     bool show(test::QmlScreen& screen)
     {
+        setQmlSettings(screen.engine(), settings.screen);
         const bool loaded = screen.load(QStringLiteral("ui/home/HomePage.qml"),
                                         {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}});
         test::drainEvents();
@@ -78,6 +76,7 @@ protected:
         feed(update);
     }
 
+    test::TestSettings settings;
     test::ScopedFakeClock clock;
     ServerRegistry servers;
     LibraryDatabase database;
@@ -133,7 +132,7 @@ TEST_F(HomePageTest, EmptySectionsShowNoDataOnlyForTheNewestAlbums)
 
 TEST_F(HomePageTest, AlbumModeShowsThePlayedAlbums)
 {
-    otherSettings().homeSuggestionType = HomeSuggestionType::album;
+    settings.sections.other.get().homeSuggestionType = HomeSuggestionType::album;
     UpdateHomeDataEvent update;
     update.recentPlayedSongs = QList<SongEntity>{song(1)};
     update.recentPlayedAlbums = QList<AlbumEntity>{album(7, 2007)};
@@ -164,8 +163,8 @@ TEST_F(HomePageTest, RefreshIsDisabledWhileASectionLoads)
     // Pressing it draws a new list of the day.
     screen.click(refresh);
     test::drainEvents();
-    EXPECT_TRUE(dataFetchSettings().suggestionListId.startsWith(QStringLiteral("2026-12-13 ")));
-    EXPECT_NE(dataFetchSettings().suggestionListId, QStringLiteral("2026-12-13 abcdefghi"));
+    EXPECT_TRUE(settings.sections.dataFetch.get().suggestionListId.startsWith(QStringLiteral("2026-12-13 ")));
+    EXPECT_NE(settings.sections.dataFetch.get().suggestionListId, QStringLiteral("2026-12-13 abcdefghi"));
 }
 
 TEST_F(HomePageTest, OpeningAnAlbumWithoutAYearSaysUnknown)

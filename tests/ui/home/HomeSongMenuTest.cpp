@@ -8,6 +8,8 @@
 #include "ui/songs/SongsPageServices.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
+#include "ui/shell/QmlTypes.h"
 #include "QmlScreen.h"
 
 #include <QQmlContext>
@@ -43,8 +45,9 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        otherSettingsHolder().set(OtherSettings{});
-        dataFetchSettingsHolder().set(DataFetchSettings{});
+        setQmlSettings(screen.engine(), settings.screen);
+        settings.sections.other.set(OtherSettings{});
+        settings.sections.dataFetch.set(DataFetchSettings{});
         services.setShell({*screen.pageShell().playlistDialogs(), *screen.pageShell().songListDialogs(),
                            screen.router(), &player, {}});
         UpdateHomeDataEvent update;
@@ -58,16 +61,17 @@ protected:
     }
     void TearDown() override
     {
-        otherSettingsHolder().clear();
-        dataFetchSettingsHolder().clear();
+        settings.sections.other.clear();
+        settings.sections.dataFetch.clear();
         LibraryOpsFixture::TearDown();
     }
     qint64 shownRating(int row) const { return home.state().recommendSongs.at(row).rating; }
 
+    test::TestSettings settings;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
     PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
-    SongsPageServices services{registry, database, [] { return nullptr; }, SongListPlayer{}};
+    SongsPageServices services{registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{}};
     HomeDataBloc home{registry, database};
     test::QmlScreen screen;
     HomeSongMenu menu;

@@ -13,6 +13,7 @@
 #include "ui/login/LoginFlowModel.h"
 #include "ui/login/LoginPageServices.h"
 #include "ui/login/LoginStepsModel.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include "EventLoop.h"
 #include "FakeServerApi.h"
@@ -62,9 +63,9 @@ protected:
     LoginScreenFixture()
     {
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        transformSettingsHolder().set(TransformSettings{});
-        otherSettingsHolder().set(OtherSettings{});
-        dataFetchSettingsHolder().set(DataFetchSettings{});
+        settings.sections.transform.set(TransformSettings{});
+        settings.sections.other.set(OtherSettings{});
+        settings.sections.dataFetch.set(DataFetchSettings{});
         servers.attachClientDevice(device);
         for (MusicServerType kind : kAllServerTypes)
             registerServerApiFactory(kind, [this](ServerConfig& config, const ServerHttpClients& http) {
@@ -127,6 +128,7 @@ protected:
         screen.type(text);
     }
 
+    TestSettings settings;
     TempAppDirs dirs;
     ClientDevicePtr device = newClientDevice(testDeviceIdentity(), {});
     AnsweringLoginApi::Answer answer;
@@ -142,7 +144,7 @@ protected:
     int backgroundResets = 0;
     QList<bool> hotkeysSuspended;
     LoginPageServices services{[this]() -> LoginBloc& { return login; }, [this]() -> AppBloc& { return app; },
-                               screen.router(), [this] { ++backgroundResets; },
+                               screen.router(), settings.sections.other, [this] { ++backgroundResets; },
                                [this](bool suspended) { hotkeysSuspended << suspended; }};
     QObject context;
     QList<AppRestarted> restarts;

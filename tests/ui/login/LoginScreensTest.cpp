@@ -331,7 +331,7 @@ TEST_F(LoginScreens, LongConfirmPressSwitchesTvModeAndSavesIt)
     EXPECT_EQ(ToastCenter::instance().kindAt(1), ToastKind::success);
     EXPECT_EQ(ToastCenter::instance().messageAt(1), QStringLiteral("TV Mode enabled"));
     EXPECT_TRUE(tvModeActive());
-    EXPECT_TRUE(otherSettings().tvMode);
+    EXPECT_TRUE(settings.sections.other.get().tvMode);
     const std::optional<Json> saved = readSettingsJson(QStringLiteral("personalization"));
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["tvMode"], true);

@@ -15,6 +15,7 @@
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,7 +44,7 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        customApiConfigHolder().set(CustomApiConfig{});
+        settings.sections.customApi.set(CustomApiConfig{});
         SongEntity song = storedSong(QStringLiteral("s1"), QStringLiteral("Song"));
         store({song});
         rowId = song.rowId;
@@ -60,14 +61,10 @@ protected:
         QObject::connect(&page, &LyricsSearchPageModel::closeRequested, [this] { ++closes; });
         page.setServices(&services);
         page.setUiState(&sharedUiState);
+        page.setSettings(&settings.screen);
         page.setQueryMap(LyricsSearchQuery{rowId, QStringLiteral("s1"), QStringLiteral("Song"), QStringLiteral("Band"),
                                            QStringLiteral("First"), QStringLiteral("/music/song.mp3")}
                              .toMap());
-    }
-    void TearDown() override
-    {
-        customApiConfigHolder().clear();
-        LibraryOpsFixture::TearDown();
     }
     void searchAndWait()
     {
@@ -99,6 +96,7 @@ protected:
         return count;
     }
 
+    test::TestSettings settings;
     test::FakeHttpServer service;
     QStringList customLyrics{QStringLiteral("[00:01.00]custom one"), QStringLiteral("[00:01.00]custom two")};
     int confirmStatus = 200;
@@ -117,7 +115,7 @@ protected:
 
 TEST_F(LyricsSearchPageTest, ServerCandidatesThenTheCustomOnesFromTheFirstOnAgain)
 {
-    customApiConfig().lyricUrl = service.url(QStringLiteral("/lyrics"));
+    settings.sections.customApi.get().lyricUrl = service.url(QStringLiteral("/lyrics"));
     searchAndWait();
     EXPECT_EQ(page.sourceName(), QStringLiteral("server"));
     ASSERT_EQ(page.rowCount(), 1);
@@ -150,7 +148,7 @@ TEST_F(LyricsSearchPageTest, AFailedSearchEndsLoadingWithAnErrorToastAndTheNextO
 
 TEST_F(LyricsSearchPageTest, SwitchingBeforeAnyResultChoosesTheCustomService)
 {
-    customApiConfig().lyricUrl = service.url(QStringLiteral("/lyrics"));
+    settings.sections.customApi.get().lyricUrl = service.url(QStringLiteral("/lyrics"));
     page.switchDataSource();
     ASSERT_TRUE(test::waitUntil([&] { return !page.loading() && page.sourceName() == QLatin1String("custom"); }));
     EXPECT_EQ(page.results().first().lyric, QStringLiteral("[00:01.00]custom one"));
@@ -173,8 +171,8 @@ TEST_F(LyricsSearchPageTest, OneSearchAtATimeAndAFilledTitleIsKept)
 
 TEST_F(LyricsSearchPageTest, SavingTheChosenCandidateStoresAnnouncesConfirmsAndCloses)
 {
-    customApiConfig().lyricUrl = service.url(QStringLiteral("/lyrics"));
-    customApiConfig().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
+    settings.sections.customApi.get().lyricUrl = service.url(QStringLiteral("/lyrics"));
+    settings.sections.customApi.get().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
     confirmStatus = 500;
     page.switchDataSource();
     ASSERT_TRUE(test::waitUntil([&] { return !page.loading() && page.rowCount() == 2; }));
@@ -201,8 +199,8 @@ TEST_F(LyricsSearchPageTest, NothingToSaveStaysOpen)
         QStringList custom;
     };
     const Case cases[] = {{"no candidates", {}}, {"a blank candidate", {QStringLiteral("  ")}}};
-    customApiConfig().lyricUrl = service.url(QStringLiteral("/lyrics"));
-    customApiConfig().preferServerApi = false;
+    settings.sections.customApi.get().lyricUrl = service.url(QStringLiteral("/lyrics"));
+    settings.sections.customApi.get().preferServerApi = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ToastCenter::instance().clear();
@@ -223,7 +221,7 @@ TEST_F(LyricsSearchPageTest, NothingToSaveStaysOpen)
 
 TEST_F(LyricsSearchPageTest, DisablingStoresTheNoLyricsTextWithoutACandidateId)
 {
-    customApiConfig().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
+    settings.sections.customApi.get().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
     page.disableLyrics();
     ASSERT_TRUE(test::waitUntil([&] { return closes == 1; }));
     settle();

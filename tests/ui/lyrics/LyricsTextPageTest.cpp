@@ -17,6 +17,7 @@
 #include "FakeHttpServer.h"
 #include "QmlScreen.h"
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
 
 namespace vantelo {
 namespace {
@@ -96,8 +97,8 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        customApiConfigHolder().set(CustomApiConfig{});
-        customApiConfig().translationType = TranslationType::google;
+        settings.sections.customApi.set(CustomApiConfig{});
+        settings.sections.customApi.get().translationType = TranslationType::google;
         translators.google = translator;
         SongEntity song = storedSong(QStringLiteral("s1"), QStringLiteral("Song"));
         song.localSong->savedLyrics = QStringLiteral("[00:02.00]la");
@@ -106,11 +107,7 @@ protected:
         rowId = song.rowId;
         eventsOfType<SongLyricsFoundEvent>().listen(&context, [this](const SongLyricsFoundEvent& e) { events << e; });
         model.setClipboard(&clipboard);
-    }
-    void TearDown() override
-    {
-        customApiConfigHolder().clear();
-        LibraryOpsFixture::TearDown();
+        model.setSettings(&settings.screen);
     }
     void open(const QString& id = QStringLiteral("s1"))
     {
@@ -133,6 +130,7 @@ protected:
         test::drainEvents();
     }
 
+    test::TestSettings settings;
     NativeHttpClientHolder http;
     LyricsTranslators translators{http};
     std::shared_ptr<CountingTranslator> translator = std::make_shared<CountingTranslator>();
@@ -165,7 +163,7 @@ TEST_F(LyricsTextPageTest, SavingWithoutTheOffsetKeepsItAndARefusedConfirmationI
 {
     test::FakeHttpServer service;
     service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("no", "text/plain", 500));
-    customApiConfig().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
+    settings.sections.customApi.get().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
     open();
     const QStringList before = model.menuEntries();
     runAndSettle(LyricsTextPageModel::ApplyOffsetEntry);
@@ -196,7 +194,7 @@ TEST_F(LyricsTextPageTest, TheTranslationIsAskedForOncePerPage)
 
 TEST_F(LyricsTextPageTest, WithoutATranslationServiceNothingChanges)
 {
-    customApiConfig().translationType = TranslationType::none;
+    settings.sections.customApi.get().translationType = TranslationType::none;
     open();
     const QString shown = model.text();
     runAndSettle(LyricsTextPageModel::TranslateEntry);

@@ -9,6 +9,8 @@
 #include "ui/nowplaying/VolumeTimeModel.h"
 #include "playback/queue/SongListPageInfo.h"
 
+#include "tests/ui/support/TestSettings.h"
+
 #include "EventLoop.h"
 #include "QmlScreen.h"
 
@@ -60,8 +62,10 @@ protected:
         bar.setServices(&services);
         bar.setUiState(&sharedUiState);
         bar.setRouter(&router);
+        bar.setSettings(&settings.screen);
         time.setServices(&services);
         info.setServices(&services);
+        info.setSettings(&settings.screen);
     }
     void TearDown() override
     {
@@ -90,6 +94,7 @@ protected:
         return found && found->isVisible();
     }
 
+    test::TestSettings settings;
     ServerRegistry servers;
     SleepTimer sleepTimer{controller, appEventBus()};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
@@ -130,7 +135,7 @@ TEST_F(ControlBarTest, SongLinesAndTheIdleTexts)
 
 TEST_F(ControlBarTest, LongAudioFromTheThresholdMinuteOn)
 {
-    playerSettings().longAudioMinDuration = 7;
+    settings.sections.player.get().longAudioMinDuration = 7;
     const std::pair<seconds, bool> cases[] = {{420s, true}, {419s, false}, {2h, true}, {0s, false}};
     for (const auto& [length, longAudio] : cases) {
         SCOPED_TRACE(length.count());
@@ -159,7 +164,7 @@ TEST_F(ControlBarTest, SideButtonsSeekInsideTheSongWithinItsBounds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seekTo);
-        otherSettings().rewindSeconds = c.rewind;
+        settings.sections.other.get().rewindSeconds = c.rewind;
         local.at = c.at;
         local.calls.clear();
         bar.skipOrSeek(c.forward, true);

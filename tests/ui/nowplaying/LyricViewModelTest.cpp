@@ -4,6 +4,7 @@
 #include "server/registry/ServerRegistry.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/LyricViewModel.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include "EventLoop.h"
 
@@ -28,10 +29,12 @@ TEST(LyricTimeText, MinutesAndSecondsPaddedMinutesUnlimited)
 
 class LyricViewModelTest : public test::ScriptedPlaybackFixture {
 protected:
+    test::TestSettings settings;
+
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();
-        themeSettingsHolder().set(ThemeSettings{});
+        settings.sections.theme.set(ThemeSettings{});
         init();
         play(storeSongs({"a"}));
         lyrics.setServices(&services);
@@ -138,7 +141,7 @@ TEST_F(LyricViewModelTest, PlayingFromALineSeeksToItsStart)
 // still become lines (with the default for empty lines) instead of throwing.
 TEST(LyricViewModelBeforeSettings, LinesBuiltWithTheDefault)
 {
-    themeSettingsHolder().clear();
+    const test::TestSettings settings; // none loaded
     LyricViewModel lyrics;
     EXPECT_NO_THROW(lyrics.setPair(QStringLiteral("[00:01.00]one\n[00:02.00]\n[00:03.00]three"), QString()));
     EXPECT_EQ(lyrics.rowCount(), ThemeSettings().ignoreEmptyLine ? 2 : 3);

@@ -6,6 +6,8 @@
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/NowPlayingController.h"
 
+#include "tests/ui/support/TestSettings.h"
+
 #include "EventLoop.h"
 #include "PrivateBus.h"
 
@@ -37,15 +39,16 @@ protected:
                                             QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(saverBus.registerService(QString::fromLatin1(ScreenWakeLock::kService)));
         lock = std::make_unique<ScreenWakeLock>(bus.connect(QStringLiteral("app")));
-        themeSettingsHolder().set(ThemeSettings{});
-        themeSettings().albumCoverStyle = AlbumCoverStyle::circle;
-        themeSettings().powerSaveMode = false;
-        otherSettings().autoKeepScreenOn = true;
+        settings.sections.theme.set(ThemeSettings{});
+        settings.sections.theme.get().albumCoverStyle = AlbumCoverStyle::circle;
+        settings.sections.theme.get().powerSaveMode = false;
+        settings.sections.other.get().autoKeepScreenOn = true;
         init();
         play(storeSongs({"a"}));
         page.setServices(&services);
         page.setUiState(&sharedUiState);
         page.setWakeLock(lock.get());
+        page.setSettings(&settings.screen);
     }
     void TearDown() override
     {
@@ -59,6 +62,7 @@ protected:
         test::drainEvents();
     }
 
+    test::TestSettings settings;
     test::PrivateBus bus;
     CountingScreenSaver saver;
     QDBusConnection saverBus{QString()};
@@ -75,7 +79,7 @@ TEST_F(NowPlayingControllerTest, DiscFollowsPlayingAndThePowerSaveRule)
     EXPECT_EQ(page.discMotion(), DiscMotion::turn);
     setPlaying(false);
     EXPECT_EQ(page.discMotion(), DiscMotion::hold);
-    themeSettings().powerSaveMode = true;
+    settings.sections.theme.get().powerSaveMode = true;
     appEventBus().publishEvent(ThemeChangedEvent{});
     setPlaying(true);
     EXPECT_EQ(page.discMotion(), DiscMotion::reset);
@@ -102,7 +106,7 @@ TEST_F(NowPlayingControllerTest, WakeLockOnlyOnTheShownLyricsTabWhilePlaying)
     // With the setting off the lock is left as it is.
     sharedUiState.setNowPlayingPanelShown(true);
     ASSERT_TRUE(test::waitUntil([&] { return saver.held == 1; }));
-    otherSettings().autoKeepScreenOn = false;
+    settings.sections.other.get().autoKeepScreenOn = false;
     sharedUiState.setNowPlayingPanelShown(false);
     test::drainEvents();
     EXPECT_TRUE(lock->enabled());

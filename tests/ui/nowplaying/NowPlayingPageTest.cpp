@@ -12,6 +12,9 @@
 #include "ui/songs/QmlSongListDialogs.h"
 #include "ui/songs/SongActionSheetOpener.h"
 
+#include "tests/ui/support/TestSettings.h"
+#include "ui/shell/QmlTypes.h"
+
 #include "EventLoop.h"
 #include "QmlScreen.h"
 
@@ -32,9 +35,9 @@ protected:
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();
-        themeSettingsHolder().set(ThemeSettings{});
-        themeSettings().albumCoverStyle = AlbumCoverStyle::circle;
-        themeSettings().powerSaveMode = false;
+        settings.sections.theme.set(ThemeSettings{});
+        settings.sections.theme.get().albumCoverStyle = AlbumCoverStyle::circle;
+        settings.sections.theme.get().powerSaveMode = false;
         init();
         play(storeSongs({"a", "b"}));
     }
@@ -46,6 +49,7 @@ protected:
     void showPage(QSize size = QSize(1000, 600))
     {
         screen = std::make_unique<test::QmlScreen>(size);
+        setQmlSettings(screen->engine(), settings.screen);
         screen->pageShell().layout()->updateLayout(size.width(), size.height());
         ASSERT_TRUE(screen->load(QStringLiteral("ui/nowplaying/NowPlayingPage.qml"),
                                  {{"services", QVariant::fromValue(&services)},
@@ -59,6 +63,7 @@ protected:
     void showPageWithPanels()
     {
         screen = std::make_unique<test::QmlScreen>(QSize(1000, 600));
+        setQmlSettings(screen->engine(), settings.screen);
         screen->pageShell().layout()->updateLayout(1000, 600);
         ASSERT_TRUE(screen->loadData(R"(
             import QtQuick
@@ -101,6 +106,7 @@ protected:
     ServerRegistry servers;
     SleepTimer sleepTimer{controller, appEventBus()};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
+    test::TestSettings settings;
     ScreenWakeLock lock{QDBusConnection(QString())};
     std::unique_ptr<test::QmlScreen> screen;
     NowPlayingController* page = nullptr;
@@ -114,9 +120,9 @@ class NowPlayingPageStateTest : public NowPlayingPageFixture, public ::testing::
 TEST_P(NowPlayingPageStateTest, DiscTurnsAndTheDisplayStaysAwakeOnlyWhenEverythingAgrees)
 {
     const auto [circle, powerSave, playing, lyricsTab, shown, keepAwake] = GetParam();
-    themeSettings().albumCoverStyle = circle ? AlbumCoverStyle::circle : AlbumCoverStyle::square;
-    themeSettings().powerSaveMode = powerSave;
-    otherSettings().autoKeepScreenOn = keepAwake;
+    settings.sections.theme.get().albumCoverStyle = circle ? AlbumCoverStyle::circle : AlbumCoverStyle::square;
+    settings.sections.theme.get().powerSaveMode = powerSave;
+    settings.sections.other.get().autoKeepScreenOn = keepAwake;
     // With the setting off the lock is left as it was.
     lock.setEnabled(true);
     showPage();
@@ -163,7 +169,7 @@ TEST_F(NowPlayingPageTest, PausingHoldsTheDiscAtItsAngleAndPowerSaveResetsIt)
     screen->grab();
     EXPECT_DOUBLE_EQ(disc->rotation(), held);
 
-    themeSettings().powerSaveMode = true;
+    settings.sections.theme.get().powerSaveMode = true;
     appEventBus().publishEvent(ThemeChangedEvent{});
     test::drainEvents();
     EXPECT_DOUBLE_EQ(disc->rotation(), 0);

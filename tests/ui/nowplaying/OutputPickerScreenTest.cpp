@@ -2,6 +2,7 @@
 #include "core/settings/SettingsSections.h"
 #include "tests/playback/dlna/DlnaHarness.h"
 #include "ui/nowplaying/OutputPickerModel.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include "QmlScreen.h"
 
@@ -38,6 +39,8 @@ public:
 // the fake renderer.
 class OutputPickerScreenTest : public test::DlnaPlayerTest {
 protected:
+    test::TestSettings settings;
+
     void TearDown() override
     {
         screen.reset();
@@ -49,7 +52,7 @@ protected:
 
     void show()
     {
-        volumeBloc = std::make_unique<VolumeBloc>(*controller, playerEvents, installedSettingsSections());
+        volumeBloc = std::make_unique<VolumeBloc>(*controller, playerEvents, settings.sections);
         picker = std::make_unique<OutputPickerController>(*controller);
         model = std::make_unique<OutputPickerModel>();
         tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);

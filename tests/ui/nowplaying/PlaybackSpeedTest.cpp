@@ -6,6 +6,7 @@
 #include "tests/playback/player/PlaybackHarness.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/PlaybackSpeedModel.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"
@@ -91,6 +92,8 @@ TEST_F(PlaybackSpeedTest, SlidingShowsOnlyAndReleasingAtZeroAppliesATenth)
 // Which speed a press stores, on a controller whose back end reports any length.
 class SpeedStorageTest : public test::ScriptedPlaybackFixture {
 protected:
+    test::TestSettings settings;
+
     QString storedPlayerSettings() { return settingsStoreHandle()->string(QStringLiteral("player_settings")).value_or(QString()); }
 
     ServerRegistry servers;
@@ -100,8 +103,8 @@ protected:
 
 TEST_F(SpeedStorageTest, RememberedLongAudioWritesOnlyTheLongAudioSpeed)
 {
-    otherSettings().rememberLongAudioSpeed = true;
-    playerSettings().longAudioMinDuration = 7;
+    settings.sections.other.get().rememberLongAudioSpeed = true;
+    settings.sections.player.get().longAudioMinDuration = 7;
     init();
     play(storeSongs({"talk"}));
     test::awaitTask(controller.switchPlayerBackend(OutputDevice{PlayerType::dlna, ConnectingState::disconnected, "r", "R"}));
@@ -111,7 +114,7 @@ TEST_F(SpeedStorageTest, RememberedLongAudioWritesOnlyTheLongAudioSpeed)
     dlna.length = 2h;
     speed.choose(1.2);
     test::drainEvents();
-    EXPECT_EQ(playerSettings().longAudioSpeed, 1.2);
+    EXPECT_EQ(settings.sections.player.get().longAudioSpeed, 1.2);
     EXPECT_TRUE(storedPlayerSettings().contains(QStringLiteral("\"longAudioSpeed\":1.2")));
     dlna.length = 4min;
     EXPECT_EQ(controller.speedInForce(), 1.0); // the normal speed stayed
@@ -120,7 +123,7 @@ TEST_F(SpeedStorageTest, RememberedLongAudioWritesOnlyTheLongAudioSpeed)
     speed.choose(1.5);
     test::drainEvents();
     EXPECT_EQ(controller.speedInForce(), 1.5);
-    EXPECT_EQ(playerSettings().longAudioSpeed, 1.2);
+    EXPECT_EQ(settings.sections.player.get().longAudioSpeed, 1.2);
     EXPECT_EQ(storedPlayerSettings(), stored);
     dlna.length = 2h;
     EXPECT_EQ(controller.speedInForce(), 1.2);

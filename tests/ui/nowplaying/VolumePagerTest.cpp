@@ -2,6 +2,7 @@
 #include "core/settings/SettingsSections.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/VolumePagerModel.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include "EventLoop.h"
 
@@ -12,11 +13,13 @@ using namespace std::chrono_literals;
 
 class VolumePagerTest : public test::ScriptedPlaybackFixture {
 protected:
+    test::TestSettings settings;
+
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();
         init();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents, installedSettingsSections());
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, settings.sections);
         volume->add(ChangePlayerVolumeEvent{0.5, std::nullopt});
         test::drainEvents();
     }

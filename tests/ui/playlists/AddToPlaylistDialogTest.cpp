@@ -10,6 +10,7 @@
 #include "QmlScreen.h"
 #include "RunningTask.h"
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include <QAbstractItemModelTester>
 #include <QQmlContext>
@@ -39,11 +40,13 @@ test::FakeSubsonicLibrary libraryWithMix()
 // with their dialog host, over the loopback Subsonic fake and a real database.
 class AddToPlaylistDialogTest : public test::LibraryOpsFixture {
 protected:
+    test::TestSettings settings;
+
     AddToPlaylistDialogTest() : LibraryOpsFixture(libraryWithMix()) {}
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        sortTypeSettingsHolder().set(SortTypeSettings{});
+        settings.sections.sortType.set(SortTypeSettings{});
         screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
         dialogs().setAdditionFactory([this](QStringList ids, QObject* parent) {
             auto* model = new AddToPlaylistModel(
@@ -58,7 +61,6 @@ protected:
     void TearDown() override
     {
         tester.reset();
-        sortTypeSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     QCoro::Task<> star(QStringList songIds)

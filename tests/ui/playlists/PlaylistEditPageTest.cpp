@@ -6,6 +6,7 @@
 
 #include "QmlScreen.h"
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include <QQmlContext>
 #include <QQuickItem>
@@ -75,7 +76,8 @@ protected:
         return nullptr;
     }
 
-    SongsPageServices services{registry, database, [] { return nullptr; }, SongListPlayer{}};
+    test::TestSettings settings;
+    SongsPageServices services{registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{}};
     test::QmlScreen screen;
 };
 

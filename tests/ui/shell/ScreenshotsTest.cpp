@@ -49,6 +49,8 @@
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
 #include "tests/ui/songs/SongListMenusFrame.h"
+#include "tests/ui/support/TestSettings.h"
+#include "ui/shell/QmlTypes.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -370,8 +372,8 @@ TEST_F(TransferScreenshots, EveryPage)
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    addServerToClientDevice(*currentClientDevice(), test::transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
-    addServerToClientDevice(*currentClientDevice(), test::transferRecord("2", MusicServerType::jellyfin));
+    addServerToClientDevice(*registry.clientDevice(), test::transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
+    addServerToClientDevice(*registry.clientDevice(), test::transferRecord("2", MusicServerType::jellyfin));
     addresses = {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")};
     const QString received = QStringLiteral(
         R"({"customApi":{"lyricUrl":"https://lyrics.example.org/api"},"network":{"enableProxy":true,"proxyAddress":"10.0.0.9:3128"},"servers":[)") +
@@ -906,7 +908,7 @@ TEST_F(SongListMenuScreenshots, MenusAndSheets)
     SongListPageBase page(registry, database, source);
     SongFilterPanel filters(registry, page);
     test::ScriptedDialogs dialogs;
-    SongListMenu more(SongListMenu::Services{registry, database, dialogs}, page);
+    SongListMenu more(SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch}, page);
     const struct {
         const char* name;
         std::function<void()> open;
@@ -945,7 +947,8 @@ TEST(Screenshots, PersonalPage)
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    otherSettingsHolder().set(OtherSettings{});
+    test::TestSettings settings;
+    settings.sections.other.set(OtherSettings{});
     ServerRegistry servers;
     LibraryDatabase database;
     HomeDataBloc home(servers, database);
@@ -964,6 +967,7 @@ TEST(Screenshots, PersonalPage)
     test::drainEvents();
     forEachLook([&](const QString& look) {
         test::QmlScreen screen(QSize(1000, 640));
+        setQmlSettings(screen.engine(), settings.screen);
         ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/PersonalPage.qml"),
                                 {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}}))
             << screen.errors().toStdString();
@@ -971,7 +975,6 @@ TEST(Screenshots, PersonalPage)
         const QString file = QStringLiteral("%1/personal_page-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
-    otherSettingsHolder().clear();
 }
 
 TEST(Screenshots, StatusBarStrip)
@@ -1005,7 +1008,7 @@ TEST_F(SongListMenuScreenshots, SongsPage)
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     storeThreeSongs();
-    SongsPageServices services(registry, database, [] { return nullptr; }, SongListPlayer{});
+    SongsPageServices services(registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{});
     SongListPageInfo info{QStringLiteral("all_music")};
     info.pageTitle = QStringLiteral("Songs");
     const QVariantMap query = routeQuery(info);
@@ -1050,7 +1053,7 @@ TEST_F(AlbumPageScreenshots, AlbumPageAndArtistList)
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     storeThreeSongs();
-    SongsPageServices services(registry, database, [] { return nullptr; }, SongListPlayer{});
+    SongsPageServices services(registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{});
     const QVariantMap query =
         routeQuery(SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"), QStringLiteral("First")});
     forEachLook([&](const QString& look) {
@@ -1143,7 +1146,8 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     QTemporaryDir dataFolder;
     openSettingsStoreAt(dataFolder.filePath(QStringLiteral("settings.json")));
     test::usePlaybackTestSettings();
-    customApiConfigHolder().set(CustomApiConfig{});
+    test::TestSettings settings;
+    settings.sections.customApi.set(CustomApiConfig{});
     SongEntity stored = storedSong(QStringLiteral("s1"), QStringLiteral("晴天"));
     stored.artists = {QStringLiteral("周杰伦")};
     stored.album = QStringLiteral("叶惠美");
@@ -1188,6 +1192,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
         for (const Shot& shot : shots) {
             const QSize size = shot.size;
             test::QmlScreen screen(size);
+            setQmlSettings(screen.engine(), settings.screen);
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
             ASSERT_TRUE(screen.loadData(inShellColours(shot.qml), {{"pageRoute", query}}))
@@ -1201,7 +1206,6 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
     });
-    customApiConfigHolder().clear();
     closeSettingsStore();
 }
 
@@ -1227,7 +1231,8 @@ TEST_F(AddToPlaylistScreenshots, Dialog)
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    sortTypeSettingsHolder().set(SortTypeSettings{});
+    test::TestSettings settings;
+    settings.sections.sortType.set(SortTypeSettings{});
     forEachLook([&](const QString& look) {
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
             test::QmlScreen screen(size);
@@ -1249,7 +1254,6 @@ TEST_F(AddToPlaylistScreenshots, Dialog)
             test::drainEvents();
         }
     });
-    sortTypeSettingsHolder().clear();
 }
 
 // One song's action sheet in the shell's panel, over the loopback Subsonic fake.

@@ -94,15 +94,36 @@ TEST_F(UpdateCheckTest, AFileMissingAKeyOrWithAWrongTypeGivesNothing)
 
 TEST_F(UpdateCheckTest, HostsComeFromTheSettingsElseTheHttpsDeployment)
 {
-    customContentSettingsHolder().set(CustomContentSettings{});
-    UpdateHosts hosts = UpdateHosts::fromSettings();
+    CustomContentSettings custom;
+    UpdateHosts hosts = UpdateHosts::fromSettings(custom);
     EXPECT_EQ(hosts.versionFile().toString(), "https://files.vantelo.app/vantelo/latest_version.json");
     EXPECT_EQ(hosts.versionsPage().toString(), "https://docs.vantelo.app/docs/versions/latest");
 
-    customContentSettings().updateFileServerUrl = server.baseUrl().toString();
-    customContentSettings().updateDocsSiteUrl = server.url(QStringLiteral("/"));
-    hosts = UpdateHosts::fromSettings();
+    custom.updateFileServerUrl = server.baseUrl().toString();
+    custom.updateDocsSiteUrl = server.url(QStringLiteral("/"));
+    hosts = UpdateHosts::fromSettings(custom);
     EXPECT_EQ(hosts.versionFile(), server.url(QStringLiteral("/vantelo/latest_version.json")));
     EXPECT_EQ(hosts.versionsPage(), server.url(QStringLiteral("/docs/versions/latest")));
-    customContentSettingsHolder().clear();
+}
+
+TEST_F(UpdateCheckTest, TheStartUpCheckAsksOnlyTheHostsOfTheNotifiersLoadedSettings)
+{
+    publish(kVersionFile);
+    notifier.setHosts(UpdateHosts{});
+    startUpdateCheck(notifier);
+    SectionHolder<CustomContentSettings> customContent;
+    notifier.setCustomContent(&customContent);
+    startUpdateCheck(notifier);
+    test::drainEvents();
+    EXPECT_EQ(log().count(QStringLiteral("[update] no settings, no update check")), 2);
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    CustomContentSettings custom;
+    custom.updateFileServerUrl = server.baseUrl().toString();
+    custom.updateDocsSiteUrl = server.url(QStringLiteral("/"));
+    customContent.set(custom);
+    startUpdateCheck(notifier);
+    ASSERT_TRUE(test::waitUntil([&] { return notifier.hasInfo(); }));
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(notifier.versionsPage(), server.url(QStringLiteral("/docs/versions/latest")));
 }

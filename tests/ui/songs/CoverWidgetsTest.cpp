@@ -8,6 +8,7 @@
 #include "FakeClock.h"
 #include "QmlScreen.h"
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include <QBuffer>
 #include <QQmlContext>
@@ -51,17 +52,14 @@ QByteArray pngOf(const QImage& image)
 
 class CoverWidgetsTest : public test::LibraryOpsFixture {
 protected:
+    test::TestSettings settings;
+
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        customApiConfigHolder().set(CustomApiConfig{});
+        settings.sections.customApi.set(CustomApiConfig{});
         screen.engine().rootContext()->setContextProperty(QString::fromLatin1(CoverServices::kContextProperty),
                                                           &services);
-    }
-    void TearDown() override
-    {
-        customApiConfigHolder().clear();
-        LibraryOpsFixture::TearDown();
     }
 
     QStringList requestedCovers() const

@@ -4,6 +4,7 @@
 
 #include "QmlScreen.h"
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include <QFile>
 
@@ -13,16 +14,13 @@ namespace {
 
 class DeleteLocalFilesDialogTest : public test::LibraryOpsFixture {
 protected:
+    test::TestSettings settings;
+
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        transformSettingsHolder().set(TransformSettings{});
+        settings.sections.transform.set(TransformSettings{});
         QDir(dirs.root()).mkpath(QStringLiteral("music"));
-    }
-    void TearDown() override
-    {
-        transformSettingsHolder().clear();
-        LibraryOpsFixture::TearDown();
     }
     SongEntity songWithFile(const QString& id, bool canDelete)
     {

@@ -5,6 +5,8 @@
 #include "store/db/LibraryDatabase.h"
 #include "store/db/PlaylistEntity.h"
 #include "ui/router/RouteArguments.h"
+#include "tests/ui/support/TestSettings.h"
+#include "ui/shell/QmlTypes.h"
 
 #include "EventLoop.h"
 #include "FakeClock.h"
@@ -22,18 +24,14 @@ class PersonalPageTest : public ::testing::Test {
 protected:
     PersonalPageTest()
     {
-        otherSettingsHolder().set(OtherSettings{});
+        settings.sections.other.set(OtherSettings{});
         DataFetchSettings fetch;
         fetch.suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
-        dataFetchSettingsHolder().set(fetch);
-    }
-    ~PersonalPageTest() override
-    {
-        otherSettingsHolder().clear();
-        dataFetchSettingsHolder().clear();
+        settings.sections.dataFetch.set(fetch);
     }
     bool show()
     {
+        setQmlSettings(screen.engine(), settings.screen);
         const bool loaded = screen.load(QStringLiteral("ui/songs/PersonalPage.qml"),
                                         {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}});
         test::drainEvents();
@@ -54,6 +52,7 @@ protected:
         return item && item->isVisible();
     }
 
+    test::TestSettings settings;
     test::ScopedFakeClock clock;
     ServerRegistry servers;
     LibraryDatabase database;

@@ -54,7 +54,7 @@ protected:
             registry, database, SongListSource(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"),
                                                                 QStringLiteral("Mix")}));
         test::awaitTask(page->loadNextPage());
-        menu = std::make_unique<SongListMenu>(SongListMenu::Services{registry, database, dialogs, &home}, *page);
+        menu = std::make_unique<SongListMenu>(SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch, &home}, *page);
         filters = std::make_unique<SongFilterPanel>(registry, *page);
         ASSERT_TRUE(screen.loadData(test::kSongListMenusFrame,
                                     {{QStringLiteral("filterPanel"), QVariant::fromValue<QObject*>(filters.get())},

@@ -10,6 +10,7 @@
 #include "tests/ui/songs/SongListMenusFrame.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include <QSignalSpy>
 
@@ -25,8 +26,8 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        sortTypeSettingsHolder().set(SortTypeSettings{});
-        transformSettingsHolder().set(TransformSettings{});
+        settings.sections.sortType.set(SortTypeSettings{});
+        settings.sections.transform.set(TransformSettings{});
         clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
         SongEntity live = storedSong(QStringLiteral("s1"), QStringLiteral("Song (Live)"));
         live.suffix = QStringLiteral("flac");
@@ -43,8 +44,6 @@ protected:
     void TearDown() override
     {
         page.reset();
-        sortTypeSettingsHolder().clear();
-        transformSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     SongFilterPanel& openPage(const char* source = "all_music")
@@ -66,6 +65,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return !page->listLoading(); }));
     }
 
+    test::TestSettings settings;
     test::ScopedFakeClock clock;
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongFilterPanel> panel;
@@ -158,7 +158,7 @@ TEST_F(SongFilterPanelTest, TheMenuAndTheSheetWorkOnScreen)
 {
     SongFilterPanel& filters = openPage();
     test::ScriptedDialogs dialogs;
-    SongListMenu more(SongListMenu::Services{registry, database, dialogs}, *page);
+    SongListMenu more(SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch}, *page);
     test::QmlScreen screen(QSize(800, 600));
     ASSERT_TRUE(screen.loadData(test::kSongListMenusFrame,
                                 {{QStringLiteral("filterPanel"), QVariant::fromValue<QObject*>(&filters)},

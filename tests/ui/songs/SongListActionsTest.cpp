@@ -13,6 +13,7 @@
 
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/ui/songs/ScriptedSongListDialogs.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include <QSignalSpy>
 #include <QUrl>
@@ -42,20 +43,20 @@ test::FakeSubsonicLibrary libraryWithPlaylist()
 
 class SongListActionsTest : public test::LibraryOpsFixture {
 protected:
+    test::TestSettings settings;
+
     SongListActionsTest() : LibraryOpsFixture(libraryWithPlaylist()) {}
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        sortTypeSettingsHolder().set(SortTypeSettings{});
-        transformSettingsHolder().set(TransformSettings{});
+        settings.sections.sortType.set(SortTypeSettings{});
+        settings.sections.transform.set(TransformSettings{});
     }
     void TearDown() override
     {
         menu.reset();
         actions.reset();
         page.reset();
-        sortTypeSettingsHolder().clear();
-        transformSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     // The playlist "p1" as its page shows it, `pageSize` rows a page, in multi-select mode.

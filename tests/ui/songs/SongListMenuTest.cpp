@@ -51,7 +51,7 @@ protected:
             // A list the fake server does not know stays empty: the menu does not need rows.
         }
         menu = std::make_unique<SongListMenu>(
-            SongListMenu::Services{registry, database, dialogs, nullptr, &songDialogs}, *page);
+            SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch, nullptr, &songDialogs}, *page);
         return *menu;
     }
     int indexOf(Action action) const
@@ -123,7 +123,7 @@ TEST_F(SongListMenuTest, AnEmptyListSaysSoInsteadOfOpeningADialog)
 TEST_F(SongListMenuTest, SortSheetStoresANewOrderAndReloadsOnlyForIt)
 {
     storeTitles({"b", "c", "a"});
-    sortTypeSettings().allSongSortType = SortType::nameAsc;
+    settings.sections.sortType.get().allSongSortType = SortType::nameAsc;
     SongListMenu& more = openPage("all_music", QStringLiteral("All"));
     EXPECT_EQ(listedTitles(), (QStringList{"a", "b", "c"}));
     QSignalSpy wanted(&more, &SongListMenu::sheetWanted);
@@ -141,7 +141,7 @@ TEST_F(SongListMenuTest, SortSheetStoresANewOrderAndReloadsOnlyForIt)
     more.chooseSheetOption(4); // song name descending
     ASSERT_TRUE(test::waitUntil([&] { return resets.size() == 1 && !page->listLoading(); }));
     EXPECT_EQ(listedTitles(), (QStringList{"c", "b", "a"}));
-    EXPECT_EQ(sortTypeSettings().allSongSortType, SortType::nameDesc);
+    EXPECT_EQ(settings.sections.sortType.get().allSongSortType, SortType::nameDesc);
 }
 
 TEST_F(SongListMenuTest, ExportWritesTheWholeListInTheChosenFormat)

@@ -4,6 +4,7 @@
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include <QByteArray>
 
@@ -29,22 +30,15 @@ inline const QByteArray kSongListMenusFrame = R"(
         function open(filter) { if (filter) menus.openFilterPanel(); else menus.openListMenu() }
     })";
 
-// The settings sections a song list page and its menus read, at their
-// defaults for the scope's life.
-struct SongListSettingsScope {
+// Settings sections of the test's own with those a song list page and its
+// menus read at their defaults.
+struct SongListSettingsScope : TestSettings {
     SongListSettingsScope()
     {
-        sortTypeSettingsHolder().set(SortTypeSettings{});
-        transformSettingsHolder().set(TransformSettings{});
-        dataFetchSettingsHolder().set(DataFetchSettings{});
-        playModeSettingsHolder().set(PlayModeSettings{});
-    }
-    ~SongListSettingsScope()
-    {
-        sortTypeSettingsHolder().clear();
-        transformSettingsHolder().clear();
-        dataFetchSettingsHolder().clear();
-        playModeSettingsHolder().clear();
+        sections.sortType.set(SortTypeSettings{});
+        sections.transform.set(TransformSettings{});
+        sections.dataFetch.set(DataFetchSettings{});
+        sections.playMode.set(PlayModeSettings{});
     }
 };
 

@@ -5,6 +5,7 @@
 #include "model/events/AppEvents.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include "FakeClock.h"
 
@@ -18,17 +19,13 @@ namespace {
 
 class SongListPageBaseTest : public test::LibraryOpsFixture {
 protected:
+    test::TestSettings settings;
+
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        sortTypeSettingsHolder().set(SortTypeSettings{});
-        transformSettingsHolder().set(TransformSettings{});
-    }
-    void TearDown() override
-    {
-        sortTypeSettingsHolder().clear();
-        transformSettingsHolder().clear();
-        LibraryOpsFixture::TearDown();
+        settings.sections.sortType.set(SortTypeSettings{});
+        settings.sections.transform.set(TransformSettings{});
     }
     // `count` stored songs "s000"…; those in `missing` are marked missing.
     void storeSongs(int count, const QList<int>& missing = {})

@@ -9,6 +9,7 @@
 #include "ui/songs/SongListLocate.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
 #include "FakeClock.h"
 
 #include <QSignalSpy>
@@ -19,19 +20,15 @@ namespace {
 
 class SongListPageControllerTest : public test::LibraryOpsFixture {
 protected:
+    test::TestSettings settings;
+
     SongListPageControllerTest() : LibraryOpsFixture(oneSongLibrary()) {}
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        sortTypeSettingsHolder().set(SortTypeSettings{});
-        transformSettingsHolder().set(TransformSettings{});
+        settings.sections.sortType.set(SortTypeSettings{});
+        settings.sections.transform.set(TransformSettings{});
         ToastCenter::instance().clear();
-    }
-    void TearDown() override
-    {
-        sortTypeSettingsHolder().clear();
-        transformSettingsHolder().clear();
-        LibraryOpsFixture::TearDown();
     }
     // Once its first page is in: the loads must end before the test's database does.
     std::unique_ptr<SongListPageController> controllerOf(const SongListPageInfo& info)

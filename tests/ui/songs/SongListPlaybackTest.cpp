@@ -9,6 +9,7 @@
 #include "tests/library/support/LibraryOpsFixture.h"
 
 #include "core/time/Delay.h"
+#include "tests/ui/support/TestSettings.h"
 #include "FakeClock.h"
 
 using namespace std::chrono_literals;
@@ -19,12 +20,14 @@ namespace {
 
 class SongListPlaybackTest : public test::LibraryOpsFixture {
 protected:
+    test::TestSettings settings;
+
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
         SortTypeSettings sorts;
         sorts.allSongSortType = SortType::idAsc;
-        sortTypeSettingsHolder().set(sorts);
+        settings.sections.sortType.set(sorts);
         test::usePlaybackTestSettings();
         player.confirmMobileNetwork = [this]() -> QCoro::Task<bool> {
             ++asked;
@@ -39,12 +42,6 @@ protected:
     void TearDown() override
     {
         publishConnectivity({ConnectivityResult::wifi});
-        sortTypeSettingsHolder().clear();
-        playerSettingsHolder().clear();
-        playModeSettingsHolder().clear();
-        transformSettingsHolder().clear();
-        replayGainSettingsHolder().clear();
-        otherSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     // Songs "s0".."s<count-1>"; `missing` ones cannot be played.

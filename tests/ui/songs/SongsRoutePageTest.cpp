@@ -12,6 +12,8 @@
 #include "ui/songs/SongsPageServices.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/support/TestSettings.h"
+#include "ui/shell/QmlTypes.h"
 #include "FakeClock.h"
 #include "QmlScreen.h"
 
@@ -32,11 +34,12 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        sortTypeSettingsHolder().set(SortTypeSettings{});
-        transformSettingsHolder().set(TransformSettings{});
-        playModeSettingsHolder().set(PlayModeSettings{});
-        playerSettingsHolder().set(PlayerSettings{});
-        dataFetchSettingsHolder().set(DataFetchSettings{});
+        setQmlSettings(screen->engine(), settings.screen);
+        settings.sections.sortType.set(SortTypeSettings{});
+        settings.sections.transform.set(TransformSettings{});
+        settings.sections.playMode.set(PlayModeSettings{});
+        settings.sections.player.set(PlayerSettings{});
+        settings.sections.dataFetch.set(DataFetchSettings{});
         services.setShell({*screen->pageShell().playlistDialogs(), *screen->pageShell().songListDialogs(),
                            screen->router(), &player, {}, &sharedUiState});
         SongEntity red = storedSong(QStringLiteral("x2"), QStringLiteral("Red"));
@@ -48,11 +51,6 @@ protected:
     void TearDown() override
     {
         screen.reset();
-        sortTypeSettingsHolder().clear();
-        transformSettingsHolder().clear();
-        playModeSettingsHolder().clear();
-        playerSettingsHolder().clear();
-        dataFetchSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     // The page of the stored list, once its first page is in.
@@ -92,12 +90,13 @@ protected:
         return titles;
     }
 
+    test::TestSettings settings;
     QList<PlayQueue> played;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
     PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
     const PlayQueue* currentQueue = nullptr;
-    SongsPageServices services{registry, database, [this] { return currentQueue; },
+    SongsPageServices services{registry, database, settings.sections, [this] { return currentQueue; },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
                                               [this](PlayQueue queue) -> QCoro::Task<> {
                                                   played.append(std::move(queue));
@@ -368,7 +367,7 @@ TEST_F(SongsRoutePageTest, ThePlayingRowIsMarked)
 // empty; the header's switch only stores it, the play button then plays in it.
 TEST_F(SongsRoutePageTest, TheArtistListKeepsItsPlayModeInItsOwnSlot)
 {
-    playModeSettings().artistSong = PlayMode::all;
+    settings.sections.playMode.get().artistSong = PlayMode::all;
     ASSERT_TRUE(screen->load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
                              {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
                               {QStringLiteral("artistId"), QStringLiteral("ar-1")}}))
@@ -380,7 +379,7 @@ TEST_F(SongsRoutePageTest, TheArtistListKeepsItsPlayModeInItsOwnSlot)
     EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Play All (Total 3)")});
 
     ASSERT_TRUE(screen->click(screen->item(QStringLiteral("songsPlayModeButton"))));
-    EXPECT_EQ(playModeSettings().artistSong, PlayMode::shuffle);
+    EXPECT_EQ(settings.sections.playMode.get().artistSong, PlayMode::shuffle);
     EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Shuffle Play (Total 3)")});
     EXPECT_TRUE(played.isEmpty());
 

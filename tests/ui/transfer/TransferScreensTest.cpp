@@ -148,8 +148,8 @@ TEST_F(TransferScreens, TheDataPageShowsARowPerCarriedSection)
 
 TEST_F(TransferScreens, TheSendButtonNeedsATickedServer)
 {
-    addServerToClientDevice(*currentClientDevice(), transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
-    addServerToClientDevice(*currentClientDevice(), transferRecord("2", MusicServerType::jellyfin));
+    addServerToClientDevice(*registry.clientDevice(), transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
+    addServerToClientDevice(*registry.clientDevice(), transferRecord("2", MusicServerType::jellyfin));
     const QVariantMap route{
         {"queryParameters", QVariantMap{{"targetUrl", "http://127.0.0.1:9"}, {"targetName", "Den"}, {"isSender", "true"}}},
         {"extra", QStringLiteral("http://127.0.0.1:9/#AAAA")}};

@@ -10,9 +10,9 @@
 
 namespace vantelo {
 
-SidebarFeed::SidebarFeed(SidebarModel& sidebar, const ServerRegistry& servers, SidebarSources sources,
-                         QObject* parent)
-    : QObject(parent), m_sidebar(sidebar), m_servers(servers), m_sources(sources)
+SidebarFeed::SidebarFeed(SidebarModel& sidebar, const ServerRegistry& servers,
+                         const SectionHolder<PlayerSettings>& player, SidebarSources sources, QObject* parent)
+    : QObject(parent), m_sidebar(sidebar), m_servers(servers), m_player(player), m_sources(sources)
 {
     for (BlocBase* holder : std::initializer_list<BlocBase*>{sources.library, sources.home, sources.app})
         if (holder)
@@ -33,7 +33,7 @@ void SidebarFeed::refresh()
         inputs.userName = server->username();
     }
     inputs.directMode = m_sources.library && m_sources.library->state().directMode;
-    inputs.showAllSongList = playerSettingsHolder().isLoaded() && playerSettingsHolder().read().showAllSongList;
+    inputs.showAllSongList = m_player.isLoaded() && m_player.read().showAllSongList;
     if (m_sources.home)
         for (const PlaylistEntity& playlist : m_sources.home->state().playlists)
             inputs.playlists.append(playlist);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SectionHolder.h"
+
 #include <QObject>
 
 namespace vantelo {
@@ -27,14 +30,15 @@ struct SidebarSources {
 class SidebarFeed : public QObject {
     Q_OBJECT
 public:
-    SidebarFeed(SidebarModel& sidebar, const ServerRegistry& servers, SidebarSources sources,
-                QObject* parent = nullptr);
+    SidebarFeed(SidebarModel& sidebar, const ServerRegistry& servers, const SectionHolder<PlayerSettings>& player,
+                SidebarSources sources, QObject* parent = nullptr);
 
     void refresh();
 
 private:
     SidebarModel& m_sidebar;
     const ServerRegistry& m_servers;
+    const SectionHolder<PlayerSettings>& m_player;
     SidebarSources m_sources;
 };
 

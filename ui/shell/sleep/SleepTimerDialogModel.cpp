@@ -1,5 +1,7 @@
 #include "ui/shell/sleep/SleepTimerDialogModel.h"
 
+#include "core/settings/SettingsSections.h"
+
 #include "core/settings/PlayerSettings.h"
 #include "core/text/Localization.h"
 #include "core/text/Message.h"
@@ -72,7 +74,13 @@ bool SleepTimerDialogModel::showsStopOption() const
 
 bool SleepTimerDialogModel::stopWhenSongFinished() const
 {
-    return playerSettingsHolder().isLoaded() && playerSettings().stopWhenSongFinished;
+    return m_player && m_player->isLoaded() && m_player->get().stopWhenSongFinished;
+}
+
+void SleepTimerDialogModel::setPlayerSettings(SectionHolder<PlayerSettings>* player)
+{
+    m_player = player;
+    emit optionChanged();
 }
 
 PanelResult* SleepTimerDialogModel::showSleepTimerDialog(QQmlComponent* dialog, bool announceChoice)
@@ -115,10 +123,11 @@ void SleepTimerDialogModel::choose(int minutes)
 
 void SleepTimerDialogModel::toggleStopWhenSongFinished()
 {
-    if (!playerSettingsHolder().isLoaded())
+    if (!m_player || !m_player->isLoaded())
         return;
-    playerSettings().stopWhenSongFinished = !playerSettings().stopWhenSongFinished;
-    savePlayerSettings();
+    PlayerSettings& player = m_player->get();
+    player.stopWhenSongFinished = !player.stopWhenSongFinished;
+    saveSection(*m_player);
     emit optionChanged();
 }
 

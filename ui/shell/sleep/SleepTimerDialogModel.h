@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SectionHolder.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -39,6 +42,8 @@ public:
 
     // The timer of this run's player; without one a choice only closes the dialog.
     void setSleepTimer(SleepTimer* timer);
+    // Where "stopWhenSongFinished" lives; without it the option shows off and cannot change.
+    void setPlayerSettings(SectionHolder<PlayerSettings>* player);
 
     QVariantList choices() const;  // {minutes, label} in display order
     bool announceChoice() const { return m_announceChoice; }
@@ -68,6 +73,7 @@ private:
     PanelController& m_panels;
     NowPlayingSongNotifier& m_nowPlaying;
     QPointer<SleepTimer> m_timer;
+    SectionHolder<PlayerSettings>* m_player = nullptr;
     bool m_announceChoice = false;
 };
 

@@ -25,10 +25,9 @@ QUrl UpdateHosts::versionsPage() const
     return documentationSite.resolved(QUrl(QStringLiteral("/docs/versions/latest")));
 }
 
-UpdateHosts UpdateHosts::fromSettings()
+UpdateHosts UpdateHosts::fromSettings(const CustomContentSettings& settings)
 {
     UpdateHosts hosts;
-    const CustomContentSettings& settings = customContentSettings();
     if (settings.updateFileServerUrl)
         hosts.fileServer = QUrl(*settings.updateFileServerUrl);
     if (settings.updateDocsSiteUrl)
@@ -96,11 +95,12 @@ namespace vantelo {
 
 void startUpdateCheck(UpdateInfoNotifier& notifier)
 {
-    if (!customContentSettingsHolder().isLoaded()) {
+    SectionHolder<CustomContentSettings>* customContent = notifier.customContent();
+    if (!customContent || !customContent->isLoaded()) {
         logWarning(QStringLiteral("[update] no settings, no update check"));
         return;
     }
-    notifier.setHosts(UpdateHosts::fromSettings());
+    notifier.setHosts(UpdateHosts::fromSettings(customContent->get()));
     notifier.setRunningBuild(packageInfo().buildNumber);
     // Runs on its own; the notifier's guard keeps it from a closed shell.
     checkLatestVersion(notifier, HttpClient::create());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/CustomContentSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "ui/shell/update/UpdateInfo.h"
 
 #include <QObject>
@@ -22,7 +24,7 @@ struct UpdateHosts {
 
     // The custom content settings' "updateFileServerUrl" and
     // "updateDocsSiteUrl" where set, else the defaults above.
-    static UpdateHosts fromSettings();
+    static UpdateHosts fromSettings(const CustomContentSettings& settings);
 };
 
 // The latest version found by the check after the first frame, and what the
@@ -45,6 +47,9 @@ public:
     void setRunningBuild(const QString& build) { m_runningBuild = build; }
     void setHosts(const UpdateHosts& hosts) { m_hosts = hosts; }
     const UpdateHosts& hosts() const { return m_hosts; }
+    // The section the start-up's check takes its hosts from.
+    void setCustomContent(SectionHolder<CustomContentSettings>* customContent) { m_customContent = customContent; }
+    SectionHolder<CustomContentSettings>* customContent() const { return m_customContent; }
 
     bool hasInfo() const { return m_info.has_value(); }
     bool newerBuild() const { return hasNewerBuild(m_info, m_runningBuild); }
@@ -62,14 +67,15 @@ private:
     std::optional<UpdateInfo> m_info;
     QString m_runningBuild;
     UpdateHosts m_hosts;
+    SectionHolder<CustomContentSettings>* m_customContent = nullptr;
 };
 
 // Reads the version file; any failure logs "获取最新版本失败：" with the error and gives none.
 QCoro::Task<std::optional<UpdateInfo>> fetchLatestVersion(std::shared_ptr<HttpClient> client, QUrl versionFile);
 // The check run once after the first frame: fetches and stores the result.
 QCoro::Task<> checkLatestVersion(UpdateInfoNotifier& notifier, std::shared_ptr<HttpClient> client);
-// The start-up's check: this build against the hosts of the loaded settings.
-// Without loaded settings nothing is asked (their hosts are unknown).
+// The start-up's check: this build against the hosts of the notifier's loaded
+// custom content settings. Without them nothing is asked (their hosts are unknown).
 void startUpdateCheck(UpdateInfoNotifier& notifier);
 
 } // namespace vantelo

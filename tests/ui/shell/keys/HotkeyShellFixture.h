@@ -13,6 +13,7 @@
 
 #include "EventLoop.h"
 #include "FakeWindowManager.h"
+#include "tests/ui/support/TestSettings.h"
 
 namespace vantelo::test {
 
@@ -20,10 +21,12 @@ namespace vantelo::test {
 // songs "a" and "b", the real window-mode holder and a router of its own.
 class HotkeyShellFixture : public ScriptedPlaybackFixture {
 protected:
+    TestSettings settings;
+
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents, installedSettingsSections());
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, settings.sections);
         shell = std::make_unique<HotkeyShell>(hotkeys, [this](HotKeyAction action) {
             return runHotKeyAction({controller, *volume, windowMode, sharedUiState, navigator, servers, database},
                                    action);

@@ -42,7 +42,8 @@ TEST(SidebarFeed, EntriesFollowTheServerThatBecomesCurrent)
     LibraryNotifier noLibrary;
     noLibrary.setNoLibrary(false);
     SidebarModel sidebar(router, currentRoute, noLibrary);
-    SidebarFeed feed(sidebar, servers, SidebarSources{nullptr, nullptr, nullptr, &app});
+    const SectionHolder<PlayerSettings> player;
+    SidebarFeed feed(sidebar, servers, player, SidebarSources{nullptr, nullptr, nullptr, &app});
 
     sidebar.activate(2);
     EXPECT_TRUE(noLibrary.noLibrary()) << "no server yet: the picker";

@@ -55,7 +55,8 @@ protected:
     {
         LibraryFixture::SetUp();
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        playerSettingsHolder().set(PlayerSettings{});
+        player.set(PlayerSettings{});
+        model().setPlayerSettings(&player);
         ToastCenter::instance().clear();
         Localization::instance().setLanguageSource([] { return AppLanguage::en; });
         Localization::instance().refresh();
@@ -112,6 +113,7 @@ protected:
     }
 
     ScopedFakeClock clock;
+    SectionHolder<PlayerSettings> player;
     QmlScreen screen{QSize(1000, 640)};
     PlayerEventStream events;
     SharedUiState sharedUiState;

@@ -4,6 +4,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/shell/UserTipsBloc.h"
 #include "core/text/Localization.h"
+#include "tests/ui/support/TestSettings.h"
 
 #include "EventLoop.h"
 #include "FakeClock.h"
@@ -28,17 +29,18 @@ const QByteArray kShellLayers = R"(
 
 class GenrePartitionHintTest : public ::testing::Test {
 protected:
+    test::TestSettings settings;
+
     GenrePartitionHintTest()
     {
         Localization::instance().setLanguageSource([] { return AppLanguage::en; });
         Localization::instance().refresh();
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        playerSettingsHolder().set(PlayerSettings{});
+        settings.sections.player.set(PlayerSettings{});
     }
     ~GenrePartitionHintTest() override
     {
         closeSettingsStore();
-        playerSettingsHolder().clear();
         Localization::instance().setLanguageSource([] { return AppLanguage::system; });
         Localization::instance().refresh();
     }
@@ -96,7 +98,7 @@ TEST_F(GenrePartitionHintTest, GotItRemembersTheHintSoItNeverComesAgain)
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("cancelButton"), QStringLiteral("Got it"))));
     clock->advance(200ms);
     EXPECT_FALSE(hint());
-    EXPECT_TRUE(playerSettings().userTipsFlags.contains(QStringLiteral("genre_partition_user_tips_flag")));
+    EXPECT_TRUE(settings.sections.player.get().userTipsFlags.contains(QStringLiteral("genre_partition_user_tips_flag")));
     EXPECT_EQ(readSettingsJson(QStringLiteral("player_settings")).value()["userTipsFlags"],
               Json::array({"genre_partition_user_tips_flag"}));
     const QString before = screen.router().currentLocation();
@@ -113,7 +115,7 @@ TEST_F(GenrePartitionHintTest, GoToSettingsRemembersTheHintAndOpensTheLibrarySet
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("confirmButton"))));
     clock->advance(200ms);
     EXPECT_FALSE(hint());
-    EXPECT_TRUE(playerSettings().userTipsFlags.contains(QStringLiteral("genre_partition_user_tips_flag")));
+    EXPECT_TRUE(settings.sections.player.get().userTipsFlags.contains(QStringLiteral("genre_partition_user_tips_flag")));
     EXPECT_EQ(screen.router().currentName(), "librarySettings");
     EXPECT_EQ(screen.router().currentLocation(), "/settings/libraries/lib-1");
 }
