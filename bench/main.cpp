@@ -1,3 +1,4 @@
+#include "startup/StartupProfile.h"
 #include "store/LibrarySyncBench.h"
 #include "ui/DiscCpuBench.h"
 #include "ui/SongFlickBench.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
         return runSubsonicFakeServer();
     if (argc == 2 && std::strcmp(argv[1], kSongFlickChildFlag) == 0)
         return runSongFlickChild();
+    if (argc == 2 && std::strcmp(argv[1], kStartupProfileFlag) == 0)
+        return writeStartupProfile();
     ::benchmark::Initialize(&argc, argv);
     ::benchmark::RunSpecifiedBenchmarks();
     ::benchmark::Shutdown();

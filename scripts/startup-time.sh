@@ -4,16 +4,39 @@
 # on screen, beside an empty Qt Quick window measured the same way. Prints
 # both medians and the machine; saves the application's first frame as
 # build/startup/first-frame.png. Goal: 0.4 s.
+# Then the same with a library of LIBRARY_SONGS songs (default 100,000; 0
+# skips it) on one configured server, its first frame saved as
+# build/startup/first-frame-library.png. The library profile is written once
+# by the benchmark program (VANTELO_BENCH_BINARY, else built here).
 set -euo pipefail
 source "$(dirname "$0")/build-env.sh"
 RUNS="${RUNS:-5}"
+LIBRARY_SONGS="${LIBRARY_SONGS:-100000}"
 BUILD="${BUILD_DIR:-$ROOT/build/app}"
 OUT="$ROOT/build/startup"
 mkdir -p "$OUT"
+configure() {
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELO_TESTS=OFF -DVANTELO_UNITY=ON \
+    -DVANTELO_BENCH=ON >/dev/null
+}
 if [ -z "${VANTELO_BINARY:-}" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELO_TESTS=OFF -DVANTELO_UNITY=ON >/dev/null
+  configure
   cmake --build "$BUILD" -j "$JOBS" --target vantelo >/dev/null
   VANTELO_BINARY="$BUILD/vantelo"
+fi
+LIBRARY="$OUT/library-$LIBRARY_SONGS"
+if [ "$LIBRARY_SONGS" -gt 0 ] && [ ! -d "$LIBRARY" ]; then
+  if [ -z "${VANTELO_BENCH_BINARY:-}" ]; then
+    configure
+    cmake --build "$BUILD" -j "$JOBS" --target vantelo_bench >/dev/null
+    VANTELO_BENCH_BINARY="$BUILD/bench/vantelo_bench"
+  fi
+  rm -rf "$LIBRARY.new"
+  mkdir -p "$LIBRARY.new"
+  HOME="$LIBRARY.new" XDG_DATA_HOME="$LIBRARY.new/data" XDG_CONFIG_HOME="$LIBRARY.new/config" \
+    XDG_CACHE_HOME="$LIBRARY.new/cache" QT_QPA_PLATFORM=offscreen VANTELO_BENCH_SONGS="$LIBRARY_SONGS" \
+    "$VANTELO_BENCH_BINARY" --startup-profile
+  mv "$LIBRARY.new" "$LIBRARY"
 fi
 EMPTY="$OUT/empty_window"
 if [ ! -x "$EMPTY" ] || [ "$ROOT/scripts/startup/empty_window.cpp" -nt "$EMPTY" ]; then
@@ -26,3 +49,8 @@ python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --label "empty Qt Quick w
 # VANTELO_BINARY may be a command with arguments (env settings first).
 # shellcheck disable=SC2086
 python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --png "$OUT/first-frame.png" --label "vantelo" -- $VANTELO_BINARY
+if [ "$LIBRARY_SONGS" -gt 0 ]; then
+  # shellcheck disable=SC2086
+  python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --png "$OUT/first-frame-library.png" \
+    --label "vantelo, $LIBRARY_SONGS songs" --profile "$LIBRARY" -- $VANTELO_BINARY
+fi

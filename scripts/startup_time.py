@@ -4,9 +4,11 @@
 Each run starts the program on a private Xvfb whose screen is mapped into a
 file (-fbdir), with a private D-Bus session and a fresh profile, and polls
 the screen memory until the window has been painted. The median of the runs
-is printed; the frame of the last run is saved as a PNG.
+is printed; the frame of the last run is saved as a PNG. With --profile, each
+fresh profile starts as a copy of that folder (a configured server and its
+library, say); the copy is made before the clock starts.
 
-  startup_time.py [--runs 5] [--png out.png] [--label NAME] -- program [args...]
+  startup_time.py [--runs 5] [--png out.png] [--label NAME] [--profile DIR] -- program [args...]
 """
 
 import argparse
@@ -22,8 +24,9 @@ import time
 import zlib
 
 SCREEN = (1280, 800)
-# Seconds one launch may take before the run counts as failed.
-DEADLINE = 30.0
+# Seconds one launch may take before the run counts as failed (STARTUP_DEADLINE
+# for slow builds or busy machines).
+DEADLINE = float(os.environ.get("STARTUP_DEADLINE", "30"))
 
 
 class Screen:
@@ -104,14 +107,27 @@ def stop(process):
             process.wait()
 
 
-def one_launch(program, display, screen, threshold, png):
+def cpu_seconds(pid):
+    """The processor time the process has used so far (all its threads, user and system)."""
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except OSError:
+        return float("nan")
+
+
+def one_launch(program, display, screen, threshold, png, template=None):
     profile = tempfile.mkdtemp(prefix="vantelo-start-")
+    if template:
+        shutil.copytree(template, profile, dirs_exist_ok=True)
     env = dict(os.environ)
     for name in ("QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
         env.pop(name, None)
     env.update(DISPLAY=display, HOME=profile, XDG_DATA_HOME=profile + "/data", XDG_CONFIG_HOME=profile + "/config",
                XDG_CACHE_HOME=profile + "/cache", XDG_RUNTIME_DIR=profile + "/run")
-    os.makedirs(profile + "/run", mode=0o700)
+    os.makedirs(profile + "/run", mode=0o700, exist_ok=True)
+    os.chmod(profile + "/run", 0o700)
     bus, address = start_bus(env)
     env["DBUS_SESSION_BUS_ADDRESS"] = address
     try:
@@ -121,9 +137,10 @@ def one_launch(program, display, screen, threshold, png):
             while time.monotonic() - began < DEADLINE:
                 if screen.painted_share() >= threshold:
                     took = time.monotonic() - began
+                    cpu = cpu_seconds(app.pid)
                     if png:
                         screen.save_png(png)
-                    return took
+                    return took, cpu
                 if app.poll() is not None:
                     raise SystemExit("%s ended before drawing (exit %s)" % (program[0], app.returncode))
                 time.sleep(0.002)
@@ -140,6 +157,7 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--png")
     parser.add_argument("--label", default="program")
+    parser.add_argument("--profile", help="a folder each fresh profile starts as a copy of")
     # The share of the screen the first frame covers at least: the window
     # opens at its default 1000x600 on an empty 1280x800 screen (0.59), and
     # a frame counts once it is nearly all on screen.
@@ -152,14 +170,19 @@ def main():
     try:
         screen = Screen(os.path.join(fbdir, "Xvfb_screen0"))
         times = []
+        cpus = []
         for _ in range(args.runs):
-            times.append(one_launch(args.program, display, screen, args.threshold, args.png))
+            took, cpu = one_launch(args.program, display, screen, args.threshold, args.png, args.profile)
+            times.append(took)
+            cpus.append(cpu)
             # The next run starts on an empty screen again.
             deadline = time.monotonic() + 5
             while screen.painted_share() > 0 and time.monotonic() < deadline:
                 time.sleep(0.01)
         print("%s: first frame after %s s; median %.3f s" %
               (args.label, ", ".join("%.3f" % t for t in times), statistics.median(times)))
+        # The processor time spent until then depends far less on the machine's load.
+        print("%s: processor time until the first frame: median %.3f s" % (args.label, statistics.median(cpus)))
     finally:
         stop(server)
         shutil.rmtree(fbdir, ignore_errors=True)

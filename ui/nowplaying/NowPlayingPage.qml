@@ -18,7 +18,10 @@ Item {
     property var outputPicker: null
     property var volumeHolder: null
     readonly property bool shown: SharedUiState ? SharedUiState.nowPlayingPanelShown : false
-    property real slide: shown ? 1 : 0
+    // Starts below the window and follows `shown` from then on, so a page
+    // made at its first opening slides in too.
+    property real slide: 0
+    Component.onCompleted: slide = Qt.binding(() => page.shown ? 1 : 0)
     Behavior on slide {
         NumberAnimation { duration: 200; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }

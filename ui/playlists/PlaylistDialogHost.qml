@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Dialogs
 import Vantelo
 
 // Shows the playlist file flows' dialogs: their message dialog in the shell's
-// panel and the platform's open and save dialogs; the answers go back to
-// `dialogs`.
+// panel and the platform's open and save dialogs (made on the first ask); the
+// answers go back to `dialogs`.
 Item {
     id: host
     objectName: "playlistDialogHost"
@@ -25,40 +24,25 @@ Item {
         }
     }
 
-    FileDialog {
-        id: openDialog
-        objectName: "playlistOpenDialog"
-        title: host.dialogs.title
-        nameFilters: host.dialogs.nameFilters
-        fileMode: FileDialog.OpenFile
-        parentWindow: host.Window.window
-        onAccepted: host.dialogs.fileChosen(selectedFile)
-        onRejected: host.dialogs.dismiss()
-    }
-
-    FileDialog {
-        id: saveDialog
-        objectName: "playlistSaveDialog"
-        title: host.dialogs.title
-        nameFilters: host.dialogs.nameFilters
-        defaultSuffix: host.dialogs.defaultSuffix
-        fileMode: FileDialog.SaveFile
-        parentWindow: host.Window.window
-        onAccepted: host.dialogs.savePathChosen(selectedFile)
-        onRejected: host.dialogs.dismiss()
+    Loader {
+        id: fileDialogs
+        active: false
+        sourceComponent: PlaylistFileDialogs {
+            dialogs: host.dialogs
+            parentWindow: host.Window.window
+        }
     }
 
     Connections {
         target: host.dialogs
         function onInfoWanted() { host.dialogs.watchInfo(host.panels.showAppDialog(infoDialog, true, true)) }
         function onOpenFileWanted() {
-            openDialog.currentFolder = host.dialogs.startFolderUrl()
-            openDialog.open()
+            fileDialogs.active = true
+            fileDialogs.item.openFile()
         }
         function onSaveFileWanted() {
-            saveDialog.currentFolder = host.dialogs.startFolderUrl()
-            saveDialog.selectedFile = host.dialogs.suggestedSaveUrl()
-            saveDialog.open()
+            fileDialogs.active = true
+            fileDialogs.item.saveFile()
         }
     }
 }

@@ -137,10 +137,17 @@ Item {
         }
     }
 
+    // Made when first opened and kept from then on: the panel slides itself
+    // in and out, and the first frame has no page below the window to build.
     Loader {
+        id: nowPlayingLoader
+        objectName: "nowPlayingPanelLoader"
+        property bool opened: false
         anchors.fill: parent
         active: frame.nowPlayingPanel !== null
+                && (opened || (SharedUiState !== null && SharedUiState.nowPlayingPanelShown))
         sourceComponent: frame.nowPlayingPanel
+        onLoaded: opened = true
     }
     Loader {
         anchors.fill: parent
