@@ -144,3 +144,24 @@ TEST_F(FakeSubsonicLibraryServerTest, RemovesPositionsInOrderOrAgainstTheListAsF
     EXPECT_TRUE(outOfRange.body.contains("code=\"0\""));
     EXPECT_EQ(server.library().playlistEntries("p1"), QStringList({"s1", "s4", "s5"}));
 }
+
+TEST_F(FakeSubsonicLibraryServerTest, ASongOfItsOwnArtistAndPathKeepsItsAlbumsArtist)
+{
+    const QString auth = QStringLiteral("&u=alice&v=1.15.0&c=t&f=json&p=s3cret");
+    FakeSubsonicSong& guest = server.library().addSong("s-guest", "Duet", "al1");
+    guest.artistId = QStringLiteral("ar2");
+    guest.path = QStringLiteral("Various/Duet.flac");
+    auto json = [&](const QString& query) {
+        return nlohmann::json::parse(get(query + auth).body.toStdString())["subsonic-response"];
+    };
+
+    const auto song = json(QStringLiteral("rest/getSong?id=s-guest"))["song"];
+    EXPECT_EQ(song["artistId"], "ar2");
+    EXPECT_EQ(song["artist"], "Artist 002");
+    EXPECT_EQ(song["path"], "Various/Duet.flac");
+    const auto album = json(QStringLiteral("rest/getAlbum?id=al1"))["album"];
+    EXPECT_EQ(album["artistId"], "ar1");
+    EXPECT_EQ(album["song"].size(), 4u);
+    EXPECT_EQ(album["song"][0]["path"], "s1.flac") << "a song without a path of its own is filed by id";
+    EXPECT_EQ(album["song"][0]["artistId"], "ar1");
+}

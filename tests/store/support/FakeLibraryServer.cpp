@@ -1,6 +1,7 @@
 #include "FakeLibraryServer.h"
 
 #include "core/time/Delay.h"
+#include "model/records/SortKeys.h"
 #include "server/clients/ServerApiFactory.h"
 #include "server/records/ServerConfig.h"
 
@@ -10,8 +11,6 @@
 namespace vantelo::test {
 
 namespace {
-
-const QDateTime kStart(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
 
 QString sortText(const QList<SortCriterion>& sorts)
 {
@@ -23,37 +22,98 @@ QString sortText(const QList<SortCriterion>& sorts)
 
 } // namespace
 
+Song songRecord(const FakeSubsonicLibrary& library, const FakeSubsonicSong& song)
+{
+    const FakeSubsonicAlbum* album = library.album(song.albumId);
+    const FakeSubsonicArtist* artist = library.artistOfSong(song);
+    Song record;
+    record.id = song.id;
+    record.title = song.title;
+    if (album) {
+        record.album = album->name;
+        if (album->year)
+            record.year = *album->year;
+    }
+    if (artist) {
+        record.artists = {artist->name};
+        record.artistIds = {artist->id};
+    }
+    record.albumId = song.albumId;
+    record.discNumber = song.discNumber;
+    record.track = song.track;
+    record.coverArtId = song.albumId;
+    record.size = song.audio.size();
+    record.contentType = song.contentType;
+    record.suffix = song.suffix;
+    record.starred = song.starred;
+    record.duration = song.duration;
+    record.bitRate = song.bitRate;
+    record.path = song.subsonicPath();
+    record.playCount = song.playCount;
+    record.createTime = song.created;
+    record.type = QStringLiteral("music");
+    record.rating = song.userRating;
+    computeSortKeys(record);
+    return record;
+}
+
+Album albumRecord(const FakeSubsonicLibrary& library, const FakeSubsonicAlbum& album)
+{
+    Album record;
+    record.id = album.id;
+    record.title = album.name;
+    if (const FakeSubsonicArtist* artist = library.artist(album.artistId)) {
+        record.artists = {artist->name};
+        record.artistIds = {artist->id};
+    }
+    record.albumArtists = record.artists;
+    record.albumArtistIds = record.artistIds;
+    if (album.year)
+        record.year = *album.year;
+    record.coverArtId = album.id;
+    record.rating = album.userRating;
+    record.starred = album.starred;
+    const QList<const FakeSubsonicSong*> songs = library.songsOfAlbum(album.id);
+    for (const FakeSubsonicSong* song : songs)
+        record.duration += song->duration;
+    record.createdTime = album.created;
+    record.songCount = songs.size();
+    computeAlbumSortKeys(record);
+    return record;
+}
+
+Artist artistRecord(const FakeSubsonicLibrary& library, const FakeSubsonicArtist& artist)
+{
+    Artist record;
+    record.itemId = artist.id;
+    record.name = artist.name;
+    record.indexType = indexLetter(artist.name);
+    record.albumCount = library.albumsOfArtist(artist.id).size();
+    record.rating = artist.userRating;
+    // An artist list names no albums to count the songs of.
+    record.songCount = 0;
+    record.starred = artist.starred;
+    return record;
+}
+
 Song fakeSong(int n, int albums, int artists)
 {
-    Song song;
-    song.id = QStringLiteral("s%1").arg(n);
-    song.title = QStringLiteral("Song %1").arg(n, 4, 10, QLatin1Char('0'));
-    song.album = QStringLiteral("Album %1").arg(n % albums);
-    song.albumId = QStringLiteral("al%1").arg(n % albums);
-    song.artists = {QStringLiteral("Artist %1").arg(n % artists)};
-    song.artistIds = {QStringLiteral("ar%1").arg(n % artists)};
-    song.path = QStringLiteral("Music/Artist %1/Album %2/%3.flac").arg(n % artists).arg(n % albums).arg(n);
-    song.createTime = kStart.addSecs(qint64(n) * 60);
-    song.duration = 200;
-    song.type = QStringLiteral("music");
-    return song;
+    FakeSubsonicLibrary library;
+    library.addNumberedAlbum(n % albums);
+    library.addNumberedArtist(n % artists);
+    return songRecord(library, library.addNumberedSong(n, albums, artists));
 }
 
 Album fakeAlbum(int n)
 {
-    Album album;
-    album.id = QStringLiteral("al%1").arg(n);
-    album.title = QStringLiteral("Album %1").arg(n);
-    album.createdTime = kStart.addSecs(qint64(n) * 60);
-    return album;
+    FakeSubsonicLibrary library;
+    return albumRecord(library, library.addNumberedAlbum(n));
 }
 
 Artist fakeArtist(int n)
 {
-    Artist artist;
-    artist.itemId = QStringLiteral("ar%1").arg(n);
-    artist.name = QStringLiteral("Artist %1").arg(n);
-    return artist;
+    FakeSubsonicLibrary library;
+    return artistRecord(library, library.addNumberedArtist(n));
 }
 
 FakeLibraryServerApi::FakeLibraryServerApi(ServerConfig& config, ServerHttpClients http, FakeLibrary& library)
@@ -86,12 +146,13 @@ PagedResult<T> FakeLibraryServerApi::pageOf(QList<T> items, int page, int pageSi
     return result;
 }
 
-Song FakeLibraryServerApi::stamped(Song song) const
+template<typename Record>
+Record FakeLibraryServerApi::stamped(Record record) const
 {
-    song.serverType = serverTypeName(serverType());
-    song.serverId = config().id();
-    song.sectionId = currentSectionId();
-    return song;
+    record.serverType = serverTypeName(serverType());
+    record.serverId = config().id();
+    record.sectionId = currentSectionId();
+    return record;
 }
 
 QCoro::Task<bool> FakeLibraryServerApi::ping(std::optional<QString> url)
@@ -123,15 +184,16 @@ QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchSongs(SongsQuery query
     request(QStringLiteral("getSongs"), query.page, sortText(query.sorts));
     if (m_library.songPageDelay)
         co_await delayFor(*m_library.songPageDelay);
-    QList<Song> songs = m_library.songs;
+    QList<Song> songs;
+    songs.reserve(m_library.songs.size());
+    for (const FakeSubsonicSong& song : m_library.songs)
+        songs.append(stamped(songRecord(m_library, song)));
     const SortCriterion sort = query.sorts.value(0, SortCriterion{Sort::recentAdd, true});
     std::stable_sort(songs.begin(), songs.end(), [&](const Song& a, const Song& b) {
         if (sort.sort == Sort::title)
             return sort.descending ? a.title > b.title : a.title < b.title;
         return sort.descending ? a.createTime > b.createTime : a.createTime < b.createTime;
     });
-    for (Song& song : songs)
-        song = stamped(song);
     PagedResult<Song> page = pageOf(songs, query.page, query.pageSize);
     page.unreadable = page.items.removeIf([&](const Song& song) { return m_library.unreadableSongs.contains(song.id); });
     co_return page;
@@ -140,26 +202,20 @@ QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchSongs(SongsQuery query
 QCoro::Task<PagedResult<Album>> FakeLibraryServerApi::fetchAlbums(AlbumsQuery query)
 {
     request(QStringLiteral("getAlbums"), query.page, sortText(query.sorts));
-    QList<Album> albums = m_library.albums;
+    QList<Album> albums;
+    for (const FakeSubsonicAlbum& album : m_library.albums)
+        albums.append(stamped(albumRecord(m_library, album)));
     std::stable_sort(albums.begin(), albums.end(),
                      [](const Album& a, const Album& b) { return a.createdTime < b.createdTime; });
-    for (Album& album : albums) {
-        album.serverType = serverTypeName(serverType());
-        album.serverId = config().id();
-        album.sectionId = currentSectionId();
-    }
     co_return pageOf(albums, query.page, query.pageSize);
 }
 
 QCoro::Task<PagedResult<Artist>> FakeLibraryServerApi::fetchArtists(ArtistsQuery query)
 {
     request(QStringLiteral("getArtists"), query.page);
-    QList<Artist> artists = m_library.artists;
-    for (Artist& artist : artists) {
-        artist.serverType = serverTypeName(serverType());
-        artist.serverId = config().id();
-        artist.sectionId = currentSectionId();
-    }
+    QList<Artist> artists;
+    for (const FakeSubsonicArtist& artist : m_library.artists)
+        artists.append(stamped(artistRecord(m_library, artist)));
     if (m_library.artistsInOnePage)
         co_return PagedResult<Artist>{artists, artists.size(), 1, 0};
     co_return pageOf(artists, query.page, query.pageSize);
@@ -174,10 +230,8 @@ QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchAlbumSongs(QString alb
         --m_library.albumSongsInFlight;
     }
     QList<Song> songs;
-    for (const Song& song : m_library.songs) {
-        if (song.albumId == albumId)
-            songs.append(stamped(song));
-    }
+    for (const FakeSubsonicSong* song : m_library.songsOfAlbum(albumId))
+        songs.append(stamped(songRecord(m_library, *song)));
     co_return PagedResult<Song>{songs, songs.size(), page, pageSize};
 }
 

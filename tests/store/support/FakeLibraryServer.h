@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeServerApi.h"
+#include "fakes/FakeSubsonicLibrary.h"
 
 #include <QHash>
 #include <QStringList>
@@ -10,13 +11,10 @@
 namespace vantelo::test {
 
 // The library behind FakeLibraryServerApi, shared by every client created
-// while a ScopedFakeLibraryServers lives. Tests fill and change it between
-// runs and script its quirks.
-struct FakeLibrary {
-    QList<Song> songs;
-    QList<Album> albums;
-    QList<Artist> artists;
-
+// while a ScopedFakeLibraryServers lives: the library every fake server
+// serves, with the quirks tests script for this client. Tests fill and change
+// it between runs.
+struct FakeLibrary : FakeSubsonicLibrary {
     // Whether list pages announce their total.
     bool announcesTotal = true;
     // Added to every announced total (a server that counts items it never lists).
@@ -70,7 +68,9 @@ private:
     void request(const QString& operation, int page, const QString& detail = QString());
     template<typename T>
     PagedResult<T> pageOf(QList<T> items, int page, int pageSize) const;
-    Song stamped(Song song) const;
+    // The record with this client's server and section named on it.
+    template<typename Record>
+    Record stamped(Record record) const;
 
     FakeLibrary& m_library;
 };
@@ -82,8 +82,13 @@ public:
     ~ScopedFakeLibraryServers();
 };
 
-// A library item of the fake: the song "s<n>" added n minutes after a fixed
-// start, in album "al<n % albums>" by artist "ar<n % artists>".
+// A library's items as a client reads them, before it names its server on them.
+Song songRecord(const FakeSubsonicLibrary& library, const FakeSubsonicSong& song);
+Album albumRecord(const FakeSubsonicLibrary& library, const FakeSubsonicAlbum& album);
+Artist artistRecord(const FakeSubsonicLibrary& library, const FakeSubsonicArtist& artist);
+
+// The record of a numbered item (see FakeSubsonicLibrary::addNumberedSong)
+// in a library of its own, with the numbered album and artist a song names.
 Song fakeSong(int n, int albums = 3, int artists = 2);
 Album fakeAlbum(int n);
 Artist fakeArtist(int n);

@@ -142,7 +142,7 @@ TEST_F(LibrarySync, AnIncrementalRunReadsOnlyFromTheFirstNewSongOn)
     library.requests.clear();
     library.songs[0].title = QStringLiteral("Renamed on the server");
     for (int n = 1100; n < 1130; ++n)
-        library.songs << test::fakeSong(n);
+        library.addNumberedSong(n);
     // The count the record remembers from before does not hide the new songs.
     MusicServerInfo remembered;
     remembered.scanStatus = ScanStatus{false, 1100, 0, std::nullopt};
@@ -178,7 +178,8 @@ TEST_F(LibrarySync, LocalStateSurvivesAnyResync)
     sync(true);
     EXPECT_EQ(test::awaitTask(songs.queryLocalSongById(state.rowId)), state);
 
-    library.songs << test::fakeSong(10) << test::fakeSong(11);
+    library.addNumberedSong(10);
+    library.addNumberedSong(11);
     sync();
     EXPECT_EQ(count("song"), 12);
     EXPECT_EQ(test::awaitTask(songs.queryLocalSongById(state.rowId)), state);
@@ -216,18 +217,18 @@ TEST_F(LibrarySync, AForcedRunRemovesExactlyTheSongsTheServerDroppedAndTheirEmpt
     state.rowId = rowKeyOf(QStringLiteral("s5"));
     state.cachedFilePath = QStringLiteral("/cache/s5.flac");
     test::awaitTask(SongQueries(database).saveLocalSong(state));
-    Song otherServer = library.songs[5];
+    Song otherServer = test::songRecord(library, library.songs[5]);
     otherServer.serverType = QStringLiteral("subsonic");
     otherServer.serverId = QStringLiteral("other");
     otherServer.sectionId = QStringLiteral("default");
     test::awaitTask(LibrarySyncWrites(database).saveSyncedSongs({buildSongFromRecord(otherServer)}));
     // Every song of album 2 goes, and with them the folders that held only them.
-    library.songs.removeIf([](const Song& song) { return song.albumId == QStringLiteral("al2"); });
-    library.songs << test::fakeSong(30);
+    library.songs.removeIf([](const test::FakeSubsonicSong& song) { return song.albumId == QStringLiteral("al2"); });
+    library.addNumberedSong(30);
     sync(true);
 
     QStringList expected;
-    for (const Song& song : library.songs)
+    for (const test::FakeSubsonicSong& song : library.songs)
         expected << song.id;
     expected.sort();
     EXPECT_EQ(column("select item_id from song where server_id = '" + server->id() + "' order by item_id"), expected);
@@ -390,7 +391,7 @@ TEST_P(UnknownSongCount, ListsTheLibraryInFull)
     fillLibrary(40);
     sync();
     library.requests.clear();
-    library.songs << test::fakeSong(40);
+    library.addNumberedSong(40);
     GetParam().quirk(library);
     sync();
 
@@ -565,7 +566,7 @@ TEST_F(LibrarySync, WithoutIncrementalSyncOnlyAnEmptyCopyIsFilled)
     fillLibrary(10);
     sync();
     EXPECT_EQ(requestsOf("getSongs").value(0), QStringLiteral("getSongs 1 title desc"));
-    library.songs << test::fakeSong(10);
+    library.addNumberedSong(10);
     library.requests.clear();
     sync();
     EXPECT_TRUE(requestsOf("getSongs").isEmpty());

@@ -90,11 +90,11 @@ protected:
     void fillLibrary(int songs, int albums = 3, int artists = 2)
     {
         for (int n = 0; n < songs; ++n)
-            library.songs << fakeSong(n, albums, artists);
+            library.addNumberedSong(n, albums, artists);
         for (int n = 0; n < albums; ++n)
-            library.albums << fakeAlbum(n);
+            library.addNumberedAlbum(n);
         for (int n = 0; n < artists; ++n)
-            library.artists << fakeArtist(n);
+            library.addNumberedArtist(n);
     }
 
     QStringList requestsOf(const QString& operation) const

@@ -34,7 +34,7 @@ SubsonicReplyNode subsonicSongNode(const FakeSubsonicLibrary& library, const Fak
         .set(QStringLiteral("suffix"), song.suffix)
         .set(QStringLiteral("duration"), song.duration)
         .set(QStringLiteral("bitRate"), song.bitRate)
-        .set(QStringLiteral("path"), song.id + u'.' + song.suffix)
+        .set(QStringLiteral("path"), song.subsonicPath())
         .set(QStringLiteral("playCount"), song.playCount)
         .setIfAny(QStringLiteral("played"), optionalDate(song.played))
         .set(QStringLiteral("discNumber"), song.discNumber)

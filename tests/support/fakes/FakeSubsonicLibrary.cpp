@@ -5,6 +5,7 @@ namespace vantelo::test {
 namespace {
 
 const QDateTime kLibraryEpoch = QDateTime(QDate(2023, 1, 1), QTime(12, 0), Qt::UTC);
+const QDateTime kNumberedEpoch = QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
 
 template<typename Item>
 Item* findById(QList<Item>& items, const QString& id)
@@ -90,11 +91,16 @@ FakeSubsonicSong& FakeSubsonicLibrary::addSong(const QString& id, const QString&
         }
         song.folderId = folderId;
     }
+    return appendSong(song);
+}
+
+FakeSubsonicSong& FakeSubsonicLibrary::appendSong(const FakeSubsonicSong& song)
+{
     index();
     songs.append(song);
-    if (!m_index.songAt.contains(id))
-        m_index.songAt.insert(id, songs.size() - 1);
-    m_index.songsOfAlbum[albumId].append(songs.size() - 1);
+    if (!m_index.songAt.contains(song.id))
+        m_index.songAt.insert(song.id, songs.size() - 1);
+    m_index.songsOfAlbum[song.albumId].append(songs.size() - 1);
     noteAppended();
     return songs.last();
 }
@@ -133,6 +139,32 @@ FakeSubsonicLibrary FakeSubsonicLibrary::generated(int artistCount, int albumsPe
         }
     }
     return library;
+}
+
+FakeSubsonicSong& FakeSubsonicLibrary::addNumberedSong(int n, int albums, int artists)
+{
+    FakeSubsonicSong song;
+    song.id = QStringLiteral("s%1").arg(n);
+    song.title = QStringLiteral("Song %1").arg(n, 4, 10, QLatin1Char('0'));
+    song.albumId = QStringLiteral("al%1").arg(n % albums);
+    song.artistId = QStringLiteral("ar%1").arg(n % artists);
+    song.path = QStringLiteral("Music/Artist %1/Album %2/%3.flac").arg(n % artists).arg(n % albums).arg(n);
+    song.duration = 200;
+    song.created = kNumberedEpoch.addSecs(qint64(n) * 60);
+    song.audio = sampleAudio(songs.size() % 251);
+    return appendSong(song);
+}
+
+FakeSubsonicAlbum& FakeSubsonicLibrary::addNumberedAlbum(int n)
+{
+    FakeSubsonicAlbum& album = addAlbum(QStringLiteral("al%1").arg(n), QStringLiteral("Album %1").arg(n), QString());
+    album.created = kNumberedEpoch.addSecs(qint64(n) * 60);
+    return album;
+}
+
+FakeSubsonicArtist& FakeSubsonicLibrary::addNumberedArtist(int n)
+{
+    return addArtist(QStringLiteral("ar%1").arg(n), QStringLiteral("Artist %1").arg(n));
 }
 
 FakeSubsonicArtist* FakeSubsonicLibrary::artist(const QString& id) { return findById(artists, id); }
@@ -226,6 +258,8 @@ QList<const FakeSubsonicAlbum*> FakeSubsonicLibrary::albumsOfArtist(const QStrin
 
 const FakeSubsonicArtist* FakeSubsonicLibrary::artistOfSong(const FakeSubsonicSong& song) const
 {
+    if (!song.artistId.isEmpty())
+        return artist(song.artistId);
     const FakeSubsonicAlbum* owner = album(song.albumId);
     return owner ? artist(owner->artistId) : nullptr;
 }

@@ -10,9 +10,10 @@
 
 namespace vantelo::test {
 
-// The library a fake Subsonic server serves, built by each test. Albums
-// belong to one artist, songs to one album (and so to its artist); songs sit
-// in folders for the folder index.
+// The library every fake server serves (over HTTP in each kind's protocol,
+// or in process as FakeLibraryServerApi), built by each test. Albums belong to
+// one artist, songs to one album and to its artist unless they name their own
+// (as on a compilation); songs sit in folders for the folder index.
 
 struct FakeSubsonicArtist {
     QString id;
@@ -38,7 +39,9 @@ struct FakeSubsonicSong {
     QString id;
     QString title;
     QString albumId;
+    QString artistId; // the song's own artist; empty: the album's
     QString folderId;
+    QString path;     // as a Subsonic server reports it; empty: the id and suffix
     int track = 1;
     int discNumber = 1;
     int duration = 180;
@@ -52,6 +55,8 @@ struct FakeSubsonicSong {
     std::optional<QDateTime> played;
     std::optional<QDateTime> starred;
     int userRating = 0;
+
+    QString subsonicPath() const { return path.isEmpty() ? id + u'.' + suffix : path; }
 };
 
 struct FakeSubsonicPlaylist {
@@ -92,6 +97,15 @@ public:
     // numbered across the whole library, created on successive days.
     static FakeSubsonicLibrary generated(int artistCount, int albumsPerArtist, int songsPerAlbum);
 
+    // Numbered items, added in any order: the song "s<n>", created n minutes
+    // after a fixed start, in album "al<n % albums>" by its own artist
+    // "ar<n % artists>", filed as "Music/Artist <a>/Album <b>/<n>.flac"; the
+    // album "al<n>" (without an artist) and the artist "ar<n>", each named
+    // after its number and the album created n minutes after that start.
+    FakeSubsonicSong& addNumberedSong(int n, int albums = 3, int artists = 2);
+    FakeSubsonicAlbum& addNumberedAlbum(int n);
+    FakeSubsonicArtist& addNumberedArtist(int n);
+
     FakeSubsonicArtist* artist(const QString& id);
     FakeSubsonicAlbum* album(const QString& id);
     FakeSubsonicSong* song(const QString& id);
@@ -103,7 +117,7 @@ public:
 
     QList<const FakeSubsonicSong*> songsOfAlbum(const QString& albumId) const;
     QList<const FakeSubsonicAlbum*> albumsOfArtist(const QString& artistId) const;
-    // The artist of a song, through its album.
+    // The artist of a song: its own, or else its album's.
     const FakeSubsonicArtist* artistOfSong(const FakeSubsonicSong& song) const;
     // Total play count of an album's songs.
     qint64 albumPlayCount(const QString& albumId) const;
@@ -131,6 +145,7 @@ private:
         QHash<QString, QList<qsizetype>> albumsOfArtist;
     };
     const Index& index() const;
+    FakeSubsonicSong& appendSong(const FakeSubsonicSong& song);
     // After an add appended to a list the index was current for: the add
     // indexed the new item itself, so only the list positions move on.
     void noteAppended();
