@@ -1,6 +1,7 @@
 #include "app/context/AppContext.h"
 #include "core/bus/AppEventBus.h"
 #include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
 #include "model/events/AppEvents.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        usePlaybackTestSettings(true);
+        usePlaybackTestSettings(installedSettingsSections(), true);
         transformSettings().wifiOnlineAudioQuality = AudioQuality::origin;
         transformSettings().songCachePath = songCache;
 

@@ -134,7 +134,7 @@ protected:
     }
 
     NativeHttpClientHolder http;
-    LyricsTranslators translators{http};
+    LyricsTranslators translators{http, customApiConfigHolder()};
     std::shared_ptr<CountingTranslator> translator = std::make_shared<CountingTranslator>();
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;

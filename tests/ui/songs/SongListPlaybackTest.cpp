@@ -1,6 +1,7 @@
 #include "ui/songs/SongListPlayback.h"
 
 #include "core/platform/Connectivity.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "ui/songs/SongListPageBase.h"
@@ -25,7 +26,7 @@ protected:
         SortTypeSettings sorts;
         sorts.allSongSortType = SortType::idAsc;
         sortTypeSettingsHolder().set(sorts);
-        test::usePlaybackTestSettings();
+        test::usePlaybackTestSettings(installedSettingsSections());
         player.confirmMobileNetwork = [this]() -> QCoro::Task<bool> {
             ++asked;
             const bool answer = acceptMobile;
