@@ -24,6 +24,7 @@
 #include "server/covers/CoverFileCache.h"
 #include "server/http/CustomApiExchange.h"
 #include "server/http/NativeHttpClientHolder.h"
+#include "server/http/ProxyRule.h"
 #include "server/proxy/CachedSongNotice.h"
 #include "server/proxy/CachingStreamSource.h"
 #include "server/proxy/LocalStreamProxy.h"
@@ -79,13 +80,15 @@ AppContext::AppContext(Options options)
                     : std::make_unique<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr)),
       m_sharedUiState(std::make_unique<SharedUiState>()),
       m_customApiExchange(std::make_unique<CapturedCustomApiExchange>()),
-      m_outsideHttp(std::make_unique<NativeHttpClientHolder>()),
-      m_translators(std::make_unique<LyricsTranslators>(*m_outsideHttp)),
+      m_outsideHttp(std::make_unique<NativeHttpClientHolder>(
+          [network = &m_settings->network] { return currentProxyRule(*network); })),
+      m_translators(std::make_unique<LyricsTranslators>(*m_outsideHttp, m_settings->customApi)),
       m_servers(std::make_unique<ServerRegistry>()),
       m_database(std::make_unique<LibraryDatabase>()),
       m_streamProxy(std::make_unique<LocalStreamProxy>()),
-      m_coverCache(std::make_unique<CoverFileCache>(CachePaths::metadataCacheDir(), *m_outsideHttp)),
-      m_audioCacheTrim(std::make_unique<AudioCacheTrim>()),
+      m_coverCache(
+          std::make_unique<CoverFileCache>(CachePaths::metadataCacheDir(), *m_outsideHttp, m_settings->customApi)),
+      m_audioCacheTrim(std::make_unique<AudioCacheTrim>(m_settings->transform)),
       m_options(std::move(options)),
       m_stateHolders(std::make_unique<StateHolderRegistry>())
 {
@@ -151,12 +154,14 @@ PlaybackSystem& AppContext::createPlayback()
         m_volume = std::make_unique<VolumeBloc>(controller, m_playback->playerEvents(), *m_settings);
         ServerRegistry* servers = m_servers.get();
         LibraryDatabase* database = m_database.get();
-        controller.setLyricsLookup([servers, database, http](QueueSong song) {
-            return lookUpLyrics(*servers, *database, *http, std::move(song));
+        SectionHolder<CustomApiConfig>* customApi = &m_settings->customApi;
+        controller.setLyricsLookup([servers, database, http, customApi](QueueSong song) {
+            return lookUpLyrics(*servers, *database, *http, *customApi, std::move(song));
         });
         // Both follow the player from its start on.
         m_playReports = std::make_unique<PlayReportService>(controller, m_playback->playerEvents(), appEventBus(),
-                                                            *m_servers, *m_database, *m_outsideHttp);
+                                                            *m_servers, *m_database, *m_outsideHttp,
+                                                            m_settings->transform);
         m_nowPlayingSurfaces = std::make_unique<DesktopNowPlayingSurfaces>(m_platform->windowManager());
         m_mediaSession =
             startMediaSession(controller, m_playback->playerEvents(), appEventBus(), m_nowPlayingSurfaces.get());
@@ -175,7 +180,7 @@ PlaybackSystem& AppContext::createPlayback()
 LibraryDownloadRunner& AppContext::downloads()
 {
     if (!m_downloads) {
-        DownloadServices services{*m_servers, *m_outsideHttp, *m_coverCache, appEventBus(), {}, {}};
+        DownloadServices services{*m_servers, *m_outsideHttp, *m_coverCache, appEventBus(), *m_settings, {}, {}};
         services.player = [this]() -> PlayerController* { return m_playback ? &m_playback->controller() : nullptr; };
         m_downloads = std::make_unique<LibraryDownloadRunner>(*m_database, std::move(services));
     }
@@ -185,7 +190,7 @@ LibraryDownloadRunner& AppContext::downloads()
 ServerSyncRunner& AppContext::serverSync()
 {
     if (!m_serverSync)
-        m_serverSync = std::make_unique<ServerSyncRunner>(*m_servers, *m_database);
+        m_serverSync = std::make_unique<ServerSyncRunner>(*m_servers, *m_database, m_settings->dataFetch);
     return *m_serverSync;
 }
 

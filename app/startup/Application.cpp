@@ -10,6 +10,7 @@
 #include "core/native/NativeChannelProtocol.h"
 #include "core/platform/PlatformServices.h"
 #include "core/platform/QuickWindowManager.h"
+#include "core/settings/SettingsSections.h"
 #include "core/shell/StartupSettings.h"
 #include "core/shell/WindowModeBloc.h"
 #include "core/async/StartLogged.h"
@@ -71,7 +72,7 @@ void Application::createStatusBarChannel()
         holders.get<HotkeyBloc>().add(PressHotkeyEvent{action, true});
         return []() -> QCoro::Task<> { co_return; }();
     });
-    startLogged(showStatusBarAtStartup(), "showStatusBarAtStartup");
+    startLogged(showStatusBarAtStartup(m_context.settings().player), "showStatusBarAtStartup");
 }
 
 void Application::installToolkitErrorHook()

@@ -104,7 +104,8 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
                                               packageInfo().version, [&platform] {
                                                   return readDeviceIdentity(platform.deviceInformation());
                                               }));
-    Localization::instance().setLanguageSource(&StartupSettings::language);
+    Localization::instance().setLanguageSource(
+        [settings = &context.settings()] { return StartupSettings::language(*settings); });
     Localization::instance().refresh();
     createTranslators(m_application.context().translators());
     co_return;
@@ -114,7 +115,8 @@ void DefaultStartupSteps::setUpServerApi()
 {
     // The clients of the kinds come first: attaching the device record makes them.
     registerServerApis();
-    setUpMusicServerApi(m_application.context().servers(), m_application.context().secrets());
+    AppContext& context = m_application.context();
+    setUpMusicServerApi(context.servers(), context.secrets(), context.serverSettings(), context.settings().network);
 }
 
 QCoro::Task<> DefaultStartupSteps::openDatabase()
@@ -143,7 +145,7 @@ void DefaultStartupSteps::subscribeConnectivity()
 
 void DefaultStartupSteps::createStatusBarChannel() { m_application.createStatusBarChannel(); }
 
-bool DefaultStartupSteps::storedTvMode() { return StartupSettings::tvMode(); }
+bool DefaultStartupSteps::storedTvMode() { return StartupSettings::tvMode(m_application.context().settings()); }
 
 // WIRING POINT: UserTipsBloc after the VolumeBloc.
 void DefaultStartupSteps::createGlobalStateHolders()
@@ -161,8 +163,9 @@ QCoro::Task<> DefaultStartupSteps::setUpStorage()
 
 QCoro::Task<> DefaultStartupSteps::restoreMainWindow()
 {
-    const QSizeF size = StartupSettings::windowFrameSize();
-    logInfo(StartupSettings::windowRestoreLogLine());
+    SectionHolder<WindowFrameSettings>& frame = m_application.context().settings().windowFrame;
+    const QSizeF size = StartupSettings::windowFrameSize(frame);
+    logInfo(StartupSettings::windowRestoreLogLine(frame));
     WindowManager& window = m_application.context().platform().windowManager();
     window.waitUntilReadyToShow({size, true}, [&window] {
         window.setUpTitleBar();

@@ -4,6 +4,7 @@
 
 #include "app/startup/StateHolderRegistry.h"
 #include "core/platform/PlatformServices.h"
+#include "core/settings/SettingsSections.h"
 #include "core/shell/AppBloc.h"
 #include "core/shell/HotkeyBloc.h"
 #include "core/shell/MusicBarBloc.h"
@@ -39,10 +40,13 @@ void registerServices(AppContext& context)
 {
     StateHolderRegistry& registry = context.stateHolders();
     PlatformServices& platform = context.platform();
-    registry.provide<WindowModeBloc>([&platform](StateHolderRegistry&) {
+    SettingsSections& settings = context.settings();
+    registry.provide<WindowModeBloc>([&platform, &settings](StateHolderRegistry&) {
         return std::make_unique<WindowModeBloc>(
-            platform.windowManager(), StartupSettings::windowFrameSize(),
-            [](double width, double height) { StartupSettings::saveWindowFrameSize(QSizeF(width, height)); },
+            platform.windowManager(), StartupSettings::windowFrameSize(settings.windowFrame),
+            [&settings](double width, double height) {
+                StartupSettings::saveWindowFrameSize(settings.windowFrame, QSizeF(width, height));
+            },
             appLocalizationsOf().appTitle());
     });
     registry.provide<BackgroundTaskBloc>([&context](StateHolderRegistry&) {
@@ -50,7 +54,7 @@ void registerServices(AppContext& context)
                                                     appEventBus());
     });
     registry.provide<HomeDataBloc>([&context](StateHolderRegistry&) {
-        return std::make_unique<HomeDataBloc>(context.servers(), context.database());
+        return std::make_unique<HomeDataBloc>(context.servers(), context.database(), context.settings());
     });
     registry.provide<PlayServiceBloc>([&context](StateHolderRegistry&) {
         // WIRING POINT: the shell's mobile-data prompt; until it exists a
@@ -58,10 +62,12 @@ void registerServices(AppContext& context)
         return std::make_unique<PlayServiceBloc>(context.playback().controller(), context.database(),
                                                  []() -> QCoro::Task<bool> { co_return false; });
     });
-    registry.provide<HotkeyBloc>([&platform](StateHolderRegistry&) {
+    registry.provide<HotkeyBloc>([&platform, &settings](StateHolderRegistry&) {
         return std::make_unique<HotkeyBloc>(platform.globalHotkeys(),
-                                            StartupSettings::systemHotkeyActions(),
-                                            &StartupSettings::saveSystemHotkeyActions);
+                                            StartupSettings::systemHotkeyActions(settings.desktop),
+                                            [&settings](const QList<HotKeyAction>& actions) {
+                                                StartupSettings::saveSystemHotkeyActions(settings.desktop, actions);
+                                            });
     });
     registry.provide<AppBloc>([](StateHolderRegistry&) { return std::make_unique<AppBloc>(); });
     registry.provide<LibraryBloc>(
@@ -98,7 +104,7 @@ void registerServices(AppContext& context)
         return std::make_unique<OutputPickerController>(context.playback().controller());
     });
     registry.provide<LoginBloc>([&context](StateHolderRegistry&) {
-        return std::make_unique<LoginBloc>(context.servers(), context.sharedUiState(), [&context]() -> QCoro::Task<> {
+        return std::make_unique<LoginBloc>(context.servers(), context.sharedUiState(), context.settings(), [&context]() -> QCoro::Task<> {
             if (!context.hasPlayback())
                 co_return;
             QCoro::Task<> stop = context.playback().controller().stopAndClearPlayback();

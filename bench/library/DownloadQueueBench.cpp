@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
 #include "core/time/Timer.h"
 #include "library/downloads/LibraryDownloadRunner.h"
@@ -94,9 +95,10 @@ struct Rig {
         music = QDir(folder.path()).filePath(QStringLiteral("music"));
         QDir().mkpath(music);
         transformSettings().lastDownloadPath = music;
-        covers = std::make_unique<CoverFileCache>(QDir(folder.path()).filePath(QStringLiteral("covers")), http);
+        covers = std::make_unique<CoverFileCache>(QDir(folder.path()).filePath(QStringLiteral("covers")), http,
+                                                  customApiConfigHolder());
         runner = std::make_unique<LibraryDownloadRunner>(
-            database, DownloadServices{registry, http, *covers, bus, [] { return false; }, {}});
+            database, DownloadServices{registry, http, *covers, bus, installedSettingsSections(), [] { return false; }, {}});
         QList<SongEntity> songs;
         for (int i = 0; i < kSongs; ++i)
             songs << storedSong(records.config->id(), i);

@@ -2,6 +2,7 @@
 #include "core/settings/CustomContentSettings.h"
 #include "core/settings/GestureSettings.h"
 #include "core/settings/LyricsSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/ThemeSettings.h"
 #include "playback/mpv/MpvEngine.h"
@@ -59,7 +60,7 @@ double median(std::vector<double> values)
 void loadSettings(const QString& folder)
 {
     openSettingsStoreAt(QDir(folder).filePath(QStringLiteral("settings.json")));
-    test::usePlaybackTestSettings();
+    test::usePlaybackTestSettings(installedSettingsSections());
     lyricsSettingsHolder().set(LyricsSettings{});
     themeSettingsHolder().set(ThemeSettings{});
     gestureSettingsHolder().set(GestureSettings{});
@@ -107,7 +108,10 @@ struct Player {
         test::awaitTask(context->createPlayback().start());
     }
     MpvEngine& engine() { return context->createMediaEngine(); }
-    QString streamUrlOf(int index) { return songStreamUrl(context->servers(), toQueueSong(songs[index])); }
+    QString streamUrlOf(int index)
+    {
+        return songStreamUrl(context->servers(), context->settings().transform, toQueueSong(songs[index]));
+    }
 
     // Milliseconds from `click` to the first position past zero after a
     // playback restart, seen on the main loop; then paused for the next round.

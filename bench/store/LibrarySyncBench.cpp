@@ -220,7 +220,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         SyncSetup setup(server.url(), kind, server.accountUrl());
-        ServerSyncRunner runner(setup.registry, setup.database);
+        ServerSyncRunner runner(setup.registry, setup.database, dataFetchSettingsHolder());
         state.ResumeTiming();
         {
             StallProbe probe;
@@ -387,7 +387,7 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
             floorSeconds = double(clock.nsecsElapsed()) / 1e9;
         }
         SyncSetup setup(server.hostUrl());
-        ServerSyncRunner runner(setup.registry, setup.database);
+        ServerSyncRunner runner(setup.registry, setup.database, dataFetchSettingsHolder());
         QElapsedTimer clock;
         clock.start();
         {

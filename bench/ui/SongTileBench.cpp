@@ -8,6 +8,7 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "library/home/HomeDataBloc.h"
 #include "store/db/LibraryDatabase.h"
 #include "ui/songs/SongListPageBase.h"
@@ -121,7 +122,7 @@ void BM_HomeLoadStall(benchmark::State& state)
     dataFetchSettingsHolder().set(DataFetchSettings{});
     playerSettingsHolder().set(PlayerSettings{});
     otherSettingsHolder().set(OtherSettings{});
-    HomeDataBloc home(library.registry, fullLibrary());
+    HomeDataBloc home(library.registry, fullLibrary(), installedSettingsSections());
     double longest = 0;
     for (auto _ : state) {
         StallProbe probe;

@@ -1,7 +1,7 @@
 #include "core/settings/DownloadLocation.h"
 
 #include "core/logging/Log.h"
-#include "core/settings/TransformSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 
@@ -16,12 +16,13 @@ const Message kNoDownloadLocationSelected{"noDownloadLocationSelected", "未选�
 
 } // namespace
 
-QString downloadLocationOnOpen(const QString& musicFolder)
+QString downloadLocationOnOpen(SectionHolder<TransformSettings>& transform, const QString& musicFolder)
 {
-    return transformSettings().lastDownloadPath.value_or(musicFolder);
+    return transform.get().lastDownloadPath.value_or(musicFolder);
 }
 
-QCoro::Task<std::optional<QString>> changeDownloadLocation(FolderPicker pickFolder, QString currentFolder)
+QCoro::Task<std::optional<QString>> changeDownloadLocation(SectionHolder<TransformSettings>& transform,
+                                                           FolderPicker pickFolder, QString currentFolder)
 {
     // The desktop has no storage-access permission to ask for.
     const std::optional<QString> folder = co_await pickFolder(kSelectDownloadLocation.text(), currentFolder);
@@ -30,8 +31,8 @@ QCoro::Task<std::optional<QString>> changeDownloadLocation(FolderPicker pickFold
         co_return std::nullopt;
     }
     logInfo(QStringLiteral("新的下载位置：") + *folder);
-    transformSettings().lastDownloadPath = *folder;
-    saveTransformSettings();
+    transform.get().lastDownloadPath = *folder;
+    saveSection(transform);
     co_return folder;
 }
 

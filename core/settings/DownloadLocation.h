@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <functional>
@@ -9,7 +12,7 @@ namespace vantelo {
 
 // The folder the download dialog starts with: the last chosen one, otherwise
 // the music folder.
-QString downloadLocationOnOpen(const QString& musicFolder);
+QString downloadLocationOnOpen(SectionHolder<TransformSettings>& transform, const QString& musicFolder);
 
 // Shows the system folder chooser with a title, starting at a folder; nothing
 // when the user cancels.
@@ -20,6 +23,7 @@ using FolderPicker =
 // one. Cancelled: the error toast "No download location selected" and nothing
 // changes. Chosen: logged, stored as "lastDownloadPath" and saved; the folder
 // is returned for the dialog to show.
-QCoro::Task<std::optional<QString>> changeDownloadLocation(FolderPicker pickFolder, QString currentFolder);
+QCoro::Task<std::optional<QString>> changeDownloadLocation(SectionHolder<TransformSettings>& transform,
+                                                           FolderPicker pickFolder, QString currentFolder);
 
 } // namespace vantelo

@@ -1,8 +1,7 @@
 #include "core/settings/ListSourceSettings.h"
 
 #include "core/logging/Log.h"
-#include "core/settings/PlayModeSettings.h"
-#include "core/settings/SortTypeSettings.h"
+#include "core/settings/SettingsSections.h"
 
 namespace vantelo {
 
@@ -35,37 +34,37 @@ const ListSourceEntries* entriesOf(const QString& sourceKey)
 
 } // namespace
 
-PlayMode playModeForSource(const QString& sourceKey)
+PlayMode playModeForSource(SectionHolder<PlayModeSettings>& playModes, const QString& sourceKey)
 {
     const ListSourceEntries* entries = entriesOf(sourceKey);
-    return entries ? playModeSettings().*(entries->playMode) : PlayMode::all;
+    return entries ? playModes.get().*(entries->playMode) : PlayMode::all;
 }
 
-void setPlayModeForSource(ListSourcePage& page, PlayMode mode)
+void setPlayModeForSource(SectionHolder<PlayModeSettings>& playModes, ListSourcePage& page, PlayMode mode)
 {
     logInfo(QStringLiteral("播放模式切换至：PlayMode.") + enumName(mode));
     if (page.playSourceTag().isEmpty())
         return;
     if (const ListSourceEntries* entries = entriesOf(page.sourceKey()))
-        playModeSettings().*(entries->playMode) = mode;
-    savePlayModeSettings();
+        playModes.get().*(entries->playMode) = mode;
+    saveSection(playModes);
     page.showPlayMode(mode);
 }
 
-std::optional<SortType> sortTypeForSource(const QString& sourceKey)
+std::optional<SortType> sortTypeForSource(SectionHolder<SortTypeSettings>& sortTypes, const QString& sourceKey)
 {
     const ListSourceEntries* entries = entriesOf(sourceKey);
     if (!entries || !entries->sortType)
         return std::nullopt;
-    return sortTypeSettings().*(entries->sortType);
+    return sortTypes.get().*(entries->sortType);
 }
 
-void setSortTypeForSource(ListSourcePage& page, SortType type)
+void setSortTypeForSource(SectionHolder<SortTypeSettings>& sortTypes, ListSourcePage& page, SortType type)
 {
     const ListSourceEntries* entries = entriesOf(page.sourceKey());
     if (entries && entries->sortType)
-        sortTypeSettings().*(entries->sortType) = type;
-    saveSortTypeSettings();
+        sortTypes.get().*(entries->sortType) = type;
+    saveSection(sortTypes);
     page.reloadFromFirstPage();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/settings/PlayMode.h"
+#include "core/settings/PlayModeSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "core/settings/SortType.h"
+#include "core/settings/SortTypeSettings.h"
 
 #include <QString>
 #include <optional>
@@ -23,16 +26,16 @@ public:
 };
 
 // The play mode stored for a source ("play_mode_settings"); all for a source without an entry.
-PlayMode playModeForSource(const QString& sourceKey);
+PlayMode playModeForSource(SectionHolder<PlayModeSettings>& playModes, const QString& sourceKey);
 // Logs "播放模式切换至：PlayMode.<mode>"; with a play-source tag, stores the mode
 // in the source's entry (if it has one), saves the section and shows the mode.
-void setPlayModeForSource(ListSourcePage& page, PlayMode mode);
+void setPlayModeForSource(SectionHolder<PlayModeSettings>& playModes, ListSourcePage& page, PlayMode mode);
 
 // The sort order stored for a source ("sort_type_settings"); nothing for a
 // source without an entry (the page uses its own default).
-std::optional<SortType> sortTypeForSource(const QString& sourceKey);
+std::optional<SortType> sortTypeForSource(SectionHolder<SortTypeSettings>& sortTypes, const QString& sourceKey);
 // Stores the order in the source's entry (if it has one), saves the section
 // and reloads the page from page 1.
-void setSortTypeForSource(ListSourcePage& page, SortType type);
+void setSortTypeForSource(SectionHolder<SortTypeSettings>& sortTypes, ListSourcePage& page, SortType type);
 
 } // namespace vantelo

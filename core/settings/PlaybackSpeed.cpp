@@ -1,8 +1,7 @@
 #include "core/settings/PlaybackSpeed.h"
 
 #include "core/logging/Log.h"
-#include "core/settings/OtherSettings.h"
-#include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsJson.h"
 
 namespace vantelo {
@@ -12,27 +11,29 @@ bool isLongAudio(qint64 durationMicros, int longAudioMinDuration)
     return durationMicros / 60'000'000 >= longAudioMinDuration;
 }
 
-bool usesLongAudioSpeed(qint64 currentDurationMicros)
+bool usesLongAudioSpeed(SettingsSections& settings, qint64 currentDurationMicros)
 {
-    return otherSettings().rememberLongAudioSpeed &&
-           isLongAudio(currentDurationMicros, playerSettings().longAudioMinDuration);
+    return settings.other.get().rememberLongAudioSpeed &&
+           isLongAudio(currentDurationMicros, settings.player.get().longAudioMinDuration);
 }
 
-void storePlaybackSpeed(double speed, qint64 currentDurationMicros, double& normalSpeed)
+void storePlaybackSpeed(SettingsSections& settings, double speed, qint64 currentDurationMicros, double& normalSpeed)
 {
-    if (usesLongAudioSpeed(currentDurationMicros)) {
-        playerSettings().longAudioSpeed = speed;
-        savePlayerSettings();
+    if (usesLongAudioSpeed(settings, currentDurationMicros)) {
+        settings.player.get().longAudioSpeed = speed;
+        saveSection(settings.player);
     } else {
         normalSpeed = speed;
     }
 }
 
-std::optional<double> autoAdjustedSpeed(qint64 durationMicros, double normalSpeed, double currentSpeed)
+std::optional<double> autoAdjustedSpeed(SettingsSections& settings, qint64 durationMicros, double normalSpeed,
+                                        double currentSpeed)
 {
     if (durationMicros < 1000)
         return std::nullopt;
-    const double target = usesLongAudioSpeed(durationMicros) ? playerSettings().longAudioSpeed : normalSpeed;
+    const double target =
+        usesLongAudioSpeed(settings, durationMicros) ? settings.player.get().longAudioSpeed : normalSpeed;
     if (target == currentSpeed)
         return std::nullopt;
     logDebug(QStringLiteral("自动调整播放速度：") + realText(target));

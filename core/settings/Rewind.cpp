@@ -6,9 +6,9 @@
 
 namespace vantelo {
 
-std::chrono::milliseconds rewindTarget(std::chrono::milliseconds position)
+std::chrono::milliseconds rewindTarget(SectionHolder<OtherSettings>& other, std::chrono::milliseconds position)
 {
-    const std::chrono::milliseconds target = position - std::chrono::seconds(otherSettings().rewindSeconds.value());
+    const std::chrono::milliseconds target = position - std::chrono::seconds(other.get().rewindSeconds.value());
     return std::max(target, std::chrono::milliseconds(0));
 }
 

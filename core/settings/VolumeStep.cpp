@@ -1,6 +1,6 @@
 #include "core/settings/VolumeStep.h"
 
-#include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,13 +26,13 @@ std::optional<double> volumeAfterChange(std::optional<double> absolute, std::opt
     return absolute;
 }
 
-void storeVolume(bool localOutput, double volume)
+void storeVolume(SectionHolder<PlayerSettings>& player, bool localOutput, double volume)
 {
     if (localOutput)
-        playerSettings().localVolume = volume;
+        player.get().localVolume = volume;
     else
-        playerSettings().dlnaVolume = volume;
-    savePlayerSettings();
+        player.get().dlnaVolume = volume;
+    saveSection(player);
 }
 
 } // namespace vantelo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SectionHolder.h"
+
 #include <optional>
 
 namespace vantelo {
@@ -16,6 +19,6 @@ std::optional<double> volumeAfterChange(std::optional<double> absolute, std::opt
 
 // Stores the volume of the active output ("localVolume" or "dlnaVolume") and
 // saves the player settings; the caller publishes it and applies it to the player.
-void storeVolume(bool localOutput, double volume);
+void storeVolume(SectionHolder<PlayerSettings>& player, bool localOutput, double volume);
 
 } // namespace vantelo

@@ -1,10 +1,6 @@
 #include "core/shell/StartupSettings.h"
 
-#include "core/settings/DesktopSettings.h"
-#include "core/settings/LanguageSettings.h"
-#include "core/settings/OtherSettings.h"
-#include "core/settings/SettingsStore.h"
-#include "core/settings/WindowFrameSettings.h"
+#include "core/settings/SettingsSections.h"
 
 namespace vantelo::StartupSettings {
 
@@ -23,45 +19,43 @@ bool storedDebugMode()
     }
 }
 
-AppLanguage language()
+AppLanguage language(SettingsSections& settings)
 {
-    return languageSettingsHolder().isLoaded() ? appLanguageFromName(languageSettings().language)
-                                               : AppLanguage::system;
+    return settings.language.isLoaded() ? appLanguageFromName(settings.language.get().language) : AppLanguage::system;
 }
 
-bool tvMode() { return otherSettingsHolder().isLoaded() && otherSettings().tvMode; }
+bool tvMode(SettingsSections& settings) { return settings.other.isLoaded() && settings.other.get().tvMode; }
 
-QSizeF windowFrameSize()
+QSizeF windowFrameSize(SectionHolder<WindowFrameSettings>& frame)
 {
-    return windowFrameSettingsHolder().isLoaded() ? windowFrameSettings().restoredSize() : QSizeF(1000.0, 600.0);
+    return frame.isLoaded() ? frame.get().restoredSize() : QSizeF(1000.0, 600.0);
 }
 
-void saveWindowFrameSize(QSizeF size)
+void saveWindowFrameSize(SectionHolder<WindowFrameSettings>& frame, QSizeF size)
 {
-    if (!windowFrameSettingsHolder().isLoaded())
+    if (!frame.isLoaded())
         return;
-    windowFrameSettings().width = size.width();
-    windowFrameSettings().height = size.height();
-    saveWindowFrameSettings();
+    frame.get().width = size.width();
+    frame.get().height = size.height();
+    saveSection(frame);
 }
 
-QList<HotKeyAction> systemHotkeyActions()
+QList<HotKeyAction> systemHotkeyActions(SectionHolder<DesktopSettings>& desktop)
 {
-    return desktopSettingsHolder().isLoaded() ? desktopSettings().systemHotkeyActions : QList<HotKeyAction>{};
+    return desktop.isLoaded() ? desktop.get().systemHotkeyActions : QList<HotKeyAction>{};
 }
 
-void saveSystemHotkeyActions(const QList<HotKeyAction>& actions)
+void saveSystemHotkeyActions(SectionHolder<DesktopSettings>& desktop, const QList<HotKeyAction>& actions)
 {
-    if (!desktopSettingsHolder().isLoaded())
+    if (!desktop.isLoaded())
         return;
-    desktopSettings().systemHotkeyActions = actions;
-    saveDesktopSettings();
+    desktop.get().systemHotkeyActions = actions;
+    saveSection(desktop);
 }
 
-QString windowRestoreLogLine()
+QString windowRestoreLogLine(SectionHolder<WindowFrameSettings>& frame)
 {
-    return windowFrameSettingsHolder().isLoaded() ? windowFrameSettings().restoreLogLine()
-                                                  : WindowFrameSettings{}.restoreLogLine();
+    return frame.isLoaded() ? frame.get().restoreLogLine() : WindowFrameSettings{}.restoreLogLine();
 }
 
 } // namespace vantelo::StartupSettings

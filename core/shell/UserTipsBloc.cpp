@@ -1,6 +1,6 @@
 #include "core/shell/UserTipsBloc.h"
 
-#include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 
 namespace vantelo {
 
@@ -10,17 +10,17 @@ UserTipsBloc::UserTipsBloc(QObject* parent) : Bloc(QStringLiteral("UserTipsBloc:
     on<PlayQueueUserTipsEvent>([this](const PlayQueueUserTipsEvent&) { emitState(PlayQueueUserTipsState{}); });
 }
 
-bool userTipAcknowledged(const QString& flag)
+bool userTipAcknowledged(SectionHolder<PlayerSettings>& player, const QString& flag)
 {
-    return playerSettingsHolder().isLoaded() && playerSettings().userTipsFlags.contains(flag);
+    return player.isLoaded() && player.get().userTipsFlags.contains(flag);
 }
 
-void acknowledgeUserTip(const QString& flag)
+void acknowledgeUserTip(SectionHolder<PlayerSettings>& player, const QString& flag)
 {
-    if (!playerSettingsHolder().isLoaded() || playerSettings().userTipsFlags.contains(flag))
+    if (!player.isLoaded() || player.get().userTipsFlags.contains(flag))
         return;
-    playerSettings().userTipsFlags.append(flag);
-    savePlayerSettings();
+    player.get().userTipsFlags.append(flag);
+    saveSection(player);
 }
 
 } // namespace vantelo

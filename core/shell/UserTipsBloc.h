@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/bloc/Bloc.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SectionHolder.h"
 
 namespace vantelo {
 
@@ -39,8 +41,8 @@ public:
 inline constexpr const char* kGenrePartitionTipFlag = "genre_partition_user_tips_flag";
 // Whether the user has acknowledged the hint: its flag is in the player
 // settings' "userTipsFlags".
-bool userTipAcknowledged(const QString& flag);
+bool userTipAcknowledged(SectionHolder<PlayerSettings>& player, const QString& flag);
 // Remembers the acknowledgement and saves the player settings.
-void acknowledgeUserTip(const QString& flag);
+void acknowledgeUserTip(SectionHolder<PlayerSettings>& player, const QString& flag);
 
 } // namespace vantelo

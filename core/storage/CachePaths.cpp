@@ -13,9 +13,9 @@ QString defaultSongCacheDir() { return QDir(cacheRoot()).filePath(QStringLiteral
 
 QString metadataCacheDir() { return QDir(cacheRoot()).filePath(QStringLiteral("assets")); }
 
-QString songCacheDir()
+QString songCacheDir(SectionHolder<TransformSettings>& transform)
 {
-    const std::optional<QString>& chosen = transformSettings().songCachePath;
+    const std::optional<QString>& chosen = transform.get().songCachePath;
     if (chosen && !chosen->isEmpty())
         return *chosen;
     return defaultSongCacheDir();

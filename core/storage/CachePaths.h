@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
+
 #include <QString>
 
 namespace vantelo::CachePaths {
@@ -13,7 +16,7 @@ QString defaultSongCacheDir();
 QString metadataCacheDir();
 // The song cache in force: the transcoding settings' "songCachePath" when
 // set, otherwise the default song cache.
-QString songCacheDir();
+QString songCacheDir(SectionHolder<TransformSettings>& transform);
 // "<application support>/songs": downloaded songs.
 QString defaultDownloadDir();
 // "<application support>/vt_caches/bg": custom background images.

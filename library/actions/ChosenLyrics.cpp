@@ -2,6 +2,7 @@
 
 #include "core/bus/AppEventBus.h"
 #include "core/settings/CustomApiConfig.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
 #include "model/events/AppEvents.h"
@@ -22,7 +23,7 @@ QCoro::Task<> applyChosenLyrics(NativeHttpClientHolder& http, const PlayerContro
     const QString lyrics = co_await loadLyrics(std::move(candidate));
     publishEvent(SongLyricsFoundEvent{song.rowId, true, lyrics});
 
-    const CustomApiConfig& config = customApiConfig();
+    const CustomApiConfig& config = player.settings().customApi.get();
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();
     if (confirmUrl.isEmpty())
         co_return;

@@ -1,6 +1,7 @@
 #include "library/actions/PlayRequests.h"
 
 #include "core/logging/Log.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
 #include "playback/player/PlayerController.h"
@@ -14,7 +15,7 @@ QCoro::Task<> startPlayRequest(PlayerController& player, LibraryDatabase& databa
 {
     if (request.isOriginClosed && request.isOriginClosed())
         co_return;
-    if (!co_await mobileStreamingAllowed(prompts.confirmMobileNetworkPlayback))
+    if (!co_await mobileStreamingAllowed(player.settings().transform, prompts.confirmMobileNetworkPlayback))
         co_return;
     if (prompts.requestAudioPermission && !co_await prompts.requestAudioPermission()) {
         logWarning(QStringLiteral("No audio permission"));
@@ -24,8 +25,9 @@ QCoro::Task<> startPlayRequest(PlayerController& player, LibraryDatabase& databa
     if (prompts.requestNotificationPermission && !co_await prompts.requestNotificationPermission())
         logWarning(QStringLiteral("No notification permission"));
 
-    std::optional<PlayQueue> queue = co_await buildPlayQueue(database, std::move(request.songs), request.pageInfo,
-                                                             request.playMode, request.startIndex);
+    std::optional<PlayQueue> queue =
+        co_await buildPlayQueue(database, player.settings().player, std::move(request.songs), request.pageInfo,
+                                request.playMode, request.startIndex);
     if (queue && !queue->songs.isEmpty())
         co_await player.playQueue(std::move(*queue));
 }

@@ -1,6 +1,6 @@
 #include "library/connect/ServerConnected.h"
 
-#include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "playback/player/PlayerBackend.h"
 #include "playback/player/PlayerController.h"
 #include "playback/player/PlaybackSystem.h"
@@ -17,6 +17,9 @@ void useServerConnectedPlayer(ServerConnectedServices& services, PlaybackSystem&
         co_return restored;
     };
     services.hasCurrentSong = [controller] { return controller && controller->currentSong() != nullptr; };
+    services.autoPlayOnStart = [controller] {
+        return controller && controller->settings().player.get().autoPlayOnStart;
+    };
     services.play = [controller]() -> QCoro::Task<> {
         PlayerBackend* backend = controller ? controller->playerForType() : nullptr;
         if (backend)
@@ -36,7 +39,7 @@ QCoro::Task<> onServerConnected(ServerConnectedServices services)
     services.backgroundTasks(StartServerDataSyncEvent{false, nullptr});
 
     const bool restored = co_await services.restorePlayQueue();
-    if (!restored || !playerSettings().autoPlayOnStart || !services.hasCurrentSong())
+    if (!restored || !services.autoPlayOnStart() || !services.hasCurrentSong())
         co_return;
     const bool play = co_await services.askAutoPlay();
     if (!play)

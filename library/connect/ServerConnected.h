@@ -23,6 +23,8 @@ struct ServerConnectedServices {
     std::function<QCoro::Task<bool>()> restorePlayQueue;
     // The queue has a current song.
     std::function<bool()> hasCurrentSong;
+    // The player settings' "autoPlayOnStart" as it stands now.
+    std::function<bool()> autoPlayOnStart;
     // The play command of the current playback back end, if there is one.
     std::function<QCoro::Task<>()> play;
     AutoPlayQuestion askAutoPlay;
@@ -31,8 +33,8 @@ struct ServerConnectedServices {
 };
 
 // The wiring of the player's part: the start of the player system (which
-// restores the saved queue once), its current song and the play command of
-// the current back end.
+// restores the saved queue once), its current song, its "autoPlayOnStart"
+// and the play command of the current back end.
 void useServerConnectedPlayer(ServerConnectedServices& services, PlaybackSystem& playback);
 
 // Once per connection: reloads the home data, starts the automatic downloads

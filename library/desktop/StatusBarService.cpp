@@ -91,11 +91,11 @@ QCoro::Task<> sendStatusBarButtons(std::optional<QStringList> buttons, std::opti
     co_await std::move(sending);
 }
 
-QCoro::Task<> showStatusBarAtStartup()
+QCoro::Task<> showStatusBarAtStartup(SectionHolder<PlayerSettings>& player)
 {
-    if (!playerSettings().enableStatusBarLyric)
+    if (!player.get().enableStatusBarLyric)
         co_return;
-    QCoro::Task<> sending = sendStatusBarButtons(std::nullopt, double(playerSettings().macStatusBarWidth));
+    QCoro::Task<> sending = sendStatusBarButtons(std::nullopt, double(player.get().macStatusBarWidth));
     co_await std::move(sending);
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/native/MethodChannel.h"
 #include "core/settings/HotKeyAction.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SectionHolder.h"
 
 #include <QStringList>
 #include <functional>
@@ -46,7 +48,7 @@ QCoro::Task<> sendStatusBarButtons(std::optional<QStringList> buttons = std::nul
                                    std::optional<double> width = std::nullopt);
 // At start-up, with the strip switched on: the strip at the stored width,
 // without buttons until the media session sends them.
-QCoro::Task<> showStatusBarAtStartup();
+QCoro::Task<> showStatusBarAtStartup(SectionHolder<PlayerSettings>& player);
 // "hideStatusItems".
 QCoro::Task<> hideStatusBarItems();
 // "updateLyrics" {"lyric": text}.

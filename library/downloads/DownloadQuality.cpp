@@ -1,6 +1,6 @@
 #include "library/downloads/DownloadQuality.h"
 
-#include "core/settings/TransformSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 
 #include <algorithm>
@@ -55,10 +55,10 @@ QList<AudioQuality> selectableDownloadQualities()
     return qualities;
 }
 
-void selectDownloadQuality(AudioQuality quality)
+void selectDownloadQuality(SectionHolder<TransformSettings>& transform, AudioQuality quality)
 {
-    transformSettings().lastDownloadAudioQuality = quality;
-    saveTransformSettings();
+    transform.get().lastDownloadAudioQuality = quality;
+    saveSection(transform);
 }
 
 } // namespace vantelo

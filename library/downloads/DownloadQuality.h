@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/settings/AudioQuality.h"
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +22,6 @@ QList<AudioQuality> selectableDownloadQualities();
 
 // Stores the dialog's chosen quality ("lastDownloadAudioQuality") and saves
 // the transcoding settings.
-void selectDownloadQuality(AudioQuality quality);
+void selectDownloadQuality(SectionHolder<TransformSettings>& transform, AudioQuality quality);
 
 } // namespace vantelo

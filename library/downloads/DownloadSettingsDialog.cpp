@@ -25,15 +25,16 @@ QString addedToQueueText(int count)
 
 } // namespace
 
-DownloadSettingsDialog::DownloadSettingsDialog(QList<SongEntity> songs, std::function<void()> onStart)
-    : m_songs(std::move(songs)), m_onStart(std::move(onStart)),
-      m_location(downloadLocationOnOpen(CachePaths::defaultDownloadDir()))
+DownloadSettingsDialog::DownloadSettingsDialog(SectionHolder<TransformSettings>& transform, QList<SongEntity> songs,
+                                               std::function<void()> onStart)
+    : m_transform(transform), m_songs(std::move(songs)), m_onStart(std::move(onStart)),
+      m_location(downloadLocationOnOpen(transform, CachePaths::defaultDownloadDir()))
 {
 }
 
 QList<DownloadQualityChoice> DownloadSettingsDialog::qualityChoices() const
 {
-    const AudioQuality stored = transformSettings().lastDownloadAudioQuality;
+    const AudioQuality stored = m_transform.get().lastDownloadAudioQuality;
     QList<DownloadQualityChoice> choices;
     for (const AudioQuality quality : selectableDownloadQualities())
         choices << DownloadQualityChoice{quality, audioQualityLabel(quality), quality == stored};
@@ -42,13 +43,13 @@ QList<DownloadQualityChoice> DownloadSettingsDialog::qualityChoices() const
 
 void DownloadSettingsDialog::chooseQuality(AudioQuality quality)
 {
-    selectDownloadQuality(quality);
+    selectDownloadQuality(m_transform, quality);
 }
 
 QCoro::Task<> DownloadSettingsDialog::changeLocation(FolderPicker pickFolder)
 {
     const QString current = m_location;
-    QCoro::Task<std::optional<QString>> change = changeDownloadLocation(std::move(pickFolder), current);
+    QCoro::Task<std::optional<QString>> change = changeDownloadLocation(m_transform, std::move(pickFolder), current);
     const std::optional<QString> chosen = co_await guarded(m_lifetime.guard(), std::move(change));
     if (chosen)
         m_location = *chosen;
@@ -56,12 +57,14 @@ QCoro::Task<> DownloadSettingsDialog::changeLocation(FolderPicker pickFolder)
 
 QCoro::Task<int> DownloadSettingsDialog::startDownload(LibraryDownloadRunner& runner, BackgroundTaskSink backgroundTasks)
 {
-    QCoro::Task<int> started = startDownloadFromDialog(runner, m_songs, m_onStart, std::move(backgroundTasks));
+    QCoro::Task<int> started =
+        startDownloadFromDialog(runner, m_transform, m_songs, m_onStart, std::move(backgroundTasks));
     const int count = co_await std::move(started);
     co_return count;
 }
 
-QCoro::Task<int> startDownloadFromDialog(LibraryDownloadRunner& runner, QList<SongEntity> songs,
+QCoro::Task<int> startDownloadFromDialog(LibraryDownloadRunner& runner, SectionHolder<TransformSettings>& transform,
+                                         QList<SongEntity> songs,
                                          std::function<void()> onStart, BackgroundTaskSink backgroundTasks)
 {
     if (onStart)
@@ -69,7 +72,7 @@ QCoro::Task<int> startDownloadFromDialog(LibraryDownloadRunner& runner, QList<So
     int count = 0;
     {
         const LoadingGuard loading = showLoading();
-        const AudioQuality quality = transformSettings().lastDownloadAudioQuality;
+        const AudioQuality quality = transform.get().lastDownloadAudioQuality;
         count = co_await runner.queueSongsForDownload(std::move(songs), quality);
     }
     showSuccessToast(addedToQueueText(count));

@@ -3,6 +3,8 @@
 #include "core/async/Lifetime.h"
 #include "core/settings/AudioQuality.h"
 #include "core/settings/DownloadLocation.h"
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
 #include "model/records/Song.h"
 #include "store/sync/BackgroundTaskEvents.h"
 
@@ -25,7 +27,9 @@ struct DownloadQualityChoice {
 // with the chosen songs and a callback; the screen binds to it.
 class DownloadSettingsDialog {
 public:
-    DownloadSettingsDialog(QList<SongEntity> songs, std::function<void()> onStart);
+    // `transform` (the stored quality and folder) outlives the dialog.
+    DownloadSettingsDialog(SectionHolder<TransformSettings>& transform, QList<SongEntity> songs,
+                           std::function<void()> onStart);
 
     // The folder shown: the last chosen one, else the default download folder.
     const QString& location() const { return m_location; }
@@ -38,6 +42,7 @@ public:
     QCoro::Task<int> startDownload(LibraryDownloadRunner& runner, BackgroundTaskSink backgroundTasks);
 
 private:
+    SectionHolder<TransformSettings>& m_transform;
     QList<SongEntity> m_songs;
     std::function<void()> m_onStart;
     QString m_location;
@@ -47,7 +52,8 @@ private:
 // Calls the opener's callback, queues the songs at "lastDownloadAudioQuality"
 // under the loading indicator, toasts the count and starts the worker.
 // Returns the number of tasks queued.
-QCoro::Task<int> startDownloadFromDialog(LibraryDownloadRunner& runner, QList<SongEntity> songs,
+QCoro::Task<int> startDownloadFromDialog(LibraryDownloadRunner& runner, SectionHolder<TransformSettings>& transform,
+                                         QList<SongEntity> songs,
                                          std::function<void()> onStart, BackgroundTaskSink backgroundTasks);
 
 } // namespace vantelo

@@ -4,8 +4,7 @@
 #include "core/logging/Log.h"
 #include "core/logging/LogRedactor.h"
 #include "core/platform/Connectivity.h"
-#include "core/settings/SortTypeSettings.h"
-#include "core/settings/TransformSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/storage/CachePaths.h"
 #include "core/time/Clock.h"
 #include "library/lists/ListRequests.h"
@@ -92,15 +91,15 @@ LibraryDownloadRunner::~LibraryDownloadRunner()
         m_activeStream->cancel();
 }
 
-QString LibraryDownloadRunner::downloadFolder()
+QString LibraryDownloadRunner::downloadFolder() const
 {
-    return transformSettings().lastDownloadPath.value_or(CachePaths::defaultDownloadDir());
+    return m_services.settings.transform.get().lastDownloadPath.value_or(CachePaths::defaultDownloadDir());
 }
 
 QCoro::Task<int> LibraryDownloadRunner::queueSongsForDownload(QList<SongEntity> songs, AudioQuality quality)
 {
     SongQueries queries(database());
-    const AudioFormat format = transformSettings().transcodeFormats;
+    const AudioFormat format = m_services.settings.transform.get().transcodeFormats;
     const QDateTime now = Clock::instance().now();
     QList<DownloadTask> tasks;
     for (const SongEntity& song : songs) {
@@ -189,7 +188,7 @@ QCoro::Task<LibraryDownloadRunner::StepEnd> LibraryDownloadRunner::step(Backgrou
     }
     StreamRequest request;
     request.songId = song->id;
-    request.format = transformSettings().transcodeFormats;
+    request.format = m_services.settings.transform.get().transcodeFormats;
     request.mediaSourceId = song->mediaSourceId;
     request.quality = task.quality;
     request.estimateContentLength = false;
@@ -369,8 +368,8 @@ QCoro::Task<> LibraryDownloadRunner::autoDownloadFavorites(BackgroundTaskSink ad
         logWarning(QStringLiteral("当前为移动网络，跳过自动下载"));
         co_return;
     }
-    const QStringList sources = transformSettings().autoDownloadSources();
-    const AudioQuality quality = transformSettings().autoDownloadAudioQuality;
+    const QStringList sources = m_services.settings.transform.get().autoDownloadSources();
+    const AudioQuality quality = m_services.settings.transform.get().autoDownloadAudioQuality;
     for (const QString& source : sources) {
         // The client may be replaced while a source is read.
         MusicServerApi* current = currentServerEntry(m_services.servers);
@@ -381,7 +380,7 @@ QCoro::Task<> LibraryDownloadRunner::autoDownloadFavorites(BackgroundTaskSink ad
             SongsRequest request;
             request.count = 0;
             request.filters = {ListFilter{FilterType::favorite, true}};
-            request.sorts = {sortTypeSettings().starredSongSortType};
+            request.sorts = {m_services.settings.sortType.get().starredSongSortType};
             const PagedResult<SongEntity> page = co_await m_lifetime.guarded(songsExt(*current, database(), request));
             songs = page.items;
         } else if (source == QStringLiteral("frequently_song")) {
@@ -392,7 +391,7 @@ QCoro::Task<> LibraryDownloadRunner::autoDownloadFavorites(BackgroundTaskSink ad
             songs = page.items.mid(0, 20);
         } else {
             const QString playlistId = source.section(u'=', -1);
-            const QList<SortType> sorts{sortTypeSettings().songListSongSortType};
+            const QList<SortType> sorts{m_services.settings.sortType.get().songListSongSortType};
             const PagedResult<SongEntity> page =
                 co_await m_lifetime.guarded(songsInPlaylist(*current, database(), playlistId, QString(), 0, sorts));
             songs = page.items;

@@ -19,6 +19,7 @@ class MusicServerApi;
 class NativeHttpClientHolder;
 class PlayerController;
 class ServerRegistry;
+class SettingsSections;
 
 // What the download worker works with besides the database.
 struct DownloadServices {
@@ -26,6 +27,7 @@ struct DownloadServices {
     NativeHttpClientHolder& http;  // the shared client for outside transfers
     CoverFileCache& covers;
     AppEventBus& bus;              // progress goes out as DownloadTask objects
+    SettingsSections& settings;    // the download folder, formats, sources and sort orders
     // Asked before the automatic downloads; true skips them.
     std::function<bool()> onMobileNetwork;
     // The player whose current song is reloaded when it is the one just
@@ -65,7 +67,7 @@ public:
                                        DownloadPaths paths, DownloadTask task);
 
     // The folder downloads go to now.
-    static QString downloadFolder();
+    QString downloadFolder() const;
 
 private:
     enum class StepEnd { next, stop };

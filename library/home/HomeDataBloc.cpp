@@ -4,9 +4,7 @@
 #include "core/bloc/TextForm.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
-#include "core/settings/DataFetchSettings.h"
-#include "core/settings/OtherSettings.h"
-#include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/CommonMessages.h"
 #include "core/text/Toasts.h"
 #include "core/time/Clock.h"
@@ -109,8 +107,10 @@ QString HomeDataState::toString() const
     return updateToken.isEmpty() ? QStringLiteral("HomeDataInitial") : QStringLiteral("HomeDataUpdated");
 }
 
-HomeDataBloc::HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& database, QObject* parent)
-    : Bloc(QStringLiteral("HomeDataBloc: "), HomeDataState{}, parent), m_servers(servers), m_database(database)
+HomeDataBloc::HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
+                           QObject* parent)
+    : Bloc(QStringLiteral("HomeDataBloc: "), HomeDataState{}, parent), m_servers(servers), m_database(database),
+      m_settings(settings)
 {
     on<LoadHomeDataEvent>([this](const LoadHomeDataEvent& event) { onLoad(event); });
     on<UpdateHomeDataEvent>([this](const UpdateHomeDataEvent& event) {
@@ -140,9 +140,9 @@ void HomeDataBloc::onLoad(const LoadHomeDataEvent& event)
     if (event.loadPlaylist)
         startLogged(loadHomePlaylists(), "loadHomePlaylists");
     if (event.resetRecommendDate)
-        renewSuggestionListId(true);
+        renewSuggestionListId(m_settings.dataFetch, true);
     const QString today = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd"));
-    const bool stale = event.checkAndLoadRecommend && !dataFetchSettings().suggestionListId.startsWith(today);
+    const bool stale = event.checkAndLoadRecommend && !m_settings.dataFetch.get().suggestionListId.startsWith(today);
     const bool idle = event.loadRecommend && state().loadingCount() == 0;
     if (!stale && !idle)
         return;
@@ -178,12 +178,12 @@ QCoro::Task<> HomeDataBloc::loadHomeDailyRecommendation()
     if (!client)
         co_return;
     SectionLoading loading(*this, &UpdateHomeDataEvent::loadingRecommend);
-    const QString listId = renewSuggestionListId(false);
+    const QString listId = renewSuggestionListId(m_settings.dataFetch, false);
     QElapsedTimer elapsed;
     elapsed.start();
     PagedResult<SongEntity> picked = co_await guarded(dailyRecommendation(
-        *client, m_database, qint64(playerSettings().longAudioMinDuration) * 60, dataFetchSettings().suggestionSize,
-        listId));
+        *client, m_database, qint64(m_settings.player.get().longAudioMinDuration) * 60,
+        m_settings.dataFetch.get().suggestionSize, listId));
     UpdateHomeDataEvent update;
     update.recommendSongs = std::move(picked.items);
     loading.finish(std::move(update));
@@ -216,7 +216,7 @@ QCoro::Task<> HomeDataBloc::loadPlayedSection(bool recent)
                                          : &UpdateHomeDataEvent::loadingOftenPlayed);
     const SortType sort = recent ? SortType::playTimeDesc : SortType::playCountDesc;
     UpdateHomeDataEvent update;
-    if (otherSettings().homeSuggestionType == HomeSuggestionType::song) {
+    if (m_settings.other.get().homeSuggestionType == HomeSuggestionType::song) {
         SongsRequest request;
         request.count = kSectionSize;
         request.sorts = {sort};

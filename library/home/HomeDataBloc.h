@@ -13,6 +13,7 @@ namespace vantelo {
 
 class LibraryDatabase;
 class ServerRegistry;
+class SettingsSections;
 
 struct LoadHomeDataEvent {
     bool loadPlaylist = false;
@@ -80,11 +81,13 @@ struct HomeDataState {
 // Each section (at most 20 items) has its own loader, which marks it loading
 // and then delivers it (its flag cleared on every path, failures included) through
 // UpdateHomeDataEvent, so the sections never overwrite each other. Also
-// deletes a playlist on request. `servers` and `database` outlive the holder.
+// deletes a playlist on request. `servers`, `database` and `settings` (the
+// recommendation's options and the home suggestion kind) outlive the holder.
 class HomeDataBloc : public Bloc<HomeDataEvent, HomeDataState> {
     Q_OBJECT
 public:
-    HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& database, QObject* parent = nullptr);
+    HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
+                 QObject* parent = nullptr);
 
 private:
     void onLoad(const LoadHomeDataEvent& event);
@@ -98,6 +101,7 @@ private:
 
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
+    SettingsSections& m_settings;
 };
 
 } // namespace vantelo

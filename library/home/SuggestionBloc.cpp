@@ -4,7 +4,7 @@
 #include "core/bus/AppEventBus.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
-#include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "library/lists/ListRequests.h"
 #include "model/events/AppEvents.h"
 #include "playback/events/PlayerEventStream.h"
@@ -160,7 +160,8 @@ QCoro::Task<QList<SongEntity>> SuggestionBloc::loadHotSongs(QueueSong track)
 bool SuggestionBloc::roamingWanted(const LoadSuggestionEvent& event) const
 {
     const PlayQueue* queue = m_player.queue();
-    return event.tryRoaming && otherSettings().musicRoamingMode && queue && queue->playMode == PlayMode::shuffle
+    return event.tryRoaming && m_player.settings().other.get().musicRoamingMode && queue
+        && queue->playMode == PlayMode::shuffle
         && queue->id == kStarredQueueId;
 }
 

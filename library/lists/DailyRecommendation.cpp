@@ -1,6 +1,6 @@
 #include "library/lists/DailyRecommendation.h"
 
-#include "core/settings/DataFetchSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/RandomText.h"
 #include "core/time/Clock.h"
 #include "library/lists/ListRequests.h"
@@ -11,13 +11,13 @@
 
 namespace vantelo {
 
-QString renewSuggestionListId(bool force)
+QString renewSuggestionListId(SectionHolder<DataFetchSettings>& dataFetch, bool force)
 {
-    DataFetchSettings& settings = dataFetchSettings();
+    DataFetchSettings& settings = dataFetch.get();
     const QString today = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd"));
     if (force || !settings.suggestionListId.startsWith(today)) {
         settings.suggestionListId = today + QLatin1Char(' ') + randomAlphanumeric(9);
-        saveDataFetchSettings();
+        saveSection(dataFetch);
     }
     return settings.suggestionListId;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "model/lists/ListFilter.h"
 #include "model/lists/PagedResult.h"
 #include "model/records/Song.h"
@@ -14,7 +16,7 @@ class MusicServerApi;
 // A new recommendation list id ("yyyy-MM-dd", a blank and 9 random letters
 // or digits, today by the clock) saved in "data_fetch_settings": always with
 // `force`, else only when the saved id is not of today. Answers the id in force.
-QString renewSuggestionListId(bool force);
+QString renewSuggestionListId(SectionHolder<DataFetchSettings>& dataFetch, bool force);
 
 // The recommendation list `listId`: the songs marked with it (of the
 // client's server and library) when there are at least `size` of them and

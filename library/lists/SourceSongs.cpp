@@ -1,8 +1,6 @@
 #include "library/lists/SourceSongs.h"
 
-#include "core/settings/DataFetchSettings.h"
-#include "core/settings/PlayerSettings.h"
-#include "core/settings/SortTypeSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/storage/CachePaths.h"
 #include "core/text/ByteSize.h"
 #include "core/text/Toasts.h"
@@ -50,9 +48,9 @@ struct SongListQuery {
 };
 
 // The songsExt lists: their sort and filters by source key.
-std::optional<SongListQuery> songListQueryOf(const SongListSource& source)
+std::optional<SongListQuery> songListQueryOf(SectionHolder<SortTypeSettings>& sortTypes, const SongListSource& source)
 {
-    const SortTypeSettings& sorts = sortTypeSettings();
+    const SortTypeSettings& sorts = sortTypes.get();
     const QString& type = source.pageInfo.type;
     const QString& id = source.pageInfo.id;
     if (type == QLatin1String("artist_song"))
@@ -86,6 +84,7 @@ PagedResult<SongEntity> songsOfFolderPage(PagedResult<FolderItem> folder)
 
 QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const ServerRegistry& servers,
                                                                     LibraryDatabase& database,
+                                                                    SettingsSections& settings,
                                                                     SongListSource& source,
                                                                     std::optional<qint64> page,
                                                                     std::optional<int> pageSize, bool shuffle)
@@ -108,14 +107,15 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
 
     if (type == QLatin1String("suggest")) {
         PagedResult<SongEntity> recommended = co_await dailyRecommendation(
-            *client, database, qint64(playerSettings().longAudioMinDuration) * 60, dataFetchSettings().suggestionSize,
-            dataFetchSettings().suggestionListId, false, filters);
+            *client, database, qint64(settings.player.get().longAudioMinDuration) * 60,
+            settings.dataFetch.get().suggestionSize,
+            settings.dataFetch.get().suggestionListId, false, filters);
         co_return recommended;
     }
     if (type == QLatin1String("local_music")) {
         PagedResult<SongEntity> local =
-            co_await deviceSongs(*client, database, filters, sortTypeSettings().localSongSortType,
-                                 CachePaths::defaultDownloadDir(), CachePaths::songCacheDir());
+            co_await deviceSongs(*client, database, filters, settings.sortType.get().localSongSortType,
+                                 CachePaths::defaultDownloadDir(), CachePaths::songCacheDir(settings.transform));
         qint64 bytes = 0;
         for (const SongEntity& song : local.items)
             bytes += song.size;
@@ -123,7 +123,7 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
         co_return local;
     }
     if (type == QLatin1String("song_list")) {
-        sorts.append(sortTypeSettings().songListSongSortType);
+        sorts.append(settings.sortType.get().songListSongSortType);
         PagedResult<SongEntity> songs = co_await songsInPlaylist(*client, database, source.pageInfo.id,
                                                                  source.pageInfo.pageTitle, size, sorts, number);
         co_return songs;
@@ -131,11 +131,11 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
     if (type == QLatin1String("folder")) {
         if (!source.pageInfo.id.trimmed().isEmpty())
             filters.append(ListFilter{FilterType::folder, source.pageInfo.id});
-        const QList<SortType> folderSorts{sortTypeSettings().folderSortType};
+        const QList<SortType> folderSorts{settings.sortType.get().folderSortType};
         PagedResult<FolderItem> folder = co_await foldersExt(*client, database, filters, number, size, folderSorts);
         co_return songsOfFolderPage(std::move(folder));
     }
-    const std::optional<SongListQuery> query = songListQueryOf(source);
+    const std::optional<SongListQuery> query = songListQueryOf(settings.sortType, source);
     if (!query)
         co_return std::nullopt;
     if (query->forceRemote)
@@ -156,6 +156,7 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
 
 QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const ServerRegistry& servers,
                                                                       LibraryDatabase& database,
+                                                                      SettingsSections& settings,
                                                                       SongListSource& source)
 {
     const QString& type = source.pageInfo.type;
@@ -164,17 +165,17 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const Serv
         MusicServerApi* client = record ? record->api() : nullptr;
         if (!client)
             co_return std::nullopt;
-        const QString listId = renewSuggestionListId(true);
+        const QString listId = renewSuggestionListId(settings.dataFetch, true);
         PagedResult<SongEntity> picked =
-            co_await dailyRecommendation(*client, database, qint64(playerSettings().longAudioMinDuration) * 60,
-                                         dataFetchSettings().suggestionSize, listId, true);
+            co_await dailyRecommendation(*client, database, qint64(settings.player.get().longAudioMinDuration) * 60,
+                                         settings.dataFetch.get().suggestionSize, listId, true);
         source.total = picked.total.value_or(picked.items.size());
         co_return picked;
     }
     if (type != QLatin1String("song_list") && type != QLatin1String("starred_music"))
         co_return std::nullopt;
     source.page = 1;
-    std::optional<PagedResult<SongEntity>> first = co_await loadSourceSongs(servers, database, source);
+    std::optional<PagedResult<SongEntity>> first = co_await loadSourceSongs(servers, database, settings, source);
     if (first) {
         source.total = first->total.value_or(first->items.size());
         source.hasMore = first->items.size() >= source.pageSize;
@@ -183,8 +184,8 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const Serv
 }
 
 QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers, LibraryDatabase& database,
-                                                         QList<SongEntity> loaded, SongListSource& source,
-                                                         bool loadAll, std::optional<int> index, PlayMode playMode)
+                                                         SettingsSections& settings, QList<SongEntity> loaded,
+                                                         SongListSource& source, bool loadAll, std::optional<int> index, PlayMode playMode)
 {
     if (loaded.isEmpty() && !loadAll)
         co_return std::nullopt;
@@ -196,7 +197,7 @@ QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& s
     if (loadAll) {
         limit = playAllLimit(source, playMode);
         std::optional<PagedResult<SongEntity>> all =
-            co_await loadSourceSongs(servers, database, source, 1, limit, playMode == PlayMode::shuffle);
+            co_await loadSourceSongs(servers, database, settings, source, 1, limit, playMode == PlayMode::shuffle);
         if (all && !all->items.isEmpty())
             songs = std::move(all->items);
     }
@@ -215,7 +216,8 @@ QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& s
     }
     if (songs.isEmpty())
         co_return std::nullopt;
-    std::optional<PlayQueue> queue = co_await buildPlayQueue(database, songs, source.pageInfo, playMode, start);
+    std::optional<PlayQueue> queue =
+        co_await buildPlayQueue(database, settings.player, songs, source.pageInfo, playMode, start);
     co_return queue;
 }
 

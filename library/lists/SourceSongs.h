@@ -13,6 +13,7 @@ namespace vantelo {
 
 class LibraryDatabase;
 class ServerRegistry;
+class SettingsSections;
 
 // One page of a song list by its source key ("suggest", "song_list",
 // "artist_song", "all_music", "starred_music", "album", "genre", "folder":
@@ -20,9 +21,11 @@ class ServerRegistry;
 // sort order saved for the list; random
 // first with `shuffle`. Every song comes with its local state. A genre list
 // asks the server once (its `forceRemote`, cleared afterwards). None for a
-// key without a query here and without a current server.
+// key without a query here and without a current server. (`settings`: the
+// saved sort orders and the recommendation's options; they live for the run.)
 QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const ServerRegistry& servers,
                                                                     LibraryDatabase& database,
+                                                                    SettingsSections& settings,
                                                                     SongListSource& source,
                                                                     std::optional<qint64> page = std::nullopt,
                                                                     std::optional<int> pageSize = std::nullopt,
@@ -34,6 +37,7 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
 // sources, which only redraw).
 QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const ServerRegistry& servers,
                                                                       LibraryDatabase& database,
+                                                                      SettingsSections& settings,
                                                                       SongListSource& source);
 
 // The play action of a song list: the queue of the page's loaded songs, or
@@ -46,7 +50,8 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const Serv
 // rules apply (long audio, missing songs, local state). None when there is
 // nothing to play.
 QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers, LibraryDatabase& database,
-                                                         QList<SongEntity> loaded, SongListSource& source,
-                                                         bool loadAll, std::optional<int> index, PlayMode playMode);
+                                                         SettingsSections& settings, QList<SongEntity> loaded,
+                                                         SongListSource& source, bool loadAll, std::optional<int> index,
+                                                         PlayMode playMode);
 
 } // namespace vantelo

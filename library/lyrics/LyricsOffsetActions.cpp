@@ -3,6 +3,7 @@
 #include "core/bus/AppEventBus.h"
 #include "core/platform/Clipboard.h"
 #include "core/settings/CustomApiConfig.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
 #include "library/songs/SongDetail.h"
@@ -44,7 +45,7 @@ QCoro::Task<qint64> confirmLyricsOffset(LibraryDatabase& database, NativeHttpCli
         co_return offsetMs;
     // The song as confirmed: the queue may move on while the service answers.
     const QueueSong song = *current;
-    const CustomApiConfig config = customApiConfig();
+    const CustomApiConfig config = player.settings().customApi.get();
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();
     if (!confirmUrl.isEmpty()) {
         const QString shifted = applyLyricsOffset(song.lyric.value_or(QString()), offsetMs);

@@ -52,8 +52,9 @@ QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& 
     co_return co_await std::move(loading);
 }
 
-QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, SongEntity song,
-                                QString text, bool clearOffset)
+QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http,
+                                SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
+                                bool clearOffset)
 {
     SongQueries queries(database);
     std::optional<LocalSong> found = co_await queries.queryLocalSongById(song.rowId);
@@ -66,7 +67,7 @@ QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolde
     co_await queries.saveLocalSong(local);
     publishEvent(SongLyricsFoundEvent{song.rowId, true, text});
 
-    const CustomApiConfig& config = customApiConfig();
+    const CustomApiConfig& config = customApi.get();
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();
     if (!confirmUrl.isEmpty()) {
         const LyricsSong target{song.title, song.artists.join(QLatin1Char('/')), song.album, song.path};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/CustomApiConfig.h"
+#include "core/settings/SectionHolder.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>
@@ -38,7 +40,8 @@ QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& 
 // `clearOffset`), announces it, and confirms it to the user's lyrics service
 // when a confirmation address is set: "Save Success", or "Confirmation
 // Failed" when the service refuses (the lyrics stay saved).
-QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, SongEntity song,
-                                QString text, bool clearOffset);
+QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http,
+                                SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
+                                bool clearOffset);
 
 } // namespace vantelo

@@ -16,15 +16,16 @@ bool found(const QList<LyricsInfo>& candidates)
     return !candidates.isEmpty() && !candidates.first().lyric.trimmed().isEmpty();
 }
 
-QString customLyricsAddress()
+QString customLyricsAddress(const CustomApiConfig& config)
 {
-    return customApiConfig().lyricUrl.value_or(QString()).trimmed();
+    return config.lyricUrl.value_or(QString()).trimmed();
 }
 
 } // namespace
 
 QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, LibraryDatabase& database,
-                                               NativeHttpClientHolder& http, SongEntity song, LyricsQuery query)
+                                               NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
+                                               SongEntity song, LyricsQuery query)
 {
     // Holding the record keeps its client alive across the waits.
     const ServerConfigPtr record = currentServerRecord(servers);
@@ -32,8 +33,8 @@ QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, Li
     if (!client)
         co_return LyricsLookupResult{LyricsSource::none, {}};
 
-    const CustomApiConfig config = customApiConfig();
-    const QString customAddress = customLyricsAddress();
+    const CustomApiConfig config = customApi.get();
+    const QString customAddress = customLyricsAddress(customApi.get());
     const LyricsSource preferred = query.source.value_or(
         !customAddress.isEmpty() && !config.preferServerApi ? LyricsSource::custom : LyricsSource::server);
     if (preferred == LyricsSource::none)
@@ -66,7 +67,8 @@ QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, Li
 }
 
 QCoro::Task<LyricsLookupResult> lookUpLyrics(const ServerRegistry& servers, LibraryDatabase& database,
-                                             NativeHttpClientHolder& http, QueueSong song, LyricsQuery query)
+                                             NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
+                                             QueueSong song, LyricsQuery query)
 {
     SongEntity asked;
     asked.serverType = song.serverType;
@@ -81,7 +83,7 @@ QCoro::Task<LyricsLookupResult> lookUpLyrics(const ServerRegistry& servers, Libr
     asked.path = song.path.isEmpty() ? std::nullopt : std::optional<QString>(song.path);
     asked.duration = wholeSeconds(song.duration);
     asked.mediaSourceId = song.mediaSourceId;
-    co_return co_await loadSongLyrics(servers, database, http, std::move(asked), std::move(query));
+    co_return co_await loadSongLyrics(servers, database, http, customApi, std::move(asked), std::move(query));
 }
 
 } // namespace vantelo

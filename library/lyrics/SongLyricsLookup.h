@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/CustomApiConfig.h"
+#include "core/settings/SectionHolder.h"
 #include "model/records/LyricsInfo.h"
 #include "model/records/LyricsSource.h"
 #include "model/records/Song.h"
@@ -35,10 +37,12 @@ struct LyricsQuery {
 // first (its server id may be all the caller has). Without a current server
 // the answer is `none` with no candidates.
 QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, LibraryDatabase& database,
-                                               NativeHttpClientHolder& http, SongEntity song, LyricsQuery query = {});
+                                               NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
+                                               SongEntity song, LyricsQuery query = {});
 
 // The lookup of a play-queue song, for the player's lyrics loading.
 QCoro::Task<LyricsLookupResult> lookUpLyrics(const ServerRegistry& servers, LibraryDatabase& database,
-                                             NativeHttpClientHolder& http, QueueSong song, LyricsQuery query = {});
+                                             NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
+                                             QueueSong song, LyricsQuery query = {});
 
 } // namespace vantelo

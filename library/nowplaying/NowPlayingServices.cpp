@@ -1,6 +1,6 @@
 #include "library/nowplaying/NowPlayingServices.h"
 
-#include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "library/actions/FavouriteSongs.h"
 #include "library/lyrics/LyricsOffsetActions.h"
 #include "core/logging/Log.h"
@@ -49,7 +49,8 @@ QCoro::Task<> NowPlayingServices::playPrevious()
 QCoro::Task<> NowPlayingServices::seekBack()
 {
     if (PlayerBackend* backend = m_controller.playerForType())
-        co_await seekBackwardStep(*backend, std::chrono::seconds(otherSettings().rewindSeconds.value()));
+        co_await seekBackwardStep(*backend,
+                                  std::chrono::seconds(m_controller.settings().other.get().rewindSeconds.value()));
 }
 
 QCoro::Task<> NowPlayingServices::seekForward()

@@ -13,8 +13,9 @@
 
 namespace vantelo {
 
-PlaylistsPageModel::PlaylistsPageModel(const ServerRegistry& servers, LibraryDatabase& database, QObject* parent)
-    : QObject(parent), m_servers(servers), m_database(database)
+PlaylistsPageModel::PlaylistsPageModel(const ServerRegistry& servers, LibraryDatabase& database,
+                                       SectionHolder<SortTypeSettings>& sortTypes, QObject* parent)
+    : QObject(parent), m_servers(servers), m_database(database), m_sortTypes(sortTypes)
 {
 }
 
@@ -39,7 +40,7 @@ QCoro::Task<> PlaylistsPageModel::load()
     m_favouriteCount = starred.total;
     emit changed();
 
-    const QList<SortType> order{sortTypeSettings().songListSongSortType};
+    const QList<SortType> order{m_sortTypes.get().songListSongSortType};
     for (PlaylistEntity& playlist : all) {
         if (playlist.songCount != 0)
             continue;

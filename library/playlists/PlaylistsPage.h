@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "core/settings/SectionHolder.h"
+#include "core/settings/SortTypeSettings.h"
 #include "store/db/PlaylistEntity.h"
 
 #include <QCoroTask>
@@ -18,11 +20,12 @@ class ServerRegistry;
 // announcing each step with `changed`; playlists whose song count is not
 // known get it from their first page of entries, and their rows are written.
 // Without a current server it does nothing. The registry and the database
-// outlive the page.
+// outlive the page, and so does the sort section its song counts read.
 class PlaylistsPageModel : public QObject {
     Q_OBJECT
 public:
-    PlaylistsPageModel(const ServerRegistry& servers, LibraryDatabase& database, QObject* parent = nullptr);
+    PlaylistsPageModel(const ServerRegistry& servers, LibraryDatabase& database,
+                       SectionHolder<SortTypeSettings>& sortTypes, QObject* parent = nullptr);
 
     const QList<PlaylistEntity>& playlists() const { return m_playlists; }
     std::optional<qint64> favouriteCount() const { return m_favouriteCount; }
@@ -35,6 +38,7 @@ signals:
 private:
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
+    SectionHolder<SortTypeSettings>& m_sortTypes;
     QList<PlaylistEntity> m_playlists;
     std::optional<qint64> m_favouriteCount;
     Lifetime m_lifetime;

@@ -52,15 +52,15 @@ QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders)
     query.suffix = song.suffix.value_or(QString());
     query.musicFolder = folders.musicFolder;
     query.songCacheFolder = folders.songCacheFolder;
-    query.transcodeFormat = transformSettings().transcodeFormats;
+    query.transcodeFormat = folders.transcodeFormat;
     return cachedSongPath(query);
 }
 
 } // namespace
 
-SongFileFolders currentSongFileFolders()
+SongFileFolders currentSongFileFolders(SectionHolder<TransformSettings>& transform)
 {
-    return {CachePaths::defaultDownloadDir(), CachePaths::songCacheDir()};
+    return {CachePaths::defaultDownloadDir(), CachePaths::songCacheDir(transform), transform.get().transcodeFormats};
 }
 
 QCoro::Task<> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>
@@ -11,13 +13,16 @@ class LibraryDatabase;
 class ServerRegistry;
 
 // Where a song's local files may lie: the download folder (a local record's
-// "cached_file_path" is relative to it) and the song cache.
+// "cached_file_path" is relative to it) and the song cache, with the
+// transcoding format a cached copy may be named after.
 struct SongFileFolders {
     QString musicFolder;
     QString songCacheFolder;
+    AudioFormat transcodeFormat = AudioFormat::mp3;
 };
-// The folders in force (the default download folder, the song cache of the transcoding settings).
-SongFileFolders currentSongFileFolders();
+// The folders in force (the default download folder, the song cache and the
+// format of the transcoding settings).
+SongFileFolders currentSongFileFolders(SectionHolder<TransformSettings>& transform);
 
 // Confirmed deletion of the songs' local files: each song's cached copy and
 // downloaded file go, and its local record forgets the download. A file is

@@ -1,5 +1,6 @@
 #include "library/transfer/ApplyReceivedData.h"
 
+#include "core/settings/SettingsSections.h"
 #include "core/shell/AppBloc.h"
 #include "core/text/NestingDepth.h"
 #include "core/text/Toasts.h"
@@ -37,7 +38,8 @@ std::optional<QString> currentServerId(const ServerRegistry& registry)
 
 } // namespace
 
-QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, SecretStore& secrets, AppBloc& appBloc, QString data,
+QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, SettingsSections& settings,
+                                                    SecretStore& secrets, AppBloc& appBloc, QString data,
                                                     ReceivedDataChoices choices)
 {
     const LoadingGuard loading = showLoading();
@@ -48,10 +50,10 @@ QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, Se
     transfer.acceptNetwork = choices.network;
     transfer.acceptCustomApi = choices.customApi;
     transfer.acceptServers = !choices.serverIds.isEmpty();
-    restoreNetworkSettings(transfer);
-    restoreCustomApiConfig(transfer, secrets);
+    restoreNetworkSettings(settings.network, transfer);
+    restoreCustomApiConfig(settings.customApi, transfer, secrets);
     const bool serversArrive = transfer.acceptServers && !loadServersSetting(registry, transfer).isEmpty();
-    co_await applyServerList(registry, transfer);
+    co_await applyServerList(registry, settings, transfer);
     if (!currentServerId(registry))
         co_return ApplyReceivedOutcome::closePage;
     if (!serversArrive)

@@ -9,6 +9,7 @@ namespace vantelo {
 class AppBloc;
 class SecretStore;
 class ServerRegistry;
+class SettingsSections;
 
 // What the user ticked on the data page in receive mode.
 struct ReceivedDataChoices {
@@ -29,7 +30,8 @@ enum class ApplyReceivedOutcome {
 // device record is saved). With a server active afterwards and at least one
 // server imported, sends RestartAppEvent (with the server current before) to
 // `appBloc`. Runs under the loading overlay.
-QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, SecretStore& secrets, AppBloc& appBloc, QString data,
+QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, SettingsSections& settings,
+                                                    SecretStore& secrets, AppBloc& appBloc, QString data,
                                                     ReceivedDataChoices choices);
 
 } // namespace vantelo

@@ -62,17 +62,18 @@ QString serverLogoAsset(MusicServerType type)
     return {};
 }
 
-DataTransferPageModel::DataTransferPageModel(ServerRegistry& registry, SecretStore* secrets, AppBloc* appBloc,
-                                             bool isSender)
-    : m_registry(registry), m_secrets(secrets), m_appBloc(appBloc), m_isSender(isSender)
+DataTransferPageModel::DataTransferPageModel(ServerRegistry& registry, SettingsSections& settings, SecretStore* secrets,
+                                             AppBloc* appBloc, bool isSender)
+    : m_registry(registry), m_settings(settings), m_secrets(secrets), m_appBloc(appBloc), m_isSender(isSender)
 {
     connect(&m_client, &DataTransferClient::changed, this, &DataTransferPageModel::changed);
 }
 
-std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forSending(ServerRegistry& registry, QString targetText,
-                                                                         QString targetName)
+std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forSending(ServerRegistry& registry,
+                                                                         SettingsSections& settings,
+                                                                         QString targetText, QString targetName)
 {
-    std::unique_ptr<DataTransferPageModel> model(new DataTransferPageModel(registry, nullptr, nullptr, true));
+    std::unique_ptr<DataTransferPageModel> model(new DataTransferPageModel(registry, settings, nullptr, nullptr, true));
     model->m_targetText = std::move(targetText);
     model->m_targetName = std::move(targetName);
     model->m_sections = {
@@ -84,10 +85,11 @@ std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forSending(ServerR
     return model;
 }
 
-std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forReceiving(ServerRegistry& registry, SecretStore& secrets, AppBloc& appBloc,
+std::unique_ptr<DataTransferPageModel> DataTransferPageModel::forReceiving(ServerRegistry& registry, SettingsSections& settings,
+                                                                           SecretStore& secrets, AppBloc& appBloc,
                                                                            QString data)
 {
-    std::unique_ptr<DataTransferPageModel> model(new DataTransferPageModel(registry, &secrets, &appBloc, false));
+    std::unique_ptr<DataTransferPageModel> model(new DataTransferPageModel(registry, settings, &secrets, &appBloc, false));
     model->m_data = std::move(data);
     SettingsTransfer transfer;
     transfer.incoming = true;
@@ -174,13 +176,13 @@ QCoro::Task<bool> DataTransferPageModel::press()
     if (m_isSender) {
         const SettingsBundleChoices choices{sectionChecked(TransferSection::customApi),
                                             sectionChecked(TransferSection::network), checkedServerIds()};
-        const QString payload = settingsBundle(m_registry, choices);
+        const QString payload = settingsBundle(m_registry, m_settings, choices);
         const TransferSendOutcome outcome = co_await m_client.sendTransferData(m_targetText, payload);
         co_return outcome == TransferSendOutcome::sent;
     }
     const ReceivedDataChoices choices{sectionChecked(TransferSection::network),
                                       sectionChecked(TransferSection::customApi), checkedServerIds()};
-    const ApplyReceivedOutcome outcome = co_await applyReceivedData(m_registry, *m_secrets, *m_appBloc, m_data, choices);
+    const ApplyReceivedOutcome outcome = co_await applyReceivedData(m_registry, m_settings, *m_secrets, *m_appBloc, m_data, choices);
     co_return outcome == ApplyReceivedOutcome::closePage;
 }
 

@@ -14,6 +14,7 @@ namespace vantelo {
 class AppBloc;
 class SecretStore;
 class ServerRegistry;
+class SettingsSections;
 
 enum class TransferSection { customApi, network };
 
@@ -40,11 +41,13 @@ QString serverLogoAsset(MusicServerType type);
 class DataTransferPageModel : public QObject {
     Q_OBJECT
 public:
-    // Send mode: the target as the scanner or search gave it, and its name.
-    static std::unique_ptr<DataTransferPageModel> forSending(ServerRegistry& registry, QString targetText,
-                                                             QString targetName);
+    // Send mode: the target as the scanner or search gave it, and its name
+    // (`settings`: the sections that may be sent; they live for the run).
+    static std::unique_ptr<DataTransferPageModel> forSending(ServerRegistry& registry, SettingsSections& settings,
+                                                             QString targetText, QString targetName);
     // Receive mode: the received payload.
-    static std::unique_ptr<DataTransferPageModel> forReceiving(ServerRegistry& registry, SecretStore& secrets, AppBloc& appBloc,
+    static std::unique_ptr<DataTransferPageModel> forReceiving(ServerRegistry& registry, SettingsSections& settings,
+                                                               SecretStore& secrets, AppBloc& appBloc,
                                                                QString data);
 
     bool isSender() const { return m_isSender; }
@@ -69,11 +72,13 @@ signals:
     void changed();
 
 private:
-    DataTransferPageModel(ServerRegistry& registry, SecretStore* secrets, AppBloc* appBloc, bool isSender);
+    DataTransferPageModel(ServerRegistry& registry, SettingsSections& settings, SecretStore* secrets, AppBloc* appBloc,
+                          bool isSender);
     bool sectionChecked(TransferSection section) const;
     QStringList checkedServerIds() const;
 
     ServerRegistry& m_registry;
+    SettingsSections& m_settings;
     SecretStore* m_secrets;
     AppBloc* m_appBloc;
     bool m_isSender;

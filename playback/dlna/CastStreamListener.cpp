@@ -4,6 +4,7 @@
 #include "playback/player/MediaAddressSource.h"
 #include "server/dlna/PeerListener.h"
 #include "server/http/HttpClient.h"
+#include "server/http/ProxyRule.h"
 #include "server/proxy/RangeHeader.h"
 
 #include <QCoroSignal>
@@ -37,8 +38,10 @@ QCoro::Task<bool> drained(QPointer<QTcpSocket> socket)
 
 } // namespace
 
-CastStreamListener::CastStreamListener(MediaAddressSource& addresses, QObject* parent)
-    : QObject(parent), m_addresses(addresses), m_http(HttpClient::create())
+CastStreamListener::CastStreamListener(MediaAddressSource& addresses, SectionHolder<NetworkSettings>& network,
+                                       QObject* parent)
+    : QObject(parent), m_addresses(addresses),
+      m_http(HttpClient::create({.proxyRule = [&network] { return currentProxyRule(network); }}))
 {
     connect(&m_listener, &PeerListener::received, this, &CastStreamListener::onReceived);
 }

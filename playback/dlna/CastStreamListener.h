@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/NetworkSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "playback/dlna/CastMediaSource.h"
 #include "server/dlna/PeerListener.h"
 
@@ -26,7 +28,8 @@ class MediaAddressSource;
 class CastStreamListener : public QObject, public CastMediaSource {
     Q_OBJECT
 public:
-    explicit CastStreamListener(MediaAddressSource& addresses, QObject* parent = nullptr);
+    // `network`: the proxy rule of the streams it fetches.
+    CastStreamListener(MediaAddressSource& addresses, SectionHolder<NetworkSettings>& network, QObject* parent = nullptr);
     ~CastStreamListener() override;
 
     bool open(const QHostAddress& renderer) override;

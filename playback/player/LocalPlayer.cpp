@@ -3,8 +3,7 @@
 #include "core/bloc/TextForm.h"
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
-#include "core/settings/PlayerSettings.h"
-#include "core/settings/TransformSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Toasts.h"
 #include "core/time/DebouncedAction.h"
 #include "core/time/Delay.h"
@@ -67,7 +66,7 @@ Clock::Duration LocalPlayer::fadeStepInterval(PlaybackDuration left, double volu
     return Clock::Duration(qint64(double(fade) / (volume * 100.0)));
 }
 
-double LocalPlayer::targetVolume() const { return std::clamp(playerSettings().localVolume, 0.0, 1.0); }
+double LocalPlayer::targetVolume() const { return std::clamp(m_controller.settings().player.get().localVolume, 0.0, 1.0); }
 
 Clock::Duration LocalPlayer::currentFadeInterval() const
 {
@@ -353,7 +352,7 @@ QCoro::Task<> LocalPlayer::onEngineError(QString message)
 {
     const bool connection = isPlaybackConnectionError(message);
     // A refused connection is reported in two lines: one failure, one reopen.
-    if (transformSettings().saveWhenStreaming && m_engine.playing() && connection && !m_openFailed) {
+    if (m_controller.settings().transform.get().saveWhenStreaming && m_engine.playing() && connection && !m_openFailed) {
         m_openFailed = true;
         // The proxy writes the restart's log line. Its new port leaves the
         // song's address dead, so the song is reopened through a new one.

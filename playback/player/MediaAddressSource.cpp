@@ -19,15 +19,15 @@ QString fileAddress(const QString& path) { return QUrl::fromLocalFile(path).toSt
 
 } // namespace
 
-QString songStreamUrl(const ServerRegistry& servers, const QueueSong& song)
+QString songStreamUrl(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform, const QueueSong& song)
 {
     if (song.itemId.isEmpty())
         return QString();
     // The DLNA back end asks with its own flag when it comes.
-    return streamUrlForItem(servers, song.serverId, song.itemId, song.mediaSourceId, false).value_or(QString());
+    return streamUrlForItem(servers, transform, song.serverId, song.itemId, song.mediaSourceId, false).value_or(QString());
 }
 
-QString songCacheFile(const ServerRegistry& servers, const QueueSong& song)
+QString songCacheFile(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform, const QueueSong& song)
 {
     CachedSongQuery query;
     // The row key names the file: one copy per song and server.
@@ -35,9 +35,9 @@ QString songCacheFile(const ServerRegistry& servers, const QueueSong& song)
     query.suffix = song.extension;
     query.downloadPath = song.cachedFilePath;
     query.musicFolder = CachePaths::defaultDownloadDir();
-    query.songCacheFolder = CachePaths::songCacheDir();
-    query.transcodeFormat = transformSettings().transcodeFormats;
-    query.streamQuality = currentStreamQuality(servers, false);
+    query.songCacheFolder = CachePaths::songCacheDir(transform);
+    query.transcodeFormat = transform.get().transcodeFormats;
+    query.streamQuality = currentStreamQuality(servers, transform, false);
     return cachedSongPath(query);
 }
 
@@ -48,16 +48,16 @@ QCoro::Task<QString> StreamMediaAddresses::addressFor(QueueSong song)
     // A downloaded song plays from its file, never again from the server.
     if (fileExists(song.cachedFilePath))
         co_return fileAddress(*song.cachedFilePath);
-    const QString cacheFile = songCacheFile(m_servers, song);
-    if (transformSettings().saveWhenStreaming && m_proxy.addressFor) {
-        const QString streamUrl = songStreamUrl(m_servers, song);
+    const QString cacheFile = songCacheFile(m_servers, m_transform, song);
+    if (m_transform.get().saveWhenStreaming && m_proxy.addressFor) {
+        const QString streamUrl = songStreamUrl(m_servers, m_transform, song);
         QCoro::Task<QString> proxied = m_proxy.addressFor(song, streamUrl, cacheFile);
         QString address = co_await std::move(proxied);
         co_return address;
     }
     if (QFileInfo::exists(cacheFile))
         co_return fileAddress(cacheFile);
-    co_return songStreamUrl(m_servers, song);
+    co_return songStreamUrl(m_servers, m_transform, song);
 }
 
 QList<QByteArray> MediaAddressSource::headerFieldsFor(const QueueSong&, const QString&) const { return {}; }

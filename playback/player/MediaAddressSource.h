@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
 #include "playback/queue/QueueSong.h"
 
 #include <QCoroTask>
@@ -38,9 +40,10 @@ public:
         std::function<QCoro::Task<QString>(QueueSong song, QString streamUrl, QString cacheFile)> addressFor;
         std::function<QCoro::Task<>()> restart;
     };
-    // `servers` lives for the whole run (the application context's).
-    explicit StreamMediaAddresses(const ServerRegistry& servers, ProxyHooks proxy = {})
-        : m_servers(servers), m_proxy(std::move(proxy))
+    // `servers` and `transform` live for the whole run (the application context's).
+    StreamMediaAddresses(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform,
+                         ProxyHooks proxy = {})
+        : m_servers(servers), m_transform(transform), m_proxy(std::move(proxy))
     {
     }
 
@@ -52,14 +55,15 @@ public:
 
 private:
     const ServerRegistry& m_servers;
+    SectionHolder<TransformSettings>& m_transform;
     ProxyHooks m_proxy;
 };
 
 // The song's stream address on its server, with the transcoding settings'
 // format and the current stream quality; empty without a client.
-QString songStreamUrl(const ServerRegistry& servers, const QueueSong& song);
+QString songStreamUrl(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform, const QueueSong& song);
 // The file the song's streamed copy is kept under in the song cache (or its
 // downloaded file when that lies in the music folder).
-QString songCacheFile(const ServerRegistry& servers, const QueueSong& song);
+QString songCacheFile(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform, const QueueSong& song);
 
 } // namespace vantelo

@@ -17,8 +17,8 @@ namespace vantelo {
 PlaybackSystem::PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, const ServerRegistry& servers,
                                AppEventBus& bus, SharedUiState& sharedUiState, SettingsSections& settings,
                                StreamMediaAddresses::ProxyHooks proxy)
-    : m_settings(settings), m_session(std::make_unique<DesktopAudioSession>()), m_addresses(servers, std::move(proxy)),
-      m_controller(std::make_unique<PlayerController>(m_playerEvents, database, bus, sharedUiState)),
+    : m_settings(settings), m_session(std::make_unique<DesktopAudioSession>()), m_addresses(servers, settings.transform, std::move(proxy)),
+      m_controller(std::make_unique<PlayerController>(m_playerEvents, database, bus, sharedUiState, settings)),
       m_sleepTimer(std::make_unique<SleepTimer>(*m_controller, bus))
 {
     m_local = std::make_unique<LocalPlayer>(
@@ -29,7 +29,7 @@ PlaybackSystem::PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, con
         logWarning(QStringLiteral("[dlna] the native bridge did not start: no renderer back end"));
         return;
     }
-    m_castStreams = std::make_unique<CastStreamListener>(m_addresses);
+    m_castStreams = std::make_unique<CastStreamListener>(m_addresses, settings.network);
     DlnaPlayer::Hooks hooks;
     hooks.volume = [&settings] { return settings.player.get().dlnaVolume; };
     m_dlna = std::make_unique<DlnaPlayer>(*m_controller, NativeBridge::instance().dlnaCreate(), *m_castStreams,

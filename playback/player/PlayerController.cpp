@@ -3,11 +3,8 @@
 #include "core/bloc/TextForm.h"
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
-#include "core/settings/OtherSettings.h"
 #include "core/settings/PlaybackSpeed.h"
-#include "core/settings/PlayerSettings.h"
-#include "core/settings/PlayModeSettings.h"
-#include "core/settings/ReplayGainSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
 #include "core/shell/SharedUiState.h"
@@ -55,8 +52,9 @@ bool hasTimedLine(const std::optional<QString>& lyrics)
 } // namespace
 
 PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatabase& database, AppEventBus& bus,
-                                   SharedUiState& sharedUiState, QObject* parent)
-    : QObject(parent), m_playerEvents(playerEvents), m_database(database), m_sharedUiState(sharedUiState), m_bus(bus),
+                                   SharedUiState& sharedUiState, SettingsSections& settings, QObject* parent)
+    : QObject(parent), m_playerEvents(playerEvents), m_database(database), m_sharedUiState(sharedUiState),
+      m_settings(settings), m_bus(bus),
       m_playThrottle(new Throttler(500ms, this)),
       m_saveDebounce(new DebouncedAction(1s, [this] { savePlayProgress(); }, this))
 {
@@ -92,7 +90,7 @@ PlayerBackend* PlayerController::playerForType(std::optional<PlayerType> type) c
     return nullptr;
 }
 
-bool PlayerController::loopModeEnabled() const { return playModeSettings().loopMode.value(); }
+bool PlayerController::loopModeEnabled() const { return m_settings.playMode.get().loopMode.value(); }
 
 QList<QueueSong> PlayerController::playQueueSongs() const
 {
@@ -140,10 +138,10 @@ QCoro::Task<bool> PlayerController::initPlayers()
     m_initialized = true;
     for (PlayerBackend* backend : m_backends) {
         co_await m_lifetime.guarded(backend->init());
-        const ReplayGainSettings& gain = replayGainSettings();
+        const ReplayGainSettings& gain = m_settings.replayGain.get();
         co_await m_lifetime.guarded(backend->setReplayGain(gain.enable, gain.preferAlbumGain, gain.preAmplification));
-        co_await m_lifetime.guarded(applyAudioOutDriver(*backend, playerSettings().mpvAudioOutDriver));
-        co_await m_lifetime.guarded(applyAudioFormat(*backend, playerSettings().mpvAudioFormat));
+        co_await m_lifetime.guarded(applyAudioOutDriver(*backend, m_settings.player.get().mpvAudioOutDriver));
+        co_await m_lifetime.guarded(applyAudioFormat(*backend, m_settings.player.get().mpvAudioFormat));
         forwardBackendEvents(backend);
     }
     durationEvents(m_playerEvents).listen(this, [this](PlaybackDuration d) { onDurationChanged(d); });
@@ -236,7 +234,7 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
     co_await switchPlayMode(std::nullopt, false);
     if (PlayerBackend* player = playerForType())
         co_await m_lifetime.guarded(player->play(true));
-    if (otherSettings().autoOpenPlayingPage)
+    if (m_settings.other.get().autoOpenPlayingPage)
         m_sharedUiState.setNowPlayingPanelShown(true);
     dismissLoading();
 }
@@ -510,7 +508,7 @@ QCoro::Task<> PlayerController::saveProgress(bool exiting)
 
 QCoro::Task<> PlayerController::keepLongAudioProgress()
 {
-    const PlayerSettings& settings = playerSettings();
+    const PlayerSettings& settings = m_settings.player.get();
     const QueueSong* song = currentSong();
     PlayerBackend* backend = playerForType();
     if (!settings.saveLongAudioProgress || !song || !backend)
@@ -544,14 +542,14 @@ QCoro::Task<> PlayerController::keepLongAudioProgress()
 
 void PlayerController::onAudioInfoForLongAudio(const std::optional<QueueSong>& song)
 {
-    if (!playerSettings().saveLongAudioProgress || !song)
+    if (!m_settings.player.get().saveLongAudioProgress || !song)
         return;
     if (song->rowId != m_longAudioSongId) {
         m_longAudioSongId = song->rowId;
         m_pendingLongAudioSeconds.reset();
     }
     const qint64 length = wholeSeconds(song->duration);
-    if (m_pendingLongAudioSeconds || length / 60 < playerSettings().longAudioMinDuration)
+    if (m_pendingLongAudioSeconds || length / 60 < m_settings.player.get().longAudioMinDuration)
         return;
     readLongAudioProgress(song->rowId, length);
 }
@@ -589,7 +587,7 @@ QCoro::Task<> PlayerController::onDurationChanged(PlaybackDuration duration)
     if (backend->type() != PlayerType::local)
         co_return;
     const auto micros = duration_cast<microseconds>(duration).count();
-    if (const std::optional<double> speed = autoAdjustedSpeed(micros, m_normalSpeed, backend->rate()))
+    if (const std::optional<double> speed = autoAdjustedSpeed(m_settings, micros, m_normalSpeed, backend->rate()))
         co_await m_lifetime.guarded(backend->setRate(*speed));
 }
 
@@ -607,7 +605,7 @@ QCoro::Task<> PlayerController::setPlaybackSpeed(double speed)
     PlayerBackend* backend = playerForType();
     if (!backend)
         co_return;
-    storePlaybackSpeed(speed, currentLength(*backend).count(), m_normalSpeed);
+    storePlaybackSpeed(m_settings, speed, currentLength(*backend).count(), m_normalSpeed);
     co_await m_lifetime.guarded(backend->setRate(speed));
 }
 
@@ -618,7 +616,7 @@ double PlayerController::speedInForce() const
         return 1.0;
     if (backend->type() == PlayerType::local)
         return backend->rate();
-    return usesLongAudioSpeed(currentLength(*backend).count()) ? playerSettings().longAudioSpeed : m_normalSpeed;
+    return usesLongAudioSpeed(m_settings, currentLength(*backend).count()) ? m_settings.player.get().longAudioSpeed : m_normalSpeed;
 }
 
 QCoro::Task<> PlayerController::onSongsUpdated(QList<Song> songs)

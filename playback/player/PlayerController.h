@@ -17,6 +17,7 @@ namespace vantelo {
 class AppEventBus;
 class DebouncedAction;
 class LibraryDatabase;
+class SettingsSections;
 class SharedUiState;
 class Throttler;
 
@@ -28,9 +29,9 @@ class PlayerController : public QObject {
     Q_OBJECT
 public:
     // `playerEvents`: the process-wide stream the current back end's events
-    // are forwarded to.
+    // are forwarded to; `settings`: the play modes, player options and speeds.
     PlayerController(PlayerEventStream& playerEvents, LibraryDatabase& database, AppEventBus& bus,
-                     SharedUiState& sharedUiState, QObject* parent = nullptr);
+                     SharedUiState& sharedUiState, SettingsSections& settings, QObject* parent = nullptr);
     ~PlayerController() override;
 
     // Back ends, in the order local, dlna; before initPlayers.
@@ -90,6 +91,8 @@ public:
     PlayerEventStream& events() { return m_events; }
     // The application's bus, for what back ends announce to screens.
     AppEventBus& bus() { return m_bus; }
+    // The settings sections the player was built with, for the parts that follow it.
+    SettingsSections& settings() const { return m_settings; }
     bool loopModeEnabled() const;
     // The song's long-audio progress, kept before the song is left.
     QCoro::Task<> keepLongAudioProgress();
@@ -121,6 +124,7 @@ private:
     PlayerEventStream& m_playerEvents;
     LibraryDatabase& m_database;
     SharedUiState& m_sharedUiState;
+    SettingsSections& m_settings;
     AppEventBus& m_bus;
     PlayerEventStream m_events;
     std::vector<PlayerBackend*> m_backends;

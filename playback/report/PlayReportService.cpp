@@ -49,9 +49,9 @@ HttpHeaders streamHeadersOf(const ServerRegistry& servers, const QueueSong& song
 
 // Pre-cached files belong to the song cache: a path elsewhere (a downloaded
 // song's place in the music folder) is never written by a pre-cache.
-bool liesInSongCache(const QString& path)
+bool liesInSongCache(SectionHolder<TransformSettings>& transform, const QString& path)
 {
-    const QString cache = QDir::cleanPath(QDir(CachePaths::songCacheDir()).absolutePath());
+    const QString cache = QDir::cleanPath(QDir(CachePaths::songCacheDir(transform)).absolutePath());
     return !path.isEmpty() && QFileInfo(path).absoluteDir().absolutePath() == cache;
 }
 
@@ -59,8 +59,10 @@ bool liesInSongCache(const QString& path)
 
 PlayReportService::PlayReportService(PlayerController& controller, const PlayerEventStream& playerEvents,
                                      AppEventBus& bus, const ServerRegistry& servers, LibraryDatabase& database,
-                                     NativeHttpClientHolder& http, QObject* parent)
+                                     NativeHttpClientHolder& http, SectionHolder<TransformSettings>& transform,
+                                     QObject* parent)
     : QObject(parent), m_controller(controller), m_bus(bus), m_servers(servers), m_database(database), m_http(http),
+      m_transform(transform),
       m_lastReport(Clock::instance().monotonic()), m_lastNotify(m_lastReport)
 {
     trackCompletedEvents(playerEvents).listen(this, [this](const PlayReportEvent& report) {
@@ -85,10 +87,10 @@ PlayReportService::PlayReportService(PlayerController& controller, const PlayerE
     // Not waited for: a large cache folder must not hold up the player start.
     QMetaObject::invokeMethod(
         this,
-        [] {
+        [this] {
             // No exception may leave a queued call: a clean-up that cannot run is only logged.
             try {
-                deleteLeftoverTempFiles(CachePaths::songCacheDir());
+                deleteLeftoverTempFiles(CachePaths::songCacheDir(m_transform));
             } catch (...) {
                 logWarning(QStringLiteral("清理临时文件失败：") + errorText(std::current_exception()));
             }
@@ -260,13 +262,13 @@ QCoro::Task<> PlayReportService::finishSubmission(PlayReportEvent report)
 
 QCoro::Task<> PlayReportService::serverNotify()
 {
-    if (transformSettings().saveWhenStreaming)
+    if (m_transform.get().saveWhenStreaming)
         co_return;
     const PlayQueue* queue = m_controller.queue();
     const QueueSong* next = queue ? queue->nextQueueSong(m_controller.loopModeEnabled()) : nullptr;
     if (!next || next->isRadioStation())
         co_return;
-    const QString address = songStreamUrl(m_servers, *next);
+    const QString address = songStreamUrl(m_servers, m_transform, *next);
     if (address.isEmpty())
         co_return;
     logDebug(QStringLiteral("[server_notify] ") + address);
@@ -291,10 +293,10 @@ QCoro::Task<> PlayReportService::precacheNextSong(QString songId)
     if (!nextInQueue || nextInQueue->isRadioStation())
         co_return;
     const QueueSong next = *nextInQueue;
-    const QString address = songStreamUrl(m_servers, next);
-    const QString cacheFile = songCacheFile(m_servers, next);
+    const QString address = songStreamUrl(m_servers, m_transform, next);
+    const QString cacheFile = songCacheFile(m_servers, m_transform, next);
     const QString tempFile = cacheFile + QStringLiteral(".temp");
-    if (address.isEmpty() || !liesInSongCache(cacheFile) || QFile::exists(cacheFile) || QFile::exists(tempFile))
+    if (address.isEmpty() || !liesInSongCache(m_transform, cacheFile) || QFile::exists(cacheFile) || QFile::exists(tempFile))
         co_return;
     logDebug(QStringLiteral("[server_notify]开始缓存：") + next.title);
     if (auto running = m_precacheTasks.find(next.rowId); running != m_precacheTasks.end())

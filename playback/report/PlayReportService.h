@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
 #include "core/time/Clock.h"
 #include "core/time/Timer.h"
 #include "model/events/AppEvents.h"
@@ -34,10 +36,11 @@ public:
     static constexpr std::chrono::seconds kSubmitQuietTime{10};
 
     // Subscribes to `playerEvents` (the process-wide stream) and `bus`, and
-    // clears the partial downloads a previous run left in the song cache.
+    // clears the partial downloads a previous run left in the song cache
+    // (`transform`: the song cache folder and the streaming options).
     PlayReportService(PlayerController& controller, const PlayerEventStream& playerEvents, AppEventBus& bus,
                       const ServerRegistry& servers, LibraryDatabase& database, NativeHttpClientHolder& http,
-                      QObject* parent = nullptr);
+                      SectionHolder<TransformSettings>& transform, QObject* parent = nullptr);
     ~PlayReportService() override;
 
     // Reports the tracked song's progress (not a play) to its server.
@@ -71,6 +74,7 @@ private:
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
     NativeHttpClientHolder& m_http;
+    SectionHolder<TransformSettings>& m_transform;
 
     bool m_finished = false;
     bool m_submitting = false;

@@ -12,9 +12,10 @@ namespace vantelo {
 namespace {
 
 // Long audio is left out around a short chosen song when asked.
-QList<SongEntity> withoutLongAudio(const QList<SongEntity>& songs, const SongEntity* chosen)
+QList<SongEntity> withoutLongAudio(SectionHolder<PlayerSettings>& player, const QList<SongEntity>& songs,
+                                   const SongEntity* chosen)
 {
-    const PlayerSettings& settings = playerSettings();
+    const PlayerSettings& settings = player.get();
     const qint64 limit = qint64(settings.longAudioMinDuration) * 60;
     const qint64 chosenSeconds = chosen ? chosen->duration : 0;
     if (chosenSeconds <= 0 || chosenSeconds >= limit || !settings.excludeLongAudio)
@@ -29,8 +30,9 @@ QList<SongEntity> withoutLongAudio(const QList<SongEntity>& songs, const SongEnt
 
 } // namespace
 
-QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, QList<SongEntity> songs,
-                                                     SongListPageInfo pageInfo, PlayMode playMode, int index)
+QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, SectionHolder<PlayerSettings>& player,
+                                                     QList<SongEntity> songs, SongListPageInfo pageInfo,
+                                                     PlayMode playMode, int index)
 {
     if (songs.isEmpty())
         co_return std::nullopt;
@@ -42,7 +44,7 @@ QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, 
         static std::mt19937 random{std::random_device{}()};
         std::shuffle(copy.begin(), copy.end(), random);
     }
-    QList<SongEntity> kept = withoutLongAudio(copy, chosen ? &*chosen : nullptr);
+    QList<SongEntity> kept = withoutLongAudio(player, copy, chosen ? &*chosen : nullptr);
     if (kept.isEmpty())
         kept = songs;
     // A second entry of one item would block the restore of the saved queue.

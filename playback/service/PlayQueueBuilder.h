@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "playback/queue/PlayQueue.h"
 
 #include <QCoroTask>
@@ -16,7 +18,8 @@ class LibraryDatabase;
 // every song with its "local_song" row (read in one query, the missing rows
 // written in one batch). The queue starts at the chosen song and its id is
 // the page's key. Nothing for an empty list or when no song is left.
-QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, QList<SongEntity> songs,
-                                                     SongListPageInfo pageInfo, PlayMode playMode, int index);
+QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, SectionHolder<PlayerSettings>& player,
+                                                     QList<SongEntity> songs, SongListPageInfo pageInfo,
+                                                     PlayMode playMode, int index);
 
 } // namespace vantelo

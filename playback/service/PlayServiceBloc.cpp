@@ -1,6 +1,7 @@
 #include "playback/service/PlayServiceBloc.h"
 
 #include "core/platform/Connectivity.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
 #include "playback/player/PlayerController.h"
 #include "playback/service/PlayQueueBuilder.h"
@@ -35,9 +36,10 @@ QString PlayServiceQueueChanged::toString() const
     return printedPlayService("PlayServiceQueueChanged", playing, playMode);
 }
 
-QCoro::Task<bool> mobileStreamingAllowed(const std::function<QCoro::Task<bool>()>& confirm)
+QCoro::Task<bool> mobileStreamingAllowed(SectionHolder<TransformSettings>& transform,
+                                         const std::function<QCoro::Task<bool>()>& confirm)
 {
-    if (transformSettings().allowMobileStream || currentConnectivity() != ConnectivityResult::mobile)
+    if (transform.get().allowMobileStream || currentConnectivity() != ConnectivityResult::mobile)
         co_return true;
     co_return confirm && co_await confirm();
 }
@@ -62,10 +64,10 @@ QCoro::Task<> PlayServiceBloc::onPlay(PlayServicePlayEvent event)
     if (event.songs.isEmpty())
         co_return;
     QPointer<PlayServiceBloc> self(this);
-    if (!co_await mobileStreamingAllowed(m_confirmMobileNetwork) || !self)
+    if (!co_await mobileStreamingAllowed(m_controller.settings().transform, m_confirmMobileNetwork) || !self)
         co_return;
     std::optional<PlayQueue> queue =
-        co_await buildPlayQueue(m_database, std::move(event.songs), event.pageInfo, event.playMode, event.index);
+        co_await buildPlayQueue(m_database, m_controller.settings().player, std::move(event.songs), event.pageInfo, event.playMode, event.index);
     if (!self || !queue || queue->songs.isEmpty())
         co_return;
     co_await m_controller.playQueue(std::move(*queue));

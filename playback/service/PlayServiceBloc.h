@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/bloc/Bloc.h"
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
 #include "model/records/Song.h"
 #include "playback/events/PlaybackEnums.h"
 #include "playback/queue/SongListPageInfo.h"
@@ -63,6 +65,7 @@ private:
 
 // Whether playback may stream now: asks `confirm` on a mobile network while
 // "allowMobileStream" is off.
-QCoro::Task<bool> mobileStreamingAllowed(const std::function<QCoro::Task<bool>()>& confirm);
+QCoro::Task<bool> mobileStreamingAllowed(SectionHolder<TransformSettings>& transform,
+                                         const std::function<QCoro::Task<bool>()>& confirm);
 
 } // namespace vantelo

@@ -5,6 +5,7 @@
 #include "core/settings/LyricsSettings.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/TitleArtist.h"
 #include "playback/player/PlayerController.h"
 #include "playback/session/NowPlayingSurfaces.h"
@@ -46,7 +47,7 @@ QList<MediaControl> mediaSessionControls(const PlayerController& controller, con
     const QueueSong* song = queue->currentSong();
     const qint64 minutes = song ? std::chrono::duration_cast<std::chrono::minutes>(song->duration).count() : 0;
     const MediaControl& pauseOrPlay = sessionPlaying(backend) ? MediaControls::pause : MediaControls::play;
-    if (minutes >= playerSettings().longAudioMinDuration)
+    if (minutes >= controller.settings().player.get().longAudioMinDuration)
         return {MediaControls::rewind, pauseOrPlay, MediaControls::fastForward};
     QList<MediaControl> controls;
     if (queue->previousQueueIndex())
@@ -161,7 +162,7 @@ void MediaSessionHandler::updateMediaSession()
     const bool playing = backend && sessionPlaying(*backend);
     const QueueSong* song = m_controller.currentSong();
     m_surfaces->setNowPlayingTitle(playing, song);
-    if (!playerSettings().enableStatusBarLyric)
+    if (!m_controller.settings().player.get().enableStatusBarLyric)
         return;
     const std::optional<QString> songId = song ? std::optional<QString>(song->rowId) : std::nullopt;
     if (songId != m_lastStatusBarSongId) {
@@ -251,7 +252,7 @@ QCoro::Task<> MediaSessionHandler::rewind()
 {
     PlayerBackend& backend = requireBackend();
     // Published before the seek ends; the next publication shows where it landed.
-    seekBackwardStep(backend, std::chrono::seconds(otherSettings().rewindSeconds.value()));
+    seekBackwardStep(backend, std::chrono::seconds(m_controller.settings().other.get().rewindSeconds.value()));
     publishPlaybackState();
     co_return;
 }
@@ -301,7 +302,7 @@ void MediaSessionHandler::publishCurrentLyrics(const LyricsLines& lines)
     if (!song || !m_item || lines.songId != song->rowId || m_item->id != song->rowId)
         return;
     const QString titleArtist = joinTitleAndArtist(song->title, song->artist);
-    const PlayerSettings& player = playerSettings();
+    const PlayerSettings& player = m_controller.settings().player.get();
     MediaItem item = *m_item;
     if (player.enableLockLyric && lines.currentLine) {
         item.title = *lines.currentLine;
@@ -317,7 +318,7 @@ void MediaSessionHandler::publishCurrentLyrics(const LyricsLines& lines)
     if (player.enableStatusBarLyric && m_surfaces && m_surfaces->hasStatusBar())
         m_surfaces->updateStatusBarLyric(lines.currentLine.value_or(titleArtist));
     // The overlay lyric has no desktop form here.
-    if (lyricsSettings().pipLyrics != IosPipLyricsType::closed) {
+    if (m_controller.settings().lyrics.get().pipLyrics != IosPipLyricsType::closed) {
         PipLyricsRecord pip = m_pipLyrics;
         pip.coverUri = item.artUri;
         pip.currentLine = lines.currentLine.value_or(song->title);

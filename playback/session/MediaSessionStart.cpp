@@ -19,10 +19,10 @@ void publishWhenReady(MediaSessionHandler& handler, const PlayerController& cont
 
 } // namespace
 
-MediaSessionConfig mediaSessionConfig()
+MediaSessionConfig mediaSessionConfig(SectionHolder<OtherSettings>& other)
 {
     MediaSessionConfig config;
-    config.rewindInterval = std::chrono::seconds(otherSettings().rewindSeconds.value());
+    config.rewindInterval = std::chrono::seconds(other.get().rewindSeconds.value());
     return config;
 }
 

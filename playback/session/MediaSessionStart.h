@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/OtherSettings.h"
+#include "core/settings/SectionHolder.h"
+
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -29,7 +32,7 @@ struct MediaSessionConfig {
 };
 
 // The configuration with the personalization settings' rewind step.
-MediaSessionConfig mediaSessionConfig();
+MediaSessionConfig mediaSessionConfig(SectionHolder<OtherSettings>& other);
 
 // Creates the session's handler and keeps it current: the playback state is
 // published on duration, playing and track events and with each lyric line

@@ -3,6 +3,7 @@
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
 #include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/time/Timer.h"
 #include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
@@ -52,7 +53,7 @@ void SleepTimer::checkSleepTimer()
         cancelSleepTimer();
         PlayerBackend* backend = m_controller.playerForType();
         const QueueSong* song = m_controller.currentSong();
-        if (playerSettings().stopWhenSongFinished && backend && backend->isPlaying()
+        if (m_controller.settings().player.get().stopWhenSongFinished && backend && backend->isPlaying()
             && !(song && song->isRadioStation()))
             m_waitForSongEnd = true;
         else

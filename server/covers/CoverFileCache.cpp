@@ -50,8 +50,9 @@ void writeWithoutFlush(const QString& path, const QByteArray& body)
 
 } // namespace
 
-CoverFileCache::CoverFileCache(QString folder, NativeHttpClientHolder& http, QObject* parent)
-    : QObject(parent), m_folder(std::move(folder)), m_http(http)
+CoverFileCache::CoverFileCache(QString folder, NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
+                               QObject* parent)
+    : QObject(parent), m_folder(std::move(folder)), m_http(http), m_customApi(customApi)
 {
     m_indexWrite.setSingleShot(true);
     m_indexWrite.setInterval(kIndexWriteDelay);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/CustomApiConfig.h"
+#include "core/settings/SectionHolder.h"
 #include "core/time/Timer.h"
 #include "server/http/HttpHeaders.h"
 
@@ -34,12 +36,15 @@ public:
     static constexpr std::chrono::days kFreshFor{30};
     static constexpr std::chrono::seconds kIndexWriteDelay{2};
 
-    // Fetches go through the outside-services client.
-    CoverFileCache(QString folder, NativeHttpClientHolder& http, QObject* parent = nullptr);
+    // Fetches go through the outside-services client; `customApi`: the
+    // user's cover interface that cover look-ups may ask (it outlives the cache).
+    CoverFileCache(QString folder, NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
+                   QObject* parent = nullptr);
     // Writes a pending index change.
     ~CoverFileCache() override;
 
     const QString& folder() const { return m_folder; }
+    SectionHolder<CustomApiConfig>& customApi() const { return m_customApi; }
     // The stored file of a key while it is fresh and on disk.
     std::optional<QString> freshFile(const QString& key);
     // The fresh file of a key, else the address fetched with `headers` by
@@ -71,6 +76,7 @@ private:
 
     QString m_folder;
     NativeHttpClientHolder& m_http;
+    SectionHolder<CustomApiConfig>& m_customApi;
     bool m_loaded = false;
     bool m_indexDirty = false;
     Timer m_indexWrite;

@@ -77,7 +77,7 @@ QCoro::Task<CoverResult> resolveCover(CoverFileCache& cache, const ServerRegistr
     CoverOwner owner;
     owner.kind = server->serverType();
     owner.serverId = server->config().id();
-    const CustomApiConfig& custom = customApiConfig();
+    const CustomApiConfig& custom = cache.customApi().get();
     const bool customAllowed = customServes(request.type, custom);
     const bool hasCustomUrl = custom.coverUrl && !custom.coverUrl->trimmed().isEmpty();
     const bool serverFirst = custom.preferServerApi || !hasCustomUrl;

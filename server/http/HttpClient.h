@@ -27,7 +27,7 @@ struct HttpClientOptions {
     // keep no idle time-out. Zero waits forever.
     Clock::Duration idleTimeout = std::chrono::seconds(30);
     // The proxy rule text ("DIRECT", "PROXY host:port; DIRECT") asked at every
-    // connection; none follows the network settings (currentProxyRule).
+    // connection (see currentProxyRule); none connects directly.
     std::function<QString()> proxyRule;
     // The largest reply body read into memory; a longer one is cut off and the
     // request fails. Streamed bodies are read piece by piece and not limited.

@@ -2,8 +2,10 @@
 
 namespace vantelo {
 
-NativeHttpClientHolder::NativeHttpClientHolder(QObject* parent) : QObject(parent)
+NativeHttpClientHolder::NativeHttpClientHolder(std::function<QString()> proxyRule, QObject* parent)
+    : QObject(parent), m_proxyRule(std::move(proxyRule))
 {
+    m_options.proxyRule = m_proxyRule;
     connect(&m_refreshTimer, &Timer::timeout, this, &NativeHttpClientHolder::refreshNativeHttpClient);
 }
 
@@ -12,6 +14,8 @@ void NativeHttpClientHolder::initNativeHttpClient(std::vector<std::shared_ptr<In
 {
     m_interceptors = std::move(interceptors);
     m_options = std::move(options);
+    if (!m_options.proxyRule)
+        m_options.proxyRule = m_proxyRule;
     m_client = createNativeHttpClient();
     m_refreshTimer.start(kRefreshInterval);
 }

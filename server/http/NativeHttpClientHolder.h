@@ -19,7 +19,9 @@ class NativeHttpClientHolder : public QObject {
 public:
     static constexpr std::chrono::seconds kRefreshInterval{30};
 
-    explicit NativeHttpClientHolder(QObject* parent = nullptr);
+    // `proxyRule`: the proxy rule of the clients it makes unless start-up
+    // gives options with their own (none: direct connections).
+    explicit NativeHttpClientHolder(std::function<QString()> proxyRule = {}, QObject* parent = nullptr);
 
     // Stores the interceptors, creates the first client and starts the
     // periodic refresh.
@@ -37,6 +39,7 @@ signals:
 
 private:
     std::vector<std::shared_ptr<Interceptor>> m_interceptors;
+    std::function<QString()> m_proxyRule;
     HttpClientOptions m_options;
     std::shared_ptr<HttpClient> m_client;
     Timer m_refreshTimer;

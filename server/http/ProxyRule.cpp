@@ -4,11 +4,11 @@
 
 namespace vantelo {
 
-QString currentProxyRule()
+QString currentProxyRule(SectionHolder<NetworkSettings>& network)
 {
-    if (!networkSettingsHolder().isLoaded())
+    if (!network.isLoaded())
         return QStringLiteral("DIRECT");
-    const NetworkSettings& settings = networkSettings();
+    const NetworkSettings& settings = network.get();
     return proxyRuleFor(settings.enableProxy, settings.proxyAddress);
 }
 
@@ -37,7 +37,7 @@ ProxyRuleFactory::ProxyRuleFactory(std::function<QString()> currentRule) : m_cur
 
 QList<QNetworkProxy> ProxyRuleFactory::queryProxy(const QNetworkProxyQuery&)
 {
-    return proxiesForRule(m_currentRule ? m_currentRule() : currentProxyRule());
+    return proxiesForRule(m_currentRule ? m_currentRule() : QStringLiteral("DIRECT"));
 }
 
 } // namespace vantelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/NetworkSettings.h"
+#include "core/settings/SectionHolder.h"
 
 #include <QNetworkProxyFactory>
 #include <QString>
@@ -16,9 +17,9 @@ QList<QNetworkProxy> proxiesForRule(const QString& rule);
 // The rule of the network settings in force now (proxyRuleFor of the
 // "network" section), for every connection the application opens; "DIRECT"
 // while the settings are not loaded.
-QString currentProxyRule();
+QString currentProxyRule(SectionHolder<NetworkSettings>& network);
 
-// Asks `currentRule` for the rule at every connection the client opens, so a
+// Asks `currentRule` (none: direct) for the rule at every connection the client opens, so a
 // change of the network settings applies to the next connection.
 class ProxyRuleFactory : public QNetworkProxyFactory {
 public:

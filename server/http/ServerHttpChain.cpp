@@ -3,6 +3,7 @@
 #include "server/http/AudioStationReplyInterceptor.h"
 #include "server/http/NavidromeReplyInterceptor.h"
 #include "server/http/PlexReplyInterceptor.h"
+#include "server/http/ProxyRule.h"
 #include "server/http/RedirectInterceptor.h"
 #include "server/http/SubsonicReplyInterceptor.h"
 #include "server/http/TokenRefreshInterceptor.h"
@@ -24,9 +25,11 @@ ServerHttpClients createServerHttpClients(const HttpClientOptions& options, std:
     return clients;
 }
 
-void installServerHttpClients(ServerRegistry& registry)
+void installServerHttpClients(ServerRegistry& registry, SectionHolder<NetworkSettings>& network)
 {
-    registry.setHttpClients(createServerHttpClients({}, [&registry] { registry.notifyTokenExpired(); }));
+    HttpClientOptions options;
+    options.proxyRule = [&network] { return currentProxyRule(network); };
+    registry.setHttpClients(createServerHttpClients(options, [&registry] { registry.notifyTokenExpired(); }));
 }
 
 } // namespace vantelo

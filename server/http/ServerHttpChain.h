@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/NetworkSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "server/clients/ServerHttpClients.h"
 #include "server/http/HttpClient.h"
 #include "server/http/ServerHttpClient.h"
@@ -20,6 +22,6 @@ ServerHttpClients createServerHttpClients(const HttpClientOptions& options, std:
 // Start-up, once: gives the registry its two shared HTTP objects (5-second
 // connect time-out, the network settings' proxy rule) whose renewals call the
 // registry's token-expired callback.
-void installServerHttpClients(ServerRegistry& registry);
+void installServerHttpClients(ServerRegistry& registry, SectionHolder<NetworkSettings>& network);
 
 } // namespace vantelo

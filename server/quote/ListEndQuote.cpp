@@ -40,10 +40,11 @@ void QuoteNotifier::setQuote(std::optional<QString> quote)
     emit quoteChanged();
 }
 
-QCoro::Task<> loadListEndQuote(NativeHttpClientHolder& http, QPointer<QuoteNotifier> page)
+QCoro::Task<> loadListEndQuote(NativeHttpClientHolder& http, const CustomContentSettings& settings,
+                               QPointer<QuoteNotifier> page)
 {
-    const std::optional<QStringList> categories = customContentSettings().hitokotoForList;
-    QUrl base(customContentSettings().quoteServiceUrl.value_or(QString::fromLatin1(kListEndQuoteBase)));
+    const std::optional<QStringList> categories = settings.hitokotoForList;
+    QUrl base(settings.quoteServiceUrl.value_or(QString::fromLatin1(kListEndQuoteBase)));
     if (!categories) {
         if (page)
             page->setQuote(std::nullopt);

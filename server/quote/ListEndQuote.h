@@ -9,6 +9,7 @@
 
 namespace vantelo {
 
+struct CustomContentSettings;
 class NativeHttpClientHolder;
 
 // The public quote service (Hitokoto) that list pages show a sentence from.
@@ -44,6 +45,7 @@ private:
 // ("hitokotoForList") into `page`; without categories the page has none and
 // nothing is sent. A page closed meanwhile is left alone. The service is the
 // settings' "quoteServiceUrl" when set, else the public one.
-QCoro::Task<> loadListEndQuote(NativeHttpClientHolder& http, QPointer<QuoteNotifier> page);
+QCoro::Task<> loadListEndQuote(NativeHttpClientHolder& http, const CustomContentSettings& settings,
+                               QPointer<QuoteNotifier> page);
 
 } // namespace vantelo

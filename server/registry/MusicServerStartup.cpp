@@ -7,20 +7,23 @@
 #include "server/http/TokenExpiredNotice.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/settings/MusicServerSection.h"
+#include "server/settings/ServerSettingsSections.h"
 
 #include <stdexcept>
 
 namespace vantelo {
 
-void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets)
+void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets, ServerSettingsSections& serverSettings,
+                         SectionHolder<NetworkSettings>& network)
 {
-    const ClientDevicePtr device = currentClientDevice();
+    SectionHolder<ClientDevicePtr>& holder = serverSettings.clientDevice;
+    const ClientDevicePtr device = holder.isLoaded() ? holder.get() : nullptr;
     if (!device)
         throw std::logic_error("the music_server section is not loaded");
-    device->onChanged = [&secrets] { saveMusicServerConfig(secrets); };
+    device->onChanged = [&holder, &secrets] { saveMusicServerConfig(holder, secrets); };
     // The clients made below send through these.
     if (!registry.http().main)
-        installServerHttpClients(registry);
+        installServerHttpClients(registry, network);
     registry.attachClientDevice(device);
     registry.onTokenExpired = &showTokenExpiredNotice;
     if (const ClientDevicePtr attached = registry.clientDevice()) {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "core/settings/NetworkSettings.h"
+#include "core/settings/SectionHolder.h"
+
 namespace vantelo {
 
 class SecretStore;
+struct ServerSettingsSections;
 class ServerRegistry;
 
 // Start-up of the server layer once the settings are loaded: the registry
@@ -12,6 +16,8 @@ class ServerRegistry;
 // re-login notice, and a change of a server's address in use is announced on
 // the application event bus. Throws when it cannot; start-up logs that and
 // goes on.
-void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets);
+// (`network`: the proxy rule of the shared HTTP objects.)
+void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets, ServerSettingsSections& serverSettings,
+                         SectionHolder<NetworkSettings>& network);
 
 } // namespace vantelo

@@ -1,6 +1,7 @@
 #include "server/settings/SettingsBundle.h"
 
 #include "core/logging/Log.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/NestingDepth.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/settings/MusicServerSection.h"
@@ -23,13 +24,13 @@ std::optional<Json> bundleEntry(const SettingsTransfer& transfer, const char* ke
 
 } // namespace
 
-QString settingsBundle(const ServerRegistry& registry, const SettingsBundleChoices& choices)
+QString settingsBundle(const ServerRegistry& registry, SettingsSections& settings, const SettingsBundleChoices& choices)
 {
     Json bundle = Json::object();
     if (choices.customApi)
-        bundle["customApi"] = customApiConfig().toJson();
+        bundle["customApi"] = settings.customApi.get().toJson();
     if (choices.network)
-        bundle["network"] = networkSettings().toJson();
+        bundle["network"] = settings.network.get().toJson();
     Json servers = Json::array();
     if (const ClientDevicePtr device = registry.clientDevice()) {
         for (const ServerConfigPtr& server : device->servers()) {
@@ -74,33 +75,34 @@ std::optional<NetworkSettings> networkSettingsFromBundle(const SettingsTransfer&
     return NetworkSettings::fromJson(*entry);
 }
 
-bool restoreNetworkSettings(const SettingsTransfer& transfer)
+bool restoreNetworkSettings(SectionHolder<NetworkSettings>& network, const SettingsTransfer& transfer)
 {
     if (!transfer.incoming || !transfer.acceptNetwork)
         return false;
     auto record = networkSettingsFromBundle(transfer);
     if (!record)
         return false;
-    networkSettingsHolder().set(std::move(*record));
-    saveNetworkSettings();
+    network.set(std::move(*record));
+    saveSection(network);
     logInfo(QStringLiteral("网络配置已恢复"));
     return true;
 }
 
-bool restoreCustomApiConfig(const SettingsTransfer& transfer, SecretStore& secrets)
+bool restoreCustomApiConfig(SectionHolder<CustomApiConfig>& customApi, const SettingsTransfer& transfer,
+                            SecretStore& secrets)
 {
     if (!transfer.incoming || !transfer.acceptCustomApi)
         return false;
     auto record = loadCustomApiConfig(transfer);
     if (!record)
         return false;
-    customApiConfigHolder().set(std::move(*record));
-    saveCustomApiSettings(secrets);
+    customApi.set(std::move(*record));
+    saveCustomApiSettings(customApi, secrets);
     logInfo(QStringLiteral("自定义 API 配置已恢复"));
     return true;
 }
 
-QCoro::Task<> applyServerList(ServerRegistry& registry, SettingsTransfer transfer)
+QCoro::Task<> applyServerList(ServerRegistry& registry, SettingsSections& settings, SettingsTransfer transfer)
 {
     if (transfer.incoming && !transfer.acceptServers)
         co_return;
@@ -114,7 +116,7 @@ QCoro::Task<> applyServerList(ServerRegistry& registry, SettingsTransfer transfe
         registry.createServerApi(*server);
         addServerToClientDevice(*device, server, true);
     }
-    applyServerKindDefaults(registry, device->server(*device->currentServerId)->serverType);
+    applyServerKindDefaults(registry, settings, device->server(*device->currentServerId)->serverType);
 }
 
 } // namespace vantelo

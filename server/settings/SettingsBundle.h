@@ -2,6 +2,7 @@
 
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/NetworkSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "server/records/ServerConfig.h"
 
 #include <QCoroTask>
@@ -12,6 +13,7 @@
 namespace vantelo {
 
 class ServerRegistry;
+class SettingsSections;
 
 // What the user chose to send to another device.
 struct SettingsBundleChoices {
@@ -23,7 +25,7 @@ struct SettingsBundleChoices {
 // The settings bundle: a JSON object with "customApi", "network" and
 // "servers" as chosen. It carries the credentials the other device needs to
 // log in; protecting it on the way is the transfer's job.
-QString settingsBundle(const ServerRegistry& registry, const SettingsBundleChoices& choices);
+QString settingsBundle(const ServerRegistry& registry, SettingsSections& settings, const SettingsBundleChoices& choices);
 
 // One settings transfer: this device's settings going out, or a bundle
 // received from another device together with what the user agreed to take
@@ -47,13 +49,14 @@ std::optional<NetworkSettings> networkSettingsFromBundle(const SettingsTransfer&
 // With the user's consent, the received record replaces the section, which is
 // saved, and the info line "网络配置已恢复" / "自定义 API 配置已恢复" is logged.
 // True when something was restored.
-bool restoreNetworkSettings(const SettingsTransfer& transfer);
-bool restoreCustomApiConfig(const SettingsTransfer& transfer, SecretStore& secrets);
+bool restoreNetworkSettings(SectionHolder<NetworkSettings>& network, const SettingsTransfer& transfer);
+bool restoreCustomApiConfig(SectionHolder<CustomApiConfig>& customApi, const SettingsTransfer& transfer,
+                            SecretStore& secrets);
 
 // With the user's consent to take servers: each received server gets its
 // client and is added as the current server in turn (the last one ends up
 // current); then the current kind's defaults are applied.
 // `registry` lives for the whole run (the application context's).
-QCoro::Task<> applyServerList(ServerRegistry& registry, SettingsTransfer transfer);
+QCoro::Task<> applyServerList(ServerRegistry& registry, SettingsSections& settings, SettingsTransfer transfer);
 
 } // namespace vantelo

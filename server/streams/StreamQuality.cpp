@@ -22,7 +22,8 @@ AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQua
     return facts.mobileNetwork ? settings.ngOnlineAudioQuality : settings.wifiOnlineAudioQuality;
 }
 
-AudioQuality currentStreamQuality(const ServerRegistry& registry, bool dlnaPlayer)
+AudioQuality currentStreamQuality(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
+                                  bool dlnaPlayer)
 {
     StreamQualityFacts facts;
     facts.dlnaPlayer = dlnaPlayer;
@@ -35,15 +36,17 @@ AudioQuality currentStreamQuality(const ServerRegistry& registry, bool dlnaPlaye
         else if (!hosts.isEmpty())
             facts.hostQuality = hosts.first().audioQuality;
     }
-    return streamQualityFor(transformSettings(), facts);
+    return streamQualityFor(transform.get(), facts);
 }
 
-std::optional<QString> streamUrlForSong(const ServerRegistry& registry, const Song& song, bool dlnaPlayer)
+std::optional<QString> streamUrlForSong(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
+                                        const Song& song, bool dlnaPlayer)
 {
-    return streamUrlForItem(registry, song.serverId, song.id, song.mediaSourceId, dlnaPlayer);
+    return streamUrlForItem(registry, transform, song.serverId, song.id, song.mediaSourceId, dlnaPlayer);
 }
 
-std::optional<QString> streamUrlForItem(const ServerRegistry& registry, const QString& serverId, const QString& itemId,
+std::optional<QString> streamUrlForItem(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
+                                        const QString& serverId, const QString& itemId,
                                         const std::optional<QString>& mediaSourceId, bool dlnaPlayer)
 {
     MusicServerApi* api = serverApiById(registry, serverId);
@@ -52,8 +55,8 @@ std::optional<QString> streamUrlForItem(const ServerRegistry& registry, const QS
     StreamRequest request;
     request.songId = itemId;
     request.mediaSourceId = mediaSourceId;
-    request.format = transformSettings().transcodeFormats;
-    request.quality = currentStreamQuality(registry, dlnaPlayer);
+    request.format = transform.get().transcodeFormats;
+    request.quality = currentStreamQuality(registry, transform, dlnaPlayer);
     return api->streamUrl(request);
 }
 

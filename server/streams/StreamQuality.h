@@ -2,6 +2,7 @@
 
 #include "core/settings/AudioFormat.h"
 #include "core/settings/AudioQuality.h"
+#include "core/settings/SectionHolder.h"
 #include "core/settings/TransformSettings.h"
 
 #include <optional>
@@ -24,16 +25,19 @@ AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQua
 // The effective quality now: the current server's address in use (the one
 // at its client's current index) and the current network kind. `dlnaPlayer`:
 // whether the current player type is DLNA.
-AudioQuality currentStreamQuality(const ServerRegistry& registry, bool dlnaPlayer);
+AudioQuality currentStreamQuality(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
+                                  bool dlnaPlayer);
 
 struct Song;
 
 // The server's stream address of the song (its id and media source, the
 // stored transcoding format and the current quality); nothing when the song's
 // server is not a configured one.
-std::optional<QString> streamUrlForSong(const ServerRegistry& registry, const Song& song, bool dlnaPlayer);
+std::optional<QString> streamUrlForSong(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
+                                        const Song& song, bool dlnaPlayer);
 // The same for a song known by its server, item and media source ids.
-std::optional<QString> streamUrlForItem(const ServerRegistry& registry, const QString& serverId, const QString& itemId,
+std::optional<QString> streamUrlForItem(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
+                                        const QString& serverId, const QString& itemId,
                                         const std::optional<QString>& mediaSourceId, bool dlnaPlayer);
 
 // Where a song's file lies on this device, or where the song cache would keep it.

@@ -48,24 +48,25 @@ std::vector<CachedFile> listOldestFirst(const QString& folder)
 
 } // namespace
 
-AudioCacheTrim::AudioCacheTrim(QObject* parent) : QObject(parent)
+AudioCacheTrim::AudioCacheTrim(SectionHolder<TransformSettings>& transform, QObject* parent)
+    : QObject(parent), m_transform(transform)
 {
     m_rescan.setSingleShot(true);
     m_rescan.setInterval(kRescanDelay);
-    connect(&m_rescan, &Timer::timeout, this, [] { computeStorageUsage(); });
+    connect(&m_rescan, &Timer::timeout, this, [this] { computeStorageUsage(m_transform); });
 }
 
 QCoro::Task<> AudioCacheTrim::trimAudioCache()
 {
     QPointer<AudioCacheTrim> self(this);
     m_rescan.stop();
-    const int limit = transformSettings().downloadLimit;
-    const qint64 limitBytes = transformSettings().downloadLimitBytes();
-    const StorageUsage measured = co_await computeStorageUsage();
+    const int limit = m_transform.get().downloadLimit;
+    const qint64 limitBytes = m_transform.get().downloadLimitBytes();
+    const StorageUsage measured = co_await computeStorageUsage(m_transform);
     if (!self || measured.audio < limitBytes)
         co_return;
     appLog(QStringLiteral("音频缓存大小超过限制 %1 G，开始删除最早的文件").arg(limit));
-    const QString folder = CachePaths::songCacheDir();
+    const QString folder = CachePaths::songCacheDir(m_transform);
     if (!QFileInfo(folder).isDir())
         co_return;
     QFuture<std::vector<CachedFile>> listing = QtConcurrent::run(listOldestFirst, folder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
 #include "core/time/Timer.h"
 
 #include <QCoroTask>
@@ -19,12 +21,14 @@ class AudioCacheTrim : public QObject {
 public:
     static constexpr std::chrono::minutes kRescanDelay{15};
 
-    explicit AudioCacheTrim(QObject* parent = nullptr);
+    // `transform`: the song cache folder and its size limit.
+    explicit AudioCacheTrim(SectionHolder<TransformSettings>& transform, QObject* parent = nullptr);
 
     QCoro::Task<> trimAudioCache();
     bool rescanPending() const { return m_rescan.isActive(); }
 
 private:
+    SectionHolder<TransformSettings>& m_transform;
     Timer m_rescan;
 };
 

@@ -76,19 +76,19 @@ StorageUsage scan(const ScanFolders& folders)
 
 // Built outside the coroutine: GCC 12 destroys the temporaries of an
 // aggregate initialised inside one twice.
-ScanFolders foldersInForce()
+ScanFolders foldersInForce(SectionHolder<TransformSettings>& transform)
 {
     return ScanFolders{CachePaths::cacheRoot(), AppPaths::applicationSupportDir(), CachePaths::defaultDownloadDir(),
-                       CachePaths::songCacheDir(), CachePaths::metadataCacheDir()};
+                       CachePaths::songCacheDir(transform), CachePaths::metadataCacheDir()};
 }
 
 } // namespace
 
 const StorageUsage& currentStorageUsage() { return usage(); }
 
-QCoro::Task<StorageUsage> computeStorageUsage()
+QCoro::Task<StorageUsage> computeStorageUsage(SectionHolder<TransformSettings>& transform)
 {
-    const ScanFolders folders = foldersInForce();
+    const ScanFolders folders = foldersInForce(transform);
     QFuture<StorageUsage> scanning = QtConcurrent::run(scan, folders);
     const StorageUsage result = co_await scanning;
     usage() = result;

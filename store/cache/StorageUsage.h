@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/settings/SectionHolder.h"
+#include "core/settings/TransformSettings.h"
+
 #include <QCoroTask>
 
 namespace vantelo {
@@ -20,6 +23,6 @@ const StorageUsage& currentStorageUsage();
 // lies outside both, off the main thread, replaces the
 // current figures and logs them. Links are not followed: a link in a cache
 // folder cannot make the scan walk the rest of the disk.
-QCoro::Task<StorageUsage> computeStorageUsage();
+QCoro::Task<StorageUsage> computeStorageUsage(SectionHolder<TransformSettings>& transform);
 
 } // namespace vantelo

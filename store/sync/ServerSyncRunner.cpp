@@ -91,8 +91,10 @@ public:
     using OperationPtr = ServerSyncRunner::OperationPtr;
 
     LibrarySyncRun(BackgroundTaskSink add, MusicServerApi& client, QString runId, OperationPtr operation,
-                   LibraryDatabase& database, LifeGuard life, bool songsListed)
-        : m_songsListed(songsListed),
+                   LibraryDatabase& database, SectionHolder<DataFetchSettings>& dataFetch, LifeGuard life,
+                   bool songsListed)
+        : m_dataFetch(dataFetch),
+          m_songsListed(songsListed),
           m_life(std::move(life)),
           m_add(std::move(add)),
           m_client(client),
@@ -151,6 +153,7 @@ private:
     QCoro::Task<> listAlbums(bool songsPerAlbum);
     QCoro::Task<> listArtists();
 
+    SectionHolder<DataFetchSettings>& m_dataFetch;
     // Whether the server lists its songs itself (else they come album by album).
     bool m_songsListed;
     LifeGuard m_life;
@@ -242,7 +245,7 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
         // past the stored count; the page holding the first of them is read again.
         page = int(localCount / m_pageSize) + 1;
     }
-    const bool incremental = dataFetchSettings().incrementalSync;
+    const bool incremental = m_dataFetch.get().incrementalSync;
     const QList<SortCriterion> sorts{incremental ? SortCriterion{Sort::recentAdd, false}
                                                  : SortCriterion{Sort::title, true}};
     ListingWalk walk;
@@ -469,8 +472,9 @@ QCoro::Task<bool> ServerSyncRunner::listsWholeLibrary(MusicServerApi& client)
 
 int ServerSyncRunner::pageSizeFor(MusicServerType kind) { return kind == MusicServerType::subsonic ? 500 : 2000; }
 
-ServerSyncRunner::ServerSyncRunner(ServerRegistry& registry, LibraryDatabase& database)
-    : m_registry(registry), m_database(database)
+ServerSyncRunner::ServerSyncRunner(ServerRegistry& registry, LibraryDatabase& database,
+                                   SectionHolder<DataFetchSettings>& dataFetch)
+    : m_registry(registry), m_database(database), m_dataFetch(dataFetch)
 {
 }
 
@@ -611,7 +615,7 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
         if (!force && serverCount && localCount >= *serverCount) {
             logInfo(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
             copy = false;
-        } else if (!force && !dataFetchSettings().incrementalSync && localCount > 0) {
+        } else if (!force && !m_dataFetch.get().incrementalSync && localCount > 0) {
             logWarning(QStringLiteral("增量同步未开启，无需同步数据"));
             copy = false;
         }
@@ -621,7 +625,7 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             bool songsListed = true;
             if (usesPasswordForm(*client))
                 songsListed = co_await guarded(life, listsWholeLibrary(*client));
-            LibrarySyncRun run(add, *client, runId, operation, m_database, life, songsListed);
+            LibrarySyncRun run(add, *client, runId, operation, m_database, m_dataFetch, life, songsListed);
             co_await guarded(life, run.syncSongs(localCount, force, serverCount.has_value()));
             run.checkCancelled();
             co_await guarded(life, run.syncAlbums());

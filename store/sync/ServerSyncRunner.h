@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "store/sync/BackgroundTaskEvents.h"
 
 #include <QCoroTask>
@@ -24,8 +26,9 @@ public:
     // Pages per request: 500 for Subsonic, 2000 for the other kinds.
     static int pageSizeFor(MusicServerType kind);
 
-    // Reads the current server from `registry` and writes to `database`.
-    ServerSyncRunner(ServerRegistry& registry, LibraryDatabase& database);
+    // Reads the current server from `registry` and writes to `database`;
+    // `dataFetch`: whether runs are incremental.
+    ServerSyncRunner(ServerRegistry& registry, LibraryDatabase& database, SectionHolder<DataFetchSettings>& dataFetch);
     ~ServerSyncRunner();
     ServerSyncRunner(const ServerSyncRunner&) = delete;
     ServerSyncRunner& operator=(const ServerSyncRunner&) = delete;
@@ -63,6 +66,7 @@ private:
 
     ServerRegistry& m_registry;
     LibraryDatabase& m_database;
+    SectionHolder<DataFetchSettings>& m_dataFetch;
     std::map<QString, OperationPtr> m_operations;
     std::map<QString, bool> m_listsWholeLibrary;  // by server id
     std::optional<QString> m_syncId;

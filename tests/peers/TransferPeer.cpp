@@ -8,6 +8,7 @@
 #include "core/secrets/SecretStore.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/NetworkSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "library/transfer/DataTransferClient.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
@@ -15,6 +16,7 @@
 #include "server/registry/MusicServerStartup.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/settings/MusicServerSection.h"
+#include "server/settings/ServerSettingsSections.h"
 #include "server/settings/SettingsBundle.h"
 
 #include <QCoroTask>
@@ -60,8 +62,8 @@ QCoro::Task<int> send(QString pairingText, QString profile)
     registerNavidromeApi();
     registerJellyfinApi();
     ServerRegistry registry;
-    setUpMusicServerApi(registry, secrets);
-    const QString payload = settingsBundle(registry, SettingsBundleChoices{true, true, {"p1", "p2"}});
+    setUpMusicServerApi(registry, secrets, installedServerSettingsSections(), networkSettingsHolder());
+    const QString payload = settingsBundle(registry, installedSettingsSections(), SettingsBundleChoices{true, true, {"p1", "p2"}});
     DataTransferClient client;
     const TransferSendOutcome outcome = co_await client.sendTransferData(pairingText, payload);
     registry.detachClientDevice();

@@ -4,6 +4,7 @@
 #include "core/bus/AppEventBus.h"
 #include "core/logging/ErrorText.h"
 #include "core/settings/CustomApiConfig.h"
+#include "core/settings/SettingsSections.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
@@ -290,7 +291,8 @@ QCoro::Task<> LyricsSearchPageModel::runLyricsSearch()
             }
             LyricsQuery asked{m_source, m_title, m_artist, kSearchCandidateCount};
             QCoro::Task<LyricsLookupResult> finding =
-                loadSongLyrics(services->servers(), services->database(), services->http(), *song, asked);
+                loadSongLyrics(services->servers(), services->database(), services->http(),
+                               installedSettingsSections().customApi, *song, asked);
             LyricsLookupResult found = co_await guarded(m_lifetime.guard(), std::move(finding));
             beginResetModel();
             m_source = found.first;

@@ -3,6 +3,7 @@
 #include "core/async/StartLogged.h"
 #include "core/platform/Clipboard.h"
 #include "core/settings/CustomApiConfig.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
@@ -160,7 +161,8 @@ QCoro::Task<> LyricsTextPageModel::saveChanges()
     const bool clearOffset = m_choices.applyOffset;
     LyricsPageServices* services = m_services;
     // The saving ends on its own: it only uses what lives for the whole run.
-    co_await saveLyricsChanges(services->database(), services->http(), song, composed, clearOffset);
+    co_await saveLyricsChanges(services->database(), services->http(), installedSettingsSections().customApi, song,
+                               composed, clearOffset);
 }
 
 } // namespace vantelo

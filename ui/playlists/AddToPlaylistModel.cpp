@@ -1,6 +1,7 @@
 #include "ui/playlists/AddToPlaylistModel.h"
 
 #include "core/async/StartLogged.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "core/text/ToastCenter.h"
 #include "library/actions/ActionMessages.h"
@@ -32,7 +33,8 @@ QCoro::Task<> addToPlaylist(const ServerRegistry& servers, LibraryDatabase& data
 AddToPlaylistModel::AddToPlaylistModel(const ServerRegistry& servers, LibraryDatabase& database, AppRouter& router,
                                        FavouriteAdder addToFavourites, QStringList songIds, QObject* parent)
     : QAbstractListModel(parent), m_servers(servers), m_database(database), m_router(router),
-      m_addToFavourites(std::move(addToFavourites)), m_songIds(std::move(songIds)), m_targets(servers, database)
+      m_addToFavourites(std::move(addToFavourites)), m_songIds(std::move(songIds)),
+      m_targets(servers, database, installedSettingsSections().sortType)
 {
     connect(&m_targets, &PlaylistsPageModel::changed, this, [this] {
         beginResetModel();

@@ -1,5 +1,6 @@
 #include "ui/shell/QmlRootView.h"
 
+#include "core/settings/SettingsSections.h"
 #include "library/home/HomeDataBloc.h"
 #include "library/status/LibraryBloc.h"
 #include "ui/shell/sidebar/SidebarFeed.h"
@@ -143,8 +144,9 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         SidebarSources{stateHolders.find<LibraryBloc>(), stateHolders.find<HomeDataBloc>(),
                        stateHolders.find<BackgroundTaskBloc>(), stateHolders.find<AppBloc>()});
     m_pageShell->songListDialogs()->setDeletionFactory(
-        [servers = &context.servers(), database = &context.database()](QList<SongEntity> songs, QObject* parent) {
-            return new DeleteLocalFilesModel(*servers, *database, std::move(songs), currentSongFileFolders(),
+        [servers = &context.servers(), database = &context.database(),
+         transform = &context.settings().transform](QList<SongEntity> songs, QObject* parent) {
+            return new DeleteLocalFilesModel(*servers, *database, std::move(songs), currentSongFileFolders(*transform),
                                              appEventBus(), parent);
         });
     m_pageShell->songListDialogs()->setAdditionFactory(
@@ -165,7 +167,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     ListEndState::instance().setQuoteSource(m_pageShell->quote());
     ListEndState::instance().setSettings(m_screenSettings.get());
     if (settings.customContent.isLoaded())
-        loadListEndQuote(context.outsideHttp(), m_pageShell->quote());
+        loadListEndQuote(context.outsideHttp(), settings.customContent.get(), m_pageShell->quote());
     auto quit = [] { QCoreApplication::quit(); };
     m_pageShell->exit()->setSteps(context.hasPlayback() ? playerExitSteps(context.playback().controller(),
                                                                            context.mediaSession(), quit)

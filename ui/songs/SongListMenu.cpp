@@ -5,6 +5,7 @@
 #include "core/async/StartLogged.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/ListSourceSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "core/time/Delay.h"
@@ -120,7 +121,7 @@ QVariantList SongListMenu::sheetItems() const
 {
     QVariantList list;
     if (m_sheet == Sheet::sort) {
-        const std::optional<SortType> current = sortTypeForSource(m_page.source().pageInfo.type);
+        const std::optional<SortType> current = sortTypeForSource(installedSettingsSections().sortType, m_page.source().pageInfo.type);
         for (const SortOption& option : songSortOptions(m_rules))
             list << menuItem(option.label, true, current == option.type);
     } else if (m_sheet == Sheet::quantity) {
@@ -187,7 +188,7 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
             break;
         }
         m_deletion = std::make_unique<DeleteLocalFilesModel>(m_services.servers, m_services.database, std::move(songs),
-                                                             currentSongFileFolders(), appEventBus());
+                                                             currentSongFileFolders(installedSettingsSections().transform), appEventBus());
         emit deleteFilesWanted(m_deletion.get());
         break;
     }
@@ -248,10 +249,10 @@ void SongListMenu::chooseSheetOption(int index)
 void SongListMenu::applySort(SortType type)
 {
     // The order in force changes nothing.
-    if (sortTypeForSource(m_page.source().pageInfo.type) == type)
+    if (sortTypeForSource(installedSettingsSections().sortType, m_page.source().pageInfo.type) == type)
         return;
     SortTarget target(m_page);
-    setSortTypeForSource(target, type);
+    setSortTypeForSource(installedSettingsSections().sortType, target, type);
     emit sheetChanged();
 }
 
@@ -279,7 +280,7 @@ QCoro::Task<> SongListMenu::refreshList()
         // A new pick under a new list id, which the reload then reads.
         SongListSource source = m_page.source();
         QCoro::Task<std::optional<PagedResult<SongEntity>>> pick =
-            refreshListSource(m_services.servers, m_services.database, source);
+            refreshListSource(m_services.servers, m_services.database, installedSettingsSections(), source);
         co_await m_lifetime.guarded(std::move(pick));
     }
     QCoro::Task<> reload = m_page.reload();

@@ -3,6 +3,7 @@
 #include "core/async/StartLogged.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "library/lists/SourceSongs.h"
 #include "model/events/AppEvents.h"
@@ -108,7 +109,7 @@ QCoro::Task<> SongListPageBase::loadNextPage()
     const int pageSize = m_source.pageSize;
     std::optional<PagedResult<SongEntity>> result;
     try {
-        result = co_await guarded(m_lifetime.guard(), loadSourceSongs(m_servers, m_database, m_source));
+        result = co_await guarded(m_lifetime.guard(), loadSourceSongs(m_servers, m_database, installedSettingsSections(), m_source));
     } catch (const OwnerGone&) {
         co_return;
     } catch (...) {

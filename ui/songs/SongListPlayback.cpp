@@ -1,5 +1,6 @@
 #include "ui/songs/SongListPlayback.h"
 
+#include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "library/lists/SourceSongs.h"
@@ -29,7 +30,7 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
     const QPointer<SongListPageBase> open(&page);
     SongListSource source = page.source();
     if (source.pageInfo.type != QLatin1String("local_music")) {
-        QCoro::Task<bool> ask = mobileStreamingAllowed(own.confirmMobileNetwork);
+        QCoro::Task<bool> ask = mobileStreamingAllowed(installedSettingsSections().transform, own.confirmMobileNetwork);
         if (!co_await std::move(ask) || !open)
             co_return;
     }
@@ -37,7 +38,7 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
     if (row)
         index = *row - folderRows;
     QCoro::Task<std::optional<PlayQueue>> build =
-        buildListPlayQueue(servers, database, loaded, source, source.hasMore, index, mode);
+        buildListPlayQueue(servers, database, installedSettingsSections(), loaded, source, source.hasMore, index, mode);
     std::optional<PlayQueue> queue = co_await std::move(build);
     if (!open)
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/async/StartLogged.h"
 #include "core/settings/ListSourceSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "library/artists/CurrentSongArtist.h"
 #include "playback/queue/PlayQueue.h"
@@ -211,10 +212,10 @@ void SongsPageModel::play(std::optional<int> row)
 
 PlayMode SongsPageModel::rememberedPlayMode() const
 {
-    return m_controller ? playModeForSource(m_controller->pageInfo().type) : PlayMode::all;
+    return m_controller ? playModeForSource(installedSettingsSections().playMode, m_controller->pageInfo().type) : PlayMode::all;
 }
 
-void SongsPageModel::choosePlayMode(PlayMode mode) { setPlayModeForSource(*this, mode); }
+void SongsPageModel::choosePlayMode(PlayMode mode) { setPlayModeForSource(installedSettingsSections().playMode, *this, mode); }
 
 QString SongsPageModel::sourceKey() const { return m_controller ? m_controller->pageInfo().type : QString(); }
 

@@ -18,8 +18,9 @@ bool hasBaiduCredentials(const CustomApiConfig& config)
 
 } // namespace
 
-LyricsTranslators::LyricsTranslators(NativeHttpClientHolder& http, QUrl baiduBase)
-    : m_http(http), m_baiduBase(std::move(baiduBase))
+LyricsTranslators::LyricsTranslators(NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
+                                     QUrl baiduBase)
+    : m_http(http), m_customApi(customApi), m_baiduBase(std::move(baiduBase))
 {
 }
 
@@ -27,7 +28,7 @@ QUrl LyricsTranslators::defaultBaiduBase() { return QUrl(QString::fromLatin1(kBa
 
 void createTranslators(LyricsTranslators& translators)
 {
-    const CustomApiConfig& config = customApiConfig();
+    const CustomApiConfig& config = translators.customApi().get();
     switch (config.translationType) {
     case TranslationType::google:
         translators.google = std::make_shared<GoogleLyricsTranslator>(translators.http(),
@@ -44,7 +45,7 @@ void createTranslators(LyricsTranslators& translators)
 
 std::shared_ptr<LyricsTranslator> selectTranslator(const LyricsTranslators& translators)
 {
-    const CustomApiConfig& config = customApiConfig();
+    const CustomApiConfig& config = translators.customApi().get();
     switch (config.translationType) {
     case TranslationType::google: return translators.google;
     case TranslationType::baidu: return hasBaiduCredentials(config) ? translators.baidu : nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/CustomApiConfig.h"
+#include "core/settings/SectionHolder.h"
 #include "playback/lyrics/translation/LyricsTranslator.h"
 
 #include <QUrl>
@@ -13,18 +15,22 @@ class NativeHttpClientHolder;
 // API settings by createTranslators and kept for the whole run.
 class LyricsTranslators {
 public:
+    // `customApi`: the section that chooses the service and holds its keys;
     // `baiduBase`: the Baidu service's address (scheme, host and port).
-    explicit LyricsTranslators(NativeHttpClientHolder& http, QUrl baiduBase = defaultBaiduBase());
+    LyricsTranslators(NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
+                      QUrl baiduBase = defaultBaiduBase());
     static QUrl defaultBaiduBase();
 
     NativeHttpClientHolder& http() const { return m_http; }
     const QUrl& baiduBase() const { return m_baiduBase; }
+    SectionHolder<CustomApiConfig>& customApi() const { return m_customApi; }
 
     std::shared_ptr<LyricsTranslator> google;
     std::shared_ptr<LyricsTranslator> baidu;
 
 private:
     NativeHttpClientHolder& m_http;
+    SectionHolder<CustomApiConfig>& m_customApi;
     QUrl m_baiduBase;
 };
 

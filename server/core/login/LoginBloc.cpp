@@ -137,9 +137,10 @@ const LoginStateFields& loginFields(const LoginState& state)
     return std::visit([](const auto& s) -> const LoginStateFields& { return s; }, state);
 }
 
-LoginBloc::LoginBloc(ServerRegistry& registry, SharedUiState& shared, StopAndClearPlayback stopAndClearPlayback,
-                     QObject* parent)
+LoginBloc::LoginBloc(ServerRegistry& registry, SharedUiState& shared, SettingsSections& settings,
+                     StopAndClearPlayback stopAndClearPlayback, QObject* parent)
     : Bloc(QStringLiteral("LoginBloc: "), LoginInitial{}, parent, LogLevel::Debug), m_registry(registry), m_shared(shared),
+      m_settings(settings),
       m_stopAndClearPlayback(std::move(stopAndClearPlayback))
 {
     on<EnterLoginPageEvent>([this](const EnterLoginPageEvent& event) -> QCoro::Task<> {
@@ -284,7 +285,7 @@ QCoro::Task<> LoginBloc::complete(ServerConfigPtr server)
         if (!self)
             co_return;
     }
-    m_previousServerId = completeServerLogin(m_registry, server);
+    m_previousServerId = completeServerLogin(m_registry, m_settings, server);
     addStep(CurrentLoginState::success);
 }
 

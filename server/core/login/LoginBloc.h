@@ -13,6 +13,7 @@ namespace vantelo {
 
 class MusicServerApi;
 class ServerRegistry;
+class SettingsSections;
 class SharedUiState;
 
 // The step the login screens show.
@@ -101,9 +102,10 @@ public:
     // forgets the saved one ("last_playlist").
     using StopAndClearPlayback = std::function<QCoro::Task<>()>;
 
-    // `registry` and `shared` live for the whole run (the application context's).
-    LoginBloc(ServerRegistry& registry, SharedUiState& shared, StopAndClearPlayback stopAndClearPlayback,
-              QObject* parent = nullptr);
+    // `registry`, `shared` and `settings` live for the whole run (the
+    // application context's); a login applies its server kind's defaults to `settings`.
+    LoginBloc(ServerRegistry& registry, SharedUiState& shared, SettingsSections& settings,
+              StopAndClearPlayback stopAndClearPlayback, QObject* parent = nullptr);
 
     const LoginStateFields& fields() const { return loginFields(state()); }
 
@@ -137,6 +139,7 @@ private:
 
     ServerRegistry& m_registry;
     SharedUiState& m_shared;
+    SettingsSections& m_settings;
     StopAndClearPlayback m_stopAndClearPlayback;
     ServerConfigPtr m_pending;
     std::optional<QString> m_rememberedUsername;

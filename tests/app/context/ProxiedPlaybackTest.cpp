@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        usePlaybackTestSettings(true);
+        usePlaybackTestSettings(context.settings(), true);
         TransformSettings& transform = context.settings().transform.get();
         transform.wifiOnlineAudioQuality = AudioQuality::origin;
         transform.songCachePath = songCache;

@@ -29,13 +29,8 @@ class ListSourceSettingsTest : public test::SettingsFixture {
 protected:
     ListSourceSettingsTest()
     {
-        playModeSettingsHolder().set(PlayModeSettings{});
-        sortTypeSettingsHolder().set(SortTypeSettings{});
-    }
-    ~ListSourceSettingsTest() override
-    {
-        playModeSettingsHolder().clear();
-        sortTypeSettingsHolder().clear();
+        sections.playMode.set(PlayModeSettings{});
+        sections.sortType.set(SortTypeSettings{});
     }
 };
 
@@ -43,7 +38,7 @@ protected:
 
 TEST_F(ListSourceSettingsTest, EachSourceReadsItsOwnEntries)
 {
-    PlayModeSettings& modes = playModeSettings();
+    PlayModeSettings& modes = sections.playMode.get();
     modes.allSong = PlayMode::shuffle;
     modes.localSong = PlayMode::one;
     modes.starredSong = PlayMode::shuffle;
@@ -69,32 +64,32 @@ TEST_F(ListSourceSettingsTest, EachSourceReadsItsOwnEntries)
         {"genre", PlayMode::all, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(playModeForSource(QString::fromLatin1(c.source)), c.mode) << c.source;
-        EXPECT_EQ(sortTypeForSource(QString::fromLatin1(c.source)), c.sort) << c.source;
+        EXPECT_EQ(playModeForSource(sections.playMode, QString::fromLatin1(c.source)), c.mode) << c.source;
+        EXPECT_EQ(sortTypeForSource(sections.sortType, QString::fromLatin1(c.source)), c.sort) << c.source;
     }
 }
 
 TEST_F(ListSourceSettingsTest, SettingThePlayMode)
 {
     FakePage suggest(QStringLiteral("suggest"), QStringLiteral("suggest=2024-03-09"));
-    setPlayModeForSource(suggest, PlayMode::one);
-    EXPECT_EQ(playModeSettings().suggestSong, PlayMode::one);
+    setPlayModeForSource(sections.playMode, suggest, PlayMode::one);
+    EXPECT_EQ(sections.playMode.get().suggestSong, PlayMode::one);
     EXPECT_EQ(storedJson("play_mode_settings")["suggestSong"], 2);
     EXPECT_EQ(suggest.shown, PlayMode::one);
 
     // A source without an entry still saves and shows the mode.
     FakePage artist(QStringLiteral("artist_song"), QStringLiteral("artist_song=7"));
     store().remove(QStringLiteral("play_mode_settings"));
-    setPlayModeForSource(artist, PlayMode::shuffle);
-    EXPECT_EQ(storedJson("play_mode_settings"), playModeSettings().toJson());
+    setPlayModeForSource(sections.playMode, artist, PlayMode::shuffle);
+    EXPECT_EQ(storedJson("play_mode_settings"), sections.playMode.get().toJson());
     EXPECT_EQ(artist.shown, PlayMode::shuffle);
-    EXPECT_EQ(playModeSettings().artistSong, PlayMode::all);
+    EXPECT_EQ(sections.playMode.get().artistSong, PlayMode::all);
 
     // An empty play-source tag: logged, nothing else.
     store().remove(QStringLiteral("play_mode_settings"));
     FakePage untagged(QStringLiteral("all_music"), QString());
-    setPlayModeForSource(untagged, PlayMode::shuffle);
-    EXPECT_EQ(playModeSettings().allSong, PlayMode::all);
+    setPlayModeForSource(sections.playMode, untagged, PlayMode::shuffle);
+    EXPECT_EQ(sections.playMode.get().allSong, PlayMode::all);
     EXPECT_FALSE(untagged.shown);
     EXPECT_FALSE(store().contains(QStringLiteral("play_mode_settings")));
 
@@ -106,17 +101,17 @@ TEST_F(ListSourceSettingsTest, SettingThePlayMode)
 TEST_F(ListSourceSettingsTest, SettingTheSortType)
 {
     FakePage album(QStringLiteral("album"), QStringLiteral("album=1"));
-    setSortTypeForSource(album, SortType::trackDesc);
-    EXPECT_EQ(sortTypeSettings().albumSongSortType, SortType::trackDesc);
+    setSortTypeForSource(sections.sortType, album, SortType::trackDesc);
+    EXPECT_EQ(sections.sortType.get().albumSongSortType, SortType::trackDesc);
     EXPECT_EQ(storedJson("sort_type_settings")["albumSongSortType"], 21);
     EXPECT_EQ(album.reloads, 1);
 
     // "suggest" has no sort entry: nothing stored, but saved and reloaded from page 1.
     store().remove(QStringLiteral("sort_type_settings"));
-    const SortTypeSettings before = sortTypeSettings();
+    const SortTypeSettings before = sections.sortType.get();
     FakePage suggest(QStringLiteral("suggest"), QStringLiteral("suggest=x"));
-    setSortTypeForSource(suggest, SortType::random);
-    EXPECT_EQ(sortTypeSettings(), before);
+    setSortTypeForSource(sections.sortType, suggest, SortType::random);
+    EXPECT_EQ(sections.sortType.get(), before);
     EXPECT_EQ(storedJson("sort_type_settings"), before.toJson());
     EXPECT_EQ(suggest.reloads, 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logging/Log.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 
 #include "FakeClock.h"
@@ -66,6 +67,8 @@ protected:
 
     TempAppDirs dirs;
     ScopedFakeClock clock;
+    // This test's settings sections, empty until a test fills them.
+    SettingsSections sections;
     std::unique_ptr<SecretStore> secrets = memorySecretStore();
 };
 

@@ -29,15 +29,12 @@ class SettingsRulesTest : public test::SettingsFixture {
 protected:
     SettingsRulesTest()
     {
-        playerSettingsHolder().set(PlayerSettings{});
-        otherSettingsHolder().set(OtherSettings{});
-        transformSettingsHolder().set(TransformSettings{});
+        sections.player.set(PlayerSettings{});
+        sections.other.set(OtherSettings{});
+        sections.transform.set(TransformSettings{});
     }
     ~SettingsRulesTest() override
     {
-        playerSettingsHolder().clear();
-        otherSettingsHolder().clear();
-        transformSettingsHolder().clear();
         ToastCenter::instance().clear();
     }
 
@@ -133,8 +130,8 @@ TEST_F(SettingsRulesTest, VolumeSteps)
     EXPECT_DOUBLE_EQ(*volumeAfterChange(std::nullopt, true, 0.8), 0.9);
     EXPECT_EQ(volumeAfterChange(std::nullopt, std::nullopt, 0.8), std::nullopt);
 
-    storeVolume(false, 0.25);
-    storeVolume(true, 0.75);
+    storeVolume(sections.player, false, 0.25);
+    storeVolume(sections.player, true, 0.75);
     EXPECT_EQ(storedJson("player_settings")["dlnaVolume"], 0.25);
     EXPECT_EQ(storedJson("player_settings")["localVolume"], 0.75);
 }
@@ -171,23 +168,23 @@ TEST_F(SettingsRulesTest, LongAudioSpeed)
     EXPECT_TRUE(isLongAudio(7 * kMinute, 7));
 
     // 1.5 chosen during a 45-minute song with the long-audio speed remembered.
-    otherSettings().rememberLongAudioSpeed = true;
+    sections.other.get().rememberLongAudioSpeed = true;
     double normal = 1.0;
-    storePlaybackSpeed(1.5, 45 * kMinute, normal);
-    EXPECT_EQ(playerSettings().longAudioSpeed, 1.5);
+    storePlaybackSpeed(sections, 1.5, 45 * kMinute, normal);
+    EXPECT_EQ(sections.player.get().longAudioSpeed, 1.5);
     EXPECT_EQ(normal, 1.0);
     EXPECT_EQ(storedJson("player_settings")["longAudioSpeed"], 1.5);
     // A short song changes the normal speed only.
-    storePlaybackSpeed(1.25, 3 * kMinute, normal);
+    storePlaybackSpeed(sections, 1.25, 3 * kMinute, normal);
     EXPECT_EQ(normal, 1.25);
-    EXPECT_EQ(playerSettings().longAudioSpeed, 1.5);
+    EXPECT_EQ(sections.player.get().longAudioSpeed, 1.5);
     // Not remembered: long audio uses the normal speed too.
-    otherSettings().rememberLongAudioSpeed = false;
-    storePlaybackSpeed(2.0, 45 * kMinute, normal);
+    sections.other.get().rememberLongAudioSpeed = false;
+    storePlaybackSpeed(sections, 2.0, 45 * kMinute, normal);
     EXPECT_EQ(normal, 2.0);
-    EXPECT_EQ(playerSettings().longAudioSpeed, 1.5);
+    EXPECT_EQ(sections.player.get().longAudioSpeed, 1.5);
 
-    otherSettings().rememberLongAudioSpeed = true;
+    sections.other.get().rememberLongAudioSpeed = true;
     struct Case {
         qint64 duration;
         double current;
@@ -201,14 +198,15 @@ TEST_F(SettingsRulesTest, LongAudioSpeed)
         {3 * kMinute, 2.0, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(autoAdjustedSpeed(c.duration, 2.0, c.current), c.expected) << c.duration << " " << c.current;
+        EXPECT_EQ(autoAdjustedSpeed(sections, c.duration, 2.0, c.current), c.expected) << c.duration << " " << c.current;
     EXPECT_EQ(logMessagesContaining(QStringLiteral("自动调整播放速度：")),
               (QStringList{QStringLiteral("自动调整播放速度：1.5"), QStringLiteral("自动调整播放速度：2.0")}));
 }
 
 TEST_F(SettingsRulesTest, DownloadLocation)
 {
-    EXPECT_EQ(downloadLocationOnOpen(QStringLiteral("/home/u/Music")), QStringLiteral("/home/u/Music"));
+    EXPECT_EQ(downloadLocationOnOpen(sections.transform, QStringLiteral("/home/u/Music")),
+              QStringLiteral("/home/u/Music"));
     QString askedTitle, askedStart;
     std::optional<QString> answer;
     const FolderPicker picker = [&](const QString& title, const QString& start) -> QCoro::Task<std::optional<QString>> {
@@ -217,7 +215,8 @@ TEST_F(SettingsRulesTest, DownloadLocation)
         co_return std::optional<QString>(answer); // a copy: returning the captured value would move it
     };
 
-    EXPECT_EQ(test::awaitTask(changeDownloadLocation(picker, QStringLiteral("/home/u/Music"))), std::nullopt);
+    EXPECT_EQ(test::awaitTask(changeDownloadLocation(sections.transform, picker, QStringLiteral("/home/u/Music"))),
+              std::nullopt);
     EXPECT_EQ(askedTitle, QStringLiteral("Select download location"));
     EXPECT_EQ(askedStart, QStringLiteral("/home/u/Music"));
     ASSERT_EQ(ToastCenter::instance().count(), 1);
@@ -226,12 +225,14 @@ TEST_F(SettingsRulesTest, DownloadLocation)
     EXPECT_FALSE(store().contains(QStringLiteral("transform_settings")));
 
     answer = QStringLiteral("/data/downloads");
-    EXPECT_EQ(test::awaitTask(changeDownloadLocation(picker, QStringLiteral("/home/u/Music"))), answer);
-    EXPECT_EQ(transformSettings().lastDownloadPath, answer);
+    EXPECT_EQ(test::awaitTask(changeDownloadLocation(sections.transform, picker, QStringLiteral("/home/u/Music"))),
+              answer);
+    EXPECT_EQ(sections.transform.get().lastDownloadPath, answer);
     EXPECT_EQ(storedJson("transform_settings")["lastDownloadPath"], "/data/downloads");
     EXPECT_EQ(logMessagesContaining(QStringLiteral("新的下载位置：")),
               QStringList{QStringLiteral("新的下载位置：/data/downloads")});
-    EXPECT_EQ(downloadLocationOnOpen(QStringLiteral("/home/u/Music")), QStringLiteral("/data/downloads"));
+    EXPECT_EQ(downloadLocationOnOpen(sections.transform, QStringLiteral("/home/u/Music")),
+              QStringLiteral("/data/downloads"));
 }
 
 TEST_F(SettingsRulesTest, CustomBackgroundImage)
@@ -266,10 +267,10 @@ TEST_F(SettingsRulesTest, CustomBackgroundImage)
 
 TEST_F(SettingsRulesTest, RewindNeverGoesBeforeTheStart)
 {
-    EXPECT_EQ(rewindTarget(9s), 0ms);
-    EXPECT_EQ(rewindTarget(60s), 45s);
-    otherSettings().rewindSeconds = 10;
-    EXPECT_EQ(rewindTarget(10500ms), 500ms);
+    EXPECT_EQ(rewindTarget(sections.other, 9s), 0ms);
+    EXPECT_EQ(rewindTarget(sections.other, 60s), 45s);
+    sections.other.get().rewindSeconds = 10;
+    EXPECT_EQ(rewindTarget(sections.other, 10500ms), 500ms);
 }
 
 namespace {
@@ -300,9 +301,9 @@ protected:
                                   HostInfo{QStringLiteral("http://127.0.0.1:2/"), true, false, AudioQuality::low}},
                                  MusicServerType::navidrome, options);
         registry.attachClientDevice(newClientDevice(DeviceIdentity{}, {server}, server->id()));
-        transformSettings().wifiOnlineAudioQuality = AudioQuality::higher;
-        transformSettings().ngOnlineAudioQuality = AudioQuality::standard;
-        transformSettings().transcodeFormats = AudioFormat::opus;
+        sections.transform.get().wifiOnlineAudioQuality = AudioQuality::higher;
+        sections.transform.get().ngOnlineAudioQuality = AudioQuality::standard;
+        sections.transform.get().transcodeFormats = AudioFormat::opus;
     }
     ~CurrentStreamTest() override
     {
@@ -319,14 +320,14 @@ protected:
 TEST_F(CurrentStreamTest, QualityFollowsTheAddressInUseAndTheNetwork)
 {
     server->api()->currentHostIndex = 0;
-    EXPECT_EQ(currentStreamQuality(registry, false), AudioQuality::higher);
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, false), AudioQuality::higher);
     publishConnectivity({ConnectivityResult::mobile});
-    EXPECT_EQ(currentStreamQuality(registry, false), AudioQuality::standard);
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, false), AudioQuality::standard);
     server->api()->currentHostIndex = 1;
-    EXPECT_EQ(currentStreamQuality(registry, false), AudioQuality::low);
-    transformSettings().dlnaCompatibleMode = true;
-    EXPECT_EQ(currentStreamQuality(registry, true), AudioQuality::high);
-    EXPECT_EQ(currentStreamQuality(registry, false), AudioQuality::low);
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, false), AudioQuality::low);
+    sections.transform.get().dlnaCompatibleMode = true;
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, true), AudioQuality::high);
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, false), AudioQuality::low);
 }
 
 TEST_F(CurrentStreamTest, StreamUrlOfASongOnAConfiguredServer)
@@ -335,7 +336,7 @@ TEST_F(CurrentStreamTest, StreamUrlOfASongOnAConfiguredServer)
     song.serverId = QStringLiteral("nav1");
     song.id = QStringLiteral("s-9");
     song.mediaSourceId = QStringLiteral("part-2");
-    EXPECT_EQ(streamUrlForSong(registry, song, false), QStringLiteral("s-9|part-2|opus|higher"));
+    EXPECT_EQ(streamUrlForSong(registry, sections.transform, song, false), QStringLiteral("s-9|part-2|opus|higher"));
     song.serverId = QStringLiteral("elsewhere");
-    EXPECT_EQ(streamUrlForSong(registry, song, false), std::nullopt);
+    EXPECT_EQ(streamUrlForSong(registry, sections.transform, song, false), std::nullopt);
 }

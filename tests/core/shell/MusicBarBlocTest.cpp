@@ -12,8 +12,8 @@ class MusicBarBlocTest : public test::SettingsFixture {};
 
 TEST_F(MusicBarBlocTest, StartsFromTheInMemorySwitchAndSavesTheSectionBeforePublishing)
 {
-    gestureSettingsHolder().set(GestureSettings{});
-    MusicBarBloc bloc(installedSettingsSections());
+    sections.gesture.set(GestureSettings{});
+    MusicBarBloc bloc(sections);
     EXPECT_EQ(bloc.state(), MusicBarState(MusicBarInitial{true}));
 
     bool savedBeforeState = false;
@@ -25,7 +25,7 @@ TEST_F(MusicBarBlocTest, StartsFromTheInMemorySwitchAndSavesTheSectionBeforePubl
     EXPECT_EQ(bloc.state(), MusicBarState(MusicBarSlideUpChanged{false}));
     EXPECT_FALSE(bloc.slideUpEnabled());
     EXPECT_TRUE(savedBeforeState);
-    EXPECT_FALSE(gestureSettings().enableMusicBarSlideUpGesture);
+    EXPECT_FALSE(sections.gesture.get().enableMusicBarSlideUpGesture);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("MusicBarBloc: ")),
               QStringList{QStringLiteral("MusicBarBloc: SetMusicBarSlideUpEvent { value: false }")});
 }

@@ -1,6 +1,7 @@
 #include "core/shell/UserTipsBloc.h"
 
 #include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 
 #include "EventLoop.h"
@@ -41,14 +42,14 @@ TEST(UserTipsBloc, AnAcknowledgedTipIsSavedOnceAndSurvivesARestart)
     test::TempAppDirs dirs;
     const QString file = QDir(dirs.root()).filePath(QStringLiteral("settings.json"));
     openSettingsStoreAt(file);
-    playerSettingsHolder().set(PlayerSettings{});
+    SettingsSections sections;
+    sections.player.set(PlayerSettings{});
     const QString flag = QString::fromLatin1(kGenrePartitionTipFlag);
-    EXPECT_FALSE(userTipAcknowledged(flag));
-    acknowledgeUserTip(flag);
-    acknowledgeUserTip(flag);
-    EXPECT_TRUE(userTipAcknowledged(flag));
+    EXPECT_FALSE(userTipAcknowledged(sections.player, flag));
+    acknowledgeUserTip(sections.player, flag);
+    acknowledgeUserTip(sections.player, flag);
+    EXPECT_TRUE(userTipAcknowledged(sections.player, flag));
     closeSettingsStore();
-    playerSettingsHolder().clear();
 
     openSettingsStoreAt(file);
     const std::optional<Json> saved = readSettingsJson(QStringLiteral("player_settings"));

@@ -1,7 +1,5 @@
 #include "library/connect/ServerConnected.h"
 
-#include "core/settings/PlayerSettings.h"
-
 #include "EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +17,14 @@ struct ConnectedCase {
     QStringList expectedAfterRestore;
 };
 
-class ServerConnected : public ::testing::TestWithParam<ConnectedCase> {
-protected:
-    void TearDown() override { playerSettingsHolder().clear(); }
-};
+class ServerConnected : public ::testing::TestWithParam<ConnectedCase> {};
 
 TEST_P(ServerConnected, StartsTheBackgroundWorkThenRestoresAndMayAskToPlay)
 {
     const ConnectedCase& c = GetParam();
-    PlayerSettings settings;
-    settings.autoPlayOnStart = c.autoPlayOnStart;
-    playerSettingsHolder().set(settings);
     QStringList calls;
     ServerConnectedServices services;
+    services.autoPlayOnStart = [&] { return c.autoPlayOnStart; };
     services.homeData = [&](HomeDataEvent event) {
         const auto* load = std::get_if<LoadHomeDataEvent>(&event);
         ASSERT_TRUE(load);

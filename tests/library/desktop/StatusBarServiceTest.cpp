@@ -182,10 +182,10 @@ TEST_F(StatusBarServiceTest, HostFailuresAreLoggedAndNeverReachTheCaller)
 TEST_F(StatusBarServiceTest, StartUpShowsTheStoredWidthOnlyWhenSwitchedOn)
 {
     playerSettings().macStatusBarWidth = 360;
-    awaitTask(showStatusBarAtStartup());
+    awaitTask(showStatusBarAtStartup(playerSettingsHolder()));
     EXPECT_TRUE(host.calls.isEmpty()) << "switched off: nothing on the channel";
     playerSettings().enableStatusBarLyric = true;
-    awaitTask(showStatusBarAtStartup());
+    awaitTask(showStatusBarAtStartup(playerSettingsHolder()));
     ASSERT_EQ(host.calls.size(), 1);
     EXPECT_EQ(host.calls[0].arguments,
               QVariant(QVariantMap{{QStringLiteral("buttons"), nullValue()}, {QStringLiteral("width"), 360.0}}));

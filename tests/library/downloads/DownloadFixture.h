@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "library/downloads/LibraryDownloadRunner.h"
@@ -24,26 +25,25 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        transformSettingsHolder().set(TransformSettings{});
-        sortTypeSettingsHolder().set(SortTypeSettings{});
+        sections.transform.set(TransformSettings{});
+        sections.sortType.set(SortTypeSettings{});
         folder = QDir(dirs.root()).filePath(QStringLiteral("music"));
         QDir().mkpath(folder);
-        transformSettings().lastDownloadPath = folder;
-        covers = std::make_unique<CoverFileCache>(QDir(dirs.root()).filePath(QStringLiteral("covers")), http);
+        sections.transform.get().lastDownloadPath = folder;
+        covers = std::make_unique<CoverFileCache>(QDir(dirs.root()).filePath(QStringLiteral("covers")), http,
+                                                  sections.customApi);
         runner = makeRunner();
         bus.eventsOfType<DownloadTask>().listen(&context, [this](const DownloadTask& task) { published << task; });
     }
     void TearDown() override
     {
         runner.reset();
-        transformSettingsHolder().clear();
-        sortTypeSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
 
     std::unique_ptr<LibraryDownloadRunner> makeRunner()
     {
-        DownloadServices services{registry, http, *covers, bus, [this] { return mobile; }, {}};
+        DownloadServices services{registry, http, *covers, bus, sections, [this] { return mobile; }, {}};
         return std::make_unique<LibraryDownloadRunner>(database, std::move(services));
     }
 

@@ -76,8 +76,8 @@ class DownloadDialog : public DownloadFixture {};
 
 TEST_F(DownloadDialog, OffersTheQualitiesByRankWithTheStoredOneMarked)
 {
-    transformSettings().lastDownloadAudioQuality = AudioQuality::higher;
-    DownloadSettingsDialog dialog({}, {});
+    sections.transform.get().lastDownloadAudioQuality = AudioQuality::higher;
+    DownloadSettingsDialog dialog(sections.transform, {}, {});
     QStringList labels;
     QList<AudioQuality> marked;
     for (const DownloadQualityChoice& choice : dialog.qualityChoices()) {
@@ -89,25 +89,25 @@ TEST_F(DownloadDialog, OffersTheQualitiesByRankWithTheStoredOneMarked)
                                    "Low (128K)"}));
     EXPECT_EQ(marked, QList<AudioQuality>{AudioQuality::higher});
 
-    transformSettings().lastDownloadAudioQuality = AudioQuality::unknown;
+    sections.transform.get().lastDownloadAudioQuality = AudioQuality::unknown;
     for (const DownloadQualityChoice& choice : dialog.qualityChoices())
         EXPECT_FALSE(choice.selected);
 
     dialog.chooseQuality(AudioQuality::low);
-    EXPECT_EQ(transformSettings().lastDownloadAudioQuality, AudioQuality::low);
+    EXPECT_EQ(sections.transform.get().lastDownloadAudioQuality, AudioQuality::low);
 }
 
 TEST_F(DownloadDialog, ShowsTheDefaultFolderUntilAnotherIsChosenAndKeepsItWhenTheChooserIsCancelled)
 {
-    transformSettings().lastDownloadPath.reset();
-    DownloadSettingsDialog dialog({}, {});
+    sections.transform.get().lastDownloadPath.reset();
+    DownloadSettingsDialog dialog(sections.transform, {}, {});
     EXPECT_EQ(dialog.location(), CachePaths::defaultDownloadDir());
 
     awaitTask(dialog.changeLocation([](const QString&, const QString&) -> QCoro::Task<std::optional<QString>> {
         co_return std::nullopt;
     }));
     EXPECT_EQ(dialog.location(), CachePaths::defaultDownloadDir());
-    EXPECT_FALSE(transformSettings().lastDownloadPath);
+    EXPECT_FALSE(sections.transform.get().lastDownloadPath);
     ASSERT_FALSE(toasts().isEmpty());
     EXPECT_EQ(toasts().last(), std::make_pair(ToastKind::error, QStringLiteral("No download location selected")));
 
@@ -116,14 +116,15 @@ TEST_F(DownloadDialog, ShowsTheDefaultFolderUntilAnotherIsChosenAndKeepsItWhenTh
         co_return chosen;
     }));
     EXPECT_EQ(dialog.location(), folder);
-    EXPECT_EQ(transformSettings().lastDownloadPath, folder);
+    EXPECT_EQ(sections.transform.get().lastDownloadPath, folder);
 }
 
 TEST_F(DownloadDialog, StartDownloadQueuesAtTheChosenQualityToastsAndStartsTheWorker)
 {
-    transformSettings().lastDownloadAudioQuality = AudioQuality::standard;
+    sections.transform.get().lastDownloadAudioQuality = AudioQuality::standard;
     int opened = 0;
-    DownloadSettingsDialog dialog({addSong(QStringLiteral("s1")), addSong(QStringLiteral("s2"))}, [&] { ++opened; });
+    DownloadSettingsDialog dialog(sections.transform, {addSong(QStringLiteral("s1")), addSong(QStringLiteral("s2"))},
+                                  [&] { ++opened; });
 
     EXPECT_EQ(awaitTask(dialog.startDownload(*runner, sink())), 2);
 

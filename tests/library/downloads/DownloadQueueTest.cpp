@@ -91,9 +91,9 @@ TEST_F(AutoDownload, WithoutSourcesNothingIsQueued)
 
 TEST_F(AutoDownload, EverySourceIsQueuedOnceEvenWhenRunTwice)
 {
-    transformSettings().autoDownloadSongTypes =
+    sections.transform.get().autoDownloadSongTypes =
         QStringList{QStringLiteral("starred_music"), QStringLiteral("frequently_song"), QStringLiteral("playlist=pl-1")};
-    transformSettings().autoDownloadAudioQuality = AudioQuality::high;
+    sections.transform.get().autoDownloadAudioQuality = AudioQuality::high;
     // s25 is downloaded already.
     SongEntity done = storedSong(QStringLiteral("s25"), QStringLiteral("Song s25"));
     done.playCount = 25;
@@ -118,7 +118,7 @@ TEST_F(AutoDownload, EverySourceIsQueuedOnceEvenWhenRunTwice)
 
 TEST_F(AutoDownload, OnAMobileNetworkNothingIsQueued)
 {
-    transformSettings().autoDownloadSongTypes = QStringList{QStringLiteral("starred_music")};
+    sections.transform.get().autoDownloadSongTypes = QStringList{QStringLiteral("starred_music")};
     mobile = true;
     run();
     EXPECT_TRUE(rows().isEmpty());
@@ -126,7 +126,7 @@ TEST_F(AutoDownload, OnAMobileNetworkNothingIsQueued)
 
 TEST_F(AutoDownload, WithoutServerNothingIsQueued)
 {
-    transformSettings().autoDownloadSongTypes = QStringList{QStringLiteral("starred_music")};
+    sections.transform.get().autoDownloadSongTypes = QStringList{QStringLiteral("starred_music")};
     registry.detachClientDevice();
     run();
     EXPECT_TRUE(rows().isEmpty());

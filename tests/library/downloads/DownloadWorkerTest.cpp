@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                                const QString blocker = QFileInfo(folder).dir().filePath(QStringLiteral("blocker"));
                                QFile file(blocker);
                                file.open(QIODevice::WriteOnly);
-                               transformSettings().lastDownloadPath = blocker + QStringLiteral("/music");
+                               sections.transform.get().lastDownloadPath = blocker + QStringLiteral("/music");
                            }}),
     [](const ::testing::TestParamInfo<FailedTransferCase>& info) { return std::string(info.param.name); });
 

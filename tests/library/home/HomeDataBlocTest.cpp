@@ -1,4 +1,5 @@
 #include "library/home/HomeDataBloc.h"
+#include "core/settings/SettingsSections.h"
 #include "library/lists/ListRequests.h"
 
 #include "core/settings/DataFetchSettings.h"
@@ -25,9 +26,9 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        dataFetchSettingsHolder().set(DataFetchSettings{});
-        playerSettingsHolder().set(PlayerSettings{});
-        otherSettingsHolder().set(OtherSettings{});
+        sections.dataFetch.set(DataFetchSettings{});
+        sections.player.set(PlayerSettings{});
+        sections.other.set(OtherSettings{});
         clock->setNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
         // The local copy: the server's songs and albums, read once.
         setDirectMode(true);
@@ -41,9 +42,6 @@ protected:
     }
     void TearDown() override
     {
-        dataFetchSettingsHolder().clear();
-        playerSettingsHolder().clear();
-        otherSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     static LoadHomeDataEvent everything()
@@ -64,7 +62,7 @@ protected:
 
 TEST_F(HomeDataBlocTest, EverySectionArrivesWithoutOverwritingTheOthers)
 {
-    HomeDataBloc bloc(registry, database);
+    HomeDataBloc bloc(registry, database, sections);
     bloc.add(everything());
     ASSERT_TRUE(settled(bloc, [](const HomeDataState& s) {
         return !s.playlists.isEmpty() && !s.recommendSongs.isEmpty() && s.recentAddedAlbums && s.recentPlayedSongs
@@ -79,15 +77,15 @@ TEST_F(HomeDataBlocTest, EverySectionArrivesWithoutOverwritingTheOthers)
     EXPECT_EQ(state.recentPlayedSongs->size(), 20);
     EXPECT_EQ(state.oftenPlayedSongs->size(), 20);
     EXPECT_FALSE(state.recentPlayedAlbums.has_value()); // songs are suggested, not albums
-    EXPECT_TRUE(dataFetchSettings().suggestionListId.startsWith(QStringLiteral("2026-12-13 ")));
+    EXPECT_TRUE(sections.dataFetch.get().suggestionListId.startsWith(QStringLiteral("2026-12-13 ")));
     // Local mode: only the playlists were asked of the server.
     EXPECT_EQ(server.methodsCalled(), QStringList{QStringLiteral("getPlaylists")});
 }
 
 TEST_F(HomeDataBlocTest, TodaysRecommendationIsNotLoadedAgainUnlessAsked)
 {
-    dataFetchSettings().suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
-    HomeDataBloc bloc(registry, database);
+    sections.dataFetch.get().suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
+    HomeDataBloc bloc(registry, database, sections);
     LoadHomeDataEvent check;
     check.checkAndLoadRecommend = true;
     bloc.add(check);
@@ -97,13 +95,13 @@ TEST_F(HomeDataBlocTest, TodaysRecommendationIsNotLoadedAgainUnlessAsked)
     clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0)));
     bloc.add(check);
     ASSERT_TRUE(settled(bloc, [](const HomeDataState& s) { return !s.recommendSongs.isEmpty(); }));
-    EXPECT_TRUE(dataFetchSettings().suggestionListId.startsWith(QStringLiteral("2026-12-14 ")));
+    EXPECT_TRUE(sections.dataFetch.get().suggestionListId.startsWith(QStringLiteral("2026-12-14 ")));
 }
 
 TEST_F(HomeDataBlocTest, FailingLoadersClearTheirFlagsSoLaterLoadsRun)
 {
     LibraryDatabase closed;
-    HomeDataBloc bloc(registry, closed);
+    HomeDataBloc bloc(registry, closed, sections);
     LoadHomeDataEvent sections;
     sections.loadRecommend = true;
     bloc.add(sections);
@@ -122,7 +120,7 @@ TEST_F(HomeDataBlocTest, FailingLoadersClearTheirFlagsSoLaterLoadsRun)
 
 TEST_F(HomeDataBlocTest, ARefusedDeleteKeepsTheStoredPlaylist)
 {
-    HomeDataBloc bloc(registry, database);
+    HomeDataBloc bloc(registry, database, sections);
     bloc.add(everything());
     ASSERT_TRUE(settled(bloc, [](const HomeDataState& s) { return !s.playlists.isEmpty(); }));
     server.overrideMethod(QStringLiteral("deletePlaylist"), [](const test::RecordedRequest&) {
@@ -145,7 +143,7 @@ TEST_F(HomeDataBlocTest, ARefusedDeleteKeepsTheStoredPlaylist)
 
 TEST_F(HomeDataBlocTest, EveryRefreshDrawsANewListOfTheDay)
 {
-    HomeDataBloc bloc(registry, database);
+    HomeDataBloc bloc(registry, database, sections);
     LoadHomeDataEvent refresh;
     refresh.loadRecommend = true;
     refresh.resetRecommendDate = true;
@@ -158,7 +156,7 @@ TEST_F(HomeDataBlocTest, EveryRefreshDrawsANewListOfTheDay)
             return s.updateToken != before && s.randomAlbums && !s.recommendSongs.isEmpty()
                 && (drawn.isEmpty() || idsOf(s.recommendSongs) != drawn.last());
         }));
-        listIds << dataFetchSettings().suggestionListId;
+        listIds << sections.dataFetch.get().suggestionListId;
         drawn << idsOf(bloc.state().recommendSongs);
     }
     for (const QString& id : listIds)
@@ -167,19 +165,19 @@ TEST_F(HomeDataBlocTest, EveryRefreshDrawsANewListOfTheDay)
     EXPECT_NE(drawn[0], drawn[1]);
 
     // A new holder the same day (the app opened again) keeps today's list.
-    HomeDataBloc reopened(registry, database);
+    HomeDataBloc reopened(registry, database, sections);
     LoadHomeDataEvent open;
     open.loadRecommend = true;
     reopened.add(open);
     ASSERT_TRUE(settled(reopened, [](const HomeDataState& s) { return !s.recommendSongs.isEmpty(); }));
-    EXPECT_EQ(dataFetchSettings().suggestionListId, listIds[1]);
+    EXPECT_EQ(sections.dataFetch.get().suggestionListId, listIds[1]);
     EXPECT_EQ(idsOf(reopened.state().recommendSongs), drawn[1]);
 }
 
 TEST_F(HomeDataBlocTest, ALoadWhileASectionRunsStartsOnlyThePlaylists)
 {
-    dataFetchSettings().suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
-    HomeDataBloc bloc(registry, database);
+    sections.dataFetch.get().suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
+    HomeDataBloc bloc(registry, database, sections);
     UpdateHomeDataEvent running;
     running.loadingRandomAlbums = true;
     bloc.add(running);
@@ -197,14 +195,14 @@ TEST_F(HomeDataBlocTest, ALoadWhileASectionRunsStartsOnlyThePlaylists)
     EXPECT_FALSE(bloc.state().recentAddedAlbums.has_value());
     EXPECT_TRUE(bloc.state().recommendSongs.isEmpty());
     // The reset still happened, so the next load draws a new list.
-    EXPECT_NE(dataFetchSettings().suggestionListId, QStringLiteral("2026-12-13 abcdefghi"));
+    EXPECT_NE(sections.dataFetch.get().suggestionListId, QStringLiteral("2026-12-13 abcdefghi"));
     EXPECT_EQ(server.methodsCalled(), QStringList{QStringLiteral("getPlaylists")});
 }
 
 TEST_F(HomeDataBlocTest, AlbumModeFillsOnlyThePlayedAlbums)
 {
-    otherSettings().homeSuggestionType = HomeSuggestionType::album;
-    HomeDataBloc bloc(registry, database);
+    sections.other.get().homeSuggestionType = HomeSuggestionType::album;
+    HomeDataBloc bloc(registry, database, sections);
     UpdateHomeDataEvent earlier;
     earlier.recentPlayedSongs = QList<SongEntity>{storedSong(QStringLiteral("x"), QStringLiteral("Kept"))};
     bloc.add(earlier);

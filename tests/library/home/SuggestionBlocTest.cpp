@@ -1,4 +1,5 @@
 #include "library/home/SuggestionBloc.h"
+#include "core/settings/SettingsSections.h"
 #include "library/lists/ListRequests.h"
 
 #include "core/bus/AppEventBus.h"
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        test::usePlaybackTestSettings();
+        test::usePlaybackTestSettings(installedSettingsSections());
         setDirectMode(true);
         SongsRequest all;
         test::awaitTask(songsExt(client(), database, all));

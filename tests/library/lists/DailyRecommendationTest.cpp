@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        dataFetchSettingsHolder().set(DataFetchSettings{});
+        sections.dataFetch.set(DataFetchSettings{});
         QList<SongEntity> songs;
         for (int i = 1; i <= 8; ++i)
             songs << storedSong(QStringLiteral("s%1").arg(i), QStringLiteral("Song %1").arg(i));
@@ -26,7 +26,6 @@ protected:
     }
     void TearDown() override
     {
-        dataFetchSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
 
@@ -109,17 +108,17 @@ TEST_F(DailyRecommendationTest, OtherServersMarksAndCachedFilesSurviveANewPick)
 TEST_F(DailyRecommendationTest, ListIdsAreRenewedOncePerDayUnlessForced)
 {
     clock->setNow(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
-    const QString first = renewSuggestionListId(false);
+    const QString first = renewSuggestionListId(sections.dataFetch, false);
     EXPECT_TRUE(first.startsWith(QStringLiteral("2026-12-13 ")));
     EXPECT_EQ(first.size(), 20);
-    EXPECT_EQ(renewSuggestionListId(false), first);
-    const QString forced = renewSuggestionListId(true);
+    EXPECT_EQ(renewSuggestionListId(sections.dataFetch, false), first);
+    const QString forced = renewSuggestionListId(sections.dataFetch, true);
     EXPECT_NE(forced, first);
     EXPECT_TRUE(forced.startsWith(QStringLiteral("2026-12-13 ")));
 
     clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(0, 1)));
-    EXPECT_TRUE(renewSuggestionListId(false).startsWith(QStringLiteral("2026-12-14 ")));
-    EXPECT_EQ(dataFetchSettings().suggestionListId.left(10), QStringLiteral("2026-12-14"));
+    EXPECT_TRUE(renewSuggestionListId(sections.dataFetch, false).startsWith(QStringLiteral("2026-12-14 ")));
+    EXPECT_EQ(sections.dataFetch.get().suggestionListId.left(10), QStringLiteral("2026-12-14"));
 }
 
 } // namespace

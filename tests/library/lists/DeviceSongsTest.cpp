@@ -1,4 +1,5 @@
 #include "library/lists/DeviceSongs.h"
+#include "core/settings/SettingsSections.h"
 #include "library/lists/SongListSource.h"
 #include "library/lists/SourceSongs.h"
 #include "core/settings/SortTypeSettings.h"
@@ -23,13 +24,11 @@ protected:
         cacheFolder = dirs.root() + QStringLiteral("/cache");
         QDir().mkpath(musicFolder + QStringLiteral("/a"));
         QDir().mkpath(cacheFolder + QStringLiteral("/folder.mp3"));
-        sortTypeSettingsHolder().set(SortTypeSettings{});
-        transformSettingsHolder().set(TransformSettings{});
+        sections.sortType.set(SortTypeSettings{});
+        sections.transform.set(TransformSettings{});
     }
     void TearDown() override
     {
-        sortTypeSettingsHolder().clear();
-        transformSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     static void write(const QString& path, qsizetype bytes)
@@ -98,16 +97,18 @@ TEST_F(DeviceSongsTest, DownloadedAndCachedSongsWhoseFilesExist)
 TEST_F(DeviceSongsTest, TheDeviceListShowsTheSpaceItsFilesTake)
 {
     SongListSource source(SongListPageInfo{QStringLiteral("local_music"), QString(), QString()});
-    const std::optional<PagedResult<SongEntity>> empty = test::awaitTask(loadSourceSongs(registry, database, source));
+    const std::optional<PagedResult<SongEntity>> empty =
+        test::awaitTask(loadSourceSongs(registry, database, sections, source));
     ASSERT_TRUE(empty.has_value());
     EXPECT_TRUE(empty->items.isEmpty());
     EXPECT_EQ(source.subTitle, QStringLiteral("Total space occupied: ") + formatByteSize(0, 2));
 
     const SongEntity cached = storedSong(QStringLiteral("c1"), QStringLiteral("Alpha"));
     store({cached});
-    QDir().mkpath(CachePaths::songCacheDir());
-    write(CachePaths::songCacheDir() + QLatin1Char('/') + cached.rowId + QStringLiteral(".mp3"), 2048);
-    const std::optional<PagedResult<SongEntity>> one = test::awaitTask(loadSourceSongs(registry, database, source));
+    QDir().mkpath(CachePaths::songCacheDir(sections.transform));
+    write(CachePaths::songCacheDir(sections.transform) + QLatin1Char('/') + cached.rowId + QStringLiteral(".mp3"), 2048);
+    const std::optional<PagedResult<SongEntity>> one =
+        test::awaitTask(loadSourceSongs(registry, database, sections, source));
     EXPECT_EQ(idsOf(one->items), QStringList{"c1"});
     EXPECT_EQ(source.subTitle, QStringLiteral("Total space occupied: ") + formatByteSize(2048, 2));
 }

@@ -1,6 +1,7 @@
 #include "library/lists/SourceSongs.h"
 
 #include "core/settings/PlayerSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SortTypeSettings.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
@@ -15,13 +16,11 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        playerSettingsHolder().set(PlayerSettings{});
-        sortTypeSettingsHolder().set(SortTypeSettings{});
+        sections.player.set(PlayerSettings{});
+        sections.sortType.set(SortTypeSettings{});
     }
     void TearDown() override
     {
-        playerSettingsHolder().clear();
-        sortTypeSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
 
@@ -39,7 +38,8 @@ protected:
                                   const QString& type = QStringLiteral("all_music"))
     {
         SongListSource source(SongListPageInfo{type, QString(), QStringLiteral("All")});
-        return test::awaitTask(buildListPlayQueue(registry, database, std::move(loaded), source, loadAll, index, mode));
+        return test::awaitTask(
+            buildListPlayQueue(registry, database, sections, std::move(loaded), source, loadAll, index, mode));
     }
     static QStringList itemIds(const PlayQueue& queue)
     {
@@ -85,7 +85,7 @@ TEST_F(ListPlayQueueTest, LongAudioIsLeftOutAroundAShortTappedSongOnly)
     PlayerSettings settings;
     settings.excludeLongAudio = true;
     settings.longAudioMinDuration = 20;
-    playerSettingsHolder().set(settings);
+    sections.player.set(settings);
     const QList<SongEntity> songs = songsOfMinutes({3, 30, 5, 45});
     store(songs);
 
@@ -117,7 +117,7 @@ TEST_F(ListPlayQueueTest, TheOverlayClosesWhenTheStoreFails)
     const QList<SongEntity> songs = songsOfMinutes({3});
     LibraryDatabase closed;
     SongListSource source(SongListPageInfo{QStringLiteral("all_music"), QString(), QString()});
-    EXPECT_THROW(test::awaitTask(buildListPlayQueue(registry, closed, songs, source, true, 0, PlayMode::all)),
+    EXPECT_THROW(test::awaitTask(buildListPlayQueue(registry, closed, sections, songs, source, true, 0, PlayMode::all)),
                  std::exception);
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
 }

@@ -31,21 +31,20 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        customApiConfigHolder().set(CustomApiConfig{});
+        sections.customApi.set(CustomApiConfig{});
         SongEntity song = storedSong(QStringLiteral("s1"), QStringLiteral("Song"));
         song.artists = {QStringLiteral("Band")};
         store({song});
     }
     void TearDown() override
     {
-        customApiConfigHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     void configure(const LookupCase& c)
     {
         if (c.serverHasLyrics)
             server.library().song(QStringLiteral("s1"))->lyrics = QStringLiteral("[00:01.000]from server");
-        CustomApiConfig& config = customApiConfig();
+        CustomApiConfig& config = sections.customApi.get();
         config.preferServerApi = c.preferServer;
         if (c.custom == Custom::unset)
             return;
@@ -71,7 +70,7 @@ protected:
         song.artist = QStringLiteral("Band");
         LyricsQuery query;
         query.source = source;
-        return test::awaitTask(lookUpLyrics(registry, database, http, song, query));
+        return test::awaitTask(lookUpLyrics(registry, database, http, sections.customApi, song, query));
     }
 
     test::FakeHttpServer custom;
@@ -104,7 +103,7 @@ TEST_F(SongLyricsLookupTest, EachSourceIsAskedInItsTurn)
         server.library().song(QStringLiteral("s1"))->lyrics.clear();
         server.clearRequests();
         custom.clearRequests();
-        customApiConfigHolder().set(CustomApiConfig{});
+        sections.customApi.set(CustomApiConfig{});
         configure(c);
 
         const LyricsLookupResult result = lookUp(c.asked);

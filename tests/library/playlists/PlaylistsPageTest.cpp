@@ -108,13 +108,12 @@ protected:
         record->api()->setLineChosen(true);
         StationStubApi::updates.clear();
         StationStubApi::refuses = false;
-        sortTypeSettingsHolder().set(SortTypeSettings{});
+        sortTypes.set(SortTypeSettings{});
     }
     void TearDown() override
     {
         servers.detachClientDevice();
         registerServerApiFactory(MusicServerType::audioStation, {});
-        sortTypeSettingsHolder().clear();
     }
     bool remove(const QStringList& removeIds)
     {
@@ -122,6 +121,7 @@ protected:
     }
 
     ServerRegistry servers;
+    SectionHolder<SortTypeSettings> sortTypes;
     ServerConfigPtr record;
     ClientDevicePtr device;
 };
@@ -131,7 +131,7 @@ protected:
 TEST_F(PlaylistsPageTest, ThePageListsPlainPlaylistsFavouritesAndMissingCounts)
 {
     record->directMode = true; // the favourites are counted on the server
-    PlaylistsPageModel page(servers, database);
+    PlaylistsPageModel page(servers, database, sortTypes);
     int changes = 0;
     QObject::connect(&page, &PlaylistsPageModel::changed, [&] { ++changes; });
     test::awaitTask(page.load());

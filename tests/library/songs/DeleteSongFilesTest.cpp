@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        transformSettingsHolder().set(TransformSettings{});
+        sections.transform.set(TransformSettings{});
         QDir(dirs.root()).mkpath(QStringLiteral("music/a"));
         QDir(dirs.root()).mkpath(QStringLiteral("cache"));
         QDir(dirs.root()).mkpath(QStringLiteral("outside"));
@@ -37,7 +37,6 @@ protected:
     }
     void TearDown() override
     {
-        transformSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
     QString path(const QString& relative) const { return QDir(dirs.root()).filePath(relative); }

@@ -33,8 +33,6 @@ protected:
     void SetUp() override
     {
         ToastCenter::instance().clear();
-        // The song's cached file name follows the transform settings.
-        transformSettingsHolder().set(TransformSettings{});
         test::FakeSubsonicLibrary library = test::FakeSubsonicLibrary::generated(1, 1, 3);
         server = GetParam() == MusicServerType::emby
                      ? std::unique_ptr<test::FakeMediaBrowserServer>(std::make_unique<test::FakeEmbyServer>(library))
@@ -51,7 +49,6 @@ protected:
     {
         registry.detachClientDevice();
         ToastCenter::instance().clear();
-        transformSettingsHolder().clear();
     }
 
     test::TempAppDirs dirs;

@@ -163,9 +163,9 @@ TEST_F(SongOperationsTest, SongInfoRefreshReadsTheSongAndItsCoverAgain)
         for (const Song& song : event.songs.value_or(QList<Song>{}))
             announced << song.title;
     });
-    customApiConfigHolder().set(CustomApiConfig{});
+    sections.customApi.set(CustomApiConfig{});
     NativeHttpClientHolder outsideHttp;
-    CoverFileCache covers(dirs.root() + QStringLiteral("/covers"), outsideHttp);
+    CoverFileCache covers(dirs.root() + QStringLiteral("/covers"), outsideHttp, sections.customApi);
     store({storedSong(QStringLiteral("s1"), QStringLiteral("Old Title"))});
     setDirectMode(true);
 
@@ -185,5 +185,4 @@ TEST_F(SongOperationsTest, SongInfoRefreshReadsTheSongAndItsCoverAgain)
     EXPECT_FALSE(test::awaitTask(refreshSongInfo(registry, database, covers, QStringLiteral("s1"))).has_value());
     EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{{ToastKind::error, QStringLiteral("Not Found")}}));
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
-    customApiConfigHolder().clear();
 }

@@ -16,12 +16,7 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        customApiConfigHolder().set(CustomApiConfig{});
-    }
-    void TearDown() override
-    {
-        customApiConfigHolder().clear();
-        LibraryOpsFixture::TearDown();
+        sections.customApi.set(CustomApiConfig{});
     }
     int coverRequests() const
     {
@@ -32,7 +27,7 @@ protected:
     }
 
     NativeHttpClientHolder outsideHttp;
-    CoverFileCache cache{dirs.root() + QStringLiteral("/covers"), outsideHttp};
+    CoverFileCache cache{dirs.root() + QStringLiteral("/covers"), outsideHttp, sections.customApi};
 };
 
 } // namespace vantelo::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/SettingsSections.h"
 #include "core/text/ToastCenter.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/records/ServerConfig.h"
@@ -99,6 +100,8 @@ protected:
     }
 
     TempAppDirs dirs;
+    // This test's settings sections, empty until a test fills them.
+    SettingsSections sections;
     LibraryDatabase database;
     FakeSubsonicLibraryServer server;
     ServerRegistry registry;

@@ -4,6 +4,7 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/NetworkSettings.h"
 #include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
 #include "core/shell/AppBloc.h"
 #include "library/transfer/DataTransferPageModel.h"
@@ -62,7 +63,8 @@ TEST_F(TransferPages, ReceiveModeShowsARowPerCarriedSectionUntickedWithItsHosts)
         {"neither", false, false, {}, {}},
     };
     for (const auto& c : cases) {
-        const auto page = DataTransferPageModel::forReceiving(registry, *secrets, appBloc, payload(c.customApi, c.network, {}));
+        const auto page = DataTransferPageModel::forReceiving(registry, installedSettingsSections(), *secrets, appBloc,
+                                                              payload(c.customApi, c.network, {}));
         QStringList titles, details;
         for (const TransferSectionRow& row : page->sectionRows()) {
             titles << row.title;
@@ -81,7 +83,7 @@ TEST_F(TransferPages, MalformedSectionsFromThePeerGetNoRowAndAreNotApplied)
     const NetworkSettings before{true, QStringLiteral("10.1.1.1:8080")};
     networkSettings() = before;
     const QString data = R"({"network":{"proxyAddress":7},"customApi":{"lyricUrl":[1]},"servers":[{"id":5}]})";
-    const auto page = DataTransferPageModel::forReceiving(registry, *secrets, appBloc, data);
+    const auto page = DataTransferPageModel::forReceiving(registry, installedSettingsSections(), *secrets, appBloc, data);
     EXPECT_TRUE(page->sectionRows().isEmpty());
     EXPECT_TRUE(page->serverRows().isEmpty());
     EXPECT_FALSE(page->buttonEnabled());
@@ -92,7 +94,7 @@ TEST_F(TransferPages, TheButtonNeedsATickedServerAndNoRunningPoll)
 {
     addServerToClientDevice(*currentClientDevice(), transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
     addServerToClientDevice(*currentClientDevice(), transferRecord("2", MusicServerType::emby));
-    const auto page = DataTransferPageModel::forSending(registry, server->pairingText(), QStringLiteral("BraveOtter"));
+    const auto page = DataTransferPageModel::forSending(registry, installedSettingsSections(), server->pairingText(), QStringLiteral("BraveOtter"));
     EXPECT_EQ(page->title(), "Send Data");
     ASSERT_EQ(page->sectionRows().size(), 2);
     EXPECT_EQ(page->libraryListHeading(), "Library List");
@@ -124,7 +126,7 @@ TEST_F(TransferPages, SendingShowsTheWaitingStateThenTheTickedPartsArrive)
     addServerToClientDevice(*currentClientDevice(), transferRecord("1", MusicServerType::navidrome));
     addServerToClientDevice(*currentClientDevice(), transferRecord("2", MusicServerType::jellyfin));
     networkSettings() = NetworkSettings{true, QStringLiteral("10.1.1.1:8080")};
-    const auto page = DataTransferPageModel::forSending(registry, server->pairingText(), QStringLiteral("Den"));
+    const auto page = DataTransferPageModel::forSending(registry, installedSettingsSections(), server->pairingText(), QStringLiteral("Den"));
     page->setServerChecked(QStringLiteral("2"), true);
     page->setSectionChecked(TransferSection::network, true);
     std::optional<bool> closes;
@@ -152,7 +154,7 @@ TEST_F(TransferPages, SaveAppliesExactlyTheTickedPartsAndRestartsOnTheServers)
     QList<AppState> states;
     QObject::connect(&appBloc, &AppBloc::stateChanged, [&] { states << appBloc.state(); });
     const auto page = DataTransferPageModel::forReceiving(
-        registry, *secrets, appBloc,
+        registry, installedSettingsSections(), *secrets, appBloc,
         payload(true, true, {transferRecord("7", MusicServerType::navidrome), transferRecord("8", MusicServerType::jellyfin)}));
     page->setServerChecked(QStringLiteral("8"), false);
     page->setSectionChecked(TransferSection::network, true);

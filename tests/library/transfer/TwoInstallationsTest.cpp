@@ -5,6 +5,7 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/NetworkSettings.h"
 #include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
 #include "core/shell/AppBloc.h"
 #include "library/transfer/DataTransferPageModel.h"
@@ -61,7 +62,7 @@ TEST_F(TwoInstallations, TheTickedServerAndNetworkArriveWithThePasswordInTheSecr
     ASSERT_TRUE(test::waitUntil([&] { return !received.isEmpty() && peerFinished(); }, 60000));
     EXPECT_EQ(peer.exitCode(), 0) << "the peer was told \"Sent Success\"";
 
-    const auto data = DataTransferPageModel::forReceiving(registry, *secrets, appBloc, received);
+    const auto data = DataTransferPageModel::forReceiving(registry, installedSettingsSections(), *secrets, appBloc, received);
     ASSERT_EQ(data->serverRows().size(), 2);
     EXPECT_EQ(data->sectionRows().size(), 2);
     data->setServerChecked(QStringLiteral("p2"), false);

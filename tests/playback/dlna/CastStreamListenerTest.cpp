@@ -1,5 +1,6 @@
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
+#include "core/settings/NetworkSettings.h"
 #include "playback/dlna/CastStreamListener.h"
 #include "playback/player/MediaAddressSource.h"
 
@@ -75,7 +76,7 @@ protected:
     QTemporaryDir dir;
     QByteArray content;
     FixedAddresses addresses;
-    CastStreamListener listener{addresses};
+    CastStreamListener listener{addresses, networkSettingsHolder()};
 };
 
 TEST_F(CastStreamListenerTest, NothingIsServedBeforeARendererIsSelected)

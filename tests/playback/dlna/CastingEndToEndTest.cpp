@@ -1,4 +1,5 @@
 #include "playback/dlna/CastStreamListener.h"
+#include "core/settings/NetworkSettings.h"
 #include "tests/playback/dlna/DlnaHarness.h"
 #include "tests/server/core/LoggedLines.h"
 
@@ -58,7 +59,7 @@ protected:
             std::rethrow_exception(running.error());
     }
 
-    CastStreamListener listener{addresses};
+    CastStreamListener listener{addresses, networkSettingsHolder()};
 };
 
 TEST_F(CastingEndToEndTest, PlaybackMovesToTheRendererAtItsPositionFollowsTheQueueAndComesBack)

@@ -3,6 +3,7 @@
 #include "EventLoop.h"
 #include "FakeClock.h"
 #include "RunningTask.h"
+#include "core/settings/SettingsSections.h"
 #include "fakes/FakeRenderer.h"
 #include "fakes/RendererSearch.h"
 #include "playback/dlna/CastMediaSource.h"
@@ -69,7 +70,8 @@ protected:
     void startPlayers(const QList<std::pair<QString, double>>& songs)
     {
         engine = std::make_unique<MpvEngine>(engineOptions);
-        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
+        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
+                                                            installedSettingsSections());
         sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
                                               LocalPlayer::Options{false, false});

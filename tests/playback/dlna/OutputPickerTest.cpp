@@ -1,4 +1,5 @@
 #include "playback/dlna/OutputPicker.h"
+#include "core/settings/SettingsSections.h"
 #include "tests/playback/dlna/DlnaHarness.h"
 
 namespace vantelo {
@@ -63,7 +64,8 @@ TEST_F(OutputPickerTest, ASearchShowsItsProgressRunsOnceAndListsTheRenderersAfte
 
 TEST_F(OutputPickerTest, AFailingSearchStillEndsTheProgress)
 {
-    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
+    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
+                                                        installedSettingsSections());
     FailingSearch failing(PlayerType::local);
     controller->registerBackend(&failing);
     OutputPickerController picker(*controller);

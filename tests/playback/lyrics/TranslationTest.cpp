@@ -195,7 +195,7 @@ TEST_F(TranslationTest, GoogleJoinsSegmentsSkipsEchoesAndLogsFailures)
 
 TEST_F(TranslationTest, TranslatorsFollowTheCustomApiSettings)
 {
-    LyricsTranslators translators(http, QUrl("http://127.0.0.1:9/"));
+    LyricsTranslators translators(http, customApiConfigHolder(), QUrl("http://127.0.0.1:9/"));
     CustomApiConfig& config = customApiConfig();
     createTranslators(translators);
     EXPECT_FALSE(translators.google || translators.baidu);

@@ -53,7 +53,7 @@ protected:
             proxyAsked << asked.rowId << streamUrl << cacheFile;
             co_return QStringLiteral("http://127.0.0.1:1/id/x");
         };
-        StreamMediaAddresses addresses(servers, hooks);
+        StreamMediaAddresses addresses(servers, transformSettingsHolder(), hooks);
         return awaitTask(addresses.addressFor(song));
     }
 

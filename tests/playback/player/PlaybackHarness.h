@@ -8,6 +8,7 @@
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/ReplayGainSettings.h"
 #include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
 #include "core/shell/SharedUiState.h"
@@ -84,7 +85,7 @@ protected:
     {
         LibraryFixture::SetUp();
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        usePlaybackTestSettings();
+        usePlaybackTestSettings(installedSettingsSections());
         addresses.address = [](const QueueSong& song) {
             return QUrl::fromLocalFile(song.cachedFilePath.value_or(QString())).toString();
         };
@@ -103,7 +104,8 @@ protected:
     void start(std::vector<std::pair<QString, QString>> engineOptions = {{"ao", "null"}, {"ao-null-untimed", "yes"}})
     {
         engine = std::make_unique<MpvEngine>(engineOptions);
-        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
+        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
+                                                            installedSettingsSections());
         sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, *addressSource, *sleepTimer,
                                               LocalPlayer::Options{false, playerSettings().volumeFadeInOut});

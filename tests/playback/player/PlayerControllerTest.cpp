@@ -1,4 +1,5 @@
 #include "core/settings/SettingsStore.h"
+#include "core/settings/SettingsSections.h"
 #include "model/events/AppEvents.h"
 #include "playback/sleep/SleepTimer.h"
 #include "tests/playback/player/ScriptedPlayback.h"
@@ -221,7 +222,8 @@ TEST_F(ScriptedPlaybackFixture, ACommandOutlivingItsControllerResumesNothing)
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
         clock->advance(std::chrono::seconds(1));
-        auto owned = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
+        auto owned = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
+                                                            installedSettingsSections());
         owned->registerBackend(&local);
         owned->registerBackend(&dlna);
         awaitTask(owned->initPlayers());

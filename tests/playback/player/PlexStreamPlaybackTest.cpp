@@ -1,4 +1,5 @@
 #include "playback/mpv/MpvEngine.h"
+#include "core/settings/TransformSettings.h"
 #include "playback/player/MediaAddressSource.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/http/NativeHttpClientHolder.h"
@@ -118,7 +119,7 @@ TEST_F(PlexStreamPlayback, OnlyAddressesOnTheSongsServerGetItsHeaders)
     ServerRegistry registry;
     registry.setHttpClients(http);
     registry.attachClientDevice(records.device);
-    const StreamMediaAddresses addresses(registry);
+    const StreamMediaAddresses addresses(registry, transformSettingsHolder());
     QueueSong song;
     song.serverId = records.config->id();
     song.itemId = played.id;

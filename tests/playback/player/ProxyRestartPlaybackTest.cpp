@@ -4,6 +4,7 @@
 #include "FakeHttpServer.h"
 #include "GeneratedAudio.h"
 #include "TempAppDirs.h"
+#include "core/settings/SettingsSections.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/proxy/CachingStreamSource.h"
 #include "server/proxy/LocalStreamProxy.h"
@@ -59,7 +60,7 @@ protected:
     void SetUp() override
     {
         PlaybackFixture::SetUp();
-        usePlaybackTestSettings(true);
+        usePlaybackTestSettings(installedSettingsSections(), true);
     }
 };
 

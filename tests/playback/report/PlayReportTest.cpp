@@ -82,7 +82,8 @@ protected:
         records = makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), aliceCredentials());
         attachTestServer(servers, records);
         init();
-        service = std::make_unique<PlayReportService>(controller, playerEvents, appEventBus(), servers, database, http);
+        service = std::make_unique<PlayReportService>(controller, playerEvents, appEventBus(), servers, database, http,
+                                                      transformSettingsHolder());
     }
 
     // Stored songs of the server with their lengths, as queue songs.
@@ -313,7 +314,7 @@ TEST_F(PlayReportTest, AStreamedSongPrecachesTheNextOneAndAnnouncesItsTagLyrics)
         &listener, [&](const SongLyricsFoundEvent& event) { found << event; });
 
     appEventBus().publishEvent(SongStreamCompletedEvent{songs[0].rowId});
-    const QString cacheFile = songCacheFile(servers, songs[1]);
+    const QString cacheFile = songCacheFile(servers, transformSettingsHolder(), songs[1]);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(cacheFile) && !found.isEmpty(); }));
     QFile cached(cacheFile);
     ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
@@ -340,7 +341,7 @@ TEST_F(PlayReportTest, AServerErrorAnsweredWith200LeavesNoFileBehind)
     appEventBus().publishEvent(SongStreamCompletedEvent{songs[0].rowId});
     ASSERT_TRUE(waitUntil([&] { return !server.callsOf(QStringLiteral("stream")).isEmpty(); }));
     settle();
-    const QString cacheFile = songCacheFile(servers, songs[1]);
+    const QString cacheFile = songCacheFile(servers, transformSettingsHolder(), songs[1]);
     EXPECT_FALSE(QFile::exists(cacheFile));
     EXPECT_FALSE(QFile::exists(cacheFile + QStringLiteral(".temp")));
 }
@@ -354,7 +355,7 @@ TEST_F(PlayReportTest, ADownloadCancelledBeforeItsReplyWritesNothing)
     DownloadCancelHandle cancel;
     std::optional<bool> result;
     auto run = [&]() -> QCoro::Task<> {
-        QCoro::Task<bool> download = downloadToFile(http.nativeHttpClient(), songStreamUrl(servers, songs[0]), {},
+        QCoro::Task<bool> download = downloadToFile(http.nativeHttpClient(), songStreamUrl(servers, transformSettingsHolder(), songs[0]), {},
                                                     target, cancel);
         result = co_await std::move(download);
     };

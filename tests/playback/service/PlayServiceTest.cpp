@@ -32,7 +32,7 @@ protected:
     }
     std::optional<PlayQueue> build(QList<SongEntity> songs, int index, PlayMode mode = PlayMode::all)
     {
-        return awaitTask(buildPlayQueue(database, std::move(songs), {QStringLiteral("album"), QStringLiteral("7"), {}},
+        return awaitTask(buildPlayQueue(database, playerSettingsHolder(), std::move(songs), {QStringLiteral("album"), QStringLiteral("7"), {}},
                                         mode, index));
     }
     static QStringList itemIds(const PlayQueue& queue)

@@ -1,5 +1,6 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
 #include "core/shell/SharedUiState.h"
@@ -98,9 +99,9 @@ protected:
     {
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
         // The sections a completed login writes.
-        transformSettingsHolder().set(TransformSettings{});
-        otherSettingsHolder().set(OtherSettings{});
-        dataFetchSettingsHolder().set(DataFetchSettings{});
+        sections.transform.set(TransformSettings{});
+        sections.other.set(OtherSettings{});
+        sections.dataFetch.set(DataFetchSettings{});
         servers.attachClientDevice(device);
         useScriptedLogins();
         bloc.listen(&context, [this](const LoginState& state) { steps << loginFields(state).state; });
@@ -139,8 +140,9 @@ protected:
     ScriptedLoginApi::Script script;
     ServerRegistry servers;
     SharedUiState sharedUiState;
+    SettingsSections sections;
     QStringList playbackResets; // the login page's reset of playback, as the composition root binds it
-    LoginBloc bloc{servers, sharedUiState, [this]() -> QCoro::Task<> {
+    LoginBloc bloc{servers, sharedUiState, sections, [this]() -> QCoro::Task<> {
                        playbackResets << QStringLiteral("stopAndClearPlayback");
                        co_return;
                    }};

@@ -46,12 +46,10 @@ protected:
     void SetUp() override
     {
         cache.clear();
-        customApiConfigHolder().set(CustomApiConfig{});
+        customApi.set(CustomApiConfig{});
         record = newServerConfig({}, {}, MusicServerType::subsonic, idOptions());
         api = std::make_unique<CoverApi>(*record, ServerHttpClients{});
     }
-    void TearDown() override { customApiConfigHolder().set(CustomApiConfig{}); }
-
     static NewServerConfigOptions idOptions()
     {
         NewServerConfigOptions options;
@@ -83,8 +81,9 @@ protected:
 
     TempAppDirs dirs;
     NativeHttpClientHolder outsideHttp;
+    SectionHolder<CustomApiConfig> customApi;
     ServerRegistry servers;
-    CoverFileCache cache{dirs.cacheHome() + QStringLiteral("/assets"), outsideHttp};
+    CoverFileCache cache{dirs.cacheHome() + QStringLiteral("/assets"), outsideHttp, customApi};
     FakeHttpServer images;
     ServerConfigPtr record;
     std::unique_ptr<CoverApi> api;
@@ -165,10 +164,10 @@ TEST_F(CoverFetchTest, SourcesAreAskedInTheOrderTheUserPrefers)
         SCOPED_TRACE(c.name);
         cache.clear();
         images.clearRequests();
-        customApiConfig().preferServerApi = c.preferServer;
-        customApiConfig().coverUrl = c.coverUrl;
-        customApiConfig().requestAlbumCover = c.requestAlbumCover;
-        customApiConfig().authentication = QStringLiteral("Bearer k");
+        customApi.get().preferServerApi = c.preferServer;
+        customApi.get().coverUrl = c.coverUrl;
+        customApi.get().requestAlbumCover = c.requestAlbumCover;
+        customApi.get().authentication = QStringLiteral("Bearer k");
         api->url = c.serverHasCover ? std::optional<QString>(serverUrl) : std::nullopt;
         const CoverResult result = resolve(c.type);
         if (c.expectedPath.isEmpty()) {
@@ -200,14 +199,14 @@ TEST_F(CoverFetchTest, ABurstOfCoversWritesTheIndexOnceAfterTheDelayAndTheLastCh
     const QString index = folder + QStringLiteral("/cover_index.json");
     const auto key = [](int i) { return QStringLiteral("subsonic_s1_/c?id=%1").arg(i); };
     const auto storedKeys = [&] {
-        CoverFileCache reader{folder, outsideHttp};
+        CoverFileCache reader{folder, outsideHttp, customApi};
         int found = 0;
         for (int i = 0; i < 4; ++i)
             found += reader.freshFile(key(i)) ? 1 : 0;
         return found;
     };
     {
-        CoverFileCache writer{folder, outsideHttp};
+        CoverFileCache writer{folder, outsideHttp, customApi};
         for (int i = 0; i < 3; ++i)
             awaitTask(writer.getSingleFile(key(i), QUrl(images.url(QStringLiteral("/c")))));
         clock->advance(CoverFileCache::kIndexWriteDelay - 1ms);
@@ -228,7 +227,7 @@ TEST_F(CoverFetchTest, ATornIndexReadsAsAnEmptyCache)
     ASSERT_TRUE(index.open(QIODevice::WriteOnly));
     index.write(R"({"0cc175b9c0f1b6a831c399e269772661":{"file":"subsonic_0cc1)");
     index.close();
-    CoverFileCache reader{folder, outsideHttp};
+    CoverFileCache reader{folder, outsideHttp, customApi};
     EXPECT_FALSE(reader.freshFile(QStringLiteral("a")));
     EXPECT_EQ(reader.entryCount(), 0);
 }

@@ -210,46 +210,25 @@ TEST(HttpClient, RefusedConnectionIsANetworkFailureWithoutTheQueryInItsMessage)
     EXPECT_FALSE(outcome.error->message().contains(QStringLiteral("secrettoken")));
 }
 
-namespace {
-// Installs network settings for one test and restores what was there.
-class ScopedNetworkSettings {
-public:
-    explicit ScopedNetworkSettings(NetworkSettings settings)
-    {
-        if (networkSettingsHolder().isLoaded())
-            m_saved = networkSettings();
-        networkSettingsHolder().set(std::move(settings));
-    }
-    ~ScopedNetworkSettings()
-    {
-        if (m_saved)
-            networkSettingsHolder().set(*m_saved);
-        else
-            networkSettingsHolder().clear();
-    }
-
-private:
-    std::optional<NetworkSettings> m_saved;
-};
-} // namespace
-
 TEST(ProxyRule, EveryConnectionFollowsTheNetworkSettingsInForce)
 {
     FakeHttpServer proxy;
     proxy.setFallback([](const RecordedRequest&) { return FakeReply::text("via proxy"); });
     FakeHttpServer direct;
     direct.setFallback([](const RecordedRequest&) { return FakeReply::text("direct"); });
-    auto client = HttpClient::create();
+    SectionHolder<NetworkSettings> network;
+    auto client = HttpClient::create({.proxyRule = [&network] { return currentProxyRule(network); }});
+    EXPECT_EQ(currentProxyRule(network), QStringLiteral("DIRECT")) << "not loaded yet";
 
     NetworkSettings settings;
     settings.enableProxy = false;
     settings.proxyAddress = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
-    ScopedNetworkSettings scoped(settings);
-    EXPECT_EQ(currentProxyRule(), QStringLiteral("DIRECT"));
+    network.set(settings);
+    EXPECT_EQ(currentProxyRule(network), QStringLiteral("DIRECT"));
     EXPECT_EQ(run(client->get(QUrl(direct.url(QStringLiteral("/a"))))).response->body, "direct");
 
-    networkSettings().enableProxy = true;
-    EXPECT_EQ(currentProxyRule(), QStringLiteral("PROXY 127.0.0.1:%1; DIRECT").arg(proxy.port()));
+    network.get().enableProxy = true;
+    EXPECT_EQ(currentProxyRule(network), QStringLiteral("PROXY 127.0.0.1:%1; DIRECT").arg(proxy.port()));
     // The host never resolves: only the proxy can answer.
     const Outcome outcome = run(client->get(QUrl(QStringLiteral("http://music.example.invalid/rest/ping"))));
     ASSERT_TRUE(outcome.response);

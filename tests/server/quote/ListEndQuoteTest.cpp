@@ -16,20 +16,17 @@ class ListEndQuoteTest : public ::testing::Test {
 protected:
     ListEndQuoteTest()
     {
-        CustomContentSettings settings;
         settings.quoteServiceUrl = server.url(QStringLiteral("/"));
-        customContentSettingsHolder().set(settings);
         server.route("GET", QStringLiteral("/"), test::FakeReply::json(R"({"id": 1, "hitokoto": "山高水长"})"));
     }
-    ~ListEndQuoteTest() override { customContentSettingsHolder().clear(); }
-
-    void load() { test::awaitTask(loadListEndQuote(http, &page)); }
+    void load() { test::awaitTask(loadListEndQuote(http, settings, &page)); }
     QList<std::pair<QString, QString>> sentQuery() const
     {
         return server.requests().constLast().query.queryItems(QUrl::FullyDecoded);
     }
 
     test::FakeHttpServer server;
+    CustomContentSettings settings;
     NativeHttpClientHolder http;
     QuoteNotifier page;
 };
@@ -40,12 +37,12 @@ using Query = QList<std::pair<QString, QString>>;
 
 TEST_F(ListEndQuoteTest, AsksForTheChosenCategories)
 {
-    customContentSettings().hitokotoForList = QStringList{"a", "b"};
+    settings.hitokotoForList = QStringList{"a", "b"};
     load();
     EXPECT_EQ(page.quote(), QStringLiteral("山高水长"));
     EXPECT_EQ(sentQuery(), (Query{{"c", "a"}, {"c", "b"}, {"encode", "json"}, {"charset", "utf-8"}, {"max_length", "15"}}));
 
-    customContentSettings().hitokotoForList = QStringList{};
+    settings.hitokotoForList = QStringList{};
     load();
     EXPECT_EQ(sentQuery(), (Query{{"c", ""}, {"encode", "json"}, {"charset", "utf-8"}, {"max_length", "15"}}));
 }
@@ -61,7 +58,7 @@ TEST_F(ListEndQuoteTest, NoCategoriesNoRequest)
 TEST_F(ListEndQuoteTest, FailureIsLoggedAndGivesNone)
 {
     test::LoggedLines log;
-    customContentSettings().hitokotoForList = QStringList{"a"};
+    settings.hitokotoForList = QStringList{"a"};
     server.route("GET", QStringLiteral("/"), test::FakeReply::statusOnly(503));
     load();
     EXPECT_FALSE(page.hasQuote());

@@ -5,6 +5,7 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/NetworkSettings.h"
 #include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
@@ -16,6 +17,7 @@
 #include "server/settings/MusicServerSection.h"
 #include "server/settings/MusicServerSettings.h"
 #include "server/settings/ServerKindDefaults.h"
+#include "server/settings/ServerSettingsSections.h"
 #include "server/settings/SettingsBundle.h"
 
 #include "EventLoop.h"
@@ -68,11 +70,11 @@ protected:
     void startRun()
     {
         restart();
-        clientDeviceHolder().clear();
+        serverSections.clientDevice.clear();
         secrets = std::make_unique<SecretStore>(std::make_unique<test::KeyringView>(keyring), [this] { ++notices; });
-        awaitTask(loadMusicServerSection(*secrets, QStringLiteral("2.1.0"), kMachine));
-        customApiConfigHolder().clear();
-        awaitTask(loadCustomApiSettings(*secrets));
+        awaitTask(loadMusicServerSection(serverSections.clientDevice, *secrets, QStringLiteral("2.1.0"), kMachine));
+        sections.customApi.clear();
+        awaitTask(loadCustomApiSettings(sections.customApi, *secrets));
     }
 
     QString settingsFileText()
@@ -81,6 +83,12 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
+    ClientDevicePtr currentDevice()
+    {
+        return serverSections.clientDevice.isLoaded() ? serverSections.clientDevice.get() : nullptr;
+    }
+
+    ServerSettingsSections serverSections;
     MemorySecretBackend keyring;
     int notices = 0;
 };
@@ -89,18 +97,18 @@ protected:
 
 TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
 {
-    ClientDevice& device = *currentClientDevice();
+    ClientDevice& device = *currentDevice();
     EXPECT_EQ(device.clientName, "Vantelo");
     EXPECT_EQ(device.deviceId.size(), 24);
     EXPECT_EQ(device.device, "MacBookPro");
     EXPECT_EQ(device.osVersion, "18,3");
     addServerToClientDevice(device, serverWithSecrets("1"));
     EXPECT_EQ(device.currentServerId, "1");
-    ASSERT_TRUE(saveMusicServerConfig(*secrets));
-    customApiConfig().authentication = QStringLiteral("auth-SECRET-9");
-    customApiConfig().translationAppKey = QStringLiteral("key-SECRET-10");
-    customApiConfig().translationAppId = QStringLiteral("app-id-public");
-    saveCustomApiSettings(*secrets);
+    ASSERT_TRUE(saveMusicServerConfig(serverSections.clientDevice, *secrets));
+    sections.customApi.get().authentication = QStringLiteral("auth-SECRET-9");
+    sections.customApi.get().translationAppKey = QStringLiteral("key-SECRET-10");
+    sections.customApi.get().translationAppId = QStringLiteral("app-id-public");
+    saveCustomApiSettings(sections.customApi, *secrets);
 
     const QString file = settingsFileText();
     EXPECT_FALSE(file.isEmpty());
@@ -114,7 +122,7 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
     EXPECT_EQ(QFile(storePath()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 
     startRun();
-    const ServerConfigPtr server = currentClientDevice()->server("1");
+    const ServerConfigPtr server = currentDevice()->server("1");
     ASSERT_TRUE(server);
     const ServerCredentials& restored = *currentCredentials(*server);
     EXPECT_EQ(restored.password, "pw-SECRET-1");
@@ -124,13 +132,13 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
     EXPECT_EQ(restored.audioStationToken, secretUser().audioStationToken);
     ASSERT_TRUE(server->plexResources);
     EXPECT_EQ(server->plexResources->first().accessToken, "res-SECRET-11");
-    EXPECT_EQ(customApiConfig().authentication, "auth-SECRET-9");
-    EXPECT_EQ(customApiConfig().translationAppKey, "key-SECRET-10");
+    EXPECT_EQ(sections.customApi.get().authentication, "auth-SECRET-9");
+    EXPECT_EQ(sections.customApi.get().translationAppKey, "key-SECRET-10");
     EXPECT_EQ(notices, 0);
 
     // A removed server takes its secrets with it.
-    currentClientDevice()->removeServer("1");
-    saveMusicServerConfig(*secrets);
+    currentDevice()->removeServer("1");
+    saveMusicServerConfig(serverSections.clientDevice, *secrets);
     EXPECT_FALSE(keyring.entries().contains("server/1"));
     EXPECT_FALSE(keyring.entries().contains("server/1/plexResources"));
 }
@@ -148,18 +156,18 @@ TEST_F(ServerSettings, SecretsInAnOlderSettingsFileMoveToTheSecretStore)
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
     EXPECT_TRUE(keyring.entries().value("server/5").contains("pw-SECRET-1"));
     EXPECT_TRUE(keyring.entries().value("custom_api").contains("auth-SECRET-9"));
-    EXPECT_EQ(currentClientDevice()->clientVersion, "2.1.0") << "the running version replaces the stored one";
-    EXPECT_EQ(currentCredentials(*currentClientDevice()->server("5"))->password, "pw-SECRET-1");
+    EXPECT_EQ(currentDevice()->clientVersion, "2.1.0") << "the running version replaces the stored one";
+    EXPECT_EQ(currentCredentials(*currentDevice()->server("5"))->password, "pw-SECRET-1");
     EXPECT_TRUE(keyring.entries().value("server/5/plexResources").contains("res-SECRET-11"));
 }
 
 TEST_F(ServerSettings, EachRecordsSecretsAreOneObjectInTheSecretStore)
 {
-    addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
-    saveMusicServerConfig(*secrets);
-    customApiConfig().authentication = QStringLiteral("auth-SECRET-9");
-    customApiConfig().translationAppKey = QString();
-    saveCustomApiSettings(*secrets);
+    addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
+    saveMusicServerConfig(serverSections.clientDevice, *secrets);
+    sections.customApi.get().authentication = QStringLiteral("auth-SECRET-9");
+    sections.customApi.get().translationAppKey = QString();
+    saveCustomApiSettings(sections.customApi, *secrets);
     test::drainEvents();
 
     EXPECT_EQ(keyring.entries().value("server/1"),
@@ -186,12 +194,12 @@ TEST_F(ServerSettings, WithoutASecretServiceNothingFallsBackToTheFile)
 {
     keyring.setAvailable(false);
     startRun();
-    addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
-    saveMusicServerConfig(*secrets);
+    addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
+    saveMusicServerConfig(serverSections.clientDevice, *secrets);
     test::drainEvents();
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(currentCredentials(*currentClientDevice()->server("1"))->password, "pw-SECRET-1")
+    EXPECT_EQ(currentCredentials(*currentDevice()->server("1"))->password, "pw-SECRET-1")
         << "the run keeps its credentials";
 }
 
@@ -248,11 +256,11 @@ class ServerAddition : public ServerSettings {
 protected:
     ServerAddition()
     {
-        transformSettingsHolder().set(TransformSettings{});
-        otherSettingsHolder().set(OtherSettings{});
-        dataFetchSettingsHolder().set(DataFetchSettings{});
-        networkSettingsHolder().set(NetworkSettings{});
-        registry.attachClientDevice(currentClientDevice());
+        sections.transform.set(TransformSettings{});
+        sections.other.set(OtherSettings{});
+        sections.dataFetch.set(DataFetchSettings{});
+        sections.network.set(NetworkSettings{});
+        registry.attachClientDevice(currentDevice());
     }
     ~ServerAddition() override { registry.detachClientDevice(); }
 
@@ -264,7 +272,7 @@ protected:
 
 TEST_F(ServerAddition, AddingAServerKeepsTheUsersTranscodingAndFolderChoices)
 {
-    TransformSettings& transform = transformSettings();
+    TransformSettings& transform = sections.transform.get();
     transform.songCachePath = QStringLiteral("/music/cache");
     transform.lastDownloadPath = QStringLiteral("/music/downloads");
     transform.wifiOnlineAudioQuality = AudioQuality::high;
@@ -273,18 +281,18 @@ TEST_F(ServerAddition, AddingAServerKeepsTheUsersTranscodingAndFolderChoices)
 
     auto plex = serverWithSecrets("10", MusicServerType::plex);
     registry.createServerApi(*plex);
-    EXPECT_EQ(plex->device(), currentClientDevice().get());
-    EXPECT_EQ(completeServerLogin(registry, plex), std::nullopt) << "no server was current before";
+    EXPECT_EQ(plex->device(), currentDevice().get());
+    EXPECT_EQ(completeServerLogin(registry, sections, plex), std::nullopt) << "no server was current before";
 
-    const TransformSettings after = transformSettings();
+    const TransformSettings after = sections.transform.get();
     EXPECT_EQ(after.transcodeFormats, AudioFormat::mp3);
     EXPECT_EQ(after.songCachePath, "/music/cache");
     EXPECT_EQ(after.lastDownloadPath, "/music/downloads");
     EXPECT_EQ(after.wifiOnlineAudioQuality, AudioQuality::high);
     EXPECT_TRUE(after.allowMobileStream);
-    EXPECT_TRUE(dataFetchSettings().incrementalSync);
+    EXPECT_TRUE(sections.dataFetch.get().incrementalSync);
     EXPECT_EQ(storedJson("transform_settings")["songCachePath"], "/music/cache");
-    EXPECT_EQ(currentClientDevice()->currentServerId, "10");
+    EXPECT_EQ(currentDevice()->currentServerId, "10");
     EXPECT_EQ(logMessagesContaining(QStringLiteral("登录成功，正在初始化音乐库")).size(), 1);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("初始化完成")).size(), 1);
 
@@ -292,20 +300,20 @@ TEST_F(ServerAddition, AddingAServerKeepsTheUsersTranscodingAndFolderChoices)
     auto subsonic = serverWithSecrets("11", MusicServerType::subsonic);
     subsonic->directMode = true;
     registry.createServerApi(*subsonic);
-    EXPECT_EQ(completeServerLogin(registry, subsonic), "10");
-    EXPECT_EQ(otherSettings().homeSuggestionType, HomeSuggestionType::album);
-    EXPECT_FALSE(dataFetchSettings().incrementalSync);
+    EXPECT_EQ(completeServerLogin(registry, sections, subsonic), "10");
+    EXPECT_EQ(sections.other.get().homeSuggestionType, HomeSuggestionType::album);
+    EXPECT_FALSE(sections.dataFetch.get().incrementalSync);
 }
 
 TEST_F(ServerAddition, BundleCarriesCredentialsAndIsAppliedOnlyWithConsent)
 {
-    addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
-    addServerToClientDevice(*currentClientDevice(), serverWithSecrets("2", MusicServerType::emby));
-    networkSettings().enableProxy = true;
-    networkSettings().proxyAddress = QStringLiteral("127.0.0.1:7890");
-    customApiConfig().authentication = QStringLiteral("auth-SECRET-9");
+    addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
+    addServerToClientDevice(*currentDevice(), serverWithSecrets("2", MusicServerType::emby));
+    sections.network.get().enableProxy = true;
+    sections.network.get().proxyAddress = QStringLiteral("127.0.0.1:7890");
+    sections.customApi.get().authentication = QStringLiteral("auth-SECRET-9");
 
-    const QString bundle = settingsBundle(registry, SettingsBundleChoices{true, true, {"2"}});
+    const QString bundle = settingsBundle(registry, sections, SettingsBundleChoices{true, true, {"2"}});
     const Json json = Json::parse(bundle.toStdString());
     ASSERT_EQ(json["servers"].size(), 1u);
     EXPECT_EQ(json["servers"][0]["id"], "2");
@@ -321,24 +329,24 @@ TEST_F(ServerAddition, BundleCarriesCredentialsAndIsAppliedOnlyWithConsent)
     received["network"] = Json{{"enableProxy", false}, {"proxyAddress", nullptr}};
     SettingsTransfer transfer{true, QString::fromStdString(received.dump()), false, false, false};
 
-    awaitTask(applyServerList(registry, transfer));
-    EXPECT_FALSE(restoreNetworkSettings(transfer));
-    EXPECT_EQ(currentClientDevice()->servers().size(), 2) << "nothing applied without consent";
-    EXPECT_TRUE(networkSettings().enableProxy);
+    awaitTask(applyServerList(registry, sections, transfer));
+    EXPECT_FALSE(restoreNetworkSettings(sections.network, transfer));
+    EXPECT_EQ(currentDevice()->servers().size(), 2) << "nothing applied without consent";
+    EXPECT_TRUE(sections.network.get().enableProxy);
 
     transfer.acceptServers = transfer.acceptNetwork = true;
-    awaitTask(applyServerList(registry, transfer));
-    EXPECT_EQ(currentClientDevice()->servers().size(), 4);
-    EXPECT_EQ(currentClientDevice()->currentServerId, "21") << "each is made current in turn";
-    EXPECT_FALSE(dataFetchSettings().incrementalSync) << "the defaults follow the last server's kind";
-    EXPECT_NE(currentClientDevice()->server("20")->api(), nullptr);
-    EXPECT_TRUE(restoreNetworkSettings(transfer));
-    EXPECT_FALSE(networkSettings().enableProxy);
+    awaitTask(applyServerList(registry, sections, transfer));
+    EXPECT_EQ(currentDevice()->servers().size(), 4);
+    EXPECT_EQ(currentDevice()->currentServerId, "21") << "each is made current in turn";
+    EXPECT_FALSE(sections.dataFetch.get().incrementalSync) << "the defaults follow the last server's kind";
+    EXPECT_NE(currentDevice()->server("20")->api(), nullptr);
+    EXPECT_TRUE(restoreNetworkSettings(sections.network, transfer));
+    EXPECT_FALSE(sections.network.get().enableProxy);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("网络配置已恢复")).size(), 1);
-    EXPECT_FALSE(restoreCustomApiConfig(transfer, *secrets)) << "the bundle has no customApi entry";
+    EXPECT_FALSE(restoreCustomApiConfig(sections.customApi, transfer, *secrets)) << "the bundle has no customApi entry";
 
     // Received secrets are stored like any others.
-    saveMusicServerConfig(*secrets);
+    saveMusicServerConfig(serverSections.clientDevice, *secrets);
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
 
     const SettingsTransfer broken{true, QStringLiteral("not json"), true, true, true};
@@ -356,9 +364,9 @@ TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
     });
     appEventBus().eventsOfType<MusicServerConfigSavedEvent>().listen(&context, [&](const auto&) { ++saves; });
 
-    setUpMusicServerApi(registry, *secrets);
-    addServerToClientDevice(*currentClientDevice(), serverWithSecrets("1"));
-    currentClientDevice()->onHostChange(HostChangeNotice{true});
+    setUpMusicServerApi(registry, *secrets, serverSections, sections.network);
+    addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
+    currentDevice()->onHostChange(HostChangeNotice{true});
     ASSERT_TRUE(test::waitUntil([&] { return saves == 1 && hostChanges.size() == 1; }));
     EXPECT_EQ(storedJson("music_server")["currentServerId"], "1") << "adding a server saves the section";
     EXPECT_TRUE(hostChanges.first());
@@ -367,8 +375,9 @@ TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
 
 TEST_F(ServerAddition, StartUpGivesServerRequestsTheirChainAndTheReloginNotice)
 {
-    setUpMusicServerApi(registry, *secrets);
-    setUpMusicServerApi(registry, *secrets); // a second set-up keeps the shared HTTP objects
+    setUpMusicServerApi(registry, *secrets, serverSections, sections.network);
+    // A second set-up keeps the shared HTTP objects.
+    setUpMusicServerApi(registry, *secrets, serverSections, sections.network);
     const ServerHttpClients& http = registry.http();
     ASSERT_TRUE(http.main && http.retry) << "clients are created with the registry's shared HTTP objects";
     EXPECT_EQ(http.main->interceptors().size(), 6u);

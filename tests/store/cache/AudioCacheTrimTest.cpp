@@ -25,11 +25,10 @@ class AudioCacheTrimTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        transformSettingsHolder().set(TransformSettings{});
-        songs = CachePaths::songCacheDir();
+        transform.set(TransformSettings{});
+        songs = CachePaths::songCacheDir(transform);
         QDir().mkpath(songs);
     }
-    void TearDown() override { transformSettingsHolder().set(TransformSettings{}); }
 
     // Sparse files, older in the order they are made (status change and
     // modification time both follow it).
@@ -46,6 +45,7 @@ protected:
 
     TempAppDirs dirs;
     ScopedFakeClock clock;
+    SectionHolder<TransformSettings> transform;
     QString songs;
     int m_made = 0;
 };
@@ -54,7 +54,7 @@ TEST_F(AudioCacheTrimTest, ACacheAtTheLimitLosesItsOldestFilesUntilAThirdIsGone)
 {
     const QString oldest = makeFile(QStringLiteral("subsonic_s1_a.mp3"), kGiB);
     const QString newest = makeFile(QStringLiteral("subsonic_s1_b.mp3"), kGiB);
-    AudioCacheTrim trim;
+    AudioCacheTrim trim(transform);
     awaitTask(trim.trimAudioCache());
     EXPECT_FALSE(QFile::exists(oldest));
     EXPECT_TRUE(QFile::exists(newest));
@@ -66,7 +66,7 @@ TEST_F(AudioCacheTrimTest, ACacheAtTheLimitLosesItsOldestFilesUntilAThirdIsGone)
 TEST_F(AudioCacheTrimTest, ACacheBelowTheLimitIsLeftAlone)
 {
     const QString only = makeFile(QStringLiteral("subsonic_s1_a.mp3"), kGiB + kGiB / 2);
-    AudioCacheTrim trim;
+    AudioCacheTrim trim(transform);
     awaitTask(trim.trimAudioCache());
     EXPECT_TRUE(QFile::exists(only));
     EXPECT_FALSE(trim.rescanPending());
@@ -78,15 +78,15 @@ TEST_F(AudioCacheTrimTest, TheWalkEndsWhenAThirdIsReachedAndSparesFoldersAndFore
     for (int i = 0; i < 300; ++i)
         files << makeFile(QStringLiteral("emby_s1_%1.flac").arg(i, 3, 10, QLatin1Char('0')), 10 * kMiB);
     QDir(songs).mkpath(QStringLiteral("folder"));
-    AudioCacheTrim trim;
+    AudioCacheTrim trim(transform);
     awaitTask(trim.trimAudioCache());
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(QFile::exists(files[i]), i >= 100) << i;
     EXPECT_TRUE(QFileInfo(QDir(songs).filePath(QStringLiteral("folder"))).isDir());
 
     // A chosen folder may hold files that are not the cache's.
-    transformSettings().songCachePath = QDir(dirs.root()).filePath(QStringLiteral("chosen"));
-    songs = CachePaths::songCacheDir();
+    transform.get().songCachePath = QDir(dirs.root()).filePath(QStringLiteral("chosen"));
+    songs = CachePaths::songCacheDir(transform);
     QDir().mkpath(songs);
     const QString foreign = makeFile(QStringLiteral("holiday.mp4"), kGiB);
     const QString cached = makeFile(QStringLiteral("plex_s1_x.mp3"), kGiB);
@@ -116,7 +116,7 @@ TEST_F(AudioCacheTrimTest, ThePartialFileOfARunningDownloadSurvivesAndStillBecom
     const QString older = makeFile(QStringLiteral("subsonic_s1_a.mp3"), kGiB);
     const QString newer = makeFile(QStringLiteral("subsonic_s1_b.mp3"), kGiB);
 
-    AudioCacheTrim trim;
+    AudioCacheTrim trim(transform);
     awaitTask(trim.trimAudioCache());
     EXPECT_TRUE(QFile::exists(part));
     EXPECT_FALSE(QFile::exists(older));
@@ -135,7 +135,8 @@ TEST_F(AudioCacheTrimTest, ThePartialFileOfARunningDownloadSurvivesAndStillBecom
 TEST(StorageUsageTest, FilesCountByTheFolderTheyLieIn)
 {
     TempAppDirs dirs;
-    transformSettingsHolder().set(TransformSettings{});
+    SectionHolder<TransformSettings> transform;
+    transform.set(TransformSettings{});
     const auto put = [](const QString& folder, const char* name, qint64 size) {
         QDir().mkpath(folder);
         QFile file(QDir(folder).filePath(QString::fromLatin1(name)));
@@ -147,7 +148,7 @@ TEST(StorageUsageTest, FilesCountByTheFolderTheyLieIn)
     put(QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vt_caches/logs")), "vantelo.log", 4);
     put(CachePaths::defaultDownloadDir(), "downloaded.flac", 5000);
     put(AppPaths::temporaryDir(), "elsewhere.bin", 7000);
-    const StorageUsage usage = awaitTask(computeStorageUsage());
+    const StorageUsage usage = awaitTask(computeStorageUsage(transform));
     EXPECT_EQ(usage, (StorageUsage{300, 20, 4}));
     EXPECT_EQ(currentStorageUsage(), usage);
 }

@@ -506,7 +506,7 @@ class RunnerDestroyedMidRun : public LibrarySync, public ::testing::WithParamInt
 TEST_P(RunnerDestroyedMidRun, LeavesTheRunBehind)
 {
     fillLibrary(1100);
-    auto doomed = std::make_unique<ServerSyncRunner>(registry, database);
+    auto doomed = std::make_unique<ServerSyncRunner>(registry, database, dataFetch);
     const int destroyAtPage = GetParam();
     library.onRequest = [&](const QString& operation, int page) {
         if (operation == QStringLiteral("getSongs") && page == destroyAtPage)
@@ -562,7 +562,7 @@ TEST_F(LibrarySync, ADirectModeServerIsNeverCopied)
 
 TEST_F(LibrarySync, WithoutIncrementalSyncOnlyAnEmptyCopyIsFilled)
 {
-    dataFetchSettings().incrementalSync = false;
+    dataFetch.get().incrementalSync = false;
     fillLibrary(10);
     sync();
     EXPECT_EQ(requestsOf("getSongs").value(0), QStringLiteral("getSongs 1 title desc"));

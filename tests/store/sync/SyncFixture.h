@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-        dataFetchSettingsHolder().set(DataFetchSettings{});
+        dataFetch.set(DataFetchSettings{});
         registry.setHttpClients(createServerHttpClients({}, {}));
         server = addServer(serverKind);
         registry.attachClientDevice(records.device);
@@ -38,7 +38,6 @@ protected:
     void TearDown() override
     {
         registry.detachClientDevice();
-        dataFetchSettingsHolder().clear();
     }
 
     ServerConfigPtr addServer(MusicServerType kind)
@@ -111,7 +110,8 @@ protected:
     ServerRegistry registry;
     TestServerRecords records;
     ServerConfigPtr server;
-    ServerSyncRunner runner{registry, database};
+    SectionHolder<DataFetchSettings> dataFetch;
+    ServerSyncRunner runner{registry, database, dataFetch};
     QStringList events;
 };
 

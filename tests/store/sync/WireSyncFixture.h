@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-        dataFetchSettingsHolder().set(DataFetchSettings{});
+        dataFetch.set(DataFetchSettings{});
         registerServerApis();
         const ServerCredentials user = aliceCredentials();
         server.addUser(user.username, user.password);
@@ -44,7 +44,6 @@ protected:
     void TearDown() override
     {
         registry.detachClientDevice();
-        dataFetchSettingsHolder().clear();
     }
 
     void sync(bool force = false)
@@ -84,7 +83,8 @@ protected:
     Server server;
     ServerRegistry registry;
     TestServerRecords records;
-    ServerSyncRunner runner{registry, database};
+    SectionHolder<DataFetchSettings> dataFetch;
+    ServerSyncRunner runner{registry, database, dataFetch};
 
 private:
     MusicServerType m_kind;

@@ -2,6 +2,7 @@
 
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/shell/SharedUiState.h"
 #include "library/home/HomeDataBloc.h"
 #include "playback/player/PlayerController.h"
@@ -72,7 +73,7 @@ protected:
     SharedUiState sharedUiState;
     PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
     SongsPageServices services{registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{}};
-    HomeDataBloc home{registry, database};
+    HomeDataBloc home{registry, database, settings.sections};
     test::QmlScreen screen;
     HomeSongMenu menu;
 };

@@ -2,6 +2,7 @@
 
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
 #include "core/shell/AppBloc.h"
@@ -136,7 +137,7 @@ protected:
     ServerRegistry servers;
     QmlScreen screen{QSize(1000, 900)};
     QStringList playbackResets;
-    LoginBloc login{servers, screen.sharedUiState(), [this]() -> QCoro::Task<> {
+    LoginBloc login{servers, screen.sharedUiState(), installedSettingsSections(), [this]() -> QCoro::Task<> {
                         playbackResets << QStringLiteral("stopAndClearPlayback");
                         co_return;
                     }};

@@ -101,7 +101,7 @@ protected:
     QStringList customLyrics{QStringLiteral("[00:01.00]custom one"), QStringLiteral("[00:01.00]custom two")};
     int confirmStatus = 200;
     NativeHttpClientHolder http;
-    LyricsTranslators translators{http};
+    LyricsTranslators translators{http, customApiConfigHolder()};
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
     PlayerController player{playerEvents, database, appEventBus(), sharedUiState};

@@ -132,7 +132,7 @@ protected:
 
     test::TestSettings settings;
     NativeHttpClientHolder http;
-    LyricsTranslators translators{http};
+    LyricsTranslators translators{http, customApiConfigHolder()};
     std::shared_ptr<CountingTranslator> translator = std::make_shared<CountingTranslator>();
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;

@@ -158,7 +158,8 @@ TEST_F(OutputPickerScreenTest, TheButtonClosesAnOpenPanelAndTheSearchStillRuns)
 
 TEST_F(OutputPickerScreenTest, AFailingSearchEndsTheSpinnerAndCanBeRunAgain)
 {
-    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
+    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
+                                                        installedSettingsSections());
     FailingSearch failing(PlayerType::local);
     controller->registerBackend(&failing);
     test::awaitTask(controller->initPlayers());

@@ -1,5 +1,6 @@
 #include "ui/shell/PlayerExitSteps.h"
 
+#include "core/settings/SettingsSections.h"
 #include "core/text/ToastCenter.h"
 #include "playback/session/MediaSessionHandler.h"
 #include "playback/session/MediaSessionStart.h"
@@ -70,7 +71,8 @@ TEST_F(PlayerExitStepsTest, StopsThePlayerAndTheSessionSavesThePositionAndQuits1
 TEST_F(PlayerExitStepsTest, WithoutABackEndTheFailedStopsAreLoggedAndTheAppStillQuits)
 {
     // A start-up that stopped before the player got its back ends.
-    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState);
+    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
+                                                        installedSettingsSections());
     startSession();
     LoggedLines log;
 

@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "core/shell/SharedUiState.h"
 #include "playback/player/PlayerController.h"
@@ -450,7 +451,7 @@ TEST(Screenshots, OutputPicker)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir settingsFolder;
     openSettingsStoreAt(settingsFolder.filePath(QStringLiteral("settings.json")));
-    test::usePlaybackTestSettings();
+    test::usePlaybackTestSettings(installedSettingsSections());
     PlayerEventStream playerEvents;
     LibraryDatabase database;
     SharedUiState sharedUiState;
@@ -571,10 +572,10 @@ TEST(Screenshots, HomePage)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir settingsFolder;
     openSettingsStoreAt(settingsFolder.filePath(QStringLiteral("settings.json")));
-    test::usePlaybackTestSettings();
+    test::usePlaybackTestSettings(installedSettingsSections());
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home(servers, database);
+    HomeDataBloc home(servers, database, installedSettingsSections());
     UpdateHomeDataEvent update;
     QList<SongEntity> songs;
     QList<AlbumEntity> albums;
@@ -771,7 +772,7 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir dataFolder;
     openSettingsStoreAt(dataFolder.filePath(QStringLiteral("settings.json")));
-    test::usePlaybackTestSettings();
+    test::usePlaybackTestSettings(installedSettingsSections());
     LibraryDatabase database;
     test::awaitTask(database.open(dataFolder.filePath(QStringLiteral("library.db"))));
     QList<SongEntity> entities;
@@ -951,7 +952,7 @@ TEST(Screenshots, PersonalPage)
     settings.sections.other.set(OtherSettings{});
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home(servers, database);
+    HomeDataBloc home(servers, database, installedSettingsSections());
     Playlist playlist;
     playlist.itemId = QStringLiteral("p1");
     playlist.name = QStringLiteral("Road trip");
@@ -1145,8 +1146,8 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir dataFolder;
     openSettingsStoreAt(dataFolder.filePath(QStringLiteral("settings.json")));
-    test::usePlaybackTestSettings();
     test::TestSettings settings;
+    test::usePlaybackTestSettings(settings.sections);
     settings.sections.customApi.set(CustomApiConfig{});
     SongEntity stored = storedSong(QStringLiteral("s1"), QStringLiteral("晴天"));
     stored.artists = {QStringLiteral("周杰伦")};
@@ -1163,7 +1164,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     test::awaitTask(controller.initPlayers());
     test::awaitTask(controller.playQueue(PlayQueue({toQueueSong(stored)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
     NativeHttpClientHolder http;
-    LyricsTranslators translators(http);
+    LyricsTranslators translators(http, customApiConfigHolder());
     LyricsPageServices lyricsServices(registry, database, http, translators, controller, playerEvents);
     SleepTimer sleepTimer(controller, appEventBus());
     NowPlayingServices services(controller, playerEvents, sleepTimer, registry, database);

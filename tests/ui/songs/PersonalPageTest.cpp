@@ -1,5 +1,6 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "library/home/HomeDataBloc.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/LibraryDatabase.h"
@@ -56,7 +57,7 @@ protected:
     test::ScopedFakeClock clock;
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home{servers, database};
+    HomeDataBloc home{servers, database, installedSettingsSections()};
     test::QmlScreen screen;
 };
 

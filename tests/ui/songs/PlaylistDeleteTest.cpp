@@ -1,4 +1,5 @@
 #include "library/home/HomeDataBloc.h"
+#include "core/settings/SettingsSections.h"
 #include "ui/songs/SongFilterPanel.h"
 #include "ui/songs/SongListMenu.h"
 #include "ui/songs/SongListPageBase.h"
@@ -77,7 +78,7 @@ protected:
     test::SongListSettingsScope settings;
     test::ScopedFakeClock clock;
     test::ScriptedDialogs dialogs;
-    HomeDataBloc home{registry, database};
+    HomeDataBloc home{registry, database, installedSettingsSections()};
     test::QmlScreen screen{QSize(800, 600)};
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListMenu> menu;

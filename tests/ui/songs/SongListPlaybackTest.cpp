@@ -1,6 +1,7 @@
 #include "ui/songs/SongListPlayback.h"
 
 #include "core/platform/Connectivity.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "ui/songs/SongListPageBase.h"
@@ -28,7 +29,7 @@ protected:
         SortTypeSettings sorts;
         sorts.allSongSortType = SortType::idAsc;
         settings.sections.sortType.set(sorts);
-        test::usePlaybackTestSettings();
+        test::usePlaybackTestSettings(settings.sections);
         player.confirmMobileNetwork = [this]() -> QCoro::Task<bool> {
             ++asked;
             const bool answer = acceptMobile;

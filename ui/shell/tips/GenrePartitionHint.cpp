@@ -1,5 +1,6 @@
 #include "ui/shell/tips/GenrePartitionHint.h"
 
+#include "core/settings/SettingsSections.h"
 #include "core/shell/UserTipsBloc.h"
 #include "core/text/Message.h"
 #include "ui/router/AppRouter.h"
@@ -35,12 +36,15 @@ void GenrePartitionHint::onEnterGenre()
     const std::optional<CurrentServer> server = m_currentServer ? m_currentServer() : std::nullopt;
     if (!server || (server->type != MusicServerType::jellyfin && server->type != MusicServerType::emby))
         return;
-    if (userTipAcknowledged(QString::fromLatin1(kGenrePartitionTipFlag)))
+    if (userTipAcknowledged(installedSettingsSections().player, QString::fromLatin1(kGenrePartitionTipFlag)))
         return;
     emit hintRequested();
 }
 
-void GenrePartitionHint::acknowledge() { acknowledgeUserTip(QString::fromLatin1(kGenrePartitionTipFlag)); }
+void GenrePartitionHint::acknowledge()
+{
+    acknowledgeUserTip(installedSettingsSections().player, QString::fromLatin1(kGenrePartitionTipFlag));
+}
 
 void GenrePartitionHint::openLibrarySettings()
 {

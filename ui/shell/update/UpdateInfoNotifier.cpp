@@ -7,6 +7,7 @@
 #include "core/text/Localization.h"
 #include "core/text/Message.h"
 #include "server/http/HttpClient.h"
+#include "server/http/ProxyRule.h"
 
 #include <QPointer>
 
@@ -103,7 +104,7 @@ void startUpdateCheck(UpdateInfoNotifier& notifier)
     notifier.setHosts(UpdateHosts::fromSettings(customContent->get()));
     notifier.setRunningBuild(packageInfo().buildNumber);
     // Runs on its own; the notifier's guard keeps it from a closed shell.
-    checkLatestVersion(notifier, HttpClient::create());
+    checkLatestVersion(notifier, HttpClient::create({.proxyRule = [] { return currentProxyRule(networkSettingsHolder()); }}));
 }
 
 } // namespace vantelo
