@@ -17,8 +17,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     if (argc == 3 && std::strcmp(argv[1], kDiscCpuChildFlag) == 0)
         return runDiscCpuChild(argv[2]);
-    if (argc == 2 && std::strcmp(argv[1], kSubsonicFakeFlag) == 0)
-        return runSubsonicFakeServer();
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], kSubsonicFakeFlag) == 0)
+        return runSubsonicFakeServer(argc == 3 ? argv[2] : "");
     if (argc == 2 && std::strcmp(argv[1], kSongFlickChildFlag) == 0)
         return runSongFlickChild();
     if (argc == 2 && std::strcmp(argv[1], kStartupProfileFlag) == 0)

@@ -63,9 +63,9 @@ using namespace std::chrono_literals;
 //   LibrarySync/SongWrites  the song writes alone (database thread)
 // Each reports the longest stall of the main loop while it ran, measured by a
 // 1 ms timer on the main loop. The fakes answer from a thread of their own
-// (the Subsonic fake of LibrarySync/Full from a process of its own, so the
-// client's memory is measured alone), so their work does not count as the
-// client's stalls.
+// (the Subsonic fakes of LibrarySync/Full and LibrarySync/PasswordOnly from
+// processes of their own, so the client's memory is measured alone), so their
+// work does not count as the client's stalls.
 
 // A namespace of its own: the unity build joins the benchmark files.
 namespace library_sync_bench {
@@ -97,10 +97,14 @@ using bench::StallProbe;
 // counts as the client's.
 class SubsonicServerProcess {
 public:
-    SubsonicServerProcess()
+    // `mode` as runSubsonicFakeServer takes it: empty for the big library.
+    explicit SubsonicServerProcess(const QString& mode = {})
     {
         m_process.setProgram(QCoreApplication::applicationFilePath());
-        m_process.setArguments({QString::fromLatin1(kSubsonicFakeFlag)});
+        QStringList arguments{QString::fromLatin1(kSubsonicFakeFlag)};
+        if (!mode.isEmpty())
+            arguments << mode;
+        m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start();
         while (!m_process.canReadLine() && m_process.waitForReadyRead(-1)) {
@@ -342,15 +346,18 @@ void BM_LibrarySyncSongWrites(benchmark::State& state)
 
 // A 10,000-song library (100 artists, 10 albums each, 10 songs per album) on
 // a server that takes the password form only, tells no song count and
-// answers every album request 4 ms late (real time). The floor is the same
-// songs through the listing pages alone, without a database, in the same run.
-// The fake answers on the main loop here (its delays run on the application
-// clock), for the floor and the run alike.
+// answers every album request 4 ms late. The floor is the same songs through
+// the listing pages alone, without a database, in the same run. Both talk to
+// fakes in processes of their own, so the fakes' work is not the client's.
 const test::FakeSubsonicLibrary& mediumLibrary()
 {
     static const test::FakeSubsonicLibrary library = test::FakeSubsonicLibrary::generated(100, 10, 10);
     return library;
 }
+
+// The fake process modes of the password-only servers.
+const QString kPasswordOnlyListing = QStringLiteral("password-only-listing");
+const QString kPasswordOnlyAlbums = QStringLiteral("password-only-albums");
 
 void passwordOnly(test::FakeSubsonicLibraryServer& server, bool listsLibrary)
 {
@@ -368,31 +375,28 @@ void passwordOnly(test::FakeSubsonicLibraryServer& server, bool listsLibrary)
 void BM_LibrarySyncPasswordOnly(benchmark::State& state)
 {
     const bool listsLibrary = state.range(0) == 1;
-    test::FakeSubsonicLibraryServer server(mediumLibrary());
-    server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
-    passwordOnly(server, listsLibrary);
-    test::FakeSubsonicLibraryServer floorServer(mediumLibrary());
-    floorServer.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
-    passwordOnly(floorServer, true);
+    SubsonicServerProcess server(listsLibrary ? kPasswordOnlyListing : kPasswordOnlyAlbums);
+    SubsonicServerProcess floorServer(kPasswordOnlyListing);
     double floorSeconds = 0;
     double syncSeconds = 0;
     double stall = 0;
     qint64 songs = 0;
+    PassTimes passes;
     for (auto _ : state) {
         {
-            SyncSetup setup(floorServer.hostUrl());
+            SyncSetup setup(floorServer.url());
             QElapsedTimer clock;
             clock.start();
             QCoro::waitFor(listSongPages(setup.client()));
             floorSeconds = double(clock.nsecsElapsed()) / 1e9;
         }
-        SyncSetup setup(server.hostUrl());
+        SyncSetup setup(server.url());
         ServerSyncRunner runner(setup.registry, setup.database, dataFetchSettingsHolder());
         QElapsedTimer clock;
         clock.start();
         {
             StallProbe probe;
-            QCoro::waitFor(runner.startServerDataSync([](BackgroundTaskEvent) {}, false, nullptr));
+            QCoro::waitFor(runner.startServerDataSync(passes.sink(), false, nullptr));
             stall = std::max(stall, probe.longestMs());
         }
         syncSeconds = double(clock.nsecsElapsed()) / 1e9;
@@ -404,14 +408,26 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
     state.counters["ratio_to_floor"] = floorSeconds > 0 ? syncSeconds / floorSeconds : 0;
     state.counters["longest_stall_ms"] = stall;
     state.counters["rss_anon_mb"] = bench::rssAnonMb();
+    state.counters["song_pass_s"] = passes.seconds(BackgroundTaskType::loadingSong);
+    state.counters["album_pass_s"] = passes.seconds(BackgroundTaskType::loadingAlbum);
+    state.counters["artist_pass_s"] = passes.seconds(BackgroundTaskType::loadingArtist);
 }
 
 } // namespace library_sync_bench
 
-int runSubsonicFakeServer()
+int runSubsonicFakeServer(const char* mode)
 {
-    test::FakeSubsonicLibraryServer server(library_sync_bench::bigLibrary());
+    using namespace library_sync_bench;
+    const QString chosen = QString::fromLatin1(mode);
+    const bool passwordOnlyServer = chosen == kPasswordOnlyListing || chosen == kPasswordOnlyAlbums;
+    if (!chosen.isEmpty() && !passwordOnlyServer) {
+        std::fprintf(stderr, "unknown fake server mode: %s\n", mode);
+        return 2;
+    }
+    test::FakeSubsonicLibraryServer server(passwordOnlyServer ? mediumLibrary() : bigLibrary());
     server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    if (passwordOnlyServer)
+        passwordOnly(server, chosen == kPasswordOnlyListing);
     std::printf("%s\n", server.hostUrl().toUtf8().constData());
     std::fflush(stdout);
     return QCoreApplication::exec();

@@ -117,6 +117,9 @@ public:
     QCoro::Task<> syncSongs(qint64 localCount, bool force, bool resume);
     QCoro::Task<> syncAlbums();
     QCoro::Task<> syncArtists();
+    // Awaits the pages asked ahead of a pass that never used them (the run
+    // ended before it), so no request outlives the run.
+    QCoro::Task<> settle();
 
 private:
     // Every wait of the run: a runner destroyed meanwhile unwinds the run.
@@ -154,6 +157,11 @@ private:
     QCoro::Task<> listArtists();
 
     SectionHolder<DataFetchSettings>& m_dataFetch;
+    // The next album page pair, asked before it is needed: the first while
+    // the songs are listed, each next one while the pair before is stored.
+    std::optional<QCoro::Task<std::optional<PagePair<Album>>>> m_albumsAhead;
+    // The first artist page, asked while the albums are listed.
+    std::optional<QCoro::Task<PagedResult<Artist>>> m_artistsAhead;
     // Whether the server lists its songs itself (else they come album by album).
     bool m_songsListed;
     LifeGuard m_life;
@@ -271,6 +279,11 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
                 ahead.emplace(fetchSongPages(page, sorts));
             co_await bound(storeSongs(songs, m_runId));
             showPass(BackgroundTaskType::loadingSong, qint64(page - 1) * m_pageSize);
+            // The album pass's first pages are asked once the first songs are
+            // stored, so they are read while the rest of the songs are; a
+            // cancelled run asks for nothing more.
+            if (!m_albumsAhead && running())
+                m_albumsAhead.emplace(fetchAlbumPages(1));
             if (!more) {
                 if (!running())
                     walk.cut();
@@ -337,10 +350,20 @@ QCoro::Task<> LibrarySyncRun::syncAlbums()
 
 QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
 {
+    // The artists are read while the albums are stored.
+    if (running()) {
+        ArtistsQuery query;
+        query.page = 1;
+        query.pageSize = m_pageSize;
+        m_artistsAhead.emplace(m_client.getArtists(query));
+    }
     int page = 1;
     ListingWalk walk(ListingWalk::ShortPage::ends);
     for (;;) {
-        const std::optional<PagePair<Album>> pair = co_await bound(fetchAlbumPages(page));
+        QCoro::Task<std::optional<PagePair<Album>>> fetching =
+            m_albumsAhead ? std::move(*m_albumsAhead) : fetchAlbumPages(page);
+        m_albumsAhead.reset();
+        const std::optional<PagePair<Album>> pair = co_await bound(std::move(fetching));
         if (!pair) {
             walk.cut();
             break;
@@ -350,6 +373,10 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
         const QList<Album> albums = pair->items();
         if (albums.isEmpty())
             break;
+        // The next pair is read while this one is stored (album by album,
+        // the album songs' requests have the line to themselves).
+        if (!songsPerAlbum && step == ListingWalk::Step::more && running())
+            m_albumsAhead.emplace(fetchAlbumPages(page));
         QList<AlbumEntity> entities;
         entities.reserve(albums.size());
         for (const Album& album : albums)
@@ -424,7 +451,10 @@ QCoro::Task<> LibrarySyncRun::listArtists()
         ArtistsQuery query;
         query.page = page;
         query.pageSize = m_pageSize;
-        const PagedResult<Artist> result = co_await bound(m_client.getArtists(query));
+        QCoro::Task<PagedResult<Artist>> fetching =
+            m_artistsAhead ? std::move(*m_artistsAhead) : m_client.getArtists(query);
+        m_artistsAhead.reset();
+        const PagedResult<Artist> result = co_await bound(std::move(fetching));
         const ListingWalk::Step step = walk.take(result);
         if (result.items.isEmpty())
             break;
@@ -447,6 +477,26 @@ QCoro::Task<> LibrarySyncRun::listArtists()
     co_await bound(sweep(SyncedTable::artist, walk, QStringLiteral("歌手")));
     logInfo(QStringLiteral("歌手数据同步完成(id: ") + m_runId + QLatin1Char(')'));
     endPass(BackgroundTaskType::loadingArtist);
+}
+
+QCoro::Task<> LibrarySyncRun::settle()
+{
+    if (m_albumsAhead) {
+        QCoro::Task<std::optional<PagePair<Album>>> unwanted = std::move(*m_albumsAhead);
+        m_albumsAhead.reset();
+        try {
+            co_await std::move(unwanted);
+        } catch (...) {
+        }
+    }
+    if (m_artistsAhead) {
+        QCoro::Task<PagedResult<Artist>> unwanted = std::move(*m_artistsAhead);
+        m_artistsAhead.reset();
+        try {
+            co_await std::move(unwanted);
+        } catch (...) {
+        }
+    }
 }
 
 // ---- the runner
@@ -626,12 +676,20 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             if (usesPasswordForm(*client))
                 songsListed = co_await guarded(life, listsWholeLibrary(*client));
             LibrarySyncRun run(add, *client, runId, operation, m_database, m_dataFetch, life, songsListed);
-            co_await guarded(life, run.syncSongs(localCount, force, serverCount.has_value()));
-            run.checkCancelled();
-            co_await guarded(life, run.syncAlbums());
-            run.checkCancelled();
-            co_await guarded(life, run.syncArtists());
-            run.checkCancelled();
+            std::exception_ptr ended;
+            try {
+                co_await guarded(life, run.syncSongs(localCount, force, serverCount.has_value()));
+                run.checkCancelled();
+                co_await guarded(life, run.syncAlbums());
+                run.checkCancelled();
+                co_await guarded(life, run.syncArtists());
+                run.checkCancelled();
+            } catch (...) {
+                ended = std::current_exception();
+            }
+            co_await run.settle();
+            if (ended)
+                std::rethrow_exception(ended);
         }
     } catch (const SyncCancelled&) {
         finishCancelledSync(add, serverId, operation);

@@ -672,3 +672,42 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           6, 2000, false, "同步任务失败"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The album pages are asked while the songs are still listed, each next
+// album pair while the one before is stored, and the artists while the
+// albums are: every page once, stored in the passes' order. A run that fails
+// after the album pages were asked stores none of them and asks nothing more.
+TEST_F(LibrarySync, AlbumAndArtistPagesAreAskedWhileThePassBeforeRuns)
+{
+    fillLibrary(2100, 1200, 2);
+    sync();
+
+    EXPECT_EQ(count("song"), 2100);
+    EXPECT_EQ(count("album"), 1200);
+    EXPECT_EQ(count("artist"), 2);
+    EXPECT_EQ(requestsOf("getAlbums"), (QStringList{"getAlbums 1 recentAdd asc", "getAlbums 2 recentAdd asc",
+                                                    "getAlbums 3 recentAdd asc", "getAlbums 4 recentAdd asc"}));
+    EXPECT_EQ(requestsOf("getArtists"), QStringList{"getArtists 1"});
+    const QStringList& asked = library.requests;
+    EXPECT_LT(asked.indexOf(QStringLiteral("getAlbums 1 recentAdd asc")),
+              asked.indexOf(QStringLiteral("getSongs 5 recentAdd asc")));
+    EXPECT_LT(asked.indexOf(QStringLiteral("getArtists 1")), asked.indexOf(QStringLiteral("getAlbums 3 recentAdd asc")));
+    using T = BackgroundTaskType;
+    EXPECT_EQ(events.mid(1, 9), (QStringList{addTask(T::loadingSong, 0), addTask(T::loadingSong, 1000),
+                                             addTask(T::loadingSong, 2000), addTask(T::loadingSong, 3000),
+                                             removeTask(T::loadingSong), addTask(T::loadingAlbum, 0),
+                                             addTask(T::loadingAlbum, 1000), addTask(T::loadingAlbum, 2000),
+                                             removeTask(T::loadingAlbum)}));
+
+    library.requests.clear();
+    library.failingPage[QStringLiteral("getSongs")] = 5;
+    test::awaitTask(database.run([](QSqlDatabase& db) { QSqlQuery(db).exec(QStringLiteral("delete from album")); }));
+    sync(true);
+    const QStringList afterRun = library.requests;
+    test::drainEvents();
+    EXPECT_EQ(library.requests, afterRun) << "nothing is asked after the run";
+    EXPECT_TRUE(afterRun.contains(QStringLiteral("getAlbums 1 recentAdd asc")));
+    EXPECT_EQ(count("album"), 0) << "album pages read ahead are never stored by a failed run";
+    EXPECT_TRUE(log.text().contains(QStringLiteral("同步任务失败")));
+    EXPECT_FALSE(runner.syncId());
+}
