@@ -39,7 +39,7 @@ void BM_OpenSongList(benchmark::State& state)
     library.record->directMode = false;
     loadListSettings();
     for (auto _ : state) {
-        SongListPageBase list(library.registry, fullLibrary(), allSongs());
+        SongListPageBase list(library.registry, fullLibrary(), installedSettingsSections(), allSongs());
         QCoro::waitFor(list.loadNextPage());
         if (list.rowCount() != 100 || list.total() != 100000)
             state.SkipWithError("the first page did not arrive whole");
@@ -53,7 +53,7 @@ void BM_SongListDataOf100Rows(benchmark::State& state)
     LibraryOps& library = ops();
     library.record->directMode = false;
     loadListSettings();
-    SongListPageBase list(library.registry, fullLibrary(), allSongs());
+    SongListPageBase list(library.registry, fullLibrary(), installedSettingsSections(), allSongs());
     QCoro::waitFor(list.loadNextPage());
     const QList<int> roles = list.roleNames().keys();
     for (auto _ : state) {

@@ -77,7 +77,7 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
 {
     LibraryOps& library = ops();
     library.record->directMode = false;
-    SongListPageBase list(library.registry, fullLibrary(), SongListSource(SongListPageInfo{QStringLiteral("all_music")}));
+    SongListPageBase list(library.registry, fullLibrary(), installedSettingsSections(), SongListSource(SongListPageInfo{QStringLiteral("all_music")}));
     QCoro::waitFor(list.loadNextPage());
     test::QmlScreen screen(QSize(800, 640));
     if (!screen.loadData(scene, {{QStringLiteral("rows"), QVariant::fromValue<QObject*>(&list)}})) {

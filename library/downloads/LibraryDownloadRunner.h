@@ -49,6 +49,8 @@ bool isMobileOrMeteredNetwork();
 // is taken over by that loop.
 class LibraryDownloadRunner : public AudioDownloadRunner {
 public:
+    // The settings the worker downloads by (folder, formats); the download dialog reads them too.
+    SettingsSections& settings() const { return m_services.settings; }
     LibraryDownloadRunner(LibraryDatabase& database, DownloadServices services);
     ~LibraryDownloadRunner() override;
 

@@ -3,6 +3,7 @@
 #include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "library/downloads/DownloadScreenServices.h"
+#include "library/downloads/LibraryDownloadRunner.h"
 
 #include <QCoroSignal>
 
@@ -21,7 +22,7 @@ const Message kDialogStart{"downloadStart", "开始下载", "開始下載", "Ini
 
 DownloadSettingsModel::DownloadSettingsModel(DownloadScreenServices& services, QList<SongEntity> songs,
                                              std::function<void()> onStart, QObject* parent)
-    : QObject(parent), m_services(services), m_dialog(installedSettingsSections().transform, std::move(songs), std::move(onStart))
+    : QObject(parent), m_services(services), m_dialog(services.runner().settings().transform, std::move(songs), std::move(onStart))
 {
 }
 

@@ -292,7 +292,7 @@ QCoro::Task<> LyricsSearchPageModel::runLyricsSearch()
             LyricsQuery asked{m_source, m_title, m_artist, kSearchCandidateCount};
             QCoro::Task<LyricsLookupResult> finding =
                 loadSongLyrics(services->servers(), services->database(), services->http(),
-                               installedSettingsSections().customApi, *song, asked);
+                               services->player().settings().customApi, *song, asked);
             LyricsLookupResult found = co_await guarded(m_lifetime.guard(), std::move(finding));
             beginResetModel();
             m_source = found.first;

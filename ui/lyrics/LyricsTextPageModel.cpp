@@ -4,6 +4,7 @@
 #include "core/platform/Clipboard.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/SettingsSections.h"
+#include "playback/player/PlayerController.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
@@ -161,7 +162,7 @@ QCoro::Task<> LyricsTextPageModel::saveChanges()
     const bool clearOffset = m_choices.applyOffset;
     LyricsPageServices* services = m_services;
     // The saving ends on its own: it only uses what lives for the whole run.
-    co_await saveLyricsChanges(services->database(), services->http(), installedSettingsSections().customApi, song,
+    co_await saveLyricsChanges(services->database(), services->http(), services->player().settings().customApi, song,
                                composed, clearOffset);
 }
 

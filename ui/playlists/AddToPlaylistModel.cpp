@@ -30,11 +30,12 @@ QCoro::Task<> addToPlaylist(const ServerRegistry& servers, LibraryDatabase& data
 
 } // namespace
 
-AddToPlaylistModel::AddToPlaylistModel(const ServerRegistry& servers, LibraryDatabase& database, AppRouter& router,
+AddToPlaylistModel::AddToPlaylistModel(const ServerRegistry& servers, LibraryDatabase& database,
+                                       SectionHolder<SortTypeSettings>& sortTypes, AppRouter& router,
                                        FavouriteAdder addToFavourites, QStringList songIds, QObject* parent)
     : QAbstractListModel(parent), m_servers(servers), m_database(database), m_router(router),
       m_addToFavourites(std::move(addToFavourites)), m_songIds(std::move(songIds)),
-      m_targets(servers, database, installedSettingsSections().sortType)
+      m_targets(servers, database, sortTypes)
 {
     connect(&m_targets, &PlaylistsPageModel::changed, this, [this] {
         beginResetModel();

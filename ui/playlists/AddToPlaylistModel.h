@@ -30,8 +30,10 @@ public:
     // Marks the songs as favourites on the current server; it reports its own failures.
     using FavouriteAdder = std::function<QCoro::Task<>(QStringList songIds)>;
 
-    AddToPlaylistModel(const ServerRegistry& servers, LibraryDatabase& database, AppRouter& router,
-                       FavouriteAdder addToFavourites, QStringList songIds, QObject* parent = nullptr);
+    // `sortTypes` orders the playlists as the playlists page does.
+    AddToPlaylistModel(const ServerRegistry& servers, LibraryDatabase& database, SectionHolder<SortTypeSettings>& sortTypes,
+                       AppRouter& router, FavouriteAdder addToFavourites, QStringList songIds,
+                       QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -26,6 +26,7 @@ void PageShell::attachSettings(SettingsSections& settings, ServerSettingsSection
 {
     m_library.startFrom(serverSettings.clientDevice);
     m_updateInfo.setCustomContent(&settings.customContent);
+    m_updateInfo.setNetwork(&settings.network);
     m_sleepTimer.setPlayerSettings(&settings.player);
 }
 

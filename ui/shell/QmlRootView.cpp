@@ -68,7 +68,8 @@ void attachUserTips(PageShell& shell, AppContext& context)
                                   if (!current)
                                       return std::nullopt;
                                   return GenrePartitionHint::CurrentServer{current->serverType(), current->config().id()};
-                              });
+                              },
+                              context.settings().player);
 }
 
 // Every accepted hot-key press runs its action on this run's player, window and router.
@@ -150,14 +151,14 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                                              appEventBus(), parent);
         });
     m_pageShell->songListDialogs()->setAdditionFactory(
-        [servers = &context.servers(), database = &context.database(), router = m_router.get(),
-         player = context.hasPlayback() ? &context.playback().controller() : nullptr](QStringList songIds,
+        [servers = &context.servers(), database = &context.database(), sortTypes = &context.settings().sortType,
+         router = m_router.get(), player = context.hasPlayback() ? &context.playback().controller() : nullptr](QStringList songIds,
                                                                                       QObject* parent) {
             // A plain function (not a coroutine) so the run holds no pointer into the closure.
             auto favourites = [servers, database, player](QStringList ids) -> QCoro::Task<> {
                 return starSongs(*servers, *database, player, std::move(ids));
             };
-            return new AddToPlaylistModel(*servers, *database, *router, favourites, std::move(songIds), parent);
+            return new AddToPlaylistModel(*servers, *database, *sortTypes, *router, favourites, std::move(songIds), parent);
         });
     m_pageShell->songListDialogs()->setDownloadFactory(
         [holders = &context.stateHolders()](QList<SongEntity> songs, QObject* parent) {
@@ -191,7 +192,8 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     StateHolderRegistry* holders = &context.stateHolders();
     const NetworkInformation* network = &context.platform().networkInformation();
     m_transferServices = std::make_unique<TransferPageServices>(
-        context.servers(), context.secrets(), [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router,
+        context.servers(), context.settings(), context.secrets(),
+        [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router,
         [network](DataTransferServer::OnData onData) {
             return std::make_unique<DataTransferServer>(*network, std::move(onData));
         });

@@ -121,7 +121,7 @@ QVariantList SongListMenu::sheetItems() const
 {
     QVariantList list;
     if (m_sheet == Sheet::sort) {
-        const std::optional<SortType> current = sortTypeForSource(installedSettingsSections().sortType, m_page.source().pageInfo.type);
+        const std::optional<SortType> current = sortTypeForSource(m_page.settings().sortType, m_page.source().pageInfo.type);
         for (const SortOption& option : songSortOptions(m_rules))
             list << menuItem(option.label, true, current == option.type);
     } else if (m_sheet == Sheet::quantity) {
@@ -188,7 +188,7 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
             break;
         }
         m_deletion = std::make_unique<DeleteLocalFilesModel>(m_services.servers, m_services.database, std::move(songs),
-                                                             currentSongFileFolders(installedSettingsSections().transform), appEventBus());
+                                                             currentSongFileFolders(m_page.settings().transform), appEventBus());
         emit deleteFilesWanted(m_deletion.get());
         break;
     }
@@ -249,10 +249,10 @@ void SongListMenu::chooseSheetOption(int index)
 void SongListMenu::applySort(SortType type)
 {
     // The order in force changes nothing.
-    if (sortTypeForSource(installedSettingsSections().sortType, m_page.source().pageInfo.type) == type)
+    if (sortTypeForSource(m_page.settings().sortType, m_page.source().pageInfo.type) == type)
         return;
     SortTarget target(m_page);
-    setSortTypeForSource(installedSettingsSections().sortType, target, type);
+    setSortTypeForSource(m_page.settings().sortType, target, type);
     emit sheetChanged();
 }
 
@@ -280,7 +280,7 @@ QCoro::Task<> SongListMenu::refreshList()
         // A new pick under a new list id, which the reload then reads.
         SongListSource source = m_page.source();
         QCoro::Task<std::optional<PagedResult<SongEntity>>> pick =
-            refreshListSource(m_services.servers, m_services.database, installedSettingsSections(), source);
+            refreshListSource(m_services.servers, m_services.database, m_page.settings(), source);
         co_await m_lifetime.guarded(std::move(pick));
     }
     QCoro::Task<> reload = m_page.reload();

@@ -20,9 +20,10 @@ const Message kMoreSongs{"songListMoreSongs", "等 %1 首歌曲", "等 %1 首歌
 
 } // namespace
 
-SongListPageBase::SongListPageBase(const ServerRegistry& servers, LibraryDatabase& database, SongListSource source,
-                                   AppEventBus& bus, QObject* parent)
-    : QAbstractListModel(parent), m_servers(servers), m_database(database), m_source(std::move(source))
+SongListPageBase::SongListPageBase(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
+                                   SongListSource source, AppEventBus& bus, QObject* parent)
+    : QAbstractListModel(parent), m_servers(servers), m_database(database), m_settings(settings),
+      m_source(std::move(source))
 {
     m_libraryItems = bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(
         this, [this](const LibraryItemsUpdatedEvent& event) { refreshUpdatedSongs(event); });
@@ -109,7 +110,7 @@ QCoro::Task<> SongListPageBase::loadNextPage()
     const int pageSize = m_source.pageSize;
     std::optional<PagedResult<SongEntity>> result;
     try {
-        result = co_await guarded(m_lifetime.guard(), loadSourceSongs(m_servers, m_database, installedSettingsSections(), m_source));
+        result = co_await guarded(m_lifetime.guard(), loadSourceSongs(m_servers, m_database, m_settings, m_source));
     } catch (const OwnerGone&) {
         co_return;
     } catch (...) {

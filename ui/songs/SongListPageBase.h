@@ -11,6 +11,8 @@
 
 namespace vantelo {
 
+class SettingsSections;
+
 class LibraryDatabase;
 class ServerRegistry;
 struct LibraryItemsUpdatedEvent;
@@ -49,8 +51,8 @@ public:
 
     // Starts on the first page of `source` (its page size per fetch; 0 reads
     // the whole list at once).
-    SongListPageBase(const ServerRegistry& servers, LibraryDatabase& database, SongListSource source,
-                     AppEventBus& bus = appEventBus(), QObject* parent = nullptr);
+    SongListPageBase(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
+                     SongListSource source, AppEventBus& bus = appEventBus(), QObject* parent = nullptr);
     ~SongListPageBase() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -61,6 +63,8 @@ public:
 
     const QList<SongEntity>& songs() const { return m_songs; }
     const SongListSource& source() const { return m_source; }
+    // The run's settings sections (sorts, play modes, the list's fetch rules).
+    SettingsSections& settings() const { return m_settings; }
     // Set at once; its change is told 100 ms later (on the clock), so a
     // quick page never flashes a spinner.
     bool listLoading() const { return m_loading; }
@@ -118,6 +122,7 @@ private:
 
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
+    SettingsSections& m_settings;
     SongListSource m_source;
     QList<SongEntity> m_songs;
     bool m_loading = false;

@@ -26,7 +26,7 @@ const Message kFoldersTitle{"songsFoldersTitle", "文件夹", "文件夾", "Carp
 const Message kPlaylistTitle{"songsPlaylistTitle", "歌单", "歌單", "Lista de reproducción", "Playlist"};
 } // namespace
 
-SongListPageController::SongListPageController(const ServerRegistry& servers, LibraryDatabase& database,
+SongListPageController::SongListPageController(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
                                                SongListPageInfo pageInfo,
                                                std::function<const PlayQueue*()> currentQueue, AppEventBus& bus,
                                                QObject* parent)
@@ -36,7 +36,7 @@ SongListPageController::SongListPageController(const ServerRegistry& servers, Li
       m_pageInfo(std::move(pageInfo)),
       m_currentQueue(std::move(currentQueue)),
       m_bus(bus),
-      m_songList(new SongListPageBase(servers, database, SongListSource(m_pageInfo), bus, this)),
+      m_songList(new SongListPageBase(servers, database, settings, SongListSource(m_pageInfo), bus, this)),
       m_search(new DebouncedAction(
           kSearchQuiet, [this] { m_songList->setKeyword(m_searchText); }, this))
 {

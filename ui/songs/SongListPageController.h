@@ -15,6 +15,7 @@
 namespace vantelo {
 
 class PlayQueue;
+class SettingsSections;
 
 // What a song-list page shows around its rows: the descriptor (a playlist
 // page's title follows a rename), the album or playlist of its header, the
@@ -44,7 +45,8 @@ class SongListPageController : public QObject {
     Q_PROPERTY(QString headerArtists READ headerArtists NOTIFY changed)
 public:
     // `currentQueue` answers the play queue now playing (none when nothing is queued).
-    SongListPageController(const ServerRegistry& servers, LibraryDatabase& database, SongListPageInfo pageInfo,
+    SongListPageController(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
+                           SongListPageInfo pageInfo,
                            std::function<const PlayQueue*()> currentQueue, AppEventBus& bus = appEventBus(),
                            QObject* parent = nullptr);
     ~SongListPageController() override;

@@ -27,10 +27,11 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
     if (loaded.isEmpty() && folderRows == 0)
         co_return;
     const SongListPlayer own = player;
+    SettingsSections& settings = page.settings();
     const QPointer<SongListPageBase> open(&page);
     SongListSource source = page.source();
     if (source.pageInfo.type != QLatin1String("local_music")) {
-        QCoro::Task<bool> ask = mobileStreamingAllowed(installedSettingsSections().transform, own.confirmMobileNetwork);
+        QCoro::Task<bool> ask = mobileStreamingAllowed(settings.transform, own.confirmMobileNetwork);
         if (!co_await std::move(ask) || !open)
             co_return;
     }
@@ -38,7 +39,7 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
     if (row)
         index = *row - folderRows;
     QCoro::Task<std::optional<PlayQueue>> build =
-        buildListPlayQueue(servers, database, installedSettingsSections(), loaded, source, source.hasMore, index, mode);
+        buildListPlayQueue(servers, database, settings, loaded, source, source.hasMore, index, mode);
     std::optional<PlayQueue> queue = co_await std::move(build);
     if (!open)
         co_return;

@@ -96,7 +96,7 @@ void SongsPageModel::build()
 {
     if (m_controller || !m_services || m_query.isEmpty())
         return;
-    m_controller = new SongListPageController(m_services->servers(), m_services->database(),
+    m_controller = new SongListPageController(m_services->servers(), m_services->database(), m_services->settings(),
                                               pageInfoFromMap(textMap(m_query)), m_services->currentQueue(),
                                               appEventBus(), this);
     connect(&m_controller->songList(), &SongListPageBase::totalChanged, this, &SongsPageModel::totalChanged);
@@ -212,10 +212,10 @@ void SongsPageModel::play(std::optional<int> row)
 
 PlayMode SongsPageModel::rememberedPlayMode() const
 {
-    return m_controller ? playModeForSource(installedSettingsSections().playMode, m_controller->pageInfo().type) : PlayMode::all;
+    return m_controller ? playModeForSource(m_services->settings().playMode, m_controller->pageInfo().type) : PlayMode::all;
 }
 
-void SongsPageModel::choosePlayMode(PlayMode mode) { setPlayModeForSource(installedSettingsSections().playMode, *this, mode); }
+void SongsPageModel::choosePlayMode(PlayMode mode) { setPlayModeForSource(m_services->settings().playMode, *this, mode); }
 
 QString SongsPageModel::sourceKey() const { return m_controller ? m_controller->pageInfo().type : QString(); }
 

@@ -41,8 +41,8 @@ void DataTransferViewModel::componentComplete()
     // Send mode: the extra value is the scanned or typed pairing text, which
     // holds the secret and so never travels in the location.
     m_model = args.isSender
-                  ? DataTransferPageModel::forSending(m_services->servers(), installedSettingsSections(), args.extraText, args.targetName)
-                  : DataTransferPageModel::forReceiving(m_services->servers(), installedSettingsSections(), m_services->secrets(), m_services->appBloc(), args.extraText);
+                  ? DataTransferPageModel::forSending(m_services->servers(), m_services->settings(), args.extraText, args.targetName)
+                  : DataTransferPageModel::forReceiving(m_services->servers(), m_services->settings(), m_services->secrets(), m_services->appBloc(), args.extraText);
     connect(m_model.get(), &DataTransferPageModel::changed, this, &DataTransferViewModel::redraw);
     redraw();
 }

@@ -2,10 +2,10 @@
 
 namespace vantelo {
 
-TransferPageServices::TransferPageServices(ServerRegistry& servers, SecretStore& secrets,
+TransferPageServices::TransferPageServices(ServerRegistry& servers, SettingsSections& settings, SecretStore& secrets,
                                            std::function<AppBloc&()> appBloc, AppRouter& router,
                                            ReceiverFactory receivers, QObject* parent)
-    : QObject(parent), m_servers(servers), m_secrets(secrets), m_appBloc(std::move(appBloc)), m_router(router),
+    : QObject(parent), m_servers(servers), m_settings(settings), m_secrets(secrets), m_appBloc(std::move(appBloc)), m_router(router),
       m_receivers(std::move(receivers))
 {
 }

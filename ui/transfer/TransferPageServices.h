@@ -12,6 +12,7 @@ class AppBloc;
 class AppRouter;
 class SecretStore;
 class ServerRegistry;
+class SettingsSections;
 
 // What the three device-transfer pages need of the application: the server
 // records and the secret store, the app-wide state holder, the router, and how the receive page
@@ -22,10 +23,13 @@ class TransferPageServices : public QObject {
 public:
     using ReceiverFactory = std::function<std::unique_ptr<DataTransferServer>(DataTransferServer::OnData)>;
 
-    TransferPageServices(ServerRegistry& servers, SecretStore& secrets, std::function<AppBloc&()> appBloc, AppRouter& router,
-                         ReceiverFactory receivers, QObject* parent = nullptr);
+    TransferPageServices(ServerRegistry& servers, SettingsSections& settings, SecretStore& secrets,
+                         std::function<AppBloc&()> appBloc, AppRouter& router, ReceiverFactory receivers,
+                         QObject* parent = nullptr);
 
     ServerRegistry& servers() const { return m_servers; }
+    // The settings sent to or received from the other device.
+    SettingsSections& settings() const { return m_settings; }
     SecretStore& secrets() const { return m_secrets; }
     AppBloc& appBloc() const { return m_appBloc(); }
     AppRouter& router() const { return m_router; }
@@ -36,6 +40,7 @@ public:
 
 private:
     ServerRegistry& m_servers;
+    SettingsSections& m_settings;
     SecretStore& m_secrets;
     std::function<AppBloc&()> m_appBloc;
     AppRouter& m_router;

@@ -50,7 +50,7 @@ protected:
         screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
         dialogs().setAdditionFactory([this](QStringList ids, QObject* parent) {
             auto* model = new AddToPlaylistModel(
-                registry, database, screen.router(),
+                registry, database, settings.sections.sortType, screen.router(),
                 [this](QStringList songIds) -> QCoro::Task<> { return star(std::move(songIds)); }, std::move(ids),
                 parent);
             tester = std::make_unique<QAbstractItemModelTester>(model);

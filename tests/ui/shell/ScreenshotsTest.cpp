@@ -906,7 +906,7 @@ TEST_F(SongListMenuScreenshots, MenusAndSheets)
     test::ScopedFakeClock clock;
     clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
     SongListSource source(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"), QStringLiteral("Road trip")});
-    SongListPageBase page(registry, database, source);
+    SongListPageBase page(registry, database, settings.sections, source);
     SongFilterPanel filters(registry, page);
     test::ScriptedDialogs dialogs;
     SongListMenu more(SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch}, page);
@@ -1240,7 +1240,7 @@ TEST_F(AddToPlaylistScreenshots, Dialog)
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             QmlSongListDialogs& dialogs = *screen.pageShell().songListDialogs();
             dialogs.setAdditionFactory([&](QStringList ids, QObject* parent) {
-                return new AddToPlaylistModel(registry, database, screen.router(), {}, std::move(ids), parent);
+                return new AddToPlaylistModel(registry, database, settings.sections.sortType, screen.router(), {}, std::move(ids), parent);
             });
             ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
             test::RunningTask<int> asking([](QmlSongListDialogs& asked) -> QCoro::Task<int> {

@@ -52,7 +52,7 @@ protected:
         home.add(LoadHomeDataEvent{.loadPlaylist = true});
         ASSERT_TRUE(test::waitUntil([&] { return home.state().playlists.size() == 2; }));
         page = std::make_unique<SongListPageBase>(
-            registry, database, SongListSource(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"),
+            registry, database, settings.sections, SongListSource(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"),
                                                                 QStringLiteral("Mix")}));
         test::awaitTask(page->loadNextPage());
         menu = std::make_unique<SongListMenu>(SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch, &home}, *page);

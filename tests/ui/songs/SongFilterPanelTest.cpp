@@ -48,7 +48,7 @@ protected:
     }
     SongFilterPanel& openPage(const char* source = "all_music")
     {
-        page = std::make_unique<SongListPageBase>(registry, database,
+        page = std::make_unique<SongListPageBase>(registry, database, settings.sections,
                                                   SongListSource(SongListPageInfo{QString::fromLatin1(source), {}, {}}));
         test::awaitTask(page->loadNextPage());
         panel = std::make_unique<SongFilterPanel>(registry, *page);

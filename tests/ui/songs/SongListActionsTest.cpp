@@ -64,7 +64,7 @@ protected:
     {
         SongListSource source(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"), QStringLiteral("Mix")});
         source.pageSize = pageSize;
-        page = std::make_unique<SongListPageBase>(registry, database, source);
+        page = std::make_unique<SongListPageBase>(registry, database, settings.sections, source);
         test::awaitTask(page->loadNextPage());
         actions = std::make_unique<SongListActions>(*page, registry, database, player, dialogs);
         menu = std::make_unique<SongMenuActions>(*page, *actions, registry, database, player, dialogs, router, sharedUiState);
@@ -145,7 +145,7 @@ TEST_F(SongListActionsTest, AFullSelectionOfLoadedPagesCoversTheWholeListBeforeA
     store(songs);
     SongListSource source(SongListPageInfo{QStringLiteral("all_music"), {}, QStringLiteral("All")});
     source.pageSize = 10;
-    page = std::make_unique<SongListPageBase>(registry, database, source);
+    page = std::make_unique<SongListPageBase>(registry, database, settings.sections, source);
     test::awaitTask(page->loadNextPage());
     actions = std::make_unique<SongListActions>(*page, registry, database, player, dialogs);
     ASSERT_EQ(page->rowCount(), 10);

@@ -45,7 +45,7 @@ protected:
     {
         SongListSource source(SongListPageInfo{QStringLiteral("all_music"), {}, QStringLiteral("All")});
         source.pageSize = pageSize;
-        auto list = std::make_unique<SongListPageBase>(registry, database, source);
+        auto list = std::make_unique<SongListPageBase>(registry, database, settings.sections, source);
         if (checked)
             tester = std::make_unique<QAbstractItemModelTester>(list.get(),
                                                                 QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -2,6 +2,7 @@
 
 #include "ui/transfer/QrImageDecoder.h"
 #include "ui/transfer/TransferPageServices.h"
+#include "core/settings/SettingsSections.h"
 #include "tests/library/transfer/TransferFixture.h"
 
 #include "QmlScreen.h"
@@ -51,7 +52,7 @@ protected:
 
     QStringList addresses{QStringLiteral("127.0.0.1")};
     QmlScreen screen{QSize(900, 600)};
-    TransferPageServices services{registry, *secrets, [this]() -> AppBloc& { return appBloc; }, screen.router(),
+    TransferPageServices services{registry, installedSettingsSections(), *secrets, [this]() -> AppBloc& { return appBloc; }, screen.router(),
                                   [this](DataTransferServer::OnData onData) { return startReceiver(std::move(onData)); }};
 };
 

@@ -19,12 +19,14 @@ const Message kGenreTipGotIt{"genreTipGotIt", "我知道了", "我知道了", "E
 
 GenrePartitionHint::GenrePartitionHint(AppRouter& router, QObject* parent) : QObject(parent), m_router(router) {}
 
-void GenrePartitionHint::attach(UserTipsBloc& tips, CurrentServerReader currentServer)
+void GenrePartitionHint::attach(UserTipsBloc& tips, CurrentServerReader currentServer,
+                                SectionHolder<PlayerSettings>& player)
 {
     if (m_tips)
         disconnect(m_listening);
     m_tips = &tips;
     m_currentServer = std::move(currentServer);
+    m_player = &player;
     m_listening = tips.listen(this, [this](const UserTipsState& state) {
         if (std::holds_alternative<EnterGenreUserTipsState>(state))
             onEnterGenre();
@@ -36,14 +38,15 @@ void GenrePartitionHint::onEnterGenre()
     const std::optional<CurrentServer> server = m_currentServer ? m_currentServer() : std::nullopt;
     if (!server || (server->type != MusicServerType::jellyfin && server->type != MusicServerType::emby))
         return;
-    if (userTipAcknowledged(installedSettingsSections().player, QString::fromLatin1(kGenrePartitionTipFlag)))
+    if (!m_player || userTipAcknowledged(*m_player, QString::fromLatin1(kGenrePartitionTipFlag)))
         return;
     emit hintRequested();
 }
 
 void GenrePartitionHint::acknowledge()
 {
-    acknowledgeUserTip(installedSettingsSections().player, QString::fromLatin1(kGenrePartitionTipFlag));
+    if (m_player)
+        acknowledgeUserTip(*m_player, QString::fromLatin1(kGenrePartitionTipFlag));
 }
 
 void GenrePartitionHint::openLibrarySettings()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "model/server/MusicServerType.h"
 
 #include <QObject>
@@ -30,7 +32,8 @@ public:
 
     explicit GenrePartitionHint(AppRouter& router, QObject* parent = nullptr);
 
-    void attach(UserTipsBloc& tips, CurrentServerReader currentServer);
+    // `player` keeps the acknowledged hints (the player settings' tip flags).
+    void attach(UserTipsBloc& tips, CurrentServerReader currentServer, SectionHolder<PlayerSettings>& player);
 
     // Remembers the hint in the player settings, so it never comes again.
     Q_INVOKABLE void acknowledge();
@@ -45,6 +48,7 @@ private:
 
     AppRouter& m_router;
     CurrentServerReader m_currentServer;
+    SectionHolder<PlayerSettings>* m_player = nullptr;
     QMetaObject::Connection m_listening;
     QPointer<UserTipsBloc> m_tips;
 };

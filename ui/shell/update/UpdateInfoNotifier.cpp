@@ -104,7 +104,10 @@ void startUpdateCheck(UpdateInfoNotifier& notifier)
     notifier.setHosts(UpdateHosts::fromSettings(customContent->get()));
     notifier.setRunningBuild(packageInfo().buildNumber);
     // Runs on its own; the notifier's guard keeps it from a closed shell.
-    checkLatestVersion(notifier, HttpClient::create({.proxyRule = [] { return currentProxyRule(networkSettingsHolder()); }}));
+    HttpClientOptions options;
+    if (SectionHolder<NetworkSettings>* network = notifier.network())
+        options.proxyRule = [network] { return currentProxyRule(*network); };
+    checkLatestVersion(notifier, HttpClient::create(std::move(options)));
 }
 
 } // namespace vantelo

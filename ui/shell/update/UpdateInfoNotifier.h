@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/CustomContentSettings.h"
+#include "core/settings/NetworkSettings.h"
 #include "core/settings/SectionHolder.h"
 #include "ui/shell/update/UpdateInfo.h"
 
@@ -50,6 +51,9 @@ public:
     // The section the start-up's check takes its hosts from.
     void setCustomContent(SectionHolder<CustomContentSettings>* customContent) { m_customContent = customContent; }
     SectionHolder<CustomContentSettings>* customContent() const { return m_customContent; }
+    // The proxy the check connects through (none: directly).
+    void setNetwork(SectionHolder<NetworkSettings>* network) { m_network = network; }
+    SectionHolder<NetworkSettings>* network() const { return m_network; }
 
     bool hasInfo() const { return m_info.has_value(); }
     bool newerBuild() const { return hasNewerBuild(m_info, m_runningBuild); }
@@ -68,6 +72,7 @@ private:
     QString m_runningBuild;
     UpdateHosts m_hosts;
     SectionHolder<CustomContentSettings>* m_customContent = nullptr;
+    SectionHolder<NetworkSettings>* m_network = nullptr;
 };
 
 // Reads the version file; any failure logs "获取最新版本失败：" with the error and gives none.

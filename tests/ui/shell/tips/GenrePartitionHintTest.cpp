@@ -52,7 +52,7 @@ protected:
             if (!kind)
                 return std::nullopt;
             return GenrePartitionHint::CurrentServer{*kind, QStringLiteral("lib-1")};
-        });
+        }, settings.sections.player);
         tips.add(PlayQueueUserTipsEvent{});
         tips.add(EnterGenreUserTipsEvent{});
         test::drainEvents();
