@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/platform/Clipboard.h"
 #include "core/platform/Connectivity.h"
 #include "core/settings/CustomApiConfig.h"
@@ -149,7 +150,7 @@ protected:
     ClientDevicePtr device;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     test::ScriptedPlayerBackend backend{PlayerType::local};
     // The questions before playback, answered as each test picks.
     QStringList asked;

@@ -1,4 +1,5 @@
 #include "library/artists/CurrentSongArtist.h"
+#include "core/settings/SettingsSections.h"
 
 #include "core/bus/AppEventBus.h"
 #include "core/shell/SharedUiState.h"
@@ -71,7 +72,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState shared;
-    PlayerController player{playerEvents, database, appEventBus(), shared};
+    PlayerController player{playerEvents, database, appEventBus(), shared, installedSettingsSections()};
     RecordingNavigator navigator;
 };
 

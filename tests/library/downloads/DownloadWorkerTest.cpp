@@ -122,7 +122,7 @@ TEST_F(DownloadWorker, AChunkedTranscodeReportsNoTotalAndGetsTheFormatsExtension
 
 struct FailedTransferCase {
     const char* name;
-    std::function<void(FakeSubsonicLibraryServer& server, const QString& folder)> arrange;
+    std::function<void(FakeSubsonicLibraryServer& server, const QString& folder, SettingsSections& sections)> arrange;
 };
 
 class FailedTransfer : public DownloadWorker, public ::testing::WithParamInterface<FailedTransferCase> {};
@@ -131,7 +131,7 @@ TEST_P(FailedTransfer, LeavesAFailedRowAndNoFile)
 {
     const SongEntity song = addSong(QStringLiteral("s1"), 8192);
     queue({song});
-    GetParam().arrange(server, folder);
+    GetParam().arrange(server, folder, sections);
 
     runWorker();
 
@@ -153,15 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FailedTransfer,
     ::testing::Values(
         FailedTransferCase{"CutAfterHalf",
-                           [](FakeSubsonicLibraryServer& server, const QString&) {
+                           [](FakeSubsonicLibraryServer& server, const QString&, SettingsSections&) {
                                server.quirks().streamCutAfterBytes = 4096;
                            }},
         FailedTransferCase{"Status500",
-                           [](FakeSubsonicLibraryServer& server, const QString&) {
+                           [](FakeSubsonicLibraryServer& server, const QString&, SettingsSections&) {
                                server.answerNext(QStringLiteral("/rest/stream"), 500, 2);
                            }},
         FailedTransferCase{"XmlErrorWith200",
-                           [](FakeSubsonicLibraryServer& server, const QString&) {
+                           [](FakeSubsonicLibraryServer& server, const QString&, SettingsSections&) {
                                server.overrideMethod(QStringLiteral("stream"), [&server](const RecordedRequest&) {
                                    return server.failure(70, QStringLiteral("Song not found"));
                                });
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A folder that cannot be written (a file stands where its parent
         // should be; permissions alone do not stop a test run as root).
         FailedTransferCase{"UnwritableFolder",
-                           [](FakeSubsonicLibraryServer&, const QString& folder) {
+                           [](FakeSubsonicLibraryServer&, const QString& folder, SettingsSections& sections) {
                                const QString blocker = QFileInfo(folder).dir().filePath(QStringLiteral("blocker"));
                                QFile file(blocker);
                                file.open(QIODevice::WriteOnly);

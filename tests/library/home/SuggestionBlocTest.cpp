@@ -93,7 +93,7 @@ protected:
     test::ScopedFakeClock clock;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     test::ScriptedPlayerBackend backend{PlayerType::local};
 };
 

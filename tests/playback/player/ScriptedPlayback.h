@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/PlayModeSettings.h"
@@ -70,7 +71,7 @@ protected:
     ScopedFakeClock clock;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController controller{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController controller{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     ScriptedPlayerBackend local{PlayerType::local};
     ScriptedPlayerBackend dlna{PlayerType::dlna};
 };

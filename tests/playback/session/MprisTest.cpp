@@ -1,4 +1,5 @@
 #include "playback/session/MediaSessionHandler.h"
+#include "core/settings/SettingsSections.h"
 #include "playback/session/MediaSessionStart.h"
 #include "playback/session/MprisService.h"
 #include "tests/playback/player/ScriptedPlayback.h"
@@ -184,7 +185,7 @@ TEST(MprisWithoutPlayer, RequestsGetAnErrorAndNoBusIsOnlyAWarning)
     SharedUiState sharedUiState;
     TempAppDirs dirs;
     LibraryDatabase database;
-    PlayerController controller(events, database, appEventBus(), sharedUiState);
+    PlayerController controller(events, database, appEventBus(), sharedUiState, installedSettingsSections());
     auto handler = startMediaSession(controller, events, appEventBus(), nullptr);
 
     MprisService offline(*handler, controller, nullptr, {});

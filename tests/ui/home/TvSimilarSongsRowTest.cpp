@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/shell/SharedUiState.h"
 #include "library/home/SuggestionBloc.h"
 #include "playback/player/PlayerController.h"
@@ -55,7 +56,7 @@ protected:
     LibraryDatabase database;
     PlayerEventStream playerEvents;
     SharedUiState shared;
-    PlayerController player{playerEvents, database, appEventBus(), shared};
+    PlayerController player{playerEvents, database, appEventBus(), shared, installedSettingsSections()};
     SuggestionBloc suggestions{servers, database, player, playerEvents, appEventBus()};
     test::QmlScreen screen{QSize(600, 300)};
     QQuickItem* row = nullptr;

@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/ToastCenter.h"
@@ -104,7 +105,7 @@ protected:
     LyricsTranslators translators{http, customApiConfigHolder()};
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     LyricsPageServices services{registry, database, http, translators, player, playerEvents};
     LyricsSearchPageModel page;
     QString rowId;

@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/settings/SettingsSections.h"
 #include "core/platform/Clipboard.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/shell/SharedUiState.h"
@@ -136,7 +137,7 @@ protected:
     std::shared_ptr<CountingTranslator> translator = std::make_shared<CountingTranslator>();
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     LyricsPageServices services{registry, database, http, translators, player, playerEvents};
     MemoryClipboard clipboard;
     LyricsTextPageModel model;

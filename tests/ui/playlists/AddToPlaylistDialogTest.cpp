@@ -1,4 +1,5 @@
 #include "ui/playlists/AddToPlaylistModel.h"
+#include "core/settings/SettingsSections.h"
 
 #include "core/settings/SortTypeSettings.h"
 #include "core/shell/SharedUiState.h"
@@ -83,7 +84,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     test::QmlScreen screen;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };

@@ -455,7 +455,7 @@ TEST(Screenshots, OutputPicker)
     PlayerEventStream playerEvents;
     LibraryDatabase database;
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState);
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections());
     ThisComputer local;
     FoundRenderers renderers;
     controller.registerBackend(&local);
@@ -801,7 +801,7 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
         songs << toQueueSong(entity);
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState);
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections());
     test::ScriptedPlayerBackend local(PlayerType::local);
     controller.registerBackend(&local);
     test::awaitTask(controller.initPlayers());
@@ -891,7 +891,7 @@ protected:
     test::SongListSettingsScope settings;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
 };
 
 } // namespace
@@ -1158,7 +1158,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     store({stored});
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState);
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections());
     test::ScriptedPlayerBackend local(PlayerType::local);
     controller.registerBackend(&local);
     test::awaitTask(controller.initPlayers());
@@ -1265,7 +1265,7 @@ TEST_F(AddToPlaylistScreenshots, SongActionSheet)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     SongEntity song = storedSong(QStringLiteral("s1"), QStringLiteral("A song title long enough to be cut at the end"));
     song.rating = 3;
     forEachLook([&](const QString& look) {

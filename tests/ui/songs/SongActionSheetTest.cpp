@@ -1,4 +1,5 @@
 #include "ui/songs/SongActionSheetModel.h"
+#include "core/settings/SettingsSections.h"
 
 #include "core/bus/AppEventBus.h"
 #include "core/shell/SharedUiState.h"
@@ -44,7 +45,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     test::QmlScreen screen;
     SongActions actions{{registry, database, player, *screen.pageShell().songListDialogs(), screen.router()}};
 };

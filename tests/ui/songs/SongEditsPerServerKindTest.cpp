@@ -1,4 +1,5 @@
 #include "ui/songs/SongActions.h"
+#include "core/settings/SettingsSections.h"
 
 #include "core/bus/AppEventBus.h"
 #include "core/shell/SharedUiState.h"
@@ -119,7 +120,7 @@ protected:
     test::TestServerRecords records;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     test::QmlScreen screen;
     SongActions actions{{registry, database, player, *screen.pageShell().songListDialogs(), screen.router()}};
 };

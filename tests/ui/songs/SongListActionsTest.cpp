@@ -1,4 +1,5 @@
 #include "ui/songs/SongListActions.h"
+#include "core/settings/SettingsSections.h"
 #include "ui/songs/SongMenuActions.h"
 #include "ui/router/AppRouter.h"
 
@@ -74,7 +75,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     test::ScriptedSongListDialogs dialogs;
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListActions> actions;

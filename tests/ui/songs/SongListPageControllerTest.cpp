@@ -34,7 +34,8 @@ protected:
     std::unique_ptr<SongListPageController> controllerOf(const SongListPageInfo& info)
     {
         auto controller = std::make_unique<SongListPageController>(
-            registry, database, info, [this]() -> const PlayQueue* { return queue ? &*queue : nullptr; });
+            registry, database, settings.sections, info,
+            [this]() -> const PlayQueue* { return queue ? &*queue : nullptr; });
         EXPECT_TRUE(test::waitUntil([&] { return !controller->songList().listLoading(); }));
         test::drainEvents();
         return controller;

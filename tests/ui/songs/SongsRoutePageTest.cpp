@@ -1,4 +1,5 @@
 #include "core/settings/DataFetchSettings.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/SortTypeSettings.h"
@@ -94,7 +95,7 @@ protected:
     QList<PlayQueue> played;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
     const PlayQueue* currentQueue = nullptr;
     SongsPageServices services{registry, database, settings.sections, [this] { return currentQueue; },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },

@@ -1,4 +1,5 @@
 #include "ui/shell/sleep/SleepTimerDialogModel.h"
+#include "core/settings/SettingsSections.h"
 
 #include "core/bus/AppEventBus.h"
 #include "core/settings/PlayerSettings.h"
@@ -117,7 +118,7 @@ protected:
     QmlScreen screen{QSize(1000, 640)};
     PlayerEventStream events;
     SharedUiState sharedUiState;
-    PlayerController controller{events, database, appEventBus(), sharedUiState};
+    PlayerController controller{events, database, appEventBus(), sharedUiState, installedSettingsSections()};
     SleepTimer timer{controller, appEventBus()};
     std::optional<QueueSong> current;
 };
