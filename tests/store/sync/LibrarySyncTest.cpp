@@ -67,7 +67,10 @@ protected:
             ended = true;
         };
         QCoro::Task<> running = run();
-        while (test::waitUntil([&] { return ended || clock.pendingCount() > 0; }) && !ended)
+        // Writing a pair of pages takes real time on the database thread; a
+        // loaded machine must not end the wait before it does.
+        constexpr int kWriteDeadlineMs = 60000;
+        while (test::waitUntil([&] { return ended || clock.pendingCount() > 0; }, kWriteDeadlineMs) && !ended)
             clock.advance(std::chrono::milliseconds(5));
         return ended;
     }

@@ -143,8 +143,6 @@ TEST_F(DownloadPageScreen, KeysAndTheDeleteButtonActOnTheirRow)
 
 class DownloadDialogScreen : public DownloadScreenFixture {
 protected:
-    TestSettings settings;
-
     QStringList checkedOptions(QmlScreen& screen)
     {
         QStringList checked;
@@ -157,7 +155,7 @@ protected:
 
 TEST_F(DownloadDialogScreen, OffersTheQualitiesInRankOrderWithOnlyTheStoredOneMarked)
 {
-    settings.sections.transform.get().lastDownloadAudioQuality = AudioQuality::unknown;
+    sections.transform.get().lastDownloadAudioQuality = AudioQuality::unknown;
     const auto model = dialogModel();
     QmlScreen screen;
     ASSERT_TRUE(loadDialog(screen, *model)) << screen.errors().toStdString();
@@ -167,7 +165,7 @@ TEST_F(DownloadDialogScreen, OffersTheQualitiesInRankOrderWithOnlyTheStoredOneMa
     EXPECT_TRUE(checkedOptions(screen).isEmpty()) << "a stored unknown quality marks nothing";
 
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("qualityOption"), QStringLiteral("High (256K)"))));
-    EXPECT_EQ(settings.sections.transform.get().lastDownloadAudioQuality, AudioQuality::higher);
+    EXPECT_EQ(sections.transform.get().lastDownloadAudioQuality, AudioQuality::higher);
     EXPECT_TRUE(waitUntil([&] { return checkedOptions(screen) == QStringList{"High (256K)"}; }));
 }
 
@@ -189,7 +187,7 @@ TEST_F(DownloadDialogScreen, TheChooserStartsAtTheShownFolderAndACancelKeepsIt)
     ASSERT_TRUE(QMetaObject::invokeMethod(chooser, "rejected"));
     ASSERT_TRUE(waitUntil([&] { return !toasts().isEmpty(); }));
     EXPECT_EQ(toasts().last(), std::make_pair(ToastKind::error, QStringLiteral("No download location selected")));
-    EXPECT_EQ(settings.sections.transform.get().lastDownloadPath, folder);
+    EXPECT_EQ(sections.transform.get().lastDownloadPath, folder);
 
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("changeLocationButton"))));
     ASSERT_TRUE(chooser->setProperty("selectedFolder", QUrl::fromLocalFile(chosen)));
@@ -197,7 +195,7 @@ TEST_F(DownloadDialogScreen, TheChooserStartsAtTheShownFolderAndACancelKeepsIt)
     EXPECT_TRUE(waitUntil([&] {
         return screen.item(QStringLiteral("downloadLocation"))->property("text").toString() == chosen;
     }));
-    EXPECT_EQ(settings.sections.transform.get().lastDownloadPath, chosen);
+    EXPECT_EQ(sections.transform.get().lastDownloadPath, chosen);
 }
 
 TEST_F(DownloadDialogScreen, StartDownloadQueuesTheSongsAndAsksToBeClosed)

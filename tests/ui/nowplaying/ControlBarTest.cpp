@@ -54,7 +54,7 @@ QueueSong songOf(const QString& title, const QString& artist, const QString& alb
 }
 
 // The bar's models over the real controller with scripted back ends, on the fake clock.
-class ControlBarTest : public test::ScriptedPlaybackFixture {
+class ControlBarTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
     void SetUp() override
     {
@@ -94,7 +94,6 @@ protected:
         return found && found->isVisible();
     }
 
-    test::TestSettings settings;
     ServerRegistry servers;
     SleepTimer sleepTimer{controller, appEventBus()};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};

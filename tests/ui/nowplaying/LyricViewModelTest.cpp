@@ -27,9 +27,8 @@ TEST(LyricTimeText, MinutesAndSecondsPaddedMinutesUnlimited)
         EXPECT_EQ(lyricTimeText(ms), QString::fromLatin1(text)) << ms;
 }
 
-class LyricViewModelTest : public test::ScriptedPlaybackFixture {
+class LyricViewModelTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
-    test::TestSettings settings;
 
     void SetUp() override
     {

@@ -28,7 +28,7 @@ public slots:
     void UnInhibit(uint) { --held; }
 };
 
-class NowPlayingControllerTest : public test::ScriptedPlaybackFixture {
+class NowPlayingControllerTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
     void SetUp() override
     {
@@ -62,7 +62,6 @@ protected:
         test::drainEvents();
     }
 
-    test::TestSettings settings;
     test::PrivateBus bus;
     CountingScreenSaver saver;
     QDBusConnection saverBus{QString()};

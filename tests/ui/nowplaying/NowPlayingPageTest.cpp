@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 // The page as the shell shows it, over the real player controller with
 // scripted back ends, on the fake clock.
-class NowPlayingPageFixture : public test::ScriptedPlaybackFixture {
+class NowPlayingPageFixture : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
     void SetUp() override
     {
@@ -106,7 +106,6 @@ protected:
     ServerRegistry servers;
     SleepTimer sleepTimer{controller, appEventBus()};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
-    test::TestSettings settings;
     ScreenWakeLock lock{QDBusConnection(QString())};
     std::unique_ptr<test::QmlScreen> screen;
     NowPlayingController* page = nullptr;

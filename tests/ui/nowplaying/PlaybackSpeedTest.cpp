@@ -90,9 +90,8 @@ TEST_F(PlaybackSpeedTest, SlidingShowsOnlyAndReleasingAtZeroAppliesATenth)
 }
 
 // Which speed a press stores, on a controller whose back end reports any length.
-class SpeedStorageTest : public test::ScriptedPlaybackFixture {
+class SpeedStorageTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
-    test::TestSettings settings;
 
     QString storedPlayerSettings() { return settingsStoreHandle()->string(QStringLiteral("player_settings")).value_or(QString()); }
 

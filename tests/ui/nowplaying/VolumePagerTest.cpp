@@ -11,9 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class VolumePagerTest : public test::ScriptedPlaybackFixture {
+class VolumePagerTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
-    test::TestSettings settings;
 
     void SetUp() override
     {

@@ -28,4 +28,10 @@ private:
     SettingsSections* m_previous;
 };
 
+// A fixture's own sections, as a base placed before the fixture's other
+// bases, so they are installed before any of those builds what reads them.
+struct WithTestSettings {
+    TestSettings settings;
+};
+
 } // namespace vantelo::test

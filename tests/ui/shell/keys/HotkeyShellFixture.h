@@ -19,9 +19,8 @@ namespace vantelo::test {
 
 // The hot-key shell over the real action executor: a scripted player playing
 // songs "a" and "b", the real window-mode holder and a router of its own.
-class HotkeyShellFixture : public ScriptedPlaybackFixture {
+class HotkeyShellFixture : public WithTestSettings, public ScriptedPlaybackFixture {
 protected:
-    TestSettings settings;
 
     void SetUp() override
     {
