@@ -1,3 +1,4 @@
+#include "core/settings/SettingsSections.h"
 #include "core/bus/AppEventBus.h"
 #include "core/shell/SharedUiState.h"
 #include "playback/dlna/CastMediaSource.h"
@@ -155,7 +156,7 @@ void PositionPolls(benchmark::State& state)
     PlayerEventStream playerEvents;
     LibraryDatabase database; // never opened: nothing here reads the library
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState);
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections());
     SleepTimer sleepTimer(controller, appEventBus());
     DesktopAudioSession session;
     NoMedia media;
