@@ -44,26 +44,28 @@ ServerConfigPtr peerServer(const char* id, MusicServerType kind, const char* pas
 QCoro::Task<int> send(QString pairingText, QString profile)
 {
     SecretStore secrets(std::make_unique<MemorySecretBackend>(), nullptr);
+    SettingsSections settings;
+    ServerSettingsSections serverSettings;
     openSettingsStoreAt(profile + QStringLiteral("/settings.json"));
-    co_await loadMusicServerSection(secrets, QStringLiteral("0.1.0"), kMachine);
-    const ClientDevicePtr device = currentClientDevice();
+    co_await loadMusicServerSection(serverSettings.clientDevice, secrets, QStringLiteral("0.1.0"), kMachine);
+    const ClientDevicePtr device = serverSettings.clientDevice.get();
     addServerToClientDevice(*device, peerServer("p1", MusicServerType::navidrome, "peer-PASSWORD-1"), true);
     addServerToClientDevice(*device, peerServer("p2", MusicServerType::jellyfin, "peer-PASSWORD-2"));
-    saveMusicServerConfig(secrets);
-    networkSettingsHolder().set(NetworkSettings{true, QStringLiteral("10.2.2.2:3128")});
+    saveMusicServerConfig(serverSettings.clientDevice, secrets);
+    settings.network.set(NetworkSettings{true, QStringLiteral("10.2.2.2:3128")});
     CustomApiConfig customApi;
     customApi.lyricUrl = QStringLiteral("https://lyrics.peer.example/api");
-    customApiConfigHolder().set(customApi);
+    settings.customApi.set(customApi);
 
     // The next start of this installation: the passwords come back from its
     // secret store, not from its settings file.
-    clientDeviceHolder().clear();
-    co_await loadMusicServerSection(secrets, QStringLiteral("0.1.0"), kMachine);
+    serverSettings.clientDevice.clear();
+    co_await loadMusicServerSection(serverSettings.clientDevice, secrets, QStringLiteral("0.1.0"), kMachine);
     registerNavidromeApi();
     registerJellyfinApi();
     ServerRegistry registry;
-    setUpMusicServerApi(registry, secrets, installedServerSettingsSections(), networkSettingsHolder());
-    const QString payload = settingsBundle(registry, installedSettingsSections(), SettingsBundleChoices{true, true, {"p1", "p2"}});
+    setUpMusicServerApi(registry, secrets, serverSettings, settings.network);
+    const QString payload = settingsBundle(registry, settings, SettingsBundleChoices{true, true, {"p1", "p2"}});
     DataTransferClient client;
     const TransferSendOutcome outcome = co_await client.sendTransferData(pairingText, payload);
     registry.detachClientDevice();

@@ -91,15 +91,15 @@ protected:
         currentServerEntry(servers)->setLineChosen(true);
         StarringApi::refused.clear();
         StarringApi::sent.clear();
-        transformSettingsHolder().set(TransformSettings{});
-        playerSettingsHolder().set(PlayerSettings{});
-        playModeSettingsHolder().set(PlayModeSettings{});
-        replayGainSettingsHolder().set(ReplayGainSettings{});
+        settings.transform.set(TransformSettings{});
+        settings.player.set(PlayerSettings{});
+        settings.playMode.set(PlayModeSettings{});
+        settings.replayGain.set(ReplayGainSettings{});
         OtherSettings other;
         other.autoOpenPlayingPage = false;
-        otherSettingsHolder().set(other);
+        settings.other.set(other);
         player.registerBackend(&backend);
-        customApiConfigHolder().set(CustomApiConfig{});
+        settings.customApi.set(CustomApiConfig{});
 
         QObject::connect(&toasts, &ToastCenter::loadingChanged, &context, [this] {
             overlay << (toasts.loadingVisible() ? toasts.loadingMessage() + QStringLiteral(" @") +
@@ -150,7 +150,8 @@ protected:
     ClientDevicePtr device;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    SettingsSections settings;
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings};
     test::ScriptedPlayerBackend backend{PlayerType::local};
     // The questions before playback, answered as each test picks.
     QStringList asked;
@@ -325,7 +326,7 @@ TEST_F(ServerActionsTest, PlayRequestChecksComeInOrder)
     start();
     EXPECT_EQ(asked, QStringList{"confirmMobileNetworkPlayback"});
     EXPECT_EQ(played(), 1);
-    transformSettings().allowMobileStream = true;
+    settings.transform.get().allowMobileStream = true;
     start();
     EXPECT_TRUE(asked.isEmpty()) << "no question when mobile streaming is allowed";
     EXPECT_EQ(played(), 2);
@@ -361,7 +362,7 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     test::awaitTask(player.playQueue(PlayQueue({toQueueSong(stored(QStringLiteral("a")))}, 0, {}, {}, PlayMode::all)));
     test::FakeHttpServer service;
     service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("no", "text/plain", 500));
-    customApiConfig().lyricConfirmUrl = QStringLiteral("   ");
+    settings.customApi.get().lyricConfirmUrl = QStringLiteral("   ");
     test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
     settle();
     EXPECT_EQ(loaded, QStringList{"loadLyrics cand-1"});
@@ -371,7 +372,7 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     EXPECT_EQ(lyrics.first().lyrics, QStringLiteral("[00:01.00]full text"));
     EXPECT_TRUE(service.requests().isEmpty()) << "a blank address confirms nothing";
 
-    customApiConfig().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
+    settings.customApi.get().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
     test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
     settle();
     ASSERT_EQ(service.requests().size(), 1);
@@ -447,7 +448,7 @@ TEST_F(ServerActionsTest, AConfirmedOffsetBecomesTheSavedLyricsOtherwiseTheOffse
         SCOPED_TRACE(c.name);
         toasts.clear();
         lyrics.clear();
-        customApiConfig().lyricConfirmUrl = c.serviceStatus ? std::optional(service.url(QStringLiteral("/confirm")))
+        settings.customApi.get().lyricConfirmUrl = c.serviceStatus ? std::optional(service.url(QStringLiteral("/confirm")))
                                                             : std::nullopt;
         if (c.serviceStatus)
             service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("", "text/plain", *c.serviceStatus));

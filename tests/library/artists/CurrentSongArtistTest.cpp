@@ -72,7 +72,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState shared;
-    PlayerController player{playerEvents, database, appEventBus(), shared, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), shared, sections};
     RecordingNavigator navigator;
 };
 

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        test::usePlaybackTestSettings(installedSettingsSections());
+        test::usePlaybackTestSettings(sections);
         setDirectMode(true);
         SongsRequest all;
         test::awaitTask(songsExt(client(), database, all));
@@ -53,11 +53,6 @@ protected:
         }
         savedPlayQueueJson().reset();
         cancelPendingPlayQueueSave();
-        transformSettingsHolder().clear();
-        playerSettingsHolder().clear();
-        playModeSettingsHolder().clear();
-        replayGainSettingsHolder().clear();
-        otherSettingsHolder().clear();
         LibraryOpsFixture::TearDown();
     }
 
@@ -93,7 +88,7 @@ protected:
     test::ScopedFakeClock clock;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, sections};
     test::ScriptedPlayerBackend backend{PlayerType::local};
 };
 
@@ -135,7 +130,7 @@ TEST_F(SuggestionBlocTest, AnAnswerForASongNoLongerPlayingNeverShows)
 
 TEST_F(SuggestionBlocTest, RoamingGrowsItsChanceBySkipsAndInsertsASimilarSongAtFull)
 {
-    otherSettings().musicRoamingMode = true;
+    sections.other.get().musicRoamingMode = true;
     QStringList favourites;
     for (int n = 1; n <= 10; ++n)
         favourites << QStringLiteral("s%1").arg(n);
@@ -176,7 +171,7 @@ TEST_F(SuggestionBlocTest, RoamingNeedsShuffledFavouritesASkipAndTheSetting)
         {"roaming off", "starred_music", PlayMode::shuffle, false, true, 0.0},
     };
     for (const Case& c : cases) {
-        otherSettings().musicRoamingMode = c.roamingOn;
+        sections.other.get().musicRoamingMode = c.roamingOn;
         play({QStringLiteral("s1"), QStringLiteral("s2")}, QString::fromLatin1(c.queueId), c.mode);
         auto bloc = makeBloc([] { return 0.99; });
         ASSERT_TRUE(test::waitUntil([&] { return loadedWith(*bloc, QStringLiteral("s11")); })) << c.name;

@@ -13,6 +13,7 @@
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/settings/MusicServerSection.h"
+#include "server/settings/ServerSettingsSections.h"
 #include "server/transfer/PairingText.h"
 #include "server/transfer/TransferEnvelope.h"
 #include "server/transfer/TransferKeys.h"
@@ -158,19 +159,22 @@ class ReceivingProfileFixture : public TransferFixture {
 protected:
     ReceivingProfileFixture()
     {
-        clientDeviceHolder().clear();
-        awaitTask(loadMusicServerSection(*secrets, QStringLiteral("0.1.0"),
+        awaitTask(loadMusicServerSection(serverSections.clientDevice, *secrets, QStringLiteral("0.1.0"),
                                          MachineIdentity{QStringLiteral("Mac"), QStringLiteral("1,1"), QStringLiteral("zspc")}));
-        transformSettingsHolder().set(TransformSettings{});
-        otherSettingsHolder().set(OtherSettings{});
-        dataFetchSettingsHolder().set(DataFetchSettings{});
-        networkSettingsHolder().set(NetworkSettings{});
-        customApiConfigHolder().set(CustomApiConfig{});
-        registry.attachClientDevice(currentClientDevice());
-        currentClientDevice()->onChanged = [this] { saveMusicServerConfig(*secrets); };
+        sections.transform.set(TransformSettings{});
+        sections.other.set(OtherSettings{});
+        sections.dataFetch.set(DataFetchSettings{});
+        sections.network.set(NetworkSettings{});
+        sections.customApi.set(CustomApiConfig{});
+        registry.attachClientDevice(device());
+        device()->onChanged = [this] { saveMusicServerConfig(serverSections.clientDevice, *secrets); };
     }
     ~ReceivingProfileFixture() override { registry.detachClientDevice(); }
 
+    // The profile's device record.
+    ClientDevicePtr device() const { return serverSections.clientDevice.read(); }
+
+    ServerSettingsSections serverSections;
     ServerRegistry registry;
     AppBloc appBloc;
     ScopedFakeServerApis fakes;

@@ -63,7 +63,7 @@ TEST_F(TransferPages, ReceiveModeShowsARowPerCarriedSectionUntickedWithItsHosts)
         {"neither", false, false, {}, {}},
     };
     for (const auto& c : cases) {
-        const auto page = DataTransferPageModel::forReceiving(registry, installedSettingsSections(), *secrets, appBloc,
+        const auto page = DataTransferPageModel::forReceiving(registry, sections, *secrets, appBloc,
                                                               payload(c.customApi, c.network, {}));
         QStringList titles, details;
         for (const TransferSectionRow& row : page->sectionRows()) {
@@ -81,20 +81,20 @@ TEST_F(TransferPages, ReceiveModeShowsARowPerCarriedSectionUntickedWithItsHosts)
 TEST_F(TransferPages, MalformedSectionsFromThePeerGetNoRowAndAreNotApplied)
 {
     const NetworkSettings before{true, QStringLiteral("10.1.1.1:8080")};
-    networkSettings() = before;
+    sections.network.get() = before;
     const QString data = R"({"network":{"proxyAddress":7},"customApi":{"lyricUrl":[1]},"servers":[{"id":5}]})";
-    const auto page = DataTransferPageModel::forReceiving(registry, installedSettingsSections(), *secrets, appBloc, data);
+    const auto page = DataTransferPageModel::forReceiving(registry, sections, *secrets, appBloc, data);
     EXPECT_TRUE(page->sectionRows().isEmpty());
     EXPECT_TRUE(page->serverRows().isEmpty());
     EXPECT_FALSE(page->buttonEnabled());
-    EXPECT_EQ(networkSettings().proxyAddress, before.proxyAddress);
+    EXPECT_EQ(sections.network.read().proxyAddress, before.proxyAddress);
 }
 
 TEST_F(TransferPages, TheButtonNeedsATickedServerAndNoRunningPoll)
 {
-    addServerToClientDevice(*currentClientDevice(), transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
-    addServerToClientDevice(*currentClientDevice(), transferRecord("2", MusicServerType::emby));
-    const auto page = DataTransferPageModel::forSending(registry, installedSettingsSections(), server->pairingText(), QStringLiteral("BraveOtter"));
+    addServerToClientDevice(*device(), transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
+    addServerToClientDevice(*device(), transferRecord("2", MusicServerType::emby));
+    const auto page = DataTransferPageModel::forSending(registry, sections, server->pairingText(), QStringLiteral("BraveOtter"));
     EXPECT_EQ(page->title(), "Send Data");
     ASSERT_EQ(page->sectionRows().size(), 2);
     EXPECT_EQ(page->libraryListHeading(), "Library List");
@@ -123,10 +123,10 @@ TEST_F(TransferPages, TheButtonNeedsATickedServerAndNoRunningPoll)
 
 TEST_F(TransferPages, SendingShowsTheWaitingStateThenTheTickedPartsArrive)
 {
-    addServerToClientDevice(*currentClientDevice(), transferRecord("1", MusicServerType::navidrome));
-    addServerToClientDevice(*currentClientDevice(), transferRecord("2", MusicServerType::jellyfin));
-    networkSettings() = NetworkSettings{true, QStringLiteral("10.1.1.1:8080")};
-    const auto page = DataTransferPageModel::forSending(registry, installedSettingsSections(), server->pairingText(), QStringLiteral("Den"));
+    addServerToClientDevice(*device(), transferRecord("1", MusicServerType::navidrome));
+    addServerToClientDevice(*device(), transferRecord("2", MusicServerType::jellyfin));
+    sections.network.get() = NetworkSettings{true, QStringLiteral("10.1.1.1:8080")};
+    const auto page = DataTransferPageModel::forSending(registry, sections, server->pairingText(), QStringLiteral("Den"));
     page->setServerChecked(QStringLiteral("2"), true);
     page->setSectionChecked(TransferSection::network, true);
     std::optional<bool> closes;
@@ -150,11 +150,11 @@ TEST_F(TransferPages, SendingShowsTheWaitingStateThenTheTickedPartsArrive)
 
 TEST_F(TransferPages, SaveAppliesExactlyTheTickedPartsAndRestartsOnTheServers)
 {
-    addServerToClientDevice(*currentClientDevice(), transferRecord("old", MusicServerType::subsonic), true);
+    addServerToClientDevice(*device(), transferRecord("old", MusicServerType::subsonic), true);
     QList<AppState> states;
     QObject::connect(&appBloc, &AppBloc::stateChanged, [&] { states << appBloc.state(); });
     const auto page = DataTransferPageModel::forReceiving(
-        registry, installedSettingsSections(), *secrets, appBloc,
+        registry, sections, *secrets, appBloc,
         payload(true, true, {transferRecord("7", MusicServerType::navidrome), transferRecord("8", MusicServerType::jellyfin)}));
     page->setServerChecked(QStringLiteral("8"), false);
     page->setSectionChecked(TransferSection::network, true);
@@ -162,12 +162,12 @@ TEST_F(TransferPages, SaveAppliesExactlyTheTickedPartsAndRestartsOnTheServers)
     EXPECT_EQ(page->buttonLabel(), "Save");
     EXPECT_FALSE(awaitTask(page->press())) << "a server is active: the app restarts instead";
 
-    const ClientDevicePtr device = currentClientDevice();
+    const ClientDevicePtr device = this->device();
     EXPECT_TRUE(device->server(QStringLiteral("7")));
     EXPECT_FALSE(device->server(QStringLiteral("8"))) << "unticked";
     EXPECT_EQ(device->currentServerId, "7");
-    EXPECT_EQ(networkSettings().proxyAddress, "10.9.9.9:3128");
-    EXPECT_FALSE(customApiConfig().lyricUrl) << "the custom API row stayed unticked";
+    EXPECT_EQ(sections.network.read().proxyAddress, "10.9.9.9:3128");
+    EXPECT_FALSE(sections.customApi.read().lyricUrl) << "the custom API row stayed unticked";
     ASSERT_TRUE(test::waitUntil([&] { return !states.isEmpty(); }));
     ASSERT_TRUE(std::holds_alternative<AppRestarted>(states.last()));
     EXPECT_EQ(std::get<AppRestarted>(states.last()).oldServerId, "old");

@@ -62,18 +62,18 @@ TEST_F(TwoInstallations, TheTickedServerAndNetworkArriveWithThePasswordInTheSecr
     ASSERT_TRUE(test::waitUntil([&] { return !received.isEmpty() && peerFinished(); }, 60000));
     EXPECT_EQ(peer.exitCode(), 0) << "the peer was told \"Sent Success\"";
 
-    const auto data = DataTransferPageModel::forReceiving(registry, installedSettingsSections(), *secrets, appBloc, received);
+    const auto data = DataTransferPageModel::forReceiving(registry, sections, *secrets, appBloc, received);
     ASSERT_EQ(data->serverRows().size(), 2);
     EXPECT_EQ(data->sectionRows().size(), 2);
     data->setServerChecked(QStringLiteral("p2"), false);
     data->setSectionChecked(TransferSection::network, true);
     awaitTask(data->press());
 
-    const ClientDevicePtr device = currentClientDevice();
+    const ClientDevicePtr device = this->device();
     ASSERT_TRUE(device->server(QStringLiteral("p1")));
     EXPECT_FALSE(device->server(QStringLiteral("p2")));
-    EXPECT_EQ(networkSettings().proxyAddress, "10.2.2.2:3128");
-    EXPECT_FALSE(customApiConfig().lyricUrl);
+    EXPECT_EQ(sections.network.read().proxyAddress, "10.2.2.2:3128");
+    EXPECT_FALSE(sections.customApi.read().lyricUrl);
     const QString settingsFile = storedText("music_server");
     EXPECT_TRUE(settingsFile.contains(QStringLiteral("Peer p1")));
     EXPECT_FALSE(settingsFile.contains(QStringLiteral("peer-PASSWORD")));
