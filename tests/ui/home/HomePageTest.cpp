@@ -81,7 +81,7 @@ protected:
     test::ScopedFakeClock clock;
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home{servers, database, installedSettingsSections()};
+    HomeDataBloc home{servers, database, settings.sections};
 };
 
 TEST_F(HomePageTest, TheRecommendationGridHasAColumnPer300OfWidthAndThreeRows)

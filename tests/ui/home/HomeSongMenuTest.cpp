@@ -71,7 +71,7 @@ protected:
     test::TestSettings settings;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
     SongsPageServices services{registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{}};
     HomeDataBloc home{registry, database, settings.sections};
     test::QmlScreen screen;

@@ -56,7 +56,8 @@ protected:
     LibraryDatabase database;
     PlayerEventStream playerEvents;
     SharedUiState shared;
-    PlayerController player{playerEvents, database, appEventBus(), shared, installedSettingsSections()};
+    SettingsSections settings;
+    PlayerController player{playerEvents, database, appEventBus(), shared, settings};
     SuggestionBloc suggestions{servers, database, player, playerEvents, appEventBus()};
     test::QmlScreen screen{QSize(600, 300)};
     QQuickItem* row = nullptr;

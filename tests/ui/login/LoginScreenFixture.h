@@ -137,7 +137,7 @@ protected:
     ServerRegistry servers;
     QmlScreen screen{QSize(1000, 900)};
     QStringList playbackResets;
-    LoginBloc login{servers, screen.sharedUiState(), installedSettingsSections(), [this]() -> QCoro::Task<> {
+    LoginBloc login{servers, screen.sharedUiState(), settings.sections, [this]() -> QCoro::Task<> {
                         playbackResets << QStringLiteral("stopAndClearPlayback");
                         co_return;
                     }};

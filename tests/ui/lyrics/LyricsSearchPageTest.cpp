@@ -102,10 +102,10 @@ protected:
     QStringList customLyrics{QStringLiteral("[00:01.00]custom one"), QStringLiteral("[00:01.00]custom two")};
     int confirmStatus = 200;
     NativeHttpClientHolder http;
-    LyricsTranslators translators{http, customApiConfigHolder()};
+    LyricsTranslators translators{http, settings.sections.customApi};
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
     LyricsPageServices services{registry, database, http, translators, player, playerEvents};
     LyricsSearchPageModel page;
     QString rowId;

@@ -133,11 +133,11 @@ protected:
 
     test::TestSettings settings;
     NativeHttpClientHolder http;
-    LyricsTranslators translators{http, customApiConfigHolder()};
+    LyricsTranslators translators{http, settings.sections.customApi};
     std::shared_ptr<CountingTranslator> translator = std::make_shared<CountingTranslator>();
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
     LyricsPageServices services{registry, database, http, translators, player, playerEvents};
     MemoryClipboard clipboard;
     LyricsTextPageModel model;

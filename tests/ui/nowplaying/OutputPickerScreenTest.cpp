@@ -159,7 +159,7 @@ TEST_F(OutputPickerScreenTest, TheButtonClosesAnOpenPanelAndTheSearchStillRuns)
 TEST_F(OutputPickerScreenTest, AFailingSearchEndsTheSpinnerAndCanBeRunAgain)
 {
     controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
-                                                        installedSettingsSections());
+                                                        settings.sections);
     FailingSearch failing(PlayerType::local);
     controller->registerBackend(&failing);
     test::awaitTask(controller->initPlayers());

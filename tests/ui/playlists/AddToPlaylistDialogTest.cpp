@@ -84,7 +84,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
     test::QmlScreen screen;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };

@@ -7,6 +7,7 @@
 #include "ui/shell/panel/PanelController.h"
 
 #include "FakeClock.h"
+#include "PlaybackSettings.h"
 #include "tests/playback/player/PlaybackHarness.h"
 #include "tests/server/core/LoggedLines.h"
 
@@ -34,6 +35,8 @@ protected:
     }
 
     ScopedFakeClock clock;
+    // The settings of a controller a test builds itself.
+    SettingsSections bareSettings;
     PanelController panels;
     std::unique_ptr<MediaSessionHandler> session;
     std::optional<std::chrono::milliseconds> quitAt;
@@ -71,8 +74,8 @@ TEST_F(PlayerExitStepsTest, StopsThePlayerAndTheSessionSavesThePositionAndQuits1
 TEST_F(PlayerExitStepsTest, WithoutABackEndTheFailedStopsAreLoggedAndTheAppStillQuits)
 {
     // A start-up that stopped before the player got its back ends.
-    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
-                                                        installedSettingsSections());
+    usePlaybackTestSettings(bareSettings);
+    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState, bareSettings);
     startSession();
     LoggedLines log;
 

@@ -451,11 +451,12 @@ TEST(Screenshots, OutputPicker)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir settingsFolder;
     openSettingsStoreAt(settingsFolder.filePath(QStringLiteral("settings.json")));
-    test::usePlaybackTestSettings(installedSettingsSections());
+    SettingsSections settings;
+    test::usePlaybackTestSettings(settings);
     PlayerEventStream playerEvents;
     LibraryDatabase database;
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections());
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, settings);
     ThisComputer local;
     FoundRenderers renderers;
     controller.registerBackend(&local);
@@ -572,10 +573,11 @@ TEST(Screenshots, HomePage)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir settingsFolder;
     openSettingsStoreAt(settingsFolder.filePath(QStringLiteral("settings.json")));
-    test::usePlaybackTestSettings(installedSettingsSections());
+    SettingsSections settings;
+    test::usePlaybackTestSettings(settings);
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home(servers, database, installedSettingsSections());
+    HomeDataBloc home(servers, database, settings);
     UpdateHomeDataEvent update;
     QList<SongEntity> songs;
     QList<AlbumEntity> albums;
@@ -772,7 +774,8 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir dataFolder;
     openSettingsStoreAt(dataFolder.filePath(QStringLiteral("settings.json")));
-    test::usePlaybackTestSettings(installedSettingsSections());
+    SettingsSections settings;
+    test::usePlaybackTestSettings(settings);
     LibraryDatabase database;
     test::awaitTask(database.open(dataFolder.filePath(QStringLiteral("library.db"))));
     QList<SongEntity> entities;
@@ -801,7 +804,7 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
         songs << toQueueSong(entity);
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections());
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, settings);
     test::ScriptedPlayerBackend local(PlayerType::local);
     controller.registerBackend(&local);
     test::awaitTask(controller.initPlayers());
@@ -891,7 +894,7 @@ protected:
     test::SongListSettingsScope settings;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
 };
 
 } // namespace
@@ -952,7 +955,7 @@ TEST(Screenshots, PersonalPage)
     settings.sections.other.set(OtherSettings{});
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home(servers, database, installedSettingsSections());
+    HomeDataBloc home(servers, database, settings.sections);
     Playlist playlist;
     playlist.itemId = QStringLiteral("p1");
     playlist.name = QStringLiteral("Road trip");
@@ -1158,13 +1161,13 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     store({stored});
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections());
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, settings.sections);
     test::ScriptedPlayerBackend local(PlayerType::local);
     controller.registerBackend(&local);
     test::awaitTask(controller.initPlayers());
     test::awaitTask(controller.playQueue(PlayQueue({toQueueSong(stored)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
     NativeHttpClientHolder http;
-    LyricsTranslators translators(http, customApiConfigHolder());
+    LyricsTranslators translators(http, settings.sections.customApi);
     LyricsPageServices lyricsServices(registry, database, http, translators, controller, playerEvents);
     SleepTimer sleepTimer(controller, appEventBus());
     NowPlayingServices services(controller, playerEvents, sleepTimer, registry, database);
@@ -1265,7 +1268,7 @@ TEST_F(AddToPlaylistScreenshots, SongActionSheet)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, sections};
     SongEntity song = storedSong(QStringLiteral("s1"), QStringLiteral("A song title long enough to be cut at the end"));
     song.rating = 3;
     forEachLook([&](const QString& look) {

@@ -94,7 +94,7 @@ protected:
 
     test::ScopedFakeClock clock;
     NativeHttpClientHolder outsideHttp;
-    CoverFileCache cache{dirs.root() + QStringLiteral("/covers"), outsideHttp, customApiConfigHolder()};
+    CoverFileCache cache{dirs.root() + QStringLiteral("/covers"), outsideHttp, settings.sections.customApi};
     CoverServices services{cache, registry};
     test::QmlScreen screen;
 };

@@ -57,7 +57,7 @@ protected:
     test::ScopedFakeClock clock;
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home{servers, database, installedSettingsSections()};
+    HomeDataBloc home{servers, database, settings.sections};
     test::QmlScreen screen;
 };
 

@@ -78,7 +78,7 @@ protected:
     test::SongListSettingsScope settings;
     test::ScopedFakeClock clock;
     test::ScriptedDialogs dialogs;
-    HomeDataBloc home{registry, database, installedSettingsSections()};
+    HomeDataBloc home{registry, database, settings.sections};
     test::QmlScreen screen{QSize(800, 600)};
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListMenu> menu;

@@ -45,7 +45,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, sections};
     test::QmlScreen screen;
     SongActions actions{{registry, database, player, *screen.pageShell().songListDialogs(), screen.router()}};
 };

@@ -120,7 +120,8 @@ protected:
     test::TestServerRecords records;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    SettingsSections settings;
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings};
     test::QmlScreen screen;
     SongActions actions{{registry, database, player, *screen.pageShell().songListDialogs(), screen.router()}};
 };

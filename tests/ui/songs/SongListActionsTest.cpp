@@ -75,7 +75,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
     test::ScriptedSongListDialogs dialogs;
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListActions> actions;

@@ -95,7 +95,7 @@ protected:
     QList<PlayQueue> played;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
     const PlayQueue* currentQueue = nullptr;
     SongsPageServices services{registry, database, settings.sections, [this] { return currentQueue; },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },

@@ -52,7 +52,7 @@ protected:
 
     QStringList addresses{QStringLiteral("127.0.0.1")};
     QmlScreen screen{QSize(900, 600)};
-    TransferPageServices services{registry, installedSettingsSections(), *secrets, [this]() -> AppBloc& { return appBloc; }, screen.router(),
+    TransferPageServices services{registry, sections, *secrets, [this]() -> AppBloc& { return appBloc; }, screen.router(),
                                   [this](DataTransferServer::OnData onData) { return startReceiver(std::move(onData)); }};
 };
 

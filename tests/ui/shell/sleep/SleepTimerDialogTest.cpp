@@ -114,11 +114,12 @@ protected:
     }
 
     ScopedFakeClock clock;
-    SectionHolder<PlayerSettings> player;
+    SettingsSections settings;
+    SectionHolder<PlayerSettings>& player = settings.player;
     QmlScreen screen{QSize(1000, 640)};
     PlayerEventStream events;
     SharedUiState sharedUiState;
-    PlayerController controller{events, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController controller{events, database, appEventBus(), sharedUiState, settings};
     SleepTimer timer{controller, appEventBus()};
     std::optional<QueueSong> current;
 };
