@@ -87,18 +87,18 @@ SongEntity storedSong(const QString& serverId, int i)
 struct Rig {
     explicit Rig(const QString& serverUrl)
     {
-        transformSettingsHolder().set(TransformSettings{});
+        settings.transform.set(TransformSettings{});
         registerServerApis();
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         records = test::makeTestServer(MusicServerType::subsonic, QUrl(serverUrl), test::aliceCredentials());
         test::attachTestServer(registry, records);
         music = QDir(folder.path()).filePath(QStringLiteral("music"));
         QDir().mkpath(music);
-        transformSettings().lastDownloadPath = music;
+        settings.transform.get().lastDownloadPath = music;
         covers = std::make_unique<CoverFileCache>(QDir(folder.path()).filePath(QStringLiteral("covers")), http,
-                                                  customApiConfigHolder());
+                                                  settings.customApi);
         runner = std::make_unique<LibraryDownloadRunner>(
-            database, DownloadServices{registry, http, *covers, bus, installedSettingsSections(), [] { return false; }, {}});
+            database, DownloadServices{registry, http, *covers, bus, settings, [] { return false; }, {}});
         QList<SongEntity> songs;
         for (int i = 0; i < kSongs; ++i)
             songs << storedSong(records.config->id(), i);
@@ -109,9 +109,9 @@ struct Rig {
     {
         runner.reset();
         registry.detachClientDevice();
-        transformSettingsHolder().clear();
     }
 
+    SettingsSections settings;
     QTemporaryDir folder;
     QString music;
     LibraryDatabase database;

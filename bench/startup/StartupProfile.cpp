@@ -33,7 +33,9 @@ int writeStartupProfile()
     // The secrets stay in this process: the launches see a server whose
     // password the secret service no longer has, as after a keyring reset.
     SecretStore secrets(std::make_unique<MemorySecretBackend>(), [] {});
-    QCoro::waitFor(loadAllSettings(installedSettingsSections(), installedServerSettingsSections(), secrets,
+    SettingsSections settings;
+    ServerSettingsSections serverSettings;
+    QCoro::waitFor(loadAllSettings(settings, serverSettings, secrets,
                                    PackageInfo::current().version, [] {
                                        return []() -> QCoro::Task<MachineIdentity> { co_return MachineIdentity{}; }();
                                    }));
@@ -44,11 +46,11 @@ int writeStartupProfile()
     user.username = QStringLiteral("alice");
     user.password = QStringLiteral("s3cret");
     // A closed loopback port: connection attempts fail at once.
-    addServerToClientDevice(*currentClientDevice(),
+    addServerToClientDevice(*serverSettings.clientDevice.get(),
                             newServerConfig({user}, {HostInfo{QStringLiteral("http://127.0.0.1:9/"), true, false, std::nullopt}},
                                             MusicServerType::navidrome, options),
                             true);
-    if (!saveMusicServerConfig(secrets))
+    if (!saveMusicServerConfig(serverSettings.clientDevice, secrets))
         return 1;
     closeSettingsStore();
 

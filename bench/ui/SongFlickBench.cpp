@@ -70,13 +70,13 @@ void BM_FlickSongsPage(benchmark::State& state)
 }
 BENCHMARK(BM_FlickSongsPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void loadPageSettings()
+void loadPageSettings(SettingsSections& settings)
 {
-    sortTypeSettingsHolder().set(SortTypeSettings{});
-    transformSettingsHolder().set(TransformSettings{});
-    playModeSettingsHolder().set(PlayModeSettings{});
-    playerSettingsHolder().set(PlayerSettings{});
-    dataFetchSettingsHolder().set(DataFetchSettings{});
+    settings.sortType.set(SortTypeSettings{});
+    settings.transform.set(TransformSettings{});
+    settings.playMode.set(PlayModeSettings{});
+    settings.player.set(PlayerSettings{});
+    settings.dataFetch.set(DataFetchSettings{});
 }
 
 QVariantMap allSongsRoute()
@@ -102,8 +102,9 @@ int runSongFlickChild()
 {
     LibraryOps& library = ops();
     library.record->directMode = false;
-    loadPageSettings();
-    SongsPageServices services(library.registry, fullLibrary(), installedSettingsSections(),
+    SettingsSections settings;
+    loadPageSettings(settings);
+    SongsPageServices services(library.registry, fullLibrary(), settings,
                                [] { return static_cast<const PlayQueue*>(nullptr); },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
                                               [](PlayQueue) -> QCoro::Task<> { co_return; }});

@@ -1,5 +1,6 @@
 #include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "library/lists/SongListSource.h"
@@ -15,12 +16,10 @@ using namespace vantelo::bench;
 namespace {
 
 // The song lists read the stored sort orders and transfer settings.
-void loadListSettings()
+void loadListSettings(SettingsSections& settings)
 {
-    if (!sortTypeSettingsHolder().isLoaded())
-        sortTypeSettingsHolder().set(SortTypeSettings{});
-    if (!transformSettingsHolder().isLoaded())
-        transformSettingsHolder().set(TransformSettings{});
+    settings.sortType.set(SortTypeSettings{});
+    settings.transform.set(TransformSettings{});
 }
 
 SongListSource allSongs()
@@ -37,9 +36,10 @@ void BM_OpenSongList(benchmark::State& state)
 {
     LibraryOps& library = ops();
     library.record->directMode = false;
-    loadListSettings();
+    SettingsSections settings;
+    loadListSettings(settings);
     for (auto _ : state) {
-        SongListPageBase list(library.registry, fullLibrary(), installedSettingsSections(), allSongs());
+        SongListPageBase list(library.registry, fullLibrary(), settings, allSongs());
         QCoro::waitFor(list.loadNextPage());
         if (list.rowCount() != 100 || list.total() != 100000)
             state.SkipWithError("the first page did not arrive whole");
@@ -52,8 +52,9 @@ void BM_SongListDataOf100Rows(benchmark::State& state)
 {
     LibraryOps& library = ops();
     library.record->directMode = false;
-    loadListSettings();
-    SongListPageBase list(library.registry, fullLibrary(), installedSettingsSections(), allSongs());
+    SettingsSections settings;
+    loadListSettings(settings);
+    SongListPageBase list(library.registry, fullLibrary(), settings, allSongs());
     QCoro::waitFor(list.loadNextPage());
     const QList<int> roles = list.roleNames().keys();
     for (auto _ : state) {

@@ -77,7 +77,11 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
 {
     LibraryOps& library = ops();
     library.record->directMode = false;
-    SongListPageBase list(library.registry, fullLibrary(), installedSettingsSections(), SongListSource(SongListPageInfo{QStringLiteral("all_music")}));
+    // The list reads the stored sort orders and transfer settings.
+    SettingsSections settings;
+    settings.sortType.set(SortTypeSettings{});
+    settings.transform.set(TransformSettings{});
+    SongListPageBase list(library.registry, fullLibrary(), settings, SongListSource(SongListPageInfo{QStringLiteral("all_music")}));
     QCoro::waitFor(list.loadNextPage());
     test::QmlScreen screen(QSize(800, 640));
     if (!screen.loadData(scene, {{QStringLiteral("rows"), QVariant::fromValue<QObject*>(&list)}})) {
@@ -119,10 +123,11 @@ void BM_HomeLoadStall(benchmark::State& state)
 {
     LibraryOps& library = ops();
     library.record->directMode = false;
-    dataFetchSettingsHolder().set(DataFetchSettings{});
-    playerSettingsHolder().set(PlayerSettings{});
-    otherSettingsHolder().set(OtherSettings{});
-    HomeDataBloc home(library.registry, fullLibrary(), installedSettingsSections());
+    SettingsSections settings;
+    settings.dataFetch.set(DataFetchSettings{});
+    settings.player.set(PlayerSettings{});
+    settings.other.set(OtherSettings{});
+    HomeDataBloc home(library.registry, fullLibrary(), settings);
     double longest = 0;
     for (auto _ : state) {
         StallProbe probe;
@@ -132,9 +137,6 @@ void BM_HomeLoadStall(benchmark::State& state)
         longest = std::max(longest, probe.longestMs());
     }
     state.counters["longest_stall_ms"] = longest;
-    dataFetchSettingsHolder().clear();
-    playerSettingsHolder().clear();
-    otherSettingsHolder().clear();
 }
 BENCHMARK(BM_HomeLoadStall)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

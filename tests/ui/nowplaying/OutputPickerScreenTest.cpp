@@ -52,7 +52,7 @@ protected:
 
     void show()
     {
-        volumeBloc = std::make_unique<VolumeBloc>(*controller, playerEvents, settings.sections);
+        volumeBloc = std::make_unique<VolumeBloc>(*controller, playerEvents, controller->settings());
         picker = std::make_unique<OutputPickerController>(*controller);
         model = std::make_unique<OutputPickerModel>();
         tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);

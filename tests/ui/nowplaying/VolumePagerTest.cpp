@@ -18,7 +18,7 @@ protected:
     {
         ScriptedPlaybackFixture::SetUp();
         init();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents, settings.sections);
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, controller.settings());
         volume->add(ChangePlayerVolumeEvent{0.5, std::nullopt});
         test::drainEvents();
     }

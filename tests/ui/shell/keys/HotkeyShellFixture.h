@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents, settings.sections);
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, controller.settings());
         shell = std::make_unique<HotkeyShell>(hotkeys, [this](HotKeyAction action) {
             return runHotKeyAction({controller, *volume, windowMode, sharedUiState, navigator, servers, database},
                                    action);
