@@ -2,17 +2,31 @@
 
 #include "store/db/SqlStatement.h"
 
+#include <algorithm>
+
 namespace vantelo {
 
-QString insertStatement(const QString& table, const QStringList& columns, ConflictRule rule)
+QString insertStatement(const QString& table, const QStringList& columns, ConflictRule rule, int rowCount)
 {
     QString verb = QStringLiteral("INSERT");
     if (rule == ConflictRule::ignore)
         verb = QStringLiteral("INSERT OR IGNORE");
     else if (rule == ConflictRule::replace)
         verb = QStringLiteral("INSERT OR REPLACE");
-    return QStringLiteral("%1 INTO %2 (%3) VALUES (%4)")
-        .arg(verb, table, columns.join(QLatin1Char(',')), placeholders(columns.size()));
+    const QString values = QLatin1Char('(') + placeholders(columns.size()) + QLatin1Char(')');
+    QStringList rows;
+    for (int i = 0; i < std::max(rowCount, 1); ++i)
+        rows << values;
+    return QStringLiteral("%1 INTO %2 (%3) VALUES %4").arg(verb, table, columns.join(QLatin1Char(',')), rows.join(QLatin1Char(',')));
+}
+
+int rowsPerInsert(qsizetype columnCount)
+{
+    // Within the 999 placeholders every SQLite build takes; more rows per
+    // statement gain little.
+    constexpr qsizetype kPlaceholders = 999;
+    constexpr qsizetype kMostRows = 32;
+    return int(std::clamp<qsizetype>(kPlaceholders / std::max<qsizetype>(columnCount, 1), 1, kMostRows));
 }
 
 qint64 insertRow(QSqlDatabase& db, const QString& table, const RowValues& row, ConflictRule rule)

@@ -12,24 +12,47 @@ namespace vantelo {
 // What an insert does when a row with the same key exists.
 enum class ConflictRule { abort, ignore, replace };
 
-// "INSERT OR REPLACE INTO table (c1,c2) VALUES (?,?)" and its kin.
-QString insertStatement(const QString& table, const QStringList& columns, ConflictRule rule);
+// "INSERT OR REPLACE INTO table (c1,c2) VALUES (?,?)" and its kin; with
+// `rowCount` rows, "VALUES (?,?),(?,?)…".
+QString insertStatement(const QString& table, const QStringList& columns, ConflictRule rule, int rowCount = 1);
+
+// The rows insertEach writes per statement for rows of `columnCount` values.
+int rowsPerInsert(qsizetype columnCount);
 
 // Inserts one row; returns SQLite's row id of the new row.
 qint64 insertRow(QSqlDatabase& db, const QString& table, const RowValues& row, ConflictRule rule);
 
-// Maps every item with `toRow` and inserts the rows with one prepared
-// statement (through SQLite's own interface), inside the caller's transaction.
+// Maps every item with `toRow` (every row the same columns) and inserts the
+// rows through SQLite's own interface, inside the caller's transaction.
+// Several rows per statement: a statement on a table with triggers keeps a
+// journal of the pages it changes, so one statement per row would copy the
+// same index pages again for every row.
 template<typename Items, typename ToRow>
 void insertEach(QSqlDatabase& db, const QString& table, const Items& items, ToRow toRow, ConflictRule rule)
 {
     std::optional<SqliteBatchStatement> insert;
+    QStringList columns;
+    QVariantList pending;
+    int pendingRows = 0;
+    int chunk = 1;
     for (const auto& item : items) {
-        const RowValues row = toRow(item);
+        RowValues row = toRow(item);
+        if (columns.isEmpty()) {
+            columns = row.columns;
+            chunk = rowsPerInsert(columns.size());
+            pending.reserve(columns.size() * chunk);
+        }
+        pending.append(std::move(row.values));
+        if (++pendingRows < chunk)
+            continue;
         if (!insert)
-            insert.emplace(db, insertStatement(table, row.columns, rule));
-        insert->exec(row.values);
+            insert.emplace(db, insertStatement(table, columns, rule, chunk));
+        insert->exec(pending);
+        pending.clear();
+        pendingRows = 0;
     }
+    if (pendingRows > 0)
+        SqliteBatchStatement(db, insertStatement(table, columns, rule, pendingRows)).exec(pending);
 }
 
 // insertEach in a transaction of its own (all rows or none); returns their number.

@@ -463,6 +463,7 @@ QCoro::Task<> SongQueries::saveSongsWithLocalState(const QList<SongEntity>& song
     return database().run([songs](QSqlDatabase& db) {
         if (songs.isEmpty())
             return;
+        const MemoryTempStore journals(db);
         SqlTransaction transaction(db);
         SqliteBatchStatement insertSong(db, insertStatement(QStringLiteral("song"), songToRow(songs.first()).columns,
                                                             ConflictRule::replace));
@@ -481,6 +482,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::saveSongs(const QList<SongEntity>& s
 {
     return database().run([songs](QSqlDatabase& db) {
         QList<SongEntity> withFolders = songs;
+        const MemoryTempStore journals(db);
         SqlTransaction transaction(db);
         writeFoldersOfSongs(db, withFolders);
         insertEach(db, QStringLiteral("song"), withFolders, songToRow, ConflictRule::replace);

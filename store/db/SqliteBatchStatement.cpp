@@ -126,4 +126,29 @@ void SqliteBatchStatement::fail(const QString& what) const
         QStringLiteral("SQLite %1 failed: %2 [%3]").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db)), m_text));
 }
 
+MemoryTempStore::MemoryTempStore(QSqlDatabase& db) : m_db(sqliteConnection(db))
+{
+    if (!sqlite3_get_autocommit(m_db))
+        return;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA temp_store", -1, &read, nullptr) != SQLITE_OK)
+        return;
+    const int current = sqlite3_step(read) == SQLITE_ROW ? sqlite3_column_int(read, 0) : -1;
+    sqlite3_finalize(read);
+    constexpr int kMemory = 2;
+    if (current < 0 || current == kMemory)
+        return;
+    // A failure only leaves the slower setting.
+    if (sqlite3_exec(m_db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr) == SQLITE_OK)
+        m_previous = current;
+}
+
+MemoryTempStore::~MemoryTempStore()
+{
+    if (m_previous < 0 || !sqlite3_get_autocommit(m_db))
+        return;
+    const QByteArray restore = "PRAGMA temp_store=" + QByteArray::number(m_previous);
+    sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+}
+
 } // namespace vantelo

@@ -53,4 +53,23 @@ private:
     std::vector<QByteArray> m_texts;
 };
 
+// Holds SQLite's temporary storage in memory (temp_store=MEMORY) for a bulk
+// write begun in its scope, and puts the setting back after. Each statement
+// of a write transaction on a table with triggers journals the pages it
+// changes; once one journal outgrows SQLite's in-memory limit (the search
+// index's batch writes do), every later one goes to a temporary file, a
+// system call per page. Outside a transaction only (SQLite refuses the
+// change inside one): within one it leaves the setting as it is.
+class MemoryTempStore {
+public:
+    explicit MemoryTempStore(QSqlDatabase& db);
+    ~MemoryTempStore();
+    MemoryTempStore(const MemoryTempStore&) = delete;
+    MemoryTempStore& operator=(const MemoryTempStore&) = delete;
+
+private:
+    sqlite3* m_db = nullptr;
+    int m_previous = -1;  // the setting to put back; -1: none changed
+};
+
 } // namespace vantelo

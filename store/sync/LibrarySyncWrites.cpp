@@ -15,6 +15,7 @@ QCoro::Task<> LibrarySyncWrites::saveSyncedSongs(const QList<SongEntity>& songs)
         if (songs.isEmpty())
             return;
         QList<SongEntity> stored = songs;
+        const MemoryTempStore journals(db);
         SqlTransaction transaction(db);
         writeFoldersOfSongs(db, stored);
         insertEach(db, QStringLiteral("song"), stored, songToRow, ConflictRule::replace);

@@ -1,5 +1,6 @@
 #include "store/db/DatabaseError.h"
 #include "store/db/DatabaseThread.h"
+#include "store/db/RowWrites.h"
 #include "store/db/SqlStatement.h"
 #include "store/db/SqliteBatchStatement.h"
 
@@ -95,4 +96,90 @@ TEST_F(SqliteBatch, AFailedRowThrowsAndTheTransactionUndoesTheBatch)
     EXPECT_TRUE(databaseFailure(thread.run([](QSqlDatabase& db) {
         SqliteBatchStatement insert(db, QStringLiteral("INSERT INTO nowhere VALUES (?)"));
     })));
+}
+
+namespace {
+
+struct KeyValue {
+    QString key;
+    int value = 0;
+};
+
+RowValues keyValueRow(const KeyValue& item)
+{
+    return {{QStringLiteral("k"), QStringLiteral("v")}, {item.key, item.value}};
+}
+
+} // namespace
+
+// Rows go in several to a statement: every count around the statement size
+// stores every row once, later rows replace earlier ones with their key as
+// they would one by one, and row triggers fire once per row in order.
+TEST_F(SqliteBatch, InsertEachWritesEveryRowWhateverTheirCount)
+{
+    const int chunk = rowsPerInsert(2);
+    ASSERT_GT(chunk, 1);
+    for (const int count : {0, 1, chunk - 1, chunk, chunk + 1, 3 * chunk + 2}) {
+        SCOPED_TRACE(count);
+        test::awaitTask(thread.run([count](QSqlDatabase& db) {
+            execSql(db, QStringLiteral("DROP TABLE IF EXISTS fired"));
+            execSql(db, QStringLiteral("CREATE TABLE fired (n INTEGER PRIMARY KEY, k)"));
+            execSql(db, QStringLiteral("DELETE FROM t"));
+            execSql(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS t_added AFTER INSERT ON t "
+                                       "BEGIN INSERT INTO fired (k) VALUES (new.k); END"));
+            QList<KeyValue> items;
+            for (int i = 0; i < count; ++i)
+                items.append({QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0')), i});
+            // The last row repeats the first key: it wins, as a later row would.
+            if (count > 1)
+                items.append({items.first().key, -1});
+            SqlTransaction transaction(db);
+            insertEach(db, QStringLiteral("t"), items, keyValueRow, ConflictRule::replace);
+            transaction.commit();
+        }));
+        QStringList expected;
+        for (int i = 0; i < count; ++i)
+            expected << QStringLiteral("r%1 integer %2").arg(i, 3, 10, QLatin1Char('0')).arg(i == 0 && count > 1 ? -1 : i);
+        EXPECT_EQ(rows(), expected);
+        const QStringList fired = test::awaitTask(thread.run([](QSqlDatabase& db) {
+            QStringList keys;
+            SqlStatement query(db, QStringLiteral("SELECT k FROM fired ORDER BY n"));
+            query.exec();
+            while (query.next())
+                keys << query.query().value(0).toString();
+            return keys;
+        }));
+        ASSERT_EQ(fired.size(), count > 1 ? count + 1 : count);
+        if (count > 1)
+            EXPECT_EQ(fired.last(), QStringLiteral("r000"));
+    }
+}
+
+// The memory setting holds for the scope only, and a scope opened inside a
+// transaction (where SQLite refuses the change) leaves everything as it was.
+TEST_F(SqliteBatch, MemoryTempStoreHoldsForItsScopeOnly)
+{
+    const QList<int> settings = test::awaitTask(thread.run([](QSqlDatabase& db) {
+        auto setting = [&db] { return int(SqlStatement(db, QStringLiteral("PRAGMA temp_store")).exec().singleInt()); };
+        QList<int> seen{setting()};
+        {
+            const MemoryTempStore scope(db);
+            seen << setting();
+            SqlTransaction transaction(db);
+            execSql(db, QStringLiteral("INSERT INTO t (k, v) VALUES ('a', 1)"));
+            transaction.commit();
+        }
+        seen << setting();
+        {
+            SqlTransaction transaction(db);
+            const MemoryTempStore scope(db);
+            seen << setting();
+            execSql(db, QStringLiteral("INSERT INTO t (k, v) VALUES ('b', 2)"));
+            transaction.commit();
+        }
+        seen << setting();
+        return seen;
+    }));
+    EXPECT_EQ(settings, (QList<int>{0, 2, 0, 0, 0}));
+    EXPECT_EQ(rows(), (QStringList{"a integer 1", "b integer 2"}));
 }
