@@ -9,6 +9,8 @@
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/SettingsSections.h"
+#include "core/settings/SortTypeSettings.h"
+#include "core/settings/TransformSettings.h"
 #include "library/home/HomeDataBloc.h"
 #include "store/db/LibraryDatabase.h"
 #include "ui/songs/SongListPageBase.h"
@@ -77,27 +79,45 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
 {
     LibraryOps& library = ops();
     library.record->directMode = false;
-    // The list reads the stored sort orders and transfer settings.
+    // The list reads the stored sort order and transfer settings: without
+    // them it loads nothing and the frames would scroll an empty view.
     SettingsSections settings;
     settings.sortType.set(SortTypeSettings{});
     settings.transform.set(TransformSettings{});
     SongListPageBase list(library.registry, fullLibrary(), settings, SongListSource(SongListPageInfo{QStringLiteral("all_music")}));
     QCoro::waitFor(list.loadNextPage());
+    if (list.rowCount() == 0) {
+        state.SkipWithError("the list loaded no rows");
+        return;
+    }
     test::QmlScreen screen(QSize(800, 640));
     if (!screen.loadData(scene, {{QStringLiteral("rows"), QVariant::fromValue<QObject*>(&list)}})) {
         state.SkipWithError(qPrintable(screen.errors()));
         return;
     }
     QQuickItem* view = screen.root();
+    const auto loadRows = [&](int top) {
+        while (list.rowCount() < top + 20 && list.canFetchMore({})) {
+            list.fetchMore({});
+            test::waitUntil([&] { return !list.listLoading() && list.rowCount() >= top + 20; });
+        }
+    };
+    // Both kinds of rows start equally warm: one untimed pass over the
+    // first rows (delegates, glyphs, pictures), then back to the top.
+    for (int top = 0; top <= 100; top += kRowsPerFrame) {
+        loadRows(top);
+        view->setProperty("contentY", top * 64.0);
+        screen.grab();
+    }
+    view->setProperty("contentY", 0.0);
     screen.grab();
     std::vector<double> frames;
     for (auto _ : state) {
         frames.clear();
         for (int top = kRowsPerFrame; top <= kScrolledRows; top += kRowsPerFrame) {
-            while (list.rowCount() < top + 20 && list.canFetchMore({})) {
+            if (list.rowCount() < top + 20 && list.canFetchMore({})) {
                 state.PauseTiming();
-                list.fetchMore({});
-                test::waitUntil([&] { return !list.listLoading() && list.rowCount() >= top + 20; });
+                loadRows(top);
                 state.ResumeTiming();
             }
             QElapsedTimer frame;
@@ -107,6 +127,8 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
             frames.push_back(double(frame.nsecsElapsed()) / 1e6);
         }
     }
+    if (list.rowCount() < kScrolledRows)
+        state.SkipWithError("the list ended before the scrolled rows");
     state.counters["frames"] = double(frames.size());
     state.counters["mean_ms"] = std::accumulate(frames.begin(), frames.end(), 0.0) / double(frames.size());
     state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());

@@ -79,6 +79,9 @@ MpvEngine::MpvEngine(const std::vector<std::pair<QString, QString>>& options, QO
     const std::vector<std::pair<QString, QString>> defaults{
         {"video", "no"},    {"vo", "null"},       {"idle", "yes"},        {"terminal", "no"},
         {"ytdl", "no"},     {"audio-display", "no"}, {"input-default-bindings", "no"}, {"pause", "yes"},
+        // No screen and no keys: the built-in on-screen scripts would only
+        // spend start-up time loading.
+        {"osc", "no"},      {"load-stats-overlay", "no"}, {"load-osd-console", "no"}, {"load-auto-profiles", "no"},
     };
     for (const auto& [name, value] : options)
         m_fixedOutput = m_fixedOutput || name == QLatin1String("ao");

@@ -69,16 +69,20 @@ Page {
             smooth: true
             asynchronous: true
         }
-        GaussianBlur {
-            objectName: "scaffoldBackgroundBlur"
+        // The blur builds its shaders when it is created: only a page that
+        // shows a blurred background pays for it.
+        Loader {
             anchors.fill: parent
-            visible: scaffold.showsBackgroundImage && Theme.backgroundBlur > 0
-            source: backgroundImage
-            deviation: Theme.backgroundBlur
-            radius: Math.ceil(Theme.backgroundBlur * 2.5)
-            samples: radius * 2 + 1
-            // Edges clamped: no transparent rim.
-            transparentBorder: false
+            active: scaffold.showsBackgroundImage && Theme.backgroundBlur > 0
+            sourceComponent: GaussianBlur {
+                objectName: "scaffoldBackgroundBlur"
+                source: backgroundImage
+                deviation: Theme.backgroundBlur
+                radius: Math.ceil(Theme.backgroundBlur * 2.5)
+                samples: radius * 2 + 1
+                // Edges clamped: no transparent rim.
+                transparentBorder: false
+            }
         }
     }
 

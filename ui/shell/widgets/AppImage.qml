@@ -36,7 +36,8 @@ Item {
         fillMode: Image.PreserveAspectCrop
         visible: source.toString() !== ""
         // The software renderer has no shader effects: corners stay square there.
-        layer.enabled: image.borderRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
+        // Without a picture there is nothing to mask (and no effect to build).
+        layer.enabled: image.borderRadius > 0 && visible && GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: shown.width

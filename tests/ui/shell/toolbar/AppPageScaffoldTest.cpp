@@ -175,10 +175,14 @@ TEST_F(AppPageScaffoldTest, TheCustomBackgroundShowsBlurredOnlyInTheDefaultTheme
                          c.pageColour ? QByteArray("backgroundColor: \"") + c.pageColour + "\"" : QByteArray()))
             << screen.errors().toStdString();
         EXPECT_EQ(screen.item(QStringLiteral("scaffoldBackgroundImage"))->isVisible(), c.image);
+        // An unblurred page does not even create the blur.
         QQuickItem* blur = screen.item(QStringLiteral("scaffoldBackgroundBlur"));
-        EXPECT_EQ(blur->isVisible(), c.blurred);
-        if (c.blurred)
+        EXPECT_EQ(blur != nullptr && blur->isVisible(), c.blurred);
+        if (c.blurred) {
+            ASSERT_NE(blur, nullptr);
             EXPECT_EQ(blur->property("deviation").toDouble(), 6.5);
+            EXPECT_EQ(blur->size(), screen.item(QStringLiteral("scaffoldBackground"))->size());
+        }
         if (c.pageColour)
             EXPECT_EQ(screen.item(QStringLiteral("scaffoldBackground"))->property("color").value<QColor>(),
                       QColor(QString::fromLatin1(c.pageColour)));
