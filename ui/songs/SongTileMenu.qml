@@ -25,6 +25,22 @@ ThemedMenu {
             else
                 menu.insertItem(index, loader.item)
         }
+        // New entries replace the loaders: take their entries out first, or
+        // the menu keeps an entry pointing at a destroyed submenu and crashes
+        // when it is destroyed itself.
+        // take*, not remove*: the loader still owns (and destroys) its entry.
+        onObjectRemoved: (index, loader) => {
+            for (let i = 0; loader.item && i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (entry === loader.item || (entry && entry.subMenu === loader.item)) {
+                    if (loader.item instanceof Menu)
+                        menu.takeMenu(i)
+                    else
+                        menu.takeItem(i)
+                    return
+                }
+            }
+        }
     }
 
     Component {
