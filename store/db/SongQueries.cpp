@@ -212,34 +212,41 @@ struct KeywordPage {
 };
 
 // A keyword of one character may match half the library: its total is kept
-// with the search index, and while matches are dense its page walks the
+// with the search index (a longer keyword's is counted inside the index),
+// and while matches are dense its page walks the
 // sort's index testing each row, which finds a page after reading about a
 // page's worth of rows divided by the share of matches. Sparse matches are
 // left to the index's own rows.
-std::optional<KeywordPage> characterPageByIndex(QSqlDatabase& db, const ListFilters& filters, const ListFilters& rest,
+std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters& filters, const ListFilters& rest,
                                                 const QString& order, const QString& sortIndex, qint64 page,
                                                 qint64 pageSize, MusicServerType serverType)
 {
     const auto plain = plainSection(rest);
     if (!plain)
         return std::nullopt;
-    std::optional<quint32> character;
-    int keywords = 0;
+    QStringList keywords;
     for (const ListFilter& filter : filters) {
-        if (filter.type == FilterType::keyword) {
-            ++keywords;
-            character = SongSearchIndex::singleCharacter(filter.text());
-        }
+        if (filter.type == FilterType::keyword)
+            keywords << filter.text();
     }
-    if (keywords != 1 || !character)
+    if (keywords.size() != 1)
         return std::nullopt;
     const auto& [server, sectionId] = *plain;
-    KeywordPage result;
-    result.total = SongSearchIndex::songsHoldingCharacter(db, server, sectionId, *character);
-    if (result.total == 0)
-        return result;
     const SongCount sectionCount = songCount(rest, songWhereClause(rest, serverType), QStringLiteral("song a"), serverType);
     const qint64 sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
+    KeywordPage result;
+    if (const std::optional<quint32> character = SongSearchIndex::singleCharacter(keywords.first())) {
+        result.total = SongSearchIndex::songsHoldingCharacter(db, server, sectionId, *character);
+    } else {
+        // A longer keyword is counted by the search index itself when the
+        // section is the whole library: no row leaves the index.
+        const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(keywords.first());
+        if (!lookup || cachedCount(db, QStringLiteral("select count(*) from song"), {}) != sectionSize)
+            return std::nullopt;
+        result.total = SongSearchIndex::countMatches(db, *lookup);
+    }
+    if (result.total == 0)
+        return result;
     const qint64 skip = (page - 1) * pageSize;
     // Testing a row costs about what reading one of the index's rows does.
     const double walked = double(skip + pageSize) * double(sectionSize) / double(result.total);
@@ -269,8 +276,8 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
     const std::optional<QString> sortIndex = songListIndexSortedBy(terms.first().column);
     if (!sortIndex)
         return std::nullopt;
-    if (auto byCharacter = characterPageByIndex(db, filters, rest, order, *sortIndex, page, pageSize, serverType))
-        return byCharacter;
+    if (auto dense = densePageByIndex(db, filters, rest, order, *sortIndex, page, pageSize, serverType))
+        return dense;
     const std::optional<std::vector<qint64>> rows = keywordRows(db, filters);
     if (!rows)
         return std::nullopt;

@@ -387,6 +387,17 @@ qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const QS
     return songs;
 }
 
+qint64 countMatches(QSqlDatabase& db, const Lookup& lookup)
+{
+    SqliteBatchStatement count(db, QStringLiteral("SELECT count(*) FROM ") + lookup.table + QStringLiteral(" WHERE ")
+                                       + lookup.table + QStringLiteral(" MATCH ?"));
+    count.start({lookup.query});
+    qint64 matches = 0;
+    while (count.nextRow())
+        matches = count.columnInt(0);
+    return matches;
+}
+
 std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup)
 {
     SqliteBatchStatement rows(db, QStringLiteral("SELECT rowid FROM ") + lookup.table + QStringLiteral(" WHERE ")

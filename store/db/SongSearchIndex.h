@@ -83,6 +83,9 @@ std::optional<quint32> singleCharacter(const QString& keyword);
 // columns counts.
 qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const QString& sectionId, quint32 character);
 
+// How many rows the lookup finds.
+qint64 countMatches(QSqlDatabase& db, const Lookup& lookup);
+
 // The row ids the lookup finds, ascending.
 std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup);
 

@@ -365,10 +365,10 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
     }
 }
 
-TEST_F(SongSearchIndexTest, OneCharacterPagesEqualTheScanAtEveryDepth)
+TEST_F(SongSearchIndexTest, DenseKeywordPagesEqualTheScanAtEveryDepth)
 {
-    // 'x' in about half the titles of the section, 'q' in a few, 'k' in
-    // none; a smaller other section holds them too. Equal days give ties,
+    // 'x' and "mix" in half the titles of the section, 'q' in a few, 'k'
+    // in none; a smaller other section holds them too. Equal days give ties,
     // every seventh song is starred (NULLs in the star-date order).
     auto songOf = [](int i, const QString& section) {
         const QString word = i % 2 ? QStringLiteral("Mix") : i % 23 == 0 ? QStringLiteral("Quiet") : QStringLiteral("Song");
@@ -388,27 +388,33 @@ TEST_F(SongSearchIndexTest, OneCharacterPagesEqualTheScanAtEveryDepth)
         library << songOf(i, QStringLiteral("other"));
     test::awaitTask(songs.saveSongsWithLocalState(library));
 
-    for (const char* keyword : {"x", "X", "q", "k", "1"}) {
-        for (SortType sort : {SortType::addTimeDesc, SortType::addTimeAsc, SortType::nameAsc, SortType::starTimeDesc,
-                              SortType::artistAsc}) {
-            SCOPED_TRACE(std::string(keyword) + " sorted " + std::to_string(int(sort)));
-            auto pages = [&] {
-                std::vector<Found> found;
-                for (qint64 page = 1; page <= 20; ++page)
-                    found.push_back(keywordPage(QString::fromUtf8(keyword), sort, page, 7));
-                return found;
-            };
-            const std::vector<Found> indexed = pages();
-            useIndex(false);
-            const std::vector<Found> scanned = pages();
-            useIndex(true);
-            EXPECT_TRUE(indexed == scanned);
-            EXPECT_EQ(indexed.front().total.value_or(-1) == 0, std::string(keyword) == "k");
+    // With the other section, then with the section alone in the library.
+    for (bool alone : {false, true}) {
+        if (alone)
+            test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S1"), QStringLiteral("other")));
+        for (const char* keyword : {"x", "X", "q", "k", "1", "mi", "mix 1", "song", "zz"}) {
+            for (SortType sort : {SortType::addTimeDesc, SortType::addTimeAsc, SortType::nameAsc, SortType::starTimeDesc,
+                                  SortType::artistAsc}) {
+                SCOPED_TRACE(std::string(keyword) + " sorted " + std::to_string(int(sort)) + (alone ? " alone" : ""));
+                auto pages = [&] {
+                    std::vector<Found> found;
+                    for (qint64 page = 1; page <= 20; ++page)
+                        found.push_back(keywordPage(QString::fromUtf8(keyword), sort, page, 7));
+                    return found;
+                };
+                const std::vector<Found> indexed = pages();
+                useIndex(false);
+                const std::vector<Found> scanned = pages();
+                useIndex(true);
+                EXPECT_TRUE(indexed == scanned);
+                EXPECT_EQ(indexed.front().total.value_or(-1) == 0, std::string(keyword) == "k" || std::string(keyword) == "zz");
+            }
         }
     }
-    // The total follows a write at once.
+    // The totals follow a write at once.
     test::awaitTask(songs.deleteSongRowsByKeys({library[1].rowId, library[3].rowId}));
     EXPECT_EQ(keywordPage(QStringLiteral("x"), SortType::addTimeDesc, 1, 7).total, 118);
+    EXPECT_EQ(keywordPage(QStringLiteral("mix"), SortType::addTimeDesc, 1, 7).total, 118);
 }
 
 TEST_F(SongSearchIndexTest, IndexFollowsEveryKindOfWrite)
