@@ -68,10 +68,26 @@ const QList<SongEntity>& benchSongs()
     return songs;
 }
 
+namespace {
+LibraryDatabase* libraryOfRun = nullptr;
+
+// Closed while the application still runs: the database thread cannot be
+// stopped once it is gone, and the program would hang on its way out.
+void closeLibraryOfRun()
+{
+    delete libraryOfRun;
+    libraryOfRun = nullptr;
+}
+} // namespace
+
 LibraryDatabase& fullLibrary()
 {
     static QTemporaryDir folder;
-    static LibraryDatabase database;
+    if (!libraryOfRun) {
+        libraryOfRun = new LibraryDatabase;
+        qAddPostRoutine(closeLibraryOfRun);
+    }
+    LibraryDatabase& database = *libraryOfRun;
     if (!database.isOpen()) {
         // VANTELO_BENCH_DB names a file kept between runs: a library of a
         // million songs takes minutes to write, so it is written once.

@@ -73,14 +73,15 @@ SongsQuery songsQueryOf(const ServerFilters& filters, const QList<SortType>& sor
     return query;
 }
 
-QCoro::Task<PagedResult<Song>> fetchServerSongs(MusicServerApi& client, const ListFilters& filters,
-                                                const SongsRequest& request)
+// A page that the server can filter itself is one request.
+bool oneServerRequest(const ServerFilters& server, const SongsRequest& request)
 {
-    const ServerFilters server = serverFiltersOf(filters, client.serverType());
-    if (request.count > 0 && !server.notPlayed) {
-        SongsQuery query = songsQueryOf(server, request.sorts, request.count, request.page);
-        co_return co_await client.getSongs(std::move(query));
-    }
+    return request.count > 0 && !server.notPlayed;
+}
+
+// The songs read page after page (every song, or never-played songs filtered here).
+QCoro::Task<PagedResult<Song>> walkServerSongs(MusicServerApi& client, ServerFilters server, const SongsRequest& request)
+{
     const QList<SortType> sorts = request.sorts;
     auto fetch = [&client, server, sorts](int page) {
         return client.getSongs(songsQueryOf(server, sorts, kSongsPerServerPage, page));
@@ -141,17 +142,28 @@ QCoro::Task<PagedResult<SongEntity>> songsExt(MusicServerApi& client, LibraryDat
                                               SongsRequest request)
 {
     if (asksServer(client, request.forceRemote)) {
+        // The failure is read where it is caught: in direct mode the local
+        // page follows every failed request, so it costs no second throw.
+        QString failure;
         try {
-            PagedResult<Song> answer = co_await fetchServerSongs(client, request.filters, request);
+            const ServerFilters server = serverFiltersOf(request.filters, client.serverType());
+            PagedResult<Song> answer;
+            if (oneServerRequest(server, request))
+                answer = co_await client.getSongs(songsQueryOf(server, request.sorts, request.count, request.page));
+            else
+                answer = co_await walkServerSongs(client, server, request);
             PagedResult<SongEntity> result;
             result.items = co_await storeServerSongs(database, std::move(answer.items));
             result.total = answer.total;
             result.page = answer.page;
             result.pageSize = answer.pageSize;
             co_return result;
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
         } catch (...) {
-            logError(QStringLiteral("songs error: ") + errorText(std::current_exception()));
+            failure = QStringLiteral("unknown error");
         }
+        logError(QStringLiteral("songs error: ") + failure);
     }
     const qint64 pageSize = std::max(request.count, 0);
     if (namesGenre(request.filters))

@@ -11,9 +11,10 @@ namespace vantelo::LibrarySchema {
 // 27 adds the indexes of songs by artist id (SongArtistIndexes.h), 28 the song
 // search index (SongSearchIndex.h), 29 makes the list indexes cover the
 // filtered columns (SongListIndexes.h), 30 adds the search index of single
-// characters and pairs and fills both search indexes anew (SongSearchIndex.h).
+// characters and pairs and fills both search indexes anew, 31 the counts of
+// characters per section (SongSearchIndex.h).
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 30;
+inline constexpr int kCurrentVersion = 31;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

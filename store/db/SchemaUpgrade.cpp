@@ -225,6 +225,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return songListIndexStatements();
     case 30:
         return SongSearchIndex::createGramStatements();
+    case 31:
+        return SongSearchIndex::createCountStatements();
     default:
         return {};
     }

@@ -211,6 +211,58 @@ struct KeywordPage {
     qint64 total = 0;
 };
 
+// A keyword of one character may match half the library: its total is kept
+// with the search index (a longer keyword's is counted inside the index),
+// and while matches are dense its page walks the
+// sort's index testing each row, which finds a page after reading about a
+// page's worth of rows divided by the share of matches. Sparse matches are
+// left to the index's own rows.
+std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters& filters, const ListFilters& rest,
+                                                const QString& order, const QString& sortIndex, qint64 page,
+                                                qint64 pageSize, MusicServerType serverType)
+{
+    const auto plain = plainSection(rest);
+    if (!plain)
+        return std::nullopt;
+    QStringList keywords;
+    for (const ListFilter& filter : filters) {
+        if (filter.type == FilterType::keyword)
+            keywords << filter.text();
+    }
+    if (keywords.size() != 1)
+        return std::nullopt;
+    const auto& [server, sectionId] = *plain;
+    const SongCount sectionCount = songCount(rest, songWhereClause(rest, serverType), QStringLiteral("song a"), serverType);
+    const qint64 sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
+    KeywordPage result;
+    if (const std::optional<quint32> character = SongSearchIndex::singleCharacter(keywords.first())) {
+        result.total = SongSearchIndex::songsHoldingCharacter(db, server, sectionId, *character);
+    } else {
+        // A longer keyword is counted by the search index itself when the
+        // section is the whole library: no row leaves the index.
+        const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(keywords.first());
+        if (!lookup || cachedCount(db, QStringLiteral("select count(*) from song"), {}) != sectionSize)
+            return std::nullopt;
+        result.total = SongSearchIndex::countMatches(db, *lookup);
+    }
+    if (result.total == 0)
+        return result;
+    const qint64 skip = (page - 1) * pageSize;
+    // Testing a row costs about what reading one of the index's rows does.
+    const double walked = double(skip + pageSize) * double(sectionSize) / double(result.total);
+    if (walked > double(result.total))
+        return std::nullopt;
+    const std::optional<WhereClause> where = songWhereClause(filters, serverType);
+    SqliteBatchStatement walk(db, QStringLiteral("select a.rowid from song a indexed by ") + sortIndex
+                                      + QStringLiteral(" where ") + where->text + QStringLiteral(" order by ")
+                                      + totalOrder(order)
+                                      + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg(skip));
+    walk.start(where->arguments);
+    while (walk.nextRow())
+        result.rowIds << walk.columnInt(0);
+    return result;
+}
+
 std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilters& filters,
                                               const std::optional<WhereClause>& indexed, const QString& order,
                                               qint64 page, qint64 pageSize, MusicServerType serverType)
@@ -224,6 +276,8 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
     const std::optional<QString> sortIndex = songListIndexSortedBy(terms.first().column);
     if (!sortIndex)
         return std::nullopt;
+    if (auto dense = densePageByIndex(db, filters, rest, order, *sortIndex, page, pageSize, serverType))
+        return dense;
     const std::optional<std::vector<qint64>> rows = keywordRows(db, filters);
     if (!rows)
         return std::nullopt;

@@ -5,7 +5,9 @@
 #include "store/db/SqlStatement.h"
 #include "store/db/SqliteBatchStatement.h"
 
+#include <QHash>
 #include <algorithm>
+#include <unordered_map>
 #include <limits>
 #include <sqlite3.h>
 
@@ -47,8 +49,9 @@ QString noteAdded(const QString& row)
 
 QString noteRemoved(const QString& row)
 {
-    return QStringLiteral("INSERT INTO song_search_queue(row, removed, ") + columnList({}) + QStringLiteral(") SELECT ")
-           + row + QStringLiteral(".rowid, 1, ") + columnList(row + QLatin1Char('.'))
+    return QStringLiteral("INSERT INTO song_search_queue(row, removed, server_id, section_id, ") + columnList({})
+           + QStringLiteral(") SELECT ") + row + QStringLiteral(".rowid, 1, ") + row + QStringLiteral(".server_id, ") + row
+           + QStringLiteral(".section_id, ") + columnList(row + QLatin1Char('.'))
            + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM song_search_queue WHERE row = ") + row
            + QStringLiteral(".rowid AND removed = 0); DELETE FROM song_search_queue WHERE row = ") + row
            + QStringLiteral(".rowid AND removed = 0; ");
@@ -109,6 +112,73 @@ QString gramsOf(const QString& prefix)
     return QStringLiteral("song_grams(") + columnList(prefix) + QLatin1Char(')');
 }
 
+QString queueTable()
+{
+    return QStringLiteral("CREATE TABLE song_search_queue (row INTEGER NOT NULL, removed INTEGER NOT NULL, "
+                          "server_id TEXT, section_id TEXT, ")
+           + columnList({}) + QStringLiteral(", PRIMARY KEY (row, removed)) WITHOUT ROWID");
+}
+
+QStringList triggerStatements()
+{
+    return {
+        QStringLiteral("CREATE TRIGGER song_search_insert AFTER INSERT ON song") + coveredWhen(QStringLiteral("new"))
+            + QStringLiteral(" BEGIN ") + noteAdded(QStringLiteral("new")) + QStringLiteral("END"),
+        QStringLiteral("CREATE TRIGGER song_search_delete AFTER DELETE ON song") + coveredWhen(QStringLiteral("old"))
+            + QStringLiteral(" BEGIN ") + noteRemoved(QStringLiteral("old")) + QStringLiteral("END"),
+        // A song moved to another section changes that section's counts.
+        QStringLiteral("CREATE TRIGGER song_search_update AFTER UPDATE OF ") + columnList({})
+            + QStringLiteral(", server_id, section_id ON song") + coveredWhen(QStringLiteral("old"))
+            + QStringLiteral(" BEGIN ") + noteRemoved(QStringLiteral("old")) + noteAdded(QStringLiteral("new"))
+            + QStringLiteral("END"),
+    };
+}
+
+// Adds `sign` for every distinct character of each row's search columns to
+// the count of the row's section. The statement gives server, section and
+// the folded columns; rows without a server or section belong to no list.
+void countCharacters(QSqlDatabase& db, const QString& rowsSql, const QVariantList& arguments, int sign)
+{
+    struct Key {
+        QByteArray server;
+        QByteArray section;
+        quint32 character;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const { return qHashMulti(0, key.server, key.section, key.character); }
+    };
+    std::unordered_map<Key, qint64, KeyHash> deltas;
+    SqliteBatchStatement rows(db, rowsSql);
+    rows.start(arguments);
+    std::vector<quint32> characters;
+    while (rows.nextRow()) {
+        characters.clear();
+        for (int column = 2; column < 2 + int(kSongSearchColumns.size()); ++column)
+            appendCharacters(rows.columnText(column), characters);
+        std::sort(characters.begin(), characters.end());
+        characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
+        const QByteArray server = rows.columnText(0).toByteArray();
+        const QByteArray section = rows.columnText(1).toByteArray();
+        for (quint32 character : characters)
+            deltas[Key{server, section, character}] += sign;
+    }
+    if (deltas.empty())
+        return;
+    SqliteBatchStatement add(db, QStringLiteral("INSERT INTO song_char_count(server_id, section_id, ch, songs) "
+                                                "VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET songs = songs + excluded.songs"));
+    for (const auto& [key, delta] : deltas) {
+        if (delta != 0)
+            add.exec({QString::fromUtf8(key.server), QString::fromUtf8(key.section), qint64(key.character), delta});
+    }
+    execSql(db, QStringLiteral("DELETE FROM song_char_count WHERE songs = 0"));
+}
+
+QString countedRows(const QString& prefix)
+{
+    return prefix + QStringLiteral("server_id, ") + prefix + QStringLiteral("section_id, ") + columnList(prefix);
+}
+
 } // namespace
 
 QByteArray gramText(const QList<QByteArrayView>& columns)
@@ -138,21 +208,32 @@ QStringList createStatements()
     // The index holds no copy of the text (content='song'); case_sensitive:
     // the columns and keywords are folded already, so the index compares
     // exactly what LIKE compares on them.
-    return {
+    QStringList statements = {
         QStringLiteral("CREATE VIRTUAL TABLE song_search USING fts5(") + columnList({})
             + QStringLiteral(", content='song', tokenize='trigram case_sensitive 1')"),
         QStringLiteral("CREATE TABLE song_search_state (built_through INTEGER NOT NULL)"),
         QStringLiteral("INSERT INTO song_search_state VALUES (0)"),
-        QStringLiteral("CREATE TABLE song_search_queue (row INTEGER NOT NULL, removed INTEGER NOT NULL, ")
-            + columnList({}) + QStringLiteral(", PRIMARY KEY (row, removed)) WITHOUT ROWID"),
-        QStringLiteral("CREATE TRIGGER song_search_insert AFTER INSERT ON song") + coveredWhen(QStringLiteral("new"))
-            + QStringLiteral(" BEGIN ") + noteAdded(QStringLiteral("new")) + QStringLiteral("END"),
-        QStringLiteral("CREATE TRIGGER song_search_delete AFTER DELETE ON song") + coveredWhen(QStringLiteral("old"))
-            + QStringLiteral(" BEGIN ") + noteRemoved(QStringLiteral("old")) + QStringLiteral("END"),
-        QStringLiteral("CREATE TRIGGER song_search_update AFTER UPDATE OF ") + columnList({}) + QStringLiteral(" ON song")
-            + coveredWhen(QStringLiteral("old")) + QStringLiteral(" BEGIN ") + noteRemoved(QStringLiteral("old"))
-            + noteAdded(QStringLiteral("new")) + QStringLiteral("END"),
+        queueTable(),
     };
+    return statements + triggerStatements();
+}
+
+QStringList createCountStatements()
+{
+    QStringList statements = {
+        QStringLiteral("DROP TRIGGER IF EXISTS song_search_insert"),
+        QStringLiteral("DROP TRIGGER IF EXISTS song_search_delete"),
+        QStringLiteral("DROP TRIGGER IF EXISTS song_search_update"),
+        QStringLiteral("DROP TABLE song_search_queue"),
+        queueTable(),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS song_char_count (server_id TEXT NOT NULL, section_id TEXT NOT NULL, "
+                       "ch INTEGER NOT NULL, songs INTEGER NOT NULL, PRIMARY KEY (server_id, section_id, ch)) WITHOUT ROWID"),
+    };
+    statements << QStringLiteral("DELETE FROM song_char_count") << triggerStatements();
+    statements << QStringLiteral("INSERT INTO song_search(song_search) VALUES ('delete-all')")
+               << QStringLiteral("INSERT INTO song_gram(song_gram) VALUES ('delete-all')")
+               << QStringLiteral("UPDATE song_search_state SET built_through = 0");
+    return statements;
 }
 
 void prepareConnection(QSqlDatabase& db)
@@ -198,6 +279,11 @@ bool buildStep(QSqlDatabase& db, int rowCount)
                 QStringLiteral("INSERT INTO song_gram(rowid, grams) SELECT rowid, ") + gramsOf({})
                     + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ?"),
                 {builtThrough, newMark});
+        countCharacters(db,
+                        QStringLiteral("SELECT ") + countedRows({})
+                            + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ? "
+                                             "AND server_id IS NOT NULL AND section_id IS NOT NULL"),
+                        {builtThrough, newMark}, 1);
     }
     execSql(db, QStringLiteral("UPDATE song_search_state SET built_through = ?"), {newMark});
     transaction.commit();
@@ -221,6 +307,16 @@ void catchUp(QSqlDatabase& db)
                         + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0"));
         execSql(db, QStringLiteral("INSERT INTO song_gram(rowid, grams) SELECT s.rowid, ") + gramsOf(QStringLiteral("s."))
                         + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0"));
+        countCharacters(db,
+                        QStringLiteral("SELECT ") + countedRows({})
+                            + QStringLiteral(" FROM song_search_queue WHERE removed = 1 "
+                                             "AND server_id IS NOT NULL AND section_id IS NOT NULL"),
+                        {}, -1);
+        countCharacters(db,
+                        QStringLiteral("SELECT ") + countedRows(QStringLiteral("s."))
+                            + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0 "
+                                             "AND s.server_id IS NOT NULL AND s.section_id IS NOT NULL"),
+                        {}, 1);
         execSql(db, QStringLiteral("DELETE FROM song_search_queue"));
     } catch (...) {
         execSql(db, QStringLiteral("ROLLBACK TO song_search_catch_up"));
@@ -269,6 +365,37 @@ std::optional<Lookup> keywordLookup(const QString& keyword, const QStringList& c
         phrase = QStringLiteral("{") + folds.join(QLatin1Char(' ')) + QStringLiteral("} : ") + phrase;
     }
     return Lookup{QStringLiteral("song_search"), phrase};
+}
+
+std::optional<quint32> singleCharacter(const QString& keyword)
+{
+    std::vector<quint32> characters;
+    appendCharacters(foldForSearch(keyword).toUtf8(), characters);
+    if (characters.size() != 1)
+        return std::nullopt;
+    return characters.front();
+}
+
+qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const QString& sectionId, quint32 character)
+{
+    SqliteBatchStatement count(db, QStringLiteral("SELECT songs FROM song_char_count "
+                                                  "WHERE server_id = ? AND section_id = ? AND ch = ?"));
+    count.start({serverId, sectionId, qint64(character)});
+    qint64 songs = 0;
+    while (count.nextRow())
+        songs = count.columnInt(0);
+    return songs;
+}
+
+qint64 countMatches(QSqlDatabase& db, const Lookup& lookup)
+{
+    SqliteBatchStatement count(db, QStringLiteral("SELECT count(*) FROM ") + lookup.table + QStringLiteral(" WHERE ")
+                                       + lookup.table + QStringLiteral(" MATCH ?"));
+    count.start({lookup.query});
+    qint64 matches = 0;
+    while (count.nextRow())
+        matches = count.columnInt(0);
+    return matches;
 }
 
 std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup)

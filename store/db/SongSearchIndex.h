@@ -21,6 +21,11 @@ namespace vantelo::SongSearchIndex {
 // thread (`buildStep`), so the library stays usable meanwhile: rows up to
 // "song_search_state.built_through" are indexed (the triggers keep exactly
 // those), and searches read the songs themselves until every row is.
+//
+// With the index go the number of songs of each section holding each
+// character ("song_char_count"), changed by the same writes, so that the
+// total of a one-character search, which may be half the library, is read
+// rather than counted.
 
 // The statements that add the index, its state, its notes and its triggers
 // (schema step 28).
@@ -29,6 +34,11 @@ QStringList createStatements();
 // The statements that add the index of characters and pairs and start both
 // indexes anew, to be filled in steps (schema step 30).
 QStringList createGramStatements();
+
+// The statements that add the songs' per-section counts of characters,
+// let the notes carry the section of a removed row, and start the indexes
+// anew (schema step 31).
+QStringList createCountStatements();
 
 // Adds to the connection the SQL function the index's writes use; once per
 // connection, before any other call here.
@@ -64,6 +74,17 @@ struct Lookup {
 // one or two characters finds the songs holding it in any search column:
 // such callers test the columns themselves too.
 std::optional<Lookup> keywordLookup(const QString& keyword, const QStringList& columns = {});
+
+// The one character of a keyword that folds to a single character.
+std::optional<quint32> singleCharacter(const QString& keyword);
+
+// How many songs of the section hold the character in a search column, as
+// kept with the index (only while `isReady`): what LIKE on the folded
+// columns counts.
+qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const QString& sectionId, quint32 character);
+
+// How many rows the lookup finds.
+qint64 countMatches(QSqlDatabase& db, const Lookup& lookup);
 
 // The row ids the lookup finds, ascending.
 std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup);

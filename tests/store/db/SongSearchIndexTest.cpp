@@ -89,7 +89,45 @@ std::set<Gram> indexedGrams(QSqlDatabase& db)
     return held;
 }
 
-// Both indexes equal the song rows.
+using CharacterCount = std::tuple<QString, QString, qint64, qint64>;
+
+// Per section and character: how many songs hold it in a search column, as
+// LIKE counts them over the rows, and as kept with the index (non-zero).
+std::set<CharacterCount> expectedCharacterCounts(QSqlDatabase& db)
+{
+    std::set<std::tuple<QString, QString, uint>> present;
+    SqlStatement rows(db, QStringLiteral("SELECT server_id, section_id, title_fold, album_fold, artist_fold, "
+                                         "album_artist_fold FROM song WHERE server_id IS NOT NULL AND section_id IS NOT NULL"));
+    rows.exec();
+    while (rows.next()) {
+        for (int column = 2; column < 2 + kSongSearchColumns.size(); ++column)
+            for (uint character : rows.query().value(column).toString().toUcs4())
+                present.insert({rows.query().value(0).toString(), rows.query().value(1).toString(), character});
+    }
+    std::set<CharacterCount> expected;
+    for (const auto& [server, section, character] : present) {
+        const QString pattern = QLatin1Char('%') + escapeLikeText(QString::fromUcs4(&character, 1)) + QLatin1Char('%');
+        SqlStatement count(db, QStringLiteral("SELECT count(*) FROM song WHERE server_id = ? AND section_id = ? AND "
+                                              "(title_fold like ? escape '\\' OR album_fold like ? escape '\\' OR "
+                                              "artist_fold like ? escape '\\' OR album_artist_fold like ? escape '\\')"));
+        expected.insert({server, section, qint64(character),
+                         count.exec({server, section, pattern, pattern, pattern, pattern}).singleInt()});
+    }
+    return expected;
+}
+
+std::set<CharacterCount> heldCharacterCounts(QSqlDatabase& db)
+{
+    std::set<CharacterCount> held;
+    SqlStatement rows(db, QStringLiteral("SELECT server_id, section_id, ch, songs FROM song_char_count"));
+    rows.exec();
+    while (rows.next())
+        held.insert({rows.query().value(0).toString(), rows.query().value(1).toString(),
+                     rows.query().value(2).toLongLong(), rows.query().value(3).toLongLong()});
+    return held;
+}
+
+// Both indexes and the per-section character counts equal the song rows.
 void expectIndexesEqualRows(QSqlDatabase& db)
 {
     const auto expected = expectedTrigrams(db);
@@ -101,6 +139,8 @@ void expectIndexesEqualRows(QSqlDatabase& db)
     const auto heldPairs = indexedGrams(db);
     EXPECT_EQ(heldPairs.size(), expectedPairs.size());
     EXPECT_TRUE(heldPairs == expectedPairs) << "the character index differs from the song rows";
+    EXPECT_TRUE(heldCharacterCounts(db) == expectedCharacterCounts(db))
+        << "the character counts differ from counting the song rows";
 }
 
 class SongSearchIndexTest : public test::LibraryFixture {
@@ -323,6 +363,58 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
         test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S0"), std::nullopt));
         test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S1"), std::nullopt));
     }
+}
+
+TEST_F(SongSearchIndexTest, DenseKeywordPagesEqualTheScanAtEveryDepth)
+{
+    // 'x' and "mix" in half the titles of the section, 'q' in a few, 'k'
+    // in none; a smaller other section holds them too. Equal days give ties,
+    // every seventh song is starred (NULLs in the star-date order).
+    auto songOf = [](int i, const QString& section) {
+        const QString word = i % 2 ? QStringLiteral("Mix") : i % 23 == 0 ? QStringLiteral("Quiet") : QStringLiteral("Song");
+        SongEntity entity = titled(QStringLiteral("%1-%2").arg(section).arg(i), QStringLiteral("%1 %2").arg(word).arg(i), i / 4);
+        entity.sectionId = section;
+        if (i % 7 == 0)
+            entity.starred = QDateTime(QDate(2024, 3, 1).addDays(i % 5), QTime(8, 0), Qt::UTC);
+        entity = buildSongModel(entity);
+        entity.localSong = LocalSong();
+        entity.localSong->rowId = entity.rowId;
+        return entity;
+    };
+    QList<SongEntity> library;
+    for (int i = 0; i < 240; ++i)
+        library << songOf(i, QStringLiteral("default"));
+    for (int i = 0; i < 30; ++i)
+        library << songOf(i, QStringLiteral("other"));
+    test::awaitTask(songs.saveSongsWithLocalState(library));
+
+    // With the other section, then with the section alone in the library.
+    for (bool alone : {false, true}) {
+        if (alone)
+            test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S1"), QStringLiteral("other")));
+        for (const char* keyword : {"x", "X", "q", "k", "1", "mi", "mix 1", "song", "zz"}) {
+            for (SortType sort : {SortType::addTimeDesc, SortType::addTimeAsc, SortType::nameAsc, SortType::starTimeDesc,
+                                  SortType::artistAsc}) {
+                SCOPED_TRACE(std::string(keyword) + " sorted " + std::to_string(int(sort)) + (alone ? " alone" : ""));
+                auto pages = [&] {
+                    std::vector<Found> found;
+                    for (qint64 page = 1; page <= 20; ++page)
+                        found.push_back(keywordPage(QString::fromUtf8(keyword), sort, page, 7));
+                    return found;
+                };
+                const std::vector<Found> indexed = pages();
+                useIndex(false);
+                const std::vector<Found> scanned = pages();
+                useIndex(true);
+                EXPECT_TRUE(indexed == scanned);
+                EXPECT_EQ(indexed.front().total.value_or(-1) == 0, std::string(keyword) == "k" || std::string(keyword) == "zz");
+            }
+        }
+    }
+    // The totals follow a write at once.
+    test::awaitTask(songs.deleteSongRowsByKeys({library[1].rowId, library[3].rowId}));
+    EXPECT_EQ(keywordPage(QStringLiteral("x"), SortType::addTimeDesc, 1, 7).total, 118);
+    EXPECT_EQ(keywordPage(QStringLiteral("mix"), SortType::addTimeDesc, 1, 7).total, 118);
 }
 
 TEST_F(SongSearchIndexTest, IndexFollowsEveryKindOfWrite)
