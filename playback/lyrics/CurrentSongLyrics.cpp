@@ -68,7 +68,8 @@ QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, LibraryDa
     }
     if (QueueSong* now = currentSongOf(player)) {
         const bool ignoreEmptyLine = ignoresEmptyLyricLines(player->settings().theme);
-        now->lyricPair = hasText(now->lyric) ? std::optional(lyricsToLrcText(*now->lyric, ignoreEmptyLine)) : std::nullopt;
+        now->lyricPair =
+            hasText(now->lyric) ? std::optional(lyricsToLrcText(*now->lyric, ignoreEmptyLine)) : std::nullopt;
     }
 }
 

@@ -45,8 +45,8 @@ LyricDisplayLineList buildLyricDisplayLines(const LyricPair& pair, bool ignoreEm
     return lines;
 }
 
-const std::shared_ptr<const LyricDisplayLineList>& LyricDisplayLinesCache::refreshFor(const std::optional<LyricPair>& pair,
-                                                                                     bool ignoreEmptyLine)
+const std::shared_ptr<const LyricDisplayLineList>&
+LyricDisplayLinesCache::refreshFor(const std::optional<LyricPair>& pair, bool ignoreEmptyLine)
 {
     const bool same = m_lines && ignoreEmptyLine == m_ignoreEmptyLine && pair.has_value() == m_pair.has_value()
                       && (!pair || (sameText(pair->main, m_pair->main) && sameText(pair->translation, m_pair->translation)));

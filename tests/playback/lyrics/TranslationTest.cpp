@@ -118,7 +118,8 @@ TEST_F(TranslationTest, BaiduSignsTheRawTextAndSpacesItsRequests)
     test::FakeBaiduTranslateServer server(kAppId, kAppKey);
     server.translations.insert(q("Rock & roll+ 50%"), q("摇滚"));
     const QString text = q("[00:01.00]Rock & roll+ 50%\n[00:02.00]Two\n[00:02.00]贰\n[00:03.00]Three");
-    const QString out = run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http());
+    const QString out =
+        run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http());
 
     EXPECT_EQ(out, q("[00:01.000]Rock & roll+ 50%\n[00:01.000]摇滚\n[00:02.000]Two\n[00:02.000]贰\n"
                      "[00:03.000]Three\n[00:03.000]译:Three"));
@@ -131,7 +132,8 @@ TEST_F(TranslationTest, BaiduSignsTheRawTextAndSpacesItsRequests)
     EXPECT_EQ(overlay, (QStringList{"1/3", "3/3", "closed"}));
 
     // Every line is cached now: nothing is sent again.
-    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::enUs, baidu(server), cache, kIgnoreEmptyLine), server.http()), out);
+    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::enUs, baidu(server), cache, kIgnoreEmptyLine), server.http()),
+              out);
     EXPECT_EQ(server.requests().size(), 2);
 }
 
@@ -162,7 +164,8 @@ TEST_F(TranslationTest, BaiduFailuresGiveNoLineAndAreNotCached)
     EXPECT_TRUE(log.text().contains(q("百度翻译请求异常：error_code 54001: Invalid Sign")));
 
     server.replyBody = QByteArray(R"({"from": "en", "to": "zh", "trans_result": [{"src": "One"}]})");
-    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http()), q("[00:01.000]One"));
+    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http()),
+              q("[00:01.000]One"));
     EXPECT_TRUE(cache->isEmpty());
     EXPECT_EQ(overlay.constLast(), "closed");
     EXPECT_FALSE(log.text().contains(kAppKey));
