@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents, installedSettingsSections()); // reads the player settings
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, controller.settings()); // reads the player settings
     }
     void TearDown() override
     {
