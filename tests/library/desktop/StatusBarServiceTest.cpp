@@ -61,7 +61,7 @@ protected:
     {
         ScriptedPlaybackFixture::SetUp();
         initLogger(true); // the handler's failure report is a debug line
-        volume = std::make_unique<VolumeBloc>(controller, playerEvents, installedSettingsSections());
+        volume = std::make_unique<VolumeBloc>(controller, playerEvents, controller.settings());
     }
     void TearDown() override
     {
@@ -181,11 +181,11 @@ TEST_F(StatusBarServiceTest, HostFailuresAreLoggedAndNeverReachTheCaller)
 
 TEST_F(StatusBarServiceTest, StartUpShowsTheStoredWidthOnlyWhenSwitchedOn)
 {
-    playerSettings().macStatusBarWidth = 360;
-    awaitTask(showStatusBarAtStartup(playerSettingsHolder()));
+    controller.settings().player.get().macStatusBarWidth = 360;
+    awaitTask(showStatusBarAtStartup(controller.settings().player));
     EXPECT_TRUE(host.calls.isEmpty()) << "switched off: nothing on the channel";
-    playerSettings().enableStatusBarLyric = true;
-    awaitTask(showStatusBarAtStartup(playerSettingsHolder()));
+    controller.settings().player.get().enableStatusBarLyric = true;
+    awaitTask(showStatusBarAtStartup(controller.settings().player));
     ASSERT_EQ(host.calls.size(), 1);
     EXPECT_EQ(host.calls[0].arguments,
               QVariant(QVariantMap{{QStringLiteral("buttons"), nullValue()}, {QStringLiteral("width"), 360.0}}));
