@@ -2,7 +2,6 @@
 // splitting translations, shifting by an offset and making display lines.
 // The first eight bytes are also the offset.
 #include "FuzzSupport.h"
-#include "core/settings/ThemeSettings.h"
 #include "model/lyrics/LrcText.h"
 #include "model/lyrics/LrcTimeTag.h"
 #include "playback/lyrics/LyricDisplayLines.h"
@@ -16,24 +15,22 @@ using namespace vantelo;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::startApp();
-    // Reading follows the theme's "ignoreEmptyLine"; both values are read below too.
-    if (!themeSettingsHolder().isLoaded())
-        themeSettingsHolder().set(ThemeSettings{});
     const QString text = fuzz::textOf(data, size);
+    // Every reading takes the theme's "ignoreEmptyLine": both values.
     for (bool ignoreEmptyLine : {true, false}) {
         // Times are read from digits only: never negative.
         for (const LrcTimedTexts& line : parseLrc(text, ignoreEmptyLine).linesByTime) {
             if (line.time < 0)
                 __builtin_trap();
         }
+        const LyricPair pair = lyricsToLrcText(text, ignoreEmptyLine);
+        (void)buildLyricDisplayLines(pair, ignoreEmptyLine);
+        (void)splitTranslationLyrics(text, ignoreEmptyLine);
     }
-    const LyricPair pair = lyricsToLrcText(text);
-    (void)buildLyricDisplayLines(pair);
     qint64 offset = 0;
     std::memcpy(&offset, data, std::min(size, sizeof offset));
     // Offsets come from a stepper in 500 ms steps and stored rows: any value.
     (void)applyLyricsOffset(text, offset % (qint64(1) << 40));
-    (void)splitTranslationLyrics(text);
     (void)latinRatio(text);
     (void)readLrcTimeTag(text);
     return 0;

@@ -61,8 +61,11 @@ QCoro::Task<> loadCatchingAll()
 {
     // The secrets the file's servers name, in memory: the fuzzer never reaches a keyring.
     static SecretStore secrets(std::make_unique<MemorySecretBackend>(), nullptr);
+    // Fresh sections per input, as at start-up.
+    SettingsSections sections;
+    ServerSettingsSections serverSections;
     try {
-        co_await loadAllSettings(installedSettingsSections(), installedServerSettingsSections(), secrets,
+        co_await loadAllSettings(sections, serverSections, secrets,
                                  QStringLiteral("2.1.0"), [] { return machineIdentity(); });
     } catch (const std::exception&) {
         std::abort(); // start-up must never see one

@@ -57,14 +57,14 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void loadSettings(const QString& folder)
+void loadSettings(const QString& folder, SettingsSections& sections)
 {
     openSettingsStoreAt(QDir(folder).filePath(QStringLiteral("settings.json")));
-    test::usePlaybackTestSettings(installedSettingsSections());
-    lyricsSettingsHolder().set(LyricsSettings{});
-    themeSettingsHolder().set(ThemeSettings{});
-    gestureSettingsHolder().set(GestureSettings{});
-    customContentSettingsHolder().set(CustomContentSettings{});
+    test::usePlaybackTestSettings(sections);
+    sections.lyrics.set(LyricsSettings{});
+    sections.theme.set(ThemeSettings{});
+    sections.gesture.set(GestureSettings{});
+    sections.customContent.set(CustomContentSettings{});
 }
 
 // The application's player over a library of 500 songs of the loopback server.
@@ -80,7 +80,7 @@ struct Player {
         for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             qputenv(name, folder.path().toUtf8());
         context = std::make_unique<AppContext>(AppContext::Options{{{"ao", "null"}}});
-        loadSettings(folder.path());
+        loadSettings(folder.path(), context->settings());
         const ServerCredentials user = test::aliceCredentials();
         server.addUser(user.username, user.password);
         test::FakeReply song = test::FakeReply::bytes(test::generatedWav(10.0, 22050, 1), "audio/wav");

@@ -156,7 +156,8 @@ void PositionPolls(benchmark::State& state)
     PlayerEventStream playerEvents;
     LibraryDatabase database; // never opened: nothing here reads the library
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections());
+    SettingsSections settings; // none loaded: the polls read none
+    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, settings);
     SleepTimer sleepTimer(controller, appEventBus());
     DesktopAudioSession session;
     NoMedia media;

@@ -51,13 +51,13 @@ std::vector<std::chrono::microseconds> positions()
     return all;
 }
 
-void loadSettings()
+void loadSettings(SettingsSections& sections)
 {
-    themeSettingsHolder().set(ThemeSettings{});
-    lyricsSettingsHolder().set(LyricsSettings{});
-    lyricsSettings().lyricsNotificationOffset = 1.5;
-    gestureSettingsHolder().set(GestureSettings{});
-    customContentSettingsHolder().set(CustomContentSettings{});
+    sections.theme.set(ThemeSettings{});
+    sections.lyrics.set(LyricsSettings{});
+    sections.lyrics.get().lyricsNotificationOffset = 1.5;
+    sections.gesture.set(GestureSettings{});
+    sections.customContent.set(CustomContentSettings{});
 }
 
 } // namespace
@@ -67,8 +67,9 @@ void loadSettings()
 // every line change sends an event and a bus message.
 static void BM_TrackLyricsLine(benchmark::State& state)
 {
-    loadSettings();
-    CurrentLyricsBloc bloc(std::make_unique<FixedSong>(), appEventBus(), installedSettingsSections());
+    SettingsSections sections;
+    loadSettings(sections);
+    CurrentLyricsBloc bloc(std::make_unique<FixedSong>(), appEventBus(), sections);
     const auto reports = positions();
     for (auto _ : state) {
         for (const auto position : reports)

@@ -1,4 +1,5 @@
 #include "core/settings/DataFetchSettings.h"
+#include "core/settings/SectionHolder.h"
 #include "core/text/Localization.h"
 #include "core/time/Timer.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
@@ -145,7 +146,7 @@ struct SyncSetup {
     explicit SyncSetup(const QString& serverUrl, MusicServerType kind = MusicServerType::subsonic,
                        const QUrl& accountUrl = {})
     {
-        dataFetchSettingsHolder().set(DataFetchSettings{});
+        dataFetch.set(DataFetchSettings{});
         // The app builds its texts at start-up; built lazily here, the first
         // task label would count that (about 0.6 s) as a stall of the sync.
         Localization::instance();
@@ -184,6 +185,7 @@ struct SyncSetup {
         }));
     }
 
+    SectionHolder<DataFetchSettings> dataFetch;
     QTemporaryDir folder;
     LibraryDatabase database;
     ServerRegistry registry;
@@ -224,7 +226,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         SyncSetup setup(server.url(), kind, server.accountUrl());
-        ServerSyncRunner runner(setup.registry, setup.database, dataFetchSettingsHolder());
+        ServerSyncRunner runner(setup.registry, setup.database, setup.dataFetch);
         state.ResumeTiming();
         {
             StallProbe probe;
@@ -391,7 +393,7 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
             floorSeconds = double(clock.nsecsElapsed()) / 1e9;
         }
         SyncSetup setup(server.url());
-        ServerSyncRunner runner(setup.registry, setup.database, dataFetchSettingsHolder());
+        ServerSyncRunner runner(setup.registry, setup.database, setup.dataFetch);
         QElapsedTimer clock;
         clock.start();
         {

@@ -34,7 +34,7 @@ QString composeLyricsText(const std::optional<SongEntity>& song, const std::opti
         text = applyLyricsOffset(text, offset);
     }
     if (choices.separateTranslation)
-        text = splitTranslationLyrics(text);
+        text = splitTranslationLyrics(text, choices.ignoreEmptyLine);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/SectionHolder.h"
+#include "core/settings/ThemeSettings.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>
@@ -19,6 +20,8 @@ struct LyricsTextChoices {
     bool applyOffset = true;          // bake the stored lyric offset into the time tags
     bool separateTranslation = false; // embedded translations onto lines of their own
     bool translate = false;           // the machine translation in place of the text
+    // The theme's "ignoreEmptyLine", for separating translations.
+    bool ignoreEmptyLine = ThemeSettings().ignoreEmptyLine;
 };
 
 // The song's saved lyrics, else its own, else the empty text.

@@ -1,6 +1,5 @@
 #include "model/lyrics/LrcText.h"
 
-#include "core/settings/ThemeSettings.h"
 #include "model/lyrics/LrcTimeTag.h"
 
 #include <QHash>
@@ -84,15 +83,6 @@ ParsedLrc parseLrc(const QString& text, bool ignoreEmptyLine)
     return parsed;
 }
 
-// Screens drawn before the settings load (screen tests, first frame) parse
-// with the default rather than throw into the QML engine.
-ParsedLrc parseLrc(const QString& text)
-{
-    const bool ignoreEmptyLine = themeSettingsHolder().isLoaded() ? themeSettings().ignoreEmptyLine
-                                                                  : ThemeSettings().ignoreEmptyLine;
-    return parseLrc(text, ignoreEmptyLine);
-}
-
 QString writeLrcLines(const QStringList& otherLines, QList<LrcOutputLine> lines)
 {
     sortByTime(lines);
@@ -107,9 +97,9 @@ QString writeLrcLines(const QStringList& otherLines, QList<LrcOutputLine> lines)
     return out.join(u'\n');
 }
 
-LyricPair lyricsToLrcText(const QString& text)
+LyricPair lyricsToLrcText(const QString& text, bool ignoreEmptyLine)
 {
-    ParsedLrc parsed = parseLrc(text);
+    ParsedLrc parsed = parseLrc(text, ignoreEmptyLine);
     if (parsed.linesByTime.isEmpty())
         return LyricPair{text, QString()};
     QList<LrcOutputLine> mains;

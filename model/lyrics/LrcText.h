@@ -48,12 +48,11 @@ struct LrcOutputLine {
 // group is dropped from its text. A line with nothing after its first group is
 // skipped when `ignoreEmptyLine`, else it holds a single blank.
 ParsedLrc parseLrc(const QString& text, bool ignoreEmptyLine);
-// As above, with the theme setting "ignoreEmptyLine".
-ParsedLrc parseLrc(const QString& text);
 
 // Separates translations (a second text at the same time, or "text【translation】")
 // from their lines. Text without timed lines is the main text unchanged.
-LyricPair lyricsToLrcText(const QString& text);
+// `ignoreEmptyLine` as for parseLrc.
+LyricPair lyricsToLrcText(const QString& text, bool ignoreEmptyLine);
 
 // Shifts every "[m:s.f]" tag by `offsetMs` (positive: lines appear earlier).
 // Each tag is shifted once; times pushed below zero become 0 ms, 1 ms, 2 ms ...

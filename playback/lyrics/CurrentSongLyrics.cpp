@@ -1,6 +1,8 @@
 #include "playback/lyrics/CurrentSongLyrics.h"
 
 #include "core/logging/Log.h"
+#include "core/settings/SettingsSections.h"
+#include "playback/lyrics/LyricDisplayLines.h"
 #include "playback/player/PlayerController.h"
 #include "store/db/SongQueries.h"
 
@@ -64,8 +66,11 @@ QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, LibraryDa
                 now->lyric = found;
         }
     }
-    if (QueueSong* now = currentSongOf(player))
-        now->lyricPair = hasText(now->lyric) ? std::optional(lyricsToLrcText(*now->lyric)) : std::nullopt;
+    if (QueueSong* now = currentSongOf(player)) {
+        const bool ignoreEmptyLine = ignoresEmptyLyricLines(player->settings().theme);
+        now->lyricPair =
+            hasText(now->lyric) ? std::optional(lyricsToLrcText(*now->lyric, ignoreEmptyLine)) : std::nullopt;
+    }
 }
 
 } // namespace vantelo

@@ -23,7 +23,8 @@ using LyricsLookup = std::function<QCoro::Task<std::pair<LyricsSource, QList<Lyr
 // the server, or saved earlier) win; only without them is `lookUp` asked, and
 // its first result is saved with the song's local state and becomes the song's
 // lyrics, unless the user moved on to another song or lyrics arrived
-// meanwhile. A failed or empty lookup leaves the song without lyrics. Does
+// meanwhile. A failed or empty lookup leaves the song without lyrics. The
+// pair follows the player's theme setting "ignoreEmptyLine". Does
 // nothing more once `player` is gone.
 QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, LibraryDatabase& database, LyricsLookup lookUp,
                                     QueueSong song, QString songId);

@@ -23,14 +23,14 @@ QString LyricDisplayLine::toString() const
            + QStringLiteral(", extra: ") + extra + u'}';
 }
 
-LyricDisplayLineList buildLyricDisplayLines(const LyricPair& pair)
+LyricDisplayLineList buildLyricDisplayLines(const LyricPair& pair, bool ignoreEmptyLine)
 {
-    ParsedLrc main = parseLrc(pair.main);
+    ParsedLrc main = parseLrc(pair.main, ignoreEmptyLine);
     std::stable_sort(main.linesByTime.begin(), main.linesByTime.end(),
                      [](const LrcTimedTexts& a, const LrcTimedTexts& b) { return a.time < b.time; });
     QHash<qint64, QString> translations;
     if (!pair.translation.isEmpty()) {
-        for (const LrcTimedTexts& entry : parseLrc(pair.translation).linesByTime)
+        for (const LrcTimedTexts& entry : parseLrc(pair.translation, ignoreEmptyLine).linesByTime)
             translations.insert(entry.time, entry.texts.constFirst());
     }
 
@@ -45,12 +45,15 @@ LyricDisplayLineList buildLyricDisplayLines(const LyricPair& pair)
     return lines;
 }
 
-const std::shared_ptr<const LyricDisplayLineList>& LyricDisplayLinesCache::refreshFor(const std::optional<LyricPair>& pair)
+const std::shared_ptr<const LyricDisplayLineList>&
+LyricDisplayLinesCache::refreshFor(const std::optional<LyricPair>& pair, bool ignoreEmptyLine)
 {
-    const bool same = m_lines && pair.has_value() == m_pair.has_value()
+    const bool same = m_lines && ignoreEmptyLine == m_ignoreEmptyLine && pair.has_value() == m_pair.has_value()
                       && (!pair || (sameText(pair->main, m_pair->main) && sameText(pair->translation, m_pair->translation)));
     if (!same) {
-        m_lines = std::make_shared<const LyricDisplayLineList>(pair ? buildLyricDisplayLines(*pair) : LyricDisplayLineList{});
+        m_lines = std::make_shared<const LyricDisplayLineList>(pair ? buildLyricDisplayLines(*pair, ignoreEmptyLine)
+                                                                     : LyricDisplayLineList{});
+        m_ignoreEmptyLine = ignoreEmptyLine;
         m_starts.clear();
         m_starts.reserve(m_lines->size());
         for (const LyricDisplayLine& line : *m_lines)

@@ -1,6 +1,7 @@
 #include "playback/lyrics/LyricLineSettings.h"
 
 #include "core/settings/SettingsSections.h"
+#include "playback/lyrics/LyricDisplayLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,8 @@ constexpr double kMaxOffsetMs = 1e12; // far beyond any song, well inside qint64
 } // namespace
 
 LyricLineSettings::LyricLineSettings(SettingsSections& settings)
-    : m_lyrics(settings.lyrics), m_gestures(settings.gesture), m_customContent(settings.customContent)
+    : m_lyrics(settings.lyrics), m_gestures(settings.gesture), m_customContent(settings.customContent),
+      m_theme(settings.theme)
 {
 }
 
@@ -26,11 +28,13 @@ void LyricLineSettings::refresh()
     m_values.notificationOffset = std::chrono::milliseconds(static_cast<qint64>(bounded));
     m_values.preferTranslationLyricBar = m_gestures.read().preferTranslationLyricBar;
     m_values.lyricEndingTips = m_customContent.read().lyricEndingTips;
+    m_values.ignoreEmptyLine = ignoresEmptyLyricLines(m_theme);
     // Taken after reading: a section read before it was loaded throws above
     // and is read again at the next report.
     m_lyricsRead = m_lyrics.revision();
     m_gesturesRead = m_gestures.revision();
     m_customContentRead = m_customContent.revision();
+    m_themeRead = m_theme.revision();
 }
 
 } // namespace vantelo

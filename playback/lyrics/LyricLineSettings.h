@@ -3,6 +3,8 @@
 #include "core/settings/CustomContentSettings.h"
 #include "core/settings/GestureSettings.h"
 #include "core/settings/LyricsSettings.h"
+#include "core/settings/SectionHolder.h"
+#include "core/settings/ThemeSettings.h"
 
 #include <QString>
 #include <chrono>
@@ -20,6 +22,8 @@ struct LyricLineSettingValues {
     std::chrono::milliseconds notificationOffset{0};
     bool preferTranslationLyricBar = false;
     std::optional<QString> lyricEndingTips;
+    // The theme's "ignoreEmptyLine": what the display lines are built with.
+    bool ignoreEmptyLine = ThemeSettings().ignoreEmptyLine;
 };
 
 // Keeps those values between position reports and reads the sections again
@@ -34,7 +38,7 @@ public:
     {
         // One by one: cheaper than comparing them gathered.
         if (m_lyrics.revision() != m_lyricsRead || m_gestures.revision() != m_gesturesRead
-            || m_customContent.revision() != m_customContentRead)
+            || m_customContent.revision() != m_customContentRead || m_theme.revision() != m_themeRead)
             refresh();
         return m_values;
     }
@@ -45,10 +49,12 @@ private:
     SectionHolder<LyricsSettings>& m_lyrics;
     SectionHolder<GestureSettings>& m_gestures;
     SectionHolder<CustomContentSettings>& m_customContent;
+    SectionHolder<ThemeSettings>& m_theme;
     // The revisions last read; 0: never read.
     quint64 m_lyricsRead = 0;
     quint64 m_gesturesRead = 0;
     quint64 m_customContentRead = 0;
+    quint64 m_themeRead = 0;
     LyricLineSettingValues m_values;
 };
 

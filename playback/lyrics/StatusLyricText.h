@@ -23,7 +23,8 @@ struct LyricLineAt {
 class LyricLineFinder {
 public:
     LyricLineFinder(CurrentLyricsBloc& holder, const LyricsSongView& song, const LyricLineSettingValues& settings)
-        : m_lines(holder.m_displayLines.linesFor(song.lyricPair)), m_starts(holder.m_displayLines.starts()),
+        : m_lines(holder.m_displayLines.linesFor(song.lyricPair, settings.ignoreEmptyLine)),
+          m_starts(holder.m_displayLines.starts()),
           m_lyricOffset(song.lyricOffset)
     {
         m_shown = !m_lines->isEmpty() && !(settings.ignoreShortLyrics && m_lines->size() < kShortLyricsLines);

@@ -298,8 +298,9 @@ QCoro::Task<> LyricsSearchPageModel::runLyricsSearch()
             m_source = found.first;
             m_results = found.second;
             m_lines.clear();
+            const bool ignoreEmptyLine = sectionOrDefaults<ThemeSettings>(m_settings).ignoreEmptyLine;
             for (const LyricsInfo& candidate : m_results)
-                m_lines.append(buildLyricDisplayLines(lyricsToLrcText(candidate.lyric)));
+                m_lines.append(buildLyricDisplayLines(lyricsToLrcText(candidate.lyric, ignoreEmptyLine), ignoreEmptyLine));
             endResetModel();
             emit resultsChanged();
             // New candidates start at the first (the old index may be out of range).

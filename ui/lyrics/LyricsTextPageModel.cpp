@@ -82,7 +82,12 @@ QCoro::Task<> LyricsTextPageModel::loadSong()
     emit textChanged();
 }
 
-QString LyricsTextPageModel::text() const { return composeLyricsText(m_song, m_translatedText, m_choices); }
+QString LyricsTextPageModel::text() const
+{
+    LyricsTextChoices choices = m_choices;
+    choices.ignoreEmptyLine = sectionOrDefaults<ThemeSettings>(m_settings).ignoreEmptyLine;
+    return composeLyricsText(m_song, m_translatedText, choices);
+}
 
 QStringList LyricsTextPageModel::menuEntries() const
 {
@@ -144,8 +149,9 @@ QCoro::Task<> LyricsTextPageModel::translatePageLyrics()
         const QString base = m_song ? baseLyricsText(*m_song) : QString();
         SectionHolder<CustomApiConfig>* custom = loadedSection<CustomApiConfig>(m_settings);
         const TargetLanguage target = custom ? custom->get().targetLanguage : CustomApiConfig().targetLanguage;
+        const bool ignoreEmptyLine = sectionOrDefaults<ThemeSettings>(m_settings).ignoreEmptyLine;
         QCoro::Task<QString> translating = translateLrcText(base, target, translator,
-                                                            std::make_shared<TranslationCache>());
+                                                            std::make_shared<TranslationCache>(), ignoreEmptyLine);
         QString translated = co_await guarded(m_lifetime.guard(), std::move(translating));
         m_translatedText = std::move(translated);
     }

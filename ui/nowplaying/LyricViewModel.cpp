@@ -4,6 +4,7 @@
 
 #include "core/async/StartLogged.h"
 #include "core/logging/Log.h"
+#include "core/settings/SettingsSections.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "model/lyrics/LrcText.h"
 #include "playback/events/PlayerEventStream.h"
@@ -65,19 +66,30 @@ void LyricViewModel::setServices(NowPlayingServices* services)
     } else {
         onPlaying(false);
     }
+    // Lines built before the services came may follow another empty-line setting.
+    if (m_built)
+        setPair(m_main, m_translation);
     emit servicesChanged();
+}
+
+bool LyricViewModel::ignoreEmptyLine() const
+{
+    return m_services ? ignoresEmptyLyricLines(m_services->controller().settings().theme)
+                      : ThemeSettings().ignoreEmptyLine;
 }
 
 void LyricViewModel::setPair(const QString& main, const QString& translation)
 {
     // Position reports and rebuilt pages hand the same text again: the lines stay.
-    if (m_built && main == m_main && translation == m_translation)
+    const bool ignoreEmpty = ignoreEmptyLine();
+    if (m_built && main == m_main && translation == m_translation && ignoreEmpty == m_builtIgnoringEmpty)
         return;
     m_built = true;
+    m_builtIgnoringEmpty = ignoreEmpty;
     beginResetModel();
     m_main = main;
     m_translation = translation;
-    m_lines = buildLyricDisplayLines(LyricPair{main, translation});
+    m_lines = buildLyricDisplayLines(LyricPair{main, translation}, ignoreEmpty);
     m_current = -1;
     endResetModel();
     emit linesChanged();

@@ -84,6 +84,8 @@ private:
     void onPlaying(bool playing);
     void onSong(qint64 songOffset);
     void updateCurrent();
+    // The theme's "ignoreEmptyLine" of the services' player; the default without services.
+    bool ignoreEmptyLine() const;
     void setOffset(qint64 offset);
     QCoro::Task<> keepOffset(qint64 offset);
 
@@ -92,6 +94,7 @@ private:
     QString m_main;
     QString m_translation;
     bool m_built = false;
+    bool m_builtIgnoringEmpty = false; // the empty-line setting m_lines follow
     LyricDisplayLineList m_lines;
     int m_current = -1;
     bool m_adjusting = false;

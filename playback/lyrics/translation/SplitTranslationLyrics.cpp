@@ -47,9 +47,9 @@ const TranslationLyrics& chosenCut(const CandidateLine& line)
 
 } // namespace
 
-QString splitTranslationLyrics(const QString& text)
+QString splitTranslationLyrics(const QString& text, bool ignoreEmptyLine)
 {
-    const ParsedLrc parsed = parseLrc(text);
+    const ParsedLrc parsed = parseLrc(text, ignoreEmptyLine);
     if (parsed.linesByTime.isEmpty())
         return text;
 

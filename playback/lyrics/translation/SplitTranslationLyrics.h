@@ -9,6 +9,7 @@ namespace vantelo {
 // time. A line is cut where its two halves differ most in their share of
 // Latin letters, on the side most lines put their Latin text. When more than
 // half of the times cannot be split, the text comes back unchanged.
-QString splitTranslationLyrics(const QString& text);
+// `ignoreEmptyLine` as for parseLrc.
+QString splitTranslationLyrics(const QString& text, bool ignoreEmptyLine);
 
 } // namespace vantelo

@@ -8,9 +8,9 @@
 namespace vantelo {
 
 QCoro::Task<QString> translateLrcText(QString text, TargetLanguage target, std::shared_ptr<LyricsTranslator> translator,
-                                      std::shared_ptr<TranslationCache> cache)
+                                      std::shared_ptr<TranslationCache> cache, bool ignoreEmptyLine)
 {
-    const ParsedLrc parsed = parseLrc(text);
+    const ParsedLrc parsed = parseLrc(text, ignoreEmptyLine);
     if (parsed.linesByTime.isEmpty())
         co_return text;
 

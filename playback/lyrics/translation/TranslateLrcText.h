@@ -17,8 +17,8 @@ using TranslationCache = QHash<QString, QString>;
 // loading overlay shows "i/n"; it is closed on every path. A translation that
 // fails, comes back empty or equals its line gives no line and is not cached
 // (a failure is logged as "歌词API异常："). Text without timed lines comes
-// back unchanged.
+// back unchanged. `ignoreEmptyLine` as for parseLrc.
 QCoro::Task<QString> translateLrcText(QString text, TargetLanguage target, std::shared_ptr<LyricsTranslator> translator,
-                                      std::shared_ptr<TranslationCache> cache);
+                                      std::shared_ptr<TranslationCache> cache, bool ignoreEmptyLine);
 
 } // namespace vantelo

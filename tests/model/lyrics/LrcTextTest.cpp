@@ -18,12 +18,8 @@ struct ReadCase {
 
 QString q(const char* text) { return QString::fromUtf8(text); }
 
-// Normalising reads "ignoreEmptyLine" from the theme settings.
-class LrcNormalising : public ::testing::Test {
-protected:
-    LrcNormalising() { themeSettingsHolder().set(ThemeSettings{}); }
-    ~LrcNormalising() override { themeSettingsHolder().clear(); }
-};
+// Normalising as with the theme's default "ignoreEmptyLine".
+LyricPair normalised(const QString& text) { return lyricsToLrcText(text, ThemeSettings().ignoreEmptyLine); }
 
 } // namespace
 
@@ -68,7 +64,7 @@ TEST(LrcWriting, ThreeDigitsAndTotalMinutesReadBack)
         EXPECT_EQ(readLrcTimeTag(lrcTimeTag(ms)), ms) << ms;
 }
 
-TEST_F(LrcNormalising, SplitsTranslationsSortsAndPutsOtherLinesFirst)
+TEST(LrcNormalising, SplitsTranslationsSortsAndPutsOtherLinesFirst)
 {
     struct Case {
         const char* name;
@@ -86,18 +82,27 @@ TEST_F(LrcNormalising, SplitsTranslationsSortsAndPutsOtherLinesFirst)
         {"no fraction written with three digits", "[00:12]a", "[00:12.000]a", ""},
     };
     for (const Case& c : cases) {
-        const LyricPair pair = lyricsToLrcText(q(c.text));
+        const LyricPair pair = normalised(q(c.text));
         EXPECT_EQ(pair.main, q(c.main)) << c.name;
         EXPECT_EQ(pair.translation, q(c.translation)) << c.name;
     }
 }
 
-TEST_F(LrcNormalising, RoundTripsItsOwnOutput)
+TEST(LrcNormalising, RoundTripsItsOwnOutput)
 {
-    const LyricPair once = lyricsToLrcText(q("[ti:T] x\n[00:03.5]a\n[00:03.5]甲\n[75:01.034]b【乙】"));
-    EXPECT_EQ(lyricsToLrcText(once.main), (LyricPair{once.main, QString()}));
-    EXPECT_EQ(lyricsToLrcText(once.translation).main, once.translation);
+    const LyricPair once = normalised(q("[ti:T] x\n[00:03.5]a\n[00:03.5]甲\n[75:01.034]b【乙】"));
+    EXPECT_EQ(normalised(once.main), (LyricPair{once.main, QString()}));
+    EXPECT_EQ(normalised(once.translation).main, once.translation);
     EXPECT_EQ(once.translation, q("[00:03.500]甲\n[75:01.034]乙"));
+}
+
+TEST(LrcNormalising, EmptyLinesStayOnlyWhenNotIgnored)
+{
+    const QString text = q("[00:01.00]a\n[00:02.00]\n[00:03.00]b\n[00:03.00]");
+    EXPECT_EQ(lyricsToLrcText(text, true), (LyricPair{q("[00:01.000]a\n[00:03.000]b"), QString()}));
+    // Kept, the blank is a line of its own and a second text at 3 s: a translation.
+    EXPECT_EQ(lyricsToLrcText(text, false),
+              (LyricPair{q("[00:01.000]a\n[00:02.000] \n[00:03.000]b"), q("[00:03.000] ")}));
 }
 
 TEST(LrcOffset, ShiftsEveryTagOnceAndKeepsOrderBelowZero)

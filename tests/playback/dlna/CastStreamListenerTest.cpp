@@ -76,7 +76,8 @@ protected:
     QTemporaryDir dir;
     QByteArray content;
     FixedAddresses addresses;
-    CastStreamListener listener{addresses, networkSettingsHolder()};
+    SectionHolder<NetworkSettings> network; // never loaded: the listener's defaults
+    CastStreamListener listener{addresses, network};
 };
 
 TEST_F(CastStreamListenerTest, NothingIsServedBeforeARendererIsSelected)

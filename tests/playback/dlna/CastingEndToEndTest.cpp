@@ -59,7 +59,7 @@ protected:
             std::rethrow_exception(running.error());
     }
 
-    CastStreamListener listener{addresses, networkSettingsHolder()};
+    CastStreamListener listener{addresses, sections.network};
 };
 
 TEST_F(CastingEndToEndTest, PlaybackMovesToTheRendererAtItsPositionFollowsTheQueueAndComesBack)

@@ -45,6 +45,8 @@ public:
 
 class DlnaPlayerTest : public PlaybackFixture {
 protected:
+    using PlaybackFixture::PlaybackFixture;
+
     void SetUp() override
     {
         PlaybackFixture::SetUp();
@@ -70,8 +72,7 @@ protected:
     void startPlayers(const QList<std::pair<QString, double>>& songs)
     {
         engine = std::make_unique<MpvEngine>(engineOptions);
-        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
-                                                            installedSettingsSections());
+        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState, sections);
         sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
                                               LocalPlayer::Options{false, false});

@@ -65,7 +65,7 @@ TEST_F(OutputPickerTest, ASearchShowsItsProgressRunsOnceAndListsTheRenderersAfte
 TEST_F(OutputPickerTest, AFailingSearchStillEndsTheProgress)
 {
     controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
-                                                        installedSettingsSections());
+                                                        sections);
     FailingSearch failing(PlayerType::local);
     controller->registerBackend(&failing);
     OutputPickerController picker(*controller);

@@ -54,22 +54,14 @@ class CurrentLyricsTest : public ::testing::Test {
 protected:
     CurrentLyricsTest()
     {
-        themeSettingsHolder().set(ThemeSettings{});
-        lyricsSettingsHolder().set(LyricsSettings{});
-        gestureSettingsHolder().set(GestureSettings{});
-        customContentSettingsHolder().set(CustomContentSettings{});
+        sections.theme.set(ThemeSettings{});
+        sections.lyrics.set(LyricsSettings{});
+        sections.gesture.set(GestureSettings{});
+        sections.customContent.set(CustomContentSettings{});
         source.song = FakeLyricsSource::Song{QStringLiteral("s1"), fiveLines(), 0};
         bloc.listen(&context, [this](const CurrentLyricsState& state) { states.append(state); });
         eventsOfType<LyricsLines>().listen(&context, [this](const LyricsLines& lines) { published.append(lines); });
     }
-    ~CurrentLyricsTest() override
-    {
-        themeSettingsHolder().clear();
-        lyricsSettingsHolder().clear();
-        gestureSettingsHolder().clear();
-        customContentSettingsHolder().clear();
-    }
-
     // Reports a position in milliseconds and lets the bus deliver.
     void at(qint64 ms)
     {
@@ -84,9 +76,10 @@ protected:
     std::optional<LyricsLines> linesAt(qint64 ms) { return statusLyricText(bloc, std::chrono::milliseconds(ms)); }
 
     QObject context;
+    SettingsSections sections;
     std::unique_ptr<FakeLyricsSource> ownedSource = std::make_unique<FakeLyricsSource>();
     FakeLyricsSource& source = *ownedSource;
-    CurrentLyricsBloc bloc{std::move(ownedSource), appEventBus(), installedSettingsSections()};
+    CurrentLyricsBloc bloc{std::move(ownedSource), appEventBus(), sections};
     QList<CurrentLyricsState> states;
     QList<LyricsLines> published;
 };
@@ -115,11 +108,11 @@ TEST_F(CurrentLyricsTest, LinesAtAPosition)
     EXPECT_FALSE(linesAt(1'000)->currentExtLine);
     EXPECT_EQ(linesAt(9'000)->nextLine, "(End)");
 
-    gestureSettings().preferTranslationLyricBar = true;
+    sections.gesture.get().preferTranslationLyricBar = true;
     EXPECT_EQ(linesAt(5'000)->nextLine, "T3");
     EXPECT_EQ(linesAt(3'000)->nextLine, "L3");
 
-    customContentSettings().lyricEndingTips = QStringLiteral("Next: {nTitle} - {nArtist} / {nAlbum}");
+    sections.customContent.get().lyricEndingTips = QStringLiteral("Next: {nTitle} - {nArtist} / {nAlbum}");
     EXPECT_EQ(linesAt(9'000)->nextLine, "(Next: 无 - 无 / 无)");
     source.next = NextSongText{QStringLiteral("Sea"), std::nullopt, QStringLiteral("Blue")};
     EXPECT_EQ(linesAt(9'000)->nextLine, "(Next: Sea - 无 / Blue)");
@@ -129,21 +122,25 @@ TEST_F(CurrentLyricsTest, NoLinesForShortOrMissingLyricsAndBlankLinesHaveNoText)
 {
     source.song->lyricPair = LyricPair{QStringLiteral("[00:01.000]a\n[00:02.000]b\n[00:03.000]c\n[00:04.000]d"), {}};
     EXPECT_TRUE(linesAt(1'500));
-    lyricsSettings().ignoreShortLyrics = true;
+    sections.lyrics.get().ignoreShortLyrics = true;
     EXPECT_FALSE(linesAt(1'500));
-    lyricsSettings().ignoreShortLyrics = false;
+    sections.lyrics.get().ignoreShortLyrics = false;
 
     source.song->lyricPair = std::nullopt;
     EXPECT_FALSE(linesAt(1'500));
     source.song->lyricPair = LyricPair{QStringLiteral("plain words"), {}};
     EXPECT_FALSE(linesAt(1'500));
 
-    themeSettings().ignoreEmptyLine = false;
+    sections.theme.get().ignoreEmptyLine = false;
     source.song->lyricPair = LyricPair{QStringLiteral("[00:01.000]a\n[00:02.000]\n[00:03.000]c"), {}};
     const LyricsLines blank = *linesAt(2'500);
     EXPECT_FALSE(blank.currentLine);
     EXPECT_EQ(blank.prevLine, "a");
     EXPECT_EQ(blank.nextLine, "c");
+
+    // The same lyrics follow the setting once it changes.
+    sections.theme.get().ignoreEmptyLine = true;
+    EXPECT_EQ(linesAt(2'500)->currentLine, "a");
 }
 
 TEST_F(CurrentLyricsTest, OneStateAndOneBusMessagePerLine)
@@ -181,11 +178,11 @@ TEST_F(CurrentLyricsTest, NotificationOffsetLooksAheadOrBehind)
     // Both lookups are compared with the line the holder shows: looking behind,
     // a line reaches the bus only once the holder has moved past it (L3 from 5 s).
     for (const Case& c : {Case{1.5, 1'500, 3'000}, Case{-1.25, 5'250, 3'000}, Case{0.0009, 3'000, 3'000}}) {
-        CurrentLyricsBloc fresh(std::make_unique<FakeLyricsSource>(source), appEventBus(), installedSettingsSections());
+        CurrentLyricsBloc fresh(std::make_unique<FakeLyricsSource>(source), appEventBus(), sections);
         QList<LyricsLines> bus;
         QObject listener;
         eventsOfType<LyricsLines>().listen(&listener, [&](const LyricsLines& lines) { bus.append(lines); });
-        lyricsSettings().lyricsNotificationOffset = c.offsetSeconds;
+        sections.lyrics.get().lyricsNotificationOffset = c.offsetSeconds;
         std::optional<qint64> busAt, stateAt;
         for (qint64 ms = 1'250; ms <= 6'000 && (!busAt || !stateAt); ms += 250) {
             fresh.onPosition(std::chrono::milliseconds(ms));
@@ -202,11 +199,11 @@ TEST_F(CurrentLyricsTest, NotificationOffsetLooksAheadOrBehind)
 
 TEST_F(CurrentLyricsTest, ASettingChangedThroughAKeptReferenceAppliesOnceSaved)
 {
-    LyricsSettings& kept = lyricsSettings();
+    LyricsSettings& kept = sections.lyrics.get();
     at(1'000);
     ASSERT_EQ(published.size(), 1);
     kept.lyricsNotificationOffset = 2.0; // the settings page edits the record it holds, then saves it
-    saveLyricsSettings();
+    saveSection(sections.lyrics);
     at(1'100);
     ASSERT_EQ(published.size(), 2);
     EXPECT_EQ(published.constLast().currentLine, "L2");

@@ -30,18 +30,10 @@ protected:
     void SetUp() override
     {
         PlaybackFixture::SetUp();
-        themeSettingsHolder().set(ThemeSettings{});
-        lyricsSettingsHolder().set(LyricsSettings{});
-        gestureSettingsHolder().set(GestureSettings{});
-        customContentSettingsHolder().set(CustomContentSettings{});
-    }
-    void TearDown() override
-    {
-        PlaybackFixture::TearDown();
-        themeSettingsHolder().clear();
-        lyricsSettingsHolder().clear();
-        gestureSettingsHolder().clear();
-        customContentSettingsHolder().clear();
+        sections.theme.set(ThemeSettings{});
+        sections.lyrics.set(LyricsSettings{});
+        sections.gesture.set(GestureSettings{});
+        sections.customContent.set(CustomContentSettings{});
     }
 
     // Stored songs of `seconds` each (long enough not to end during a test), with their own lyrics where given.
@@ -100,6 +92,16 @@ TEST_F(LyricsLoadingTest, ServerLyricsNeedNoLookupAndAFoundOneIsSaved)
     EXPECT_EQ(savedLyricsOf(songs[1].rowId), QStringLiteral("[00:01.00]found\n[00:01.00]找到"));
 }
 
+TEST_F(LyricsLoadingTest, ThePairKeepsEmptyLinesWhenThePlayersThemeSaysSo)
+{
+    sections.theme.get().ignoreEmptyLine = false;
+    start({{"ao", "null"}});
+    play(storeSongsWithLyrics({{"gaps", QStringLiteral("[00:01.00]a\n[00:02.00]\n[00:03.00]b")}}, 5));
+    ASSERT_TRUE(waitUntil([&] { return controller->currentSong()->lyricPair.has_value(); }));
+    EXPECT_EQ(controller->currentSong()->lyricPair,
+              (LyricPair{QStringLiteral("[00:01.000]a\n[00:02.000] \n[00:03.000]b"), QString()}));
+}
+
 TEST_F(LyricsLoadingTest, ALateLookupIsDroppedAndAFailingOneIsLogged)
 {
     LoggedLines log;
@@ -143,7 +145,7 @@ TEST_F(LyricsLoadingTest, ALateLookupIsDroppedAndAFailingOneIsLogged)
 TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
 {
     start({{"ao", "null"}});
-    CurrentLyricsBloc lyrics(std::make_unique<QueueLyricsSource>(*controller), appEventBus(), installedSettingsSections());
+    CurrentLyricsBloc lyrics(std::make_unique<QueueLyricsSource>(*controller), appEventBus(), sections);
     lyrics.followPlayer(playerEvents);
     const QStringList texts{"one", "two", "three"};
     const int last = 2;
@@ -167,7 +169,7 @@ TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
         shownWhenAhead << (shown.isEmpty() ? -1 : shown.constLast());
         aheadSong = lines.songId;
     });
-    lyricsSettings().lyricsNotificationOffset = 0.3;
+    sections.lyrics.get().lyricsNotificationOffset = 0.3;
 
     const QList<QueueSong> songs =
         storeSongsWithLyrics({{"sung", QStringLiteral("[00:00.40]one\n[00:01.00]two\n[00:01.60]three")}}, 10);

@@ -26,6 +26,8 @@ QString q(const char* text) { return QString::fromUtf8(text); }
 
 const QString kAppId = QStringLiteral("20240001");
 const QString kAppKey = QStringLiteral("key-SECRET-77");
+// The theme's default "ignoreEmptyLine", which every reading here follows.
+const bool kIgnoreEmptyLine = ThemeSettings().ignoreEmptyLine;
 
 QCoro::Task<> keep(QCoro::Task<QString> task, std::optional<QString>* out) { *out = co_await std::move(task); }
 
@@ -33,8 +35,7 @@ class TranslationTest : public ::testing::Test {
 protected:
     TranslationTest()
     {
-        themeSettingsHolder().set(ThemeSettings{});
-        customApiConfigHolder().set(CustomApiConfig{});
+        customApi.set(CustomApiConfig{});
         QObject::connect(&ToastCenter::instance(), &ToastCenter::loadingChanged, &context, [this] {
             const ToastCenter& toasts = ToastCenter::instance();
             overlay << (toasts.loadingVisible() ? toasts.loadingMessage() : QStringLiteral("closed"));
@@ -42,8 +43,6 @@ protected:
     }
     ~TranslationTest() override
     {
-        themeSettingsHolder().clear();
-        customApiConfigHolder().clear();
         ToastCenter::instance().clear();
     }
 
@@ -77,6 +76,7 @@ protected:
     QObject context;
     QStringList overlay;
     std::shared_ptr<TranslationCache> cache = std::make_shared<TranslationCache>();
+    SectionHolder<CustomApiConfig> customApi;
 };
 
 } // namespace
@@ -110,7 +110,7 @@ TEST_F(TranslationTest, SplitsSameLineTranslationsOnTheMajoritySide)
         {"no timed lines", "words 文字", nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(splitTranslationLyrics(q(c.text)), q(c.split ? c.split : c.text)) << c.name;
+        EXPECT_EQ(splitTranslationLyrics(q(c.text), kIgnoreEmptyLine), q(c.split ? c.split : c.text)) << c.name;
 }
 
 TEST_F(TranslationTest, BaiduSignsTheRawTextAndSpacesItsRequests)
@@ -118,7 +118,8 @@ TEST_F(TranslationTest, BaiduSignsTheRawTextAndSpacesItsRequests)
     test::FakeBaiduTranslateServer server(kAppId, kAppKey);
     server.translations.insert(q("Rock & roll+ 50%"), q("摇滚"));
     const QString text = q("[00:01.00]Rock & roll+ 50%\n[00:02.00]Two\n[00:02.00]贰\n[00:03.00]Three");
-    const QString out = run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache), server.http());
+    const QString out =
+        run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http());
 
     EXPECT_EQ(out, q("[00:01.000]Rock & roll+ 50%\n[00:01.000]摇滚\n[00:02.000]Two\n[00:02.000]贰\n"
                      "[00:03.000]Three\n[00:03.000]译:Three"));
@@ -131,7 +132,8 @@ TEST_F(TranslationTest, BaiduSignsTheRawTextAndSpacesItsRequests)
     EXPECT_EQ(overlay, (QStringList{"1/3", "3/3", "closed"}));
 
     // Every line is cached now: nothing is sent again.
-    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::enUs, baidu(server), cache), server.http()), out);
+    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::enUs, baidu(server), cache, kIgnoreEmptyLine), server.http()),
+              out);
     EXPECT_EQ(server.requests().size(), 2);
 }
 
@@ -157,12 +159,13 @@ TEST_F(TranslationTest, BaiduFailuresGiveNoLineAndAreNotCached)
     test::LoggedLines log;
     test::FakeBaiduTranslateServer server(kAppId, kAppKey);
     const QString text = q("[00:01.00]One");
-    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::zhCn, baidu(server, q("wrong")), cache), server.http()),
+    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::zhCn, baidu(server, q("wrong")), cache, kIgnoreEmptyLine), server.http()),
               q("[00:01.000]One"));
     EXPECT_TRUE(log.text().contains(q("百度翻译请求异常：error_code 54001: Invalid Sign")));
 
     server.replyBody = QByteArray(R"({"from": "en", "to": "zh", "trans_result": [{"src": "One"}]})");
-    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache), server.http()), q("[00:01.000]One"));
+    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http()),
+              q("[00:01.000]One"));
     EXPECT_TRUE(cache->isEmpty());
     EXPECT_EQ(overlay.constLast(), "closed");
     EXPECT_FALSE(log.text().contains(kAppKey));
@@ -177,14 +180,14 @@ TEST_F(TranslationTest, GoogleJoinsSegmentsSkipsEchoesAndLogsFailures)
     server.translations.insert(q("Long line"), q("这是很长的一行歌词"));
     server.translations.insert(q("OK"), q("OK"));
     const auto google = std::make_shared<GoogleLyricsTranslator>(http, QUrl(server.baseUrl().toString() + "/translate_a/single"));
-    const QString out = run(translateLrcText(q("[00:01.00]Long line\n[00:02.00]OK"), TargetLanguage::zhCn, google, cache),
+    const QString out = run(translateLrcText(q("[00:01.00]Long line\n[00:02.00]OK"), TargetLanguage::zhCn, google, cache, kIgnoreEmptyLine),
                             server.http());
     EXPECT_EQ(out, q("[00:01.000]Long line\n[00:01.000]这是很长的一行歌词\n[00:02.000]OK"));
     EXPECT_EQ(server.requests().first().query.queryItemValue("tl"), "zh-cn");
     EXPECT_FALSE(cache->contains(q("OK")));
 
     server.failStatus = 500;
-    const QString failed = run(translateLrcText(q("[00:01.00]x\n[00:02.00]y"), TargetLanguage::enUs, google, cache),
+    const QString failed = run(translateLrcText(q("[00:01.00]x\n[00:02.00]y"), TargetLanguage::enUs, google, cache, kIgnoreEmptyLine),
                                server.http());
     EXPECT_EQ(failed, q("[00:01.000]x\n[00:02.000]y"));
     EXPECT_EQ(log.text().count(q("歌词API异常：")), 2);
@@ -195,8 +198,8 @@ TEST_F(TranslationTest, GoogleJoinsSegmentsSkipsEchoesAndLogsFailures)
 
 TEST_F(TranslationTest, TranslatorsFollowTheCustomApiSettings)
 {
-    LyricsTranslators translators(http, customApiConfigHolder(), QUrl("http://127.0.0.1:9/"));
-    CustomApiConfig& config = customApiConfig();
+    LyricsTranslators translators(http, customApi, QUrl("http://127.0.0.1:9/"));
+    CustomApiConfig& config = customApi.get();
     createTranslators(translators);
     EXPECT_FALSE(translators.google || translators.baidu);
     EXPECT_FALSE(selectTranslator(translators));

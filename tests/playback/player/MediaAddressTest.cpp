@@ -25,7 +25,7 @@ protected:
         TransformSettings transform;
         transform.wifiOnlineAudioQuality = AudioQuality::origin;
         transform.songCachePath = songCache;
-        transformSettingsHolder().set(transform);
+        transformSection.set(transform);
         QDir().mkpath(songCache);
         HostInfo host;
         host.url = QStringLiteral("http://music.example/");
@@ -42,18 +42,17 @@ protected:
     ~MediaAddressTest() override
     {
         servers.detachClientDevice();
-        transformSettingsHolder().clear();
     }
 
     QString addressWith(bool saveWhenStreaming)
     {
-        transformSettings().saveWhenStreaming = saveWhenStreaming;
+        transformSection.get().saveWhenStreaming = saveWhenStreaming;
         StreamMediaAddresses::ProxyHooks hooks;
         hooks.addressFor = [this](QueueSong asked, QString streamUrl, QString cacheFile) -> QCoro::Task<QString> {
             proxyAsked << asked.rowId << streamUrl << cacheFile;
             co_return QStringLiteral("http://127.0.0.1:1/id/x");
         };
-        StreamMediaAddresses addresses(servers, transformSettingsHolder(), hooks);
+        StreamMediaAddresses addresses(servers, transformSection, hooks);
         return awaitTask(addresses.addressFor(song));
     }
 
@@ -69,6 +68,7 @@ protected:
     QString cachedCopy = QDir(songCache).filePath(QStringLiteral("subsonic_S1_s7.flac"));
     QString streamUrl = QStringLiteral("http://music.example/stream/s7");
     ServerRegistry servers;
+    SectionHolder<TransformSettings> transformSection;
     QueueSong song;
     QStringList proxyAsked;
 };

@@ -94,9 +94,9 @@ protected:
     // The player with fades on, writing to `file` as the returned clock paces it.
     std::unique_ptr<SoundPacedClock> startPacedWithFades(const QString& file)
     {
-        PlayerSettings settings = playerSettings();
+        PlayerSettings settings = sections.player.get();
         settings.volumeFadeInOut = true;
-        playerSettingsHolder().set(settings);
+        sections.player.set(settings);
         auto options = rawOutputTo(file, SoundPacedClock::kRate);
         options.push_back({"af", SoundPacedClock::kFilters});
         start(options);
@@ -166,7 +166,7 @@ TEST_F(PcmOutputTest, ReplayGainFollowsTheChosenTagAndThePreamp)
     double reference = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        replayGainSettingsHolder().set(c.settings);
+        sections.replayGain.set(c.settings);
         start(rawOutputTo(out));
         playToTheEnd({storeFile(QStringLiteral("gain"), tone, 1.0)}, 1);
         closeEngine();
@@ -193,7 +193,7 @@ TEST_F(PcmOutputTest, TheAudioFormatSettingSetsTheSampleForm)
     for (const Case& c : cases) {
         SCOPED_TRACE(enumName(c.format).toStdString());
         const QString out = SoxAudio::instance().path(QStringLiteral("format-%1.wav").arg(enumName(c.format)));
-        playerSettings().mpvAudioFormat = c.format;
+        sections.player.get().mpvAudioFormat = c.format;
         start({{"ao", "pcm"}, {"ao-pcm-file", out}, {"audio-channels", "mono"}});
         playToTheEnd({storeFile(QStringLiteral("short"), tone, 0.3)}, 1);
         closeEngine();
@@ -215,7 +215,7 @@ TEST_F(PcmOutputTest, TheDriverSettingBecomesTheEnginesOutputList)
     // At start-up, then at each change of the setting; no fixed output, so
     // the engine takes it. The engine prints the closing "," (any other
     // driver after these) as ",!".
-    playerSettings().mpvAudioOutDriver = MpvAudioOutDriver::pulse;
+    sections.player.get().mpvAudioOutDriver = MpvAudioOutDriver::pulse;
     start({{"ao-null-untimed", "yes"}});
     EXPECT_TRUE(waitUntil([&] { return engineOutput() == QLatin1String("pulse,pipewire,alsa,!"); }))
         << engineOutput().toStdString();
@@ -280,7 +280,7 @@ TEST_F(PcmOutputTest, AMuteHoldsThroughASongChangeAndItsFadeIn)
     const QString out = SoxAudio::instance().path(QStringLiteral("mute.pcm"));
     const auto paced = startPacedWithFades(out);
     SoundPacedClock& clock = *paced;
-    VolumeBloc volume(*controller, playerEvents, installedSettingsSections());
+    VolumeBloc volume(*controller, playerEvents, sections);
     const QString first = SoxAudio::instance().file(QStringLiteral("mute-first.wav"), 4.0);
     const QString second = SoxAudio::instance().file(QStringLiteral("mute-second.wav"), 4.0);
     const QList<QueueSong> songs{storeFile(QStringLiteral("first"), first, 4.0),

@@ -79,13 +79,18 @@ public:
 
 // The player system of one test: a real engine, the controller, the local
 // back end and its session, over a fresh library database and settings store.
+// The player runs with the fixture's own settings sections, or with those a
+// derived fixture hands over (ones its screens read as well).
 class PlaybackFixture : public LibraryFixture {
 protected:
+    PlaybackFixture() = default;
+    explicit PlaybackFixture(SettingsSections& settings) : sections(settings) {}
+
     void SetUp() override
     {
         LibraryFixture::SetUp();
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        usePlaybackTestSettings(installedSettingsSections());
+        usePlaybackTestSettings(sections);
         addresses.address = [](const QueueSong& song) {
             return QUrl::fromLocalFile(song.cachedFilePath.value_or(QString())).toString();
         };
@@ -104,11 +109,10 @@ protected:
     void start(std::vector<std::pair<QString, QString>> engineOptions = {{"ao", "null"}, {"ao-null-untimed", "yes"}})
     {
         engine = std::make_unique<MpvEngine>(engineOptions);
-        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
-                                                            installedSettingsSections());
+        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState, sections);
         sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, *addressSource, *sleepTimer,
-                                              LocalPlayer::Options{false, playerSettings().volumeFadeInOut});
+                                              LocalPlayer::Options{false, sections.player.get().volumeFadeInOut});
         controller->registerBackend(local.get());
         awaitTask(controller->initPlayers());
     }
@@ -130,6 +134,11 @@ protected:
         return songs;
     }
 
+private:
+    SettingsSections m_ownSections;
+
+protected:
+    SettingsSections& sections = m_ownSections;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
     DesktopAudioSession session;

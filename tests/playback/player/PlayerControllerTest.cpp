@@ -113,7 +113,7 @@ TEST_F(ScriptedPlaybackFixture, LongAudioIsKeptAndDiscardedNearItsEnd)
 {
     PlayerSettings settings;
     settings.saveLongAudioProgress = true;
-    playerSettingsHolder().set(settings);
+    sections.player.set(settings);
     init();
     SongEntity book = song(QStringLiteral("book"), QStringLiteral("Book"));
     book.duration = 7200;
@@ -171,7 +171,7 @@ TEST_F(ScriptedPlaybackFixture, SleepTimerWaitsForTheSongEndOnlyWhileASongPlays)
 {
     PlayerSettings settings;
     settings.stopWhenSongFinished = true;
-    playerSettingsHolder().set(settings);
+    sections.player.set(settings);
     init();
     play(storeSongs({"a"}));
     SleepTimer timer(controller, appEventBus());
@@ -223,7 +223,7 @@ TEST_F(ScriptedPlaybackFixture, ACommandOutlivingItsControllerResumesNothing)
         SCOPED_TRACE(name);
         clock->advance(std::chrono::seconds(1));
         auto owned = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
-                                                            installedSettingsSections());
+                                                            sections);
         owned->registerBackend(&local);
         owned->registerBackend(&dlna);
         awaitTask(owned->initPlayers());

@@ -119,7 +119,8 @@ TEST_F(PlexStreamPlayback, OnlyAddressesOnTheSongsServerGetItsHeaders)
     ServerRegistry registry;
     registry.setHttpClients(http);
     registry.attachClientDevice(records.device);
-    const StreamMediaAddresses addresses(registry, transformSettingsHolder());
+    SectionHolder<TransformSettings> transform; // headers read no transform setting
+    const StreamMediaAddresses addresses(registry, transform);
     QueueSong song;
     song.serverId = records.config->id();
     song.itemId = played.id;

@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         PlaybackFixture::SetUp();
-        usePlaybackTestSettings(installedSettingsSections(), true);
+        usePlaybackTestSettings(sections, true);
     }
 };
 

@@ -20,20 +20,25 @@
 namespace vantelo::test {
 
 // The controller over two scripted back ends (local, dlna) on the fake clock,
-// with a fresh library and settings store.
+// with a fresh library and settings store. The controller runs with the
+// fixture's own settings sections, or with those a derived fixture hands over
+// (ones its screens read as well).
 class ScriptedPlaybackFixture : public LibraryFixture {
 protected:
+    ScriptedPlaybackFixture() = default;
+    explicit ScriptedPlaybackFixture(SettingsSections& settings) : sections(settings) {}
+
     void SetUp() override
     {
         LibraryFixture::SetUp();
         openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
-        playerSettingsHolder().set(PlayerSettings{});
-        playModeSettingsHolder().set(PlayModeSettings{});
-        transformSettingsHolder().set(TransformSettings{});
-        replayGainSettingsHolder().set(ReplayGainSettings{});
+        sections.player.set(PlayerSettings{});
+        sections.playMode.set(PlayModeSettings{});
+        sections.transform.set(TransformSettings{});
+        sections.replayGain.set(ReplayGainSettings{});
         OtherSettings other;
         other.autoOpenPlayingPage = false;
-        otherSettingsHolder().set(other);
+        sections.other.set(other);
         controller.registerBackend(&local);
         controller.registerBackend(&dlna);
     }
@@ -68,10 +73,15 @@ protected:
         awaitTask(controller.playQueue(PlayQueue(std::move(songs), index, {}, id, PlayMode::all)));
     }
 
+private:
+    SettingsSections m_ownSections;
+
+protected:
+    SettingsSections& sections = m_ownSections;
     ScopedFakeClock clock;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController controller{playerEvents, database, appEventBus(), sharedUiState, installedSettingsSections()};
+    PlayerController controller{playerEvents, database, appEventBus(), sharedUiState, sections};
     ScriptedPlayerBackend local{PlayerType::local};
     ScriptedPlayerBackend dlna{PlayerType::dlna};
 };

@@ -56,8 +56,8 @@ protected:
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();
-        transformSettings().songCachePath = songCache;
-        transformSettings().saveWhenStreaming = true;
+        sections.transform.get().songCachePath = songCache;
+        sections.transform.get().saveWhenStreaming = true;
         const ServerCredentials user = aliceCredentials();
         server.addUser(user.username, user.password);
         for (const QString& id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}) {
@@ -83,7 +83,7 @@ protected:
         attachTestServer(servers, records);
         init();
         service = std::make_unique<PlayReportService>(controller, playerEvents, appEventBus(), servers, database, http,
-                                                      transformSettingsHolder());
+                                                      sections.transform);
     }
 
     // Stored songs of the server with their lengths, as queue songs.
@@ -280,7 +280,7 @@ TEST_F(PlayReportTest, InternetRadioIsNeverReported)
 
 TEST_F(PlayReportTest, TheNextSongIsTouchedEachMinuteUnlessSongsAreSavedWhileStreaming)
 {
-    transformSettings().saveWhenStreaming = false;
+    sections.transform.get().saveWhenStreaming = false;
     connectServer();
     const QList<QueueSong> songs = storeSongs({{"a", 300s}, {"b", 300s}});
     play(songs);
@@ -296,7 +296,7 @@ TEST_F(PlayReportTest, TheNextSongIsTouchedEachMinuteUnlessSongsAreSavedWhileStr
     clock->advance(60s);
     ASSERT_TRUE(waitUntil([&] { return headsOfB() == 1; }));
 
-    transformSettings().saveWhenStreaming = true;
+    sections.transform.get().saveWhenStreaming = true;
     clock->advance(60s);
     settle();
     EXPECT_EQ(headsOfB(), 1);
@@ -314,7 +314,7 @@ TEST_F(PlayReportTest, AStreamedSongPrecachesTheNextOneAndAnnouncesItsTagLyrics)
         &listener, [&](const SongLyricsFoundEvent& event) { found << event; });
 
     appEventBus().publishEvent(SongStreamCompletedEvent{songs[0].rowId});
-    const QString cacheFile = songCacheFile(servers, transformSettingsHolder(), songs[1]);
+    const QString cacheFile = songCacheFile(servers, sections.transform, songs[1]);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(cacheFile) && !found.isEmpty(); }));
     QFile cached(cacheFile);
     ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
@@ -341,7 +341,7 @@ TEST_F(PlayReportTest, AServerErrorAnsweredWith200LeavesNoFileBehind)
     appEventBus().publishEvent(SongStreamCompletedEvent{songs[0].rowId});
     ASSERT_TRUE(waitUntil([&] { return !server.callsOf(QStringLiteral("stream")).isEmpty(); }));
     settle();
-    const QString cacheFile = songCacheFile(servers, transformSettingsHolder(), songs[1]);
+    const QString cacheFile = songCacheFile(servers, sections.transform, songs[1]);
     EXPECT_FALSE(QFile::exists(cacheFile));
     EXPECT_FALSE(QFile::exists(cacheFile + QStringLiteral(".temp")));
 }
@@ -355,7 +355,7 @@ TEST_F(PlayReportTest, ADownloadCancelledBeforeItsReplyWritesNothing)
     DownloadCancelHandle cancel;
     std::optional<bool> result;
     auto run = [&]() -> QCoro::Task<> {
-        QCoro::Task<bool> download = downloadToFile(http.nativeHttpClient(), songStreamUrl(servers, transformSettingsHolder(), songs[0]), {},
+        QCoro::Task<bool> download = downloadToFile(http.nativeHttpClient(), songStreamUrl(servers, sections.transform, songs[0]), {},
                                                     target, cancel);
         result = co_await std::move(download);
     };

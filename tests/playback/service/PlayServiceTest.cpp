@@ -32,7 +32,7 @@ protected:
     }
     std::optional<PlayQueue> build(QList<SongEntity> songs, int index, PlayMode mode = PlayMode::all)
     {
-        return awaitTask(buildPlayQueue(database, playerSettingsHolder(), std::move(songs), {QStringLiteral("album"), QStringLiteral("7"), {}},
+        return awaitTask(buildPlayQueue(database, sections.player, std::move(songs), {QStringLiteral("album"), QStringLiteral("7"), {}},
                                         mode, index));
     }
     static QStringList itemIds(const PlayQueue& queue)
@@ -82,7 +82,7 @@ TEST_F(PlayServiceTest, ShuffleAndLongAudio)
     PlayerSettings settings;
     settings.excludeLongAudio = true;
     settings.longAudioMinDuration = 7;
-    playerSettingsHolder().set(settings);
+    sections.player.set(settings);
     const QList<SongEntity> mixed = stored({{"short", 240}, {"book", 3600}, {"edge", 420}});
     EXPECT_EQ(itemIds(*build(mixed, 0)), (QStringList{"short", "edge"}));
     EXPECT_EQ(itemIds(*build(mixed, 1)), (QStringList{"short", "book", "edge"})) << "long audio chosen: all kept";
@@ -125,12 +125,12 @@ TEST_F(ScriptedPlaybackFixture, VolumeStepsMuteAndSwitch)
     EXPECT_DOUBLE_EQ(volumeStep(0.5, true), 0.6);
 
     init();
-    VolumeBloc volume(controller, playerEvents, installedSettingsSections());
+    VolumeBloc volume(controller, playerEvents, sections);
     LoggedLines log;
     volume.add(ChangePlayerVolumeEvent{std::nullopt, false});
     drainEvents();
     EXPECT_DOUBLE_EQ(volume.fields().localVolume, 0.9);
-    EXPECT_DOUBLE_EQ(playerSettings().localVolume, 0.9);
+    EXPECT_DOUBLE_EQ(sections.player.get().localVolume, 0.9);
     EXPECT_EQ(local.calls, QStringList{"volume 0.9"});
     EXPECT_TRUE(log.text().contains(QStringLiteral("VolumeBloc: ChangePlayerVolumeEvent {volume: null, increase: false}")));
 

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(MediaSessionTest, ControlsFollowTheQueueTheSongLengthAndThePlayState)
 {
-    playerSettings().longAudioMinDuration = 30;
+    sections.player.get().longAudioMinDuration = 30;
     start();
     struct Case {
         const char* name;
@@ -130,7 +130,7 @@ TEST_F(MediaSessionTest, FastForwardAndRewindStayInsideTheSong)
     awaitTask(handler->fastForward());
     local.at = 100s;
     awaitTask(handler->fastForward());
-    otherSettings().rewindSeconds = 15;
+    sections.other.get().rewindSeconds = 15;
     local.at = 5s;
     awaitTask(handler->rewind());
     local.at = 100s;
@@ -218,7 +218,7 @@ protected:
     void SetUp() override
     {
         MediaSessionTest::SetUp();
-        lyricsSettingsHolder().set(LyricsSettings{});
+        sections.lyrics.set(LyricsSettings{});
         start();
         song = playSongs({240s}).first();
         song.artist = QStringLiteral("Singer");
@@ -237,9 +237,9 @@ protected:
 
 TEST_F(LyricsPublisherTest, LockLyricPutsTheLineInTheTitleUnlessItIsBlank)
 {
-    playerSettings().enableLockLyric = true;
-    playerSettings().enableSystemStatusBarLyric = true;
-    playerSettings().enableStatusBarLyric = true;
+    sections.player.get().enableLockLyric = true;
+    sections.player.get().enableSystemStatusBarLyric = true;
+    sections.player.get().enableStatusBarLyric = true;
     handler->publishPlaybackState();
     EXPECT_EQ(surfaces.stripTexts, QStringList{QStringLiteral("S0 - Singer")}) << "a new song shows its title";
     handler->publishCurrentLyrics(lineOf(QStringLiteral("la la")));
@@ -266,7 +266,7 @@ TEST_F(LyricsPublisherTest, WithoutTheSystemLyricTheExtraIsPresentWithoutValue)
 
 TEST_F(LyricsPublisherTest, ALateLineOfAnEarlierSongChangesNothing)
 {
-    playerSettings().enableLockLyric = true;
+    sections.player.get().enableLockLyric = true;
     const MediaItem before = *handler->mediaItem();
     LyricsLines late = lineOf(QStringLiteral("old line"));
     late.songId = QStringLiteral("an earlier song");
@@ -276,8 +276,8 @@ TEST_F(LyricsPublisherTest, ALateLineOfAnEarlierSongChangesNothing)
 
 TEST_F(LyricsPublisherTest, LinesOnTheBusReachTheItemAndThePipRecord)
 {
-    playerSettings().enableLockLyric = true;
-    lyricsSettings().pipLyrics = IosPipLyricsType::singleLine;
+    sections.player.get().enableLockLyric = true;
+    sections.lyrics.get().pipLyrics = IosPipLyricsType::singleLine;
     LyricsLines lines = lineOf(QStringLiteral("la la"));
     lines.nextLine = QStringLiteral("(End)");
     appEventBus().publishEvent(lines);

@@ -185,7 +185,8 @@ TEST(MprisWithoutPlayer, RequestsGetAnErrorAndNoBusIsOnlyAWarning)
     SharedUiState sharedUiState;
     TempAppDirs dirs;
     LibraryDatabase database;
-    PlayerController controller(events, database, appEventBus(), sharedUiState, installedSettingsSections());
+    SettingsSections sections;
+    PlayerController controller(events, database, appEventBus(), sharedUiState, sections);
     auto handler = startMediaSession(controller, events, appEventBus(), nullptr);
 
     MprisService offline(*handler, controller, nullptr, {});

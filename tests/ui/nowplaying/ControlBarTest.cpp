@@ -56,6 +56,8 @@ QueueSong songOf(const QString& title, const QString& artist, const QString& alb
 // The bar's models over the real controller with scripted back ends, on the fake clock.
 class ControlBarTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
+    ControlBarTest() : ScriptedPlaybackFixture(settings.sections) {}
+
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();

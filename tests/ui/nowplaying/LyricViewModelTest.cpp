@@ -29,6 +29,7 @@ TEST(LyricTimeText, MinutesAndSecondsPaddedMinutesUnlimited)
 
 class LyricViewModelTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
+    LyricViewModelTest() : ScriptedPlaybackFixture(settings.sections) {}
 
     void SetUp() override
     {

@@ -30,6 +30,8 @@ public slots:
 
 class NowPlayingControllerTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
+    NowPlayingControllerTest() : ScriptedPlaybackFixture(settings.sections) {}
+
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();

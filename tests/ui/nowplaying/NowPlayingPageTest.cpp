@@ -32,6 +32,8 @@ using namespace std::chrono_literals;
 // scripted back ends, on the fake clock.
 class NowPlayingPageFixture : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
+    NowPlayingPageFixture() : ScriptedPlaybackFixture(settings.sections) {}
+
     void SetUp() override
     {
         ScriptedPlaybackFixture::SetUp();

@@ -39,6 +39,10 @@ public:
 // the fake renderer.
 class OutputPickerScreenTest : public test::DlnaPlayerTest {
 protected:
+    // The player runs with the sections the screen reads; they are built
+    // before the player is.
+    OutputPickerScreenTest() : DlnaPlayerTest(settings.sections) {}
+
     test::TestSettings settings;
 
     void TearDown() override

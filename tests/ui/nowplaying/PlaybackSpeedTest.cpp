@@ -92,6 +92,7 @@ TEST_F(PlaybackSpeedTest, SlidingShowsOnlyAndReleasingAtZeroAppliesATenth)
 // Which speed a press stores, on a controller whose back end reports any length.
 class SpeedStorageTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
+    SpeedStorageTest() : ScriptedPlaybackFixture(settings.sections) {}
 
     QString storedPlayerSettings() { return settingsStoreHandle()->string(QStringLiteral("player_settings")).value_or(QString()); }
 

@@ -13,6 +13,7 @@ using namespace std::chrono_literals;
 
 class VolumePagerTest : public test::WithTestSettings, public test::ScriptedPlaybackFixture {
 protected:
+    VolumePagerTest() : ScriptedPlaybackFixture(settings.sections) {}
 
     void SetUp() override
     {

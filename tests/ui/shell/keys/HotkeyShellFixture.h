@@ -21,6 +21,7 @@ namespace vantelo::test {
 // songs "a" and "b", the real window-mode holder and a router of its own.
 class HotkeyShellFixture : public WithTestSettings, public ScriptedPlaybackFixture {
 protected:
+    HotkeyShellFixture() : ScriptedPlaybackFixture(settings.sections) {}
 
     void SetUp() override
     {
