@@ -53,27 +53,11 @@ QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClien
 
 } // namespace
 
-AppContext::InstalledSections::InstalledSections(SettingsSections& settings, ServerSettingsSections& serverSettings)
-    : settings(&settings), serverSettings(&serverSettings)
-{
-    installSettingsSections(this->settings);
-    installServerSettingsSections(this->serverSettings);
-}
-
-AppContext::InstalledSections::~InstalledSections()
-{
-    if (&installedSettingsSections() == settings)
-        installSettingsSections(nullptr);
-    if (&installedServerSettingsSections() == serverSettings)
-        installServerSettingsSections(nullptr);
-}
-
 AppContext::AppContext() : AppContext(Options()) {}
 
 AppContext::AppContext(Options options)
     : m_settings(std::make_unique<SettingsSections>()),
       m_serverSettings(std::make_unique<ServerSettingsSections>()),
-      m_installedSections(*m_settings, *m_serverSettings),
       m_platform(std::make_unique<PlatformServices>()),
       m_secrets(options.systemSecretService
                     ? systemSecretStore()

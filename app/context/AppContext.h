@@ -98,21 +98,9 @@ public:
     MediaSessionHandler& mediaSession() const;
 
 private:
-    // While the context lives, the section accessors reach its sections.
-    struct InstalledSections {
-        InstalledSections(SettingsSections& settings, ServerSettingsSections& serverSettings);
-        ~InstalledSections();
-        InstalledSections(const InstalledSections&) = delete;
-        InstalledSections& operator=(const InstalledSections&) = delete;
-        SettingsSections* settings;
-        ServerSettingsSections* serverSettings;
-    };
-
     // Declared in the order they are built; the holders, which use the rest, go first.
     std::unique_ptr<SettingsSections> m_settings;
     std::unique_ptr<ServerSettingsSections> m_serverSettings;
-    // Uninstalled last, after every service that may read a section is gone.
-    InstalledSections m_installedSections;
     std::unique_ptr<PlatformServices> m_platform;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<SharedUiState> m_sharedUiState;

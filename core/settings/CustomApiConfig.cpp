@@ -22,12 +22,6 @@ const SecretFields<CustomApiConfig>& secretFields()
 
 VANTELO_SETTINGS_FIELDS_JSON(CustomApiConfig)
 
-SectionHolder<CustomApiConfig>& customApiConfigHolder() { return installedSettingsSections().customApi; }
-
-CustomApiConfig& customApiConfig() { return customApiConfigHolder().get(); }
-
-bool saveCustomApiSettings(SecretStore& secrets) { return saveCustomApiSettings(customApiConfigHolder(), secrets); }
-
 bool saveCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secrets)
 {
     const CustomApiConfig& config = holder.get();
@@ -35,11 +29,6 @@ bool saveCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& 
     secretFields().blank(stored);
     storeSecrets(secrets, kSecretKey, secretFields().of(config));
     return saveSettingsSection(QString::fromLatin1(CustomApiConfig::sectionKey), stored);
-}
-
-QCoro::Task<> loadCustomApiSettings(SecretStore& secrets)
-{
-    return loadCustomApiSettings(customApiConfigHolder(), secrets);
 }
 
 QCoro::Task<> loadCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secretStore)

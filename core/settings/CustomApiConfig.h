@@ -73,13 +73,4 @@ struct CustomApiConfig {
     bool operator==(const CustomApiConfig&) const = default;
 };
 
-SectionHolder<CustomApiConfig>& customApiConfigHolder();
-CustomApiConfig& customApiConfig();
-// Writes the section without its secrets and hands the secrets to the secret store.
-bool saveCustomApiSettings(SecretStore& secrets);
-// Reads the section at start-up and completes it from the secret store; a
-// stored section that still holds its secrets has them moved to the secret
-// store and is saved again without them.
-QCoro::Task<> loadCustomApiSettings(SecretStore& secrets);
-
 } // namespace vantelo

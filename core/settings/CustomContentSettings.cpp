@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(CustomContentSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(CustomContentSettings, customContentSettings, saveCustomContentSettings)
 
 } // namespace vantelo

@@ -41,8 +41,5 @@ struct CustomContentSettings {
     bool operator==(const CustomContentSettings&) const = default;
 };
 
-SectionHolder<CustomContentSettings>& customContentSettingsHolder();
-CustomContentSettings& customContentSettings();
-bool saveCustomContentSettings();
 
 } // namespace vantelo

@@ -21,6 +21,5 @@ std::optional<QDateTime> MillisDateTimeForm::read(const JsonFields& in, std::str
 
 VANTELO_SETTINGS_FIELDS_JSON(DataFetchSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(DataFetchSettings, dataFetchSettings, saveDataFetchSettings)
 
 } // namespace vantelo

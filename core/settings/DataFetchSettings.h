@@ -50,8 +50,5 @@ struct DataFetchSettings {
     bool operator==(const DataFetchSettings&) const = default;
 };
 
-SectionHolder<DataFetchSettings>& dataFetchSettingsHolder();
-DataFetchSettings& dataFetchSettings();
-bool saveDataFetchSettings();
 
 } // namespace vantelo

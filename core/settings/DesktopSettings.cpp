@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(DesktopSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(DesktopSettings, desktopSettings, saveDesktopSettings)
 
 } // namespace vantelo

@@ -27,8 +27,5 @@ struct DesktopSettings {
     bool operator==(const DesktopSettings&) const = default;
 };
 
-SectionHolder<DesktopSettings>& desktopSettingsHolder();
-DesktopSettings& desktopSettings();
-bool saveDesktopSettings();
 
 } // namespace vantelo

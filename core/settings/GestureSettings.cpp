@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(GestureSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(GestureSettings, gestureSettings, saveGestureSettings)
 
 } // namespace vantelo

@@ -32,8 +32,5 @@ struct GestureSettings {
     bool operator==(const GestureSettings&) const = default;
 };
 
-SectionHolder<GestureSettings>& gestureSettingsHolder();
-GestureSettings& gestureSettings();
-bool saveGestureSettings();
 
 } // namespace vantelo

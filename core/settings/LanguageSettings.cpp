@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(LanguageSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(LanguageSettings, languageSettings, saveOtherSettings)
 
 } // namespace vantelo

@@ -33,8 +33,5 @@ struct LanguageSettings {
     bool operator==(const LanguageSettings&) const = default;
 };
 
-SectionHolder<LanguageSettings>& languageSettingsHolder();
-LanguageSettings& languageSettings();
-bool saveOtherSettings();
 
 } // namespace vantelo

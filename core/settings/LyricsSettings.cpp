@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(LyricsSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(LyricsSettings, lyricsSettings, saveLyricsSettings)
 
 } // namespace vantelo

@@ -52,8 +52,5 @@ struct LyricsSettings {
     bool operator==(const LyricsSettings&) const = default;
 };
 
-SectionHolder<LyricsSettings>& lyricsSettingsHolder();
-LyricsSettings& lyricsSettings();
-bool saveLyricsSettings();
 
 } // namespace vantelo

@@ -13,6 +13,5 @@ QString proxyRuleFor(bool enabled, const std::optional<QString>& address)
 
 VANTELO_SETTINGS_FIELDS_JSON(NetworkSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(NetworkSettings, networkSettings, saveNetworkSettings)
 
 } // namespace vantelo

@@ -32,8 +32,5 @@ struct NetworkSettings {
 QString proxyRuleFor(bool enabled, const std::optional<QString>& address);
 
 // Replaced as a whole when network settings are received from another device.
-SectionHolder<NetworkSettings>& networkSettingsHolder();
-NetworkSettings& networkSettings();
-bool saveNetworkSettings();
 
 } // namespace vantelo

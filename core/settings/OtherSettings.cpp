@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(OtherSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(OtherSettings, otherSettings, savePersonalizationSettings)
 
 } // namespace vantelo

@@ -53,8 +53,5 @@ struct OtherSettings {
     bool operator==(const OtherSettings&) const = default;
 };
 
-SectionHolder<OtherSettings>& otherSettingsHolder();
-OtherSettings& otherSettings();
-bool savePersonalizationSettings();
 
 } // namespace vantelo

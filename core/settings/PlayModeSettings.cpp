@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(PlayModeSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(PlayModeSettings, playModeSettings, savePlayModeSettings)
 
 } // namespace vantelo

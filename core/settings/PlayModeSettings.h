@@ -44,8 +44,5 @@ struct PlayModeSettings {
     bool operator==(const PlayModeSettings&) const = default;
 };
 
-SectionHolder<PlayModeSettings>& playModeSettingsHolder();
-PlayModeSettings& playModeSettings();
-bool savePlayModeSettings();
 
 } // namespace vantelo

@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(PlayerSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(PlayerSettings, playerSettings, savePlayerSettings)
 
 } // namespace vantelo

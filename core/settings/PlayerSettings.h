@@ -59,8 +59,5 @@ struct PlayerSettings {
     bool operator==(const PlayerSettings&) const = default;
 };
 
-SectionHolder<PlayerSettings>& playerSettingsHolder();
-PlayerSettings& playerSettings();
-bool savePlayerSettings();
 
 } // namespace vantelo

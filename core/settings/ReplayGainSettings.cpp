@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(ReplayGainSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(ReplayGainSettings, replayGainSettings, saveReplayGainSettings)
 
 } // namespace vantelo

@@ -27,8 +27,5 @@ struct ReplayGainSettings {
     bool operator==(const ReplayGainSettings&) const = default;
 };
 
-SectionHolder<ReplayGainSettings>& replayGainSettingsHolder();
-ReplayGainSettings& replayGainSettings();
-bool saveReplayGainSettings();
 
 } // namespace vantelo

@@ -72,28 +72,12 @@ bool saveSection(SectionHolder<Record>& holder)
     return saveSettingsSection(holder.get());
 }
 
-// The custom API section's save and load on a given holder (secrets to and
-// from `secrets`; see saveCustomApiSettings and loadCustomApiSettings).
+// Writes the custom API section without its secrets and hands the secrets to
+// the secret store.
 bool saveCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secrets);
+// Reads the custom API section at start-up and completes it from the secret
+// store; a stored section that still holds its secrets has them moved to the
+// secret store and is saved again without them.
 QCoro::Task<> loadCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secrets);
 
-// The sections the context installed (see installSettingsSections), or a
-// process-wide fallback while none is installed. Only the section accessors
-// below go through it.
-SettingsSections& installedSettingsSections();
-// Makes `sections` the ones the accessors reach (nullptr: the fallback again).
-void installSettingsSections(SettingsSections* sections);
-
 } // namespace vantelo
-
-// Defines the accessors of a section record as declared next to the record:
-//   SectionHolder<PlayerSettings>& playerSettingsHolder();
-//   PlayerSettings& playerSettings();
-//   bool savePlayerSettings();
-// They reach the installed sections (this replaces the store's form, which
-// kept a process-wide holder per section).
-#undef VANTELO_DEFINE_SETTINGS_SECTION
-#define VANTELO_DEFINE_SETTINGS_SECTION(Record, accessor, saveOperation)                                     \
-    SectionHolder<Record>& accessor##Holder() { return installedSettingsSections().holder<Record>(); }       \
-    Record& accessor() { return accessor##Holder().get(); }                                                  \
-    bool saveOperation() { return saveSettingsSection(accessor()); }

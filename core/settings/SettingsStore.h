@@ -108,17 +108,3 @@ bool writeSettingsVersion();
 void removeSavedPlayQueue();
 
 } // namespace vantelo
-
-// Defines the process-wide holder of a section record with its accessor and
-// save operation, as declared next to the record:
-//   SectionHolder<PlayerSettings>& playerSettingsHolder();
-//   PlayerSettings& playerSettings();
-//   bool savePlayerSettings();
-#define VANTELO_DEFINE_SETTINGS_SECTION(Record, accessor, saveOperation)                                     \
-    SectionHolder<Record>& accessor##Holder()                                                                \
-    {                                                                                                        \
-        static SectionHolder<Record> holder;                                                                 \
-        return holder;                                                                                       \
-    }                                                                                                        \
-    Record& accessor() { return accessor##Holder().get(); }                                                  \
-    bool saveOperation() { return saveSettingsSection(accessor()); }

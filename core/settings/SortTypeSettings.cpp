@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(SortTypeSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(SortTypeSettings, sortTypeSettings, saveSortTypeSettings)
 
 } // namespace vantelo

@@ -40,8 +40,5 @@ struct SortTypeSettings {
     bool operator==(const SortTypeSettings&) const = default;
 };
 
-SectionHolder<SortTypeSettings>& sortTypeSettingsHolder();
-SortTypeSettings& sortTypeSettings();
-bool saveSortTypeSettings();
 
 } // namespace vantelo

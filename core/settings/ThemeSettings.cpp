@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(ThemeSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(ThemeSettings, themeSettings, saveThemeSettings)
 
 } // namespace vantelo

@@ -72,8 +72,5 @@ struct ThemeSettings {
     bool operator==(const ThemeSettings&) const = default;
 };
 
-SectionHolder<ThemeSettings>& themeSettingsHolder();
-ThemeSettings& themeSettings();
-bool saveThemeSettings();
 
 } // namespace vantelo

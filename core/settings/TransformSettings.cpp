@@ -6,6 +6,5 @@ namespace vantelo {
 
 VANTELO_SETTINGS_FIELDS_JSON(TransformSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(TransformSettings, transformSettings, saveTransformSettings)
 
 } // namespace vantelo

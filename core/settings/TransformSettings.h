@@ -56,8 +56,5 @@ struct TransformSettings {
 };
 
 // Replaced as a whole by the per-server-kind defaults.
-SectionHolder<TransformSettings>& transformSettingsHolder();
-TransformSettings& transformSettings();
-bool saveTransformSettings();
 
 } // namespace vantelo

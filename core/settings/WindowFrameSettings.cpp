@@ -13,6 +13,5 @@ QString WindowFrameSettings::restoreLogLine() const
 
 VANTELO_SETTINGS_FIELDS_JSON(WindowFrameSettings)
 
-VANTELO_DEFINE_SETTINGS_SECTION(WindowFrameSettings, windowFrameSettings, saveWindowFrameSettings)
 
 } // namespace vantelo

@@ -33,8 +33,5 @@ struct WindowFrameSettings {
     bool operator==(const WindowFrameSettings&) const = default;
 };
 
-SectionHolder<WindowFrameSettings>& windowFrameSettingsHolder();
-WindowFrameSettings& windowFrameSettings();
-bool saveWindowFrameSettings();
 
 } // namespace vantelo

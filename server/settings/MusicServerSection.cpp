@@ -47,10 +47,6 @@ bool writeMusicServerSection(SecretStore& secrets, const ClientDevice& device)
 
 } // namespace
 
-SectionHolder<ClientDevicePtr>& clientDeviceHolder() { return installedServerSettingsSections().clientDevice; }
-
-ClientDevicePtr currentClientDevice() { return clientDeviceHolder().isLoaded() ? clientDeviceHolder().get() : nullptr; }
-
 ClientDevicePtr defaultClientDevice(const QString& appVersion, const MachineIdentity& identity)
 {
     DeviceIdentity device;
@@ -61,11 +57,6 @@ ClientDevicePtr defaultClientDevice(const QString& appVersion, const MachineIden
     device.deviceName = identity.computerName;
     device.osVersion = identity.modelNumber;
     return newClientDevice(std::move(device), {});
-}
-
-QCoro::Task<> loadMusicServerSection(SecretStore& secrets, QString appVersion, MachineIdentity identity)
-{
-    return loadMusicServerSection(clientDeviceHolder(), secrets, std::move(appVersion), std::move(identity));
 }
 
 QCoro::Task<> loadMusicServerSection(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets, QString appVersion,
@@ -92,8 +83,6 @@ QCoro::Task<> loadMusicServerSection(SectionHolder<ClientDevicePtr>& holder, Sec
     if (secretsInFile)
         writeMusicServerSection(secrets, *device);
 }
-
-bool saveMusicServerConfig(SecretStore& secrets) { return saveMusicServerConfig(clientDeviceHolder(), secrets); }
 
 bool saveMusicServerConfig(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets)
 {

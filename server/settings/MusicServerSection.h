@@ -15,24 +15,12 @@ inline constexpr const char* kMusicServerSectionKey = "music_server";
 
 // Section "music_server": the device record with the configured servers. The
 // settings file keeps every field of it except the credentials' secrets,
-// which live in the secret store under each server's id.
-SectionHolder<ClientDevicePtr>& clientDeviceHolder();
-ClientDevicePtr currentClientDevice();
+// which live in the secret store under each server's id (see
+// loadMusicServerSection and saveMusicServerConfig in ServerSettingsSections.h).
 
 // The record of a first start: a random 24-character device id, the client
 // name "Vantelo", the running version and the machine's identity; no servers.
 ClientDevicePtr defaultClientDevice(const QString& appVersion, const MachineIdentity& identity);
-
-// Loads the section at start-up (the default record when absent or
-// unreadable), sets clientVersion to the running version and completes every
-// server's credentials from the secret store. Secrets found in the settings
-// file itself (earlier versions) are moved to the secret store and the
-// section is saved again without them.
-QCoro::Task<> loadMusicServerSection(SecretStore& secrets, QString appVersion, MachineIdentity identity);
-
-// Writes the debug line "保存音乐服务器配置", announces the save on the
-// application event bus, and saves the section (secrets to the secret store).
-bool saveMusicServerConfig(SecretStore& secrets);
 
 // Makes `device` the owner of `server` (a record has one owner; another owner
 // throws std::logic_error), stores it under its id (replacing a record with

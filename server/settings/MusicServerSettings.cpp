@@ -29,22 +29,6 @@ std::optional<ScanTimeForm::Value> ScanTimeForm::read(const JsonFields& in, std:
 
 VANTELO_SETTINGS_FIELDS_JSON(MusicServerSettings)
 
-SectionHolder<ObservableValue<MusicServerSettings>>& musicServerSettingsHolder()
-{
-    return installedServerSettingsSections().musicServer;
-}
-
-ObservableValue<MusicServerSettings>& musicServerSettings() { return musicServerSettingsHolder().get(); }
-
-bool saveSearchHistory()
-{
-    auto& holder = musicServerSettings();
-    holder.notify();
-    return saveSettingsSection(QString::fromLatin1(MusicServerSettings::sectionKey), holder.value().toJson());
-}
-
-bool dropLegacyServerSecrets() { return dropLegacyServerSecrets(musicServerSettingsHolder()); }
-
 bool dropLegacyServerSecrets(SectionHolder<ObservableValue<MusicServerSettings>>& section)
 {
     auto& holder = section.get();

@@ -65,14 +65,4 @@ struct MusicServerSettings {
     bool operator==(const MusicServerSettings&) const = default;
 };
 
-// Held in an observable value: the search-history views listen to it.
-SectionHolder<ObservableValue<MusicServerSettings>>& musicServerSettingsHolder();
-ObservableValue<MusicServerSettings>& musicServerSettings();
-// Tells the listeners (the record changed in place), then saves the section.
-bool saveSearchHistory();
-// Once the upgrade to version 1 has moved the legacy server into a server
-// record (or found no address to make one of), the password and login data
-// have no reader left: drop them from the settings file.
-bool dropLegacyServerSecrets();
-
 } // namespace vantelo

@@ -22,17 +22,19 @@ struct ServerSettingsSections {
 
 class SecretStore;
 
-// The forms of loadMusicServerSection, saveMusicServerConfig and
-// dropLegacyServerSecrets on a given holder.
+// Loads the "music_server" section at start-up into `holder` (the default
+// record when absent or unreadable), sets clientVersion to the running version
+// and completes every server's credentials from the secret store. Secrets
+// found in the settings file itself (earlier versions) are moved to the secret
+// store and the section is saved again without them.
 QCoro::Task<> loadMusicServerSection(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets, QString appVersion,
                                      MachineIdentity identity);
+// Writes the debug line "保存音乐服务器配置", announces the save on the
+// application event bus, and saves the section (secrets to the secret store).
 bool saveMusicServerConfig(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets);
+// Once the upgrade to version 1 has moved the legacy server into a server
+// record (or found no address to make one of), the password and login data
+// have no reader left: drop them from the settings file.
 bool dropLegacyServerSecrets(SectionHolder<ObservableValue<MusicServerSettings>>& holder);
-
-// The sections the context installed, or a process-wide fallback while none
-// is installed. Only the section accessors go through it.
-ServerSettingsSections& installedServerSettingsSections();
-// Makes `sections` the ones the accessors reach (nullptr: the fallback again).
-void installServerSettingsSections(ServerSettingsSections* sections);
 
 } // namespace vantelo
