@@ -31,8 +31,9 @@ inline bool processListensOn(quint16 port)
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     for (const QString& name : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         const QString target = QFileInfo(descriptors.filePath(name)).symLinkTarget();
-        const QString inode = target.section(u'[', 1).chopped(1);
-        if (target.contains(QStringLiteral("socket:[")) && inodes.contains(inode))
+        if (!target.contains(QStringLiteral("socket:[")) || !target.endsWith(u']'))
+            continue;
+        if (inodes.contains(target.section(u'[', 1).chopped(1)))
             return true;
     }
     return false;
