@@ -174,7 +174,7 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     ASSERT_TRUE(user.click(523, 333));
     // The form: the host field takes the focus; Enter moves along the fields
     // and "Login" follows the password.
-    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 530, 188, subsonicOrange); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 530, 188, subsonicOrange); }));
     ASSERT_TRUE(user.click(640, 345));
     ASSERT_TRUE(user.typeText(server.baseUrl().toString()));
     ASSERT_TRUE(user.click(640, 414));
@@ -222,7 +222,7 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     // "Suggestion" was) instead of the service picker.
     const QColor selected = app.screen().pixelColor(300, 160);
     ASSERT_TRUE(user.click(200, 232));
-    EXPECT_TRUE(waitUntil([&] { return shows(app.screen(), 300, 232, selected); }, 30000)) << "Songs is not marked";
+    EXPECT_TRUE(waitUntil([&] { return shows(app.screen(), 300, 232, selected); })) << "Songs is not marked";
     EXPECT_FALSE(shows(app.screen(), 455, 328, subsonicOrange)) << "the service picker came back";
     EXPECT_TRUE(app.running());
     const QString files = allText(root, {QStringLiteral("*.log"), QStringLiteral("*.json")});

@@ -11,7 +11,10 @@
 namespace vantelo::test {
 
 // Runs the event loop until `condition` holds or `timeoutMs` of real time pass.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+// The bound only ends a failing test: it is generous because a loaded machine
+// can take seconds for real work (database thread, loopback HTTP).
+inline constexpr int kFailureBoundMs = 60000;
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kFailureBoundMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

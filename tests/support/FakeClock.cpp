@@ -73,4 +73,14 @@ int FakeClock::pendingCount() const
     return int(m_pending.size());
 }
 
+std::optional<Clock::Duration> FakeClock::nextDue() const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [due, pending] : m_pending) {
+        if (!pending.guarded || pending.context)
+            return due - m_elapsed;
+    }
+    return std::nullopt;
+}
+
 } // namespace vantelo::test

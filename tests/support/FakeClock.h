@@ -2,9 +2,14 @@
 
 #include "core/time/Clock.h"
 
+#include "EventLoop.h"
+
+#include <QDeadlineTimer>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace vantelo::test {
 
@@ -25,6 +30,8 @@ public:
     void advance(Duration step);
     void setNow(const QDateTime& wallClock);
     int pendingCount() const;
+    // How far ahead the earliest pending callback is due; none when nothing waits.
+    std::optional<Duration> nextDue() const;
 
 private:
     struct Pending {
@@ -48,5 +55,26 @@ public:
     FakeClock* operator->() { return &clock; }
     FakeClock clock;
 };
+
+// Runs the event loop until `condition` holds, moving `clock` on to its next
+// callback whenever that is due within `horizon`: the code under test waits
+// on short pauses there, while request deadlines lie further ahead and never
+// run out under real work still on its way. Real time only bounds a failure.
+inline bool runClockUntil(FakeClock& clock, const std::function<bool()>& condition, Clock::Duration horizon)
+{
+    const QDeadlineTimer bound(kFailureBoundMs);
+    std::optional<Clock::Duration> due;
+    const auto pausing = [&] {
+        due = clock.nextDue();
+        return due && *due <= horizon;
+    };
+    for (;;) {
+        if (!waitUntil([&] { return condition() || pausing(); }, int(bound.remainingTime())))
+            return false;
+        if (condition())
+            return true;
+        clock.advance(*due);
+    }
+}
 
 } // namespace vantelo::test

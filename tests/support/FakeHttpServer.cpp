@@ -278,6 +278,7 @@ void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, Fa
     QPointer<QTcpSocket> guard(socket);
     bodyStarted(socket, request.path);
     const QString path = request.path;
+    const int bodyNumber = m_bodies;
     auto ended = [this, guard, path, cut = cutAt.has_value()] {
         if (!guard || !guard->property("vantelo.inFlight").toBool())
             return;
@@ -293,24 +294,28 @@ void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, Fa
     const QByteArray trailer = chunked ? QByteArray("0\r\n\r\n") : QByteArray();
     const QByteArray end = cutAt ? QByteArray() : trailer;
     if (reply.pieceIntervalMs <= 0 || parts.size() <= 1) {
-        for (const QByteArray& part : parts)
+        for (const QByteArray& part : parts) {
             socket->write(encode(part));
+            bodyBytesSent(path, bodyNumber, part.size());
+        }
         socket->write(end);
         ended();
         return;
     }
     // The first piece goes at once, the others on the injectable clock.
     socket->write(encode(parts.first()));
+    bodyBytesSent(path, bodyNumber, parts.first().size());
     for (qsizetype i = 1; i < parts.size(); ++i) {
         QByteArray chunk = encode(parts[i]);
         const bool last = i + 1 == parts.size();
         if (last)
             chunk += end;
         Clock::instance().schedule(std::chrono::milliseconds(i * reply.pieceIntervalMs), this,
-                                   [guard, chunk, last, ended] {
+                                   [this, guard, chunk, last, ended, path, bodyNumber, bytes = parts[i].size()] {
                                        if (!guard)
                                            return;
                                        guard->write(chunk);
+                                       bodyBytesSent(path, bodyNumber, bytes);
                                        if (last)
                                            ended();
                                    });
@@ -321,6 +326,7 @@ void FakeHttpServer::bodyStarted(QTcpSocket* socket, const QString& path)
 {
     socket->setProperty("vantelo.inFlight", true);
     socket->setProperty("vantelo.inFlightPath", path);
+    m_latestBody[path] = {++m_bodies, 0};
     const int now = ++m_inFlight[path];
     m_maxInFlight[path] = std::max(m_maxInFlight.value(path), now);
     if (socket->property("vantelo.watched").toBool())
@@ -333,6 +339,13 @@ void FakeHttpServer::bodyStarted(QTcpSocket* socket, const QString& path)
             m_inFlight[socket->property("vantelo.inFlightPath").toString()] -= 1;
         }
     });
+}
+
+void FakeHttpServer::bodyBytesSent(const QString& path, int body, qint64 bytes)
+{
+    auto latest = m_latestBody.find(path);
+    if (latest != m_latestBody.end() && latest->first == body)
+        latest->second += bytes;
 }
 
 void FakeHttpServer::sendFed(QTcpSocket* socket, const std::shared_ptr<FakeBodyFeed>& feed,

@@ -115,6 +115,8 @@ public:
     // ended and whose connection is open), and the most there were at once.
     int bodiesInFlight(const QString& path) const { return m_inFlight.value(path); }
     int maxBodiesInFlight(const QString& path) const { return m_maxInFlight.value(path); }
+    // Body bytes of the latest reply to `path` written so far.
+    qint64 latestBodyBytesSent(const QString& path) const { return m_latestBody.value(path).second; }
 
     const QList<RecordedRequest>& requests() const { return m_requests; }
     // Connections accepted so far (a client that keeps its connection alive makes one).
@@ -141,6 +143,9 @@ private:
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QString, int> m_inFlight;
     QHash<QString, int> m_maxInFlight;
+    void bodyBytesSent(const QString& path, int body, qint64 bytes);
+    QHash<QString, std::pair<int, qint64>> m_latestBody; // body number, bytes written
+    int m_bodies = 0;
     int m_connections = 0;
 };
 

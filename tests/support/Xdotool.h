@@ -24,7 +24,7 @@ public:
         environment.insert(QStringLiteral("DISPLAY"), m_display);
         tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral("xdotool"), arguments);
-        return waitUntil([&] { return tool.state() == QProcess::NotRunning; }, 20000)
+        return waitUntil([&] { return tool.state() == QProcess::NotRunning; })
                && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     }
     bool moveTo(int x, int y) const

@@ -17,7 +17,7 @@ public:
                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                                 QStringLiteral("-screen"), QStringLiteral("0"),
                                                 QStringLiteral("640x480x24")});
-        if (m_server.waitForReadyRead(10000))
+        if (m_server.waitForReadyRead(kFailureBoundMs))
             m_name = ":" + m_server.readLine().trimmed();
     }
     ~XvfbDisplay()

@@ -7,6 +7,7 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace vantelo {
 
@@ -14,11 +15,19 @@ namespace {
 
 // Shared between the race and its line tests; the tests may outlive the race.
 struct RaceState {
+    // A line test holding back its failure on the clock.
+    struct Held {
+        Clock* clock;
+        Clock::TimerId timer;
+        std::coroutine_handle<> line;
+    };
+
     bool decided = false;
     std::optional<int> winner;
     int otherLinesPending = 0;
     std::optional<int> answeredFallback;
     std::coroutine_handle<> waiter;
+    std::vector<Held> held;
 
     void decide(std::optional<int> index)
     {
@@ -28,7 +37,33 @@ struct RaceState {
         winner = index;
         if (waiter)
             std::exchange(waiter, {}).resume();
+        // A held failure can no longer change the outcome: its hold ends now
+        // rather than leaving the test waiting on the clock.
+        for (const Held& entry : std::exchange(held, {})) {
+            if (Clock::exists(entry.clock))
+                entry.clock->cancel(entry.timer);
+            entry.line.resume();
+        }
     }
+    void release(std::coroutine_handle<> line)
+    {
+        std::erase_if(held, [line](const Held& entry) { return entry.line == line; });
+        line.resume();
+    }
+};
+
+// Holds a plain pointer: the line test keeps the state alive while it waits.
+struct FailureHold {
+    RaceState* state;
+    Clock::Duration left;
+    bool await_ready() const noexcept { return state->decided || left <= Clock::Duration::zero(); }
+    void await_suspend(std::coroutine_handle<> line) const
+    {
+        Clock& clock = Clock::instance();
+        const Clock::TimerId timer = clock.schedule(left, nullptr, [state = state, line] { state->release(line); });
+        state->held.push_back({&clock, timer, line});
+    }
+    void await_resume() const noexcept {}
 };
 
 // Holds a plain pointer: the race keeps the state alive while it waits.
@@ -41,7 +76,12 @@ struct RaceOutcome {
 
 QCoro::Task<> runLineTest(std::shared_ptr<RaceState> state, AccessLineCheck check, AccessLine line, int index)
 {
-    const LineTestResult result = co_await testAccessAddress(std::move(check), line.url, index, kLineFailureHold);
+    const Clock::Duration started = Clock::instance().monotonic();
+    const LineTestResult result = co_await testAccessAddress(std::move(check), line.url, index, std::nullopt);
+    if (!result.ok) {
+        const Clock::Duration elapsed = Clock::instance().monotonic() - started;
+        co_await FailureHold{state.get(), kLineFailureHold - elapsed};
+    }
     if (!line.fallback)
         --state->otherLinesPending;
     if (state->decided)

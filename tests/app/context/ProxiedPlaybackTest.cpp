@@ -91,7 +91,7 @@ TEST_F(ProxiedPlaybackTest, ASubsonicSongPlaysThroughTheProxyAndLandsInTheSongCa
     ASSERT_TRUE(waitUntil([&] {
         clock->advance(std::chrono::milliseconds(50));
         return engine.completed();
-    }, 20000)) << engine.mediaUrl().toStdString();
+    })) << engine.mediaUrl().toStdString();
     EXPECT_TRUE(engine.mediaUrl().startsWith(
         QStringLiteral("http://127.0.0.1:%1/id/").arg(context.streamProxy().port())))
         << engine.mediaUrl().toStdString();
@@ -99,7 +99,7 @@ TEST_F(ProxiedPlaybackTest, ASubsonicSongPlaysThroughTheProxyAndLandsInTheSongCa
     ASSERT_TRUE(waitUntil([&] {
         clock->advance(std::chrono::milliseconds(50));
         return QFile::exists(cacheFile) && !completedStreams.isEmpty();
-    }, 20000));
+    }));
     QFile cached(cacheFile);
     ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
     EXPECT_EQ(cached.readAll(), audio);
@@ -120,7 +120,7 @@ TEST_F(ProxiedPlaybackTest, TheMediaSessionFollowsThePlayerFromItsStart)
         clock->advance(std::chrono::milliseconds(50));
         const std::optional<MediaItem>& item = context.mediaSession().mediaItem();
         return item && item->id == stored.rowId;
-    }, 20000));
+    }));
     EXPECT_EQ(context.mediaSession().playbackState().processingState, MediaProcessingState::ready);
 }
 

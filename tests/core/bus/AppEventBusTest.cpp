@@ -82,7 +82,7 @@ TEST(AppEventBus, EventsPublishedByHandlersComeAfterTheCurrentOnesWithoutReentry
     });
     bus.publishEvent(AppLifecycleChangedEvent{QStringLiteral("first")});
     bus.publishEvent(AppLifecycleChangedEvent{QStringLiteral("second")});
-    test::waitUntil([&] { return seen.size() == 3; }, 1000);
+    ASSERT_TRUE(test::waitUntil([&] { return seen.size() == 3; }));
     EXPECT_EQ(seen, (QStringList{"first", "second", "from-handler"}));
 
     // Delivery still works after a nested loop swallowed a scheduled round.

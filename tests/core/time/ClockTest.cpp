@@ -82,5 +82,5 @@ TEST(RealClock, TimerFiresOnTheEventLoop)
     bool fired = false;
     QObject context;
     Timer::singleShot(5ms, &context, [&] { fired = true; });
-    EXPECT_TRUE(test::waitUntil([&] { return fired; }, 2000));
+    EXPECT_TRUE(test::waitUntil([&] { return fired; }));
 }

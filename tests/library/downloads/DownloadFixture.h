@@ -12,6 +12,7 @@
 #include "FakeClock.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QDir>
 
@@ -96,16 +97,26 @@ protected:
     {
         return awaitTask(SongQueries(database).queryLocalSongById(rowKey));
     }
-    // Lets fake time run in steps until `condition` holds; between steps the
-    // loop runs until the loopback traffic and the database have caught up.
-    bool advanceUntil(const std::function<bool()>& condition, int stepMs = 50, int steps = 200)
+    // Lets fake time run in steps until `condition` holds. Only a paced body
+    // waits on the clock, so time moves only while a stream is being sent and
+    // the worker has reported every byte sent so far: each piece is seen
+    // before the next goes out, and no request deadline runs out under real
+    // work. Real time only bounds a failing test.
+    bool advanceUntil(const std::function<bool()>& condition, int stepMs = 50)
     {
-        for (int i = 0; i < steps; ++i) {
-            if (waitUntil(condition, 30))
+        const auto caughtUp = [this] {
+            return server.streamsInFlight() > 0 && !published.isEmpty()
+                   && published.last().status == DownloadStatus::downloading
+                   && published.last().downloadedBytes >= server.latestStreamBytesSent();
+        };
+        const QDeadlineTimer bound(kFailureBoundMs);
+        for (;;) {
+            if (!waitUntil([&] { return condition() || caughtUp(); }, int(bound.remainingTime())))
+                return false;
+            if (condition())
                 return true;
             fakeClock->advance(std::chrono::milliseconds(stepMs));
         }
-        return condition();
     }
 
     ScopedFakeClock fakeClock;

@@ -103,17 +103,11 @@ protected:
         return writeTransferEnvelope(TransferKeys(secret).seal(code, plain));
     }
 
-    // Runs the event loop and the fake clock, a second at a time once the
-    // sender has had its answer (or after a short real wait), until `done`.
+    // Runs the event loop and the fake clock until `done`; time moves only to
+    // the sender's pause between polls.
     void driveSender(const std::function<bool()>& done)
     {
-        for (int step = 0; step < 1000 && !done(); ++step) {
-            const int seen = clientChanges;
-            waitUntil([&] { return done() || clientChanges > seen; }, 300);
-            if (!done())
-                clock->advance(DataTransferClient::kPollInterval);
-        }
-        ASSERT_TRUE(done());
+        ASSERT_TRUE(runClockUntil(clock.clock, done, DataTransferClient::kPollInterval));
     }
 
     // The number of consent steps the receiver ran (one per "waiting" poll).

@@ -174,7 +174,7 @@ TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
     const QList<QueueSong> songs =
         storeSongsWithLyrics({{"sung", QStringLiteral("[00:00.40]one\n[00:01.00]two\n[00:01.60]three")}}, 10);
     play(songs);
-    ASSERT_TRUE(waitUntil([&] { return controller->currentSong()->lyricPair.has_value(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return controller->currentSong()->lyricPair.has_value(); }));
     awaitTask(local->seek(PlaybackDuration(0)));
     recording = true;
 
@@ -184,7 +184,7 @@ TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
             names << texts[line];
         return names.join(u',').toStdString();
     };
-    ASSERT_TRUE(waitUntil([&] { return shown.contains(last); }, 30000)) << printed(shown);
+    ASSERT_TRUE(waitUntil([&] { return shown.contains(last); })) << printed(shown);
     EXPECT_EQ(shown.constLast(), last) << printed(shown);
     EXPECT_TRUE(std::is_sorted(shown.cbegin(), shown.cend())) << printed(shown);
     EXPECT_EQ(ahead.constLast(), last) << printed(ahead);

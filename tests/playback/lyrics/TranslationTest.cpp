@@ -46,23 +46,14 @@ protected:
         ToastCenter::instance().clear();
     }
 
-    // Runs a translation; while nothing reaches the server for a while, the
-    // translator is waiting between requests, so the clock moves on by 1 s.
+    // Runs a translation; time moves only to the translator's pause between
+    // requests (a second at most).
     QString run(QCoro::Task<QString> task, const test::FakeHttpServer& server)
     {
         std::optional<QString> out;
         auto running = keep(std::move(task), &out);
-        qsizetype seen = server.requests().size();
-        for (int idle = 0; !out && idle < 20;) {
-            if (test::waitUntil([&] { return out || server.requests().size() > seen; }, 200)) {
-                seen = server.requests().size();
-                idle = 0;
-            } else {
-                clock->advance(1s);
-                ++idle;
-            }
-        }
-        EXPECT_TRUE(out) << "translation never finished";
+        EXPECT_TRUE(test::runClockUntil(clock.clock, [&] { return out.has_value(); }, 1s))
+            << "translation never finished after " << server.requests().size() << " requests";
         return out.value_or(QString());
     }
 

@@ -25,7 +25,7 @@ protected:
     bool plays(MpvEngine& engine, const QList<QByteArray>& headerFields = {})
     {
         engine.open(server.url(QStringLiteral("/stream")), true, std::nullopt, headerFields);
-        return waitUntil([&] { return engine.completed() || failed; }, 20000) && engine.completed();
+        return waitUntil([&] { return engine.completed() || failed; }) && engine.completed();
     }
 
     static constexpr const char* kAuthorization =

@@ -27,7 +27,7 @@ TEST_F(PlaybackFixture, CompletionPlaysTheNextSongAndTheLastOnePauses)
             completed << e;
     });
     awaitTask(controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all)));
-    ASSERT_TRUE(waitUntil([&] { return completed.size() == 2; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return completed.size() == 2; }));
     EXPECT_EQ(completed[0].songId, QStringLiteral("one"));
     EXPECT_EQ(completed[1].songId, QStringLiteral("two"));
     EXPECT_EQ(controller->queue()->currentIndex, 1);
@@ -43,7 +43,7 @@ TEST_F(PlaybackFixture, SavedPositionIsAppliedOnceAfterTheFirstBuffering)
     LoggedLines log;
     start({{"ao", "null"}});
     ASSERT_TRUE(controller->queue());
-    ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("[player]恢复播放进度完成")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("[player]恢复播放进度完成")); }));
     EXPECT_NEAR(std::chrono::duration<double>(engine->position()).count(), 95.0, 1.0);
     EXPECT_FALSE(engine->playing());
     EXPECT_EQ(log.text().count(QStringLiteral("[player]跳转至：")), 1);
@@ -66,7 +66,7 @@ TEST_F(PlaybackFixture, SavedPositionZeroIsNeverSoughtAndAMismatchedQueueIsNotRe
     start();
     ASSERT_TRUE(controller->queue());
     EXPECT_EQ(controller->currentSong()->rowId, songs[1].rowId);
-    ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("缓冲进度：false")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("缓冲进度：false")); }));
     EXPECT_FALSE(log.text().contains(QStringLiteral("[player]跳转至：")));
 }
 
@@ -120,9 +120,9 @@ TEST_P(RefusedStreamTest, IsReopenedFourTimesWithGrowingWaitsThenPlaybackFails)
     // Where each reopen starts: the point reached, or the start.
     const QString resumeLine = QStringLiteral("[player]恢复播放进度至: 0:00:30.");
     if (c.pausedAtPointReached) {
-        ASSERT_TRUE(waitUntil([&] { return engine->playing(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return engine->playing(); }));
         engine->seek(30s);
-        ASSERT_TRUE(waitUntil([&] { return engine->position() >= 30s; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return engine->position() >= 30s; }));
         awaitTask(local->pause());
         ASSERT_TRUE(waitUntil([&] { return !engine->playing(); }));
         // The listener goes away. The engine reports a refused connection
@@ -134,7 +134,7 @@ TEST_P(RefusedStreamTest, IsReopenedFourTimesWithGrowingWaitsThenPlaybackFails)
     for (int reopen = 1; reopen <= LocalPlayer::kMaxReopens; ++reopen) {
         const auto wait = 200ms * (1 << (reopen - 1));
         // The failed open is reported; the reopen waits for its time on the clock.
-        ASSERT_TRUE(waitUntil([&] { return log.text().count(QStringLiteral("即将重试")) == reopen; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return log.text().count(QStringLiteral("即将重试")) == reopen; }));
         clock->advance(wait - 1ms);
         test::drainEvents();
         EXPECT_EQ(addresses.opens, reopen) << "not before " << wait.count() << " ms";
@@ -143,7 +143,7 @@ TEST_P(RefusedStreamTest, IsReopenedFourTimesWithGrowingWaitsThenPlaybackFails)
         EXPECT_EQ(log.text().count(resumeLine), c.pausedAtPointReached ? reopen : 0) << log.text().toStdString();
         EXPECT_EQ(engine->paused(), !c.reopensPlay) << "reopen " << reopen;
     }
-    ASSERT_TRUE(waitUntil([] { return ToastCenter::instance().count() == 1; }, 10000));
+    ASSERT_TRUE(waitUntil([] { return ToastCenter::instance().count() == 1; }));
     EXPECT_EQ(ToastCenter::instance().messageAt(0), msg::playbackFailed.text());
     EXPECT_FALSE(local->wantPlaying());
     EXPECT_TRUE(engine->paused());
@@ -168,7 +168,7 @@ TEST_F(PlaybackFixture, HalfVolumeGivesAnEighthOfTheAmplitude)
         awaitTask(local->setVolume(volume));
         const QList<QueueSong> songs = storeSongs({{"tone", 1}});
         awaitTask(controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all)));
-        ASSERT_TRUE(waitUntil([&] { return engine->completed(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return engine->completed(); }));
         TearDown();
         SetUp();
     }

@@ -88,7 +88,7 @@ protected:
         QObject listener;
         trackCompletedEvents(playerEvents).listen(&listener, [&](const PlayReportEvent& e) { completed += e.completed; });
         awaitTask(controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all)));
-        ASSERT_TRUE(waitUntil([&] { return completed >= count; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return completed >= count; }));
     }
 
     // The player with fades on, writing to `file` as the returned clock paces it.

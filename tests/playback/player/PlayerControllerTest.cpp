@@ -51,7 +51,7 @@ TEST_F(ScriptedPlaybackFixture, ASwitchMovesPlaybackAndForwardsOnlyTheCurrentBac
     local.events().publish(PlayerEvent::ofPlaying(true));
     local.events().publish(PlayerEvent::ofSpeed(1.5));
     dlna.events().publish(PlayerEvent::ofPosition({3s, 3s, 4s}));
-    waitUntil([&seen] { return seen.size() >= 2; }, 500);
+    ASSERT_TRUE(waitUntil([&seen] { return seen.size() >= 2; }));
     drainEvents();
     EXPECT_EQ(seen, (QList<PlayerEventType>{PlayerEventType::speed, PlayerEventType::position}))
         << "the old back end's playing and position stay out; its speed goes through";

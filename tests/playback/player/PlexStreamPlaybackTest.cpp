@@ -63,7 +63,7 @@ protected:
         MpvEngine engine({{"ao", "null"}, {"ao-null-untimed", "yes"}});
         ASSERT_TRUE(engine.isValid());
         engine.open(address, true, std::nullopt, fields);
-        EXPECT_TRUE(waitUntil([&] { return engine.completed(); }, 15000)) << address.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return engine.completed(); })) << address.toStdString();
     }
     QList<RecordedRequest> partRequests() const
     {

@@ -83,14 +83,14 @@ TEST_F(ProxyRestartPlaybackTest, ARefusedConnectionWhilePlayingRestartsTheProxyA
     start({{"ao", "null"}, {"cache", "no"}, {"demuxer-readahead-secs", "0.5"}, {"demuxer-max-bytes", "131072"}});
     const QList<QueueSong> songs = storeSongs({{"streamed", 8}});
     awaitTask(controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::one)));
-    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 0ms; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 0ms; }));
     ASSERT_EQ(proxied.given.size(), 1);
     const quint16 firstPort = QUrl(proxied.given[0]).port();
 
     // The listener goes away; the song's next request is refused.
     awaitTask(proxy.stop());
     engine->seek(5s);
-    ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("代理服务异常，重启代理服务")); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("代理服务异常，重启代理服务")); }));
     EXPECT_NE(proxy.port(), firstPort);
     EXPECT_TRUE(portRefuses(firstPort));
     EXPECT_EQ(proxied.given.size(), 1) << "the reopen waits its time on the clock";
@@ -98,7 +98,7 @@ TEST_F(ProxyRestartPlaybackTest, ARefusedConnectionWhilePlayingRestartsTheProxyA
     clock->advance(LocalPlayer::kFirstReopenDelay);
     ASSERT_TRUE(waitUntil([&] { return proxied.given.size() == 2; }));
     EXPECT_EQ(QUrl(proxied.given[1]).port(), proxy.port()) << proxied.given[1].toStdString();
-    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 5s; }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 5s; }))
         << "the song goes on from the point reached, through the new address";
     EXPECT_EQ(log.text().count(QStringLiteral("代理服务异常，重启代理服务")), 1) << log.text().toStdString();
 }

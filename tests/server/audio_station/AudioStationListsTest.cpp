@@ -190,8 +190,9 @@ TEST_P(StationLists, StreamAndCoverAddresses)
         EXPECT_EQ(query.queryItemValue(QStringLiteral("method")), c.method);
         EXPECT_EQ(query.queryItemValue(QStringLiteral("_sid")), sid);
         EXPECT_EQ(query.hasQueryItem(QStringLiteral("bitrate")), c.bitrate.has_value());
-        if (c.bitrate)
+        if (c.bitrate) {
             EXPECT_EQ(query.queryItemValue(QStringLiteral("bitrate")), *c.bitrate);
+        }
     }
 
     // The station answers byte ranges of the stream.

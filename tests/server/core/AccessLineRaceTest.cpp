@@ -88,6 +88,24 @@ TEST(AccessLineRace, FailuresAreHeldForFiveSeconds)
     }
 }
 
+TEST(AccessLineRace, ADecisionEndsTheHeldFailuresAtOnce)
+{
+    test::ScopedFakeClock clock;
+    test::LoggedLines log;
+    RaceWatch watch;
+    // A refuses at once and holds its failure; B answers within the hold.
+    auto race = watchRace(linesOf({{kRaceA}, {kRaceB}, {kRaceC}}),
+                          scripted({{kRaceA, {0ms, false}}, {kRaceB, {1s, true}}, {kRaceC, {2s, false}}}), &watch);
+    clock->advance(1s);
+    ASSERT_TRUE(watch.done);
+    EXPECT_EQ(watch.winner, 1);
+    EXPECT_EQ(clock->pendingCount(), 1) << "only C's own answer is still due, nothing of A's hold";
+    clock->advance(1s);
+    EXPECT_EQ(clock->pendingCount(), 0) << "C's failure, after the decision, is not held";
+    EXPECT_EQ(watch.winner, 1);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("host ") + kRaceC + QStringLiteral(" test error: connection refused")));
+}
+
 TEST(AccessLineRace, PlainRemoteLineOnlyWhenNoOtherAnswers)
 {
     test::ScopedFakeClock clock;

@@ -349,8 +349,9 @@ TEST_F(LoginTest, LoginFailuresEndInTheirStep)
         EXPECT_EQ(now().state, c.step) << c.name;
         EXPECT_EQ(now().error, c.error) << c.name;
         EXPECT_FALSE(device->server(bloc.pendingServer()->id())) << c.name << ": not registered";
-        if (std::string(c.name) != "login answers false")
+        if (std::string(c.name) != "login answers false") {
             EXPECT_TRUE(log.text().contains(QStringLiteral("登录失败："))) << c.name;
+        }
     }
 }
 

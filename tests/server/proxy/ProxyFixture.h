@@ -43,7 +43,7 @@ public:
     bool isFinished() const { return m_reply->isFinished(); }
     ProxyAnswer answer()
     {
-        EXPECT_TRUE(waitUntil([this] { return m_reply->isFinished(); }, 20000));
+        EXPECT_TRUE(waitUntil([this] { return m_reply->isFinished(); }));
         ProxyAnswer answer;
         answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.error = m_reply->error();

@@ -241,7 +241,7 @@ TEST_F(BackgroundTasks, ASynchronisationListsItsTasksAndLeavesTheListEmpty)
     QList<QList<BackgroundTaskType>> seen;
     holder->listen(holder.get(), [&](const BackgroundTaskState&) { seen << taskTypes(); });
     holder->add(StartServerDataSyncEvent{false, nullptr});
-    ASSERT_TRUE(test::waitUntil([this] { return stateName() == QStringLiteral("SyncServerDataTaskFinished"); }, 20000));
+    ASSERT_TRUE(test::waitUntil([this] { return stateName() == QStringLiteral("SyncServerDataTaskFinished"); }));
     EXPECT_EQ(count("song"), 600);
     EXPECT_TRUE(fields().tasks.isEmpty());
     using T = BackgroundTaskType;

@@ -642,8 +642,9 @@ TEST_P(SongListingOverlap, FetchesOnePairAheadAndEndsCleanly)
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.last().startsWith(QStringLiteral("getSongs %1 ").arg(GetParam().lastPageAsked)));
     EXPECT_EQ(storedWhenAsked.value(3), 1) << "pages 3-4 are asked before pages 1-2 are written";
-    if (storedWhenAsked.contains(5))
+    if (storedWhenAsked.contains(5)) {
         EXPECT_EQ(storedWhenAsked.value(5), 1001) << "never more than one pair ahead";
+    }
     EXPECT_EQ(count("song where item_id <> 's9999'"), GetParam().songsStored);
     EXPECT_EQ(count("song where item_id = 's9999'"), GetParam().swept ? 0 : 1);
     EXPECT_TRUE(log.text().contains(QString::fromUtf8(GetParam().outcome))) << log.text().toStdString();

@@ -100,6 +100,8 @@ public:
     // Streams being sent now, and the most sent at once so far.
     int streamsInFlight() const { return http().bodiesInFlight(QStringLiteral("/rest/stream")); }
     int maxStreamsInFlight() const { return http().maxBodiesInFlight(QStringLiteral("/rest/stream")); }
+    // Bytes of the latest stream's body sent so far.
+    qint64 latestStreamBytesSent() const { return http().latestBodyBytesSent(QStringLiteral("/rest/stream")); }
 
     // Song ids reported as playing now, latest last.
     const QStringList& nowPlaying() const { return m_nowPlaying; }

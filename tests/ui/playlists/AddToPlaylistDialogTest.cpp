@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QQmlContext>
+#include <QScopeGuard>
 
 using namespace vantelo;
 
@@ -61,11 +62,16 @@ protected:
     }
     void TearDown() override
     {
+        // The dialog starts the marking on its own; it uses the database and
+        // the player to its end, so they outlive it.
+        EXPECT_TRUE(test::waitUntil([this] { return starsRunning == 0; })) << "a favourite marking never ended";
         tester.reset();
         LibraryOpsFixture::TearDown();
     }
     QCoro::Task<> star(QStringList songIds)
     {
+        ++starsRunning;
+        const auto ended = qScopeGuard([this] { --starsRunning; });
         QCoro::Task<bool> marking = markSongsFavourite(registry, database, player, true, std::move(songIds));
         co_await std::move(marking);
     }
@@ -87,6 +93,7 @@ protected:
     PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
     test::QmlScreen screen;
     std::unique_ptr<QAbstractItemModelTester> tester;
+    int starsRunning = 0;
 };
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_F(PlayerExitStepsTest, StopsThePlayerAndTheSessionSavesThePositionAndQuits1
     startSession();
     const QList<QueueSong> songs = storeSongs({{"first-long", 60}, {"second-long", 60}});
     awaitTask(controller->playQueue(PlayQueue(songs, 1, {}, QStringLiteral("q"), PlayMode::all)));
-    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 0ms; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return engine->playing() && engine->position() > 0ms; }));
     const auto savedFrom = clock->monotonic();
 
     QCoro::Task<> exiting = exit();

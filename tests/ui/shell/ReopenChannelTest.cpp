@@ -26,9 +26,9 @@ protected:
     {
         QLocalSocket socket;
         socket.connectToServer(running.socketPath());
-        ASSERT_TRUE(socket.waitForConnected(1000));
+        ASSERT_TRUE(socket.waitForConnected(kFailureBoundMs));
         socket.write(bytes);
-        ASSERT_TRUE(socket.waitForBytesWritten(1000));
+        ASSERT_TRUE(socket.waitForBytesWritten(kFailureBoundMs));
         socket.disconnectFromServer();
     }
 
@@ -69,7 +69,7 @@ TEST_F(ReopenChannelTest, ASilentPeerIsDroppedAfterItsTime)
     ASSERT_TRUE(running.listen());
     QLocalSocket silent;
     silent.connectToServer(running.socketPath());
-    ASSERT_TRUE(silent.waitForConnected(1000));
+    ASSERT_TRUE(silent.waitForConnected(kFailureBoundMs));
     silent.write("reo");
     ASSERT_TRUE(waitUntil([&] { return clock->pendingCount() > 0; }));
     clock->advance(std::chrono::milliseconds(ReopenChannel::kPeerTimeoutMs));

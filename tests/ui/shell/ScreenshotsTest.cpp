@@ -53,6 +53,7 @@
 #include "tests/ui/support/TestSettings.h"
 #include "ui/shell/QmlTypes.h"
 
+#include <QAbstractAnimation>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QQmlComponent>
@@ -246,12 +247,44 @@ QByteArray inShellColours(const QByteArray& content)
            content + " }";
 }
 
+// Animations run on time the shot moves by hand while it settles: its fades
+// and slides play to their end whatever the machine's load.
+class SteppedAnimations : public QAnimationDriver {
+public:
+    SteppedAnimations() { install(); }
+    ~SteppedAnimations() override { uninstall(); }
+    qint64 elapsed() const override { return m_elapsed; }
+    // Plays `ms` of animation a frame at a time, the loop running between frames.
+    void play(int ms)
+    {
+        for (int t = 0; t < ms; t += 16) {
+            m_elapsed += 16;
+            advance();
+            test::drainEvents();
+        }
+    }
+
+private:
+    qint64 m_elapsed = 0;
+};
+
+// Whether an image of the window is still loading (providers answer asynchronously).
+bool imagesLoading(test::QmlScreen& screen)
+{
+    constexpr int kLoading = 2; // Image.Loading
+    const QList<QObject*> all = screen.window().contentItem()->findChildren<QObject*>();
+    return std::any_of(all.begin(), all.end(), [](const QObject* object) {
+        return object->inherits("QQuickImageBase") && object->property("status").toInt() == kLoading;
+    });
+}
+
 void settle(test::QmlScreen& screen)
 {
     QQuickItem* view = screen.item(QStringLiteral("routerView"));
     test::waitUntil([&] { return !view || !view->property("busy").toBool(); });
-    // Images from providers load asynchronously; panels fade in for 200 ms.
-    test::waitUntil([] { return false; }, 350);
+    test::waitUntil([&] { return !imagesLoading(screen); });
+    // Panels fade in for 200 ms, pages slide for 300 ms.
+    SteppedAnimations().play(1000);
 }
 
 } // namespace
@@ -413,7 +446,7 @@ TEST_F(TransferScreenshots, EveryPage)
                 ASSERT_TRUE(page.loadData(frame, {{"pageRoute", shot.route}})) << page.errors().toStdString();
                 if (shot.prepare)
                     shot.prepare(page);
-                test::waitUntil([] { return false; }, 350);
+                settle(page);
                 const QString file = sizedShotFile(folder, shot.name, size, look);
                 EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
             }
@@ -758,8 +791,7 @@ TEST_F(LoginScreenshots, EveryView)
                 test::waitUntil([&] { return login.fields().state == Step::idle && !login.fields().serverType; });
                 if (shot.prepare)
                     shot.prepare(page, *flow);
-                // Pages and the step panel slide for 300 ms.
-                test::waitUntil([] { return false; }, 800);
+                settle(page);
                 const QString file = sizedShotFile(folder, shot.name, size, look);
                 EXPECT_TRUE(page.grab().save(file)) << file.toStdString();
             }
@@ -1204,7 +1236,6 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
             // The television frame is drawn on its Playing tab.
             if (QQuickItem* tabs = screen.item(QStringLiteral("tvTabBar")))
                 tabs->setProperty("currentIndex", 0);
-            test::waitUntil([] { return false; }, 800);
             settle(screen);
             const QString file = sizedShotFile(folder, shot.name, size, look);
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();

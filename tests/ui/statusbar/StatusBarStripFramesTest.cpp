@@ -32,8 +32,9 @@ protected:
             clock->advance(Clock::Duration(16));
             QCoreApplication::processEvents();
         }
-        // A frame asked for is drawn on the render loop's own short timer.
-        waitUntil([] { return false; }, 50);
+        // A frame asked for is drawn on the loop's next pass (no update timer in tests).
+        drainEvents();
+        drainEvents();
         return frames;
     }
 

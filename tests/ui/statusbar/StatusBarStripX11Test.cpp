@@ -145,17 +145,21 @@ TEST(StatusBarStripX11Run, Strip)
     // Shown already; the first frame follows once the server exposes it.
     int frames = 0;
     QObject::connect(view, &QQuickWindow::frameSwapped, view, [&] { ++frames; }, Qt::DirectConnection);
-    ASSERT_TRUE(waitUntil([&] { return frames > 0; }, 50000)) << "the first frame";
+    ASSERT_TRUE(waitUntil([&] { return frames > 0; })) << "the first frame";
     report(QStringLiteral("window ") + rectText(window->geometry()));
 
     // A line that fits stands still: five seconds on the clock draw nothing.
-    waitUntil([] { return false; }, 100);
+    // What the server sent so far (exposures) is drawn before counting.
+    QGuiApplication::sync();
+    drainEvents();
     frames = 0;
     for (int t = 0; t < 5000; t += 16) {
         clock->advance(Clock::Duration(16));
         QCoreApplication::processEvents();
     }
-    waitUntil([] { return false; }, 50);
+    QGuiApplication::sync();
+    drainEvents();
+    drainEvents();
     report(QStringLiteral("still line frames ") + QString::number(frames));
 
     // Text pixels in the lyric area: anything far from the strip's own colour.
@@ -172,14 +176,14 @@ TEST(StatusBarStripX11Run, Strip)
         picture.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("status_strip_x11.png")));
     report(QStringLiteral("line drawn ") + (textPixels > 20 ? QStringLiteral("yes") : QStringLiteral("no")));
 
-    ASSERT_TRUE(waitUntil([&] { return !strip.lyricViewVisible(); }, 20000)) << "no hover";
+    ASSERT_TRUE(waitUntil([&] { return !strip.lyricViewVisible(); })) << "no hover";
     const auto nextButton = std::find_if(strip.shownButtons().begin(), strip.shownButtons().end(),
                                          [](const StripButtonPlacement& b) { return b.name == QLatin1String("next"); });
     ASSERT_NE(nextButton, strip.shownButtons().end());
     report(QStringLiteral("hovered, next at ") + rectText(nextButton->frame.toRect()));
-    ASSERT_TRUE(waitUntil([&] { return !controls.isEmpty(); }, 20000)) << "no click";
+    ASSERT_TRUE(waitUntil([&] { return !controls.isEmpty(); })) << "no click";
     report(QStringLiteral("control ") + controls.join(u','));
     report(QStringLiteral("focus taken ") + (window->isActive() ? QStringLiteral("yes") : QStringLiteral("no")));
-    ASSERT_TRUE(waitUntil([&] { return strip.lyricViewVisible(); }, 20000)) << "the pointer did not leave";
+    ASSERT_TRUE(waitUntil([&] { return strip.lyricViewVisible(); })) << "the pointer did not leave";
     report(QStringLiteral("left, line shown yes"));
 }

@@ -1,17 +1,18 @@
 #include "ui/shell/QrCodeImageProvider.h"
 #include "ui/transfer/QrScanViewModel.h"
 
+#include "OwnListeners.h"
 #include "TransferScreenFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QQmlContext>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vantelo;
+using test::processListensOn;
 using test::waitUntil;
 
 namespace {
@@ -109,11 +110,10 @@ TEST_F(TransferScreens, ADeliveredPayloadReplacesTheReceivePageAndLeavingClosesT
     ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("receiveDataPage")) != nullptr; }));
     const quint16 port = server->port();
     ASSERT_NE(port, 0);
+    EXPECT_TRUE(processListensOn(port));
     ASSERT_TRUE(screen.router().go(QStringLiteral("/")));
     ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("receiveDataPage")) == nullptr; }));
-    QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    EXPECT_FALSE(socket.waitForConnected(1000)) << "nothing listens once the page is gone";
+    EXPECT_TRUE(waitUntil([&] { return !processListensOn(port); })) << "nothing listens once the page is gone";
 }
 
 TEST_F(TransferScreens, TheDataPageShowsARowPerCarriedSection)
