@@ -87,6 +87,7 @@ Item {
             verticalAlignment: Text.AlignVCenter
             horizontalAlignment: root.centeredText ? Text.AlignHCenter : Text.AlignLeft
             text: root.title
+            color: Theme.colors.onSurface
             font.weight: Font.Bold
             elide: Text.ElideRight
             maximumLineCount: 1
