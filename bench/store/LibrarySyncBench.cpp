@@ -221,6 +221,8 @@ void BM_LibrarySyncFull(benchmark::State& state)
     ServerThread server;
     double stall = 0;
     double stallEnd = 0;
+    double stallCpu = 0;
+    double stallQueued = 0;
     qint64 songs = 0;
     PassTimes passes;
     for (auto _ : state) {
@@ -234,6 +236,8 @@ void BM_LibrarySyncFull(benchmark::State& state)
             if (probe.longestMs() > stall) {
                 stall = probe.longestMs();
                 stallEnd = probe.longestEndS();
+                stallCpu = probe.longestCpuMs();
+                stallQueued = probe.longestQueuedMs();
             }
         }
         state.PauseTiming();
@@ -244,6 +248,8 @@ void BM_LibrarySyncFull(benchmark::State& state)
     state.counters["longest_stall_ms"] = stall;
     state.counters["rss_anon_mb"] = bench::rssAnonMb();
     state.counters["stall_end_s"] = stallEnd;
+    state.counters["stall_cpu_ms"] = stallCpu;
+    state.counters["stall_queued_ms"] = stallQueued;
     state.counters["song_pass_s"] = passes.seconds(BackgroundTaskType::loadingSong);
     state.counters["album_pass_s"] = passes.seconds(BackgroundTaskType::loadingAlbum);
     state.counters["artist_pass_s"] = passes.seconds(BackgroundTaskType::loadingArtist);
@@ -382,6 +388,8 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
     double floorSeconds = 0;
     double syncSeconds = 0;
     double stall = 0;
+    double stallCpu = 0;
+    double stallQueued = 0;
     qint64 songs = 0;
     PassTimes passes;
     for (auto _ : state) {
@@ -399,7 +407,11 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
         {
             StallProbe probe;
             QCoro::waitFor(runner.startServerDataSync(passes.sink(), false, nullptr));
-            stall = std::max(stall, probe.longestMs());
+            if (probe.longestMs() > stall) {
+                stall = probe.longestMs();
+                stallCpu = probe.longestCpuMs();
+                stallQueued = probe.longestQueuedMs();
+            }
         }
         syncSeconds = double(clock.nsecsElapsed()) / 1e9;
         songs = setup.count(QStringLiteral("song"));
@@ -409,6 +421,8 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
     state.counters["sync_s"] = syncSeconds;
     state.counters["ratio_to_floor"] = floorSeconds > 0 ? syncSeconds / floorSeconds : 0;
     state.counters["longest_stall_ms"] = stall;
+    state.counters["stall_cpu_ms"] = stallCpu;
+    state.counters["stall_queued_ms"] = stallQueued;
     state.counters["rss_anon_mb"] = bench::rssAnonMb();
     state.counters["song_pass_s"] = passes.seconds(BackgroundTaskType::loadingSong);
     state.counters["album_pass_s"] = passes.seconds(BackgroundTaskType::loadingAlbum);

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QUrl>
 #include <memory>
+#include <time.h>
 
 namespace vantelo::bench {
 
@@ -83,25 +84,61 @@ public:
     {
         QObject::connect(&m_tick, &Timer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            const qint64 cpu = threadCpuNs();
+            const qint64 queued = runQueueWaitNs();
             if (now - m_last > m_longest) {
                 m_longest = now - m_last;
                 m_longestEnd = now;
+                m_longestCpu = cpu - m_lastCpu;
+                m_longestQueued = queued - m_lastQueued;
             }
             m_last = now;
+            m_lastCpu = cpu;
+            m_lastQueued = queued;
         });
         m_clock.start();
+        m_lastCpu = threadCpuNs();
+        m_lastQueued = runQueueWaitNs();
         m_tick.start(std::chrono::milliseconds(1));
     }
     double longestMs() const { return double(m_longest) / 1e6; }
     // When the longest stall ended, in seconds from the probe's start.
     double longestEndS() const { return double(m_longestEnd) / 1e9; }
+    // The main thread's own CPU time within the longest stall: far below the
+    // stall itself, the thread was waiting for a core (a loaded machine), not
+    // working.
+    double longestCpuMs() const { return double(m_longestCpu) / 1e6; }
+    // The time within the longest stall that the main thread was ready to run
+    // but waited for a core (the kernel's schedstat; 0 where unknown).
+    double longestQueuedMs() const { return double(m_longestQueued) / 1e6; }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+
+    // Read by the main thread about itself: the second field of its schedstat.
+    static qint64 runQueueWaitNs()
+    {
+        QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> fields = file.readAll().split(' ');
+        return fields.size() > 1 ? fields[1].toLongLong() : 0;
+    }
+
     Timer m_tick;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_lastQueued = 0;
+    qint64 m_longestQueued = 0;
     qint64 m_longest = 0;
     qint64 m_longestEnd = 0;
+    qint64 m_longestCpu = 0;
 };
 
 // What the client costs while a benchmark runs: the longest main-loop stall
