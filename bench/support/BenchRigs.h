@@ -2,6 +2,7 @@
 
 #include "core/time/Timer.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <QFile>
@@ -74,6 +75,25 @@ inline double rssAnonMb()
             return line.mid(8).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
+}
+
+// The time this process's live threads named `name` (QThread object names
+// reach the kernel as thread names) spent on a core, in seconds, from the
+// kernel's schedstat: the work of, say, the database thread ("vantelo-db")
+// apart from the time it waited for a core on a loaded machine.
+inline double threadsCpuSeconds(const QByteArray& name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    qint64 total = 0;
+    for (const QString& thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(thread + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile schedstat(tasks.filePath(thread + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').first().toLongLong();
+    }
+    return double(total) / 1e9;
 }
 
 // The longest gap between two turns of the main loop while it lives,
