@@ -223,7 +223,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     double stallEnd = 0;
     double stallCpu = 0;
     double stallQueued = 0;
-    double databaseCpu = 0;
+    bench::ThreadTimes database;
     qint64 songs = 0;
     PassTimes passes;
     for (auto _ : state) {
@@ -242,7 +242,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
             }
         }
         state.PauseTiming();
-        databaseCpu = bench::threadsCpuSeconds("vantelo-db");
+        database = bench::threadTimes("vantelo-db");
         songs = setup.count(QStringLiteral("song"));
         state.ResumeTiming();
     }
@@ -252,7 +252,8 @@ void BM_LibrarySyncFull(benchmark::State& state)
     state.counters["stall_end_s"] = stallEnd;
     state.counters["stall_cpu_ms"] = stallCpu;
     state.counters["stall_queued_ms"] = stallQueued;
-    state.counters["db_cpu_s"] = databaseCpu;
+    state.counters["db_cpu_s"] = database.onCoreS;
+    state.counters["db_queued_s"] = database.queuedS;
     state.counters["song_pass_s"] = passes.seconds(BackgroundTaskType::loadingSong);
     state.counters["album_pass_s"] = passes.seconds(BackgroundTaskType::loadingAlbum);
     state.counters["artist_pass_s"] = passes.seconds(BackgroundTaskType::loadingArtist);
@@ -393,7 +394,7 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
     double stall = 0;
     double stallCpu = 0;
     double stallQueued = 0;
-    double databaseCpu = 0;
+    bench::ThreadTimes database;
     qint64 songs = 0;
     PassTimes passes;
     for (auto _ : state) {
@@ -418,7 +419,7 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
             }
         }
         syncSeconds = double(clock.nsecsElapsed()) / 1e9;
-        databaseCpu = bench::threadsCpuSeconds("vantelo-db");
+        database = bench::threadTimes("vantelo-db");
         songs = setup.count(QStringLiteral("song"));
     }
     state.counters["songs"] = double(songs);
@@ -428,7 +429,8 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
     state.counters["longest_stall_ms"] = stall;
     state.counters["stall_cpu_ms"] = stallCpu;
     state.counters["stall_queued_ms"] = stallQueued;
-    state.counters["db_cpu_s"] = databaseCpu;
+    state.counters["db_cpu_s"] = database.onCoreS;
+    state.counters["db_queued_s"] = database.queuedS;
     state.counters["rss_anon_mb"] = bench::rssAnonMb();
     state.counters["song_pass_s"] = passes.seconds(BackgroundTaskType::loadingSong);
     state.counters["album_pass_s"] = passes.seconds(BackgroundTaskType::loadingAlbum);

@@ -77,23 +77,34 @@ inline double rssAnonMb()
     return 0;
 }
 
-// The time this process's live threads named `name` (QThread object names
-// reach the kernel as thread names) spent on a core, in seconds, from the
-// kernel's schedstat: the work of, say, the database thread ("vantelo-db")
-// apart from the time it waited for a core on a loaded machine.
-inline double threadsCpuSeconds(const QByteArray& name)
+// What this process's live threads named `name` (QThread object names reach
+// the kernel as thread names) did, from the kernel's schedstat: seconds on a
+// core and seconds ready to run but waiting for one. Tells, say, the
+// database thread's work ("vantelo-db") from the time a loaded machine kept
+// it waiting.
+struct ThreadTimes {
+    double onCoreS = 0;
+    double queuedS = 0;
+};
+
+inline ThreadTimes threadTimes(const QByteArray& name)
 {
     const QDir tasks(QStringLiteral("/proc/self/task"));
-    qint64 total = 0;
+    ThreadTimes times;
     for (const QString& thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(thread + QStringLiteral("/comm")));
         if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
             continue;
         QFile schedstat(tasks.filePath(thread + QStringLiteral("/schedstat")));
-        if (schedstat.open(QIODevice::ReadOnly))
-            total += schedstat.readAll().split(' ').first().toLongLong();
+        if (!schedstat.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = schedstat.readAll().split(' ');
+        if (fields.size() < 2)
+            continue;
+        times.onCoreS += double(fields[0].toLongLong()) / 1e9;
+        times.queuedS += double(fields[1].toLongLong()) / 1e9;
     }
-    return double(total) / 1e9;
+    return times;
 }
 
 // The longest gap between two turns of the main loop while it lives,
