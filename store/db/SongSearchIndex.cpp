@@ -1,5 +1,6 @@
 #include "store/db/SongSearchIndex.h"
 
+#include "store/db/CountCache.h"
 #include "store/db/DatabaseError.h"
 #include "store/db/SearchKey.h"
 #include "store/db/SqlStatement.h"
@@ -389,13 +390,11 @@ qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const QS
 
 qint64 countMatches(QSqlDatabase& db, const Lookup& lookup)
 {
-    SqliteBatchStatement count(db, QStringLiteral("SELECT count(*) FROM ") + lookup.table + QStringLiteral(" WHERE ")
-                                       + lookup.table + QStringLiteral(" MATCH ?"));
-    count.start({lookup.query});
-    qint64 matches = 0;
-    while (count.nextRow())
-        matches = count.columnInt(0);
-    return matches;
+    // Counting reads every match; the pages of one search share the count
+    // until the next write.
+    return cachedCount(db, QStringLiteral("SELECT count(*) FROM ") + lookup.table + QStringLiteral(" WHERE ") + lookup.table
+                               + QStringLiteral(" MATCH ?"),
+                       {lookup.query});
 }
 
 std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup)
