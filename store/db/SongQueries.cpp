@@ -56,12 +56,13 @@ QList<SongEntity> songsByRowIds(QSqlDatabase& db, const QList<qint64>& rowIds)
                               + placeholders(rowIds.size()) + QLatin1Char(')'));
     rows.exec(idArguments);
     QHash<qint64, SongEntity> byRowId;
+    byRowId.reserve(rowIds.size());
     const RowReader row(rows.query());
     while (rows.next())
         byRowId.insert(rows.query().value(0).toLongLong(), songFromRow(row));
     songs.reserve(rowIds.size());
     for (qint64 id : rowIds)
-        songs << byRowId.value(id);
+        songs << byRowId.take(id);
     return songs;
 }
 
