@@ -662,11 +662,13 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
             // Matches dense in the section: walk its songs newest first,
             // testing each, which finds a page after about a page's worth of
             // rows divided by the share of matches.
+            // The server kind only scales star filters, which this has none of.
             const ListFilters section = {{FilterType::serverId, serverId}, {FilterType::sectionId, *sectionId}};
             const SongCount sectionCount = songCount(section, songWhereClause(section, MusicServerType::subsonic),
                                                      QStringLiteral("song a"), MusicServerType::subsonic);
             const qint64 sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
-            // Songs holding the keyword in any search column: at least the matches.
+            // Songs holding the keyword in any search column, of the section
+            // (one character) or of the library: at least the section's matches.
             const std::optional<quint32> character = SongSearchIndex::singleCharacter(keyword);
             const qint64 holding = character ? SongSearchIndex::songsHoldingCharacter(db, serverId, *sectionId, *character)
                                              : SongSearchIndex::countMatches(db, *indexLookup);
