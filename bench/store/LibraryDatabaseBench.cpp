@@ -275,4 +275,28 @@ void BM_SearchSongsByTitle(benchmark::State& state)
 }
 BENCHMARK(BM_SearchSongsByTitle)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// The title search of one section, newest first, its first and third page,
+// for keywords that match many songs and few.
+const char* const kTitleKeywords[] = {"o", "lov", "晴天", "晴天 moon"};
+
+void BM_SearchSongsByTitleInSection(benchmark::State& state)
+{
+    SongQueries queries(fullLibrary());
+    ClientFigures figures(state);
+    const QString keyword = QString::fromUtf8(kTitleKeywords[state.range(0)]);
+    const qint64 page = state.range(1);
+    for (auto _ : state) {
+        auto result = QCoro::waitFor(queries.searchSongsByTitle(keyword, QStringLiteral("server-1"),
+                                                                QStringLiteral("default"), page));
+        if (result.isEmpty())
+            state.SkipWithError("nothing found");
+    }
+    state.SetLabel(keyword.toStdString() + " page " + std::to_string(page));
+}
+BENCHMARK(BM_SearchSongsByTitleInSection)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kTitleKeywords)) - 1, 1), {1, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
 } // namespace

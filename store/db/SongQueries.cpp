@@ -41,6 +41,31 @@ std::optional<SongEntity> readFirstSong(QSqlDatabase& db, const QString& sql, co
 // The joined select without its "from" part, for queries that join differently.
 QString selectWithLocalColumns() { return QStringLiteral("select a.*, ") + localSongColumns(QStringLiteral("b")); }
 
+// The songs with these row ids, with their local state, in the order given.
+QList<SongEntity> songsByRowIds(QSqlDatabase& db, const QList<qint64>& rowIds)
+{
+    QList<SongEntity> songs;
+    if (rowIds.isEmpty())
+        return songs;
+    QVariantList idArguments;
+    for (qint64 id : rowIds)
+        idArguments << id;
+    SqlStatement rows(db, QStringLiteral("select a.rowid as song_rowid, a.*, ") + localSongColumns(QStringLiteral("b"))
+                              + QStringLiteral(" from song a left join local_song b on a._id = b._id "
+                                               "where a.rowid in (")
+                              + placeholders(rowIds.size()) + QLatin1Char(')'));
+    rows.exec(idArguments);
+    QHash<qint64, SongEntity> byRowId;
+    byRowId.reserve(rowIds.size());
+    const RowReader row(rows.query());
+    while (rows.next())
+        byRowId.insert(rows.query().value(0).toLongLong(), songFromRow(row));
+    songs.reserve(rowIds.size());
+    for (qint64 id : rowIds)
+        songs << byRowId.take(id);
+    return songs;
+}
+
 // The order made total by the row id, so that equal sort values keep one
 // order from page to page; random() stays as it is.
 QString totalOrder(const QString& order)
@@ -455,22 +480,7 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
                     result.total = ids.query().value(1).toLongLong();
                 }
             }
-            if (!rowIds.isEmpty()) {
-                QVariantList idArguments;
-                for (qint64 id : rowIds)
-                    idArguments << id;
-                SqlStatement rows(db, QStringLiteral("select a.rowid as song_rowid, a.*, ") + localSongColumns(QStringLiteral("b"))
-                                          + QStringLiteral(" from song a left join local_song b on a._id = b._id "
-                                                           "where a.rowid in (")
-                                          + placeholders(rowIds.size()) + QLatin1Char(')'));
-                rows.exec(idArguments);
-                QHash<qint64, SongEntity> byRowId;
-                const RowReader row(rows.query());
-                while (rows.next())
-                    byRowId.insert(rows.query().value(0).toLongLong(), songFromRow(row));
-                for (qint64 id : rowIds)
-                    result.items << byRowId.value(id);
-            }
+            result.items = songsByRowIds(db, rowIds);
         }
         if (!result.total) {
             const SongCount count = songCount(filters, where, songTable, currentServerType);
@@ -629,28 +639,61 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
     const std::optional<SongSearchIndex::Lookup> indexLookup = SongSearchIndex::keywordLookup(
         keyword, {QStringLiteral("title"), QStringLiteral("artist"), QStringLiteral("album")});
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments;
-        QString lookup;
-        if (indexLookup && SongSearchIndex::isReadyForSearch(db)) {
-            lookup = indexLookup->condition(QStringLiteral("a")) + QStringLiteral(" and ");
-            arguments << indexLookup->query;
-        }
         const QString pattern = containsPattern(keyword);
-        arguments << pattern << pattern << pattern;
+        QVariantList arguments{pattern, pattern, pattern};
         const QString scope = LibraryScope{serverId, sectionId}.condition(arguments, u"a");
-        // LIKE '%…%' reads the songs the search index finds, or else every
-        // song: by row id, not through an index.
-        return readSongs(db,
-                         selectWithLocalColumns()
-                             + QStringLiteral(" from song a not indexed left join local_song b on a._id = b._id where ")
-                             + lookup
-                             + QStringLiteral("(a.title_fold like ? escape '\\' or a.artist_fold like ? escape '\\' "
-                                              "or a.album_fold like ? escape '\\') and ")
-                             + scope
-                             + QStringLiteral(" order by a.create_time desc limit %1 offset %2")
-                                   .arg(pageSize)
-                                   .arg((page - 1) * pageSize),
-                         arguments);
+        const QString matching = QStringLiteral("(a.title_fold like ? escape '\\' or a.artist_fold like ? escape '\\' "
+                                                "or a.album_fold like ? escape '\\') and ")
+                                 + scope;
+        const QString pageLimit = QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize);
+        if (!indexLookup || !SongSearchIndex::isReadyForSearch(db)) {
+            // LIKE '%…%' reads every song: by row id, not through an index.
+            return readSongs(db,
+                             selectWithLocalColumns()
+                                 + QStringLiteral(" from song a not indexed left join local_song b on a._id = b._id where ")
+                                 + matching + QStringLiteral(" order by a.create_time desc") + pageLimit,
+                             arguments);
+        }
+        // Equal creation times stay in row order, as the scan's sort leaves
+        // them. Only the page's rows are read whole.
+        const QString order = QStringLiteral(" order by a.create_time desc, a.rowid");
+        std::optional<SqliteBatchStatement> ids;
+        if (sectionId) {
+            // Matches dense in the section: walk its songs newest first,
+            // testing each, which finds a page after about a page's worth of
+            // rows divided by the share of matches.
+            // The server kind only scales star filters, which this has none of.
+            const ListFilters section = {{FilterType::serverId, serverId}, {FilterType::sectionId, *sectionId}};
+            const SongCount sectionCount = songCount(section, songWhereClause(section, MusicServerType::subsonic),
+                                                     QStringLiteral("song a"), MusicServerType::subsonic);
+            const qint64 sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
+            // Songs holding the keyword in any search column, of the section
+            // (one character) or of the library: at least the section's matches.
+            const std::optional<quint32> character = SongSearchIndex::singleCharacter(keyword);
+            const qint64 holding = character ? SongSearchIndex::songsHoldingCharacter(db, serverId, *sectionId, *character)
+                                             : SongSearchIndex::countMatches(db, *indexLookup);
+            if (holding == 0)
+                return QList<SongEntity>();
+            if (double(page * pageSize) * double(sectionSize) / double(holding) <= double(holding)) {
+                ids.emplace(db, QStringLiteral("select a.rowid from song a indexed by ")
+                                    + songListIndexSortedBy(QStringLiteral("create_time")).value()
+                                    + QStringLiteral(" where ") + matching
+                                    + order + pageLimit);
+                ids->start(arguments);
+            }
+        }
+        if (!ids) {
+            // Sparse matches: those the search index finds, sorted by
+            // creation time alone.
+            ids.emplace(db, QStringLiteral("select a.rowid from song a not indexed where ")
+                                + indexLookup->condition(QStringLiteral("a")) + QStringLiteral(" and ") + matching + order
+                                + pageLimit);
+            ids->start(QVariantList{indexLookup->query} + arguments);
+        }
+        QList<qint64> rowIds;
+        while (ids->nextRow())
+            rowIds << ids->columnInt(0);
+        return songsByRowIds(db, rowIds);
     });
 }
 

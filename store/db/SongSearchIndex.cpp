@@ -1,5 +1,7 @@
 #include "store/db/SongSearchIndex.h"
 
+#include "store/db/CountCache.h"
+#include "store/db/DataVersion.h"
 #include "store/db/DatabaseError.h"
 #include "store/db/SearchKey.h"
 #include "store/db/SqlStatement.h"
@@ -389,23 +391,40 @@ qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const QS
 
 qint64 countMatches(QSqlDatabase& db, const Lookup& lookup)
 {
-    SqliteBatchStatement count(db, QStringLiteral("SELECT count(*) FROM ") + lookup.table + QStringLiteral(" WHERE ")
-                                       + lookup.table + QStringLiteral(" MATCH ?"));
-    count.start({lookup.query});
-    qint64 matches = 0;
-    while (count.nextRow())
-        matches = count.columnInt(0);
-    return matches;
+    // Counting reads every match; the pages of one search share the count
+    // until the next write.
+    return cachedCount(db, QStringLiteral("SELECT count(*) FROM ") + lookup.table + QStringLiteral(" WHERE ") + lookup.table
+                               + QStringLiteral(" MATCH ?"),
+                       {lookup.query});
 }
 
 std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup)
 {
-    SqliteBatchStatement rows(db, QStringLiteral("SELECT rowid FROM ") + lookup.table + QStringLiteral(" WHERE ")
-                                      + lookup.table + QStringLiteral(" MATCH ? ORDER BY rowid"));
+    // The pages of one search share its matches until the next write; a few
+    // searches are kept, none of more rows than a few megabytes hold.
+    struct Remembered {
+        DataVersion version;
+        std::vector<qint64> rows;
+    };
+    constexpr qsizetype kSearches = 4;
+    constexpr size_t kMostRows = 250'000;
+    thread_local QHash<QString, Remembered> remembered;
+    const QString sql = QStringLiteral("SELECT rowid FROM ") + lookup.table + QStringLiteral(" WHERE ") + lookup.table
+                        + QStringLiteral(" MATCH ? ORDER BY rowid");
+    const DataVersion version = currentDataVersion(db);
+    const QString key = statementKey(db, sql, {lookup.query});
+    if (const auto found = remembered.constFind(key); found != remembered.cend() && found->version == version)
+        return found->rows;
+    SqliteBatchStatement rows(db, sql);
     std::vector<qint64> found;
     rows.start({lookup.query});
     while (rows.nextRow())
         found.push_back(rows.columnInt(0));
+    if (found.size() <= kMostRows) {
+        if (remembered.size() >= kSearches)
+            remembered.clear();
+        remembered.insert(key, {version, found});
+    }
     return found;
 }
 

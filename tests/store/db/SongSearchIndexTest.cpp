@@ -194,11 +194,12 @@ protected:
         return found;
     }
 
-    QStringList titleSearch(const QString& keyword, qint64 page, qint64 pageSize)
+    QStringList titleSearch(const QString& keyword, qint64 page, qint64 pageSize,
+                            const std::optional<QString>& section = std::nullopt)
     {
         QStringList ids;
         for (const SongEntity& entity :
-             test::awaitTask(songs.searchSongsByTitle(keyword, QStringLiteral("S1"), std::nullopt, page, pageSize)))
+             test::awaitTask(songs.searchSongsByTitle(keyword, QStringLiteral("S1"), section, page, pageSize)))
             ids << entity.id;
         return ids;
     }
@@ -273,8 +274,9 @@ TEST_F(SongSearchIndexTest, IndexedSearchGivesTheScansRowsOrderAndTotal)
                 for (qint64 page : {1, 2})
                     pages.push_back(keywordPage(keyword, sort, page, 2));
             pages.push_back(keywordPage(keyword, SortType::addTimeDesc, 1, 0));
-            for (qint64 page : {1, 2})
-                titles.push_back(titleSearch(keyword, page, 2));
+            for (const std::optional<QString>& section : {std::optional<QString>(), std::optional<QString>(QStringLiteral("default"))})
+                for (qint64 page : {1, 2, 3})
+                    titles.push_back(titleSearch(keyword, page, 2, section));
         };
         std::vector<Found> indexed, scanned;
         std::vector<QStringList> indexedTitles, scannedTitles;
@@ -408,6 +410,22 @@ TEST_F(SongSearchIndexTest, DenseKeywordPagesEqualTheScanAtEveryDepth)
                 useIndex(true);
                 EXPECT_TRUE(indexed == scanned);
                 EXPECT_EQ(indexed.front().total.value_or(-1) == 0, std::string(keyword) == "k" || std::string(keyword) == "zz");
+            }
+            // Title search pages, newest first, of the section and of the server.
+            for (const std::optional<QString>& section : {std::optional<QString>(), std::optional<QString>(QStringLiteral("default"))}) {
+                SCOPED_TRACE(std::string(keyword) + " title search" + (section ? " in the section" : "") + (alone ? " alone" : ""));
+                auto pages = [&] {
+                    std::vector<QStringList> found;
+                    for (qint64 page = 1; page <= 20; ++page)
+                        found.push_back(titleSearch(QString::fromUtf8(keyword), page, 7, section));
+                    return found;
+                };
+                const std::vector<QStringList> indexed = pages();
+                useIndex(false);
+                const std::vector<QStringList> scanned = pages();
+                useIndex(true);
+                EXPECT_EQ(indexed, scanned);
+                EXPECT_EQ(indexed.front().isEmpty(), std::string(keyword) == "k" || std::string(keyword) == "zz");
             }
         }
     }
