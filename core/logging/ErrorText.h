@@ -9,5 +9,6 @@ namespace vantelo {
 // exception (request failures describe themselves without their query),
 // "unknown error" for anything else.
 QString errorText(const std::exception_ptr& error);
+QString errorText(const std::exception& error);
 
 } // namespace vantelo

@@ -159,9 +159,9 @@ QCoro::Task<PagedResult<SongEntity>> songsExt(MusicServerApi& client, LibraryDat
             result.pageSize = answer.pageSize;
             co_return result;
         } catch (const std::exception& error) {
-            failure = QString::fromUtf8(error.what());
+            failure = errorText(error);
         } catch (...) {
-            failure = QStringLiteral("unknown error");
+            failure = errorText(std::current_exception());
         }
         logError(QStringLiteral("songs error: ") + failure);
     }

@@ -4,7 +4,6 @@
 #include "fakes/FakeSubsonicLibraryServer.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -135,14 +134,14 @@ int songsIn(const QString& databaseFile)
     return count;
 }
 
-// Whether the screen at (x, y) is near `colour`.
-bool shows(const QImage& screen, int x, int y, QColor colour)
+// Whether the screen at (x, y) is near `colour` (sum of the channels' differences).
+bool shows(const QImage& screen, int x, int y, QColor colour, int tolerance = 60)
 {
     if (screen.isNull())
         return false;
     const QColor seen = screen.pixelColor(x, y);
     return qAbs(seen.red() - colour.red()) + qAbs(seen.green() - colour.green()) + qAbs(seen.blue() - colour.blue())
-           < 60;
+           < tolerance;
 }
 
 } // namespace
@@ -190,19 +189,16 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     ASSERT_TRUE(loggedIn) << "no success view";
     // The result panel slides up while the mark turns green: press the button
     // once the panel has come to rest (a press during the slide misses it).
-    QImage previous;
-    QElapsedTimer unchanged;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const QImage now = app.screen().copy(140, 270, 1000, 430);
-            if (now.isNull() || now != previous) {
-                previous = now;
-                unchanged.start();
-                return false;
-            }
-            return unchanged.elapsed() > 500;
-        },
-        30000));
+    // At rest the panel's top edge is at y 273 and the button's at y 622;
+    // both move together and stop there, so these rows tell when it is.
+    const QColor panelGrey(0x1D, 0x20, 0x24);
+    const QColor buttonBlue(0xA2, 0xC9, 0xFE);
+    constexpr int kExact = 8;
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage now = app.screen();
+        return shows(now, 300, 273, panelGrey, kExact) && shows(now, 420, 620, panelGrey, kExact)
+               && shows(now, 420, 623, buttonBlue, kExact);
+    })) << "the result panel did not come to rest";
     ASSERT_TRUE(user.click(640, 641));
     const QString root = dirs.root();
     QString database;
