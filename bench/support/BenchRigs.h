@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 #include <QFile>
 #include <QObject>
+#include <string>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace vantelo::bench {
@@ -76,32 +78,91 @@ inline double rssAnonMb()
 }
 
 // The longest gap between two turns of the main loop while it lives,
-// measured by a 1 ms timer.
+// measured by a 1 ms timer. On a loaded machine part of a gap is the thread
+// waiting for a processor, not work of its own: the scheduler's figures of
+// the thread (/proc/thread-self/schedstat) split the longest gap into the
+// thread's processor time, its time ready but not running, and the rest
+// (blocked: locks, disk).
 class StallProbe {
 public:
     StallProbe()
     {
+        m_schedstat.setFileName(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!m_schedstat.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            m_schedstat.setFileName(QString());
         QObject::connect(&m_tick, &Timer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            const Sched sched = readSched();
             if (now - m_last > m_longest) {
                 m_longest = now - m_last;
                 m_longestEnd = now;
+                m_longestCpu = sched.cpu - m_lastSched.cpu;
+                m_longestWait = sched.wait - m_lastSched.wait;
             }
+            m_longestOwn = std::max(m_longestOwn, now - m_last - (sched.wait - m_lastSched.wait));
             m_last = now;
+            m_lastSched = sched;
         });
         m_clock.start();
+        m_lastSched = readSched();
         m_tick.start(std::chrono::milliseconds(1));
     }
     double longestMs() const { return double(m_longest) / 1e6; }
     // When the longest stall ended, in seconds from the probe's start.
     double longestEndS() const { return double(m_longestEnd) / 1e9; }
+    // Of the longest stall: the thread's own processor time, and its time
+    // ready to run but left waiting by the scheduler (0 where not reported).
+    double longestCpuMs() const { return double(m_longestCpu) / 1e6; }
+    double longestRunQueueMs() const { return double(m_longestWait) / 1e6; }
+    // The longest gap less the scheduler's wait in it, over every gap: the
+    // longest the thread itself kept the loop from turning (working, or
+    // blocked), whatever the machine's load.
+    double longestOwnMs() const { return double(m_longestOwn) / 1e6; }
+
+
+    // The longest stall so far, kept apart from the still running probe.
+    struct Stall {
+        double ms = 0;
+        double cpuMs = 0;
+        double runQueueMs = 0;
+        double ownMs = 0;
+        // As counters "<prefix>", "<prefix>_cpu", "<prefix>_runqueue" and
+        // "<prefix>_own" (the longest own stall of longestOwnMs).
+        void report(benchmark::State& state, const std::string& prefix = "longest_stall_ms") const
+        {
+            state.counters[prefix] = ms;
+            state.counters[prefix + "_cpu"] = cpuMs;
+            state.counters[prefix + "_runqueue"] = runQueueMs;
+            state.counters[prefix + "_own"] = ownMs;
+        }
+    };
+    Stall longest() const { return Stall{longestMs(), longestCpuMs(), longestRunQueueMs(), longestOwnMs()}; }
 
 private:
+    struct Sched {
+        qint64 cpu = 0;
+        qint64 wait = 0;
+    };
+    Sched readSched()
+    {
+        if (m_schedstat.fileName().isEmpty() || !m_schedstat.seek(0))
+            return {};
+        const QList<QByteArray> fields = m_schedstat.read(96).split(' ');
+        if (fields.size() < 2)
+            return {};
+        return Sched{fields[0].toLongLong(), fields[1].toLongLong()};
+    }
+
     Timer m_tick;
     QElapsedTimer m_clock;
+    QFile m_schedstat;
     qint64 m_last = 0;
     qint64 m_longest = 0;
     qint64 m_longestEnd = 0;
+    qint64 m_longestCpu = 0;
+    qint64 m_longestWait = 0;
+    qint64 m_longestOwn = 0;
+    Sched m_lastSched;
 };
 
 // What the client costs while a benchmark runs: the longest main-loop stall

@@ -150,15 +150,18 @@ void BM_HomeLoadStall(benchmark::State& state)
     settings.player.set(PlayerSettings{});
     settings.other.set(OtherSettings{});
     HomeDataBloc home(library.registry, fullLibrary(), settings);
-    double longest = 0;
+    StallProbe::Stall worst;
     for (auto _ : state) {
         StallProbe probe;
         home.add(LoadHomeDataEvent{.loadPlaylist = true, .loadRecommend = true, .resetRecommendDate = true});
         test::waitUntil([&] { return home.state().loadingCount() == 0 && !home.state().recommendSongs.isEmpty(); },
                         60'000);
-        longest = std::max(longest, probe.longestMs());
+        const StallProbe::Stall stall = probe.longest();
+        if (stall.ms > worst.ms)
+            worst = stall;
+        worst.ownMs = std::max(worst.ownMs, stall.ownMs);
     }
-    state.counters["longest_stall_ms"] = longest;
+    worst.report(state);
 }
 BENCHMARK(BM_HomeLoadStall)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
