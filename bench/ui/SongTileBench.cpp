@@ -96,11 +96,21 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
         return;
     }
     QQuickItem* view = screen.root();
+    // The view asks for pages itself as it nears the end; a page on its way
+    // lands only while the loop runs, which the timed frames do not do. So
+    // a page asked for (by the view or here) is waited for here.
     const auto loadRows = [&](int top) {
-        while (list.rowCount() < top + 20 && list.canFetchMore({})) {
-            list.fetchMore({});
-            test::waitUntil([&] { return !list.listLoading() && list.rowCount() >= top + 20; });
+        while (list.rowCount() < top + 20) {
+            if (!list.listLoading()) {
+                if (!list.canFetchMore({}))
+                    return;
+                list.fetchMore({});
+            }
+            test::waitUntil([&] { return !list.listLoading(); });
         }
+    };
+    const auto needsRows = [&](int top) {
+        return list.rowCount() < top + 20 && (list.listLoading() || list.canFetchMore({}));
     };
     // Both kinds of rows start equally warm: one untimed pass over the
     // first rows (delegates, glyphs, pictures), then back to the top.
@@ -115,7 +125,7 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
     for (auto _ : state) {
         frames.clear();
         for (int top = kRowsPerFrame; top <= kScrolledRows; top += kRowsPerFrame) {
-            if (list.rowCount() < top + 20 && list.canFetchMore({})) {
+            if (needsRows(top)) {
                 state.PauseTiming();
                 loadRows(top);
                 state.ResumeTiming();
@@ -127,8 +137,10 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
             frames.push_back(double(frame.nsecsElapsed()) / 1e6);
         }
     }
-    if (list.rowCount() < kScrolledRows)
+    if (list.rowCount() < kScrolledRows) {
         state.SkipWithError("the list ended before the scrolled rows");
+        return;
+    }
     state.counters["frames"] = double(frames.size());
     state.counters["mean_ms"] = std::accumulate(frames.begin(), frames.end(), 0.0) / double(frames.size());
     state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
