@@ -13,6 +13,8 @@
 #include "core/settings/TransformSettings.h"
 #include "library/home/HomeDataBloc.h"
 #include "store/db/LibraryDatabase.h"
+#include "ui/shell/QmlTypes.h"
+#include "ui/shell/ScreenSettings.h"
 #include "ui/songs/SongListPageBase.h"
 
 #include "EventLoop.h"
@@ -21,6 +23,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <numeric>
@@ -176,5 +179,53 @@ void BM_HomeLoadStall(benchmark::State& state)
     worst.report(state);
 }
 BENCHMARK(BM_HomeLoadStall)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same loads with the home page on screen (offscreen window, its scene
+// drawn as the sections change): the page's view model, its card rows and
+// grid rebuilt as each section lands, and the frames drawn, all on the UI
+// thread. Covers show their placeholders (no cover services).
+void BM_HomePageLoadStall(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    library.record->directMode = false;
+    SettingsSections settings;
+    settings.dataFetch.set(DataFetchSettings{});
+    settings.player.set(PlayerSettings{});
+    settings.other.set(OtherSettings{});
+    ScreenSettings screenSettings(settings);
+    HomeDataBloc home(library.registry, fullLibrary(), settings);
+    test::QmlScreen screen(QSize(1200, 900));
+    setQmlSettings(screen.engine(), screenSettings);
+    if (!screen.load(QStringLiteral("ui/home/HomePage.qml"),
+                     {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}})) {
+        state.SkipWithError(qPrintable(screen.errors()));
+        return;
+    }
+    int frames = 0;
+    QObject::connect(&screen.window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    const auto loaded = [&] { return home.state().loadingCount() == 0 && !home.state().recommendSongs.isEmpty(); };
+    // One untimed load first: the page's components compiled, first glyphs drawn.
+    home.add(LoadHomeDataEvent{.loadPlaylist = true, .loadRecommend = true, .resetRecommendDate = true});
+    test::waitUntil(loaded, 60'000);
+    screen.grab();
+    StallProbe::Stall worst;
+    frames = 0;
+    for (auto _ : state) {
+        StallProbe probe;
+        home.add(LoadHomeDataEvent{.loadPlaylist = true, .loadRecommend = true, .resetRecommendDate = true});
+        test::waitUntil(loaded, 60'000);
+        // The frame that shows the last section.
+        test::waitUntil([&] { return frames > 0; }, 5'000);
+        const StallProbe::Stall stall = probe.longest();
+        if (stall.ms > worst.ms)
+            worst = stall;
+        worst.ownMs = std::max(worst.ownMs, stall.ownMs);
+    }
+    if (screen.items(QStringLiteral("recommendTile")).isEmpty())
+        state.SkipWithError("the page shows no recommendation");
+    worst.report(state);
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_HomePageLoadStall)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
