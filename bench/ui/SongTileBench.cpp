@@ -43,6 +43,7 @@ const QByteArray kSongTileRows = R"(
         property var rows
         objectName: "benchList"
         model: rows
+        reuseItems: true
         delegate: SongTile {
             required property var model
             width: ListView.view.width
@@ -66,6 +67,7 @@ const QByteArray kPlainRows = R"(
         property var rows
         objectName: "benchList"
         model: rows
+        reuseItems: true
         delegate: Item {
             required property var model
             width: ListView.view.width

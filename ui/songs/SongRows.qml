@@ -19,6 +19,9 @@ ListView {
     clip: true
     model: list
     highlightMoveDuration: 0
+    // Rows scrolled out are handed the next rows' roles instead of being
+    // destroyed and built again: a fast scroll builds no rows at all.
+    reuseItems: true
     keyNavigationEnabled: true
     ScrollBar.vertical: ScrollBar {}
 
