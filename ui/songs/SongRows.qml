@@ -58,6 +58,17 @@ ListView {
             showMenu(rows.pageModel.rowMenuFor(index))
         }
         onMenuChosen: (action, stars) => rows.pageModel.chooseRowMenu(action, stars, index)
+        // The view asks for the next page only when it builds the last row,
+        // not when it reuses one for it: ask here then.
+        ListView.onReused: rows.fetchPastRow(index)
+    }
+
+    function fetchPastRow(row) {
+        if (row !== count - 1 || list === null)
+            return
+        const top = list.index(-1, -1)
+        if (list.canFetchMore(top))
+            list.fetchMore(top)
     }
 
     Label {
