@@ -58,18 +58,19 @@ ListView {
             showMenu(rows.pageModel.rowMenuFor(index))
         }
         onMenuChosen: (action, stars) => rows.pageModel.chooseRowMenu(action, stars, index)
-        // The view asks for the next page only when it builds the last row,
-        // not when it reuses one for it: ask here then.
-        ListView.onReused: rows.fetchPastRow(index)
     }
 
-    function fetchPastRow(row) {
-        if (row !== count - 1 || list === null)
+    // The view asks for the next page only when it builds the last row, not
+    // when it reuses one for it: ask here too, within a screen of the end.
+    function fetchNearEnd() {
+        if (list === null || count === 0 || contentY + 2 * height < contentHeight + originY)
             return
         const top = list.index(-1, -1)
         if (list.canFetchMore(top))
             list.fetchMore(top)
     }
+    onContentYChanged: fetchNearEnd()
+    onContentHeightChanged: fetchNearEnd()
 
     Label {
         objectName: "songsNoData"
