@@ -238,7 +238,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
                 stall = probe.longestMs();
                 stallEnd = probe.longestEndS();
                 stallCpu = probe.longestCpuMs();
-                stallQueued = probe.longestQueuedMs();
+                stallQueued = probe.longestRunQueueMs();
             }
         }
         state.PauseTiming();
@@ -415,7 +415,7 @@ void BM_LibrarySyncPasswordOnly(benchmark::State& state)
             if (probe.longestMs() > stall) {
                 stall = probe.longestMs();
                 stallCpu = probe.longestCpuMs();
-                stallQueued = probe.longestQueuedMs();
+                stallQueued = probe.longestRunQueueMs();
             }
         }
         syncSeconds = double(clock.nsecsElapsed()) / 1e9;

@@ -7,10 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <QFile>
 #include <QObject>
+#include <string>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
-#include <time.h>
 
 namespace vantelo::bench {
 
@@ -77,11 +78,25 @@ inline double rssAnonMb()
     return 0;
 }
 
+// A thread's schedstat (/proc/<...>/schedstat): nanoseconds on a core and
+// nanoseconds ready to run but waiting for one.
+struct SchedTimes {
+    qint64 cpu = 0;
+    qint64 wait = 0;
+};
+
+inline SchedTimes readSchedstat(QIODevice& file)
+{
+    const QList<QByteArray> fields = file.read(96).split(' ');
+    if (fields.size() < 2)
+        return {};
+    return SchedTimes{fields[0].toLongLong(), fields[1].toLongLong()};
+}
+
 // What this process's live threads named `name` (QThread object names reach
-// the kernel as thread names) did, from the kernel's schedstat: seconds on a
-// core and seconds ready to run but waiting for one. Tells, say, the
-// database thread's work ("vantelo-db") from the time a loaded machine kept
-// it waiting.
+// the kernel as thread names) did: seconds on a core and seconds ready to run
+// but waiting for one. Tells, say, the database thread's work ("vantelo-db")
+// from the time a loaded machine kept it waiting.
 struct ThreadTimes {
     double onCoreS = 0;
     double queuedS = 0;
@@ -98,78 +113,93 @@ inline ThreadTimes threadTimes(const QByteArray& name)
         QFile schedstat(tasks.filePath(thread + QStringLiteral("/schedstat")));
         if (!schedstat.open(QIODevice::ReadOnly))
             continue;
-        const QList<QByteArray> fields = schedstat.readAll().split(' ');
-        if (fields.size() < 2)
-            continue;
-        times.onCoreS += double(fields[0].toLongLong()) / 1e9;
-        times.queuedS += double(fields[1].toLongLong()) / 1e9;
+        const SchedTimes sched = readSchedstat(schedstat);
+        times.onCoreS += double(sched.cpu) / 1e9;
+        times.queuedS += double(sched.wait) / 1e9;
     }
     return times;
 }
 
 // The longest gap between two turns of the main loop while it lives,
-// measured by a 1 ms timer.
+// measured by a 1 ms timer. On a loaded machine part of a gap is the thread
+// waiting for a processor, not work of its own: the scheduler's figures of
+// the thread (/proc/thread-self/schedstat) split the longest gap into the
+// thread's processor time, its time ready but not running, and the rest
+// (blocked: locks, disk).
 class StallProbe {
 public:
     StallProbe()
     {
+        m_schedstat.setFileName(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!m_schedstat.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            m_schedstat.setFileName(QString());
         QObject::connect(&m_tick, &Timer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            const qint64 cpu = threadCpuNs();
-            const qint64 queued = runQueueWaitNs();
+            const Sched sched = readSched();
             if (now - m_last > m_longest) {
                 m_longest = now - m_last;
                 m_longestEnd = now;
-                m_longestCpu = cpu - m_lastCpu;
-                m_longestQueued = queued - m_lastQueued;
+                m_longestCpu = sched.cpu - m_lastSched.cpu;
+                m_longestWait = sched.wait - m_lastSched.wait;
             }
+            m_longestOwn = std::max(m_longestOwn, now - m_last - (sched.wait - m_lastSched.wait));
             m_last = now;
-            m_lastCpu = cpu;
-            m_lastQueued = queued;
+            m_lastSched = sched;
         });
         m_clock.start();
-        m_lastCpu = threadCpuNs();
-        m_lastQueued = runQueueWaitNs();
+        m_lastSched = readSched();
         m_tick.start(std::chrono::milliseconds(1));
     }
     double longestMs() const { return double(m_longest) / 1e6; }
     // When the longest stall ended, in seconds from the probe's start.
     double longestEndS() const { return double(m_longestEnd) / 1e9; }
-    // The main thread's own CPU time within the longest stall: far below the
-    // stall itself, the thread was waiting for a core (a loaded machine), not
-    // working.
+    // Of the longest stall: the thread's own processor time, and its time
+    // ready to run but left waiting by the scheduler (0 where not reported).
     double longestCpuMs() const { return double(m_longestCpu) / 1e6; }
-    // The time within the longest stall that the main thread was ready to run
-    // but waited for a core (the kernel's schedstat; 0 where unknown).
-    double longestQueuedMs() const { return double(m_longestQueued) / 1e6; }
+    double longestRunQueueMs() const { return double(m_longestWait) / 1e6; }
+    // The longest gap less the scheduler's wait in it, over every gap: the
+    // longest the thread itself kept the loop from turning (working, or
+    // blocked), whatever the machine's load.
+    double longestOwnMs() const { return double(m_longestOwn) / 1e6; }
+
+
+    // The longest stall so far, kept apart from the still running probe.
+    struct Stall {
+        double ms = 0;
+        double cpuMs = 0;
+        double runQueueMs = 0;
+        double ownMs = 0;
+        // As counters "<prefix>", "<prefix>_cpu", "<prefix>_runqueue" and
+        // "<prefix>_own" (the longest own stall of longestOwnMs).
+        void report(benchmark::State& state, const std::string& prefix = "longest_stall_ms") const
+        {
+            state.counters[prefix] = ms;
+            state.counters[prefix + "_cpu"] = cpuMs;
+            state.counters[prefix + "_runqueue"] = runQueueMs;
+            state.counters[prefix + "_own"] = ownMs;
+        }
+    };
+    Stall longest() const { return Stall{longestMs(), longestCpuMs(), longestRunQueueMs(), longestOwnMs()}; }
 
 private:
-    static qint64 threadCpuNs()
+    using Sched = SchedTimes;
+    Sched readSched()
     {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-    }
-
-    // Read by the main thread about itself: the second field of its schedstat.
-    static qint64 runQueueWaitNs()
-    {
-        QFile file(QStringLiteral("/proc/thread-self/schedstat"));
-        if (!file.open(QIODevice::ReadOnly))
-            return 0;
-        const QList<QByteArray> fields = file.readAll().split(' ');
-        return fields.size() > 1 ? fields[1].toLongLong() : 0;
+        if (m_schedstat.fileName().isEmpty() || !m_schedstat.seek(0))
+            return {};
+        return readSchedstat(m_schedstat);
     }
 
     Timer m_tick;
     QElapsedTimer m_clock;
+    QFile m_schedstat;
     qint64 m_last = 0;
-    qint64 m_lastCpu = 0;
-    qint64 m_lastQueued = 0;
-    qint64 m_longestQueued = 0;
     qint64 m_longest = 0;
     qint64 m_longestEnd = 0;
     qint64 m_longestCpu = 0;
+    qint64 m_longestWait = 0;
+    qint64 m_longestOwn = 0;
+    Sched m_lastSched;
 };
 
 // What the client costs while a benchmark runs: the longest main-loop stall

@@ -57,7 +57,7 @@ void BM_FlickSongsPage(benchmark::State& state)
             state.SkipWithError("the songs window did not run");
             return;
         }
-        if (figures->size() != 5) {
+        if (figures->size() != 7) {
             state.SkipWithError("the songs window printed no figures");
             return;
         }
@@ -66,6 +66,8 @@ void BM_FlickSongsPage(benchmark::State& state)
         state.counters["worst_frame_ms"] = figures->at(2).toDouble();
         state.counters["longest_stall_ms"] = figures->at(3).toDouble();
         state.counters["flick_s"] = figures->at(4).toDouble();
+        state.counters["longest_stall_ms_runqueue"] = figures->at(5).toDouble();
+        state.counters["longest_stall_ms_own"] = figures->at(6).toDouble();
     }
 }
 BENCHMARK(BM_FlickSongsPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -165,6 +167,7 @@ int runSongFlickChild()
     std::vector<double> sorted = frames;
     std::sort(sorted.begin(), sorted.end());
     const double p95 = sorted[std::min(sorted.size() - 1, size_t(std::ceil(0.95 * double(sorted.size()))) - 1)];
-    printf("%zu %.2f %.2f %.2f %.2f\n", frames.size(), p95, sorted.back(), probe.longestMs(), seconds);
+    printf("%zu %.2f %.2f %.2f %.2f %.2f %.2f\n", frames.size(), p95, sorted.back(), probe.longestMs(), seconds,
+           probe.longestRunQueueMs(), probe.longestOwnMs());
     return 0;
 }

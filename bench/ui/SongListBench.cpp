@@ -1,13 +1,19 @@
 #include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
+#include "bench/support/BenchRigs.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "library/lists/SongListSource.h"
 #include "store/db/LibraryDatabase.h"
+#include "store/db/SongQueries.h"
+#include "store/db/SqlStatement.h"
 #include "ui/songs/SongListPageBase.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 using namespace vantelo;
@@ -31,7 +37,7 @@ SongListSource allSongs()
 }
 
 // Opening the "all songs" list of 100,000 stored songs: the model made, its
-// first page of 100 and the total count read. Compare BM_BareSongsPage.
+// first page of 100 and the total count read. Compare BM_OpenSongListAgainstBarePage.
 void BM_OpenSongList(benchmark::State& state)
 {
     LibraryOps& library = ops();
@@ -46,6 +52,79 @@ void BM_OpenSongList(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenSongList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A write that changes nothing a list reads, but the connection's data
+// version: counts remembered before are read again.
+void forgetRememberedCounts()
+{
+    QCoro::waitFor(fullLibrary().run([](QSqlDatabase& db) {
+        SqlStatement(db, QStringLiteral("create temp table if not exists bench_touch(x)")).exec();
+        SqlStatement(db, QStringLiteral("insert into bench_touch values (1)")).exec();
+    }));
+}
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The open against its floor, taken in turns in the same run: the model made
+// and its first page with the total count, against the store's query of that
+// same page alone (same database, server scope, sort, page size, count
+// included). Argument 1 makes every turn read the count afresh, as the first
+// open after a change does; 0 lets both sides use the remembered count, as a
+// list opened again does. The benchmark's time is the open's; the counters
+// give the medians of both sides and their ratio.
+void BM_OpenSongListAgainstBarePage(benchmark::State& state)
+{
+    const bool freshCount = state.range(0) != 0;
+    LibraryOps& library = ops();
+    library.record->directMode = false;
+    SettingsSections settings;
+    loadListSettings(settings);
+    const SongListSource source = allSongs();
+    const QList<SortType> sorts{settings.sortType.get().allSongSortType};
+    const ListFilters scope = library.scoped();
+    const MusicServerType kind = library.client().serverType();
+    std::vector<double> opens;
+    std::vector<double> bares;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        if (freshCount)
+            forgetRememberedCounts();
+        clock.start();
+        SongListPageBase list(library.registry, fullLibrary(), settings, source);
+        QCoro::waitFor(list.loadNextPage());
+        const qint64 openNs = clock.nsecsElapsed();
+        if (list.rowCount() != source.pageSize || list.total() != benchSongCount())
+            state.SkipWithError("the first page did not arrive whole");
+
+        if (freshCount)
+            forgetRememberedCounts();
+        clock.start();
+        const PagedResult<SongEntity> page = QCoro::waitFor(
+            SongQueries(fullLibrary()).querySongsPage(scope, 1, source.pageSize, sorts, kind));
+        const qint64 bareNs = clock.nsecsElapsed();
+        if (page.items.size() != source.pageSize || page.total.value_or(0) != benchSongCount())
+            state.SkipWithError("the bare page did not arrive whole");
+
+        opens.push_back(double(openNs) / 1e6);
+        bares.push_back(double(bareNs) / 1e6);
+        state.SetIterationTime(double(openNs) / 1e9);
+    }
+    const double open = medianOf(opens);
+    const double bare = medianOf(bares);
+    state.counters["open_ms"] = open;
+    state.counters["bare_ms"] = bare;
+    state.counters["open_over_bare"] = bare > 0 ? open / bare : 0;
+}
+BENCHMARK(BM_OpenSongListAgainstBarePage)
+    ->ArgName("fresh_count")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // What a view asks of 100 loaded rows: every role of every row.
 void BM_SongListDataOf100Rows(benchmark::State& state)

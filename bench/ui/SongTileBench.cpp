@@ -13,6 +13,8 @@
 #include "core/settings/TransformSettings.h"
 #include "library/home/HomeDataBloc.h"
 #include "store/db/LibraryDatabase.h"
+#include "ui/shell/QmlTypes.h"
+#include "ui/shell/ScreenSettings.h"
 #include "ui/songs/SongListPageBase.h"
 
 #include "EventLoop.h"
@@ -21,6 +23,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <numeric>
@@ -40,6 +43,7 @@ const QByteArray kSongTileRows = R"(
         property var rows
         objectName: "benchList"
         model: rows
+        reuseItems: true
         delegate: SongTile {
             required property var model
             width: ListView.view.width
@@ -63,6 +67,7 @@ const QByteArray kPlainRows = R"(
         property var rows
         objectName: "benchList"
         model: rows
+        reuseItems: true
         delegate: Item {
             required property var model
             width: ListView.view.width
@@ -96,11 +101,21 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
         return;
     }
     QQuickItem* view = screen.root();
+    // The view asks for pages itself as it nears the end; a page on its way
+    // lands only while the loop runs, which the timed frames do not do. So
+    // a page asked for (by the view or here) is waited for here.
     const auto loadRows = [&](int top) {
-        while (list.rowCount() < top + 20 && list.canFetchMore({})) {
-            list.fetchMore({});
-            test::waitUntil([&] { return !list.listLoading() && list.rowCount() >= top + 20; });
+        while (list.rowCount() < top + 20) {
+            if (!list.listLoading()) {
+                if (!list.canFetchMore({}))
+                    return;
+                list.fetchMore({});
+            }
+            test::waitUntil([&] { return !list.listLoading(); });
         }
+    };
+    const auto needsRows = [&](int top) {
+        return list.rowCount() < top + 20 && (list.listLoading() || list.canFetchMore({}));
     };
     // Both kinds of rows start equally warm: one untimed pass over the
     // first rows (delegates, glyphs, pictures), then back to the top.
@@ -115,7 +130,7 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
     for (auto _ : state) {
         frames.clear();
         for (int top = kRowsPerFrame; top <= kScrolledRows; top += kRowsPerFrame) {
-            if (list.rowCount() < top + 20 && list.canFetchMore({})) {
+            if (needsRows(top)) {
                 state.PauseTiming();
                 loadRows(top);
                 state.ResumeTiming();
@@ -127,8 +142,10 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
             frames.push_back(double(frame.nsecsElapsed()) / 1e6);
         }
     }
-    if (list.rowCount() < kScrolledRows)
+    if (list.rowCount() < kScrolledRows) {
         state.SkipWithError("the list ended before the scrolled rows");
+        return;
+    }
     state.counters["frames"] = double(frames.size());
     state.counters["mean_ms"] = std::accumulate(frames.begin(), frames.end(), 0.0) / double(frames.size());
     state.counters["worst_ms"] = *std::max_element(frames.begin(), frames.end());
@@ -150,16 +167,67 @@ void BM_HomeLoadStall(benchmark::State& state)
     settings.player.set(PlayerSettings{});
     settings.other.set(OtherSettings{});
     HomeDataBloc home(library.registry, fullLibrary(), settings);
-    double longest = 0;
+    StallProbe::Stall worst;
     for (auto _ : state) {
         StallProbe probe;
         home.add(LoadHomeDataEvent{.loadPlaylist = true, .loadRecommend = true, .resetRecommendDate = true});
         test::waitUntil([&] { return home.state().loadingCount() == 0 && !home.state().recommendSongs.isEmpty(); },
                         60'000);
-        longest = std::max(longest, probe.longestMs());
+        const StallProbe::Stall stall = probe.longest();
+        if (stall.ms > worst.ms)
+            worst = stall;
+        worst.ownMs = std::max(worst.ownMs, stall.ownMs);
     }
-    state.counters["longest_stall_ms"] = longest;
+    worst.report(state);
 }
 BENCHMARK(BM_HomeLoadStall)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same loads with the home page on screen (offscreen window, its scene
+// drawn as the sections change): the page's view model, its card rows and
+// grid rebuilt as each section lands, and the frames drawn, all on the UI
+// thread. Covers show their placeholders (no cover services).
+void BM_HomePageLoadStall(benchmark::State& state)
+{
+    LibraryOps& library = ops();
+    library.record->directMode = false;
+    SettingsSections settings;
+    settings.dataFetch.set(DataFetchSettings{});
+    settings.player.set(PlayerSettings{});
+    settings.other.set(OtherSettings{});
+    ScreenSettings screenSettings(settings);
+    HomeDataBloc home(library.registry, fullLibrary(), settings);
+    test::QmlScreen screen(QSize(1200, 900));
+    setQmlSettings(screen.engine(), screenSettings);
+    if (!screen.load(QStringLiteral("ui/home/HomePage.qml"),
+                     {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}})) {
+        state.SkipWithError(qPrintable(screen.errors()));
+        return;
+    }
+    int frames = 0;
+    QObject::connect(&screen.window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    const auto loaded = [&] { return home.state().loadingCount() == 0 && !home.state().recommendSongs.isEmpty(); };
+    // One untimed load first: the page's components compiled, first glyphs drawn.
+    home.add(LoadHomeDataEvent{.loadPlaylist = true, .loadRecommend = true, .resetRecommendDate = true});
+    test::waitUntil(loaded, 60'000);
+    screen.grab();
+    StallProbe::Stall worst;
+    frames = 0;
+    for (auto _ : state) {
+        StallProbe probe;
+        home.add(LoadHomeDataEvent{.loadPlaylist = true, .loadRecommend = true, .resetRecommendDate = true});
+        test::waitUntil(loaded, 60'000);
+        // The frame that shows the last section.
+        test::waitUntil([&] { return frames > 0; }, 5'000);
+        const StallProbe::Stall stall = probe.longest();
+        if (stall.ms > worst.ms)
+            worst = stall;
+        worst.ownMs = std::max(worst.ownMs, stall.ownMs);
+    }
+    if (screen.items(QStringLiteral("recommendTile")).isEmpty())
+        state.SkipWithError("the page shows no recommendation");
+    worst.report(state);
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_HomePageLoadStall)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -19,6 +19,9 @@ ListView {
     clip: true
     model: list
     highlightMoveDuration: 0
+    // Rows scrolled out are handed the next rows' roles instead of being
+    // destroyed and built again: a fast scroll builds no rows at all.
+    reuseItems: true
     keyNavigationEnabled: true
     ScrollBar.vertical: ScrollBar {}
 
@@ -56,6 +59,18 @@ ListView {
         }
         onMenuChosen: (action, stars) => rows.pageModel.chooseRowMenu(action, stars, index)
     }
+
+    // The view asks for the next page only when it builds the last row, not
+    // when it reuses one for it: ask here too, within a screen of the end.
+    function fetchNearEnd() {
+        if (list === null || count === 0 || contentY + 2 * height < contentHeight + originY)
+            return
+        const top = list.index(-1, -1)
+        if (list.canFetchMore(top))
+            list.fetchMore(top)
+    }
+    onContentYChanged: fetchNearEnd()
+    onContentHeightChanged: fetchNearEnd()
 
     Label {
         objectName: "songsNoData"

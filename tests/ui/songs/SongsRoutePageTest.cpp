@@ -125,6 +125,29 @@ TEST_F(SongsRoutePageTest, OpensAStoredListAndShowsItsRows)
     EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Play All (Total 3)")});
 }
 
+// Rows scrolled out are reused for the rows coming in; a reused last row
+// must still bring the next page, or the list stops at its first pages.
+TEST_F(SongsRoutePageTest, ScrollingToTheEndLoadsEveryPage)
+{
+    QList<SongEntity> songs;
+    for (int n = 4; n <= 350; ++n)
+        songs.append(storedSong(QStringLiteral("x%1").arg(n), QStringLiteral("Song %1").arg(n)));
+    store(songs);
+    SongListPageBase* list = show(SongListPageInfo{QStringLiteral("all_music")});
+    ASSERT_NE(list, nullptr);
+    ASSERT_LT(list->rowCount(), 350);
+    QQuickItem* view = screen->item(QStringLiteral("songsList"));
+    ASSERT_NE(view, nullptr);
+    for (int turn = 0; turn < 20 && list->rowCount() < 350; ++turn) {
+        QMetaObject::invokeMethod(view, "positionViewAtEnd");
+        screen->grab();
+        ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading(); }));
+        test::drainEvents();
+    }
+    EXPECT_EQ(list->rowCount(), 350);
+    EXPECT_EQ(list->total(), 350);
+}
+
 TEST_F(SongsRoutePageTest, ThreeQuickKeystrokesGiveOneReload)
 {
     test::ScopedFakeClock clock;
