@@ -8,6 +8,9 @@
 # skips it) on one configured server, its first frame saved as
 # build/startup/first-frame-library.png. The library profile is written once
 # by the benchmark program (VANTELO_BENCH_BINARY, else built here).
+# Each launch of those gets a fresh profile, so its caches are cold (every
+# launch as a first launch); the library case is then measured again as a
+# user's launches go: one profile, a cold first launch and RUNS warm ones.
 set -euo pipefail
 source "$(dirname "$0")/build-env.sh"
 RUNS="${RUNS:-5}"
@@ -53,4 +56,7 @@ if [ "$LIBRARY_SONGS" -gt 0 ]; then
   # shellcheck disable=SC2086
   python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --png "$OUT/first-frame-library.png" \
     --label "vantelo, $LIBRARY_SONGS songs" --profile "$LIBRARY" -- $VANTELO_BINARY
+  # shellcheck disable=SC2086
+  python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --warm \
+    --label "vantelo, $LIBRARY_SONGS songs, one profile" --profile "$LIBRARY" -- $VANTELO_BINARY
 fi
