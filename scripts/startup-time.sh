@@ -49,6 +49,12 @@ if [ ! -x "$EMPTY" ] || [ "$ROOT/scripts/startup/empty_window.cpp" -nt "$EMPTY" 
 fi
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), load $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --label "empty Qt Quick window" -- "$EMPTY"
+# Without a GPU device the application draws with the software scene graph:
+# the same yardstick in that backend.
+if ! ls /dev/dri/card* /dev/dri/renderD* >/dev/null 2>&1; then
+  python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --label "empty Qt Quick window, software scene graph" \
+    -- env QT_QUICK_BACKEND=software "$EMPTY"
+fi
 # VANTELO_BINARY may be a command with arguments (env settings first).
 # shellcheck disable=SC2086
 python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --png "$OUT/first-frame.png" --label "vantelo" -- $VANTELO_BINARY
