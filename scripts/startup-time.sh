@@ -8,6 +8,9 @@
 # skips it) on one configured server, its first frame saved as
 # build/startup/first-frame-library.png. The library profile is written once
 # by the benchmark program (VANTELO_BENCH_BINARY, else built here).
+# Each launch of those gets a fresh profile, so its caches are cold (every
+# launch as a first launch); the library case is then measured again as a
+# user's launches go: one profile, a cold first launch and RUNS warm ones.
 set -euo pipefail
 source "$(dirname "$0")/build-env.sh"
 RUNS="${RUNS:-5}"
@@ -46,6 +49,12 @@ if [ ! -x "$EMPTY" ] || [ "$ROOT/scripts/startup/empty_window.cpp" -nt "$EMPTY" 
 fi
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), load $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --label "empty Qt Quick window" -- "$EMPTY"
+# Without a GPU device the application draws with the software scene graph:
+# the same yardstick in that backend.
+if ! ls /dev/dri/card* /dev/dri/renderD* >/dev/null 2>&1; then
+  python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --label "empty Qt Quick window, software scene graph" \
+    -- env QT_QUICK_BACKEND=software "$EMPTY"
+fi
 # VANTELO_BINARY may be a command with arguments (env settings first).
 # shellcheck disable=SC2086
 python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --png "$OUT/first-frame.png" --label "vantelo" -- $VANTELO_BINARY
@@ -53,4 +62,7 @@ if [ "$LIBRARY_SONGS" -gt 0 ]; then
   # shellcheck disable=SC2086
   python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --png "$OUT/first-frame-library.png" \
     --label "vantelo, $LIBRARY_SONGS songs" --profile "$LIBRARY" -- $VANTELO_BINARY
+  # shellcheck disable=SC2086
+  python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --warm \
+    --label "vantelo, $LIBRARY_SONGS songs, one profile" --profile "$LIBRARY" -- $VANTELO_BINARY
 fi

@@ -8,7 +8,12 @@ is printed; the frame of the last run is saved as a PNG. With --profile, each
 fresh profile starts as a copy of that folder (a configured server and its
 library, say); the copy is made before the clock starts.
 
-  startup_time.py [--runs 5] [--png out.png] [--label NAME] [--profile DIR] -- program [args...]
+With --warm, all launches share one profile, as a user's launches do: the
+first one starts with empty caches (the toolkit's and the GL driver's shader
+caches live in the profile's cache folder) and is reported on its own as the
+cold launch; the median of the --runs launches after it is the warm figure.
+
+  startup_time.py [--runs 5] [--warm] [--png out.png] [--label NAME] [--profile DIR] -- program [args...]
 """
 
 import argparse
@@ -117,10 +122,15 @@ def cpu_seconds(pid):
         return float("nan")
 
 
-def one_launch(program, display, screen, threshold, png, template=None):
+def new_profile(template=None):
     profile = tempfile.mkdtemp(prefix="vantelo-start-")
     if template:
         shutil.copytree(template, profile, dirs_exist_ok=True)
+    return profile
+
+
+def one_launch(program, display, screen, threshold, png, template=None, shared=None):
+    profile = shared or new_profile(template)
     env = dict(os.environ)
     for name in ("QT_QPA_PLATFORM", "QT_QUICK_BACKEND", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
         env.pop(name, None)
@@ -149,7 +159,8 @@ def one_launch(program, display, screen, threshold, png, template=None):
             stop(app)
     finally:
         stop(bus)
-        shutil.rmtree(profile, ignore_errors=True)
+        if not shared:
+            shutil.rmtree(profile, ignore_errors=True)
 
 
 def main():
@@ -158,6 +169,8 @@ def main():
     parser.add_argument("--png")
     parser.add_argument("--label", default="program")
     parser.add_argument("--profile", help="a folder each fresh profile starts as a copy of")
+    parser.add_argument("--warm", action="store_true",
+                        help="one shared profile: a cold first launch, then --runs warm ones")
     # The share of the screen the first frame covers at least: the window
     # opens at its default 1000x600 on an empty 1280x800 screen (0.59), and
     # a frame counts once it is nearly all on screen.
@@ -169,21 +182,30 @@ def main():
     server, display = start_xvfb(fbdir)
     try:
         screen = Screen(os.path.join(fbdir, "Xvfb_screen0"))
+        shared = new_profile(args.profile) if args.warm else None
         times = []
         cpus = []
-        for _ in range(args.runs):
-            took, cpu = one_launch(args.program, display, screen, args.threshold, args.png, args.profile)
+        for _ in range(args.runs + (1 if args.warm else 0)):
+            took, cpu = one_launch(args.program, display, screen, args.threshold, args.png, args.profile, shared)
             times.append(took)
             cpus.append(cpu)
             # The next run starts on an empty screen again.
             deadline = time.monotonic() + 5
             while screen.painted_share() > 0 and time.monotonic() < deadline:
                 time.sleep(0.01)
+        label = args.label
+        if args.warm:
+            print("%s, cold first launch: first frame after %.3f s, processor time %.3f s" %
+                  (label, times[0], cpus[0]))
+            times, cpus = times[1:], cpus[1:]
+            label += ", warm"
         print("%s: first frame after %s s; median %.3f s" %
-              (args.label, ", ".join("%.3f" % t for t in times), statistics.median(times)))
+              (label, ", ".join("%.3f" % t for t in times), statistics.median(times)))
         # The processor time spent until then depends far less on the machine's load.
-        print("%s: processor time until the first frame: median %.3f s" % (args.label, statistics.median(cpus)))
+        print("%s: processor time until the first frame: median %.3f s" % (label, statistics.median(cpus)))
     finally:
+        if args.warm:
+            shutil.rmtree(shared, ignore_errors=True)
         stop(server)
         shutil.rmtree(fbdir, ignore_errors=True)
 

@@ -97,10 +97,18 @@ AppContext::~AppContext()
 MpvEngine& AppContext::createMediaEngine()
 {
     if (!m_mediaEngine)
-        m_mediaEngine = std::make_unique<MpvEngine>(m_options.mediaEngineOptions);
+        m_mediaEngine = std::make_unique<MpvEngine>(
+            m_options.mediaEngineOptions,
+            m_options.deferMediaEngine ? MpvEngine::Startup::Later : MpvEngine::Startup::Now);
     if (!m_mediaEngine->isValid())
         throw std::runtime_error("the media engine could not be created");
     return *m_mediaEngine;
+}
+
+void AppContext::startMediaEngine()
+{
+    if (m_mediaEngine)
+        m_mediaEngine->startLater();
 }
 
 PlaybackSystem& AppContext::playback() const

@@ -48,6 +48,9 @@ public:
         bool mediaSessionOnSessionBus = false;
         // Keep secrets in the system's secret service; tests keep them in memory.
         bool systemSecretService = false;
+        // Load the media engine only when `startMediaEngine` is called (the
+        // application does after its first frame); player commands wait for it.
+        bool deferMediaEngine = false;
     };
     AppContext();
     explicit AppContext(Options options);
@@ -87,6 +90,8 @@ public:
     // The media engine, made at the media-engine start-up step; throws when
     // the engine cannot be created.
     MpvEngine& createMediaEngine();
+    // Starts a deferred media engine; nothing otherwise.
+    void startMediaEngine();
     // The player over the engine, the library and the servers, the volume
     // holder that follows it, the play reporter and the system media session;
     // once settings and the library are there.

@@ -13,6 +13,7 @@
 #include "core/settings/SettingsSections.h"
 #include "core/shell/StartupSettings.h"
 #include "core/shell/WindowModeBloc.h"
+#include "core/time/Timer.h"
 #include "core/async/StartLogged.h"
 #include "core/shell/HotkeyBloc.h"
 #include "library/desktop/StatusBarService.h"
@@ -90,8 +91,16 @@ void Application::showRootWindow()
     m_window = m_rootView->load(m_context);
     if (!m_window) {
         logError(QStringLiteral("加载主窗口失败"));
+        m_context.startMediaEngine();
         return;
     }
+    // Nothing the first frame shows needs the media engine: it loads once
+    // that frame is on screen, and player commands wait for it meanwhile.
+    connect(
+        m_window, &QQuickWindow::frameSwapped, this, [this] { m_context.startMediaEngine(); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    // A window that stays hidden draws no frame; the player still starts.
+    Timer::singleShot(std::chrono::seconds(3), this, [this] { m_context.startMediaEngine(); });
     QuickWindowManager* manager = m_context.platform().quickWindowManager();
     const bool restored = manager && manager->hasPendingReady();
     if (manager)

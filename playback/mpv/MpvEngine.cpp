@@ -2,8 +2,11 @@
 
 #include "core/logging/Log.h"
 #include "core/logging/LogRedactor.h"
+#include "playback/mpv/MpvLibrary.h"
 
+#include <QFutureWatcher>
 #include <QMetaObject>
+#include <QtConcurrent/QtConcurrentRun>
 #include <clocale>
 #include <mpv/client.h>
 
@@ -48,13 +51,13 @@ QList<AudioDevice> devicesOf(const mpv_node& node)
     return devices;
 }
 
-void command(mpv_handle* handle, std::initializer_list<QByteArray> words)
+void command(const MpvApi& api, mpv_handle* handle, std::initializer_list<QByteArray> words)
 {
     std::vector<const char*> args;
     for (const QByteArray& word : words)
         args.push_back(word.constData());
     args.push_back(nullptr);
-    mpv_command_async(handle, 0, args.data());
+    api.commandAsync(handle, 0, args.data());
 }
 
 } // namespace
@@ -67,11 +70,68 @@ AudioDevice currentAudioDevice(const QList<AudioDevice>& devices, const QString&
     return AudioDevice{name, {}};
 }
 
-MpvEngine::MpvEngine(const std::vector<std::pair<QString, QString>>& options, QObject* parent) : QObject(parent)
+MpvEngine::MpvEngine(const std::vector<std::pair<QString, QString>>& options, QObject* parent)
+    : MpvEngine(options, Startup::Now, parent)
+{
+}
+
+MpvEngine::MpvEngine(const std::vector<std::pair<QString, QString>>& options, Startup startup, QObject* parent)
+    : QObject(parent)
+{
+    if (startup == Startup::Later) {
+        m_deferred = true;
+        m_options = options;
+        return;
+    }
+    m_api = loadMpvLibrary();
+    if (m_api)
+        createHandle(options);
+}
+
+void MpvEngine::startLater()
+{
+    if (!m_deferred || m_libraryLoading)
+        return;
+    m_libraryLoading = true;
+    // The watcher goes with the engine: a load that ends after it changes nothing.
+    auto* watcher = new QFutureWatcher<const MpvApi*>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        finishDeferredStart(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&loadMpvLibrary));
+}
+
+void MpvEngine::finishDeferredStart(const MpvApi* api)
+{
+    m_api = api;
+    if (m_api)
+        createHandle(std::exchange(m_options, {}));
+    m_deferred = false;
+    m_libraryLoading = false;
+    // In the order they were asked for; without a handle they are dropped.
+    const std::vector<std::function<void()>> waiting = std::exchange(m_waiting, {});
+    if (m_handle) {
+        for (const std::function<void()>& call : waiting)
+            call();
+    }
+    emit ready(m_handle != nullptr);
+}
+
+bool MpvEngine::waitForHandle(std::function<void()> call)
+{
+    if (m_handle)
+        return false;
+    if (m_deferred)
+        m_waiting.push_back(std::move(call));
+    return true;
+}
+
+void MpvEngine::createHandle(const std::vector<std::pair<QString, QString>>& options)
 {
     // mpv refuses to start under locales whose decimal point is not ".".
     std::setlocale(LC_NUMERIC, "C");
-    m_handle = mpv_create();
+    m_handle = m_api->create();
     if (!m_handle) {
         logError(QStringLiteral("[player]媒体引擎创建失败"));
         return;
@@ -87,26 +147,26 @@ MpvEngine::MpvEngine(const std::vector<std::pair<QString, QString>>& options, QO
         m_fixedOutput = m_fixedOutput || name == QLatin1String("ao");
     for (const auto& list : {defaults, options}) {
         for (const auto& [name, value] : list)
-            mpv_set_option_string(m_handle, name.toUtf8().constData(), value.toUtf8().constData());
+            m_api->setOptionString(m_handle, name.toUtf8().constData(), value.toUtf8().constData());
     }
-    if (mpv_initialize(m_handle) < 0) {
+    if (m_api->initialize(m_handle) < 0) {
         logError(QStringLiteral("[player]媒体引擎初始化失败"));
-        mpv_terminate_destroy(m_handle);
+        m_api->terminateDestroy(m_handle);
         m_handle = nullptr;
         return;
     }
-    mpv_request_log_messages(m_handle, "error");
-    mpv_observe_property(m_handle, kPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_handle, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_handle, kDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_handle, kCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_handle, kSpeed, "speed", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_handle, kVolume, "volume", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(m_handle, kMute, "mute", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_handle, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
-    mpv_observe_property(m_handle, kDeviceList, "audio-device-list", MPV_FORMAT_NODE);
-    mpv_observe_property(m_handle, kDevice, "audio-device", MPV_FORMAT_STRING);
-    mpv_set_wakeup_callback(
+    m_api->requestLogMessages(m_handle, "error");
+    m_api->observeProperty(m_handle, kPause, "pause", MPV_FORMAT_FLAG);
+    m_api->observeProperty(m_handle, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(m_handle, kDuration, "duration", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(m_handle, kCacheTime, "demuxer-cache-time", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(m_handle, kSpeed, "speed", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(m_handle, kVolume, "volume", MPV_FORMAT_DOUBLE);
+    m_api->observeProperty(m_handle, kMute, "mute", MPV_FORMAT_FLAG);
+    m_api->observeProperty(m_handle, kPausedForCache, "paused-for-cache", MPV_FORMAT_FLAG);
+    m_api->observeProperty(m_handle, kDeviceList, "audio-device-list", MPV_FORMAT_NODE);
+    m_api->observeProperty(m_handle, kDevice, "audio-device", MPV_FORMAT_STRING);
+    m_api->setWakeupCallback(
         m_handle, [](void* self) { static_cast<MpvEngine*>(self)->scheduleDrain(); }, this);
 }
 
@@ -114,8 +174,8 @@ MpvEngine::~MpvEngine()
 {
     if (!m_handle)
         return;
-    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
-    mpv_terminate_destroy(m_handle);
+    m_api->setWakeupCallback(m_handle, nullptr, nullptr);
+    m_api->terminateDestroy(m_handle);
 }
 
 // Called on mpv's thread: only posts the drain to the main loop, once.
@@ -130,7 +190,7 @@ void MpvEngine::drainEvents()
 {
     m_drainScheduled = false;
     while (m_handle) {
-        mpv_event* event = mpv_wait_event(m_handle, 0);
+        mpv_event* event = m_api->waitEvent(m_handle, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -140,7 +200,7 @@ void MpvEngine::drainEvents()
 namespace {
 
 // "http-header-fields" as a node array: the list form would split a value at its commas.
-void setHeaderFields(mpv_handle* handle, const QList<QByteArray>& fields)
+void setHeaderFields(const MpvApi& api, mpv_handle* handle, const QList<QByteArray>& fields)
 {
     std::vector<mpv_node> entries(size_t(fields.size()));
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -152,7 +212,7 @@ void setHeaderFields(mpv_handle* handle, const QList<QByteArray>& fields)
     node.format = MPV_FORMAT_NODE_ARRAY;
     node.u.list = &list;
     // Synchronous, so the fields are in place before the file loads.
-    mpv_set_property(handle, "http-header-fields", MPV_FORMAT_NODE, &node);
+    api.setProperty(handle, "http-header-fields", MPV_FORMAT_NODE, &node);
 }
 
 } // namespace
@@ -160,9 +220,9 @@ void setHeaderFields(mpv_handle* handle, const QList<QByteArray>& fields)
 void MpvEngine::open(const QString& url, bool autoplay, std::optional<PlaybackDuration> startAt,
                      const QList<QByteArray>& headerFields)
 {
-    if (!m_handle)
+    if (waitForHandle([this, url, autoplay, startAt, headerFields] { open(url, autoplay, startAt, headerFields); }))
         return;
-    setHeaderFields(m_handle, headerFields);
+    setHeaderFields(*m_api, m_handle, headerFields);
     const bool before = playing();
     m_url = url;
     m_resumeAt.reset();
@@ -170,9 +230,9 @@ void MpvEngine::open(const QString& url, bool autoplay, std::optional<PlaybackDu
     m_paused = !autoplay;
     setFlag("pause", m_paused);
     if (startAt && startAt->count() > 0)
-        command(m_handle, {"loadfile", url.toUtf8(), "replace", "start=" + secondsText(*startAt).toLatin1()});
+        command(*m_api, m_handle, {"loadfile", url.toUtf8(), "replace", "start=" + secondsText(*startAt).toLatin1()});
     else
-        command(m_handle, {"loadfile", url.toUtf8(), "replace"});
+        command(*m_api, m_handle, {"loadfile", url.toUtf8(), "replace"});
     // Until the new file starts the old one no longer counts as playing.
     m_fileActive = true;
     m_started = false;
@@ -182,7 +242,7 @@ void MpvEngine::open(const QString& url, bool autoplay, std::optional<PlaybackDu
 
 void MpvEngine::start()
 {
-    if (!m_handle)
+    if (waitForHandle([this] { start(); }))
         return;
     if (!m_fileActive && !m_url.isEmpty()) {
         open(m_url, true, m_resumeAt);
@@ -196,7 +256,7 @@ void MpvEngine::start()
 
 void MpvEngine::pause()
 {
-    if (!m_handle)
+    if (waitForHandle([this] { pause(); }))
         return;
     const bool before = playing();
     m_paused = true;
@@ -206,7 +266,7 @@ void MpvEngine::pause()
 
 void MpvEngine::seek(PlaybackDuration position)
 {
-    if (!m_handle)
+    if (waitForHandle([this, position] { seek(position); }))
         return;
     if (!m_fileActive) {
         m_resumeAt = position;
@@ -217,35 +277,38 @@ void MpvEngine::seek(PlaybackDuration position)
         m_seekOnStart = position;
         return;
     }
-    command(m_handle, {"seek", secondsText(position).toLatin1(), "absolute"});
+    command(*m_api, m_handle, {"seek", secondsText(position).toLatin1(), "absolute"});
 }
 
 void MpvEngine::setVolume(double volume0to100)
 {
     m_volume = volume0to100;
-    if (m_handle)
-        mpv_set_property_async(m_handle, 0, "volume", MPV_FORMAT_DOUBLE, &volume0to100);
+    if (!waitForHandle([this, volume0to100] { setVolume(volume0to100); }))
+        m_api->setPropertyAsync(m_handle, 0, "volume", MPV_FORMAT_DOUBLE, &volume0to100);
 }
 
 void MpvEngine::setMuted(bool muted)
 {
     m_muted = muted;
-    setFlag("mute", muted);
+    if (!waitForHandle([this, muted] { setMuted(muted); }))
+        setFlag("mute", muted);
 }
 
 void MpvEngine::setRate(double rate)
 {
-    if (m_handle)
-        mpv_set_property_async(m_handle, 0, "speed", MPV_FORMAT_DOUBLE, &rate);
+    if (!waitForHandle([this, rate] { setRate(rate); }))
+        m_api->setPropertyAsync(m_handle, 0, "speed", MPV_FORMAT_DOUBLE, &rate);
 }
 
 void MpvEngine::setProperty(const QString& name, const QString& value)
 {
-    if (!m_handle || (m_fixedOutput && name == QLatin1String("ao")))
+    if (waitForHandle([this, name, value] { setProperty(name, value); }))
+        return;
+    if (m_fixedOutput && name == QLatin1String("ao"))
         return;
     const QByteArray text = value.toUtf8();
     const char* data = text.constData();
-    mpv_set_property_async(m_handle, 0, name.toUtf8().constData(), MPV_FORMAT_STRING, &data);
+    m_api->setPropertyAsync(m_handle, 0, name.toUtf8().constData(), MPV_FORMAT_STRING, &data);
 }
 
 void MpvEngine::setFlag(const char* name, bool value)
@@ -253,7 +316,7 @@ void MpvEngine::setFlag(const char* name, bool value)
     if (!m_handle)
         return;
     int flag = value ? 1 : 0;
-    mpv_set_property_async(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
+    m_api->setPropertyAsync(m_handle, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvEngine::handleEvent(const mpv_event& event)
@@ -273,7 +336,7 @@ void MpvEngine::handleEvent(const mpv_event& event)
         m_started = true;
         if (m_seekOnStart) {
             const PlaybackDuration target = *std::exchange(m_seekOnStart, std::nullopt);
-            command(m_handle, {"seek", secondsText(target).toLatin1(), "absolute"});
+            command(*m_api, m_handle, {"seek", secondsText(target).toLatin1(), "absolute"});
         }
         setLoading(false);
         updatePlaying(before);

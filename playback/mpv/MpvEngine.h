@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@ struct mpv_handle;
 struct mpv_event;
 
 namespace vantelo {
+
+struct MpvApi;
 
 // One audio output as the engine lists it.
 struct AudioDevice {
@@ -36,15 +39,30 @@ AudioDevice currentAudioDevice(const QList<AudioDevice>& devices, const QString&
 // file that failed to open, or ended, is not playing). `buffering` runs from
 // the start of a file to its first playback restart, and while the engine
 // waits for its cache. `completed` turns true when a file ends at its end.
+//
+// An engine made with `Startup::Later` loads libmpv only when `startLater`
+// is called (the application does once its first frame is on screen): until
+// then the commands wait in order and run when the handle exists; the state
+// read here stays that of an idle, paused engine.
 class MpvEngine : public QObject {
     Q_OBJECT
 public:
+    enum class Startup { Now, Later };
+
     // `options` are set before the handle is initialised ("ao", "vo", ...),
     // after the defaults for a headless audio player.
     explicit MpvEngine(const std::vector<std::pair<QString, QString>>& options = {}, QObject* parent = nullptr);
+    MpvEngine(const std::vector<std::pair<QString, QString>>& options, Startup startup, QObject* parent = nullptr);
     ~MpvEngine() override;
 
-    bool isValid() const { return m_handle != nullptr; }
+    // False once the engine could not be created; a deferred engine counts
+    // as valid until its start fails.
+    bool isValid() const { return m_handle != nullptr || m_deferred; }
+    // The handle exists and commands run at once.
+    bool isReady() const { return m_handle != nullptr; }
+    // Loads libmpv on a worker thread and creates the handle on this
+    // object's thread; `ready` follows. Does nothing unless deferred.
+    void startLater();
 
     // Replaces the current media; starts it at once when `autoplay`, from
     // `startAt` when given. `headerFields` ("Name: value") go with every HTTP
@@ -93,8 +111,15 @@ signals:
     void audioDevicesChanged(const QList<vantelo::AudioDevice>& devices);
     void audioDeviceChanged(const QString& device);
     void playbackRestarted();
+    // A deferred engine has started (`isReady`) or failed to.
+    void ready(bool started);
 
 private:
+    void createHandle(const std::vector<std::pair<QString, QString>>& options);
+    void finishDeferredStart(const MpvApi* api);
+    // Keeps `call` for the handle while a deferred start is pending; true
+    // when there is no handle to run it on now.
+    bool waitForHandle(std::function<void()> call);
     void scheduleDrain();
     void drainEvents();
     void handleEvent(const mpv_event& event);
@@ -104,7 +129,12 @@ private:
     void updatePlaying(bool before);
     void setFlag(const char* name, bool value);
 
+    const MpvApi* m_api = nullptr;
     mpv_handle* m_handle = nullptr;
+    bool m_deferred = false;
+    bool m_libraryLoading = false;
+    std::vector<std::pair<QString, QString>> m_options; // kept for a deferred start
+    std::vector<std::function<void()>> m_waiting;
     bool m_fixedOutput = false;
     std::atomic<bool> m_drainScheduled{false};
     QString m_url;
