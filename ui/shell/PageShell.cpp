@@ -10,7 +10,7 @@
 namespace vantelo {
 
 PageShell::PageShell(AppRouter& router, QObject* parent)
-    : QObject(parent), m_sidebar(router, m_currentRoute, m_library), m_genreHint(router)
+    : QObject(parent), m_currentRoute(router.bus()), m_sidebar(router, m_currentRoute, m_library), m_genreHint(router)
 {
 }
 
