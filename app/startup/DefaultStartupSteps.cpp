@@ -144,9 +144,7 @@ void DefaultStartupSteps::installLifecycleHandler()
 void DefaultStartupSteps::subscribeConnectivity()
 {
     QObject::connect(&m_application.context().platform().networkInformation(), &NetworkInformation::connectivityChanged,
-                     &m_application, [bus = &m_application.context().bus()](const QList<ConnectivityResult>& kinds) {
-                         publishConnectivity(kinds, *bus);
-                     });
+                     &m_application, [](const QList<ConnectivityResult>& kinds) { publishConnectivity(kinds); });
 }
 
 void DefaultStartupSteps::createStatusBarChannel() { m_application.createStatusBarChannel(); }

@@ -1,5 +1,7 @@
 #include "ui/shell/PageShell.h"
 
+#include "ui/router/AppRouter.h"
+
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerBackend.h"
 #include "playback/player/PlayerController.h"
