@@ -941,7 +941,7 @@ TEST_F(SongListMenuScreenshots, MenusAndSheets)
     test::ScopedFakeClock clock;
     clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
     SongListSource source(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"), QStringLiteral("Road trip")});
-    SongListPageBase page(registry, database, settings.sections, source);
+    SongListPageBase page(registry, database, settings.sections, source, bus);
     SongFilterPanel filters(registry, page);
     test::ScriptedDialogs dialogs;
     SongListMenu more(SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch}, page);
