@@ -19,6 +19,8 @@
 #include "playback/session/MediaSessionHandler.h"
 #include "playback/session/MediaSessionStart.h"
 #include "library/desktop/DesktopNowPlayingSurfaces.h"
+#include "library/desktop/StatusBarService.h"
+#include "playback/native/NativeBridge.h"
 #include "playback/session/MprisService.h"
 #include "playback/volume/VolumeBloc.h"
 #include "server/covers/CoverFileCache.h"
@@ -43,11 +45,12 @@ namespace {
 
 // A song streamed through the proxy: a caching source of its own, reached
 // at a new address, so the same song queued twice is two routes.
-QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClientHolder& http, QueueSong song,
-                                        QString streamUrl, QString cacheFile)
+QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClientHolder& http, AppEventBus& bus,
+                                        QueueSong song, QString streamUrl, QString cacheFile)
 {
     co_await proxy.ensureRunning();
-    auto source = CachingStreamSource::create(http, song.rowId, QUrl(streamUrl), cacheFile, &announceCachedSong);
+    auto announce = [bus = &bus](CachingStreamSource& cached) { announceCachedSong(cached, *bus); };
+    auto source = CachingStreamSource::create(http, song.rowId, QUrl(streamUrl), cacheFile, std::move(announce));
     co_return proxy.registerSource(std::move(source));
 }
 
@@ -56,7 +59,11 @@ QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClien
 AppContext::AppContext() : AppContext(Options()) {}
 
 AppContext::AppContext(Options options)
-    : m_settings(std::make_unique<SettingsSections>()),
+    // Some server and library helpers still publish on the process bus, so the
+    // run uses that one: the only place the application reaches for it.
+    : m_bus(&appEventBus()),
+      m_settings(std::make_unique<SettingsSections>()),
+      m_nativeBridge(std::make_unique<NativeBridge>()),
       m_serverSettings(std::make_unique<ServerSettingsSections>()),
       m_platform(std::make_unique<PlatformServices>()),
       m_secrets(options.systemSecretService
@@ -92,6 +99,12 @@ AppContext::~AppContext()
     m_mediaEngine.reset();
     if (m_servers)
         m_servers->detachClientDevice();
+}
+
+StatusBarService& AppContext::createStatusBar()
+{
+    m_statusBar = std::make_unique<StatusBarService>();
+    return *m_statusBar;
 }
 
 MpvEngine& AppContext::createMediaEngine()
@@ -136,11 +149,12 @@ PlaybackSystem& AppContext::createPlayback()
         LocalStreamProxy* proxy = m_streamProxy.get();
         NativeHttpClientHolder* http = m_outsideHttp.get();
         StreamMediaAddresses::ProxyHooks hooks;
-        hooks.addressFor = [proxy, http](QueueSong song, QString streamUrl, QString cacheFile) {
-            return proxiedSongAddress(*proxy, *http, std::move(song), std::move(streamUrl), std::move(cacheFile));
+        hooks.addressFor = [proxy, http, bus = m_bus](QueueSong song, QString streamUrl, QString cacheFile) {
+            return proxiedSongAddress(*proxy, *http, *bus, std::move(song), std::move(streamUrl),
+                                      std::move(cacheFile));
         };
         hooks.restart = [proxy] { return proxy->restartAfterPlaybackError(); };
-        m_playback = std::make_unique<PlaybackSystem>(createMediaEngine(), *m_database, *m_servers, appEventBus(),
+        m_playback = std::make_unique<PlaybackSystem>(createMediaEngine(), *m_nativeBridge, *m_database, *m_servers, *m_bus,
                                                       *m_sharedUiState, *m_settings, std::move(hooks));
         PlayerController& controller = m_playback->controller();
         m_volume = std::make_unique<VolumeBloc>(controller, m_playback->playerEvents(), *m_settings);
@@ -151,12 +165,13 @@ PlaybackSystem& AppContext::createPlayback()
             return lookUpLyrics(*servers, *database, *http, *customApi, std::move(song));
         });
         // Both follow the player from its start on.
-        m_playReports = std::make_unique<PlayReportService>(controller, m_playback->playerEvents(), appEventBus(),
+        m_playReports = std::make_unique<PlayReportService>(controller, m_playback->playerEvents(), *m_bus,
                                                             *m_servers, *m_database, *m_outsideHttp,
                                                             m_settings->transform);
-        m_nowPlayingSurfaces = std::make_unique<DesktopNowPlayingSurfaces>(m_platform->windowManager());
+        m_nowPlayingSurfaces = std::make_unique<DesktopNowPlayingSurfaces>(
+            m_platform->windowManager(), [this] { return m_statusBar.get(); });
         m_mediaSession =
-            startMediaSession(controller, m_playback->playerEvents(), appEventBus(), m_nowPlayingSurfaces.get());
+            startMediaSession(controller, m_playback->playerEvents(), *m_bus, m_nowPlayingSurfaces.get());
         if (m_options.mediaSessionOnSessionBus) {
             PlatformServices* platform = m_platform.get();
             m_mpris = std::make_unique<MprisService>(*m_mediaSession, controller, m_volume.get(), [platform] {
@@ -172,7 +187,7 @@ PlaybackSystem& AppContext::createPlayback()
 LibraryDownloadRunner& AppContext::downloads()
 {
     if (!m_downloads) {
-        DownloadServices services{*m_servers, *m_outsideHttp, *m_coverCache, appEventBus(), *m_settings, {}, {}};
+        DownloadServices services{*m_servers, *m_outsideHttp, *m_coverCache, *m_bus, *m_settings, {}, {}};
         services.player = [this]() -> PlayerController* { return m_playback ? &m_playback->controller() : nullptr; };
         m_downloads = std::make_unique<LibraryDownloadRunner>(*m_database, std::move(services));
     }

@@ -27,6 +27,9 @@ class ServerRegistry;
 struct ServerSettingsSections;
 class ServerSyncRunner;
 class SettingsSections;
+class AppEventBus;
+class NativeBridge;
+class StatusBarService;
 class SharedUiState;
 class StateHolderRegistry;
 class VolumeBloc;
@@ -36,8 +39,7 @@ class VolumeBloc;
 // parameters. A test builds its own context, or only the parts it needs.
 //
 // Besides these, the process keeps a few globals in one place each: the
-// injectable clock, the log, the event bus, and the catalogue and toast
-// centre that QML shows.
+// injectable clock, the log, and the catalogue and toast centre that QML shows.
 class AppContext {
 public:
     struct Options {
@@ -59,6 +61,8 @@ public:
     AppContext& operator=(const AppContext&) = delete;
 
     PlatformServices& platform() const { return *m_platform; }
+    // The run's broadcast channel between parts that do not know each other.
+    AppEventBus& bus() const { return *m_bus; }
     // The settings sections of this run, filled by the settings start-up step:
     // the core sections and those that hold server records.
     SettingsSections& settings() const { return *m_settings; }
@@ -87,6 +91,13 @@ public:
     // Filled with the application's state holders when the root window is built.
     StateHolderRegistry& stateHolders() const { return *m_stateHolders; }
 
+    // The native services; start-up initialises them before playback is built.
+    NativeBridge& nativeBridge() const { return *m_nativeBridge; }
+    // The channel of the menu-bar lyric strip, made by its start-up step
+    // (replacing any earlier one); none before that.
+    StatusBarService& createStatusBar();
+    StatusBarService* statusBar() const { return m_statusBar.get(); }
+
     // The media engine, made at the media-engine start-up step; throws when
     // the engine cannot be created.
     MpvEngine& createMediaEngine();
@@ -104,7 +115,9 @@ public:
 
 private:
     // Declared in the order they are built; the holders, which use the rest, go first.
+    AppEventBus* m_bus;
     std::unique_ptr<SettingsSections> m_settings;
+    std::unique_ptr<NativeBridge> m_nativeBridge;
     std::unique_ptr<ServerSettingsSections> m_serverSettings;
     std::unique_ptr<PlatformServices> m_platform;
     std::unique_ptr<SecretStore> m_secrets;
@@ -122,6 +135,7 @@ private:
     std::unique_ptr<PlaybackSystem> m_playback;
     std::unique_ptr<VolumeBloc> m_volume;
     std::unique_ptr<PlayReportService> m_playReports;
+    std::unique_ptr<StatusBarService> m_statusBar;
     std::unique_ptr<DesktopNowPlayingSurfaces> m_nowPlayingSurfaces;
     std::unique_ptr<MediaSessionHandler> m_mediaSession;
     std::unique_ptr<MprisService> m_mpris;

@@ -130,7 +130,8 @@ bool migrateSettings0to1(ServerSettingsSections& serverSettings, SecretStore& se
 
         const ServerConfigPtr server = newServerConfig({credentials}, hosts, legacy.apiType);
         addServerToClientDevice(*serverSettings.clientDevice.get(), server);
-        saveMusicServerConfig(serverSettings.clientDevice, secrets);
+        // Nothing follows saves while the settings load.
+        saveMusicServerConfig(serverSettings.clientDevice, secrets, nullptr);
         // The password and login data now live with the server record (and
         // its secrets in the secret store): the legacy copy goes.
         dropLegacyServerSecrets(serverSettings.musicServer);

@@ -65,15 +65,15 @@ void Application::createNativeChannel() { m_nativeChannel = std::make_unique<Nat
 
 void Application::createStatusBarChannel()
 {
-    m_statusBar = std::make_unique<StatusBarService>();
+    StatusBarService& statusBar = m_context.createStatusBar();
     // A strip button is a press of the matching hot-key action; the shell
     // carries it out like a menu item's.
     StateHolderRegistry& holders = m_context.stateHolders();
-    registerStatusBarHandler(*m_statusBar, [&holders](HotKeyAction action) {
+    registerStatusBarHandler(statusBar, [&holders](HotKeyAction action) {
         holders.get<HotkeyBloc>().add(PressHotkeyEvent{action, true});
         return []() -> QCoro::Task<> { co_return; }();
     });
-    startLogged(showStatusBarAtStartup(m_context.settings().player), "showStatusBarAtStartup");
+    startLogged(showStatusBarAtStartup(&statusBar, m_context.settings().player), "showStatusBarAtStartup");
 }
 
 void Application::installToolkitErrorHook()

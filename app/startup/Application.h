@@ -14,7 +14,6 @@ class QQuickWindow;
 namespace vantelo {
 
 class NativeChannelProtocol;
-class StatusBarService;
 class StartupSteps;
 class AppContext;
 class StateHolderRegistry;
@@ -48,7 +47,6 @@ public:
 private:
     AppContext& m_context;
     std::unique_ptr<NativeChannelProtocol> m_nativeChannel;
-    std::unique_ptr<StatusBarService> m_statusBar;
     RootViewFactory m_rootViewFactory;
     std::unique_ptr<RootView> m_rootView;
     QPointer<QQuickWindow> m_window;

@@ -54,7 +54,10 @@ void DefaultStartupSteps::installToolkitErrorHook() { m_application.installToolk
 
 void DefaultStartupSteps::initMediaEngine() { m_application.context().createMediaEngine(); }
 
-QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge() { co_await NativeBridge::instance().initNativeBridge(); }
+QCoro::Task<> DefaultStartupSteps::initNativeCoreBridge()
+{
+    co_await m_application.context().nativeBridge().initNativeBridge();
+}
 
 QCoro::Task<> DefaultStartupSteps::initNativeHttpClient()
 {
@@ -116,7 +119,8 @@ void DefaultStartupSteps::setUpServerApi()
     // The clients of the kinds come first: attaching the device record makes them.
     registerServerApis();
     AppContext& context = m_application.context();
-    setUpMusicServerApi(context.servers(), context.secrets(), context.serverSettings(), context.settings().network);
+    setUpMusicServerApi(context.servers(), context.secrets(), context.serverSettings(), context.settings().network,
+                        context.bus());
 }
 
 QCoro::Task<> DefaultStartupSteps::openDatabase()
@@ -131,8 +135,8 @@ void DefaultStartupSteps::installLifecycleHandler()
 {
     auto* app = qobject_cast<QGuiApplication*>(QGuiApplication::instance());
     NativeHttpClientHolder& outsideHttp = m_application.context().outsideHttp();
-    auto observer =
-        std::make_shared<AppLifecycleObserver>([&outsideHttp] { outsideHttp.refreshNativeHttpClient(); });
+    auto observer = std::make_shared<AppLifecycleObserver>([&outsideHttp] { outsideHttp.refreshNativeHttpClient(); },
+                                                           m_application.context().bus());
     QObject::connect(app, &QGuiApplication::applicationStateChanged, &m_application,
                      [observer](Qt::ApplicationState state) { observer->onLifecycleMessage(lifecycleStateText(state)); });
 }

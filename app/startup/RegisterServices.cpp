@@ -51,7 +51,7 @@ void registerServices(AppContext& context)
     });
     registry.provide<BackgroundTaskBloc>([&context](StateHolderRegistry&) {
         return std::make_unique<BackgroundTaskBloc>(context.downloads(), context.serverSync(), context.servers(),
-                                                    appEventBus());
+                                                    context.bus());
     });
     registry.provide<HomeDataBloc>([&context](StateHolderRegistry&) {
         return std::make_unique<HomeDataBloc>(context.servers(), context.database(), context.settings());
@@ -75,7 +75,7 @@ void registerServices(AppContext& context)
     registry.provide<CurrentLyricsBloc>([&context](StateHolderRegistry&) {
         PlaybackSystem& playback = context.playback();
         auto holder = std::make_unique<CurrentLyricsBloc>(std::make_unique<QueueLyricsSource>(playback.controller()),
-                                                          appEventBus(), context.settings());
+                                                          context.bus(), context.settings());
         holder->followPlayer(playback.playerEvents());
         return holder;
     });
@@ -84,7 +84,7 @@ void registerServices(AppContext& context)
     registry.provide<SuggestionBloc>([&context](StateHolderRegistry&) {
         PlaybackSystem& playback = context.playback();
         return std::make_unique<SuggestionBloc>(context.servers(), context.database(), playback.controller(),
-                                                playback.playerEvents(), appEventBus());
+                                                playback.playerEvents(), context.bus());
     });
     registry.provide<PlayQueueBloc>([&context](StateHolderRegistry&) {
         return std::make_unique<PlayQueueBloc>(context.playback().controller());
@@ -96,7 +96,7 @@ void registerServices(AppContext& context)
     registry.provide<DownloadScreenServices>([&context](StateHolderRegistry& holders) {
         BackgroundTaskBloc& backgroundTasks = holders.get<BackgroundTaskBloc>();
         return std::make_unique<DownloadScreenServices>(
-            context.database(), context.servers(), appEventBus(), context.downloads(),
+            context.database(), context.servers(), context.bus(), context.downloads(),
             [&backgroundTasks](BackgroundTaskEvent event) { backgroundTasks.add(std::move(event)); });
     });
     // One output picker for every place that shows its button.

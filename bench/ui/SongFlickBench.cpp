@@ -106,7 +106,8 @@ int runSongFlickChild()
     library.record->directMode = false;
     SettingsSections settings;
     loadPageSettings(settings);
-    SongsPageServices services(library.registry, fullLibrary(), settings,
+    AppEventBus bus;
+    SongsPageServices services(library.registry, fullLibrary(), settings, bus,
                                [] { return static_cast<const PlayQueue*>(nullptr); },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
                                               [](PlayQueue) -> QCoro::Task<> { co_return; }});

@@ -44,8 +44,9 @@ void BM_OpenSongList(benchmark::State& state)
     library.record->directMode = false;
     SettingsSections settings;
     loadListSettings(settings);
+    AppEventBus bus;
     for (auto _ : state) {
-        SongListPageBase list(library.registry, fullLibrary(), settings, allSongs());
+        SongListPageBase list(library.registry, fullLibrary(), settings, allSongs(), bus);
         QCoro::waitFor(list.loadNextPage());
         if (list.rowCount() != 100 || list.total() != 100000)
             state.SkipWithError("the first page did not arrive whole");
@@ -133,7 +134,8 @@ void BM_SongListDataOf100Rows(benchmark::State& state)
     library.record->directMode = false;
     SettingsSections settings;
     loadListSettings(settings);
-    SongListPageBase list(library.registry, fullLibrary(), settings, allSongs());
+    AppEventBus bus;
+    SongListPageBase list(library.registry, fullLibrary(), settings, allSongs(), bus);
     QCoro::waitFor(list.loadNextPage());
     const QList<int> roles = list.roleNames().keys();
     for (auto _ : state) {

@@ -89,7 +89,9 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
     SettingsSections settings;
     settings.sortType.set(SortTypeSettings{});
     settings.transform.set(TransformSettings{});
-    SongListPageBase list(library.registry, fullLibrary(), settings, SongListSource(SongListPageInfo{QStringLiteral("all_music")}));
+    AppEventBus bus;
+    SongListPageBase list(library.registry, fullLibrary(), settings,
+                          SongListSource(SongListPageInfo{QStringLiteral("all_music")}), bus);
     QCoro::waitFor(list.loadNextPage());
     if (list.rowCount() == 0) {
         state.SkipWithError("the list loaded no rows");

@@ -13,16 +13,16 @@ void DesktopNowPlayingSurfaces::setNowPlayingTitle(bool playing, const QueueSong
     m_window.setTitle(nowPlayingWindowTitle(playing, song));
 }
 
-bool DesktopNowPlayingSurfaces::hasStatusBar() const { return StatusBarService::instance() != nullptr; }
+bool DesktopNowPlayingSurfaces::hasStatusBar() const { return m_statusBar() != nullptr; }
 
 void DesktopNowPlayingSurfaces::updateStatusBarLyric(const QString& text)
 {
-    startLogged(vantelo::updateStatusBarLyric(text), "updateStatusBarLyric");
+    startLogged(vantelo::updateStatusBarLyric(m_statusBar(), text), "updateStatusBarLyric");
 }
 
 void DesktopNowPlayingSurfaces::sendStatusBarButtons(bool playing, const QueueSong* song)
 {
-    startLogged(vantelo::sendStatusBarButtons(statusBarButtons(StatusBarButtonsFor::mediaSession, playing, song)),
+    startLogged(vantelo::sendStatusBarButtons(m_statusBar(), statusBarButtons(StatusBarButtonsFor::mediaSession, playing, song)),
                 "sendStatusBarButtons");
 }
 

@@ -2,8 +2,11 @@
 
 #include "playback/session/NowPlayingSurfaces.h"
 
+#include <functional>
+
 namespace vantelo {
 
+class StatusBarService;
 class WindowManager;
 
 // The media session's desktop surfaces: the main window's title and, once
@@ -11,7 +14,11 @@ class WindowManager;
 // their failures are logged.
 class DesktopNowPlayingSurfaces final : public NowPlayingSurfaces {
 public:
-    explicit DesktopNowPlayingSurfaces(WindowManager& window) : m_window(window) {}
+    // `statusBar` answers the strip's service of the moment (none: no strip).
+    DesktopNowPlayingSurfaces(WindowManager& window, std::function<StatusBarService*()> statusBar)
+        : m_window(window), m_statusBar(std::move(statusBar))
+    {
+    }
 
     void setNowPlayingTitle(bool playing, const QueueSong* song) override;
     bool hasStatusBar() const override;
@@ -20,6 +27,7 @@ public:
 
 private:
     WindowManager& m_window;
+    std::function<StatusBarService*()> m_statusBar;
 };
 
 } // namespace vantelo

@@ -9,12 +9,6 @@ namespace vantelo {
 
 namespace {
 
-StatusBarService*& currentService()
-{
-    static StatusBarService* service = nullptr;
-    return service;
-}
-
 std::optional<HotKeyAction> actionOfButton(const QString& type)
 {
     if (type == QLatin1String("play") || type == QLatin1String("pause"))
@@ -29,9 +23,8 @@ std::optional<HotKeyAction> actionOfButton(const QString& type)
 }
 
 // Sends one call to the host; whatever fails is logged under `failurePrefix`.
-QCoro::Task<> sendToHost(QString method, QVariant arguments, QString failurePrefix)
+QCoro::Task<> sendToHost(StatusBarService* service, QString method, QVariant arguments, QString failurePrefix)
 {
-    StatusBarService* service = StatusBarService::instance();
     if (!service)
         co_return;
     try {
@@ -46,15 +39,9 @@ QCoro::Task<> sendToHost(QString method, QVariant arguments, QString failurePref
 
 } // namespace
 
-StatusBarService::StatusBarService() : m_channel(QString::fromLatin1(kChannelName)) { currentService() = this; }
+StatusBarService::StatusBarService() : m_channel(QString::fromLatin1(kChannelName)) {}
 
-StatusBarService::~StatusBarService()
-{
-    if (currentService() == this)
-        currentService() = nullptr;
-}
-
-StatusBarService* StatusBarService::instance() { return currentService(); }
+StatusBarService::~StatusBarService() = default;
 
 void registerStatusBarHandler(StatusBarService& service, StatusBarActionRunner run)
 {
@@ -81,36 +68,37 @@ QCoro::Task<QVariant> onStatusBarButton(MethodCall call, StatusBarActionRunner r
     co_return QVariant();
 }
 
-QCoro::Task<> sendStatusBarButtons(std::optional<QStringList> buttons, std::optional<double> width)
+QCoro::Task<> sendStatusBarButtons(StatusBarService* service, std::optional<QStringList> buttons,
+                                   std::optional<double> width)
 {
     QVariantMap arguments{{QStringLiteral("buttons"), buttons ? QVariant(QVariantList(buttons->begin(), buttons->end()))
                                                               : QVariant()},
                           {QStringLiteral("width"), width ? QVariant(*width) : QVariant()}};
-    QCoro::Task<> sending = sendToHost(QStringLiteral("showStatusItems"), std::move(arguments),
+    QCoro::Task<> sending = sendToHost(service, QStringLiteral("showStatusItems"), std::move(arguments),
                                        QStringLiteral("Failed to show status items: "));
     co_await std::move(sending);
 }
 
-QCoro::Task<> showStatusBarAtStartup(SectionHolder<PlayerSettings>& player)
+QCoro::Task<> showStatusBarAtStartup(StatusBarService* service, SectionHolder<PlayerSettings>& player)
 {
     if (!player.get().enableStatusBarLyric)
         co_return;
-    QCoro::Task<> sending = sendStatusBarButtons(std::nullopt, double(player.get().macStatusBarWidth));
+    QCoro::Task<> sending = sendStatusBarButtons(service, std::nullopt, double(player.get().macStatusBarWidth));
     co_await std::move(sending);
 }
 
-QCoro::Task<> hideStatusBarItems()
+QCoro::Task<> hideStatusBarItems(StatusBarService* service)
 {
     QCoro::Task<> sending =
-        sendToHost(QStringLiteral("hideStatusItems"), QVariant(), QStringLiteral("Failed to hide status items: "));
+        sendToHost(service, QStringLiteral("hideStatusItems"), QVariant(), QStringLiteral("Failed to hide status items: "));
     co_await std::move(sending);
 }
 
-QCoro::Task<> updateStatusBarLyric(QString text)
+QCoro::Task<> updateStatusBarLyric(StatusBarService* service, QString text)
 {
     QVariantMap arguments{{QStringLiteral("lyric"), text}};
     QCoro::Task<> sending =
-        sendToHost(QStringLiteral("updateLyrics"), std::move(arguments), QStringLiteral("Failed to update lyrics: "));
+        sendToHost(service, QStringLiteral("updateLyrics"), std::move(arguments), QStringLiteral("Failed to update lyrics: "));
     co_await std::move(sending);
 }
 

@@ -15,8 +15,9 @@ namespace vantelo {
 using StatusBarActionRunner = std::function<QCoro::Task<>(HotKeyAction)>;
 
 // The application end of the channel "cn.kestrelo.vantelo/statusbar" that
-// feeds the host's menu-bar lyric strip. One exists per run, from start-up
-// on; the senders below send nothing before it does.
+// feeds the host's menu-bar lyric strip. The application context owns the
+// run's one from its start-up step on; the senders below send nothing
+// without one.
 class StatusBarService {
 public:
     static constexpr const char* kChannelName = "cn.kestrelo.vantelo/statusbar";
@@ -26,8 +27,6 @@ public:
     StatusBarService(const StatusBarService&) = delete;
     StatusBarService& operator=(const StatusBarService&) = delete;
 
-    // The run's service; none before start-up made it.
-    static StatusBarService* instance();
     MethodChannel& channel() { return m_channel; }
 
 private:
@@ -43,15 +42,16 @@ QCoro::Task<QVariant> onStatusBarButton(MethodCall call, StatusBarActionRunner r
 
 // "showStatusItems" {"buttons", "width"}, each null when not given: shows the
 // strip, replacing the buttons or recreating it at the width. A failing
-// host is logged, never raised; the same for the two below.
-QCoro::Task<> sendStatusBarButtons(std::optional<QStringList> buttons = std::nullopt,
+// host is logged, never raised; the same for the two below. `service` must
+// outlive the call's start; none sends nothing.
+QCoro::Task<> sendStatusBarButtons(StatusBarService* service, std::optional<QStringList> buttons = std::nullopt,
                                    std::optional<double> width = std::nullopt);
 // At start-up, with the strip switched on: the strip at the stored width,
 // without buttons until the media session sends them.
-QCoro::Task<> showStatusBarAtStartup(SectionHolder<PlayerSettings>& player);
+QCoro::Task<> showStatusBarAtStartup(StatusBarService* service, SectionHolder<PlayerSettings>& player);
 // "hideStatusItems".
-QCoro::Task<> hideStatusBarItems();
+QCoro::Task<> hideStatusBarItems(StatusBarService* service);
 // "updateLyrics" {"lyric": text}.
-QCoro::Task<> updateStatusBarLyric(QString text);
+QCoro::Task<> updateStatusBarLyric(StatusBarService* service, QString text);
 
 } // namespace vantelo

@@ -2,12 +2,6 @@
 
 namespace vantelo {
 
-NativeBridge& NativeBridge::instance()
-{
-    static NativeBridge bridge;
-    return bridge;
-}
-
 QCoro::Task<> NativeBridge::initNativeBridge()
 {
     if (m_initialized)

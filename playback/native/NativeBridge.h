@@ -8,13 +8,12 @@
 
 namespace vantelo {
 
-// The entry to the native services (the DLNA control point): initialised once
-// at start-up; every operation before that fails and does nothing.
+// The entry to the native services (the DLNA control point): the application
+// context owns the run's one, initialised once at start-up; every operation
+// before that fails and does nothing.
 class NativeBridge {
 public:
-    static NativeBridge& instance();
-
-    // Once per process; a second call fails.
+    // Once per bridge; a second call fails.
     QCoro::Task<> initNativeBridge();
     bool isInitialized() const { return m_initialized; }
 
@@ -23,9 +22,6 @@ public:
 
     // Throws the uninitialised error unless initNativeBridge has completed.
     void requireInitialized() const;
-
-    // Tests: back to the state at process start.
-    void resetForTests() { m_initialized = false; }
 
 private:
     bool m_initialized = false;

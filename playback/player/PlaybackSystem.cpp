@@ -14,8 +14,8 @@
 
 namespace vantelo {
 
-PlaybackSystem::PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, const ServerRegistry& servers,
-                               AppEventBus& bus, SharedUiState& sharedUiState, SettingsSections& settings,
+PlaybackSystem::PlaybackSystem(MpvEngine& engine, const NativeBridge& native, LibraryDatabase& database,
+                               const ServerRegistry& servers, AppEventBus& bus, SharedUiState& sharedUiState, SettingsSections& settings,
                                StreamMediaAddresses::ProxyHooks proxy)
     : m_settings(settings), m_session(std::make_unique<DesktopAudioSession>()), m_addresses(servers, settings.transform, std::move(proxy)),
       m_controller(std::make_unique<PlayerController>(m_playerEvents, database, bus, sharedUiState, settings)),
@@ -25,14 +25,14 @@ PlaybackSystem::PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, con
         *m_controller, engine, *m_session, m_addresses, *m_sleepTimer,
         LocalPlayer::Options{settings.other.get().allowPlayWithOtherApps, settings.player.get().volumeFadeInOut});
     m_controller->registerBackend(m_local.get());
-    if (!NativeBridge::instance().isInitialized()) {
+    if (!native.isInitialized()) {
         logWarning(QStringLiteral("[dlna] the native bridge did not start: no renderer back end"));
         return;
     }
     m_castStreams = std::make_unique<CastStreamListener>(m_addresses, settings.network);
     DlnaPlayer::Hooks hooks;
     hooks.volume = [&settings] { return settings.player.get().dlnaVolume; };
-    m_dlna = std::make_unique<DlnaPlayer>(*m_controller, NativeBridge::instance().dlnaCreate(), *m_castStreams,
+    m_dlna = std::make_unique<DlnaPlayer>(*m_controller, native.dlnaCreate(), *m_castStreams,
                                           *m_sleepTimer, *m_session, std::move(hooks));
     m_controller->registerBackend(m_dlna.get());
 }

@@ -10,6 +10,8 @@
 
 namespace vantelo {
 
+class NativeBridge;
+
 class AppEventBus;
 class CastStreamListener;
 class DlnaPlayer;
@@ -29,9 +31,11 @@ class SleepTimer;
 class PlaybackSystem {
 public:
     // `engine` was created at the media-engine step; the rest live for the run
-    // (`settings`: the player's options and volumes).
-    PlaybackSystem(MpvEngine& engine, LibraryDatabase& database, const ServerRegistry& servers, AppEventBus& bus,
-                   SharedUiState& sharedUiState, SettingsSections& settings,
+    // (`settings`: the player's options and volumes; `native`: the DLNA back
+    // end comes only when start-up initialised it).
+    PlaybackSystem(MpvEngine& engine, const NativeBridge& native, LibraryDatabase& database,
+                   const ServerRegistry& servers, AppEventBus& bus, SharedUiState& sharedUiState,
+                   SettingsSections& settings,
                    StreamMediaAddresses::ProxyHooks proxy = {});
     ~PlaybackSystem();
     PlaybackSystem(const PlaybackSystem&) = delete;

@@ -6,7 +6,10 @@
 
 namespace vantelo {
 
-AppLifecycleObserver::AppLifecycleObserver(std::function<void()> refreshJob) : m_refreshJob(std::move(refreshJob)) {}
+AppLifecycleObserver::AppLifecycleObserver(std::function<void()> refreshJob, AppEventBus& bus)
+    : m_refreshJob(std::move(refreshJob)), m_bus(bus)
+{
+}
 
 QString AppLifecycleObserver::onLifecycleMessage(const QString& message)
 {
@@ -15,7 +18,7 @@ QString AppLifecycleObserver::onLifecycleMessage(const QString& message)
     if (paused != m_lastPaused)
         m_refreshJob();
     m_lastPaused = paused;
-    publishEvent(AppLifecycleChangedEvent{message});
+    m_bus.publishEvent(AppLifecycleChangedEvent{message});
     return message;
 }
 

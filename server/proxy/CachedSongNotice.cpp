@@ -7,29 +7,35 @@
 #include "model/events/AppEvents.h"
 
 #include <QFile>
+#include <QPointer>
 
 namespace vantelo {
 
 namespace {
 
-QCoro::Task<> announceLater(QString songKey, QString cacheFile)
+QCoro::Task<> announceLater(QString songKey, QString cacheFile, QPointer<AppEventBus> bus)
 {
     co_await delayFor(kCachedSongNoticeDelay);
+    if (!bus)
+        co_return;
     if (QFile::exists(cacheFile)) {
         if (std::optional<QString> lyrics = readTagLyrics(cacheFile)) {
             SongLyricsFoundEvent found;
             found.songId = songKey;
             found.lyrics = *lyrics;
-            publishEvent(std::move(found));
+            bus->publishEvent(std::move(found));
         }
     }
     SongStreamCompletedEvent completed;
     completed.songId = songKey;
-    publishEvent(std::move(completed));
+    bus->publishEvent(std::move(completed));
 }
 
 } // namespace
 
-void announceCachedSong(CachingStreamSource& source) { announceLater(source.songKey(), source.cacheFile()); }
+void announceCachedSong(CachingStreamSource& source, AppEventBus& bus)
+{
+    announceLater(source.songKey(), source.cacheFile(), QPointer<AppEventBus>(&bus));
+}
 
 } // namespace vantelo

@@ -14,21 +14,21 @@
 namespace vantelo {
 
 void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets, ServerSettingsSections& serverSettings,
-                         SectionHolder<NetworkSettings>& network)
+                         SectionHolder<NetworkSettings>& network, AppEventBus& bus)
 {
     SectionHolder<ClientDevicePtr>& holder = serverSettings.clientDevice;
     const ClientDevicePtr device = holder.isLoaded() ? holder.get() : nullptr;
     if (!device)
         throw std::logic_error("the music_server section is not loaded");
-    device->onChanged = [&holder, &secrets] { saveMusicServerConfig(holder, secrets); };
+    device->onChanged = [&holder, &secrets, &bus] { saveMusicServerConfig(holder, secrets, &bus); };
     // The clients made below send through these.
     if (!registry.http().main)
         installServerHttpClients(registry, network);
     registry.attachClientDevice(device);
     registry.onTokenExpired = &showTokenExpiredNotice;
     if (const ClientDevicePtr attached = registry.clientDevice()) {
-        attached->onHostChange = [](const HostChangeNotice& notice) {
-            publishEvent(ServerHostChangedEvent{notice.isFirst});
+        attached->onHostChange = [&bus](const HostChangeNotice& notice) {
+            bus.publishEvent(ServerHostChangedEvent{notice.isFirst});
         };
     }
 }

@@ -5,6 +5,8 @@
 
 namespace vantelo {
 
+class AppEventBus;
+
 class SecretStore;
 struct ServerSettingsSections;
 class ServerRegistry;
@@ -14,10 +16,10 @@ class ServerRegistry;
 // whenever its servers change and is attached to the registry (every server
 // gets its client and the keep-alive starts), a session renewal shows the
 // re-login notice, and a change of a server's address in use is announced on
-// the application event bus. Throws when it cannot; start-up logs that and
+// `bus`, which outlives the registry's device record. Throws when it cannot; start-up logs that and
 // goes on.
 // (`network`: the proxy rule of the shared HTTP objects.)
 void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets, ServerSettingsSections& serverSettings,
-                         SectionHolder<NetworkSettings>& network);
+                         SectionHolder<NetworkSettings>& network, AppEventBus& bus);
 
 } // namespace vantelo

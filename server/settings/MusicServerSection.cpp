@@ -84,10 +84,11 @@ QCoro::Task<> loadMusicServerSection(SectionHolder<ClientDevicePtr>& holder, Sec
         writeMusicServerSection(secrets, *device);
 }
 
-bool saveMusicServerConfig(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets)
+bool saveMusicServerConfig(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets, AppEventBus* bus)
 {
     logDebug(QStringLiteral("保存音乐服务器配置"));
-    appEventBus().publishEvent(MusicServerConfigSavedEvent{});
+    if (bus)
+        bus->publishEvent(MusicServerConfigSavedEvent{});
     const ClientDevicePtr device = holder.isLoaded() ? holder.get() : nullptr;
     return device && writeMusicServerSection(secrets, *device);
 }

@@ -11,6 +11,8 @@
 
 namespace vantelo {
 
+class AppEventBus;
+
 // The holders of the settings sections that hold server records: the device
 // with its servers ("music_server") and the legacy server record with the
 // search history. The application context owns one and hands it out; tests
@@ -29,9 +31,10 @@ class SecretStore;
 // store and the section is saved again without them.
 QCoro::Task<> loadMusicServerSection(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets, QString appVersion,
                                      MachineIdentity identity);
-// Writes the debug line "保存音乐服务器配置", announces the save on the
-// application event bus, and saves the section (secrets to the secret store).
-bool saveMusicServerConfig(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets);
+// Writes the debug line "保存音乐服务器配置", announces the save on `bus`
+// (none: a save nobody follows, as during the settings upgrade), and saves the
+// section (secrets to the secret store).
+bool saveMusicServerConfig(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets, AppEventBus* bus);
 // Once the upgrade to version 1 has moved the legacy server into a server
 // record (or found no address to make one of), the password and login data
 // have no reader left: drop them from the settings file.

@@ -3,6 +3,7 @@
 // passwords, a proxy and a custom API, then sends all of them to the receiver
 // named by the pairing text in its first argument.
 // Exit status: 0 sent, 1 not sent, 2 usage.
+#include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
 #include "core/secrets/MemorySecretBackend.h"
 #include "core/secrets/SecretStore.h"
@@ -51,7 +52,7 @@ QCoro::Task<int> send(QString pairingText, QString profile)
     const ClientDevicePtr device = serverSettings.clientDevice.get();
     addServerToClientDevice(*device, peerServer("p1", MusicServerType::navidrome, "peer-PASSWORD-1"), true);
     addServerToClientDevice(*device, peerServer("p2", MusicServerType::jellyfin, "peer-PASSWORD-2"));
-    saveMusicServerConfig(serverSettings.clientDevice, secrets);
+    saveMusicServerConfig(serverSettings.clientDevice, secrets, nullptr);
     settings.network.set(NetworkSettings{true, QStringLiteral("10.2.2.2:3128")});
     CustomApiConfig customApi;
     customApi.lyricUrl = QStringLiteral("https://lyrics.peer.example/api");
@@ -64,7 +65,8 @@ QCoro::Task<int> send(QString pairingText, QString profile)
     registerNavidromeApi();
     registerJellyfinApi();
     ServerRegistry registry;
-    setUpMusicServerApi(registry, secrets, serverSettings, settings.network);
+    AppEventBus bus;
+    setUpMusicServerApi(registry, secrets, serverSettings, settings.network, bus);
     const QString payload = settingsBundle(registry, settings, SettingsBundleChoices{true, true, {"p1", "p2"}});
     DataTransferClient client;
     const TransferSendOutcome outcome = co_await client.sendTransferData(pairingText, payload);

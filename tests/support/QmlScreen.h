@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shell/SharedUiState.h"
+#include "core/bus/AppEventBus.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/PageShell.h"
 
@@ -62,7 +63,9 @@ private:
     bool finish(class QQmlComponent& component, const QVariantMap& properties);
 
     SharedUiState m_sharedUiState;
-    AppRouter m_router;
+    // The process bus, which the pages' song lists and the player listen on
+    // in the tests that share it.
+    AppRouter m_router{appEventBus()};
     PageShell m_pageShell{m_router};
     QQmlEngine m_engine;
     QQuickWindow m_window;

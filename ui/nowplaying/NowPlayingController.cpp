@@ -30,7 +30,6 @@ QString coverFileOf(const std::optional<QueueSong>& song)
 NowPlayingController::NowPlayingController(QObject* parent)
     : QObject(parent), m_background(QStringLiteral(":/Vantelo/resources/app/app_icon.svg"))
 {
-    appEventBus().eventsOfType<ThemeChangedEvent>().listen(this, [this](const auto&) { updateDiscRotation(); });
 }
 
 NowPlayingController::~NowPlayingController()
@@ -45,8 +44,12 @@ void NowPlayingController::setServices(NowPlayingServices* services)
     if (services == m_services)
         return;
     m_connections.clear();
+    m_themeChanged.cancel();
     m_services = services;
     if (services) {
+        // The theme announces its changes on the run's bus, the player's.
+        m_themeChanged = services->controller().bus().eventsOfType<ThemeChangedEvent>().listen(
+            this, [this](const auto&) { updateDiscRotation(); });
         m_connections << playingEvents(services->playerEvents()).listen(this, [this](const bool&) {
             updateDiscRotation();
             updateKeepAwake();

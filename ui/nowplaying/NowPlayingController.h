@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bus/AppEventBus.h"
 #include "ui/shell/ConnectionSet.h"
 #include "ui/nowplaying/BackgroundImageSwitcher.h"
 #include "core/platform/ScreenWakeLock.h"
@@ -96,6 +97,7 @@ private:
     QPointer<SharedUiState> m_uiState;
     QPointer<ScreenWakeLock> m_wakeLock;
     ConnectionSet m_connections;
+    BusSubscription m_themeChanged;
     QMetaObject::Connection m_shownConnection;
     bool m_wide = true;
     int m_wideTab = 0;

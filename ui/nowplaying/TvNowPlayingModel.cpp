@@ -19,7 +19,6 @@ TvNowPlayingModel::TvNowPlayingModel(QObject* parent) : QObject(parent)
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(kIdleAfter);
     connect(&m_idleTimer, &Timer::timeout, this, &TvNowPlayingModel::enterIdle);
-    appEventBus().eventsOfType<SleepTimerChangedEvent>().listen(this, [this](const auto&) { updateStatusText(); });
 }
 
 TvNowPlayingModel::~TvNowPlayingModel()
@@ -33,11 +32,14 @@ void TvNowPlayingModel::setServices(NowPlayingServices* services)
     if (services == m_services)
         return;
     m_connections.clear();
+    m_timerChanged.cancel();
     m_services = services;
     m_position = m_duration = PlaybackDuration(0);
     m_seekOffset = 0;
     m_playing = false;
     if (services) {
+        m_timerChanged = services->controller().bus().eventsOfType<SleepTimerChangedEvent>().listen(
+            this, [this](const auto&) { updateStatusText(); });
         const PlayerBackend* backend = services->controller().playerForType();
         m_playing = backend && backend->isPlaying();
         m_connections << positionEvents(services->playerEvents()).listen(this, [this](const DurationStateEvent& e) {

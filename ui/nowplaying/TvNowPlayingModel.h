@@ -105,6 +105,7 @@ private:
     QPointer<NowPlayingServices> m_services;
     QPointer<ScreenWakeLock> m_wakeLock;
     ConnectionSet m_connections;
+    BusSubscription m_timerChanged;
     Timer m_idleTimer;
     bool m_active = true;
     bool m_visible = false;

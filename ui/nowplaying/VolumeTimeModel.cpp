@@ -1,6 +1,7 @@
 #include "ui/nowplaying/VolumeTimeModel.h"
 
 #include "core/bus/AppEventBus.h"
+#include "playback/player/PlayerController.h"
 #include "core/time/Clock.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "model/events/AppEvents.h"
@@ -32,7 +33,6 @@ QString volumeIconName(double volume, bool muted)
 
 VolumeTimeModel::VolumeTimeModel(QObject* parent) : QObject(parent)
 {
-    appEventBus().eventsOfType<SleepTimerChangedEvent>().listen(this, [this](const auto&) { updateTimeText(); });
     updateTimeText();
 }
 
@@ -41,9 +41,13 @@ void VolumeTimeModel::setServices(NowPlayingServices* services)
     if (services == m_services)
         return;
     m_connections.clear();
+    m_timerChanged.cancel();
     m_services = services;
     m_position = m_duration = PlaybackDuration(0);
     if (services) {
+        // The sleep timer announces itself on its player's bus.
+        m_timerChanged = services->controller().bus().eventsOfType<SleepTimerChangedEvent>().listen(
+            this, [this](const auto&) { updateTimeText(); });
         m_connections << positionEvents(services->playerEvents()).listen(this, [this](const DurationStateEvent& e) {
             m_position = e.progress;
             m_duration = e.total;

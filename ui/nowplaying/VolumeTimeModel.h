@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bus/AppEventBus.h"
 #include "ui/shell/ConnectionSet.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/events/PlaybackEnums.h"
@@ -60,6 +61,7 @@ private:
     QPointer<NowPlayingServices> m_services;
     QPointer<VolumeBloc> m_volume;
     ConnectionSet m_connections;
+    BusSubscription m_timerChanged;
     QMetaObject::Connection m_volumeConnection;
     PlaybackDuration m_position{0};
     PlaybackDuration m_duration{0};

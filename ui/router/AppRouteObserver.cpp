@@ -4,14 +4,11 @@
 
 namespace vantelo {
 
-namespace {
-
-void publish(RouteChangedType type, const RouteSettings& route, const std::optional<RouteSettings>& other)
+void AppRouteObserver::publish(RouteChangedType type, const RouteSettings& route,
+                               const std::optional<RouteSettings>& other) const
 {
-    appEventBus().publishEvent(RouteChangedEvent{type, route, other});
+    m_bus.publishEvent(RouteChangedEvent{type, route, other});
 }
-
-} // namespace
 
 void AppRouteObserver::didPush(const RouteSettings& route, const std::optional<RouteSettings>& below) const
 {

@@ -28,7 +28,7 @@ RouteParameters parametersOf(const QVariantMap& map)
 
 RouteSettings RouteEntry::settings() const { return RouteSettings{match.route->name, match.location}; }
 
-AppRouter::AppRouter(QObject* parent) : QObject(parent)
+AppRouter::AppRouter(AppEventBus& bus, QObject* parent) : QObject(parent), m_bus(bus), m_observer(bus)
 {
     m_stack.push_back(*entryFor(QStringLiteral("/"), {}));
 }

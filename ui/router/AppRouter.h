@@ -38,7 +38,9 @@ public:
     enum Transition { Immediate, Animated };
     Q_ENUM(Transition)
 
-    explicit AppRouter(QObject* parent = nullptr);
+    // Every change of the stack is announced on `bus`.
+    explicit AppRouter(AppEventBus& bus, QObject* parent = nullptr);
+    AppEventBus& bus() const { return m_bus; }
 
     // Replaces the stack with the pages the location selects ("/" below
     // each child of "/"). False for a location no route has.
@@ -74,6 +76,7 @@ private:
     void commit(std::vector<RouteEntry> stack, Transition transition);
 
     std::vector<RouteEntry> m_stack;
+    AppEventBus& m_bus;
     AppRouteObserver m_observer;
     QString m_lastError;
     QString m_panelRoute;

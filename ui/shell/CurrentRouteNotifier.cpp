@@ -2,10 +2,10 @@
 
 namespace vantelo {
 
-CurrentRouteNotifier::CurrentRouteNotifier(QObject* parent) : QObject(parent)
+CurrentRouteNotifier::CurrentRouteNotifier(AppEventBus& bus, QObject* parent) : QObject(parent)
 {
     m_subscription =
-        appEventBus().eventsOfType<RouteChangedEvent>().listen(this, [this](const RouteChangedEvent& event) {
+        bus.eventsOfType<RouteChangedEvent>().listen(this, [this](const RouteChangedEvent& event) {
             if (event.type == RouteChangedType::didPush)
                 m_route = event.route;
             else if (event.type == RouteChangedType::didPop && event.previousRoute)

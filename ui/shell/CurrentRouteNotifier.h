@@ -15,7 +15,7 @@ class CurrentRouteNotifier : public QObject {
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString location READ location NOTIFY changed)
 public:
-    explicit CurrentRouteNotifier(QObject* parent = nullptr);
+    explicit CurrentRouteNotifier(AppEventBus& bus, QObject* parent = nullptr);
 
     QString name() const { return m_route ? m_route->name : QString(); }
     QString location() const { return m_route ? m_route->location : QString(); }

@@ -16,12 +16,6 @@ const Message kEmpty{"emptyPlaceholder", "外星人好像来过这里...", "外�
                      "Parece que los extraterrestres han estado aquí...", "It seems like aliens have been here..."};
 } // namespace
 
-ListEndState& ListEndState::instance()
-{
-    static ListEndState state;
-    return state;
-}
-
 QString ListEndState::endTextFor(const std::optional<QString>& quote, const std::optional<QString>& listEndingTips)
 {
     if (quote)

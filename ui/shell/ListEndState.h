@@ -12,13 +12,14 @@ class ScreenSettings;
 // What the ends of lists show: the text under the last row (the quote when
 // there is one, else the user's "listEndingTips", else "No more data") and
 // the space kept free under the floating control bar.
-// QML: `ListEnd.endText`, `ListEnd.bottomBarInset`.
+// QML: `ListEnd.endText`, `ListEnd.bottomBarInset`; the root view owns the
+// run's one and gives it to its engine (see setQmlListEnd).
 class ListEndState : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString endText READ endText NOTIFY changed)
     Q_PROPERTY(double bottomBarInset READ bottomBarInset NOTIFY changed)
 public:
-    static ListEndState& instance();
+    explicit ListEndState(QObject* parent = nullptr) : QObject(parent) {}
 
     QString endText() const;
     double bottomBarInset() const;
@@ -33,7 +34,6 @@ signals:
     void changed();
 
 private:
-    ListEndState() = default;
     QPointer<QuoteNotifier> m_quotes;
     QPointer<ScreenSettings> m_settings;
 };

@@ -1,5 +1,7 @@
 #include "ui/shell/PageShell.h"
 
+#include "ui/router/AppRouter.h"
+
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerBackend.h"
 #include "playback/player/PlayerController.h"
@@ -10,7 +12,7 @@
 namespace vantelo {
 
 PageShell::PageShell(AppRouter& router, QObject* parent)
-    : QObject(parent), m_sidebar(router, m_currentRoute, m_library), m_genreHint(router)
+    : QObject(parent), m_currentRoute(router.bus()), m_sidebar(router, m_currentRoute, m_library), m_genreHint(router)
 {
 }
 

@@ -119,12 +119,13 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     // Start-up loads the settings first; a view loaded without them keeps the default theme.
     if (settings.theme.isLoaded())
         Theme::instance().applySettings(settings.theme.get());
+    Theme::instance().setEventBus(&context.bus());
     // The desktop's light or dark choice, for the "follow the system" theme.
     m_systemColorScheme = std::make_unique<SystemColorScheme>(QDBusConnection::sessionBus());
     QObject::connect(m_systemColorScheme.get(), &SystemColorScheme::prefersDarkChanged, &Theme::instance(),
                      &Theme::setSystemPrefersDark);
     m_systemColorScheme->start();
-    m_router = std::make_unique<AppRouter>();
+    m_router = std::make_unique<AppRouter>(context.bus());
     // Outside TV mode the now-playing route raises the page over the window.
     m_router->setPanelRoute(QStringLiteral("nowPlaying"), [shared = &context.sharedUiState()] {
         if (tvModeActive())
@@ -137,7 +138,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_navigator = std::make_unique<RouterNavigator>(m_router.get());
     m_hotkeyShell = makeHotkeyShell(context, *m_navigator);
     if (context.hasPlayback())
-        m_pageShell->attachPlayback(context.playback(), appEventBus());
+        m_pageShell->attachPlayback(context.playback(), context.bus());
     attachUserTips(*m_pageShell, context);
     StateHolderRegistry& stateHolders = context.stateHolders();
     m_sidebarFeed = std::make_unique<SidebarFeed>(
@@ -145,10 +146,10 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         SidebarSources{stateHolders.find<LibraryBloc>(), stateHolders.find<HomeDataBloc>(),
                        stateHolders.find<BackgroundTaskBloc>(), stateHolders.find<AppBloc>()});
     m_pageShell->songListDialogs()->setDeletionFactory(
-        [servers = &context.servers(), database = &context.database(),
-         transform = &context.settings().transform](QList<SongEntity> songs, QObject* parent) {
+        [servers = &context.servers(), database = &context.database(), transform = &context.settings().transform,
+         bus = &context.bus()](QList<SongEntity> songs, QObject* parent) {
             return new DeleteLocalFilesModel(*servers, *database, std::move(songs), currentSongFileFolders(*transform),
-                                             appEventBus(), parent);
+                                             *bus, parent);
         });
     m_pageShell->songListDialogs()->setAdditionFactory(
         [servers = &context.servers(), database = &context.database(), sortTypes = &context.settings().sortType,
@@ -165,8 +166,9 @@ QQuickWindow* QmlRootView::load(AppContext& context)
             return new DownloadSettingsModel(holders->get<DownloadScreenServices>(), std::move(songs), [] {}, parent);
         });
     // Lists end with a quote when the user chose quote categories.
-    ListEndState::instance().setQuoteSource(m_pageShell->quote());
-    ListEndState::instance().setSettings(m_screenSettings.get());
+    m_listEnd = std::make_unique<ListEndState>();
+    m_listEnd->setQuoteSource(m_pageShell->quote());
+    m_listEnd->setSettings(m_screenSettings.get());
     if (settings.customContent.isLoaded())
         loadListEndQuote(context.outsideHttp(), settings.customContent.get(), m_pageShell->quote());
     auto quit = [] { QCoreApplication::quit(); };
@@ -177,6 +179,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     setQmlSingletons(*m_engine, context.sharedUiState());
     setQmlSettings(*m_engine, *m_screenSettings);
+    setQmlListEnd(*m_engine, *m_listEnd);
     m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
     m_engine->rootContext()->setContextProperty(QStringLiteral("router"), m_router.get());
     m_engine->rootContext()->setContextProperty(QStringLiteral("pageShell"), m_pageShell.get());
@@ -209,7 +212,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_engine->rootContext()->setContextProperty(QStringLiteral("loginServices"), m_loginServices.get());
     PlayerController* player = context.hasPlayback() ? &context.playback().controller() : nullptr;
     m_songsServices = std::make_unique<SongsPageServices>(
-        context.servers(), context.database(), settings,
+        context.servers(), context.database(), settings, context.bus(),
         [player]() -> const PlayQueue* { return player ? player->queue() : nullptr; },
         SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
                        [player](PlayQueue queue) -> QCoro::Task<> {

@@ -20,6 +20,7 @@ class HotkeyShell;
 class AppMenuModel;
 class RouterNavigator;
 class SidebarFeed;
+class ListEndState;
 class ScreenSettings;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
@@ -37,6 +38,7 @@ public:
 
 private:
     std::unique_ptr<ScreenSettings> m_screenSettings;
+    std::unique_ptr<ListEndState> m_listEnd;
     std::unique_ptr<AppRouter> m_router;
     std::unique_ptr<PageShell> m_pageShell;
     std::unique_ptr<SidebarFeed> m_sidebarFeed;

@@ -89,6 +89,7 @@ void registerSharedSingleton(const char* name, T& object)
 
 constexpr const char* kSharedUiStateProperty = "vantelo.sharedUiState";
 constexpr const char* kScreenSettingsProperty = "vantelo.screenSettings";
+constexpr const char* kListEndProperty = "vantelo.listEnd";
 
 } // namespace
 
@@ -106,6 +107,11 @@ void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState)
 void setQmlSettings(QQmlEngine& engine, ScreenSettings& settings)
 {
     engine.setProperty(kScreenSettingsProperty, QVariant::fromValue<QObject*>(&settings));
+}
+
+void setQmlListEnd(QQmlEngine& engine, ListEndState& state)
+{
+    engine.setProperty(kListEndProperty, QVariant::fromValue<QObject*>(&state));
 }
 
 void registerQmlTypes()
@@ -133,10 +139,18 @@ void registerQmlTypes()
                                                  });
         qmlRegisterType<LogViewerModel>("Vantelo", 1, 0, "LogViewerModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
-        qmlRegisterType<AppRouter>("Vantelo", 1, 0, "AppRouter");
+        qmlRegisterUncreatableType<AppRouter>("Vantelo", 1, 0, "AppRouter",
+                                              QStringLiteral("made by the root view"));
         registerSharedSingleton("DialogMetrics", DialogMetrics::instance());
         registerSharedSingleton("Tv", TvModeState::instance());
-        registerSharedSingleton("ListEnd", ListEndState::instance());
+        qmlRegisterSingletonType<ListEndState>("Vantelo", 1, 0, "ListEnd",
+                                               [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+                                                   QObject* state = engine->property(kListEndProperty).value<QObject*>();
+                                                   if (!state)
+                                                       return new ListEndState(engine);
+                                                   QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+                                                   return state;
+                                               });
         registerSharedSingleton("TabKeys", TabKeys::instance());
         registerSharedSingleton("ArtistTiles", ArtistTileTexts::instance());
         const QString byShell = QStringLiteral("created by the page shell");

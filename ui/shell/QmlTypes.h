@@ -4,6 +4,7 @@ class QQmlEngine;
 
 namespace vantelo {
 
+class ListEndState;
 class ScreenSettings;
 class SharedUiState;
 
@@ -20,5 +21,8 @@ void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState);
 // The settings `AppSettings` stands for on `engine`; set before the engine
 // loads anything. An engine without them hands the screens no sections.
 void setQmlSettings(QQmlEngine& engine, ScreenSettings& settings);
+// The list ends `ListEnd` stands for on `engine`; set before the engine loads
+// anything. An engine without one shows the default end text.
+void setQmlListEnd(QQmlEngine& engine, ListEndState& state);
 
 } // namespace vantelo

@@ -56,7 +56,7 @@ QString sleepTimerRemainingText(const std::optional<QDateTime>& stopAt, const QD
 SongActionSheetModel::SongActionSheetModel(SongActions& actions, SongEntity song, bool showRemove, QObject* parent)
     : QObject(parent), m_actions(actions), m_song(std::move(song)), m_showRemove(showRemove)
 {
-    m_libraryItems = appEventBus().eventsOfType<LibraryItemsUpdatedEvent>().listen(
+    m_libraryItems = actions.services().player.bus().eventsOfType<LibraryItemsUpdatedEvent>().listen(
         this, [this](const LibraryItemsUpdatedEvent& event) {
             if (!event.songs)
                 return;
@@ -67,7 +67,7 @@ SongActionSheetModel::SongActionSheetModel(SongActions& actions, SongEntity song
                 }
             }
         });
-    m_timerChanged = appEventBus().eventsOfType<SleepTimerChangedEvent>().listen(
+    m_timerChanged = actions.services().player.bus().eventsOfType<SleepTimerChangedEvent>().listen(
         this, [this](const SleepTimerChangedEvent&) { emit cellsChanged(); });
 }
 

@@ -188,7 +188,7 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
             break;
         }
         m_deletion = std::make_unique<DeleteLocalFilesModel>(m_services.servers, m_services.database, std::move(songs),
-                                                             currentSongFileFolders(m_page.settings().transform), appEventBus());
+                                                             currentSongFileFolders(m_page.settings().transform), m_page.bus());
         emit deleteFilesWanted(m_deletion.get());
         break;
     }

@@ -23,7 +23,7 @@ const Message kMoreSongs{"songListMoreSongs", "等 %1 首歌曲", "等 %1 首歌
 SongListPageBase::SongListPageBase(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
                                    SongListSource source, AppEventBus& bus, QObject* parent)
     : QAbstractListModel(parent), m_servers(servers), m_database(database), m_settings(settings),
-      m_source(std::move(source))
+      m_bus(bus), m_source(std::move(source))
 {
     m_libraryItems = bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(
         this, [this](const LibraryItemsUpdatedEvent& event) { refreshUpdatedSongs(event); });

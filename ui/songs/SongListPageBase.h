@@ -52,7 +52,7 @@ public:
     // Starts on the first page of `source` (its page size per fetch; 0 reads
     // the whole list at once).
     SongListPageBase(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
-                     SongListSource source, AppEventBus& bus = appEventBus(), QObject* parent = nullptr);
+                     SongListSource source, AppEventBus& bus, QObject* parent = nullptr);
     ~SongListPageBase() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -65,6 +65,7 @@ public:
     const SongListSource& source() const { return m_source; }
     // The run's settings sections (sorts, play modes, the list's fetch rules).
     SettingsSections& settings() const { return m_settings; }
+    AppEventBus& bus() const { return m_bus; }
     // Set at once; its change is told 100 ms later (on the clock), so a
     // quick page never flashes a spinner.
     bool listLoading() const { return m_loading; }
@@ -123,6 +124,7 @@ private:
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
     SettingsSections& m_settings;
+    AppEventBus& m_bus;
     SongListSource m_source;
     QList<SongEntity> m_songs;
     bool m_loading = false;

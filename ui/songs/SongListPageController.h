@@ -47,7 +47,7 @@ public:
     // `currentQueue` answers the play queue now playing (none when nothing is queued).
     SongListPageController(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
                            SongListPageInfo pageInfo,
-                           std::function<const PlayQueue*()> currentQueue, AppEventBus& bus = appEventBus(),
+                           std::function<const PlayQueue*()> currentQueue, AppEventBus& bus,
                            QObject* parent = nullptr);
     ~SongListPageController() override;
 

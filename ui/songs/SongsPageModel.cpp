@@ -98,7 +98,7 @@ void SongsPageModel::build()
         return;
     m_controller = new SongListPageController(m_services->servers(), m_services->database(), m_services->settings(),
                                               pageInfoFromMap(textMap(m_query)), m_services->currentQueue(),
-                                              appEventBus(), this);
+                                              m_services->bus(), this);
     connect(&m_controller->songList(), &SongListPageBase::totalChanged, this, &SongsPageModel::totalChanged);
     m_playMode = rememberedPlayMode();
     buildMenus();

@@ -8,6 +8,7 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class AppRouter;
 class HomeDataBloc;
 class LibraryDatabase;
@@ -34,17 +35,18 @@ struct SongsPageShell {
 
 // What the "songs" page builds its list over: the servers, the local
 // database, the settings sections (play modes, the recommendation's
-// quantity), the queue playing now and the way a list starts playing. The
-// root view offers it to QML as the context property "songsPageServices".
+// quantity), the bus its lists listen on, the queue playing now and the way a
+// list starts playing. The root view offers it to QML as the context property
+// "songsPageServices".
 class SongsPageServices : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kContextProperty = "songsPageServices";
 
     SongsPageServices(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
-                      std::function<const PlayQueue*()> currentQueue, SongListPlayer player,
+                      AppEventBus& bus, std::function<const PlayQueue*()> currentQueue, SongListPlayer player,
                       std::function<void(bool)> suspendHotkeys = {}, QObject* parent = nullptr)
-        : QObject(parent), m_servers(servers), m_database(database), m_settings(settings),
+        : QObject(parent), m_servers(servers), m_database(database), m_settings(settings), m_bus(bus),
           m_currentQueue(std::move(currentQueue)), m_player(std::move(player)),
           m_suspendHotkeys(std::move(suspendHotkeys))
     {
@@ -53,6 +55,7 @@ public:
     const ServerRegistry& servers() const { return m_servers; }
     LibraryDatabase& database() const { return m_database; }
     SettingsSections& settings() const { return m_settings; }
+    AppEventBus& bus() const { return m_bus; }
     const std::function<const PlayQueue*()>& currentQueue() const { return m_currentQueue; }
     const SongListPlayer& player() const { return m_player; }
     // Without the shell's parts the page shows its rows but no menus.
@@ -69,6 +72,7 @@ private:
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
     SettingsSections& m_settings;
+    AppEventBus& m_bus;
     std::function<const PlayQueue*()> m_currentQueue;
     SongListPlayer m_player;
     std::function<void(bool)> m_suspendHotkeys;

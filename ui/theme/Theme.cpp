@@ -45,8 +45,10 @@ void Theme::applySettings(const ThemeSettings& settings)
 void Theme::changeTheme(const ThemeState& state)
 {
     apply(state, m_type, m_savedPrimaryColor);
-    Clock::instance().schedule(std::chrono::milliseconds(500), this,
-                               [] { appEventBus().publishEvent(ThemeChangedEvent{}); });
+    Clock::instance().schedule(std::chrono::milliseconds(500), this, [bus = m_bus] {
+        if (bus)
+            bus->publishEvent(ThemeChangedEvent{});
+    });
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/bus/AppEventBus.h"
 #include "ui/theme/ThemeState.h"
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QQmlPropertyMap>
 #include <QUrl>
 #include <QVariantMap>
@@ -108,8 +110,10 @@ public:
     // The same from the saved theme settings.
     void applySettings(const ThemeSettings& settings);
     // A theme change asked by the theme page: applied at once, announced as
-    // ThemeChangedEvent 500 ms later.
+    // ThemeChangedEvent on the bus 500 ms later (nowhere without one).
     void changeTheme(const ThemeState& state);
+    // The run's bus, given by the root view that registers the theme with QML.
+    void setEventBus(AppEventBus* bus) { m_bus = bus; }
 
     bool systemPrefersDark() const { return m_systemPrefersDark; }
     void setSystemPrefersDark(bool dark);
@@ -122,6 +126,7 @@ private:
 
     ThemeState m_state;
     ThemeType m_type = ThemeType::defaultTheme;
+    QPointer<AppEventBus> m_bus;
     std::optional<qint64> m_savedPrimaryColor;
     bool m_systemPrefersDark = false;
     ColorScheme m_scheme;

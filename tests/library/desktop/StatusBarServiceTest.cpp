@@ -147,10 +147,10 @@ TEST(NowPlayingWindowTitleTest, PlayStateAndTitleOrProductName)
 
 TEST_F(StatusBarServiceTest, SendsCarryBothKeysNullWhenAbsent)
 {
-    awaitTask(sendStatusBarButtons(std::nullopt, 420.0));
-    awaitTask(sendStatusBarButtons(QStringList{"previous", "play"}));
-    awaitTask(updateStatusBarLyric(QStringLiteral("line")));
-    awaitTask(hideStatusBarItems());
+    awaitTask(sendStatusBarButtons(&service, std::nullopt, 420.0));
+    awaitTask(sendStatusBarButtons(&service, QStringList{"previous", "play"}));
+    awaitTask(updateStatusBarLyric(&service, QStringLiteral("line")));
+    awaitTask(hideStatusBarItems(&service));
     ASSERT_EQ(host.calls.size(), 4);
     EXPECT_EQ(host.calls[0].method, QStringLiteral("showStatusItems"));
     EXPECT_EQ(host.calls[0].arguments,
@@ -168,9 +168,9 @@ TEST_F(StatusBarServiceTest, HostFailuresAreLoggedAndNeverReachTheCaller)
 {
     for (const RecordingHost::Answer answer : {RecordingHost::Answer::error, RecordingHost::Answer::notImplemented}) {
         host.answer = answer;
-        EXPECT_NO_THROW(awaitTask(sendStatusBarButtons(std::nullopt, 300.0)));
-        EXPECT_NO_THROW(awaitTask(hideStatusBarItems()));
-        EXPECT_NO_THROW(awaitTask(updateStatusBarLyric(QStringLiteral("x"))));
+        EXPECT_NO_THROW(awaitTask(sendStatusBarButtons(&service, std::nullopt, 300.0)));
+        EXPECT_NO_THROW(awaitTask(hideStatusBarItems(&service)));
+        EXPECT_NO_THROW(awaitTask(updateStatusBarLyric(&service, QStringLiteral("x"))));
     }
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("Failed to show status items: host said no")));
@@ -183,10 +183,10 @@ TEST_F(StatusBarServiceTest, StartUpShowsTheStoredWidthOnlyWhenSwitchedOn)
 {
     SectionHolder<PlayerSettings>& player = controller.settings().player;
     player.get().macStatusBarWidth = 360;
-    awaitTask(showStatusBarAtStartup(player));
+    awaitTask(showStatusBarAtStartup(&service, player));
     EXPECT_TRUE(host.calls.isEmpty()) << "switched off: nothing on the channel";
     player.get().enableStatusBarLyric = true;
-    awaitTask(showStatusBarAtStartup(player));
+    awaitTask(showStatusBarAtStartup(&service, player));
     ASSERT_EQ(host.calls.size(), 1);
     EXPECT_EQ(host.calls[0].arguments,
               QVariant(QVariantMap{{QStringLiteral("buttons"), nullValue()}, {QStringLiteral("width"), 360.0}}));
@@ -195,14 +195,16 @@ TEST_F(StatusBarServiceTest, StartUpShowsTheStoredWidthOnlyWhenSwitchedOn)
 TEST(StatusBarSendersTest, NothingIsSentBeforeTheServiceExists)
 {
     RecordingHost host;
-    awaitTask(sendStatusBarButtons(QStringList{"play"}, 300.0));
-    awaitTask(updateStatusBarLyric(QStringLiteral("x")));
+    awaitTask(sendStatusBarButtons(nullptr, QStringList{"play"}, 300.0));
+    awaitTask(updateStatusBarLyric(nullptr, QStringLiteral("x")));
     EXPECT_TRUE(host.calls.isEmpty());
 }
 
 TEST_F(StatusBarServiceTest, MediaSessionSurfacesSendTheSessionListAndSetTheTitle)
 {
-    DesktopNowPlayingSurfaces surfaces(window);
+    DesktopNowPlayingSurfaces stripless(window, [] { return nullptr; });
+    EXPECT_FALSE(stripless.hasStatusBar());
+    DesktopNowPlayingSurfaces surfaces(window, [this] { return &service; });
     EXPECT_TRUE(surfaces.hasStatusBar());
     const QueueSong radio = songNamed("Station", false, true);
     surfaces.sendStatusBarButtons(true, &radio);

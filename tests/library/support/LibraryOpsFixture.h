@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bus/AppEventBus.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/ToastCenter.h"
 #include "server/http/ServerHttpChain.h"
@@ -106,6 +107,9 @@ protected:
     FakeSubsonicLibraryServer server;
     ServerRegistry registry;
     TestServerRecords records;
+    // The bus the pages under test listen on: the process one, on which the
+    // library operations still publish their changes.
+    AppEventBus& bus = appEventBus();
 };
 
 } // namespace vantelo::test

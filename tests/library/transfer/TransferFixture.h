@@ -161,7 +161,7 @@ protected:
         sections.network.set(NetworkSettings{});
         sections.customApi.set(CustomApiConfig{});
         registry.attachClientDevice(device());
-        device()->onChanged = [this] { saveMusicServerConfig(serverSections.clientDevice, *secrets); };
+        device()->onChanged = [this] { saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr); };
     }
     ~ReceivingProfileFixture() override { registry.detachClientDevice(); }
 

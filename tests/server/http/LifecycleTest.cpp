@@ -77,9 +77,10 @@ TEST(AppLifecycle, RefreshesTheOutsideClientOnlyBetweenPausedAndNotPaused)
     int refreshes = 0;
     QStringList published;
     QObject context;
-    appEventBus().eventsOfType<AppLifecycleChangedEvent>().listen(
+    AppEventBus bus;
+    bus.eventsOfType<AppLifecycleChangedEvent>().listen(
         &context, [&](const AppLifecycleChangedEvent& event) { published << event.state; });
-    AppLifecycleObserver observer([&] { ++refreshes; });
+    AppLifecycleObserver observer([&] { ++refreshes; }, bus);
 
     const QString inactive = QStringLiteral("AppLifecycleState.inactive");
     EXPECT_EQ(observer.onLifecycleMessage(inactive), inactive);

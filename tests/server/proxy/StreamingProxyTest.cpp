@@ -227,13 +227,15 @@ TEST_F(StreamingProxyTest, CachedSongAnnouncesItsTagLyricsThenItsCompletionASeco
     }
     QStringList seen;
     QObject listener;
-    eventsOfType<SongLyricsFoundEvent>().listen(&listener, [&](const SongLyricsFoundEvent& event) {
+    AppEventBus bus;
+    bus.eventsOfType<SongLyricsFoundEvent>().listen(&listener, [&](const SongLyricsFoundEvent& event) {
         seen << QStringLiteral("lyrics %1 %2 %3").arg(event.songId, event.lyrics).arg(event.overwrite);
     });
-    eventsOfType<SongStreamCompletedEvent>().listen(
+    bus.eventsOfType<SongStreamCompletedEvent>().listen(
         &listener, [&](const SongStreamCompletedEvent& event) { seen << QStringLiteral("completed ") + event.songId; });
 
-    const QString address = proxy.registerSource(source(QStringLiteral("/stream"), announceCachedSong));
+    const QString address = proxy.registerSource(
+        source(QStringLiteral("/stream"), [&bus](CachingStreamSource& cached) { announceCachedSong(cached, bus); }));
     ASSERT_EQ(get(address).status, 200);
     clock->advance(std::chrono::milliseconds(999));
     drainEvents();

@@ -104,7 +104,7 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
     EXPECT_EQ(device.osVersion, "18,3");
     addServerToClientDevice(device, serverWithSecrets("1"));
     EXPECT_EQ(device.currentServerId, "1");
-    ASSERT_TRUE(saveMusicServerConfig(serverSections.clientDevice, *secrets));
+    ASSERT_TRUE(saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr));
     sections.customApi.get().authentication = QStringLiteral("auth-SECRET-9");
     sections.customApi.get().translationAppKey = QStringLiteral("key-SECRET-10");
     sections.customApi.get().translationAppId = QStringLiteral("app-id-public");
@@ -138,7 +138,7 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
 
     // A removed server takes its secrets with it.
     currentDevice()->removeServer("1");
-    saveMusicServerConfig(serverSections.clientDevice, *secrets);
+    saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr);
     EXPECT_FALSE(keyring.entries().contains("server/1"));
     EXPECT_FALSE(keyring.entries().contains("server/1/plexResources"));
 }
@@ -164,7 +164,7 @@ TEST_F(ServerSettings, SecretsInAnOlderSettingsFileMoveToTheSecretStore)
 TEST_F(ServerSettings, EachRecordsSecretsAreOneObjectInTheSecretStore)
 {
     addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
-    saveMusicServerConfig(serverSections.clientDevice, *secrets);
+    saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr);
     sections.customApi.get().authentication = QStringLiteral("auth-SECRET-9");
     sections.customApi.get().translationAppKey = QString();
     saveCustomApiSettings(sections.customApi, *secrets);
@@ -195,7 +195,7 @@ TEST_F(ServerSettings, WithoutASecretServiceNothingFallsBackToTheFile)
     keyring.setAvailable(false);
     startRun();
     addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
-    saveMusicServerConfig(serverSections.clientDevice, *secrets);
+    saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr);
     test::drainEvents();
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
     EXPECT_EQ(notices, 1);
@@ -264,6 +264,7 @@ protected:
     }
     ~ServerAddition() override { registry.detachClientDevice(); }
 
+    AppEventBus bus;
     ServerRegistry registry;
     test::ScopedFakeServerApis fakes;
 };
@@ -346,7 +347,7 @@ TEST_F(ServerAddition, BundleCarriesCredentialsAndIsAppliedOnlyWithConsent)
     EXPECT_FALSE(restoreCustomApiConfig(sections.customApi, transfer, *secrets)) << "the bundle has no customApi entry";
 
     // Received secrets are stored like any others.
-    saveMusicServerConfig(serverSections.clientDevice, *secrets);
+    saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr);
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
 
     const SettingsTransfer broken{true, QStringLiteral("not json"), true, true, true};
@@ -359,12 +360,12 @@ TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
     QObject context;
     QList<bool> hostChanges;
     int saves = 0;
-    appEventBus().eventsOfType<ServerHostChangedEvent>().listen(&context, [&](const ServerHostChangedEvent& e) {
+    bus.eventsOfType<ServerHostChangedEvent>().listen(&context, [&](const ServerHostChangedEvent& e) {
         hostChanges.append(e.isFirst);
     });
-    appEventBus().eventsOfType<MusicServerConfigSavedEvent>().listen(&context, [&](const auto&) { ++saves; });
+    bus.eventsOfType<MusicServerConfigSavedEvent>().listen(&context, [&](const auto&) { ++saves; });
 
-    setUpMusicServerApi(registry, *secrets, serverSections, sections.network);
+    setUpMusicServerApi(registry, *secrets, serverSections, sections.network, bus);
     addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
     currentDevice()->onHostChange(HostChangeNotice{true});
     ASSERT_TRUE(test::waitUntil([&] { return saves == 1 && hostChanges.size() == 1; }));
@@ -375,9 +376,9 @@ TEST_F(ServerAddition, StartUpWiresSavesAndAddressChangesOfTheDeviceRecord)
 
 TEST_F(ServerAddition, StartUpGivesServerRequestsTheirChainAndTheReloginNotice)
 {
-    setUpMusicServerApi(registry, *secrets, serverSections, sections.network);
+    setUpMusicServerApi(registry, *secrets, serverSections, sections.network, bus);
     // A second set-up keeps the shared HTTP objects.
-    setUpMusicServerApi(registry, *secrets, serverSections, sections.network);
+    setUpMusicServerApi(registry, *secrets, serverSections, sections.network, bus);
     const ServerHttpClients& http = registry.http();
     ASSERT_TRUE(http.main && http.retry) << "clients are created with the registry's shared HTTP objects";
     EXPECT_EQ(http.main->interceptors().size(), 6u);

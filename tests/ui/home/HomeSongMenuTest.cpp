@@ -72,7 +72,7 @@ protected:
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
     PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
-    SongsPageServices services{registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{}};
+    SongsPageServices services{registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{}};
     HomeDataBloc home{registry, database, settings.sections};
     test::QmlScreen screen;
     HomeSongMenu menu;

@@ -236,7 +236,7 @@ TEST_F(LyricsSearchPageTest, DisablingStoresTheNoLyricsTextWithoutACandidateId)
 
 TEST_F(LyricsSearchPageTest, OpeningNeedsACurrentSongAndTheOtherSongsPreviewStaysAtThreeSeconds)
 {
-    AppRouter router;
+    AppRouter router{bus};
     EXPECT_FALSE(searchLyricsForCurrentSong(player, router));
     EXPECT_EQ(toasts(), QStringList{msg::currentSongMissing.text()});
 

@@ -1,4 +1,5 @@
 #include "core/settings/OtherSettings.h"
+#include "core/bus/AppEventBus.h"
 #include "core/settings/PlayerSettings.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/sleep/SleepTimer.h"
@@ -99,7 +100,8 @@ protected:
     ServerRegistry servers;
     SleepTimer sleepTimer{controller, appEventBus()};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
-    AppRouter router;
+    AppEventBus routeBus;
+    AppRouter router{routeBus};
     ControlBarModel bar;
     VolumeTimeModel time;
     NowPlayingInfoModel info;

@@ -1,4 +1,5 @@
 #include "library/nowplaying/NowPlayingServices.h"
+#include "core/bus/AppEventBus.h"
 #include "playback/queue/SongListPageInfo.h"
 #include "playback/sleep/SleepTimer.h"
 #include "server/registry/ServerRegistry.h"
@@ -35,7 +36,8 @@ protected:
     ServerRegistry servers;
     SleepTimer sleepTimer{controller, appEventBus()};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
-    AppRouter router;
+    AppEventBus routeBus;
+    AppRouter router{routeBus};
     SongCardModel card;
 };
 

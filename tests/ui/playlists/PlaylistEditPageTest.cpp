@@ -77,7 +77,7 @@ protected:
     }
 
     test::TestSettings settings;
-    SongsPageServices services{registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{}};
+    SongsPageServices services{registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{}};
     test::QmlScreen screen;
 };
 

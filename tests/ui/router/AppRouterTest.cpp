@@ -83,9 +83,9 @@ const RouteCase kEveryRoute[] = {
 // The events published since the last call.
 class RouteEvents : public QObject {
 public:
-    RouteEvents()
+    explicit RouteEvents(AppEventBus& bus)
     {
-        m_subscription = appEventBus().eventsOfType<RouteChangedEvent>().listen(
+        m_subscription = bus.eventsOfType<RouteChangedEvent>().listen(
             this, [this](const RouteChangedEvent& event) { m_events.push_back(event); });
     }
     std::vector<RouteChangedEvent> take()
@@ -143,7 +143,8 @@ TEST(AppRouter, SearchWithATrailingSlashOpensTheSearchPage)
 
 TEST(AppRouter, EachSongsQueryGetsItsOwnPageOtherRoutesOnePerPath)
 {
-    AppRouter router;
+    AppEventBus bus;
+    AppRouter router{bus};
     ASSERT_TRUE(router.push(QStringLiteral("/songs?type=suggest")));
     ASSERT_TRUE(router.push(QStringLiteral("/songs?type=starred_music")));
     ASSERT_TRUE(router.push(QStringLiteral("/albums")));
@@ -157,7 +158,8 @@ TEST(AppRouter, EachSongsQueryGetsItsOwnPageOtherRoutesOnePerPath)
 
 TEST(AppRouter, PopAtTheRootFailsWithNothingToPop)
 {
-    AppRouter router;
+    AppEventBus bus;
+    AppRouter router{bus};
     EXPECT_FALSE(router.canPop());
     EXPECT_FALSE(router.pop());
     EXPECT_EQ(router.lastError(), "There is nothing to pop");
@@ -172,7 +174,8 @@ TEST(AppRouter, PopAtTheRootFailsWithNothingToPop)
 
 TEST(AppRouter, GoReplacesTheStackAndTransitionsOnlyOutsideRoot)
 {
-    AppRouter router;
+    AppEventBus bus;
+    AppRouter router{bus};
     std::vector<int> transitions;
     QObject::connect(&router, &AppRouter::pagesChanged, [&](int t) { transitions.push_back(t); });
     ASSERT_TRUE(router.push(QStringLiteral("/downloads")));
@@ -189,7 +192,8 @@ TEST(AppRouter, GoReplacesTheStackAndTransitionsOnlyOutsideRoot)
 
 TEST(AppRouter, APanelRouteOpensItsPanelInsteadOfAPageUnlessItDeclines)
 {
-    AppRouter router;
+    AppEventBus bus;
+    AppRouter router{bus};
     bool panelOpens = true;
     int opened = 0;
     router.setPanelRoute(QStringLiteral("nowPlaying"), [&] {
@@ -212,8 +216,9 @@ TEST(AppRouter, APanelRouteOpensItsPanelInsteadOfAPageUnlessItDeclines)
 
 TEST(AppRouter, PublishesEveryChangeWithTheOtherRouteInvolved)
 {
-    RouteEvents events;
-    AppRouter router;
+    AppEventBus bus;
+    RouteEvents events{bus};
+    AppRouter router{bus};
     router.push(QStringLiteral("/downloads"));
     router.replace(QStringLiteral("/radio"));
     router.pop();

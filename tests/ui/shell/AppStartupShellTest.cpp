@@ -1,6 +1,7 @@
 #include "ui/shell/AppStartupShell.h"
 
 #include "core/text/ToastCenter.h"
+#include "core/bus/AppEventBus.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/LibraryNotifier.h"
 
@@ -39,7 +40,8 @@ protected:
         return ToastCenter::instance().loadingVisible() ? ToastCenter::instance().loadingMessage() : QString();
     }
 
-    AppRouter router;
+    AppEventBus routeBus;
+    AppRouter router{routeBus};
     LibraryNotifier library;
     std::vector<QString> sent;
     AppStartupShell shell{actions(), router, library};

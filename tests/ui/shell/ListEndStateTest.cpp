@@ -18,8 +18,8 @@ TEST(ListEndState, QuoteBeforeTheUsersTipBeforeTheDefault)
     Localization::instance().refresh();
 
     QuoteNotifier quotes;
-    ListEndState::instance().setQuoteSource(&quotes);
+    ListEndState state;
+    state.setQuoteSource(&quotes);
     quotes.setQuote(QStringLiteral("一言"));
-    EXPECT_EQ(ListEndState::instance().endText(), "一言");
-    ListEndState::instance().setQuoteSource(nullptr);
+    EXPECT_EQ(state.endText(), "一言");
 }

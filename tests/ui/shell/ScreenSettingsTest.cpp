@@ -1,4 +1,5 @@
 #include "ui/shell/ScreenSettings.h"
+#include "core/bus/AppEventBus.h"
 
 #include "core/settings/SettingsSections.h"
 #include "server/settings/ServerSettingsSections.h"
@@ -72,7 +73,8 @@ TEST(ScreenSettings, AnEngineWithoutSettingsGivesTheDefaults)
 // The shell's holders start from the sections they are given, and only from those.
 TEST(ScreenSettings, TheShellStartsFromTheSectionsItIsGiven)
 {
-    AppRouter router;
+    AppEventBus routeBus;
+    AppRouter router{routeBus};
     PageShell shell(router);
     EXPECT_TRUE(shell.library()->noLibrary());
     EXPECT_FALSE(shell.sleepTimer()->stopWhenSongFinished());
@@ -117,10 +119,11 @@ TEST(ScreenSettings, ListEndsReadTheGivenTip)
     CustomContentSettings custom;
     custom.listEndingTips = QStringLiteral("That's all");
     sections.customContent.set(custom);
+    ListEndState state;
     {
         ScreenSettings settings(sections);
-        ListEndState::instance().setSettings(&settings);
-        EXPECT_EQ(ListEndState::instance().endText(), "That's all");
+        state.setSettings(&settings);
+        EXPECT_EQ(state.endText(), "That's all");
     }
-    EXPECT_NE(ListEndState::instance().endText(), "That's all");
+    EXPECT_NE(state.endText(), "That's all");
 }

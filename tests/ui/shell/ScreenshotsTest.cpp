@@ -941,7 +941,7 @@ TEST_F(SongListMenuScreenshots, MenusAndSheets)
     test::ScopedFakeClock clock;
     clock->setNow(QDateTime(QDate(2026, 12, 14), QTime(8, 0), Qt::UTC));
     SongListSource source(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"), QStringLiteral("Road trip")});
-    SongListPageBase page(registry, database, settings.sections, source);
+    SongListPageBase page(registry, database, settings.sections, source, bus);
     SongFilterPanel filters(registry, page);
     test::ScriptedDialogs dialogs;
     SongListMenu more(SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch}, page);
@@ -1044,7 +1044,7 @@ TEST_F(SongListMenuScreenshots, SongsPage)
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     storeThreeSongs();
-    SongsPageServices services(registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{});
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
     SongListPageInfo info{QStringLiteral("all_music")};
     info.pageTitle = QStringLiteral("Songs");
     const QVariantMap query = routeQuery(info);
@@ -1089,7 +1089,7 @@ TEST_F(AlbumPageScreenshots, AlbumPageAndArtistList)
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     storeThreeSongs();
-    SongsPageServices services(registry, database, settings.sections, [] { return nullptr; }, SongListPlayer{});
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
     const QVariantMap query =
         routeQuery(SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"), QStringLiteral("First")});
     forEachLook([&](const QString& look) {

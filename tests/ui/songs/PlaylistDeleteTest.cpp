@@ -53,7 +53,8 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return home.state().playlists.size() == 2; }));
         page = std::make_unique<SongListPageBase>(
             registry, database, settings.sections, SongListSource(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"),
-                                                                QStringLiteral("Mix")}));
+                                                                QStringLiteral("Mix")}),
+            bus);
         test::awaitTask(page->loadNextPage());
         menu = std::make_unique<SongListMenu>(SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch, &home}, *page);
         filters = std::make_unique<SongFilterPanel>(registry, *page);

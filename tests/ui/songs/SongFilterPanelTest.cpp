@@ -49,7 +49,7 @@ protected:
     SongFilterPanel& openPage(const char* source = "all_music")
     {
         page = std::make_unique<SongListPageBase>(registry, database, settings.sections,
-                                                  SongListSource(SongListPageInfo{QString::fromLatin1(source), {}, {}}));
+                                                  SongListSource(SongListPageInfo{QString::fromLatin1(source), {}, {}}), bus);
         test::awaitTask(page->loadNextPage());
         panel = std::make_unique<SongFilterPanel>(registry, *page);
         return *panel;

@@ -65,7 +65,7 @@ protected:
     {
         SongListSource source(SongListPageInfo{QStringLiteral("song_list"), QStringLiteral("p1"), QStringLiteral("Mix")});
         source.pageSize = pageSize;
-        page = std::make_unique<SongListPageBase>(registry, database, settings.sections, source);
+        page = std::make_unique<SongListPageBase>(registry, database, settings.sections, source, bus);
         test::awaitTask(page->loadNextPage());
         actions = std::make_unique<SongListActions>(*page, registry, database, player, dialogs);
         menu = std::make_unique<SongMenuActions>(*page, *actions, registry, database, player, dialogs, router, sharedUiState);
@@ -79,7 +79,7 @@ protected:
     test::ScriptedSongListDialogs dialogs;
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListActions> actions;
-    AppRouter router;
+    AppRouter router{bus};
     std::unique_ptr<SongMenuActions> menu;
 };
 
@@ -146,7 +146,7 @@ TEST_F(SongListActionsTest, AFullSelectionOfLoadedPagesCoversTheWholeListBeforeA
     store(songs);
     SongListSource source(SongListPageInfo{QStringLiteral("all_music"), {}, QStringLiteral("All")});
     source.pageSize = 10;
-    page = std::make_unique<SongListPageBase>(registry, database, settings.sections, source);
+    page = std::make_unique<SongListPageBase>(registry, database, settings.sections, source, bus);
     test::awaitTask(page->loadNextPage());
     actions = std::make_unique<SongListActions>(*page, registry, database, player, dialogs);
     ASSERT_EQ(page->rowCount(), 10);

@@ -44,7 +44,7 @@ protected:
     {
         SongListSource list(SongListPageInfo{QString::fromLatin1(source), {}, title});
         list.pageSize = pageSize;
-        page = std::make_unique<SongListPageBase>(registry, database, settings.sections, list);
+        page = std::make_unique<SongListPageBase>(registry, database, settings.sections, list, bus);
         try {
             test::awaitTask(page->loadNextPage());
         } catch (...) {

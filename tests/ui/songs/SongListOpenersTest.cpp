@@ -1,6 +1,7 @@
 #include "ui/songs/CompactCount.h"
 #include "ui/songs/SongListOpeners.h"
 
+#include "core/bus/AppEventBus.h"
 #include "ui/router/AppRouter.h"
 
 #include "FakeClock.h"
@@ -51,7 +52,8 @@ TEST(SongListOpeners, BothWaysCarryTheWholeDescriptor)
 {
     const SongListPageInfo info{QStringLiteral("folder"), QStringLiteral("/a&b=c+d %"), QStringLiteral("歌 & more"),
                                 QString(), false, true, QStringLiteral("x?y#z")};
-    AppRouter router;
+    AppEventBus routeBus;
+    AppRouter router{routeBus};
     ASSERT_TRUE(goToSongList(router, info)) << router.lastError().toStdString();
     EXPECT_EQ(pageInfoFromMap(router.stack().back().match.queryParameters), info);
     EXPECT_EQ(router.stack().back().match.matchedPath, QStringLiteral("/songs"));

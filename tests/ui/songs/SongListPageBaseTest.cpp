@@ -45,7 +45,7 @@ protected:
     {
         SongListSource source(SongListPageInfo{QStringLiteral("all_music"), {}, QStringLiteral("All")});
         source.pageSize = pageSize;
-        auto list = std::make_unique<SongListPageBase>(registry, database, settings.sections, source);
+        auto list = std::make_unique<SongListPageBase>(registry, database, settings.sections, source, bus);
         if (checked)
             tester = std::make_unique<QAbstractItemModelTester>(list.get(),
                                                                 QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -116,7 +116,7 @@ TEST_F(SongListPageBaseTest, ALibraryChangeReplacesTheRowInPlaceAndKeepsTheSelec
     list->toggleSelected(2);
     Song renamed = storedSong(QStringLiteral("s001"), QStringLiteral("Renamed"));
     renamed.starred = QDateTime::currentDateTimeUtc();
-    appEventBus().publishEvent(LibraryItemsUpdatedEvent{QList<Song>{renamed}, std::nullopt, std::nullopt});
+    bus.publishEvent(LibraryItemsUpdatedEvent{QList<Song>{renamed}, std::nullopt, std::nullopt});
     ASSERT_TRUE(test::waitUntil(
         [&] { return list->index(1).data(SongListPageBase::TitleRole).toString() == QStringLiteral("Renamed"); }));
     EXPECT_TRUE(list->index(1).data(SongListPageBase::StarredRole).toBool());
@@ -127,11 +127,11 @@ TEST_F(SongListPageBaseTest, ALibraryChangeReplacesTheRowInPlaceAndKeepsTheSelec
 TEST_F(SongListPageBaseTest, ARouteChangeEndsMultiSelect)
 {
     auto list = listOf(100);
-    appEventBus().publishEvent(RouteChangedEvent{});
+    bus.publishEvent(RouteChangedEvent{});
     test::drainEvents();
     EXPECT_FALSE(list->multiSelect());
     list->setMultiSelect(true);
-    appEventBus().publishEvent(RouteChangedEvent{});
+    bus.publishEvent(RouteChangedEvent{});
     ASSERT_TRUE(test::waitUntil([&] { return !list->multiSelect(); }));
 }
 

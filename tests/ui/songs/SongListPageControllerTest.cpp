@@ -35,7 +35,7 @@ protected:
     {
         auto controller = std::make_unique<SongListPageController>(
             registry, database, settings.sections, info,
-            [this]() -> const PlayQueue* { return queue ? &*queue : nullptr; });
+            [this]() -> const PlayQueue* { return queue ? &*queue : nullptr; }, bus);
         EXPECT_TRUE(test::waitUntil([&] { return !controller->songList().listLoading(); }));
         test::drainEvents();
         return controller;
@@ -140,13 +140,13 @@ TEST_F(SongListPageControllerTest, APlaylistPageFollowsOnlyItsOwnPlaylistsRename
     Playlist other;
     other.itemId = QStringLiteral("p2");
     other.name = QStringLiteral("Elsewhere");
-    appEventBus().publishEvent(PlaylistChangedEvent{other});
+    bus.publishEvent(PlaylistChangedEvent{other});
     test::drainEvents();
     EXPECT_EQ(controller->pageTitle(), QStringLiteral("Old"));
     Playlist own = other;
     own.itemId = QStringLiteral("p1");
     own.name = QStringLiteral("New");
-    appEventBus().publishEvent(PlaylistChangedEvent{own});
+    bus.publishEvent(PlaylistChangedEvent{own});
     test::drainEvents();
     EXPECT_EQ(controller->pageTitle(), QStringLiteral("New"));
 }
@@ -193,7 +193,7 @@ TEST_F(SongListPageControllerTest, ARefusedAlbumRatingPutsThePreviousBackWithOne
 
     int announced = 0;
     QObject context;
-    appEventBus().eventsOfType<LibraryItemsUpdatedEvent>().listen(
+    bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(
         &context, [&](const LibraryItemsUpdatedEvent& event) { announced += event.album ? 1 : 0; });
     test::awaitTask(controller->toggleListFavorite(4));
     test::drainEvents();

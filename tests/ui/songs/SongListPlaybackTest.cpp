@@ -56,7 +56,7 @@ protected:
         }
         store(songs);
         auto page = std::make_unique<SongListPageBase>(
-            registry, database, settings.sections, SongListSource(SongListPageInfo{QString::fromLatin1(source), {}, {}}));
+            registry, database, settings.sections, SongListSource(SongListPageInfo{QString::fromLatin1(source), {}, {}}), bus);
         test::awaitTask(page->loadNextPage());
         return page;
     }

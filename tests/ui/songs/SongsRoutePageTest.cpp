@@ -97,7 +97,7 @@ protected:
     SharedUiState sharedUiState;
     PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
     const PlayQueue* currentQueue = nullptr;
-    SongsPageServices services{registry, database, settings.sections, [this] { return currentQueue; },
+    SongsPageServices services{registry, database, settings.sections, bus, [this] { return currentQueue; },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
                                               [this](PlayQueue queue) -> QCoro::Task<> {
                                                   played.append(std::move(queue));

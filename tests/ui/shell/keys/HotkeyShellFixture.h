@@ -7,6 +7,7 @@
 #include "playback/volume/VolumeBloc.h"
 #include "server/registry/ServerRegistry.h"
 #include "tests/playback/player/ScriptedPlayback.h"
+#include "core/bus/AppEventBus.h"
 #include "ui/router/AppRouter.h"
 #include "ui/router/RouterNavigator.h"
 #include "ui/shell/keys/HotkeyShell.h"
@@ -47,7 +48,8 @@ protected:
     FakeWindowManager window;
     WindowModeBloc windowMode{window, QSizeF(1000, 600), [](double, double) {}, QStringLiteral("Vantelo")};
     std::unique_ptr<VolumeBloc> volume;
-    AppRouter router;
+    AppEventBus routeBus;
+    AppRouter router{routeBus};
     RouterNavigator navigator{&router};
     ServerRegistry servers;
     std::unique_ptr<HotkeyShell> shell;

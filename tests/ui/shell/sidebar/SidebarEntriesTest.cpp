@@ -1,4 +1,5 @@
 #include "ui/router/AppRouter.h"
+#include "core/bus/AppEventBus.h"
 #include "ui/shell/CurrentRouteNotifier.h"
 #include "ui/shell/LibraryNotifier.h"
 #include "ui/shell/sidebar/SidebarModel.h"
@@ -122,8 +123,9 @@ TEST(SidebarEntries, DownloadBadge)
 
 TEST(SidebarModel, ClicksOpenTheEntryOrThePickerWithoutAServer)
 {
-    AppRouter router;
-    CurrentRouteNotifier currentRoute;
+    AppEventBus bus;
+    AppRouter router{bus};
+    CurrentRouteNotifier currentRoute{bus};
     LibraryNotifier library;
     library.setNoLibrary(false);
     SidebarModel model(router, currentRoute, library);

@@ -1,4 +1,5 @@
 #include "core/shell/AppBloc.h"
+#include "core/bus/AppEventBus.h"
 #include "library/home/HomeDataBloc.h"
 #include "library/status/LibraryBloc.h"
 #include "server/registry/ServerKinds.h"
@@ -37,8 +38,9 @@ TEST(SidebarFeed, EntriesFollowTheServerThatBecomesCurrent)
     registerServerApis();
     ServerRegistry servers;
     AppBloc app;
-    AppRouter router;
-    CurrentRouteNotifier currentRoute;
+    AppEventBus bus;
+    AppRouter router{bus};
+    CurrentRouteNotifier currentRoute{bus};
     LibraryNotifier noLibrary;
     noLibrary.setNoLibrary(false);
     SidebarModel sidebar(router, currentRoute, noLibrary);
