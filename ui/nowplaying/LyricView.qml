@@ -55,7 +55,9 @@ Item {
         Accessible.name: L10n.texts.nowPlayingTabLyrics
         readonly property int centreIndex: indexAt(width / 2, contentY + height / 2)
 
-        layer.enabled: true
+        // The edges fade through a layer effect, which the software renderer
+        // would draw as nothing at all: there the lines keep hard edges.
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: OpacityMask {
             maskSource: LinearGradient {
                 width: list.width

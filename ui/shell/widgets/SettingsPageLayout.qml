@@ -58,13 +58,16 @@ AdaptivePageFrame {
                     height: Math.min(decorationArea.height, 400)
                     source: page.showsDecorationColumn ? page.decoration : ""
                     fillMode: Image.PreserveAspectFit
-                    visible: !page.tintDecoration
+                    visible: !tint.visible
                 }
+                // The software renderer has no shader effects: there the
+                // picture shows untinted rather than not at all.
                 ColorOverlay {
+                    id: tint
                     anchors.fill: decorationImage
                     source: decorationImage
                     color: Theme.tvDecorationTint
-                    visible: page.tintDecoration
+                    visible: page.tintDecoration && GraphicsInfo.api !== GraphicsInfo.Software
                 }
             }
             Loader {
