@@ -159,15 +159,21 @@ BENCHMARK(BM_ScrollSongTiles)->Iterations(1)->Unit(benchmark::kMillisecond)->Use
 void BM_ScrollPlainTextRows(benchmark::State& state) { scrollFrames(state, kPlainRows); }
 BENCHMARK(BM_ScrollPlainTextRows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The sections the home loads read, at their defaults.
+void setHomeSettings(SettingsSections& settings)
+{
+    settings.dataFetch.set(DataFetchSettings{});
+    settings.player.set(PlayerSettings{});
+    settings.other.set(OtherSettings{});
+}
+
 // Every home section loaded from the local copy at once, as the refresh button does.
 void BM_HomeLoadStall(benchmark::State& state)
 {
     LibraryOps& library = ops();
     library.record->directMode = false;
     SettingsSections settings;
-    settings.dataFetch.set(DataFetchSettings{});
-    settings.player.set(PlayerSettings{});
-    settings.other.set(OtherSettings{});
+    setHomeSettings(settings);
     HomeDataBloc home(library.registry, fullLibrary(), settings);
     StallProbe::Stall worst;
     for (auto _ : state) {
@@ -193,9 +199,7 @@ void BM_HomePageLoadStall(benchmark::State& state)
     LibraryOps& library = ops();
     library.record->directMode = false;
     SettingsSections settings;
-    settings.dataFetch.set(DataFetchSettings{});
-    settings.player.set(PlayerSettings{});
-    settings.other.set(OtherSettings{});
+    setHomeSettings(settings);
     ScreenSettings screenSettings(settings);
     HomeDataBloc home(library.registry, fullLibrary(), settings);
     test::QmlScreen screen(QSize(1200, 900));
