@@ -85,6 +85,7 @@ void BM_OpenSongListAgainstBarePage(benchmark::State& state)
     SettingsSections settings;
     loadListSettings(settings);
     const SongListSource source = allSongs();
+    AppEventBus bus;
     const QList<SortType> sorts{settings.sortType.get().allSongSortType};
     const ListFilters scope = library.scoped();
     const MusicServerType kind = library.client().serverType();
@@ -95,7 +96,7 @@ void BM_OpenSongListAgainstBarePage(benchmark::State& state)
         if (freshCount)
             forgetRememberedCounts();
         clock.start();
-        SongListPageBase list(library.registry, fullLibrary(), settings, source);
+        SongListPageBase list(library.registry, fullLibrary(), settings, source, bus);
         QCoro::waitFor(list.loadNextPage());
         const qint64 openNs = clock.nsecsElapsed();
         if (list.rowCount() != source.pageSize || list.total() != benchSongCount())
