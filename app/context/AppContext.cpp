@@ -2,6 +2,7 @@
 
 #include "app/startup/StateHolderRegistry.h"
 #include "core/bus/AppEventBus.h"
+#include "core/platform/Connectivity.h"
 #include "core/platform/PlatformServices.h"
 #include "core/platform/WindowManager.h"
 #include "core/secrets/MemorySecretBackend.h"
@@ -59,9 +60,8 @@ QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClien
 AppContext::AppContext() : AppContext(Options()) {}
 
 AppContext::AppContext(Options options)
-    // Some server and library helpers still publish on the process bus, so the
-    // run uses that one: the only place the application reaches for it.
-    : m_bus(&appEventBus()),
+    : m_bus(std::make_unique<AppEventBus>()),
+      m_connectivity(std::make_unique<ConnectivityState>(*m_bus)),
       m_settings(std::make_unique<SettingsSections>()),
       m_nativeBridge(std::make_unique<NativeBridge>()),
       m_serverSettings(std::make_unique<ServerSettingsSections>()),
@@ -149,13 +149,14 @@ PlaybackSystem& AppContext::createPlayback()
         LocalStreamProxy* proxy = m_streamProxy.get();
         NativeHttpClientHolder* http = m_outsideHttp.get();
         StreamMediaAddresses::ProxyHooks hooks;
-        hooks.addressFor = [proxy, http, bus = m_bus](QueueSong song, QString streamUrl, QString cacheFile) {
+        hooks.addressFor = [proxy, http, bus = m_bus.get()](QueueSong song, QString streamUrl, QString cacheFile) {
             return proxiedSongAddress(*proxy, *http, *bus, std::move(song), std::move(streamUrl),
                                       std::move(cacheFile));
         };
         hooks.restart = [proxy] { return proxy->restartAfterPlaybackError(); };
         m_playback = std::make_unique<PlaybackSystem>(createMediaEngine(), *m_nativeBridge, *m_database, *m_servers, *m_bus,
-                                                      *m_sharedUiState, *m_settings, std::move(hooks));
+                                                      *m_connectivity, *m_sharedUiState, *m_settings,
+                                                      std::move(hooks));
         PlayerController& controller = m_playback->controller();
         m_volume = std::make_unique<VolumeBloc>(controller, m_playback->playerEvents(), *m_settings);
         ServerRegistry* servers = m_servers.get();
@@ -188,6 +189,9 @@ LibraryDownloadRunner& AppContext::downloads()
 {
     if (!m_downloads) {
         DownloadServices services{*m_servers, *m_outsideHttp, *m_coverCache, *m_bus, *m_settings, {}, {}};
+        services.onMobileNetwork = [connectivity = m_connectivity.get()] {
+            return isMobileOrMeteredNetwork(connectivity->current());
+        };
         services.player = [this]() -> PlayerController* { return m_playback ? &m_playback->controller() : nullptr; };
         m_downloads = std::make_unique<LibraryDownloadRunner>(*m_database, std::move(services));
     }

@@ -9,6 +9,7 @@ namespace vantelo {
 
 class AudioCacheTrim;
 class CapturedCustomApiExchange;
+class ConnectivityState;
 class CoverFileCache;
 class DesktopNowPlayingSurfaces;
 class LibraryDatabase;
@@ -63,6 +64,8 @@ public:
     PlatformServices& platform() const { return *m_platform; }
     // The run's broadcast channel between parts that do not know each other.
     AppEventBus& bus() const { return *m_bus; }
+    // The network kind of the run, followed from the platform by start-up.
+    ConnectivityState& connectivity() const { return *m_connectivity; }
     // The settings sections of this run, filled by the settings start-up step:
     // the core sections and those that hold server records.
     SettingsSections& settings() const { return *m_settings; }
@@ -115,7 +118,8 @@ public:
 
 private:
     // Declared in the order they are built; the holders, which use the rest, go first.
-    AppEventBus* m_bus;
+    std::unique_ptr<AppEventBus> m_bus;
+    std::unique_ptr<ConnectivityState> m_connectivity;
     std::unique_ptr<SettingsSections> m_settings;
     std::unique_ptr<NativeBridge> m_nativeBridge;
     std::unique_ptr<ServerSettingsSections> m_serverSettings;

@@ -109,6 +109,7 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
                                               }));
     Localization::instance().setLanguageSource(
         [settings = &context.settings()] { return StartupSettings::language(*settings); });
+    Localization::instance().followLanguageChanges(context.bus());
     Localization::instance().refresh();
     createTranslators(m_application.context().translators());
     co_return;
@@ -144,7 +145,8 @@ void DefaultStartupSteps::installLifecycleHandler()
 void DefaultStartupSteps::subscribeConnectivity()
 {
     QObject::connect(&m_application.context().platform().networkInformation(), &NetworkInformation::connectivityChanged,
-                     &m_application, [](const QList<ConnectivityResult>& kinds) { publishConnectivity(kinds); });
+                     &m_application, [&connectivity = m_application.context().connectivity()](
+                                         const QList<ConnectivityResult>& kinds) { connectivity.publish(kinds); });
 }
 
 void DefaultStartupSteps::createStatusBarChannel() { m_application.createStatusBarChannel(); }

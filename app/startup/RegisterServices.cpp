@@ -51,7 +51,7 @@ void registerServices(AppContext& context)
     });
     registry.provide<BackgroundTaskBloc>([&context](StateHolderRegistry&) {
         return std::make_unique<BackgroundTaskBloc>(context.downloads(), context.serverSync(), context.servers(),
-                                                    context.bus());
+                                                    context.bus(), context.connectivity());
     });
     registry.provide<HomeDataBloc>([&context](StateHolderRegistry&) {
         return std::make_unique<HomeDataBloc>(context.servers(), context.database(), context.settings());

@@ -1,5 +1,6 @@
 #include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
+#include "core/bus/AppEventBus.h"
 #include "library/artists/ArtistPages.h"
 #include "library/lists/ListRequests.h"
 #include "server/clients/MusicServerApi.h"
@@ -130,6 +131,7 @@ void BM_LoadArtistPage(benchmark::State& state)
 {
     LibraryOps& library = ops();
     library.record->directMode = false;
+    AppEventBus bus;
     Artist artist;
     artist.serverType = QStringLiteral("navidrome");
     artist.serverId = QStringLiteral("server-1");
@@ -140,7 +142,7 @@ void BM_LoadArtistPage(benchmark::State& state)
     artist.albumCount = 4;
     artist.biography = QStringLiteral("Known.");
     for (auto _ : state) {
-        ArtistPageModel page(library.registry, fullLibrary(), buildArtistEntity(artist));
+        ArtistPageModel page(library.registry, fullLibrary(), bus, buildArtistEntity(artist));
         QCoro::waitFor(page.load());
         benchmark::DoNotOptimize(page.hasDuplicateSongs());
     }

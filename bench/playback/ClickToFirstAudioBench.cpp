@@ -110,7 +110,7 @@ struct Player {
     MpvEngine& engine() { return context->createMediaEngine(); }
     QString streamUrlOf(int index)
     {
-        return songStreamUrl(context->servers(), context->settings().transform, toQueueSong(songs[index]));
+        return songStreamUrl(context->servers(), context->settings().transform, context->connectivity(), toQueueSong(songs[index]));
     }
 
     // Milliseconds from `click` to the first position past zero after a

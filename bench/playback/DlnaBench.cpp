@@ -1,3 +1,4 @@
+#include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/bus/AppEventBus.h"
 #include "core/shell/SharedUiState.h"
@@ -153,12 +154,14 @@ void PositionPolls(benchmark::State& state)
     options.multicast = false;
     options.unicastTargets.append({QHostAddress::LocalHost, rig.with([](test::FakeRenderer& r) { return r.ssdpPort(); })});
 
+    AppEventBus bus;
+    ConnectivityState connectivity(bus);
     PlayerEventStream playerEvents;
     LibraryDatabase database; // never opened: nothing here reads the library
     SharedUiState sharedUiState;
     SettingsSections settings; // none loaded: the polls read none
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, settings);
-    SleepTimer sleepTimer(controller, appEventBus());
+    PlayerController controller(playerEvents, database, bus, connectivity, sharedUiState, settings);
+    SleepTimer sleepTimer(controller, bus);
     DesktopAudioSession session;
     NoMedia media;
     DlnaPlayer player(controller, std::make_shared<RsDlna>(options), media, sleepTimer, session, {});

@@ -67,9 +67,10 @@ void loadSettings(SettingsSections& sections)
 // every line change sends an event and a bus message.
 static void BM_TrackLyricsLine(benchmark::State& state)
 {
+    AppEventBus bus;
     SettingsSections sections;
     loadSettings(sections);
-    CurrentLyricsBloc bloc(std::make_unique<FixedSong>(), appEventBus(), sections);
+    CurrentLyricsBloc bloc(std::make_unique<FixedSong>(), bus, sections);
     const auto reports = positions();
     for (auto _ : state) {
         for (const auto position : reports)

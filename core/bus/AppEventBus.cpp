@@ -65,11 +65,4 @@ void AppEventBus::deliverPending()
     m_delivering = false;
 }
 
-AppEventBus& appEventBus()
-{
-    // Never closed and never destroyed: subscribers may outlive static teardown.
-    static auto* bus = new AppEventBus;
-    return *bus;
-}
-
 } // namespace vantelo

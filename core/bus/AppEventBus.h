@@ -75,12 +75,13 @@ private:
     AppEventBus& m_bus;
 };
 
-// The one process-wide broadcast channel through which parts that do not know
-// each other announce that something happened. Publishers fire and forget;
+// A broadcast channel through which parts that do not know each other
+// announce that something happened. The application context owns the run's
+// one and hands it down; tests own theirs. Publishers fire and forget;
 // subscribers pick the event classes they care about.
 //
-//   appEventBus().publishEvent(SleepTimerChangedEvent{});
-//   appEventBus().eventsOfType<SleepTimerChangedEvent>().listen(this, [this](const auto&) { ... });
+//   bus.publishEvent(SleepTimerChangedEvent{});
+//   bus.eventsOfType<SleepTimerChangedEvent>().listen(this, [this](const auto&) { ... });
 //
 // Delivery is asynchronous and ordered: publishEvent only queues the event;
 // subscribers are called in a later turn of the main loop, in publish order.
@@ -143,22 +144,6 @@ private:
     bool m_deliveryScheduled = false;
     bool m_delivering = false;
 };
-
-// The process-wide bus, created on first use and never closed.
-AppEventBus& appEventBus();
-
-// Shorthands for the global bus.
-template<typename T>
-void publishEvent(T event)
-{
-    appEventBus().publishEvent(std::move(event));
-}
-
-template<typename T>
-EventStream<T> eventsOfType()
-{
-    return appEventBus().eventsOfType<T>();
-}
 
 template<typename T>
 template<typename Handler>

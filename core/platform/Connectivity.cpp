@@ -4,13 +4,7 @@
 
 namespace vantelo {
 
-namespace {
-ConnectivityResult g_current = ConnectivityResult::none;
-}
-
-ConnectivityResult currentConnectivity() { return g_current; }
-
-ConnectivityResult publishConnectivity(const QList<ConnectivityResult>& kinds)
+ConnectivityResult ConnectivityState::publish(const QList<ConnectivityResult>& kinds)
 {
     ConnectivityResult chosen = ConnectivityResult::none;
     for (ConnectivityResult kind : {ConnectivityResult::ethernet, ConnectivityResult::wifi,
@@ -21,8 +15,8 @@ ConnectivityResult publishConnectivity(const QList<ConnectivityResult>& kinds)
             break;
         }
     }
-    g_current = chosen;
-    publishEvent(chosen);
+    m_current = chosen;
+    m_bus.publishEvent(chosen);
     return chosen;
 }
 

@@ -4,12 +4,26 @@
 
 namespace vantelo {
 
-// The current network kind: none until the first change arrives.
-ConnectivityResult currentConnectivity();
+class AppEventBus;
 
-// Reduces the active kinds to one (the first present of ethernet, wifi,
-// bluetooth, mobile, vpn, other; none otherwise), stores it as the current
-// kind and publishes it on the application event bus.
-ConnectivityResult publishConnectivity(const QList<ConnectivityResult>& kinds);
+// The network kind of the run: none until the first change arrives. Changes
+// go out on the run's event bus as a ConnectivityResult.
+class ConnectivityState {
+public:
+    explicit ConnectivityState(AppEventBus& bus) : m_bus(bus) {}
+    ConnectivityState(const ConnectivityState&) = delete;
+    ConnectivityState& operator=(const ConnectivityState&) = delete;
+
+    ConnectivityResult current() const { return m_current; }
+
+    // Reduces the active kinds to one (the first present of ethernet, wifi,
+    // bluetooth, mobile, vpn, other; none otherwise), stores it as the current
+    // kind and publishes it on the bus.
+    ConnectivityResult publish(const QList<ConnectivityResult>& kinds);
+
+private:
+    AppEventBus& m_bus;
+    ConnectivityResult m_current = ConnectivityResult::none;
+};
 
 } // namespace vantelo

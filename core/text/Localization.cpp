@@ -14,8 +14,7 @@ Localization::Localization()
 {
     refresh();
     fillTexts();
-    // A new language choice, or new preferred languages of the system, apply at once.
-    eventsOfType<AppLanguageChangedEvent>().listen(this, [this](const AppLanguageChangedEvent&) { refresh(); });
+    // New preferred languages of the system apply at once.
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
 }
@@ -37,6 +36,13 @@ Localization& Localization::instance()
 void Localization::setLanguageSource(std::function<AppLanguage()> source)
 {
     m_languageSource = std::move(source);
+}
+
+void Localization::followLanguageChanges(AppEventBus& bus)
+{
+    m_languageChanges.cancel();
+    m_languageChanges =
+        bus.eventsOfType<AppLanguageChangedEvent>().listen(this, [this](const AppLanguageChangedEvent&) { refresh(); });
 }
 
 void Localization::setPreferredLocalesSource(std::function<QList<LocaleId>()> source)

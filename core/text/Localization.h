@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bus/AppEventBus.h"
 #include "core/text/AppLanguage.h"
 #include "core/text/AppLocalizations.h"
 
@@ -12,8 +13,8 @@ namespace vantelo {
 // The catalogue in force for the whole application (what code outside the
 // screens reads, and what the root window shows). It resolves the locale from
 // the stored language choice and the system's preferred locales whenever
-// refresh() runs: at start-up, on AppLanguageChangedEvent and when the
-// system's preferred languages change.
+// refresh() runs: at start-up, on AppLanguageChangedEvent on the bus it
+// follows and when the system's preferred languages change.
 //
 // QML: `L10n.texts.unknownError` (every Message by id; bindings follow a
 // language change), `L10n.appTitle`, `L10n.languageCode`.
@@ -33,6 +34,9 @@ public:
     // Where the stored choice comes from (the "other" settings section);
     // system when unset.
     void setLanguageSource(std::function<AppLanguage()> source);
+    // A new language choice announced on `bus` applies at once; replaces the
+    // bus followed before.
+    void followLanguageChanges(AppEventBus& bus);
     // Where the system's preferred locales come from; the platform's by default.
     void setPreferredLocalesSource(std::function<QList<LocaleId>()> source);
     // Resolves the locale again and switches the catalogue when it changed.
@@ -52,6 +56,7 @@ private:
     QQmlPropertyMap m_texts;
     std::function<AppLanguage()> m_languageSource;
     std::function<QList<LocaleId>()> m_preferredSource;
+    BusSubscription m_languageChanges;
 };
 
 // The catalogue in force now.

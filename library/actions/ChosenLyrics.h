@@ -14,7 +14,7 @@ class PlayerController;
 using LyricsLoader = std::function<QCoro::Task<QString>(LyricsInfo candidate)>;
 
 // Applies the lyrics candidate the user picked for the current song: loads
-// its full text, announces it on the application event bus as the user's
+// its full text, announces it on `player`'s event bus as the user's
 // choice and, when the custom API settings name a confirmation address,
 // confirms it to the user's lyrics service ("Confirmation Failed" when the
 // service does not accept it; the lyrics stay applied). Nothing without a

@@ -32,7 +32,7 @@ QCoro::Task<> recordLocally(LibraryDatabase& database, PlayerController& player,
         co_await player.queryQueueSongFromDb();
     if (notify) {
         const QList<SongEntity> changed = co_await songs.querySongsByServerItemIds(serverId, itemIds);
-        publishEvent(LibraryItemsUpdatedEvent{QList<Song>(changed.begin(), changed.end()), std::nullopt, std::nullopt});
+        player.bus().publishEvent(LibraryItemsUpdatedEvent{QList<Song>(changed.begin(), changed.end()), std::nullopt, std::nullopt});
     }
 }
 

@@ -15,7 +15,7 @@ class ServerRegistry;
 // library (starred now, or cleared); when one request is refused the loop
 // stops there, the songs accepted before it are still written, and the
 // failure is reported ("Operation failed" when `notify` and `failureToast`). With `notify` the
-// changed songs are read back and announced on the application event bus.
+// changed songs are read back and announced on `player`'s event bus.
 // True only when every song was marked. Without a current server it warns
 // and answers false; an empty list answers false. A request or database
 // failure that throws reaches the caller, with the overlay closed.

@@ -1,6 +1,7 @@
 #include "library/actions/PlayRequests.h"
 
 #include "core/logging/Log.h"
+#include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
@@ -15,7 +16,10 @@ QCoro::Task<> startPlayRequest(PlayerController& player, LibraryDatabase& databa
 {
     if (request.isOriginClosed && request.isOriginClosed())
         co_return;
-    if (!co_await mobileStreamingAllowed(player.settings().transform, prompts.confirmMobileNetworkPlayback))
+    const ConnectivityResult network = player.connectivity().current();
+    const bool allowed =
+        co_await mobileStreamingAllowed(player.settings().transform, network, prompts.confirmMobileNetworkPlayback);
+    if (!allowed)
         co_return;
     if (prompts.requestAudioPermission && !co_await prompts.requestAudioPermission()) {
         logWarning(QStringLiteral("No audio permission"));

@@ -53,9 +53,9 @@ MusicServerApi& requiredClient(const ServerConfigPtr& record)
 
 } // namespace
 
-ArtistPageModel::ArtistPageModel(const ServerRegistry& servers, LibraryDatabase& database, ArtistEntity artist,
-                                 QObject* parent)
-    : QObject(parent), m_servers(servers), m_database(database), m_artist(std::move(artist))
+ArtistPageModel::ArtistPageModel(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                 ArtistEntity artist, QObject* parent)
+    : QObject(parent), m_servers(servers), m_database(database), m_bus(bus), m_artist(std::move(artist))
 {
 }
 
@@ -118,7 +118,7 @@ QCoro::Task<> ArtistPageModel::loadBiography()
         co_return;
     m_artist.biography = detail->biography;
     emit changed();
-    publishEvent(LibraryItemsUpdatedEvent{std::nullopt, Artist(m_artist), std::nullopt});
+    m_bus.publishEvent(LibraryItemsUpdatedEvent{std::nullopt, Artist(m_artist), std::nullopt});
 }
 
 ArtistSongsTab::ArtistSongsTab(const ServerRegistry& servers, LibraryDatabase& database, ArtistEntity artist,

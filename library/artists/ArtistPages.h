@@ -12,6 +12,7 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class LibraryDatabase;
 class ServerRegistry;
 
@@ -27,7 +28,7 @@ class ServerRegistry;
 class ArtistPageModel : public QObject {
     Q_OBJECT
 public:
-    ArtistPageModel(const ServerRegistry& servers, LibraryDatabase& database, ArtistEntity artist,
+    ArtistPageModel(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus, ArtistEntity artist,
                     QObject* parent = nullptr);
 
     const ArtistEntity& artist() const { return m_artist; }
@@ -39,8 +40,8 @@ public:
     // Every song of the artist, best rated first; none without a current server.
     QCoro::Task<QList<SongEntity>> songsByRating();
     QCoro::Task<> loadMatchAgents();
-    // Only when the biography is not known yet; a found one is announced as a
-    // library change too.
+    // Only when the biography is not known yet; a found one is announced on
+    // the bus as a library change too.
     QCoro::Task<> loadBiography();
 
 signals:
@@ -49,6 +50,7 @@ signals:
 private:
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
+    AppEventBus& m_bus;
     ArtistEntity m_artist;
     QList<PlexMetadataAgent> m_matchAgents;
     bool m_hasDuplicateSongs = false;

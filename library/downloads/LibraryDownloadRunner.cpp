@@ -68,9 +68,9 @@ QString firstLyricsText(const QList<LyricsInfo>& lyrics)
 
 } // namespace
 
-bool isMobileOrMeteredNetwork()
+bool isMobileOrMeteredNetwork(ConnectivityResult current)
 {
-    if (currentConnectivity() == ConnectivityResult::mobile)
+    if (current == ConnectivityResult::mobile)
         return true;
     const QNetworkInformation* info = QNetworkInformation::instance();
     return info
@@ -81,7 +81,7 @@ LibraryDownloadRunner::LibraryDownloadRunner(LibraryDatabase& database, Download
     : AudioDownloadRunner(database), m_services(std::move(services))
 {
     if (!m_services.onMobileNetwork)
-        m_services.onMobileNetwork = &isMobileOrMeteredNetwork;
+        m_services.onMobileNetwork = [] { return isMobileOrMeteredNetwork(ConnectivityResult::none); };
 }
 
 LibraryDownloadRunner::~LibraryDownloadRunner()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "core/platform/NetworkInformation.h"
 #include "core/settings/AudioQuality.h"
 #include "model/records/Song.h"
 #include "store/download/AudioDownloadRunner.h"
@@ -35,8 +36,8 @@ struct DownloadServices {
     std::function<PlayerController*()> player;
 };
 
-// Mobile: the current network kind, or Qt's cellular medium or a metered link.
-bool isMobileOrMeteredNetwork();
+// Mobile: the current network kind `current`, or Qt's cellular medium or a metered link.
+bool isMobileOrMeteredNetwork(ConnectivityResult current);
 
 // The download worker of the application: fetches the queued songs from
 // their own servers, one at a time, into the download folder.

@@ -23,7 +23,7 @@ QCoro::Task<> copyCurrentLyricsWithOffset(const ServerRegistry& servers, Library
 // Keeps the user's offset for the current song. With a lyric-confirm address
 // configured, the lyrics shifted by the offset are sent there first; when the
 // service takes them they become the song's saved lyrics with offset 0 and are
-// announced. A missing address or a refusal ("Confirmation Failed") keeps the
+// announced on `player`'s bus. A missing address or a refusal ("Confirmation Failed") keeps the
 // offset locally. Answers the offset the panel shows afterwards.
 QCoro::Task<qint64> confirmLyricsOffset(LibraryDatabase& database, NativeHttpClientHolder& http,
                                         const PlayerController& player, qint64 offsetMs);

@@ -52,7 +52,7 @@ QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& 
     co_return co_await std::move(loading);
 }
 
-QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http,
+QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, AppEventBus& bus,
                                 SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
                                 bool clearOffset)
 {
@@ -65,7 +65,7 @@ QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolde
         local.lyricOffset.reset();
     local.savedLyrics = text;
     co_await queries.saveLocalSong(local);
-    publishEvent(SongLyricsFoundEvent{song.rowId, true, text});
+    bus.publishEvent(SongLyricsFoundEvent{song.rowId, true, text});
 
     const CustomApiConfig& config = customApi.get();
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();

@@ -10,6 +10,7 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class LibraryDatabase;
 class LyricsPageServices;
 class NativeHttpClientHolder;
@@ -40,10 +41,10 @@ QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& 
                                                           QString itemId);
 
 // Stores `text` as the song's saved lyrics (clearing its lyric offset when
-// `clearOffset`), announces it, and confirms it to the user's lyrics service
+// `clearOffset`), announces it on `bus`, and confirms it to the user's lyrics service
 // when a confirmation address is set: "Save Success", or "Confirmation
 // Failed" when the service refuses (the lyrics stay saved).
-QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http,
+QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, AppEventBus& bus,
                                 SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
                                 bool clearOffset);
 

@@ -148,8 +148,9 @@ QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryD
     co_return list;
 }
 
-QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, QStringList songIds,
-                                     QString playlistId, QString playlistName, bool skipDuplicates)
+QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                     QStringList songIds, QString playlistId, QString playlistName,
+                                     bool skipDuplicates)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
@@ -184,11 +185,12 @@ QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatab
         co_return false;
     }
     showSuccessToast(kAddedSuccessfully.text());
-    co_await refreshPlaylistAfterEdit(servers, database, playlistId);
+    co_await refreshPlaylistAfterEdit(servers, database, bus, playlistId);
     co_return true;
 }
 
-QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, LibraryDatabase& database, QString playlistId)
+QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                       QString playlistId)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
@@ -214,7 +216,7 @@ QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, LibraryDat
             co_await PlaylistQueries(database).updateSongList(*playlist);
         }
     }
-    publishEvent(PlaylistChangedEvent{*playlist, OperationType::add});
+    bus.publishEvent(PlaylistChangedEvent{*playlist, OperationType::add});
 }
 
 } // namespace vantelo

@@ -10,6 +10,7 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class LibraryDatabase;
 class MusicServerApi;
 class ServerRegistry;
@@ -49,12 +50,14 @@ QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryD
 // leaving out those already in it when `skipDuplicates`; "Added successfully"
 // and the playlist re-read, or "Add failed" (also when the request throws).
 // Without a current server: "Not connected to the music service". True when added.
-QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, QStringList songIds,
-                                     QString playlistId, QString playlistName, bool skipDuplicates);
+QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                     QStringList songIds, QString playlistId, QString playlistName,
+                                     bool skipDuplicates);
 
 // Re-reads an edited playlist (without a chosen line: its stored row, deleting
 // nothing); outside direct mode a stored song count of 0 is filled from the
-// playlist's entries; then announces the playlist as changed.
-QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, LibraryDatabase& database, QString playlistId);
+// playlist's entries; then announces the playlist as changed on `bus`.
+QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                       QString playlistId);
 
 } // namespace vantelo

@@ -97,12 +97,12 @@ QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers,
     co_return co_await client->updatePlaylist(update);
 }
 
-QCoro::Task<bool> removePlaylistEntries(const ServerRegistry& servers, LibraryDatabase& database, QString playlistId,
-                                        QStringList removeIds)
+QCoro::Task<bool> removePlaylistEntries(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                        QString playlistId, QStringList removeIds)
 {
     if (!currentServerEntry(servers))
         co_return false;
-    QCoro::Task<> refresh = refreshPlaylistAfterEdit(servers, database, playlistId);
+    QCoro::Task<> refresh = refreshPlaylistAfterEdit(servers, database, bus, playlistId);
     co_await std::move(refresh);
     // The client is looked up again: the refresh may have outlived a server switch.
     MusicServerApi* client = currentServerEntry(servers);

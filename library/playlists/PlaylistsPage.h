@@ -12,6 +12,7 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class LibraryDatabase;
 class ServerRegistry;
 
@@ -53,12 +54,13 @@ QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers,
                                                   QString playlistId, QStringList removeIds);
 
 // Removes entries (by their entry ids) from a playlist of the current server:
-// the playlist is read again first, so the stored entries match the server;
+// the playlist is read again first (and announced on `bus`), so the stored
+// entries match the server;
 // an Audio Station playlist is rewritten over the run of entries from the
 // first to the last id, other servers remove the entries by id. When the
 // server accepts, the stored entries go too. False without a current server
 // or when the server refuses; a failing request throws.
-QCoro::Task<bool> removePlaylistEntries(const ServerRegistry& servers, LibraryDatabase& database, QString playlistId,
-                                        QStringList removeIds);
+QCoro::Task<bool> removePlaylistEntries(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                        QString playlistId, QStringList removeIds);
 
 } // namespace vantelo

@@ -64,7 +64,7 @@ QCoro::Task<SongEntity> refreshSongFromServer(const ServerRegistry& servers, Lib
 }
 
 QCoro::Task<std::optional<SongEntity>> refreshSongInfo(const ServerRegistry& servers, LibraryDatabase& database,
-                                                       CoverFileCache& covers, QString songId)
+                                                       AppEventBus& bus, CoverFileCache& covers, QString songId)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
@@ -87,11 +87,12 @@ QCoro::Task<std::optional<SongEntity>> refreshSongInfo(const ServerRegistry& ser
     } catch (...) {
         logError(QStringLiteral("refreshSongInfo cover error: ") + errorText(std::current_exception()));
     }
-    publishEvent(LibraryItemsUpdatedEvent{QList<Song>{*fresh}, std::nullopt, std::nullopt});
+    bus.publishEvent(LibraryItemsUpdatedEvent{QList<Song>{*fresh}, std::nullopt, std::nullopt});
     co_return fresh;
 }
 
-QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database, SongEntity song)
+QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                       SongEntity song)
 {
     const QDateTime now = Clock::instance().now();
     if (MusicServerApi* client = currentServerEntry(servers)) {
@@ -111,7 +112,7 @@ QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDat
     song.lastPlayTime = now;
     song.playCount += 1;
     co_await SongQueries(database).updateSongRow(song);
-    publishEvent(LibraryItemsUpdatedEvent{QList<Song>{song}, std::nullopt, std::nullopt});
+    bus.publishEvent(LibraryItemsUpdatedEvent{QList<Song>{song}, std::nullopt, std::nullopt});
     showSuccessToast(msg::operationSuccessful.text());
     co_return song;
 }

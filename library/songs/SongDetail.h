@@ -7,6 +7,7 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class CoverFileCache;
 class LibraryDatabase;
 class MusicServerApi;
@@ -33,12 +34,13 @@ QCoro::Task<SongEntity> refreshSongFromServer(const ServerRegistry& servers, Lib
 // with "Not connected to the music service" without a current server); the
 // page then keeps what it shows. A failed cover fetch is logged only.
 QCoro::Task<std::optional<SongEntity>> refreshSongInfo(const ServerRegistry& servers, LibraryDatabase& database,
-                                                       CoverFileCache& covers, QString songId);
+                                                       AppEventBus& bus, CoverFileCache& covers, QString songId);
 
 // The "mark as played" action: reports the play to the server without
 // waiting for it, counts the play in the stored row (play count + 1, last
 // play now), announces the changed song and shows "Operation successful".
 // Answers the counted song. A database failure reaches the caller.
-QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database, SongEntity song);
+QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                       SongEntity song);
 
 } // namespace vantelo

@@ -46,7 +46,7 @@ QCoro::Task<bool> runServerAction(std::function<QCoro::Task<>()> action)
 }
 
 QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& servers, LibraryDatabase& database,
-                                                     QString songId, int rating)
+                                                     AppEventBus& bus, QString songId, int rating)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& serve
         co_return std::nullopt;
     std::optional<SongEntity> song = co_await songDetailExt(*client, database, songId, true);
     if (song)
-        publishEvent(LibraryItemsUpdatedEvent{QList<Song>{*song}, std::nullopt, std::nullopt});
+        bus.publishEvent(LibraryItemsUpdatedEvent{QList<Song>{*song}, std::nullopt, std::nullopt});
     co_return song;
 }
 
@@ -75,15 +75,15 @@ QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& serve
 
 namespace vantelo {
 
-QCoro::Task<bool> rateSong(const ServerRegistry& servers, LibraryDatabase& database, Song song, double stars,
-                           std::function<void(qint64 rating)> show)
+QCoro::Task<bool> rateSong(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus, Song song,
+                           double stars, std::function<void(qint64 rating)> show)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     const std::optional<MusicServerType> kind = record ? std::optional(record->serverType) : std::nullopt;
     const qint64 previous = song.rating;
     const int value = int(stars * ratingScaleFactor(kind));
     show(value);
-    std::optional<SongEntity> rated = co_await setSongRating(servers, database, song.id, value);
+    std::optional<SongEntity> rated = co_await setSongRating(servers, database, bus, song.id, value);
     if (!rated) {
         show(previous);
         showErrorToast(msg::operationFailed.text());

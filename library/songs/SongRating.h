@@ -8,6 +8,7 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class LibraryDatabase;
 class ServerRegistry;
 
@@ -23,7 +24,7 @@ QCoro::Task<bool> runServerAction(std::function<QCoro::Task<>()> action);
 // none when the server refuses or does not answer (also while no line is
 // chosen, which would otherwise look like a refusal).
 QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& servers, LibraryDatabase& database,
-                                                     QString songId, int rating);
+                                                     AppEventBus& bus, QString songId, int rating);
 
 } // namespace vantelo
 
@@ -34,7 +35,7 @@ namespace vantelo {
 // rating at once; when the server does not take it (or none is connected)
 // `show` gets the previous rating back, so the row never claims a rating the
 // server refused. Ends with "Operation successful" or "Operation failed".
-QCoro::Task<bool> rateSong(const ServerRegistry& servers, LibraryDatabase& database, Song song, double stars,
-                           std::function<void(qint64 rating)> show);
+QCoro::Task<bool> rateSong(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus, Song song,
+                           double stars, std::function<void(qint64 rating)> show);
 
 } // namespace vantelo

@@ -19,15 +19,17 @@ QString fileAddress(const QString& path) { return QUrl::fromLocalFile(path).toSt
 
 } // namespace
 
-QString songStreamUrl(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform, const QueueSong& song)
+QString songStreamUrl(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform,
+                      const ConnectivityState& connectivity, const QueueSong& song)
 {
     if (song.itemId.isEmpty())
         return QString();
     // The DLNA back end asks with its own flag when it comes.
-    return streamUrlForItem(servers, transform, song.serverId, song.itemId, song.mediaSourceId, false).value_or(QString());
+    return streamUrlForItem(servers, transform, connectivity, song.serverId, song.itemId, song.mediaSourceId, false).value_or(QString());
 }
 
-QString songCacheFile(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform, const QueueSong& song)
+QString songCacheFile(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform,
+                      const ConnectivityState& connectivity, const QueueSong& song)
 {
     CachedSongQuery query;
     // The row key names the file: one copy per song and server.
@@ -37,7 +39,7 @@ QString songCacheFile(const ServerRegistry& servers, SectionHolder<TransformSett
     query.musicFolder = CachePaths::defaultDownloadDir();
     query.songCacheFolder = CachePaths::songCacheDir(transform);
     query.transcodeFormat = transform.get().transcodeFormats;
-    query.streamQuality = currentStreamQuality(servers, transform, false);
+    query.streamQuality = currentStreamQuality(servers, transform, connectivity, false);
     return cachedSongPath(query);
 }
 
@@ -48,16 +50,16 @@ QCoro::Task<QString> StreamMediaAddresses::addressFor(QueueSong song)
     // A downloaded song plays from its file, never again from the server.
     if (fileExists(song.cachedFilePath))
         co_return fileAddress(*song.cachedFilePath);
-    const QString cacheFile = songCacheFile(m_servers, m_transform, song);
+    const QString cacheFile = songCacheFile(m_servers, m_transform, m_connectivity, song);
     if (m_transform.get().saveWhenStreaming && m_proxy.addressFor) {
-        const QString streamUrl = songStreamUrl(m_servers, m_transform, song);
+        const QString streamUrl = songStreamUrl(m_servers, m_transform, m_connectivity, song);
         QCoro::Task<QString> proxied = m_proxy.addressFor(song, streamUrl, cacheFile);
         QString address = co_await std::move(proxied);
         co_return address;
     }
     if (QFileInfo::exists(cacheFile))
         co_return fileAddress(cacheFile);
-    co_return songStreamUrl(m_servers, m_transform, song);
+    co_return songStreamUrl(m_servers, m_transform, m_connectivity, song);
 }
 
 QList<QByteArray> MediaAddressSource::headerFieldsFor(const QueueSong&, const QString&) const { return {}; }

@@ -10,6 +10,7 @@
 
 namespace vantelo {
 
+class ConnectivityState;
 class ServerRegistry;
 
 // Where the local player opens a song from, and the local streaming proxy
@@ -40,10 +41,11 @@ public:
         std::function<QCoro::Task<QString>(QueueSong song, QString streamUrl, QString cacheFile)> addressFor;
         std::function<QCoro::Task<>()> restart;
     };
-    // `servers` and `transform` live for the whole run (the application context's).
+    // `servers`, `transform` and `connectivity` live for the whole run (the
+    // application context's).
     StreamMediaAddresses(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform,
-                         ProxyHooks proxy = {})
-        : m_servers(servers), m_transform(transform), m_proxy(std::move(proxy))
+                         const ConnectivityState& connectivity, ProxyHooks proxy = {})
+        : m_servers(servers), m_transform(transform), m_connectivity(connectivity), m_proxy(std::move(proxy))
     {
     }
 
@@ -56,14 +58,17 @@ public:
 private:
     const ServerRegistry& m_servers;
     SectionHolder<TransformSettings>& m_transform;
+    const ConnectivityState& m_connectivity;
     ProxyHooks m_proxy;
 };
 
 // The song's stream address on its server, with the transcoding settings'
 // format and the current stream quality; empty without a client.
-QString songStreamUrl(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform, const QueueSong& song);
+QString songStreamUrl(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform,
+                      const ConnectivityState& connectivity, const QueueSong& song);
 // The file the song's streamed copy is kept under in the song cache (or its
 // downloaded file when that lies in the music folder).
-QString songCacheFile(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform, const QueueSong& song);
+QString songCacheFile(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform,
+                      const ConnectivityState& connectivity, const QueueSong& song);
 
 } // namespace vantelo

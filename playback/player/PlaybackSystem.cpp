@@ -15,10 +15,13 @@
 namespace vantelo {
 
 PlaybackSystem::PlaybackSystem(MpvEngine& engine, const NativeBridge& native, LibraryDatabase& database,
-                               const ServerRegistry& servers, AppEventBus& bus, SharedUiState& sharedUiState, SettingsSections& settings,
+                               const ServerRegistry& servers, AppEventBus& bus, const ConnectivityState& connectivity,
+                               SharedUiState& sharedUiState, SettingsSections& settings,
                                StreamMediaAddresses::ProxyHooks proxy)
-    : m_settings(settings), m_session(std::make_unique<DesktopAudioSession>()), m_addresses(servers, settings.transform, std::move(proxy)),
-      m_controller(std::make_unique<PlayerController>(m_playerEvents, database, bus, sharedUiState, settings)),
+    : m_settings(settings), m_session(std::make_unique<DesktopAudioSession>()),
+      m_addresses(servers, settings.transform, connectivity, std::move(proxy)),
+      m_controller(
+          std::make_unique<PlayerController>(m_playerEvents, database, bus, connectivity, sharedUiState, settings)),
       m_sleepTimer(std::make_unique<SleepTimer>(*m_controller, bus))
 {
     m_local = std::make_unique<LocalPlayer>(

@@ -14,6 +14,7 @@ class NativeBridge;
 
 class AppEventBus;
 class CastStreamListener;
+class ConnectivityState;
 class DlnaPlayer;
 class DesktopAudioSession;
 class LibraryDatabase;
@@ -34,8 +35,8 @@ public:
     // (`settings`: the player's options and volumes; `native`: the DLNA back
     // end comes only when start-up initialised it).
     PlaybackSystem(MpvEngine& engine, const NativeBridge& native, LibraryDatabase& database,
-                   const ServerRegistry& servers, AppEventBus& bus, SharedUiState& sharedUiState,
-                   SettingsSections& settings,
+                   const ServerRegistry& servers, AppEventBus& bus, const ConnectivityState& connectivity,
+                   SharedUiState& sharedUiState, SettingsSections& settings,
                    StreamMediaAddresses::ProxyHooks proxy = {});
     ~PlaybackSystem();
     PlaybackSystem(const PlaybackSystem&) = delete;

@@ -52,9 +52,10 @@ bool hasTimedLine(const std::optional<QString>& lyrics)
 } // namespace
 
 PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatabase& database, AppEventBus& bus,
-                                   SharedUiState& sharedUiState, SettingsSections& settings, QObject* parent)
+                                   const ConnectivityState& connectivity, SharedUiState& sharedUiState,
+                                   SettingsSections& settings, QObject* parent)
     : QObject(parent), m_playerEvents(playerEvents), m_database(database), m_sharedUiState(sharedUiState),
-      m_settings(settings), m_bus(bus),
+      m_settings(settings), m_bus(bus), m_connectivity(connectivity),
       m_playThrottle(new Throttler(500ms, this)),
       m_saveDebounce(new DebouncedAction(1s, [this] { savePlayProgress(); }, this))
 {

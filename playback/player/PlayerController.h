@@ -15,6 +15,7 @@
 namespace vantelo {
 
 class AppEventBus;
+class ConnectivityState;
 class DebouncedAction;
 class LibraryDatabase;
 class SettingsSections;
@@ -29,9 +30,11 @@ class PlayerController : public QObject {
     Q_OBJECT
 public:
     // `playerEvents`: the process-wide stream the current back end's events
-    // are forwarded to; `settings`: the play modes, player options and speeds.
+    // are forwarded to; `connectivity`: the network the songs stream over;
+    // `settings`: the play modes, player options and speeds.
     PlayerController(PlayerEventStream& playerEvents, LibraryDatabase& database, AppEventBus& bus,
-                     SharedUiState& sharedUiState, SettingsSections& settings, QObject* parent = nullptr);
+                     const ConnectivityState& connectivity, SharedUiState& sharedUiState, SettingsSections& settings,
+                     QObject* parent = nullptr);
     ~PlayerController() override;
 
     // Back ends, in the order local, dlna; before initPlayers.
@@ -90,7 +93,8 @@ public:
     // The controller's own stream: audioInfo, queue and skipNext.
     PlayerEventStream& events() { return m_events; }
     // The application's bus, for what back ends announce to screens.
-    AppEventBus& bus() { return m_bus; }
+    AppEventBus& bus() const { return m_bus; }
+    const ConnectivityState& connectivity() const { return m_connectivity; }
     // The settings sections the player was built with, for the parts that follow it.
     SettingsSections& settings() const { return m_settings; }
     bool loopModeEnabled() const;
@@ -126,6 +130,7 @@ private:
     SharedUiState& m_sharedUiState;
     SettingsSections& m_settings;
     AppEventBus& m_bus;
+    const ConnectivityState& m_connectivity;
     PlayerEventStream m_events;
     std::vector<PlayerBackend*> m_backends;
     PlayerType m_currentType = PlayerType::local;

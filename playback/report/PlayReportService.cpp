@@ -268,7 +268,7 @@ QCoro::Task<> PlayReportService::serverNotify()
     const QueueSong* next = queue ? queue->nextQueueSong(m_controller.loopModeEnabled()) : nullptr;
     if (!next || next->isRadioStation())
         co_return;
-    const QString address = songStreamUrl(m_servers, m_transform, *next);
+    const QString address = songStreamUrl(m_servers, m_transform, m_controller.connectivity(), *next);
     if (address.isEmpty())
         co_return;
     logDebug(QStringLiteral("[server_notify] ") + address);
@@ -293,8 +293,8 @@ QCoro::Task<> PlayReportService::precacheNextSong(QString songId)
     if (!nextInQueue || nextInQueue->isRadioStation())
         co_return;
     const QueueSong next = *nextInQueue;
-    const QString address = songStreamUrl(m_servers, m_transform, next);
-    const QString cacheFile = songCacheFile(m_servers, m_transform, next);
+    const QString address = songStreamUrl(m_servers, m_transform, m_controller.connectivity(), next);
+    const QString cacheFile = songCacheFile(m_servers, m_transform, m_controller.connectivity(), next);
     const QString tempFile = cacheFile + QStringLiteral(".temp");
     if (address.isEmpty() || !liesInSongCache(m_transform, cacheFile) || QFile::exists(cacheFile) || QFile::exists(tempFile))
         co_return;

@@ -36,10 +36,10 @@ QString PlayServiceQueueChanged::toString() const
     return printedPlayService("PlayServiceQueueChanged", playing, playMode);
 }
 
-QCoro::Task<bool> mobileStreamingAllowed(SectionHolder<TransformSettings>& transform,
+QCoro::Task<bool> mobileStreamingAllowed(SectionHolder<TransformSettings>& transform, ConnectivityResult network,
                                          const std::function<QCoro::Task<bool>()>& confirm)
 {
-    if (transform.get().allowMobileStream || currentConnectivity() != ConnectivityResult::mobile)
+    if (transform.get().allowMobileStream || network != ConnectivityResult::mobile)
         co_return true;
     co_return confirm && co_await confirm();
 }
@@ -64,7 +64,8 @@ QCoro::Task<> PlayServiceBloc::onPlay(PlayServicePlayEvent event)
     if (event.songs.isEmpty())
         co_return;
     QPointer<PlayServiceBloc> self(this);
-    if (!co_await mobileStreamingAllowed(m_controller.settings().transform, m_confirmMobileNetwork) || !self)
+    if (!co_await mobileStreamingAllowed(m_controller.settings().transform, m_controller.connectivity().current(),
+                                             m_confirmMobileNetwork) || !self)
         co_return;
     std::optional<PlayQueue> queue =
         co_await buildPlayQueue(m_database, m_controller.settings().player, std::move(event.songs), event.pageInfo, event.playMode, event.index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bloc/Bloc.h"
+#include "core/platform/NetworkInformation.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/TransformSettings.h"
 #include "model/records/Song.h"
@@ -63,9 +64,9 @@ private:
     MobileNetworkPrompt m_confirmMobileNetwork;
 };
 
-// Whether playback may stream now: asks `confirm` on a mobile network while
-// "allowMobileStream" is off.
-QCoro::Task<bool> mobileStreamingAllowed(SectionHolder<TransformSettings>& transform,
+// Whether playback may stream now over `network`: asks `confirm` on a mobile
+// network while "allowMobileStream" is off.
+QCoro::Task<bool> mobileStreamingAllowed(SectionHolder<TransformSettings>& transform, ConnectivityResult network,
                                          const std::function<QCoro::Task<bool>()>& confirm);
 
 } // namespace vantelo

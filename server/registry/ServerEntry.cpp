@@ -8,14 +8,14 @@
 
 namespace vantelo {
 
-ServerEntry::ServerEntry(const ServerRegistry& registry) : m_registry(registry) {}
+ServerEntry::ServerEntry(const ServerRegistry& registry, AppEventBus& bus) : m_registry(registry), m_bus(bus) {}
 
 ServerEntry::~ServerEntry() = default;
 
 QCoro::Task<bool> ServerEntry::open(const ServerConfig& config)
 {
     if (!m_orderer)
-        m_orderer = startServerAddressOrderer(config.id(), m_registry);
+        m_orderer = startServerAddressOrderer(config.id(), m_registry, m_bus);
 
     const ClientDevicePtr device = m_registry.clientDevice();
     m_stored = device ? device->server(config.id()) : nullptr;

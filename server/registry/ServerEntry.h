@@ -15,7 +15,7 @@ class ServerRegistry;
 // server the device record stores, that stored record and its login.
 class ServerEntry {
 public:
-    explicit ServerEntry(const ServerRegistry& registry);
+    ServerEntry(const ServerRegistry& registry, AppEventBus& bus);
     ~ServerEntry();
 
     // Sets the entry up for `config` (see openServerEntry).
@@ -28,6 +28,7 @@ public:
 
 private:
     const ServerRegistry& m_registry;
+    AppEventBus& m_bus;
     std::unique_ptr<ServerAddressOrderer> m_orderer;
     ServerConfigPtr m_stored;
 };

@@ -23,11 +23,11 @@ AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQua
 }
 
 AudioQuality currentStreamQuality(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
-                                  bool dlnaPlayer)
+                                  const ConnectivityState& connectivity, bool dlnaPlayer)
 {
     StreamQualityFacts facts;
     facts.dlnaPlayer = dlnaPlayer;
-    facts.mobileNetwork = currentConnectivity() == ConnectivityResult::mobile;
+    facts.mobileNetwork = connectivity.current() == ConnectivityResult::mobile;
     if (const MusicServerApi* current = currentServerEntry(registry)) {
         const QList<HostInfo>& hosts = current->config().hosts;
         const int index = current->currentHostIndex;
@@ -40,13 +40,13 @@ AudioQuality currentStreamQuality(const ServerRegistry& registry, SectionHolder<
 }
 
 std::optional<QString> streamUrlForSong(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
-                                        const Song& song, bool dlnaPlayer)
+                                        const ConnectivityState& connectivity, const Song& song, bool dlnaPlayer)
 {
-    return streamUrlForItem(registry, transform, song.serverId, song.id, song.mediaSourceId, dlnaPlayer);
+    return streamUrlForItem(registry, transform, connectivity, song.serverId, song.id, song.mediaSourceId, dlnaPlayer);
 }
 
 std::optional<QString> streamUrlForItem(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
-                                        const QString& serverId, const QString& itemId,
+                                        const ConnectivityState& connectivity, const QString& serverId, const QString& itemId,
                                         const std::optional<QString>& mediaSourceId, bool dlnaPlayer)
 {
     MusicServerApi* api = serverApiById(registry, serverId);
@@ -56,7 +56,7 @@ std::optional<QString> streamUrlForItem(const ServerRegistry& registry, SectionH
     request.songId = itemId;
     request.mediaSourceId = mediaSourceId;
     request.format = transform.get().transcodeFormats;
-    request.quality = currentStreamQuality(registry, transform, dlnaPlayer);
+    request.quality = currentStreamQuality(registry, transform, connectivity, dlnaPlayer);
     return api->streamUrl(request);
 }
 

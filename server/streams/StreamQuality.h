@@ -9,6 +9,7 @@
 
 namespace vantelo {
 
+class ConnectivityState;
 class ServerRegistry;
 
 // What the effective streaming quality depends on at the moment of asking.
@@ -23,10 +24,10 @@ struct StreamQualityFacts {
 AudioQuality streamQualityFor(const TransformSettings& settings, const StreamQualityFacts& facts);
 
 // The effective quality now: the current server's address in use (the one
-// at its client's current index) and the current network kind. `dlnaPlayer`:
+// at its client's current index) and the current network kind of `connectivity`. `dlnaPlayer`:
 // whether the current player type is DLNA.
 AudioQuality currentStreamQuality(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
-                                  bool dlnaPlayer);
+                                  const ConnectivityState& connectivity, bool dlnaPlayer);
 
 struct Song;
 
@@ -34,10 +35,10 @@ struct Song;
 // stored transcoding format and the current quality); nothing when the song's
 // server is not a configured one.
 std::optional<QString> streamUrlForSong(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
-                                        const Song& song, bool dlnaPlayer);
+                                        const ConnectivityState& connectivity, const Song& song, bool dlnaPlayer);
 // The same for a song known by its server, item and media source ids.
 std::optional<QString> streamUrlForItem(const ServerRegistry& registry, SectionHolder<TransformSettings>& transform,
-                                        const QString& serverId, const QString& itemId,
+                                        const ConnectivityState& connectivity, const QString& serverId, const QString& itemId,
                                         const std::optional<QString>& mediaSourceId, bool dlnaPlayer);
 
 // Where a song's file lies on this device, or where the song cache would keep it.

@@ -42,11 +42,13 @@ QString networkLabel(ConnectivityResult type)
 } // namespace
 
 BackgroundTaskBloc::BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyncRunner& sync,
-                                       ServerRegistry& registry, AppEventBus& bus, QObject* parent)
+                                       ServerRegistry& registry, AppEventBus& bus,
+                                       const ConnectivityState& connectivity, QObject* parent)
     : Bloc(QStringLiteral("BackgroundTaskBloc："), BackgroundTaskInitial{}, parent),
       m_downloads(downloads),
       m_sync(sync),
-      m_registry(registry)
+      m_registry(registry),
+      m_connectivity(connectivity)
 {
     on<AddBackgroundTaskEvent>([this](const AddBackgroundTaskEvent& event) {
         emitWith<BackgroundTaskUpdated>([&](BackgroundTaskFields& next) {
@@ -151,7 +153,7 @@ void BackgroundTaskBloc::onNetworkType(ConnectivityResult type)
 QCoro::Task<> BackgroundTaskBloc::checkServerHosts(bool autoSwitch, bool force)
 {
     if (const ClientDevicePtr device = m_registry.clientDevice())
-        device->cellular = currentConnectivity() == ConnectivityResult::mobile;
+        device->cellular = m_connectivity.current() == ConnectivityResult::mobile;
     if (m_hostCheck.connecting) {
         logDebug(QStringLiteral("正在连接服务器，跳过检测"));
         co_return;
@@ -171,7 +173,7 @@ QCoro::Task<> BackgroundTaskBloc::checkServerHosts(bool autoSwitch, bool force)
     m_hostCheck.connecting = true;
     m_hostCheck.lastCheckTime = now;
 
-    if (currentConnectivity() == ConnectivityResult::none) {
+    if (m_connectivity.current() == ConnectivityResult::none) {
         logWarning(QStringLiteral("当前无网络连接"));
     } else {
         try {

@@ -2,7 +2,7 @@
 
 #include "core/bloc/Bloc.h"
 #include "core/bus/AppEventBus.h"
-#include "core/platform/NetworkInformation.h"
+#include "core/platform/Connectivity.h"
 #include "store/sync/BackgroundTaskEvents.h"
 
 #include <QDateTime>
@@ -37,8 +37,9 @@ struct HostCheckState {
 class BackgroundTaskBloc : public Bloc<BackgroundTaskEvent, BackgroundTaskState> {
     Q_OBJECT
 public:
+    // `connectivity` gives the network kind at the moment a check starts.
     BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyncRunner& sync, ServerRegistry& registry,
-                       AppEventBus& bus, QObject* parent = nullptr);
+                       AppEventBus& bus, const ConnectivityState& connectivity, QObject* parent = nullptr);
     ~BackgroundTaskBloc() override;
 
     const HostCheckState& hostCheckState() const { return m_hostCheck; }
@@ -68,6 +69,7 @@ private:
     AudioDownloadRunner& m_downloads;
     ServerSyncRunner& m_sync;
     ServerRegistry& m_registry;
+    const ConnectivityState& m_connectivity;
     HostCheckState m_hostCheck;
     ConnectivityResult m_lastConnectivity = ConnectivityResult::none;
     QList<BusSubscription> m_subscriptions;

@@ -24,7 +24,14 @@ void collect(QQuickItem* root, const QString& objectName, QList<QQuickItem*>& fo
 
 } // namespace
 
-QmlScreen::QmlScreen(QSize size)
+QmlScreen::QmlScreen(QSize size) : m_ownBus(std::make_unique<AppEventBus>()), m_bus(*m_ownBus), m_router(m_bus)
+{
+    setUp(size);
+}
+
+QmlScreen::QmlScreen(AppEventBus& bus, QSize size) : m_bus(bus), m_router(m_bus) { setUp(size); }
+
+void QmlScreen::setUp(QSize size)
 {
     registerQmlTypes();
     m_engine.addImportPath(QStringLiteral("qrc:/"));

@@ -25,6 +25,9 @@ namespace vantelo::test {
 class QmlScreen {
 public:
     explicit QmlScreen(QSize size = QSize(1000, 600));
+    // The screens' router hands the pages `bus` (the test's, shared with the
+    // player and the operations under test) instead of a bus of its own.
+    explicit QmlScreen(AppEventBus& bus, QSize size = QSize(1000, 600));
     ~QmlScreen();
     QmlScreen(const QmlScreen&) = delete;
     QmlScreen& operator=(const QmlScreen&) = delete;
@@ -54,18 +57,21 @@ public:
     QQmlEngine& engine() { return m_engine; }
     QQuickWindow& window() { return m_window; }
     SharedUiState& sharedUiState() { return m_sharedUiState; }
-    // The screens' `router`.
+    // The screens' `router`, and the bus it hands the pages.
     AppRouter& router() { return m_router; }
+    AppEventBus& bus() { return m_bus; }
     // The shell's state holders, `pageShell`.
     PageShell& pageShell() { return m_pageShell; }
 
 private:
+    void setUp(QSize size);
     bool finish(class QQmlComponent& component, const QVariantMap& properties);
 
+    // The screens' bus (the router's), first in so it outlives what listens on it.
+    std::unique_ptr<AppEventBus> m_ownBus;
+    AppEventBus& m_bus;
     SharedUiState m_sharedUiState;
-    // The process bus, which the pages' song lists and the player listen on
-    // in the tests that share it.
-    AppRouter m_router{appEventBus()};
+    AppRouter m_router;
     PageShell m_pageShell{m_router};
     QQmlEngine m_engine;
     QQuickWindow m_window;

@@ -168,8 +168,8 @@ QCoro::Task<> LyricsTextPageModel::saveChanges()
     const bool clearOffset = m_choices.applyOffset;
     LyricsPageServices* services = m_services;
     // The saving ends on its own: it only uses what lives for the whole run.
-    co_await saveLyricsChanges(services->database(), services->http(), services->player().settings().customApi, song,
-                               composed, clearOffset);
+    co_await saveLyricsChanges(services->database(), services->http(), services->player().bus(),
+                               services->player().settings().customApi, song, composed, clearOffset);
 }
 
 } // namespace vantelo

@@ -20,10 +20,10 @@ const Message kSongCountSuffix{"addToPlaylistSongs", " 首歌曲", " 首歌曲",
 const Message kSkipDuplicates{"addToPlaylistSkipDuplicates", "跳过重复歌曲", "跳過重複歌曲",
                               "Saltar Canciones Repetidas", "Skip Duplicate Songs"};
 
-QCoro::Task<> addToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, QStringList songIds,
-                            QString playlistId, QString name, bool skipDuplicates)
+QCoro::Task<> addToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                            QStringList songIds, QString playlistId, QString name, bool skipDuplicates)
 {
-    QCoro::Task<bool> adding = addSongsToPlaylist(servers, database, std::move(songIds), std::move(playlistId),
+    QCoro::Task<bool> adding = addSongsToPlaylist(servers, database, bus, std::move(songIds), std::move(playlistId),
                                                   std::move(name), skipDuplicates);
     co_await std::move(adding);
 }
@@ -103,7 +103,7 @@ void AddToPlaylistModel::choose(int row)
     const PlaylistEntity& playlist = m_targets.playlists().at(row - 1);
     emit closeWanted();
     // The add outlives the dialog: it holds only the process-wide services.
-    startLogged(addToPlaylist(m_servers, m_database, m_songIds, playlist.itemId, playlist.name, m_skipDuplicates),
+    startLogged(addToPlaylist(m_servers, m_database, m_router.bus(), m_songIds, playlist.itemId, playlist.name, m_skipDuplicates),
                 "addSongsToPlaylist");
 }
 

@@ -1,5 +1,6 @@
 #include "ui/shell/QmlRootView.h"
 
+#include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "library/home/HomeDataBloc.h"
 #include "library/status/LibraryBloc.h"
@@ -218,7 +219,8 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                        [player](PlayQueue queue) -> QCoro::Task<> {
                            if (player)
                                co_await player->playQueue(std::move(queue));
-                       }},
+                       },
+                       [connectivity = &context.connectivity()] { return connectivity->current(); }},
         [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
     m_songsServices->setShell({*m_pageShell->playlistDialogs(), *m_pageShell->songListDialogs(), *m_router, player,
                                [holders] { return &holders->get<HomeDataBloc>(); }, &context.sharedUiState()});

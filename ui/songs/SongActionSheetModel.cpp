@@ -231,7 +231,7 @@ QCoro::Task<> SongActionSheetModel::rateSongFromSheetTask(double stars)
     setBusy(true);
     setRating(rating);
     QCoro::Task<std::optional<SongEntity>> rated =
-        guarded(m_lifetime.guard(), setSongRating(servers, m_actions.services().database, m_song.id, rating));
+        guarded(m_lifetime.guard(), setSongRating(servers, m_actions.services().database, m_actions.services().player.bus(), m_song.id, rating));
     const std::optional<SongEntity> answer = co_await std::move(rated);
     if (answer)
         follow(*answer);

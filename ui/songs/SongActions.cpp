@@ -6,6 +6,7 @@
 #include "library/home/SuggestionBloc.h"
 #include "library/songs/SongDetail.h"
 #include "library/songs/SongRating.h"
+#include "playback/player/PlayerController.h"
 #include "server/registry/ServerRegistry.h"
 #include "ui/router/AppRouter.h"
 #include "ui/router/RouterNavigator.h"
@@ -37,7 +38,7 @@ QCoro::Task<bool> SongActions::run(SongMenuAction action, double stars, SongEnti
         co_return true;
     }
     case SongMenuAction::markPlayed: {
-        QCoro::Task<SongEntity> marked = guarded(m_lifetime.guard(), markSongPlayed(s.servers, s.database, song));
+        QCoro::Task<SongEntity> marked = guarded(m_lifetime.guard(), markSongPlayed(s.servers, s.database, s.player.bus(), song));
         co_await std::move(marked);
         co_return true;
     }
@@ -54,7 +55,7 @@ QCoro::Task<bool> SongActions::run(SongMenuAction action, double stars, SongEnti
     }
     case SongMenuAction::rate: {
         // The callback may outlive its opener; the opener guards its own side.
-        QCoro::Task<bool> rated = guarded(m_lifetime.guard(), rateSong(s.servers, s.database, song, stars,
+        QCoro::Task<bool> rated = guarded(m_lifetime.guard(), rateSong(s.servers, s.database, s.player.bus(), song, stars,
                                                                        [showRating](qint64 rating) {
                                                                            if (showRating)
                                                                                showRating(rating);

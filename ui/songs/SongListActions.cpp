@@ -8,6 +8,7 @@
 #include "library/actions/ActionMessages.h"
 #include "library/actions/FavouriteSongs.h"
 #include "library/playlists/PlaylistsPage.h"
+#include "playback/player/PlayerController.h"
 #include "server/registry/ServerRegistry.h"
 #include "ui/songs/SongListDialogs.h"
 #include "ui/songs/SongListPageBase.h"
@@ -159,7 +160,7 @@ QCoro::Task<bool> SongListActions::removeFromPlaylistConfirm(QList<SongEntity> s
         const LoadingGuard loading = showLoading();
         try {
             QCoro::Task<bool> removal =
-                guarded(m_lifetime.guard(), removePlaylistEntries(m_servers, m_database, playlistId, removeIds));
+                guarded(m_lifetime.guard(), removePlaylistEntries(m_servers, m_database, m_player.bus(), playlistId, removeIds));
             removed = co_await std::move(removal);
         } catch (const std::exception&) {
             logError(QStringLiteral("Remove songs from playlist failed: ") + errorText(std::current_exception()));

@@ -31,7 +31,8 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
     const QPointer<SongListPageBase> open(&page);
     SongListSource source = page.source();
     if (source.pageInfo.type != QLatin1String("local_music")) {
-        QCoro::Task<bool> ask = mobileStreamingAllowed(settings.transform, own.confirmMobileNetwork);
+        const ConnectivityResult network = own.network ? own.network() : ConnectivityResult::none;
+        QCoro::Task<bool> ask = mobileStreamingAllowed(settings.transform, network, own.confirmMobileNetwork);
         if (!co_await std::move(ask) || !open)
             co_return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/platform/NetworkInformation.h"
 #include "core/settings/PlayMode.h"
 #include "playback/queue/PlayQueue.h"
 
@@ -18,6 +19,8 @@ class SongListPageBase;
 struct SongListPlayer {
     std::function<QCoro::Task<bool>()> confirmMobileNetwork;
     std::function<QCoro::Task<>(PlayQueue)> playQueue;
+    // The network the songs would stream over; none when not given.
+    std::function<ConnectivityResult()> network;
 };
 
 // Plays the page's list from row `row` (or from its start) in `mode`. Rows

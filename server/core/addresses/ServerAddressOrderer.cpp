@@ -33,11 +33,12 @@ qsizetype indexOfUrl(const QList<HostInfo>& hosts, const QString& url)
 
 } // namespace
 
-ServerAddressOrderer::ServerAddressOrderer(const ClientDevice* device, const QString& serverId, QObject* parent)
+ServerAddressOrderer::ServerAddressOrderer(const ClientDevice* device, const QString& serverId, AppEventBus& bus,
+                                           QObject* parent)
     : QObject(parent), m_serverId(serverId), m_config(device ? device->server(serverId) : nullptr)
 {
     m_hostChangedSubscription =
-        eventsOfType<ServerHostChangedEvent>().listen(this, [this](const ServerHostChangedEvent&) { emit changed(); });
+        bus.eventsOfType<ServerHostChangedEvent>().listen(this, [this](const ServerHostChangedEvent&) { emit changed(); });
     if (m_config) {
         for (const HostInfo& host : m_config->hosts)
             m_entries.append(AddressEntry{host.url, host});
@@ -163,9 +164,9 @@ QCoro::Task<> ServerAddressOrderer::showConnectingProgress(QString url)
 }
 
 std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId,
-                                                                const ServerRegistry& registry)
+                                                                const ServerRegistry& registry, AppEventBus& bus)
 {
-    return std::make_unique<ServerAddressOrderer>(registry.clientDevice().get(), serverId);
+    return std::make_unique<ServerAddressOrderer>(registry.clientDevice().get(), serverId, bus);
 }
 
 } // namespace vantelo

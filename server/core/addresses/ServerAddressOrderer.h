@@ -32,8 +32,9 @@ class ServerAddressOrderer : public QObject {
     Q_OBJECT
 public:
     // Lists the addresses of the server with `serverId` in `device` (none when
-    // there is no such server or no device).
-    ServerAddressOrderer(const ClientDevice* device, const QString& serverId, QObject* parent = nullptr);
+    // there is no such server or no device); address switches come from `bus`.
+    ServerAddressOrderer(const ClientDevice* device, const QString& serverId, AppEventBus& bus,
+                         QObject* parent = nullptr);
     ~ServerAddressOrderer() override;
 
     const QString& serverId() const { return m_serverId; }
@@ -79,6 +80,6 @@ private:
 // The orderer of a server page: over the device record attached to the
 // server registry.
 std::unique_ptr<ServerAddressOrderer> startServerAddressOrderer(const QString& serverId,
-                                                                const ServerRegistry& registry);
+                                                                const ServerRegistry& registry, AppEventBus& bus);
 
 } // namespace vantelo

@@ -91,13 +91,22 @@ TEST(AppEventBus, EventsPublishedByHandlersComeAfterTheCurrentOnesWithoutReentry
     EXPECT_EQ(seen.last(), QStringLiteral("again"));
 }
 
-TEST(AppEventBus, TheGlobalBusIsOne)
+TEST(AppEventBus, EachBusDeliversOnlyToItsOwnSubscribers)
 {
-    EXPECT_EQ(&appEventBus(), &appEventBus());
+    AppEventBus first;
+    AppEventBus second;
     QObject owner;
-    int got = 0;
-    eventsOfType<MusicServerConfigSavedEvent>().listen(&owner, [&](const auto&) { ++got; });
-    publishEvent(MusicServerConfigSavedEvent{});
+    int onFirst = 0;
+    int onSecond = 0;
+    first.eventsOfType<MusicServerConfigSavedEvent>().listen(&owner, [&](const auto&) { ++onFirst; });
+    second.eventsOfType<MusicServerConfigSavedEvent>().listen(&owner, [&](const auto&) { ++onSecond; });
+    first.publishEvent(MusicServerConfigSavedEvent{});
     test::drainEvents();
-    EXPECT_EQ(got, 1);
+    EXPECT_EQ(onFirst, 1);
+    EXPECT_EQ(onSecond, 0);
+    second.publishEvent(MusicServerConfigSavedEvent{});
+    second.publishEvent(MusicServerConfigSavedEvent{});
+    test::drainEvents();
+    EXPECT_EQ(onFirst, 1);
+    EXPECT_EQ(onSecond, 2);
 }

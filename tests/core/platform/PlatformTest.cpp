@@ -23,14 +23,19 @@ TEST(DeviceIdentity, FamilyAndModelNumberFromTheModelIdentifier)
 
 TEST(Connectivity, OneKindByPreferenceIsStoredAndPublished)
 {
+    AppEventBus bus;
+    ConnectivityState connectivity(bus);
+    EXPECT_EQ(connectivity.current(), ConnectivityResult::none);
     QObject owner;
     QList<ConnectivityResult> seen;
-    appEventBus().eventsOfType<ConnectivityResult>().listen(&owner, [&](ConnectivityResult kind) { seen << kind; });
-    EXPECT_EQ(publishConnectivity({ConnectivityResult::vpn, ConnectivityResult::wifi, ConnectivityResult::ethernet}),
+    bus.eventsOfType<ConnectivityResult>().listen(&owner, [&](ConnectivityResult kind) { seen << kind; });
+    EXPECT_EQ(connectivity.publish({ConnectivityResult::vpn, ConnectivityResult::wifi, ConnectivityResult::ethernet}),
               ConnectivityResult::ethernet);
-    EXPECT_EQ(publishConnectivity({ConnectivityResult::mobile, ConnectivityResult::other}), ConnectivityResult::mobile);
-    EXPECT_EQ(publishConnectivity({ConnectivityResult::none}), ConnectivityResult::none);
-    EXPECT_EQ(currentConnectivity(), ConnectivityResult::none);
+    EXPECT_EQ(connectivity.publish({ConnectivityResult::mobile, ConnectivityResult::other}),
+              ConnectivityResult::mobile);
+    EXPECT_EQ(connectivity.current(), ConnectivityResult::mobile);
+    EXPECT_EQ(connectivity.publish({ConnectivityResult::none}), ConnectivityResult::none);
+    EXPECT_EQ(connectivity.current(), ConnectivityResult::none);
     test::drainEvents();
     EXPECT_EQ(seen, (QList<ConnectivityResult>{ConnectivityResult::ethernet, ConnectivityResult::mobile,
                                                ConnectivityResult::none}));

@@ -1,3 +1,4 @@
+#include "core/bus/AppEventBus.h"
 #include "core/platform/Connectivity.h"
 #include "core/settings/CustomBackground.h"
 #include "core/settings/DownloadLocation.h"
@@ -308,9 +309,10 @@ protected:
     ~CurrentStreamTest() override
     {
         registerServerApiFactory(MusicServerType::navidrome, {});
-        publishConnectivity({});
     }
 
+    AppEventBus bus;
+    ConnectivityState connectivity{bus};
     ServerRegistry registry;
     ServerConfigPtr server;
 };
@@ -320,14 +322,14 @@ protected:
 TEST_F(CurrentStreamTest, QualityFollowsTheAddressInUseAndTheNetwork)
 {
     server->api()->currentHostIndex = 0;
-    EXPECT_EQ(currentStreamQuality(registry, sections.transform, false), AudioQuality::higher);
-    publishConnectivity({ConnectivityResult::mobile});
-    EXPECT_EQ(currentStreamQuality(registry, sections.transform, false), AudioQuality::standard);
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, connectivity, false), AudioQuality::higher);
+    connectivity.publish({ConnectivityResult::mobile});
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, connectivity, false), AudioQuality::standard);
     server->api()->currentHostIndex = 1;
-    EXPECT_EQ(currentStreamQuality(registry, sections.transform, false), AudioQuality::low);
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, connectivity, false), AudioQuality::low);
     sections.transform.get().dlnaCompatibleMode = true;
-    EXPECT_EQ(currentStreamQuality(registry, sections.transform, true), AudioQuality::high);
-    EXPECT_EQ(currentStreamQuality(registry, sections.transform, false), AudioQuality::low);
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, connectivity, true), AudioQuality::high);
+    EXPECT_EQ(currentStreamQuality(registry, sections.transform, connectivity, false), AudioQuality::low);
 }
 
 TEST_F(CurrentStreamTest, StreamUrlOfASongOnAConfiguredServer)
@@ -336,7 +338,7 @@ TEST_F(CurrentStreamTest, StreamUrlOfASongOnAConfiguredServer)
     song.serverId = QStringLiteral("nav1");
     song.id = QStringLiteral("s-9");
     song.mediaSourceId = QStringLiteral("part-2");
-    EXPECT_EQ(streamUrlForSong(registry, sections.transform, song, false), QStringLiteral("s-9|part-2|opus|higher"));
+    EXPECT_EQ(streamUrlForSong(registry, sections.transform, connectivity, song, false), QStringLiteral("s-9|part-2|opus|higher"));
     song.serverId = QStringLiteral("elsewhere");
-    EXPECT_EQ(streamUrlForSong(registry, sections.transform, song, false), std::nullopt);
+    EXPECT_EQ(streamUrlForSong(registry, sections.transform, connectivity, song, false), std::nullopt);
 }

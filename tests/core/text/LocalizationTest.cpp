@@ -113,9 +113,11 @@ TEST(Localization, FollowsTheStoredChoiceAndFeedsQmlTexts)
     EXPECT_EQ(l10n.texts()->value(QStringLiteral("loading")).toString(), QStringLiteral("Loading..."));
     EXPECT_NE(MessageTable::find(QStringLiteral("wrongPassword")), nullptr);
 
-    // A saved language change announced on the bus switches the catalogue.
+    // A saved language change announced on the bus it follows switches the catalogue.
+    AppEventBus bus;
+    l10n.followLanguageChanges(bus);
     choice = AppLanguage::es;
-    publishEvent(AppLanguageChangedEvent{});
+    bus.publishEvent(AppLanguageChangedEvent{});
     EXPECT_EQ(l10n.languageCode(), QStringLiteral("en"));
     test::drainEvents();
     EXPECT_EQ(l10n.texts()->value(QStringLiteral("loading")).toString(), QStringLiteral("Cargando..."));

@@ -106,12 +106,12 @@ protected:
                                                       QString::number(toasts.loadingProgress(), 'f', 2)
                                                 : QStringLiteral("closed"));
         });
-        eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [this](const LibraryItemsUpdatedEvent& event) {
+        appBus.eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [this](const LibraryItemsUpdatedEvent& event) {
             for (const Song& song : event.songs.value_or(QList<Song>{}))
                 updated << song.id;
             ++updateEvents;
         });
-        eventsOfType<SongLyricsFoundEvent>().listen(&context,
+        appBus.eventsOfType<SongLyricsFoundEvent>().listen(&context,
                                                     [this](const SongLyricsFoundEvent& event) { lyrics << event; });
     }
     ~ServerActionsTest() override
@@ -119,7 +119,7 @@ protected:
         servers.detachClientDevice();
         for (MusicServerType kind : kAllServerTypes)
             registerServerApiFactory(kind, {});
-        publishConnectivity({});
+        connectivity.publish({});
         toasts.clear();
     }
 
@@ -151,7 +151,7 @@ protected:
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
     SettingsSections settings;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings};
+    PlayerController player{playerEvents, database, appBus, connectivity, sharedUiState, settings};
     test::ScriptedPlayerBackend backend{PlayerType::local};
     // The questions before playback, answered as each test picks.
     QStringList asked;
@@ -232,7 +232,7 @@ TEST_F(ServerActionsTest, UnstarClearsTheRowsAndReloadsTheCurrentSong)
 
 TEST_F(ServerActionsTest, QuietStarToggleFollowsTheSongAndShowsNoRefusal)
 {
-    SleepTimer sleepTimer{player, appEventBus()};
+    SleepTimer sleepTimer{player, appBus};
     NowPlayingServices services{player, playerEvents, sleepTimer, servers, database};
     test::awaitTask(services.toggleCurrentSongStarQuietly());
     EXPECT_TRUE(StarringApi::sent.isEmpty()) << "no current song, nothing sent";
@@ -318,7 +318,7 @@ TEST_F(ServerActionsTest, PlayRequestChecksComeInOrder)
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(played(), 0);
 
-    publishConnectivity({ConnectivityResult::mobile});
+    connectivity.publish({ConnectivityResult::mobile});
     start();
     EXPECT_EQ(asked, QStringList{"confirmMobileNetworkPlayback"});
     EXPECT_EQ(played(), 0) << "declined: nothing is built";

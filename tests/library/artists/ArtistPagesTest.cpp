@@ -68,7 +68,7 @@ TEST_F(ArtistPagesTest, KnownCountsAndBiographyInDirectModeAskNothing)
 {
     storeArtistSongs();
     setDirectMode(true);
-    ArtistPageModel page(registry, database, band(12, 3, QStringLiteral("Known.")));
+    ArtistPageModel page(registry, database, bus, band(12, 3, QStringLiteral("Known.")));
     test::awaitTask(page.load());
     test::drainEvents();
     EXPECT_EQ(methodsAsked(), QStringList{}) << "no counts, no song list, no biography, no agents on Subsonic";
@@ -82,11 +82,11 @@ TEST_F(ArtistPagesTest, ALocalLibraryFillsCountsDetectionsAndBiography)
     storeArtistSongs();
     QObject context;
     QStringList announced;
-    eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [&](const LibraryItemsUpdatedEvent& event) {
+    bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [&](const LibraryItemsUpdatedEvent& event) {
         if (event.artist)
             announced << event.artist->biography.value_or(QString());
     });
-    ArtistPageModel page(registry, database, band(std::nullopt, 0, std::nullopt));
+    ArtistPageModel page(registry, database, bus, band(std::nullopt, 0, std::nullopt));
     int changes = 0;
     QObject::connect(&page, &ArtistPageModel::changed, &context, [&] { ++changes; });
     test::awaitTask(page.load());

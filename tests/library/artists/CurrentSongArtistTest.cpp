@@ -72,7 +72,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState shared;
-    PlayerController player{playerEvents, database, appEventBus(), shared, sections};
+    PlayerController player{playerEvents, database, bus, connectivity, shared, sections};
     RecordingNavigator navigator;
 };
 

@@ -70,7 +70,7 @@ protected:
     }
     std::unique_ptr<SuggestionBloc> makeBloc(SuggestionBloc::Roll roll = {})
     {
-        return std::make_unique<SuggestionBloc>(registry, database, player, playerEvents, appEventBus(),
+        return std::make_unique<SuggestionBloc>(registry, database, player, playerEvents, bus,
                                                 std::move(roll));
     }
     QStringList queuedIds() const
@@ -88,7 +88,7 @@ protected:
     test::ScopedFakeClock clock;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, sections};
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, sections};
     test::ScriptedPlayerBackend backend{PlayerType::local};
 };
 
@@ -200,7 +200,7 @@ TEST_F(SuggestionBlocTest, ALibraryUpdateReplacesTheListedSong)
     changed.rating = 4;
     LibraryItemsUpdatedEvent update;
     update.songs = QList<Song>{changed};
-    appEventBus().publishEvent(update);
+    bus.publishEvent(update);
     ASSERT_TRUE(test::waitUntil([&] { return bloc->state().hotSongs.at(2).rating == 4; }));
     EXPECT_TRUE(bloc->state().hotSongs.at(2).localSong.has_value()) << "its local state is kept";
 }

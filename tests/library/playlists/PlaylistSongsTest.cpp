@@ -134,7 +134,7 @@ TEST_F(PlaylistSongsTest, PlaylistsAreReplacedFromTheServerAndKeptWithoutALine)
 
 TEST_F(PlaylistSongsTest, AddingSkipsSongsAlreadyInThePlaylist)
 {
-    EXPECT_TRUE(test::awaitTask(addSongsToPlaylist(registry, database,
+    EXPECT_TRUE(test::awaitTask(addSongsToPlaylist(registry, database, bus,
                                                    {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")},
                                                    QStringLiteral("pl1"), QStringLiteral("Mix"), true)));
     EXPECT_EQ(server.library().playlistEntries(QStringLiteral("pl1")),
@@ -148,7 +148,7 @@ TEST_F(PlaylistSongsTest, AFailingAddShowsAddFailedAndClosesTheOverlay)
 {
     server.overrideMethod(QStringLiteral("updatePlaylist"),
                           [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
-    EXPECT_FALSE(test::awaitTask(addSongsToPlaylist(registry, database, {QStringLiteral("s4")}, QStringLiteral("pl1"),
+    EXPECT_FALSE(test::awaitTask(addSongsToPlaylist(registry, database, bus, {QStringLiteral("s4")}, QStringLiteral("pl1"),
                                                     QStringLiteral("Mix"), false)));
     EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{{ToastKind::error, QStringLiteral("Add failed")}}));
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());

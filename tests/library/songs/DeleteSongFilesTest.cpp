@@ -48,7 +48,7 @@ protected:
     }
     void run(bool alsoFromServer)
     {
-        test::awaitTask(deleteSongFiles(registry, database, {song}, alsoFromServer, folders, appEventBus()));
+        test::awaitTask(deleteSongFiles(registry, database, {song}, alsoFromServer, folders, bus));
     }
     std::optional<SongEntity> stored()
     {
@@ -98,7 +98,7 @@ TEST_F(DeleteSongFilesTest, AServerDeletionThatDoesNotHappenKeepsTheLibraryAndSa
             registry.detachClientDevice();
         int deletions = 0;
         QObject context;
-        eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent&) { ++deletions; });
+        bus.eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent&) { ++deletions; });
         run(true);
         test::drainEvents();
         EXPECT_FALSE(QFile::exists(downloaded)); // the local files go either way

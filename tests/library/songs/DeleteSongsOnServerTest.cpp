@@ -51,6 +51,7 @@ protected:
         ToastCenter::instance().clear();
     }
 
+    AppEventBus bus;
     test::TempAppDirs dirs;
     test::ScopedFakeClock clock;
     std::unique_ptr<test::FakeMediaBrowserServer> server;
@@ -84,11 +85,11 @@ TEST_P(DeleteSongsOnServer, AnAcceptedDeletionRemovesTheSongEverywhere)
         {SongListRelation{QStringLiteral("pl"), QStringLiteral("Mix"), entity.rowId, entity.title, 0, QStringLiteral("1")}}));
     QStringList deletedKeys;
     QObject context;
-    eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent& event) { deletedKeys = event.songIds; });
+    bus.eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent& event) { deletedKeys = event.songIds; });
 
     const SongFileFolders folders{QDir(dirs.root()).filePath(QStringLiteral("music")),
                                   QDir(dirs.root()).filePath(QStringLiteral("cache"))};
-    test::awaitTask(deleteSongFiles(registry, database, {entity}, true, folders, appEventBus()));
+    test::awaitTask(deleteSongFiles(registry, database, {entity}, true, folders, bus));
     test::drainEvents();
 
     EXPECT_EQ(server->library().song(QStringLiteral("s1")), nullptr) << "the server deleted the item";

@@ -24,7 +24,7 @@ TEST_F(RateSongTest, TheRowShowsTheChoiceAtOnceAndKeepsItWhenTheServerTakesIt)
     Song song = storedSong(QStringLiteral("s1"), QStringLiteral("Song"));
     song.rating = 2;
     QList<qint64> shown;
-    EXPECT_TRUE(test::awaitTask(rateSong(registry, database, song, 4.0, [&](qint64 r) { shown << r; })));
+    EXPECT_TRUE(test::awaitTask(rateSong(registry, database, bus, song, 4.0, [&](qint64 r) { shown << r; })));
     EXPECT_EQ(shown, (QList<qint64>{4}));
     EXPECT_EQ(sentRatings(), QStringList{QStringLiteral("4")});
     ASSERT_FALSE(toasts().isEmpty());
@@ -57,7 +57,7 @@ TEST_F(RateSongTest, ARefusedOrUnsentRatingGivesThePreviousOneBack)
         Song song = storedSong(QStringLiteral("s1"), QStringLiteral("Song"));
         song.rating = 2;
         QList<qint64> shown;
-        EXPECT_FALSE(test::awaitTask(rateSong(registry, database, song, c.stars, [&](qint64 r) { shown << r; })));
+        EXPECT_FALSE(test::awaitTask(rateSong(registry, database, bus, song, c.stars, [&](qint64 r) { shown << r; })));
         EXPECT_EQ(shown.last(), 2);
         EXPECT_EQ(shown.size(), 2);
         EXPECT_EQ(sentRatings(), c.sent);

@@ -100,11 +100,11 @@ TEST_F(SongOperationsTest, RatingIsSentThenTheSongIsReadAgainAndAnnounced)
 {
     QObject context;
     QStringList announced;
-    eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [&](const LibraryItemsUpdatedEvent& event) {
+    bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [&](const LibraryItemsUpdatedEvent& event) {
         for (const Song& song : event.songs.value_or(QList<Song>{}))
             announced << song.id + QLatin1Char(':') + QString::number(song.rating);
     });
-    const std::optional<SongEntity> rated = test::awaitTask(setSongRating(registry, database, QStringLiteral("s1"), 4));
+    const std::optional<SongEntity> rated = test::awaitTask(setSongRating(registry, database, bus, QStringLiteral("s1"), 4));
     ASSERT_TRUE(rated.has_value());
     EXPECT_EQ(rated->rating, 4);
     EXPECT_EQ(stored(QStringLiteral("s1"))->rating, 4); // read from the server even in local mode
@@ -138,7 +138,7 @@ TEST_F(SongOperationsTest, RatingFailuresShowWhy)
         ToastCenter::instance().clear();
         server.clearRequests();
         c.arrange();
-        EXPECT_FALSE(test::awaitTask(setSongRating(registry, database, QStringLiteral("nope"), 3)).has_value()) << c.name;
+        EXPECT_FALSE(test::awaitTask(setSongRating(registry, database, bus, QStringLiteral("nope"), 3)).has_value()) << c.name;
         ASSERT_EQ(toasts().size(), 1) << c.name;
         EXPECT_EQ(toasts()[0].first, c.kind) << c.name;
         EXPECT_EQ(toasts()[0].second, c.toast) << c.name;
@@ -149,7 +149,7 @@ TEST_F(SongOperationsTest, RatingFailuresShowWhy)
 TEST_F(SongOperationsTest, ARatingWithoutAChosenLineFails)
 {
     client().setLineChosen(false);
-    EXPECT_FALSE(test::awaitTask(setSongRating(registry, database, QStringLiteral("s1"), 3)).has_value());
+    EXPECT_FALSE(test::awaitTask(setSongRating(registry, database, bus, QStringLiteral("s1"), 3)).has_value());
     EXPECT_EQ(server.requestCount(), 0);
 }
 
@@ -159,7 +159,7 @@ TEST_F(SongOperationsTest, SongInfoRefreshReadsTheSongAndItsCoverAgain)
 {
     QObject context;
     QStringList announced;
-    eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [&](const LibraryItemsUpdatedEvent& event) {
+    bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [&](const LibraryItemsUpdatedEvent& event) {
         for (const Song& song : event.songs.value_or(QList<Song>{}))
             announced << song.title;
     });
@@ -169,7 +169,7 @@ TEST_F(SongOperationsTest, SongInfoRefreshReadsTheSongAndItsCoverAgain)
     store({storedSong(QStringLiteral("s1"), QStringLiteral("Old Title"))});
     setDirectMode(true);
 
-    const std::optional<SongEntity> song = test::awaitTask(refreshSongInfo(registry, database, covers, QStringLiteral("s1")));
+    const std::optional<SongEntity> song = test::awaitTask(refreshSongInfo(registry, database, bus, covers, QStringLiteral("s1")));
     ASSERT_TRUE(song.has_value());
     EXPECT_EQ(song->title, QStringLiteral("Fresh Title"));
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
@@ -182,7 +182,7 @@ TEST_F(SongOperationsTest, SongInfoRefreshReadsTheSongAndItsCoverAgain)
     EXPECT_EQ(announced, QStringList{QStringLiteral("Fresh Title")});
 
     serverHasNoSuchSong();
-    EXPECT_FALSE(test::awaitTask(refreshSongInfo(registry, database, covers, QStringLiteral("s1"))).has_value());
+    EXPECT_FALSE(test::awaitTask(refreshSongInfo(registry, database, bus, covers, QStringLiteral("s1"))).has_value());
     EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{{ToastKind::error, QStringLiteral("Not Found")}}));
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
 }

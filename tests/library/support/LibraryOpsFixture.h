@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bus/AppEventBus.h"
+#include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/ToastCenter.h"
 #include "server/http/ServerHttpChain.h"
@@ -100,6 +101,11 @@ protected:
         return shown;
     }
 
+    // The bus the operations under test publish on and the pages listen on;
+    // first in, last out: everything below may hold subscriptions on it.
+    AppEventBus bus;
+    // The network kind the player and the pages under test see.
+    ConnectivityState connectivity{bus};
     TempAppDirs dirs;
     // This test's settings sections, empty until a test fills them.
     SettingsSections sections;
@@ -107,9 +113,6 @@ protected:
     FakeSubsonicLibraryServer server;
     ServerRegistry registry;
     TestServerRecords records;
-    // The bus the pages under test listen on: the process one, on which the
-    // library operations still publish their changes.
-    AppEventBus& bus = appEventBus();
 };
 
 } // namespace vantelo::test

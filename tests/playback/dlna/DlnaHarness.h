@@ -72,8 +72,9 @@ protected:
     void startPlayers(const QList<std::pair<QString, double>>& songs)
     {
         engine = std::make_unique<MpvEngine>(engineOptions);
-        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState, sections);
-        sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
+        controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, connectivity, sharedUiState,
+                                                        sections);
+        sleepTimer = std::make_unique<SleepTimer>(*controller, appBus);
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
                                               LocalPlayer::Options{false, false});
         DlnaSearchOptions options;

@@ -64,7 +64,7 @@ TEST_F(OutputPickerTest, ASearchShowsItsProgressRunsOnceAndListsTheRenderersAfte
 
 TEST_F(OutputPickerTest, AFailingSearchStillEndsTheProgress)
 {
-    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
+    controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, sharedUiState,
                                                         sections);
     FailingSearch failing(PlayerType::local);
     controller->registerBackend(&failing);

@@ -60,7 +60,7 @@ protected:
         sections.customContent.set(CustomContentSettings{});
         source.song = FakeLyricsSource::Song{QStringLiteral("s1"), fiveLines(), 0};
         bloc.listen(&context, [this](const CurrentLyricsState& state) { states.append(state); });
-        eventsOfType<LyricsLines>().listen(&context, [this](const LyricsLines& lines) { published.append(lines); });
+        appBus.eventsOfType<LyricsLines>().listen(&context, [this](const LyricsLines& lines) { published.append(lines); });
     }
     // Reports a position in milliseconds and lets the bus deliver.
     void at(qint64 ms)
@@ -75,11 +75,12 @@ protected:
     }
     std::optional<LyricsLines> linesAt(qint64 ms) { return statusLyricText(bloc, std::chrono::milliseconds(ms)); }
 
+    AppEventBus appBus;
     QObject context;
     SettingsSections sections;
     std::unique_ptr<FakeLyricsSource> ownedSource = std::make_unique<FakeLyricsSource>();
     FakeLyricsSource& source = *ownedSource;
-    CurrentLyricsBloc bloc{std::move(ownedSource), appEventBus(), sections};
+    CurrentLyricsBloc bloc{std::move(ownedSource), appBus, sections};
     QList<CurrentLyricsState> states;
     QList<LyricsLines> published;
 };
@@ -178,10 +179,10 @@ TEST_F(CurrentLyricsTest, NotificationOffsetLooksAheadOrBehind)
     // Both lookups are compared with the line the holder shows: looking behind,
     // a line reaches the bus only once the holder has moved past it (L3 from 5 s).
     for (const Case& c : {Case{1.5, 1'500, 3'000}, Case{-1.25, 5'250, 3'000}, Case{0.0009, 3'000, 3'000}}) {
-        CurrentLyricsBloc fresh(std::make_unique<FakeLyricsSource>(source), appEventBus(), sections);
+        CurrentLyricsBloc fresh(std::make_unique<FakeLyricsSource>(source), appBus, sections);
         QList<LyricsLines> bus;
         QObject listener;
-        eventsOfType<LyricsLines>().listen(&listener, [&](const LyricsLines& lines) { bus.append(lines); });
+        appBus.eventsOfType<LyricsLines>().listen(&listener, [&](const LyricsLines& lines) { bus.append(lines); });
         sections.lyrics.get().lyricsNotificationOffset = c.offsetSeconds;
         std::optional<qint64> busAt, stateAt;
         for (qint64 ms = 1'250; ms <= 6'000 && (!busAt || !stateAt); ms += 250) {

@@ -145,7 +145,7 @@ TEST_F(LyricsLoadingTest, ALateLookupIsDroppedAndAFailingOneIsLogged)
 TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
 {
     start({{"ao", "null"}});
-    CurrentLyricsBloc lyrics(std::make_unique<QueueLyricsSource>(*controller), appEventBus(), sections);
+    CurrentLyricsBloc lyrics(std::make_unique<QueueLyricsSource>(*controller), appBus, sections);
     lyrics.followPlayer(playerEvents);
     const QStringList texts{"one", "two", "three"};
     const int last = 2;
@@ -161,7 +161,7 @@ TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
         if (recording && line >= 0 && !shown.contains(last) && (shown.isEmpty() || shown.constLast() != line))
             shown << line;
     });
-    eventsOfType<LyricsLines>().listen(&context, [&](const LyricsLines& lines) {
+    appBus.eventsOfType<LyricsLines>().listen(&context, [&](const LyricsLines& lines) {
         const int line = lines.currentLine ? int(texts.indexOf(*lines.currentLine)) : -1;
         if (!recording || line < 0 || ahead.contains(last))
             return;

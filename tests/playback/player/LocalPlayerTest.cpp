@@ -192,8 +192,8 @@ TEST_F(PlaybackFixture, TheEnginesDevicesAndTheDeviceInUseReachTheBus)
     QObject context;
     std::optional<QList<AudioDevice>> devices;
     std::optional<AudioDevice> current;
-    appEventBus().eventsOfType<QList<AudioDevice>>().listen(&context, [&](const QList<AudioDevice>& d) { devices = d; });
-    appEventBus().eventsOfType<AudioDevice>().listen(&context, [&](const AudioDevice& d) { current = d; });
+    appBus.eventsOfType<QList<AudioDevice>>().listen(&context, [&](const QList<AudioDevice>& d) { devices = d; });
+    appBus.eventsOfType<AudioDevice>().listen(&context, [&](const AudioDevice& d) { current = d; });
     start();
     ASSERT_TRUE(waitUntil([&] { return devices && current; }));
     EXPECT_EQ(current->name, QStringLiteral("auto"));

@@ -1,4 +1,6 @@
 #include "core/settings/TransformSettings.h"
+#include "core/platform/Connectivity.h"
+#include "core/bus/AppEventBus.h"
 #include "playback/player/MediaAddressSource.h"
 #include "server/records/ClientDevice.h"
 #include "server/registry/ServerRegistry.h"
@@ -52,7 +54,7 @@ protected:
             proxyAsked << asked.rowId << streamUrl << cacheFile;
             co_return QStringLiteral("http://127.0.0.1:1/id/x");
         };
-        StreamMediaAddresses addresses(servers, transformSection, hooks);
+        StreamMediaAddresses addresses(servers, transformSection, connectivity, hooks);
         return awaitTask(addresses.addressFor(song));
     }
 
@@ -67,6 +69,8 @@ protected:
     QString songCache = QDir(dirs.root()).filePath(QStringLiteral("cache"));
     QString cachedCopy = QDir(songCache).filePath(QStringLiteral("subsonic_S1_s7.flac"));
     QString streamUrl = QStringLiteral("http://music.example/stream/s7");
+    AppEventBus bus;
+    ConnectivityState connectivity{bus};
     ServerRegistry servers;
     SectionHolder<TransformSettings> transformSection;
     QueueSong song;

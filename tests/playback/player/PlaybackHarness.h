@@ -109,8 +109,9 @@ protected:
     void start(std::vector<std::pair<QString, QString>> engineOptions = {{"ao", "null"}, {"ao-null-untimed", "yes"}})
     {
         engine = std::make_unique<MpvEngine>(engineOptions);
-        controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState, sections);
-        sleepTimer = std::make_unique<SleepTimer>(*controller, appEventBus());
+        controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, connectivity, sharedUiState,
+                                                        sections);
+        sleepTimer = std::make_unique<SleepTimer>(*controller, appBus);
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, *addressSource, *sleepTimer,
                                               LocalPlayer::Options{false, sections.player.get().volumeFadeInOut});
         controller->registerBackend(local.get());

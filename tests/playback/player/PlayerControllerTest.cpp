@@ -137,7 +137,7 @@ struct SleepTimerWatch {
     QObject context;
     explicit SleepTimerWatch(SleepTimer& t) : timer(t)
     {
-        appEventBus().eventsOfType<SleepTimerChangedEvent>().listen(&context, [this](const SleepTimerChangedEvent&) {
+        appBus.eventsOfType<SleepTimerChangedEvent>().listen(&context, [this](const SleepTimerChangedEvent&) {
             announced << (timer.stopAt() ? Clock::instance().now().msecsTo(*timer.stopAt()) / 1000 : -1);
         });
     }
@@ -149,7 +149,7 @@ TEST_F(ScriptedPlaybackFixture, SleepTimerAnnouncesEveryTwentySecondsThenEverySe
 {
     init();
     play(storeSongs({"a"}));
-    SleepTimer timer(controller, appEventBus());
+    SleepTimer timer(controller, appBus);
     SleepTimerWatch watch(timer);
     timer.startSleepTimer(30min);
     drainEvents();
@@ -174,7 +174,7 @@ TEST_F(ScriptedPlaybackFixture, SleepTimerWaitsForTheSongEndOnlyWhileASongPlays)
     sections.player.set(settings);
     init();
     play(storeSongs({"a"}));
-    SleepTimer timer(controller, appEventBus());
+    SleepTimer timer(controller, appBus);
     local.calls.clear();
 
     local.playing = true;
@@ -222,7 +222,7 @@ TEST_F(ScriptedPlaybackFixture, ACommandOutlivingItsControllerResumesNothing)
     for (const auto& [name, command] : commands) {
         SCOPED_TRACE(name);
         clock->advance(std::chrono::seconds(1));
-        auto owned = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
+        auto owned = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, sharedUiState,
                                                             sections);
         owned->registerBackend(&local);
         owned->registerBackend(&dlna);

@@ -1,4 +1,6 @@
 #include "playback/mpv/MpvEngine.h"
+#include "core/platform/Connectivity.h"
+#include "core/bus/AppEventBus.h"
 #include "core/settings/TransformSettings.h"
 #include "playback/player/MediaAddressSource.h"
 #include "server/registry/ServerRegistry.h"
@@ -120,7 +122,9 @@ TEST_F(PlexStreamPlayback, OnlyAddressesOnTheSongsServerGetItsHeaders)
     registry.setHttpClients(http);
     registry.attachClientDevice(records.device);
     SectionHolder<TransformSettings> transform; // headers read no transform setting
-    const StreamMediaAddresses addresses(registry, transform);
+    AppEventBus bus;
+    const ConnectivityState connectivity(bus);
+    const StreamMediaAddresses addresses(registry, transform, connectivity);
     QueueSong song;
     song.serverId = records.config->id();
     song.itemId = played.id;

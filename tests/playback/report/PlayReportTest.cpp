@@ -82,7 +82,7 @@ protected:
         records = makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), aliceCredentials());
         attachTestServer(servers, records);
         init();
-        service = std::make_unique<PlayReportService>(controller, playerEvents, appEventBus(), servers, database, http,
+        service = std::make_unique<PlayReportService>(controller, playerEvents, appBus, servers, database, http,
                                                       sections.transform);
     }
 
@@ -110,7 +110,7 @@ protected:
     }
     void skipAway(const QueueSong& song, microseconds at)
     {
-        appEventBus().publishEvent(PlayReportEvent{song.serverId, song.itemId, at, song.duration, true});
+        appBus.publishEvent(PlayReportEvent{song.serverId, song.itemId, at, song.duration, true});
         drainEvents();
     }
     // Lets database and HTTP work already started finish.
@@ -159,7 +159,7 @@ TEST_F(PlayReportTest, APlayCountsOnTheServerAndInTheLibraryOnlyOnceHeardLongEno
     const QList<QueueSong> songs = storeSongs({{"a", 25s}, {"b", 600s}, {"c", 300s}, {"d", 300s}});
     QList<LibraryItemsUpdatedEvent> updates;
     QObject listener;
-    appEventBus().eventsOfType<LibraryItemsUpdatedEvent>().listen(
+    appBus.eventsOfType<LibraryItemsUpdatedEvent>().listen(
         &listener, [&](const LibraryItemsUpdatedEvent& event) { updates << event; });
 
     struct Step {
@@ -200,7 +200,7 @@ TEST_F(PlayReportTest, TwoSkipsWithinTenSecondsSubmitOnce)
     const QList<QueueSong> songs = storeSongs({{"a", 300s}, {"b", 300s}, {"c", 300s}});
     int updates = 0;
     QObject listener;
-    appEventBus().eventsOfType<LibraryItemsUpdatedEvent>().listen(&listener,
+    appBus.eventsOfType<LibraryItemsUpdatedEvent>().listen(&listener,
                                                                    [&](const LibraryItemsUpdatedEvent&) { ++updates; });
     skipAway(songs[0], 200s);
     clock->advance(5s);
@@ -310,11 +310,11 @@ TEST_F(PlayReportTest, AStreamedSongPrecachesTheNextOneAndAnnouncesItsTagLyrics)
     play(songs);
     QList<SongLyricsFoundEvent> found;
     QObject listener;
-    appEventBus().eventsOfType<SongLyricsFoundEvent>().listen(
+    appBus.eventsOfType<SongLyricsFoundEvent>().listen(
         &listener, [&](const SongLyricsFoundEvent& event) { found << event; });
 
-    appEventBus().publishEvent(SongStreamCompletedEvent{songs[0].rowId});
-    const QString cacheFile = songCacheFile(servers, sections.transform, songs[1]);
+    appBus.publishEvent(SongStreamCompletedEvent{songs[0].rowId});
+    const QString cacheFile = songCacheFile(servers, sections.transform, connectivity, songs[1]);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(cacheFile) && !found.isEmpty(); }));
     QFile cached(cacheFile);
     ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
@@ -326,7 +326,7 @@ TEST_F(PlayReportTest, AStreamedSongPrecachesTheNextOneAndAnnouncesItsTagLyrics)
 
     // A completed stream of another song than the current one starts nothing.
     server.clearRequests();
-    appEventBus().publishEvent(SongStreamCompletedEvent{songs[1].rowId});
+    appBus.publishEvent(SongStreamCompletedEvent{songs[1].rowId});
     settle();
     EXPECT_TRUE(server.callsOf(QStringLiteral("stream")).isEmpty());
 }
@@ -338,10 +338,10 @@ TEST_F(PlayReportTest, AServerErrorAnsweredWith200LeavesNoFileBehind)
                           [this](const RecordedRequest&) { return server.failure(70, QStringLiteral("not found")); });
     const QList<QueueSong> songs = storeSongs({{"a", 300s}, {"b", 300s}});
     play(songs);
-    appEventBus().publishEvent(SongStreamCompletedEvent{songs[0].rowId});
+    appBus.publishEvent(SongStreamCompletedEvent{songs[0].rowId});
     ASSERT_TRUE(waitUntil([&] { return !server.callsOf(QStringLiteral("stream")).isEmpty(); }));
     settle();
-    const QString cacheFile = songCacheFile(servers, sections.transform, songs[1]);
+    const QString cacheFile = songCacheFile(servers, sections.transform, connectivity, songs[1]);
     EXPECT_FALSE(QFile::exists(cacheFile));
     EXPECT_FALSE(QFile::exists(cacheFile + QStringLiteral(".temp")));
 }
@@ -355,7 +355,7 @@ TEST_F(PlayReportTest, ADownloadCancelledBeforeItsReplyWritesNothing)
     DownloadCancelHandle cancel;
     std::optional<bool> result;
     auto run = [&]() -> QCoro::Task<> {
-        QCoro::Task<bool> download = downloadToFile(http.nativeHttpClient(), songStreamUrl(servers, sections.transform, songs[0]), {},
+        QCoro::Task<bool> download = downloadToFile(http.nativeHttpClient(), songStreamUrl(servers, sections.transform, connectivity, songs[0]), {},
                                                     target, cancel);
         result = co_await std::move(download);
     };

@@ -96,11 +96,11 @@ TEST_F(PlayServiceTest, PlayEventsStartTheQueueAndQueueEventsMirrorTheMode)
     LoggedLines log;
     const QList<SongEntity> songs = stored({{"a", 100}, {"b", 100}});
 
-    publishConnectivity({ConnectivityResult::mobile});
+    connectivity.publish({ConnectivityResult::mobile});
     service.add(PlayServicePlayEvent{songs, {}, PlayMode::all, 1});
     drainEvents();
     EXPECT_FALSE(controller.queue()) << "the mobile prompt was declined";
-    publishConnectivity({});
+    connectivity.publish({});
 
     service.add(PlayServicePlayEvent{songs, {}, PlayMode::one, 1});
     waitUntil([&] { return controller.queue() != nullptr; });

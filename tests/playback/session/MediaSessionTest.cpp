@@ -30,7 +30,7 @@ protected:
     void start()
     {
         init();
-        handler = startMediaSession(controller, playerEvents, appEventBus(), &surfaces);
+        handler = startMediaSession(controller, playerEvents, appBus, &surfaces);
     }
     // Songs of the given lengths in a queue played from `index`.
     QList<QueueSong> playSongs(const QList<std::chrono::seconds>& lengths, int index = 0,
@@ -179,7 +179,7 @@ TEST_F(MediaSessionTest, AMediaButtonClickTogglesByThePublishedState)
 
 TEST_F(MediaSessionTest, RequestsWithoutABackEndFailAndChangeNothing)
 {
-    handler = startMediaSession(controller, playerEvents, appEventBus(), &surfaces);
+    handler = startMediaSession(controller, playerEvents, appBus, &surfaces);
     EXPECT_THROW(awaitTask(handler->play()), NoPlayerBackendError);
     EXPECT_THROW(awaitTask(handler->stop()), NoPlayerBackendError);
     EXPECT_THROW(awaitTask(handler->skipToNext()), NoPlayerBackendError);
@@ -280,7 +280,7 @@ TEST_F(LyricsPublisherTest, LinesOnTheBusReachTheItemAndThePipRecord)
     sections.lyrics.get().pipLyrics = IosPipLyricsType::singleLine;
     LyricsLines lines = lineOf(QStringLiteral("la la"));
     lines.nextLine = QStringLiteral("(End)");
-    appEventBus().publishEvent(lines);
+    appBus.publishEvent(lines);
     drainEvents();
     EXPECT_EQ(handler->mediaItem()->title, QStringLiteral("la la"));
     EXPECT_EQ(handler->pipLyrics().currentLine, QStringLiteral("la la"));

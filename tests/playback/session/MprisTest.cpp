@@ -41,7 +41,7 @@ protected:
         ScriptedPlaybackFixture::SetUp();
         ASSERT_TRUE(bus.isUp()) << "dbus-daemon did not start";
         init();
-        handler = startMediaSession(controller, playerEvents, appEventBus(), nullptr);
+        handler = startMediaSession(controller, playerEvents, appBus, nullptr);
         service = std::make_unique<MprisService>(*handler, controller, nullptr, [this] { ++raised; });
         ASSERT_TRUE(service->registerOn(bus.connect(QStringLiteral("player"))));
         client = bus.connect(QStringLiteral("client"));
@@ -186,8 +186,8 @@ TEST(MprisWithoutPlayer, RequestsGetAnErrorAndNoBusIsOnlyAWarning)
     TempAppDirs dirs;
     LibraryDatabase database;
     SettingsSections sections;
-    PlayerController controller(events, database, appEventBus(), sharedUiState, sections);
-    auto handler = startMediaSession(controller, events, appEventBus(), nullptr);
+    PlayerController controller(events, database, appBus, connectivity, sharedUiState, sections);
+    auto handler = startMediaSession(controller, events, appBus, nullptr);
 
     MprisService offline(*handler, controller, nullptr, {});
     EXPECT_FALSE(offline.registerOn(QDBusConnection(QStringLiteral("no bus"))));

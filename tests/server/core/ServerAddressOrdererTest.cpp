@@ -35,30 +35,30 @@ QStringList rowUrls(const ServerAddressOrderer& orderer)
 TEST(ServerAddressOrderer, RowsFollowTheRecord)
 {
     ServerWithLines server({typedHost(kRowA), suppliedHost(kFixed)});
-    ServerAddressOrderer orderer(server.device.get(), server.config->id());
+    ServerAddressOrderer orderer(server.device.get(), server.config->id(), server.bus);
     ASSERT_EQ(orderer.entries().size(), 2);
     EXPECT_EQ(orderer.entries().at(1).key, kFixed);
     EXPECT_FALSE(orderer.entries().at(1).host.canModify);
 
-    ServerAddressOrderer unknown(server.device.get(), QStringLiteral("no-such-id"));
+    ServerAddressOrderer unknown(server.device.get(), QStringLiteral("no-such-id"), server.bus);
     EXPECT_TRUE(unknown.entries().isEmpty());
     EXPECT_FALSE(unknown.addServerAddress(kRowB));
     EXPECT_FALSE(unknown.replaceHostUrl(kRowA, kRowB));
     EXPECT_FALSE(unknown.removeServerHost(kRowA));
-    ServerAddressOrderer noDevice(nullptr, server.config->id());
+    ServerAddressOrderer noDevice(nullptr, server.config->id(), server.bus);
     EXPECT_TRUE(noDevice.entries().isEmpty());
 
     // A page opens its orderer over the registry's device record.
     ServerRegistry registry;
-    EXPECT_TRUE(startServerAddressOrderer(server.config->id(), registry)->entries().isEmpty());
+    EXPECT_TRUE(startServerAddressOrderer(server.config->id(), registry, server.bus)->entries().isEmpty());
     registry.attachClientDevice(server.device);
-    EXPECT_EQ(startServerAddressOrderer(server.config->id(), registry)->entries().size(), 2);
+    EXPECT_EQ(startServerAddressOrderer(server.config->id(), registry, server.bus)->entries().size(), 2);
 }
 
 TEST(ServerAddressOrderer, AddAndEditAddresses)
 {
     ServerWithLines server({typedHost(kRowA), suppliedHost(kFixed)});
-    ServerAddressOrderer orderer(server.device.get(), server.config->id());
+    ServerAddressOrderer orderer(server.device.get(), server.config->id(), server.bus);
     QSignalSpy changed(&orderer, &ServerAddressOrderer::changed);
 
     EXPECT_TRUE(orderer.addServerAddress(kRowB));
@@ -89,7 +89,7 @@ TEST(ServerAddressOrderer, AddAndEditAddresses)
 
     // Without a client the record is not edited.
     ServerWithLines clientless({typedHost(kRowA), typedHost(kRowB)}, MusicServerType::navidrome, true, false);
-    ServerAddressOrderer page(clientless.device.get(), clientless.config->id());
+    ServerAddressOrderer page(clientless.device.get(), clientless.config->id(), clientless.bus);
     EXPECT_FALSE(page.replaceHostUrl(kRowA, kRowC));
     EXPECT_EQ(clientless.urls(), (QStringList{kRowA, kRowB}));
 }
@@ -100,7 +100,7 @@ TEST(ServerAddressOrderer, ReorderKeepsTheAddressInUse)
     ServerWithLines server({typedHost(kRowA), typedHost(kRowB), suppliedHost(kFixed)});
     server.api().currentHostIndex = 1;
     server.config->hosts[1].cellularPreferred = true;
-    ServerAddressOrderer orderer(server.device.get(), server.config->id());
+    ServerAddressOrderer orderer(server.device.get(), server.config->id(), server.bus);
     QSignalSpy changed(&orderer, &ServerAddressOrderer::changed);
 
     EXPECT_TRUE(orderer.reorderAddress(kFixed, kRowA));
@@ -140,7 +140,7 @@ TEST(ServerAddressOrderer, RemovalRefusals)
         ServerWithLines server(c.hosts, MusicServerType::navidrome, true, c.withClient);
         if (c.withClient)
             server.api().currentHostIndex = c.inUse;
-        ServerAddressOrderer orderer(server.device.get(), server.config->id());
+        ServerAddressOrderer orderer(server.device.get(), server.config->id(), server.bus);
         QSignalSpy changed(&orderer, &ServerAddressOrderer::changed);
         const QStringList before = server.urls();
         EXPECT_FALSE(orderer.removeServerHost(c.remove)) << c.name;
@@ -155,7 +155,7 @@ TEST(ServerAddressOrderer, RemovingABackupBeforeTheAddressInUse)
 {
     ServerWithLines server({typedHost(kRowA), typedHost(kRowB), typedHost(kRowC)});
     server.api().currentHostIndex = 2;
-    ServerAddressOrderer orderer(server.device.get(), server.config->id());
+    ServerAddressOrderer orderer(server.device.get(), server.config->id(), server.bus);
     QSignalSpy changed(&orderer, &ServerAddressOrderer::changed);
     EXPECT_TRUE(orderer.removeServerHost(kRowB));
     EXPECT_EQ(server.urls(), (QStringList{kRowA, kRowC}));
@@ -174,13 +174,13 @@ TEST(ServerAddressOrderer, RemovingABackupBeforeTheAddressInUse)
 TEST(ServerAddressOrderer, AddressSwitchesRedrawThePageUntilItCloses)
 {
     ServerWithLines server({typedHost(kRowA), typedHost(kRowB)});
-    auto* orderer = new ServerAddressOrderer(server.device.get(), server.config->id());
+    auto* orderer = new ServerAddressOrderer(server.device.get(), server.config->id(), server.bus);
     int redraws = 0;
     QObject::connect(orderer, &ServerAddressOrderer::changed, [&] { ++redraws; });
-    publishEvent(ServerHostChangedEvent{false});
+    server.bus.publishEvent(ServerHostChangedEvent{false});
     ASSERT_TRUE(test::waitUntil([&] { return redraws == 1; }));
     delete orderer;
-    publishEvent(ServerHostChangedEvent{true});
+    server.bus.publishEvent(ServerHostChangedEvent{true});
     test::drainEvents();
     EXPECT_EQ(redraws, 1);
 }

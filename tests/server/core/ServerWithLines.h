@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bus/AppEventBus.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/clients/ServerApiFactory.h"
 #include "server/core/addresses/HostChangeNotice.h"
@@ -63,6 +64,8 @@ public:
         return out;
     }
 
+    // The bus the server's address pages listen on for address switches.
+    AppEventBus bus;
     ServerConfigPtr config;
     ClientDevicePtr device;
     QList<bool> notices; // isFirst of every host-change notice

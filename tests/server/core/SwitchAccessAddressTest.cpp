@@ -69,7 +69,7 @@ TEST_F(TwoLines, AddressPageSwitchShowsProgressAndFailure)
 {
     ToastCenter& toasts = ToastCenter::instance();
     toasts.clear();
-    ServerAddressOrderer page(server.device.get(), server.config->id());
+    ServerAddressOrderer page(server.device.get(), server.config->id(), server.bus);
     QStringList overlay;
     QObject::connect(&toasts, &ToastCenter::loadingChanged, [&] {
         overlay << (toasts.loadingVisible() ? toasts.loadingMessage() : QStringLiteral("closed"));

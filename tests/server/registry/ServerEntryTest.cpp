@@ -1,3 +1,4 @@
+#include "core/bus/AppEventBus.h"
 #include "server/registry/ServerEntry.h"
 
 #include "server/clients/MusicServerApi.h"
@@ -16,6 +17,7 @@ namespace {
 
 class ServerEntryTest : public ::testing::Test {
 protected:
+    AppEventBus bus;
     ServerEntryTest()
     {
         server.setFallback([](const test::RecordedRequest&) { return test::FakeReply::text("ok"); });
@@ -52,7 +54,7 @@ protected:
 
 TEST_F(ServerEntryTest, AStoredServerIsTakenFromTheDeviceAndLoggedIn)
 {
-    ServerEntry entry(registry);
+    ServerEntry entry(registry, bus);
     // The page hands over a copy; the entry works on the device's own record.
     const ServerConfigPtr copy = record("stored");
     EXPECT_TRUE(test::awaitTask(openServerEntry(entry, *copy)));
@@ -65,7 +67,7 @@ TEST_F(ServerEntryTest, AStoredServerIsTakenFromTheDeviceAndLoggedIn)
 
 TEST_F(ServerEntryTest, AServerTheDeviceDoesNotStoreGetsAnOrdererButNoLogin)
 {
-    ServerEntry entry(registry);
+    ServerEntry entry(registry, bus);
     const ServerConfigPtr fresh = record("fresh");
     EXPECT_FALSE(test::awaitTask(openServerEntry(entry, *fresh)));
     EXPECT_EQ(entry.stored(), nullptr);
@@ -76,7 +78,7 @@ TEST_F(ServerEntryTest, AServerTheDeviceDoesNotStoreGetsAnOrdererButNoLogin)
 
 TEST_F(ServerEntryTest, TheOrdererIsMadeOnceAndAFailedLoginIsAnAnswerNotAnError)
 {
-    ServerEntry entry(registry);
+    ServerEntry entry(registry, bus);
     test::awaitTask(openServerEntry(entry, *stored));
     ServerAddressOrderer* first = entry.orderer();
 

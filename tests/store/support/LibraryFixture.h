@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/bus/AppEventBus.h"
+#include "core/platform/Connectivity.h"
 #include "model/records/Song.h"
 #include "store/db/LibraryDatabase.h"
 
@@ -33,6 +35,10 @@ protected:
 
     QString databasePath() const { return QDir(dirs.root()).filePath(QStringLiteral("library.db")); }
 
+    // The test's event bus and network kind, for the parts built over the
+    // library; first in, so they outlive what listens on them.
+    AppEventBus appBus;
+    ConnectivityState connectivity{appBus};
     TempAppDirs dirs;
     LibraryDatabase database;
 };

@@ -51,15 +51,15 @@ protected:
         backup.url = kBackup;
         server->hosts.append(backup);
         backupLine.route("GET", QStringLiteral("/System/Ping"), test::FakeReply::text("ok"));
-        records.device->onHostChange = [](const HostChangeNotice& notice) {
-            publishEvent(ServerHostChangedEvent{notice.isFirst});
+        records.device->onHostChange = [this](const HostChangeNotice& notice) {
+            bus.publishEvent(ServerHostChangedEvent{notice.isFirst});
         };
-        holder = std::make_unique<BackgroundTaskBloc>(downloads, runner, registry, appEventBus());
+        holder = std::make_unique<BackgroundTaskBloc>(downloads, runner, registry, bus, connectivity);
         holder->listen(holder.get(), [this](const BackgroundTaskState& state) {
             if (std::holds_alternative<ConnectServerTaskFinished>(state))
                 ++hostChecks;
         });
-        publishConnectivity({ConnectivityResult::ethernet});
+        connectivity.publish({ConnectivityResult::ethernet});
         test::drainEvents();
     }
     void TearDown() override
@@ -84,6 +84,8 @@ protected:
     }
 
     test::ScopedFakeClock clock;
+    AppEventBus bus;
+    ConnectivityState connectivity{bus};
     test::FakeHttpServer mainLine;
     test::FakeHttpServer backupLine;
     QString kMain;
@@ -177,7 +179,7 @@ TEST_F(BackgroundTasks, ACancelledCheckLeavesItsTaskUntilTheNextCheckEnds)
 
 TEST_F(BackgroundTasks, WithoutServerOrNetworkTheCheckEndsAtOnce)
 {
-    publishConnectivity({});
+    connectivity.publish({});
     test::drainEvents();
     checkHosts(true);
     EXPECT_TRUE(library.pinged.isEmpty());
@@ -198,7 +200,7 @@ TEST_F(BackgroundTasks, WifiReturnsToTheMainLineBeforeItsForcedCheck)
     holder->add(OnHostChangedEvent{false});
     ASSERT_TRUE(fields().useBakHost);
 
-    publishConnectivity({ConnectivityResult::wifi});
+    connectivity.publish({ConnectivityResult::wifi});
     ASSERT_TRUE(test::waitUntil([this] { return !fields().useBakHost && !library.pinged.isEmpty(); }));
     EXPECT_EQ(client().currentHostIndex, 0);
     EXPECT_EQ(library.pinged.first(), kMain);
@@ -208,14 +210,14 @@ TEST_F(BackgroundTasks, WifiReturnsToTheMainLineBeforeItsForcedCheck)
 
     // The same type again starts nothing.
     library.pinged.clear();
-    publishConnectivity({ConnectivityResult::wifi});
+    connectivity.publish({ConnectivityResult::wifi});
     test::drainEvents();
     EXPECT_TRUE(library.pinged.isEmpty());
 }
 
 TEST_F(BackgroundTasks, AFailingMainLineOnMobileMovesToTheBackupLine)
 {
-    publishConnectivity({ConnectivityResult::mobile});
+    connectivity.publish({ConnectivityResult::mobile});
     ASSERT_TRUE(test::waitUntil([this] { return fields().useBakHost && !holder->hostCheckState().connecting; }));
     EXPECT_EQ(client().currentHostIndex, 1);
     EXPECT_TRUE(records.device->cellular);
@@ -225,13 +227,13 @@ TEST_F(BackgroundTasks, AFailingMainLineOnMobileMovesToTheBackupLine)
 
 TEST_F(BackgroundTasks, OnlyAReturnToTheForegroundStartsACheck)
 {
-    publishEvent(AppLifecycleChangedEvent{QStringLiteral("AppLifecycleState.paused")});
+    bus.publishEvent(AppLifecycleChangedEvent{QStringLiteral("AppLifecycleState.paused")});
     test::drainEvents();
     EXPECT_TRUE(library.pinged.isEmpty());
-    publishEvent(AppLifecycleChangedEvent{QStringLiteral("AppLifecycleState.resumed")});
+    bus.publishEvent(AppLifecycleChangedEvent{QStringLiteral("AppLifecycleState.resumed")});
     ASSERT_TRUE(test::waitUntil([this] { return !library.pinged.isEmpty(); }));
 
-    publishEvent(ServerHostChangedEvent{false});
+    bus.publishEvent(ServerHostChangedEvent{false});
     ASSERT_TRUE(test::waitUntil([this] { return fields().useBakHost; }));
 }
 

@@ -71,10 +71,10 @@ protected:
     test::TestSettings settings;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
     SongsPageServices services{registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{}};
     HomeDataBloc home{registry, database, settings.sections};
-    test::QmlScreen screen;
+    test::QmlScreen screen{bus};
     HomeSongMenu menu;
 };
 

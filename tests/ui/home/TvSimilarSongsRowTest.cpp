@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/shell/SharedUiState.h"
 #include "library/home/SuggestionBloc.h"
@@ -52,14 +53,16 @@ protected:
         test::drainEvents();
     }
 
+    AppEventBus bus;
+    ConnectivityState connectivity{bus};
     ServerRegistry servers;
     LibraryDatabase database;
     PlayerEventStream playerEvents;
     SharedUiState shared;
     SettingsSections settings;
-    PlayerController player{playerEvents, database, appEventBus(), shared, settings};
-    SuggestionBloc suggestions{servers, database, player, playerEvents, appEventBus()};
-    test::QmlScreen screen{QSize(600, 300)};
+    PlayerController player{playerEvents, database, bus, connectivity, shared, settings};
+    SuggestionBloc suggestions{servers, database, player, playerEvents, bus};
+    test::QmlScreen screen{bus, QSize(600, 300)};
     QQuickItem* row = nullptr;
 };
 

@@ -58,7 +58,7 @@ protected:
                                               {"lyrics", lyric}});
             return test::FakeReply::json(QJsonDocument(candidates).toJson());
         });
-        eventsOfType<SongLyricsFoundEvent>().listen(&context, [this](const SongLyricsFoundEvent& e) { events << e; });
+        bus.eventsOfType<SongLyricsFoundEvent>().listen(&context, [this](const SongLyricsFoundEvent& e) { events << e; });
         QObject::connect(&page, &LyricsSearchPageModel::closeRequested, [this] { ++closes; });
         page.setServices(&services);
         page.setUiState(&sharedUiState);
@@ -105,7 +105,7 @@ protected:
     LyricsTranslators translators{http, settings.sections.customApi};
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
     LyricsPageServices services{registry, database, http, translators, player, playerEvents};
     LyricsSearchPageModel page;
     QString rowId;

@@ -106,7 +106,7 @@ protected:
         song.localSong->lyricOffset = 500;
         store({song});
         rowId = song.rowId;
-        eventsOfType<SongLyricsFoundEvent>().listen(&context, [this](const SongLyricsFoundEvent& e) { events << e; });
+        bus.eventsOfType<SongLyricsFoundEvent>().listen(&context, [this](const SongLyricsFoundEvent& e) { events << e; });
         model.setClipboard(&clipboard);
         model.setSettings(&settings.screen);
     }
@@ -137,7 +137,7 @@ protected:
     std::shared_ptr<CountingTranslator> translator = std::make_shared<CountingTranslator>();
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
     LyricsPageServices services{registry, database, http, translators, player, playerEvents};
     MemoryClipboard clipboard;
     LyricsTextPageModel model;
@@ -230,7 +230,7 @@ TEST_F(LyricsTextPageTest, PageShowsThePlainTextAndItsButtonsCopyIt)
 {
     store({withLyrics(storedSong(QStringLiteral("s1"), QStringLiteral("Song")), std::nullopt,
                       QStringLiteral("<b>bold</b> <img src=\"x\">"), std::nullopt)});
-    test::QmlScreen screen(QSize(480, 600));
+    test::QmlScreen screen(bus, QSize(480, 600));
     ASSERT_TRUE(screen.loadData(R"(
         import QtQuick
         import Vantelo

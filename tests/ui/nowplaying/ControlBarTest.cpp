@@ -84,7 +84,7 @@ protected:
     }
     void showBar(bool mainWindow = true)
     {
-        screen = std::make_unique<test::QmlScreen>(QSize(900, 120));
+        screen = std::make_unique<test::QmlScreen>(appBus, QSize(900, 120));
         ASSERT_TRUE(screen->loadData(kBar, {{"barModel", QVariant::fromValue(&bar)},
                                             {"timeModel", QVariant::fromValue(&time)},
                                             {"infoModel", QVariant::fromValue(&info)},
@@ -98,7 +98,7 @@ protected:
     }
 
     ServerRegistry servers;
-    SleepTimer sleepTimer{controller, appEventBus()};
+    SleepTimer sleepTimer{controller, appBus};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
     AppEventBus routeBus;
     AppRouter router{routeBus};

@@ -53,7 +53,7 @@ protected:
     }
 
     ServerRegistry servers;
-    SleepTimer sleepTimer{controller, appEventBus()};
+    SleepTimer sleepTimer{controller, appBus};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
     LyricViewModel lyrics;
     QAbstractItemModelTester tester{&lyrics, QAbstractItemModelTester::FailureReportingMode::Fatal};

@@ -45,7 +45,7 @@ protected:
         bar.setUiState(&sharedUiState);
         info.setServices(&services);
         screen.pageShell().playing()->attach(playerEvents, false);
-        screen.pageShell().nowPlaying()->attach(playerEvents, nullptr, appEventBus());
+        screen.pageShell().nowPlaying()->attach(playerEvents, nullptr, appBus);
         ASSERT_TRUE(screen.loadData(kMiniBar, {{"barModel", QVariant::fromValue(&bar)},
                                                {"infoModel", QVariant::fromValue(&info)},
                                                {"windowModel", QVariant::fromValue<QObject*>(&windowMode)}}))
@@ -67,13 +67,13 @@ protected:
     }
 
     ServerRegistry servers;
-    SleepTimer sleepTimer{controller, appEventBus()};
+    SleepTimer sleepTimer{controller, appBus};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
     ControlBarModel bar;
     NowPlayingInfoModel info;
     test::FakeWindowManager window;
     WindowModeBloc windowMode{window, QSizeF(1000, 600), [](double, double) {}, QStringLiteral("Vantelo")};
-    test::QmlScreen screen{QSize(300, 50)};
+    test::QmlScreen screen{appBus, QSize(300, 50)};
 };
 
 } // namespace
@@ -143,7 +143,7 @@ TEST_F(MiniPlayerBarTest, TheCoverRestoresTheWindowAndCloseHidesIt)
 // window; back to normal, the bar goes and the window's content returns.
 TEST(MiniWindowShell, TheShellShowsOnlyTheMiniBarInTheMiniWindow)
 {
-    test::QmlScreen screen(QSize(300, 50));
+    test::QmlScreen screen(appBus, QSize(300, 50));
     screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
     ASSERT_TRUE(screen.loadData(R"(
         import Vantelo

@@ -69,7 +69,7 @@ protected:
     QDBusConnection saverBus{QString()};
     std::unique_ptr<ScreenWakeLock> lock;
     ServerRegistry servers;
-    SleepTimer sleepTimer{controller, appEventBus()};
+    SleepTimer sleepTimer{controller, appBus};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
     NowPlayingController page;
 };
@@ -81,7 +81,7 @@ TEST_F(NowPlayingControllerTest, DiscFollowsPlayingAndThePowerSaveRule)
     setPlaying(false);
     EXPECT_EQ(page.discMotion(), DiscMotion::hold);
     settings.sections.theme.get().powerSaveMode = true;
-    appEventBus().publishEvent(ThemeChangedEvent{});
+    appBus.publishEvent(ThemeChangedEvent{});
     setPlaying(true);
     EXPECT_EQ(page.discMotion(), DiscMotion::reset);
 }

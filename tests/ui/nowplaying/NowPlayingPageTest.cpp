@@ -50,7 +50,7 @@ protected:
     }
     void showPage(QSize size = QSize(1000, 600))
     {
-        screen = std::make_unique<test::QmlScreen>(size);
+        screen = std::make_unique<test::QmlScreen>(appBus, size);
         setQmlSettings(screen->engine(), settings.screen);
         screen->pageShell().layout()->updateLayout(size.width(), size.height());
         ASSERT_TRUE(screen->load(QStringLiteral("ui/nowplaying/NowPlayingPage.qml"),
@@ -64,7 +64,7 @@ protected:
     // The page with the shell's panel layer over it, where its sheets and dialogs open.
     void showPageWithPanels()
     {
-        screen = std::make_unique<test::QmlScreen>(QSize(1000, 600));
+        screen = std::make_unique<test::QmlScreen>(appBus, QSize(1000, 600));
         setQmlSettings(screen->engine(), settings.screen);
         screen->pageShell().layout()->updateLayout(1000, 600);
         ASSERT_TRUE(screen->loadData(R"(
@@ -106,7 +106,7 @@ protected:
     bool turning() const { return screen->item(QStringLiteral("rotatingDiscCover"))->property("turning").toBool(); }
 
     ServerRegistry servers;
-    SleepTimer sleepTimer{controller, appEventBus()};
+    SleepTimer sleepTimer{controller, appBus};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
     ScreenWakeLock lock{QDBusConnection(QString())};
     std::unique_ptr<test::QmlScreen> screen;
@@ -171,7 +171,7 @@ TEST_F(NowPlayingPageTest, PausingHoldsTheDiscAtItsAngleAndPowerSaveResetsIt)
     EXPECT_DOUBLE_EQ(disc->rotation(), held);
 
     settings.sections.theme.get().powerSaveMode = true;
-    appEventBus().publishEvent(ThemeChangedEvent{});
+    appBus.publishEvent(ThemeChangedEvent{});
     test::drainEvents();
     EXPECT_DOUBLE_EQ(disc->rotation(), 0);
 }

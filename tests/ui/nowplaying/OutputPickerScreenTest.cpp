@@ -62,7 +62,7 @@ protected:
         tester = std::make_unique<QAbstractItemModelTester>(model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         model->setPicker(picker.get());
         model->setVolume(volumeBloc.get());
-        screen = std::make_unique<test::QmlScreen>(QSize(900, 600));
+        screen = std::make_unique<test::QmlScreen>(appBus, QSize(900, 600));
         ASSERT_TRUE(screen->loadData(kFrame, {{"model", QVariant::fromValue(model.get())}})) << screen->errors().toStdString();
     }
 
@@ -162,7 +162,7 @@ TEST_F(OutputPickerScreenTest, TheButtonClosesAnOpenPanelAndTheSearchStillRuns)
 
 TEST_F(OutputPickerScreenTest, AFailingSearchEndsTheSpinnerAndCanBeRunAgain)
 {
-    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState,
+    controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, sharedUiState,
                                                         settings.sections);
     FailingSearch failing(PlayerType::local);
     controller->registerBackend(&failing);

@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return local->isPlaying(); }));
         services = std::make_unique<NowPlayingServices>(*controller, playerEvents, *sleepTimer, servers, database);
         queue.setServices(services.get());
-        screen = std::make_unique<test::QmlScreen>(QSize(900, 600));
+        screen = std::make_unique<test::QmlScreen>(appBus, QSize(900, 600));
         ASSERT_TRUE(screen->loadData("import Vantelo\nPlayQueuePanel {}", {{"queue", QVariant::fromValue(&queue)}}))
             << screen->errors().toStdString();
     }

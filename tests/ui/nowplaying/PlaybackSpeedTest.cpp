@@ -38,7 +38,7 @@ protected:
     {
         speed = std::make_unique<PlaybackSpeedModel>();
         speed->setServices(services.get());
-        screen = std::make_unique<test::QmlScreen>(QSize(900, 600));
+        screen = std::make_unique<test::QmlScreen>(appBus, QSize(900, 600));
         ASSERT_TRUE(screen->loadData("import Vantelo\nPlaybackSpeedDialog {}", {{"speed", QVariant::fromValue(speed.get())}}))
             << screen->errors().toStdString();
     }
@@ -97,7 +97,7 @@ protected:
     QString storedPlayerSettings() { return settingsStoreHandle()->string(QStringLiteral("player_settings")).value_or(QString()); }
 
     ServerRegistry servers;
-    SleepTimer sleepTimer{controller, appEventBus()};
+    SleepTimer sleepTimer{controller, appBus};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
 };
 

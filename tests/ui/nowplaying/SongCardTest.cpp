@@ -34,7 +34,7 @@ protected:
     }
 
     ServerRegistry servers;
-    SleepTimer sleepTimer{controller, appEventBus()};
+    SleepTimer sleepTimer{controller, appBus};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
     AppEventBus routeBus;
     AppRouter router{routeBus};
@@ -88,7 +88,7 @@ TEST_F(SongCardTest, TheCoverExtentIgnoresChangesOfTenOrLess)
 
 TEST_F(SongCardTest, CardKeepsItsTextsPlainAndIsDrivenByKeys)
 {
-    test::QmlScreen screen(QSize(320, 420));
+    test::QmlScreen screen(appBus, QSize(320, 420));
     ASSERT_TRUE(screen.loadData(R"(
         import QtQuick
         import Vantelo

@@ -35,7 +35,7 @@ protected:
     }
     void showPage(bool embedded = false)
     {
-        screen = std::make_unique<test::QmlScreen>(QSize(1000, 600));
+        screen = std::make_unique<test::QmlScreen>(appBus, QSize(1000, 600));
         ASSERT_TRUE(screen->load(QStringLiteral("ui/nowplaying/TvNowPlayingPage.qml"),
                                  {{"services", QVariant::fromValue(&services)},
                                   {"wakeLock", QVariant::fromValue(&lock)},
@@ -58,7 +58,7 @@ protected:
     }
 
     ServerRegistry servers;
-    SleepTimer sleepTimer{controller, appEventBus()};
+    SleepTimer sleepTimer{controller, appBus};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
     ScreenWakeLock lock{QDBusConnection(QString())};
     std::unique_ptr<test::QmlScreen> screen;

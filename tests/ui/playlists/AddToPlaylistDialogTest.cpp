@@ -90,8 +90,8 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
-    test::QmlScreen screen;
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
+    test::QmlScreen screen{bus};
     std::unique_ptr<QAbstractItemModelTester> tester;
     int starsRunning = 0;
 };

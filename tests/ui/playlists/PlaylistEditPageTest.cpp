@@ -78,7 +78,7 @@ protected:
 
     test::TestSettings settings;
     SongsPageServices services{registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{}};
-    test::QmlScreen screen;
+    test::QmlScreen screen{bus};
 };
 
 } // namespace

@@ -27,7 +27,7 @@ protected:
         PlaybackFixture::TearDown();
     }
 
-    void startSession() { session = startMediaSession(*controller, playerEvents, appEventBus(), nullptr); }
+    void startSession() { session = startMediaSession(*controller, playerEvents, appBus, nullptr); }
 
     QCoro::Task<> exit()
     {
@@ -75,7 +75,7 @@ TEST_F(PlayerExitStepsTest, WithoutABackEndTheFailedStopsAreLoggedAndTheAppStill
 {
     // A start-up that stopped before the player got its back ends.
     usePlaybackTestSettings(bareSettings);
-    controller = std::make_unique<PlayerController>(playerEvents, database, appEventBus(), sharedUiState, bareSettings);
+    controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, sharedUiState, bareSettings);
     startSession();
     LoggedLines log;
 

@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "core/shell/SharedUiState.h"
@@ -489,7 +490,9 @@ TEST(Screenshots, OutputPicker)
     PlayerEventStream playerEvents;
     LibraryDatabase database;
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, settings);
+    AppEventBus bus;
+    ConnectivityState connectivity(bus);
+    PlayerController controller(playerEvents, database, bus, connectivity, sharedUiState, settings);
     ThisComputer local;
     FoundRenderers renderers;
     controller.registerBackend(&local);
@@ -500,7 +503,7 @@ TEST(Screenshots, OutputPicker)
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
             OutputPickerModel model;
             model.setPicker(&picker);
-            test::QmlScreen screen(size);
+            test::QmlScreen screen(bus, size);
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             screen.pageShell().loginOverlay()->close();
             ASSERT_TRUE(screen.loadData(R"(
@@ -836,13 +839,15 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
         songs << toQueueSong(entity);
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, settings);
+    AppEventBus bus;
+    ConnectivityState connectivity(bus);
+    PlayerController controller(playerEvents, database, bus, connectivity, sharedUiState, settings);
     test::ScriptedPlayerBackend local(PlayerType::local);
     controller.registerBackend(&local);
     test::awaitTask(controller.initPlayers());
     test::awaitTask(controller.playQueue(PlayQueue(songs, 1, {}, QStringLiteral("q"), PlayMode::all)));
     ServerRegistry servers;
-    SleepTimer sleepTimer(controller, appEventBus());
+    SleepTimer sleepTimer(controller, bus);
     NowPlayingServices services(controller, playerEvents, sleepTimer, servers, database);
     StateHolderRegistry holders;
     holders.provideShared<NowPlayingServices>([&] { return &services; });
@@ -878,7 +883,7 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
     forEachLook([&](const QString& look) {
         for (const Shot& shot : shots) {
             for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
-                test::QmlScreen screen(size);
+                test::QmlScreen screen(bus, size);
                 screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
                 screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
                 ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
@@ -926,7 +931,7 @@ protected:
     test::SongListSettingsScope settings;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
 };
 
 } // namespace
@@ -957,7 +962,7 @@ TEST_F(SongListMenuScreenshots, MenusAndSheets)
     };
     forEachLook([&](const QString& look) {
         for (const auto& shot : shots) {
-            test::QmlScreen screen(QSize(800, 600));
+            test::QmlScreen screen(bus, QSize(800, 600));
             ASSERT_TRUE(screen.loadData(test::kSongListMenusFrame,
                                         {{QStringLiteral("filterPanel"), QVariant::fromValue<QObject*>(&filters)},
                                          {QStringLiteral("listMenu"), QVariant::fromValue<QObject*>(&more)}}))
@@ -1050,7 +1055,7 @@ TEST_F(SongListMenuScreenshots, SongsPage)
     const QVariantMap query = routeQuery(info);
     forEachLook([&](const QString& look) {
         for (const bool multiSelect : {false, true}) {
-            test::QmlScreen screen(QSize(1000, 640));
+            test::QmlScreen screen(bus, QSize(1000, 640));
             giveShell(services, screen);
             ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
                                     {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
@@ -1095,7 +1100,7 @@ TEST_F(AlbumPageScreenshots, AlbumPageAndArtistList)
     forEachLook([&](const QString& look) {
         {
             setDirectMode(true);
-            test::QmlScreen screen(QSize(1000, 640));
+            test::QmlScreen screen(bus, QSize(1000, 640));
             ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
                                     {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
                                      {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}}))
@@ -1109,7 +1114,7 @@ TEST_F(AlbumPageScreenshots, AlbumPageAndArtistList)
             setDirectMode(false);
         }
         for (const bool multiSelect : {false, true}) {
-            test::QmlScreen screen(QSize(1000, 640));
+            test::QmlScreen screen(bus, QSize(1000, 640));
             giveShell(services, screen);
             ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/ArtistSongListView.qml"),
                                     {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
@@ -1193,7 +1198,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     store({stored});
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController controller(playerEvents, database, appEventBus(), sharedUiState, settings.sections);
+    PlayerController controller(playerEvents, database, bus, connectivity, sharedUiState, settings.sections);
     test::ScriptedPlayerBackend local(PlayerType::local);
     controller.registerBackend(&local);
     test::awaitTask(controller.initPlayers());
@@ -1201,7 +1206,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     NativeHttpClientHolder http;
     LyricsTranslators translators(http, settings.sections.customApi);
     LyricsPageServices lyricsServices(registry, database, http, translators, controller, playerEvents);
-    SleepTimer sleepTimer(controller, appEventBus());
+    SleepTimer sleepTimer(controller, bus);
     NowPlayingServices services(controller, playerEvents, sleepTimer, registry, database);
     StateHolderRegistry holders;
     holders.provideShared<LyricsPageServices>([&] { return &lyricsServices; });
@@ -1227,7 +1232,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     forEachLook([&](const QString& look) {
         for (const Shot& shot : shots) {
             const QSize size = shot.size;
-            test::QmlScreen screen(size);
+            test::QmlScreen screen(bus, size);
             setQmlSettings(screen.engine(), settings.screen);
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
@@ -1270,7 +1275,7 @@ TEST_F(AddToPlaylistScreenshots, Dialog)
     settings.sections.sortType.set(SortTypeSettings{});
     forEachLook([&](const QString& look) {
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
-            test::QmlScreen screen(size);
+            test::QmlScreen screen(bus, size);
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             QmlSongListDialogs& dialogs = *screen.pageShell().songListDialogs();
             dialogs.setAdditionFactory([&](QStringList ids, QObject* parent) {
@@ -1299,12 +1304,12 @@ TEST_F(AddToPlaylistScreenshots, SongActionSheet)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, sections};
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, sections};
     SongEntity song = storedSong(QStringLiteral("s1"), QStringLiteral("A song title long enough to be cut at the end"));
     song.rating = 3;
     forEachLook([&](const QString& look) {
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
-            test::QmlScreen screen(size);
+            test::QmlScreen screen(bus, size);
             screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             SongActions actions({registry, database, player, *screen.pageShell().songListDialogs(), screen.router()});
             SongActionSheetModel sheet(actions, song, true);

@@ -96,7 +96,7 @@ protected:
     NativeHttpClientHolder outsideHttp;
     CoverFileCache cache{dirs.root() + QStringLiteral("/covers"), outsideHttp, settings.sections.customApi};
     CoverServices services{cache, registry};
-    test::QmlScreen screen;
+    test::QmlScreen screen{bus};
 };
 
 TEST(CoverKeyText, NamesKindIdTitleAlbumAndArtistWithNullForMissingParts)

@@ -39,7 +39,7 @@ protected:
 
     SongFileFolders folders{QDir(dirs.root()).filePath(QStringLiteral("music")),
                             QDir(dirs.root()).filePath(QStringLiteral("cache"))};
-    test::QmlScreen screen;
+    test::QmlScreen screen{bus};
 };
 
 TEST_F(DeleteLocalFilesDialogTest, AsksByTitleOrCountAndOffersTheServerOnlyWhenItMayDelete)
@@ -56,7 +56,7 @@ TEST_F(DeleteLocalFilesDialogTest, AsksByTitleOrCountAndOffersTheServerOnlyWhenI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DeleteLocalFilesModel model(registry, database, c.songs, folders, appEventBus());
+        DeleteLocalFilesModel model(registry, database, c.songs, folders, bus);
         ASSERT_TRUE(show(model)) << screen.errors().toStdString();
         EXPECT_EQ(screen.item(QStringLiteral("confirmMessage"))->property("text").toString(), c.message);
         EXPECT_EQ(screen.item(QStringLiteral("confirmCheckbox"))->isVisible(), c.checkbox);
@@ -67,7 +67,7 @@ TEST_F(DeleteLocalFilesDialogTest, ConfirmingDeletesTheFiles)
 {
     const SongEntity song = songWithFile(QStringLiteral("s1"), false);
     store({song});
-    DeleteLocalFilesModel model(registry, database, {song}, folders, appEventBus());
+    DeleteLocalFilesModel model(registry, database, {song}, folders, bus);
     ASSERT_TRUE(show(model)) << screen.errors().toStdString();
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("confirmButton"))));
     ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));

@@ -80,7 +80,7 @@ protected:
     test::ScopedFakeClock clock;
     test::ScriptedDialogs dialogs;
     HomeDataBloc home{registry, database, settings.sections};
-    test::QmlScreen screen{QSize(800, 600)};
+    test::QmlScreen screen{bus, QSize(800, 600)};
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListMenu> menu;
     std::unique_ptr<SongFilterPanel> filters;

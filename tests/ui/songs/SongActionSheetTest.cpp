@@ -45,8 +45,8 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, sections};
-    test::QmlScreen screen;
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, sections};
+    test::QmlScreen screen{bus};
     SongActions actions{{registry, database, player, *screen.pageShell().songListDialogs(), screen.router()}};
 };
 
@@ -109,10 +109,10 @@ TEST_F(SongActionSheetTest, FollowsLibraryUpdatesOfItsSongOnly)
     Song same = song;
     same.playCount = 2;
     same.title = QStringLiteral("Song 1 (live)");
-    publishEvent(LibraryItemsUpdatedEvent{QList<Song>{other}, std::nullopt, std::nullopt});
+    bus.publishEvent(LibraryItemsUpdatedEvent{QList<Song>{other}, std::nullopt, std::nullopt});
     test::drainEvents();
     EXPECT_EQ(sheet->title(), QStringLiteral("Song 1"));
-    publishEvent(LibraryItemsUpdatedEvent{QList<Song>{other, same}, std::nullopt, std::nullopt});
+    bus.publishEvent(LibraryItemsUpdatedEvent{QList<Song>{other, same}, std::nullopt, std::nullopt});
     test::drainEvents();
     EXPECT_EQ(sheet->title(), QStringLiteral("Song 1 (live)"));
     EXPECT_FALSE(keysOf(sheet->actionCells()).contains(QStringLiteral("played")));

@@ -2,6 +2,7 @@
 #include "core/settings/SettingsSections.h"
 
 #include "core/bus/AppEventBus.h"
+#include "core/platform/Connectivity.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/ToastCenter.h"
 #include "library/songs/SongDetail.h"
@@ -114,6 +115,8 @@ protected:
     }
 
     test::ScopedFakeClock clock;
+    AppEventBus bus;
+    ConnectivityState connectivity{bus};
     test::TempAppDirs dirs;
     LibraryDatabase database;
     ServerRegistry registry;
@@ -121,8 +124,8 @@ protected:
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
     SettingsSections settings;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings};
-    test::QmlScreen screen;
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings};
+    test::QmlScreen screen{bus};
     SongActions actions{{registry, database, player, *screen.pageShell().songListDialogs(), screen.router()}};
 };
 

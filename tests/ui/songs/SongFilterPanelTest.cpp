@@ -159,7 +159,7 @@ TEST_F(SongFilterPanelTest, TheMenuAndTheSheetWorkOnScreen)
     SongFilterPanel& filters = openPage();
     test::ScriptedDialogs dialogs;
     SongListMenu more(SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch}, *page);
-    test::QmlScreen screen(QSize(800, 600));
+    test::QmlScreen screen(bus, QSize(800, 600));
     ASSERT_TRUE(screen.loadData(test::kSongListMenusFrame,
                                 {{QStringLiteral("filterPanel"), QVariant::fromValue<QObject*>(&filters)},
                                  {QStringLiteral("listMenu"), QVariant::fromValue<QObject*>(&more)}}))

@@ -75,7 +75,7 @@ protected:
 
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
     test::ScriptedSongListDialogs dialogs;
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListActions> actions;
@@ -162,7 +162,7 @@ TEST_F(SongListActionsTest, RemovingFromFavoritesAsksOnlyForStarredSongs)
 {
     openPlaylist();
     int updates = 0;
-    const BusSubscription watch = appEventBus().eventsOfType<LibraryItemsUpdatedEvent>().listen(
+    const BusSubscription watch = bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(
         &player, [&](const LibraryItemsUpdatedEvent&) { ++updates; });
     page->toggleSelected(4);
     test::awaitTask(actions->removeSelectionFromFavoritesTask());

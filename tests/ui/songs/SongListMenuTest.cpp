@@ -188,7 +188,7 @@ TEST_F(SongListMenuTest, OnScreenTheMenuAsksBeforeDeletingThePlaylist)
 {
     SongListMenu& more = openPage("song_list", QStringLiteral("Mix"));
     SongFilterPanel filters(registry, *page);
-    test::QmlScreen screen(QSize(800, 600));
+    test::QmlScreen screen(bus, QSize(800, 600));
     ASSERT_TRUE(screen.loadData(test::kSongListMenusFrame,
                                 {{QStringLiteral("filterPanel"), QVariant::fromValue<QObject*>(&filters)},
                                  {QStringLiteral("listMenu"), QVariant::fromValue<QObject*>(&more)},

@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        publishConnectivity({ConnectivityResult::wifi});
+        connectivity.publish({ConnectivityResult::wifi});
         LibraryOpsFixture::TearDown();
     }
     // Songs "s0".."s<count-1>"; `missing` ones cannot be played.
@@ -86,7 +86,7 @@ TEST_F(SongListPlaybackTest, ARowUnderFoldersStartsAtItsSong)
 
 TEST_F(SongListPlaybackTest, OnAMobileNetworkOnlyAnAcceptedQuestionPlays)
 {
-    publishConnectivity({ConnectivityResult::mobile});
+    connectivity.publish({ConnectivityResult::mobile});
     const struct {
         const char* source;
         bool accept;
@@ -142,7 +142,7 @@ TEST_F(SongListPlaybackTest, ATapInMultiSelectModeSelectsAndNeverPlays)
 // player, and a closed page plays nothing.
 TEST_F(SongListPlaybackTest, AWaitOutlivesTheCallersPlayerButNotThePage)
 {
-    publishConnectivity({ConnectivityResult::mobile});
+    connectivity.publish({ConnectivityResult::mobile});
     for (const bool closePage : {false, true}) {
         SCOPED_TRACE(closePage);
         auto page = pageOf("all_music", 2);

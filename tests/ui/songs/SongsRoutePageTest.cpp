@@ -95,7 +95,7 @@ protected:
     QList<PlayQueue> played;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, appEventBus(), sharedUiState, settings.sections};
+    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
     const PlayQueue* currentQueue = nullptr;
     SongsPageServices services{registry, database, settings.sections, bus, [this] { return currentQueue; },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
@@ -104,7 +104,7 @@ protected:
                                                   currentQueue = &played.last();
                                                   co_return;
                                               }}};
-    std::optional<test::QmlScreen> screen{std::in_place};
+    std::optional<test::QmlScreen> screen{std::in_place, bus};
 };
 
 TEST_F(SongsRoutePageTest, OpensAStoredListAndShowsItsRows)

@@ -42,10 +42,11 @@ struct Spies {
 
 TEST(NowPlayingSongNotifier, EachValueTellsItsListenersOnlyWhenItChanges)
 {
+    AppEventBus bus;
     PlayerEventStream events;
     NowPlayingSongNotifier notifier;
     const QueueSong first = song(QStringLiteral("1"), true, QStringLiteral("/covers/1.jpg"));
-    notifier.attach(events, &first, appEventBus());
+    notifier.attach(events, &first, bus);
     EXPECT_EQ(notifier.title(), "Song 1");
     EXPECT_TRUE(notifier.currentStarred());
     EXPECT_EQ(notifier.currentCover(), "/covers/1.jpg");
@@ -78,14 +79,15 @@ TEST(NowPlayingSongNotifier, EachValueTellsItsListenersOnlyWhenItChanges)
 
 TEST(NowPlayingSongNotifier, KeepsTheOutputDeviceAndTheDeviceListFromTheBus)
 {
+    AppEventBus bus;
     PlayerEventStream events;
     NowPlayingSongNotifier notifier;
-    notifier.attach(events, nullptr, appEventBus());
+    notifier.attach(events, nullptr, bus);
     QSignalSpy changes(&notifier, &NowPlayingSongNotifier::changed);
     const QList<AudioDevice> devices{{QStringLiteral("auto"), QStringLiteral("Autoselect device")},
                                      {QStringLiteral("pulse/usb"), QString()}};
-    appEventBus().publishEvent(devices);
-    appEventBus().publishEvent(currentAudioDevice(devices, QStringLiteral("pulse/usb")));
+    bus.publishEvent(devices);
+    bus.publishEvent(currentAudioDevice(devices, QStringLiteral("pulse/usb")));
     ASSERT_TRUE(waitUntil([&] { return changes.size() == 2; }));
     EXPECT_EQ(notifier.audioDeviceNames(), (QStringList{"Autoselect device", "pulse/usb"}));
     EXPECT_EQ(notifier.audioDeviceName(), "pulse/usb");

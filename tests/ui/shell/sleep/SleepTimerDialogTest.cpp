@@ -86,7 +86,7 @@ protected:
     void playing(std::optional<QueueSong> song)
     {
         current = std::move(song);
-        screen.pageShell().nowPlaying()->attach(events, current ? &*current : nullptr, appEventBus());
+        screen.pageShell().nowPlaying()->attach(events, current ? &*current : nullptr, appBus);
     }
     void open(bool announce)
     {
@@ -116,11 +116,11 @@ protected:
     ScopedFakeClock clock;
     SettingsSections settings;
     SectionHolder<PlayerSettings>& player = settings.player;
-    QmlScreen screen{QSize(1000, 640)};
+    QmlScreen screen{appBus, QSize(1000, 640)};
     PlayerEventStream events;
     SharedUiState sharedUiState;
-    PlayerController controller{events, database, appEventBus(), sharedUiState, settings};
-    SleepTimer timer{controller, appEventBus()};
+    PlayerController controller{events, database, appBus, connectivity, sharedUiState, settings};
+    SleepTimer timer{controller, appBus};
     std::optional<QueueSong> current;
 };
 

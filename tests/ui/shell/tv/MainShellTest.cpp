@@ -97,7 +97,7 @@ protected:
         setTvModeActive(true);
         holders.provideShared<NowPlayingServices>([this] { return &services; });
         holders.provideShared<ScreenWakeLock>([this] { return &lock; });
-        screen = std::make_unique<test::QmlScreen>(QSize(1280, 720));
+        screen = std::make_unique<test::QmlScreen>(appBus, QSize(1280, 720));
         screen->engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
         ASSERT_TRUE(screen->load(QStringLiteral("ui/shell/tv/MainShell.qml"))) << screen->errors().toStdString();
         tabs = screen->item(QStringLiteral("tvTabBar"));
@@ -115,7 +115,7 @@ protected:
     }
 
     ServerRegistry servers;
-    SleepTimer sleepTimer{controller, appEventBus()};
+    SleepTimer sleepTimer{controller, appBus};
     NowPlayingServices services{controller, playerEvents, sleepTimer, servers, database};
     ScreenWakeLock lock{QDBusConnection(QString())};
     StateHolderRegistry holders;
