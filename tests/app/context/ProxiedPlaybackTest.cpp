@@ -80,7 +80,7 @@ TEST_F(ProxiedPlaybackTest, ASubsonicSongPlaysThroughTheProxyAndLandsInTheSongCa
     awaitTask(SongQueries(context.database()).saveSongsWithLocalState({stored}));
     QStringList completedStreams;
     QObject listener;
-    appBus.eventsOfType<SongStreamCompletedEvent>().listen(
+    context.bus().eventsOfType<SongStreamCompletedEvent>().listen(
         &listener, [&](const SongStreamCompletedEvent& event) { completedStreams << event.songId; });
 
     PlaybackSystem& playback = context.createPlayback();

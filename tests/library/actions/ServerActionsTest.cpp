@@ -141,6 +141,8 @@ protected:
         test::drainEvents(); // ... and its delivery may queue the handler's own work
     }
 
+    AppEventBus appBus;
+    ConnectivityState connectivity{appBus};
     test::TempAppDirs dirs;
     test::ScopedFakeClock clock;
     ServerRegistry servers;

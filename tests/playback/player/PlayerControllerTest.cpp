@@ -135,9 +135,9 @@ struct SleepTimerWatch {
     SleepTimer& timer;
     QList<qint64> announced;
     QObject context;
-    explicit SleepTimerWatch(SleepTimer& t) : timer(t)
+    SleepTimerWatch(SleepTimer& t, AppEventBus& bus) : timer(t)
     {
-        appBus.eventsOfType<SleepTimerChangedEvent>().listen(&context, [this](const SleepTimerChangedEvent&) {
+        bus.eventsOfType<SleepTimerChangedEvent>().listen(&context, [this](const SleepTimerChangedEvent&) {
             announced << (timer.stopAt() ? Clock::instance().now().msecsTo(*timer.stopAt()) / 1000 : -1);
         });
     }
@@ -150,7 +150,7 @@ TEST_F(ScriptedPlaybackFixture, SleepTimerAnnouncesEveryTwentySecondsThenEverySe
     init();
     play(storeSongs({"a"}));
     SleepTimer timer(controller, appBus);
-    SleepTimerWatch watch(timer);
+    SleepTimerWatch watch(timer, appBus);
     timer.startSleepTimer(30min);
     drainEvents();
     for (int s = 0; s < 1801; ++s) {

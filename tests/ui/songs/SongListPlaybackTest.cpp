@@ -39,6 +39,7 @@ protected:
             played = std::move(queue);
             co_return;
         };
+        player.network = [this] { return connectivity.current(); };
     }
     void TearDown() override
     {
@@ -154,7 +155,7 @@ TEST_F(SongListPlaybackTest, AWaitOutlivesTheCallersPlayerButNotThePage)
                                                                           co_await std::move(wait);
                                                                           co_return true;
                                                                       },
-                                                                      player.playQueue});
+                                                                      player.playQueue, player.network});
         QCoro::Task<> task = playSongList(registry, database, *page, *caller, std::nullopt, PlayMode::all);
         caller.reset();
         if (closePage)

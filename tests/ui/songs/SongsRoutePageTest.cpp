@@ -103,7 +103,8 @@ protected:
                                                   played.append(std::move(queue));
                                                   currentQueue = &played.last();
                                                   co_return;
-                                              }}};
+                                              },
+                                              [this] { return connectivity.current(); }}};
     std::optional<test::QmlScreen> screen{std::in_place, bus};
 };
 
