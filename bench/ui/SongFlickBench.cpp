@@ -110,7 +110,7 @@ int runSongFlickChild()
     SongsPageServices services(library.registry, fullLibrary(), settings, bus,
                                [] { return static_cast<const PlayQueue*>(nullptr); },
                                SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
-                                              [](PlayQueue) -> QCoro::Task<> { co_return; }});
+                                              [](PlayQueue) -> QCoro::Task<> { co_return; }, {}});
     test::QmlScreen screen(QSize(1000, 600));
     if (!screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
                      {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},

@@ -72,7 +72,7 @@ protected:
     void startPlayers(const QList<std::pair<QString, double>>& songs)
     {
         engine = std::make_unique<MpvEngine>(engineOptions);
-        controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, connectivity, sharedUiState,
+        controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, sharedUiState,
                                                         sections);
         sleepTimer = std::make_unique<SleepTimer>(*controller, appBus);
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,

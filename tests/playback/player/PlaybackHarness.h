@@ -109,7 +109,7 @@ protected:
     void start(std::vector<std::pair<QString, QString>> engineOptions = {{"ao", "null"}, {"ao-null-untimed", "yes"}})
     {
         engine = std::make_unique<MpvEngine>(engineOptions);
-        controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, connectivity, sharedUiState,
+        controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, sharedUiState,
                                                         sections);
         sleepTimer = std::make_unique<SleepTimer>(*controller, appBus);
         local = std::make_unique<LocalPlayer>(*controller, *engine, session, *addressSource, *sleepTimer,

@@ -81,7 +81,7 @@ protected:
     ScopedFakeClock clock;
     PlayerEventStream playerEvents;
     SharedUiState sharedUiState;
-    PlayerController controller{playerEvents, database, appBus, connectivity, connectivity, sharedUiState, sections};
+    PlayerController controller{playerEvents, database, appBus, connectivity, sharedUiState, sections};
     ScriptedPlayerBackend local{PlayerType::local};
     ScriptedPlayerBackend dlna{PlayerType::dlna};
 };

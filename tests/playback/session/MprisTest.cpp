@@ -1,3 +1,5 @@
+#include "core/bus/AppEventBus.h"
+#include "core/platform/Connectivity.h"
 #include "playback/session/MediaSessionHandler.h"
 #include "core/settings/SettingsSections.h"
 #include "playback/session/MediaSessionStart.h"
@@ -181,6 +183,8 @@ TEST(MprisWithoutPlayer, RequestsGetAnErrorAndNoBusIsOnlyAWarning)
 {
     PrivateBus bus;
     ASSERT_TRUE(bus.isUp());
+    AppEventBus appBus;
+    ConnectivityState connectivity(appBus);
     PlayerEventStream events;
     SharedUiState sharedUiState;
     TempAppDirs dirs;
