@@ -143,7 +143,7 @@ TEST_F(MiniPlayerBarTest, TheCoverRestoresTheWindowAndCloseHidesIt)
 // window; back to normal, the bar goes and the window's content returns.
 TEST(MiniWindowShell, TheShellShowsOnlyTheMiniBarInTheMiniWindow)
 {
-    test::QmlScreen screen(appBus, QSize(300, 50));
+    test::QmlScreen screen(QSize(300, 50));
     screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
     ASSERT_TRUE(screen.loadData(R"(
         import Vantelo
