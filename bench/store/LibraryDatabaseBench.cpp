@@ -19,6 +19,12 @@ using namespace vantelo::bench;
 
 namespace {
 
+// A save of a million songs takes minutes: one run of it is enough.
+int saveIterations()
+{
+    return benchSongCount() >= 1'000'000 ? 1 : 3;
+}
+
 void BM_SaveSongsWithLocalState(benchmark::State& state)
 {
     const QList<SongEntity>& songs = benchSongs();
@@ -33,7 +39,7 @@ void BM_SaveSongsWithLocalState(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * songs.size());
 }
-BENCHMARK(BM_SaveSongsWithLocalState)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SaveSongsWithLocalState)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(saveIterations());
 
 // The floor: the same rows (already mapped) through one prepared insert per
 // table in one transaction, on the calling thread.
@@ -69,7 +75,7 @@ void BM_BarePreparedInsertLoop(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * songs.size());
 }
-BENCHMARK(BM_BarePreparedInsertLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BarePreparedInsertLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(saveIterations());
 
 // The floor of the save: the same rows, their values already in SQLite's own
 // form (UTF-8 texts), through SQLite's interface alone: one prepared insert
@@ -164,7 +170,7 @@ void BM_SqliteCInsertLoop(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * songs.size());
 }
-BENCHMARK(BM_SqliteCInsertLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SqliteCInsertLoop)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(saveIterations());
 
 void BM_FilteredSortedPage(benchmark::State& state)
 {

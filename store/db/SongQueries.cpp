@@ -20,6 +20,7 @@
 #include <QHash>
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace vantelo {
@@ -528,15 +529,21 @@ QCoro::Task<> SongQueries::saveSongsWithLocalState(const QList<SongEntity>& song
         if (songs.isEmpty())
             return;
         const MemoryTempStore journals(db);
+        const BulkWriteCache cache(db, songs.size());
         SqlTransaction transaction(db);
         SqliteBatchStatement insertSong(db, insertStatement(QStringLiteral("song"), songToRow(songs.first()).columns,
                                                             ConflictRule::replace));
         SqliteBatchStatement insertLocal(db, insertStatement(QStringLiteral("local_song"), localSongTableColumns(),
                                                              ConflictRule::replace));
+        std::optional<DeferredIndexes> deferred;
+        if (DeferredIndexes::worthwhile(db, QStringLiteral("song"), songs.size()))
+            deferred.emplace(db, QStringLiteral("song"));
         for (const SongEntity& song : songs) {
             insertSong.exec(songToRow(song).values);
             insertLocal.exec(localSongToRow(*song.localSong).values);
         }
+        if (deferred)
+            deferred->restore();
         SongSearchIndex::catchUp(db);
         transaction.commit();
     });
@@ -547,9 +554,15 @@ QCoro::Task<QList<SongEntity>> SongQueries::saveSongs(const QList<SongEntity>& s
     return database().run([songs](QSqlDatabase& db) {
         QList<SongEntity> withFolders = songs;
         const MemoryTempStore journals(db);
+        const BulkWriteCache cache(db, songs.size());
         SqlTransaction transaction(db);
         writeFoldersOfSongs(db, withFolders);
+        std::optional<DeferredIndexes> deferred;
+        if (DeferredIndexes::worthwhile(db, QStringLiteral("song"), withFolders.size()))
+            deferred.emplace(db, QStringLiteral("song"));
         insertEach(db, QStringLiteral("song"), withFolders, songToRow, ConflictRule::replace);
+        if (deferred)
+            deferred->restore();
         SongSearchIndex::catchUp(db);
         transaction.commit();
         return withFolders;

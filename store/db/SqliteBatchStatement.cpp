@@ -1,8 +1,11 @@
 #include "store/db/SqliteBatchStatement.h"
 
 #include "store/db/DatabaseError.h"
+#include "store/db/SqlStatement.h"
 
 #include <QSqlDriver>
+#include <QtGlobal>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace vantelo {
@@ -149,6 +152,95 @@ MemoryTempStore::~MemoryTempStore()
         return;
     const QByteArray restore = "PRAGMA temp_store=" + QByteArray::number(m_previous);
     sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+qint64 readPragma(sqlite3* db, const char* text)
+{
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(db, text, -1, &read, nullptr) != SQLITE_OK)
+        return 0;
+    const qint64 value = sqlite3_step(read) == SQLITE_ROW ? sqlite3_column_int64(read, 0) : 0;
+    sqlite3_finalize(read);
+    return value;
+}
+
+void setCacheKiB(sqlite3* db, qint64 kib)
+{
+    const QByteArray text = "PRAGMA cache_size=-" + QByteArray::number(kib);
+    sqlite3_exec(db, text.constData(), nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+BulkWriteCache::BulkWriteCache(QSqlDatabase& db, qint64 rowCount) : m_db(sqliteConnection(db))
+{
+    // About a kibibyte of index pages per song row; a quarter gibibyte at
+    // most, which holds the hashed-key indexes of a million songs.
+    constexpr qint64 kBytesPerRow = 1024;
+    constexpr qint64 kMostKiB = 256 * 1024;
+    const qint64 wantedKiB = std::min(kMostKiB, rowCount * kBytesPerRow / 1024);
+    const qint64 current = readPragma(m_db, "PRAGMA cache_size");
+    // A negative size is in KiB, a positive one in pages.
+    const qint64 currentKiB = current < 0 ? -current : current * readPragma(m_db, "PRAGMA page_size") / 1024;
+    if (wantedKiB <= currentKiB)
+        return;
+    setCacheKiB(m_db, wantedKiB);
+    m_previous = current;
+}
+
+BulkWriteCache::~BulkWriteCache()
+{
+    if (m_previous == 0)
+        return;
+    const QByteArray restore = "PRAGMA cache_size=" + QByteArray::number(m_previous);
+    sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+QString quotedName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+DeferredIndexes::DeferredIndexes(QSqlDatabase& db, const QString& table) : m_db(db)
+{
+    // Indexes SQLite made itself (primary keys, unique constraints) have no
+    // definition and cannot be dropped.
+    SqlStatement plain(db, QStringLiteral("SELECT m.name, m.sql FROM sqlite_schema m "
+                                          "JOIN pragma_index_list(?) l ON l.name = m.name "
+                                          "WHERE m.type = 'index' AND l.\"unique\" = 0 AND m.sql IS NOT NULL "
+                                          "ORDER BY m.name"));
+    plain.exec({table});
+    QStringList names;
+    while (plain.next()) {
+        names << plain.query().value(0).toString();
+        m_definitions << plain.query().value(1).toString();
+    }
+    for (const QString& name : names)
+        execSql(db, QStringLiteral("DROP INDEX ") + quotedName(name));
+}
+
+void DeferredIndexes::restore()
+{
+    for (const QString& definition : std::as_const(m_definitions))
+        execSql(m_db, definition);
+    m_definitions.clear();
+}
+
+bool DeferredIndexes::worthwhile(QSqlDatabase& db, const QString& table, qsizetype rowCount)
+{
+    if (rowCount < kFromRows)
+        return false;
+    return !SqlStatement(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + quotedName(table) + QLatin1Char(')'))
+                .exec()
+                .singleInt();
 }
 
 } // namespace vantelo

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <vector>
 
@@ -70,6 +71,52 @@ public:
 private:
     sqlite3* m_db = nullptr;
     int m_previous = -1;  // the setting to put back; -1: none changed
+};
+
+// Widens the connection's page cache for a large write in its scope and puts
+// the previous size back after (SQLite frees the pages above it). Rows keyed
+// by hashed ids and sorted by title land on index pages all over the file;
+// once those outgrow the cache, every row re-reads a page and spills a dirty
+// one, so a million-row save costs far more than ten times a 100k one.
+class BulkWriteCache {
+public:
+    BulkWriteCache(QSqlDatabase& db, qint64 rowCount);
+    ~BulkWriteCache();
+    BulkWriteCache(const BulkWriteCache&) = delete;
+    BulkWriteCache& operator=(const BulkWriteCache&) = delete;
+
+private:
+    sqlite3* m_db = nullptr;
+    qint64 m_previous = 0;  // the cache_size to put back; 0: none changed
+};
+
+// For a large write into an empty table: drops the table's plain indexes
+// (unique ones stay, they decide which rows replace which) inside the
+// caller's transaction, and `restore` creates them again from their own
+// stored definitions, each in one sorted pass instead of a random insert per
+// row. The drop, the rows and the new indexes commit together, so a crash or
+// a throw before the commit leaves the file as it was, indexes included.
+// Reads the definitions from the file: every index the schema has, whatever
+// step added it, comes back.
+class DeferredIndexes {
+public:
+    DeferredIndexes(QSqlDatabase& db, const QString& table);
+    DeferredIndexes(const DeferredIndexes&) = delete;
+    DeferredIndexes& operator=(const DeferredIndexes&) = delete;
+
+    // Creates the dropped indexes again; before the transaction commits.
+    void restore();
+
+    // Below this many rows a sorted rebuild saves less than it costs.
+    static constexpr qsizetype kFromRows = 20000;
+
+    // Whether a write of `rowCount` rows into `table` should defer its
+    // indexes: the table holds no row and the write is large.
+    static bool worthwhile(QSqlDatabase& db, const QString& table, qsizetype rowCount);
+
+private:
+    QSqlDatabase& m_db;
+    QStringList m_definitions;
 };
 
 } // namespace vantelo

@@ -6,6 +6,7 @@
 #include "store/db/SongQueries.h"
 #include "store/db/SongSearchIndex.h"
 #include "store/db/SqlStatement.h"
+#include "store/db/SqliteBatchStatement.h"
 
 #include "tests/store/db/LibraryFiles.h"
 #include "tests/store/support/LibraryFixture.h"
@@ -590,4 +591,149 @@ TEST_F(SongSearchIndexTest, AnUpgradedFileListsAtOnceScansThenUsesTheIndex)
     EXPECT_TRUE(keywordPage(QStringLiteral("ht 11"), SortType::addTimeDesc, 1, 0) == indexed);
     useIndex(true);
     EXPECT_TRUE(indexed.ids.contains(QStringLiteral("new")));
+}
+
+namespace {
+
+// A large save into an empty library builds the song table's plain indexes
+// after its rows: the file it leaves must equal the one row-by-row saves
+// leave, and a save that fails part way must leave every index in place.
+
+class DeferredIndexesTest : public test::LibraryFixture {
+protected:
+    // Enough songs for the deferred path, with ties, NULLs, several artist
+    // ids, stars, ratings and texts in several scripts.
+    static QList<SongEntity> library(int count)
+    {
+        static const QStringList words = {QStringLiteral("Night"), QStringLiteral("晴天"), QStringLiteral("Été"),
+                                          QStringLiteral("Straße"), QStringLiteral("Blue"), QStringLiteral("夜曲")};
+        QList<SongEntity> songs;
+        for (int i = 0; i < count; ++i) {
+            SongEntity entity = song(QStringLiteral("s%1").arg(i),
+                                     words[i % words.size()] + QLatin1Char(' ') + QString::number(i % 997));
+            entity.album = words[(i / 7) % words.size()] + QStringLiteral(" Album ") + QString::number(i % 89);
+            entity.albumId = QStringLiteral("al-%1").arg(i % 89);
+            if (i % 11 == 0) {
+                entity.artists = {QStringLiteral("A"), QStringLiteral("B")};
+                entity.artistIds = {QStringLiteral("ar-1"), QStringLiteral("ar-2")};
+            }
+            entity.createTime = QDateTime(QDate(2024, 1, 1).addDays(i % 300), QTime(12, 0), Qt::UTC);
+            if (i % 5 == 0)
+                entity.starred = QDateTime(QDate(2024, 6, 1).addDays(i % 17), QTime(8, 0), Qt::UTC);
+            if (i % 3 != 0)
+                entity.year = 1970 + i % 50;
+            entity.rating = i % 6;
+            entity.playCount = i % 4;
+            entity.duration = 60 + i % 400;
+            entity.suffix = i % 2 ? std::optional<QString>(QStringLiteral("flac")) : std::nullopt;
+            computeRowSortKeys(entity);
+            songs << entity;
+        }
+        return songs;
+    }
+
+    // Pages of several sorts and filters, each with its total.
+    static QStringList listings(SongQueries& songs)
+    {
+        const ListFilters scope = {{FilterType::serverId, QStringLiteral("S1")},
+                                   {FilterType::sectionId, QStringLiteral("default")}};
+        const QList<ListFilters> filterSets = {
+            scope,
+            scope + ListFilters{{FilterType::stars, qint64(3)}},
+            scope + ListFilters{{FilterType::favorite, true}},
+            scope + ListFilters{{FilterType::keyword, QStringLiteral("晴")}},
+            scope + ListFilters{{FilterType::keyword, QStringLiteral("night 9")}},
+            scope + ListFilters{{FilterType::artist, QStringLiteral("ar-2")}},
+        };
+        QStringList lines;
+        for (const ListFilters& filters : filterSets) {
+            for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc, SortType::artistAsc, SortType::albumDesc,
+                                  SortType::starTimeDesc, SortType::ratingDesc, SortType::playCountAsc}) {
+                for (qint64 page : {1, 7}) {
+                    const auto result =
+                        test::awaitTask(songs.querySongsPage(filters, page, 40, {sort}, MusicServerType::subsonic));
+                    QStringList ids;
+                    for (const SongEntity& entity : result.items)
+                        ids << entity.id;
+                    lines << QStringLiteral("%1 %2 total=%3: %4")
+                                 .arg(int(sort))
+                                 .arg(page)
+                                 .arg(result.total.value_or(-1))
+                                 .arg(ids.join(QLatin1Char(',')));
+                }
+            }
+        }
+        for (qint64 page : {1, 4})
+            for (const SongEntity& entity :
+                 test::awaitTask(songs.searchSongsByTitle(QStringLiteral("été"), QStringLiteral("S1"), std::nullopt, page, 30)))
+                lines << entity.id;
+        return lines;
+    }
+
+    // Everything the file holds: schema, rows, index entries' agreement.
+    static QStringList contents(const QString& path)
+    {
+        test::RawSqlite raw(path);
+        QStringList lines = raw.schema();
+        lines << raw.lines(QStringLiteral("SELECT rowid, * FROM song ORDER BY rowid"))
+              << raw.lines(QStringLiteral("SELECT * FROM local_song ORDER BY _id"))
+              << raw.lines(QStringLiteral("SELECT * FROM song_char_count ORDER BY server_id, section_id, ch"))
+              << raw.lines(QStringLiteral("SELECT count(*) FROM song_search_queue"));
+        EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        return lines;
+    }
+
+    SongQueries songs{database};
+};
+
+} // namespace
+
+TEST_F(DeferredIndexesTest, ALargeSaveIntoAnEmptyLibraryLeavesWhatRowByRowSavesLeave)
+{
+    const QList<SongEntity> all = library(int(DeferredIndexes::kFromRows));
+    const QStringList schemaBefore = test::RawSqlite(databasePath()).schema();
+
+    // The same songs in batches too small to defer anything, into a second file.
+    const QString otherPath = QDir(dirs.root()).filePath(QStringLiteral("batches.db"));
+    LibraryDatabase other;
+    test::awaitTask(other.open(otherPath));
+    SongQueries batches(other);
+    for (qsizetype from = 0; from < all.size(); from += 1000)
+        test::awaitTask(batches.saveSongsWithLocalState(all.mid(from, 1000)));
+
+    test::awaitTask(songs.saveSongsWithLocalState(all));
+    settleDatabase();
+
+    EXPECT_EQ(test::RawSqlite(databasePath()).schema(), schemaBefore) << "an index did not come back as it was";
+    EXPECT_EQ(listings(songs), listings(batches));
+    EXPECT_EQ(contents(databasePath()), contents(otherPath));
+}
+
+TEST_F(DeferredIndexesTest, ASaveThatFailsPartWayLeavesEveryIndexAndNoRow)
+{
+    const QList<SongEntity> all = library(int(DeferredIndexes::kFromRows));
+    const QStringList schemaBefore = test::RawSqlite(databasePath()).schema();
+    // The writer stops between two rows, after its indexes were dropped.
+    const QString cutAt = all[all.size() / 2].id;
+    test::awaitTask(database.run([cutAt](QSqlDatabase& db) {
+        execSql(db, QStringLiteral("CREATE TRIGGER cut BEFORE INSERT ON song WHEN new.item_id = '%1' "
+                                   "BEGIN SELECT RAISE(ABORT, 'cut'); END")
+                        .arg(cutAt));
+    }));
+    EXPECT_ANY_THROW(test::awaitTask(songs.saveSongsWithLocalState(all)));
+    settleDatabase();
+
+    {
+        LibraryDatabase reopened;
+        test::awaitTask(reopened.open(databasePath()));
+        SongQueries again(reopened);
+        EXPECT_EQ(test::awaitTask(again.countLocalSongs(QStringLiteral("S1"), QStringLiteral("default"))), 0);
+    }
+    EXPECT_EQ(test::RawSqlite(databasePath()).schema(), schemaBefore);
+
+    // A later save works and reads as a scan would.
+    test::awaitTask(database.run([](QSqlDatabase& db) { execSql(db, QStringLiteral("DROP TRIGGER cut")); }));
+    test::awaitTask(songs.saveSongsWithLocalState(all));
+    EXPECT_EQ(test::awaitTask(songs.countLocalSongs(QStringLiteral("S1"), QStringLiteral("default"))), all.size());
+    EXPECT_EQ(test::RawSqlite(databasePath()).schema(), schemaBefore);
 }
