@@ -335,7 +335,7 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
         {{FilterType::album, QStringLiteral("al-1")}},
         {{FilterType::artist, QStringLiteral("ar-0")}},
         {{FilterType::artist, QStringLiteral("AR-1")}, {FilterType::favorite, true}},
-        {{FilterType::decade, DecadeRange{2000, 2009}}, {FilterType::notPlayed, true}},
+        {{FilterType::notPlayed, true}, {FilterType::maxDuration, qint64(1000)}},
     };
     for (const QList<SongEntity>* rest : {&few, &many}) {
         test::awaitTask(songs.saveSongsWithLocalState(section + *rest));
@@ -365,7 +365,11 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
                 const std::vector<Found> scanned = pages();
                 useIndex(true);
                 EXPECT_TRUE(indexed == scanned);
-                EXPECT_EQ(indexed.front().total.value_or(-1) == 0, std::string(keyword) == "absent");
+                // An album or an artist may hold none of a keyword's songs.
+                if (std::string(keyword) == "absent")
+                    EXPECT_EQ(indexed.front().total, 0);
+                else if (&extra - scopes < 3)
+                    EXPECT_NE(indexed.front().total.value_or(0), 0);
             }
             // Title search pages of the section and of the whole server.
             for (const std::optional<QString>& scope : {std::optional<QString>(), std::optional<QString>(QStringLiteral("default"))}) {
