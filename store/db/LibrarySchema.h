@@ -14,7 +14,7 @@ namespace vantelo::LibrarySchema {
 // characters and pairs and fills both search indexes anew, 31 the counts of
 // characters per section (SongSearchIndex.h).
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 31;
+inline constexpr int kCurrentVersion = 32;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

@@ -227,6 +227,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return SongSearchIndex::createGramStatements();
     case 31:
         return SongSearchIndex::createCountStatements();
+    case 32:
+        return songServerTimeIndexStatements();
     default:
         return {};
     }

@@ -47,6 +47,14 @@ QStringList songListIndexStatements()
     return statements;
 }
 
+QStringList songServerTimeIndexStatements()
+{
+    return {QStringLiteral("CREATE INDEX ") + songServerTimeIndex()
+            + QStringLiteral(" ON song (server_id, create_time)")};
+}
+
+QString songServerTimeIndex() { return QStringLiteral("song_server_time_index"); }
+
 std::optional<QString> songListIndexSortedBy(const QString& column)
 {
     for (const SortIndex& index : kSortIndexes) {

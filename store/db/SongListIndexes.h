@@ -14,6 +14,11 @@ namespace vantelo {
 // entries.
 QStringList songListIndexStatements();
 
+// The index of a server's songs by creation time, whatever their section:
+// the title search of a whole server walks it newest first.
+QStringList songServerTimeIndexStatements();
+QString songServerTimeIndex();
+
 // The list index whose sort columns begin with `column` ("title_alpha"), to
 // walk a section's songs in that order; none when no index sorts by it.
 std::optional<QString> songListIndexSortedBy(const QString& column);

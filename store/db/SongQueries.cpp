@@ -5,6 +5,7 @@
 
 #include "model/records/ModelDates.h"
 #include "store/db/CountCache.h"
+#include "store/db/DataVersion.h"
 #include "store/db/FolderQueries.h"
 #include "store/db/PageCursor.h"
 #include "store/db/QueryRows.h"
@@ -153,6 +154,14 @@ SongCount songCount(const ListFilters& filters, const std::optional<WhereClause>
     const auto named = [&](FilterType type) {
         return std::count_if(scope.begin(), scope.end(), [type](const ListFilter& filter) { return filter.type == type; });
     };
+    if (where && named(FilterType::serverId) == 1 && named(FilterType::sectionId) == 0
+        && songWhereClause(scope, serverType) == where) {
+        const QString server = scope.first().text();
+        return {QStringLiteral("select (select count(*) from song)"
+                               " - (select count(*) from song where server_id < ?)"
+                               " - (select count(*) from song where server_id > ?)"),
+                {server, server}};
+    }
     if (where && named(FilterType::serverId) == 1 && named(FilterType::sectionId) == 1
         && songWhereClause(scope, serverType) == where) {
         const auto text = [&](FilterType type) {
@@ -289,6 +298,87 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
     return result;
 }
 
+// The number of the section's songs among the keyword's matches `rows`:
+// all of them when the section is the whole table, else less those of the
+// other sections, or the section's own rows (whichever are fewer) tested one
+// by one.
+qint64 sectionTotal(QSqlDatabase& db, const ListFilters& rest, const ListFilters& filters,
+                    const std::optional<WhereClause>& indexed, const std::vector<qint64>& rows, qint64 sectionSize,
+                    MusicServerType serverType)
+{
+    const auto matches = qint64(rows.size());
+    qint64 total = 0;
+    if (const auto plain = plainSection(rest)) {
+        const auto& [server, sectionId] = *plain;
+        const qint64 outside = cachedCount(db, QStringLiteral("select count(*) from song"), {}) - sectionSize;
+        if (outside == 0) {
+            total = matches;
+        } else if (outside < sectionSize) {
+            total = matches;
+            const std::pair<QString, QVariantList> others[] = {
+                {QStringLiteral("select rowid from song where server_id < ?"), {server}},
+                {QStringLiteral("select rowid from song where server_id > ?"), {server}},
+                {QStringLiteral("select rowid from song where server_id = ? and section_id < ?"), {server, sectionId}},
+                {QStringLiteral("select rowid from song where server_id = ? and section_id > ?"), {server, sectionId}},
+            };
+            for (const auto& [sql, arguments] : others)
+                total -= countHeld(db, sql, arguments, rows);
+        } else {
+            total = countHeld(db, QStringLiteral("select rowid from song where server_id = ? and section_id = ?"),
+                                     {server, sectionId}, rows);
+        }
+    } else {
+        // Other filters besides the section: the songs passing them are
+        // counted from a list index alone; when they are fewer than about
+        // eight per match, testing each of those against the matches costs
+        // less than reading every match's row.
+        const std::optional<WhereClause> restWhere = songWhereClause(rest, serverType);
+        const SongCount restCount = songCount(rest, restWhere, QStringLiteral("song a"), serverType);
+        if (restWhere && cachedCount(db, restCount.sql, restCount.arguments) <= 8 * matches) {
+            total = countHeld(db, QStringLiteral("select a.rowid from song a where ") + restWhere->text, restWhere->arguments,
+                              rows);
+        } else {
+            const SongCount count = songCount(filters, indexed, QStringLiteral("song a not indexed"), serverType);
+            total = cachedCount(db, count.sql, count.arguments);
+        }
+    }
+    return total;
+}
+
+// What the pages of one keyword search found in list order, shared by its
+// pages until the next write: the matches so far, how many entries of the
+// sort's index were walked to find them, and the search's total.
+constexpr qint64 kMostKeptMatches = 250'000;
+
+struct FoundInOrder {
+    DataVersion version;
+    std::vector<qint64> rows;
+    qint64 walked = 0;
+    bool complete = false;
+    std::optional<qint64> total;
+};
+
+// The entry of one search (the statement that finds its rows in order, and
+// the keyword's lookup, which the walk's statement does not name); a new one
+// after any write. A few searches are kept.
+FoundInOrder& foundInOrder(QSqlDatabase& db, const QString& sql, const QVariantList& arguments,
+                           const QVariantList& lookupArguments)
+{
+    constexpr qsizetype kSearches = 8;
+    thread_local QHash<QString, FoundInOrder> searches;
+    const DataVersion version = currentDataVersion(db);
+    const QString key = statementKey(db, sql, arguments + lookupArguments);
+    auto found = searches.find(key);
+    if (found != searches.end() && found->version == version)
+        return *found;
+    if (found == searches.end() && searches.size() >= kSearches)
+        searches.clear();
+    FoundInOrder& entry = searches[key];
+    entry = FoundInOrder{};
+    entry.version = version;
+    return entry;
+}
+
 std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilters& filters,
                                               const std::optional<WhereClause>& indexed, const QString& order,
                                               qint64 page, qint64 pageSize, MusicServerType serverType)
@@ -321,50 +411,57 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
     // Reading one row to sort it costs about as much as stepping over eight
     // index entries.
     const double walked = double(skip + pageSize) * double(sectionSize) / double(std::max<qint64>(matches, 1));
-    if (matches > 0 && walked <= 8.0 * double(matches)) {
-        const std::optional<WhereClause> where = songWhereClause(rest, serverType);
-        SqliteBatchStatement walk(db, QStringLiteral("select a.rowid from song a indexed by ") + *sortIndex
-                                          + QStringLiteral(" where ") + where->text + QStringLiteral(" order by ")
-                                          + totalOrder(order));
-        walk.start(where->arguments);
-        qint64 seen = 0;
-        while (result.rowIds.size() < pageSize && walk.nextRow()) {
-            const qint64 row = walk.columnInt(0);
-            if (holds(*rows, row) && seen++ >= skip)
-                result.rowIds << row;
+    const bool byWalk = walked <= 8.0 * double(matches);
+    const std::optional<WhereClause> where = songWhereClause(rest, serverType);
+    if (matches > 0) {
+        // The pages of one search continue what its earlier pages found, in
+        // list order, until the next write.
+        const QString walkSql = QStringLiteral("select a.rowid from song a indexed by ") + *sortIndex
+                                + QStringLiteral(" where ") + where->text + QStringLiteral(" order by ") + totalOrder(order);
+        const QString sortSql = QStringLiteral("select a.rowid from song a not indexed where ") + indexed->text
+                                + QStringLiteral(" order by ") + totalOrder(order);
+        FoundInOrder& found = foundInOrder(db, byWalk ? walkSql : sortSql, byWalk ? where->arguments : indexed->arguments,
+                                           indexed->arguments);
+        if (!found.complete && qint64(found.rows.size()) < skip + pageSize) {
+            if (byWalk) {
+                // Stepping over the entries walked before costs SQLite far
+                // less than handing each back; each further entry is tested.
+                SqliteBatchStatement walk(db, walkSql + QStringLiteral(" limit -1 offset %1").arg(found.walked));
+                walk.start(where->arguments);
+                bool more = true;
+                while (qint64(found.rows.size()) < skip + pageSize && (more = walk.nextRow())) {
+                    ++found.walked;
+                    const qint64 row = walk.columnInt(0);
+                    if (holds(*rows, row))
+                        found.rows.push_back(row);
+                }
+                found.complete = !more || qint64(found.rows.size()) == matches;
+            } else if (matches <= kMostKeptMatches) {
+                // Sorting reads every match anyway: all of them are kept.
+                found.rows.clear();
+                SqliteBatchStatement sorted(db, sortSql);
+                sorted.start(indexed->arguments);
+                while (sorted.nextRow())
+                    found.rows.push_back(sorted.columnInt(0));
+                found.complete = true;
+            } else {
+                SqliteBatchStatement sorted(db, sortSql + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg(skip));
+                sorted.start(indexed->arguments);
+                while (sorted.nextRow())
+                    result.rowIds << sorted.columnInt(0);
+            }
         }
-    } else if (matches > 0) {
-        SqliteBatchStatement sorted(db, QStringLiteral("select a.rowid from song a not indexed where ") + indexed->text
-                                            + QStringLiteral(" order by ") + totalOrder(order)
-                                            + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg(skip));
-        sorted.start(indexed->arguments);
-        while (sorted.nextRow())
-            result.rowIds << sorted.columnInt(0);
-    }
-
-    if (const auto plain = plainSection(rest)) {
-        const auto& [server, sectionId] = *plain;
-        const qint64 outside = cachedCount(db, QStringLiteral("select count(*) from song"), {}) - sectionSize;
-        if (outside == 0) {
-            result.total = matches;
-        } else if (outside < sectionSize) {
-            result.total = matches;
-            const std::pair<QString, QVariantList> others[] = {
-                {QStringLiteral("select rowid from song where server_id < ?"), {server}},
-                {QStringLiteral("select rowid from song where server_id > ?"), {server}},
-                {QStringLiteral("select rowid from song where server_id = ? and section_id < ?"), {server, sectionId}},
-                {QStringLiteral("select rowid from song where server_id = ? and section_id > ?"), {server, sectionId}},
-            };
-            for (const auto& [sql, arguments] : others)
-                result.total -= countHeld(db, sql, arguments, *rows);
-        } else {
-            result.total = countHeld(db, QStringLiteral("select rowid from song where server_id = ? and section_id = ?"),
-                                     {server, sectionId}, *rows);
+        for (qint64 at = skip; at < qint64(found.rows.size()) && result.rowIds.size() < pageSize; ++at)
+            result.rowIds << found.rows[size_t(at)];
+        if (found.total) {
+            result.total = *found.total;
+            return result;
         }
-    } else {
-        const SongCount count = songCount(filters, indexed, QStringLiteral("song a not indexed"), serverType);
-        result.total = cachedCount(db, count.sql, count.arguments);
+        result.total = sectionTotal(db, rest, filters, indexed, *rows, sectionSize, serverType);
+        found.total = result.total;
+        return result;
     }
+    result.total = sectionTotal(db, rest, filters, indexed, *rows, sectionSize, serverType);
     return result;
 }
 
@@ -441,10 +538,19 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
     // rather than through an index. Rows named by a rowid list are read by
     // rowid, not by walking the section's index and testing each row.
     const bool notIndexed = keyword || (scanned && scanned->readsByRowId);
-    const QString songTable = notIndexed ? QStringLiteral("song a not indexed") : QStringLiteral("song a");
+    // An album's or an artist's songs are few: their own index finds them,
+    // and the keyword is tested on those rows rather than looked up among
+    // every song holding it.
+    const bool byAlbum = keyword && std::any_of(filters.begin(), filters.end(), [](const ListFilter& filter) {
+        return filter.type == FilterType::album;
+    });
+    const bool narrowedElsewhere = byAlbum || (keyword && scanned && scanned->readsByRowId);
+    const QString songTable = byAlbum      ? QStringLiteral("song a indexed by song_album_index")
+                              : notIndexed ? QStringLiteral("song a not indexed")
+                                           : QStringLiteral("song a");
     return database().run([=](QSqlDatabase& db) {
         // Until an upgraded file's search index is complete, keywords read every song.
-        const bool byKeywordIndex = keyword && SongSearchIndex::isReadyForSearch(db);
+        const bool byKeywordIndex = keyword && !narrowedElsewhere && SongSearchIndex::isReadyForSearch(db);
         const std::optional<WhereClause>& where = byKeywordIndex ? indexed : scanned;
         const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
         const QVariantList arguments = where ? where->arguments : QVariantList();
@@ -671,39 +777,55 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
         // them. Only the page's rows are read whole.
         const QString order = QStringLiteral(" order by a.create_time desc, a.rowid");
         std::optional<SqliteBatchStatement> ids;
-        if (sectionId) {
-            // Matches dense in the section: walk its songs newest first,
-            // testing each, which finds a page after about a page's worth of
-            // rows divided by the share of matches.
-            // The server kind only scales star filters, which this has none of.
-            const ListFilters section = {{FilterType::serverId, serverId}, {FilterType::sectionId, *sectionId}};
-            const SongCount sectionCount = songCount(section, songWhereClause(section, MusicServerType::subsonic),
-                                                     QStringLiteral("song a"), MusicServerType::subsonic);
-            const qint64 sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
-            // Songs holding the keyword in any search column, of the section
-            // (one character) or of the library: at least the section's matches.
-            const std::optional<quint32> character = SongSearchIndex::singleCharacter(keyword);
-            const qint64 holding = character ? SongSearchIndex::songsHoldingCharacter(db, serverId, *sectionId, *character)
-                                             : SongSearchIndex::countMatches(db, *indexLookup);
-            if (holding == 0)
-                return QList<SongEntity>();
-            if (double(page * pageSize) * double(sectionSize) / double(holding) <= double(holding)) {
-                ids.emplace(db, QStringLiteral("select a.rowid from song a indexed by ")
-                                    + songListIndexSortedBy(QStringLiteral("create_time")).value()
-                                    + QStringLiteral(" where ") + matching
-                                    + order + pageLimit);
-                ids->start(arguments);
-            }
-        }
-        if (!ids) {
-            // Sparse matches: those the search index finds, sorted by
-            // creation time alone.
-            ids.emplace(db, QStringLiteral("select a.rowid from song a not indexed where ")
-                                + indexLookup->condition(QStringLiteral("a")) + QStringLiteral(" and ") + matching + order
-                                + pageLimit);
-            ids->start(QVariantList{indexLookup->query} + arguments);
+        // Matches dense in the section or the server: walk its songs newest
+        // first, testing each, which finds a page after about a page's worth
+        // of rows divided by the share of matches.
+        // The server kind only scales star filters, which this has none of.
+        ListFilters scopeFilters = {{FilterType::serverId, serverId}};
+        if (sectionId)
+            scopeFilters << ListFilter{FilterType::sectionId, *sectionId};
+        const SongCount scopeCount = songCount(scopeFilters, songWhereClause(scopeFilters, MusicServerType::subsonic),
+                                               QStringLiteral("song a"), MusicServerType::subsonic);
+        const qint64 scopeSize = cachedCount(db, scopeCount.sql, scopeCount.arguments);
+        // Songs holding the keyword in any search column, of the scope (one
+        // character) or of the library: at least the scope's matches.
+        const std::optional<quint32> character = SongSearchIndex::singleCharacter(keyword);
+        const qint64 holding = character ? SongSearchIndex::songsHoldingCharacter(db, serverId, sectionId, *character)
+                                         : SongSearchIndex::countMatches(db, *indexLookup);
+        if (holding == 0)
+            return QList<SongEntity>();
+        if (double(page * pageSize) * double(scopeSize) / double(holding) <= double(holding)) {
+            const QString timeIndex =
+                sectionId ? songListIndexSortedBy(QStringLiteral("create_time")).value() : songServerTimeIndex();
+            ids.emplace(db, QStringLiteral("select a.rowid from song a indexed by ") + timeIndex
+                                + QStringLiteral(" where ") + matching + order + pageLimit);
+            ids->start(arguments);
         }
         QList<qint64> rowIds;
+        if (!ids) {
+            // Sparse matches: those the search index finds, sorted by
+            // creation time alone. Sorting reads every match, so all are
+            // kept for the search's further pages until the next write.
+            const QString sortSql = QStringLiteral("select a.rowid from song a not indexed where ")
+                                    + indexLookup->condition(QStringLiteral("a")) + QStringLiteral(" and ") + matching
+                                    + order;
+            const QVariantList sortArguments = QVariantList{indexLookup->query} + arguments;
+            if (holding <= kMostKeptMatches) {
+                FoundInOrder& found = foundInOrder(db, sortSql, sortArguments, {});
+                if (!found.complete) {
+                    SqliteBatchStatement sorted(db, sortSql);
+                    sorted.start(sortArguments);
+                    while (sorted.nextRow())
+                        found.rows.push_back(sorted.columnInt(0));
+                    found.complete = true;
+                }
+                for (qint64 at = (page - 1) * pageSize; at < qint64(found.rows.size()) && rowIds.size() < pageSize; ++at)
+                    rowIds << found.rows[size_t(at)];
+                return songsByRowIds(db, rowIds);
+            }
+            ids.emplace(db, sortSql + pageLimit);
+            ids->start(sortArguments);
+        }
         while (ids->nextRow())
             rowIds << ids->columnInt(0);
         return songsByRowIds(db, rowIds);

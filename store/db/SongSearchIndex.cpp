@@ -378,11 +378,15 @@ std::optional<quint32> singleCharacter(const QString& keyword)
     return characters.front();
 }
 
-qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const QString& sectionId, quint32 character)
+qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const std::optional<QString>& sectionId,
+                             quint32 character)
 {
-    SqliteBatchStatement count(db, QStringLiteral("SELECT songs FROM song_char_count "
-                                                  "WHERE server_id = ? AND section_id = ? AND ch = ?"));
-    count.start({serverId, sectionId, qint64(character)});
+    SqliteBatchStatement count(db, sectionId ? QStringLiteral("SELECT songs FROM song_char_count "
+                                                              "WHERE server_id = ? AND section_id = ? AND ch = ?")
+                                             : QStringLiteral("SELECT total(songs) FROM song_char_count "
+                                                              "WHERE server_id = ? AND ch = ?"));
+    count.start(sectionId ? QVariantList{serverId, *sectionId, qint64(character)}
+                          : QVariantList{serverId, qint64(character)});
     qint64 songs = 0;
     while (count.nextRow())
         songs = count.columnInt(0);

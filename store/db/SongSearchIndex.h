@@ -78,10 +78,11 @@ std::optional<Lookup> keywordLookup(const QString& keyword, const QStringList& c
 // The one character of a keyword that folds to a single character.
 std::optional<quint32> singleCharacter(const QString& keyword);
 
-// How many songs of the section hold the character in a search column, as
-// kept with the index (only while `isReady`): what LIKE on the folded
-// columns counts.
-qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const QString& sectionId, quint32 character);
+// How many songs of the section (of every section of the server without
+// one) hold the character in a search column, as kept with the index (only
+// while `isReady`): what LIKE on the folded columns counts.
+qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const std::optional<QString>& sectionId,
+                             quint32 character);
 
 // How many rows the lookup finds.
 qint64 countMatches(QSqlDatabase& db, const Lookup& lookup);

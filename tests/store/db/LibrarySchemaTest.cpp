@@ -96,7 +96,7 @@ TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)
 {
     test::TempAppDirs dirs;
     const QStringList fresh = freshSchema(dirs);
-    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25, 26, 27, 28}) {
+    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25, 26, 27, 28, 31}) {
         SCOPED_TRACE(version);
         const QString path = filePath(dirs, QStringLiteral("v%1.db").arg(version));
         test::writeLibraryFileAtVersion(path, version);

@@ -51,6 +51,9 @@ protected:
             scope + ListFilters{{FilterType::decade, DecadeRange{2000, 2009}}},
             scope + ListFilters{{FilterType::album, QStringLiteral("al-1")}},
             scope + ListFilters{{FilterType::artist, QStringLiteral("ar-0")}},
+            scope + ListFilters{{FilterType::keyword, QStringLiteral("song 1")}},
+            scope + ListFilters{{FilterType::keyword, QStringLiteral("g 2")}, {FilterType::stars, qint64(2)}},
+            {{FilterType::serverId, QStringLiteral("S1")}},
             {},
         };
     }

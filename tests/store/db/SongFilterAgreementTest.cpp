@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"favorite", {{FilterType::favorite, true}}},
         FilterCase{"artistAsSongOrAlbumArtist", {{FilterType::artist, QStringLiteral("ar-1")}}},
         FilterCase{"album", {{FilterType::album, QStringLiteral("Blue")}}},
+        FilterCase{"keywordWithinAnAlbum", {{FilterType::album, QStringLiteral("Blue")}, {FilterType::keyword, QStringLiteral("mile")}}},
+        FilterCase{"keywordOfAnArtist", {{FilterType::keyword, QStringLiteral("mile")}, {FilterType::artist, QStringLiteral("ar-1")}}},
         FilterCase{"fileType", {{FilterType::fileType, QStringLiteral("MP3")}}},
         FilterCase{"multipleVersions", {{FilterType::multipleVersions, true}}},
         FilterCase{"decadeSkipsUnknownYears", {{FilterType::decade, DecadeRange{1990, 1999}}}},

@@ -13,6 +13,7 @@
 
 #include <QSet>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sqlite3.h>
@@ -309,6 +310,8 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
         entity.serverId = server;
         entity.sectionId = section;
         entity.rating = i % 4;
+        entity.albumId = QStringLiteral("al-%1").arg(i % 3);
+        entity.artistIds = {QStringLiteral("ar-%1").arg(i % 2)};
         if (i % 5 == 0)
             entity.starred = QDateTime(QDate(2024, 2, 1).addDays(i), QTime(8, 0), Qt::UTC);
         entity = buildSongModel(entity);
@@ -330,6 +333,10 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
         {},
         {{FilterType::favorite, true}},
         {{FilterType::stars, qint64(2)}},
+        {{FilterType::album, QStringLiteral("al-1")}},
+        {{FilterType::artist, QStringLiteral("ar-0")}},
+        {{FilterType::artist, QStringLiteral("AR-1")}, {FilterType::favorite, true}},
+        {{FilterType::notPlayed, true}, {FilterType::maxDuration, qint64(1000)}},
     };
     for (const QList<SongEntity>* rest : {&few, &many}) {
         test::awaitTask(songs.saveSongsWithLocalState(section + *rest));
@@ -359,7 +366,27 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
                 const std::vector<Found> scanned = pages();
                 useIndex(true);
                 EXPECT_TRUE(indexed == scanned);
-                EXPECT_EQ(indexed.front().total.value_or(-1) == 0, std::string(keyword) == "absent");
+                // An album or an artist may hold none of a keyword's songs.
+                if (std::string(keyword) == "absent")
+                    EXPECT_EQ(indexed.front().total, 0);
+                else if (&extra - scopes < 3)
+                    EXPECT_NE(indexed.front().total.value_or(0), 0);
+            }
+            // Title search pages of the section and of the whole server.
+            for (const std::optional<QString>& scope : {std::optional<QString>(), std::optional<QString>(QStringLiteral("default"))}) {
+                SCOPED_TRACE(std::string(keyword) + " title search" + (scope ? " in the section" : "") + ", rest "
+                             + std::to_string(rest->size()));
+                auto pages = [&] {
+                    std::vector<QStringList> found;
+                    for (qint64 page : {1, 2, 5, 9})
+                        found.push_back(titleSearch(QString::fromUtf8(keyword), page, 3, scope));
+                    return found;
+                };
+                const std::vector<QStringList> indexed = pages();
+                useIndex(false);
+                const std::vector<QStringList> scanned = pages();
+                useIndex(true);
+                EXPECT_EQ(indexed, scanned);
             }
         }
         test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S2"), std::nullopt));
@@ -561,7 +588,8 @@ TEST_F(SongSearchIndexTest, AnUpgradedFileListsAtOnceScansThenUsesTheIndex)
         for (const char* statement :
              {"DROP TRIGGER song_search_insert", "DROP TRIGGER song_search_delete", "DROP TRIGGER song_search_update",
               "DROP TABLE song_search", "DROP TABLE song_search_state", "DROP TABLE song_search_queue",
-              "DROP TABLE song_gram", "DROP INDEX song_rating_index", "PRAGMA user_version = 27"})
+              "DROP TABLE song_gram", "DROP INDEX song_rating_index", "DROP INDEX song_server_time_index",
+              "PRAGMA user_version = 27"})
             raw.exec(QString::fromUtf8(statement));
     }
 
@@ -736,4 +764,131 @@ TEST_F(DeferredIndexesTest, ASaveThatFailsPartWayLeavesEveryIndexAndNoRow)
     test::awaitTask(songs.saveSongsWithLocalState(all));
     EXPECT_EQ(test::awaitTask(songs.countLocalSongs(QStringLiteral("S1"), QStringLiteral("default"))), all.size());
     EXPECT_EQ(test::RawSqlite(databasePath()).schema(), schemaBefore);
+}
+
+TEST_F(SongSearchIndexTest, KeywordPagesFollowWritesBetweenPages)
+{
+    // "gem" in every sixteenth song (walked through the sort index), "unique"
+    // in every fiftieth (sorted); another server's songs hold both.
+    auto songOf = [](int i, const QString& server) {
+        const QString word = i % 50 == 0 ? QStringLiteral("Unique Gem") : i % 16 == 0 ? QStringLiteral("Rare Gem") : QStringLiteral("Plain");
+        SongEntity entity = titled(QStringLiteral("%1-%2").arg(server).arg(i), QStringLiteral("%1 %2").arg(word).arg(i), i / 5);
+        entity.serverId = server;
+        entity = buildSongModel(entity);
+        entity.localSong = LocalSong();
+        entity.localSong->rowId = entity.rowId;
+        return entity;
+    };
+    QList<SongEntity> library;
+    for (int i = 0; i < 200; ++i)
+        library << songOf(i, QStringLiteral("S1"));
+    for (int i = 0; i < 40; ++i)
+        library << songOf(i, QStringLiteral("S2"));
+    test::awaitTask(songs.saveSongsWithLocalState(library));
+
+    struct Change {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Change changes[] = {
+        {"a newest match added", [&] { test::awaitTask(songs.saveSongsWithLocalState({titled("new", QStringLiteral("Unique Gem new"), 900)})); }},
+        {"a match of the first page removed", [&] { test::awaitTask(songs.deleteSongRowsByKeys({library[192].rowId})); }},
+        {"a match renamed away",
+         [&] {
+             SongEntity renamed = library[176];
+             renamed.title = QStringLiteral("Plain renamed");
+             computeRowSortKeys(renamed);
+             test::awaitTask(songs.updateSongRow(renamed));
+         }},
+        {"a song renamed into the matches",
+         [&] {
+             SongEntity renamed = library[199];
+             renamed.title = QStringLiteral("Unique Gem renamed");
+             computeRowSortKeys(renamed);
+             test::awaitTask(songs.updateSongRow(renamed));
+         }},
+        {"a match removed by another connection",
+         [&] { test::RawSqlite(databasePath()).exec(QStringLiteral("DELETE FROM song WHERE item_id = 'S1-160'")); }},
+    };
+    for (const Change& change : changes) {
+        for (const char* keyword : {"gem", "unique"}) {
+            for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc}) {
+                SCOPED_TRACE(std::string(change.name) + ", " + keyword + " sorted " + std::to_string(int(sort)));
+                auto pages = [&] {
+                    std::vector<Found> found;
+                    for (qint64 page = 1; page <= 6; ++page)
+                        found.push_back(keywordPage(QString::fromUtf8(keyword), sort, page, 2));
+                    return found;
+                };
+                pages();
+            }
+        }
+        change.run();
+        for (const char* keyword : {"gem", "unique"}) {
+            for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc}) {
+                SCOPED_TRACE(std::string(change.name) + ", " + keyword + " sorted " + std::to_string(int(sort)));
+                auto pages = [&] {
+                    std::vector<Found> found;
+                    for (qint64 page = 1; page <= 6; ++page)
+                        found.push_back(keywordPage(QString::fromUtf8(keyword), sort, page, 2));
+                    return found;
+                };
+                const std::vector<Found> indexed = pages();
+                useIndex(false);
+                const std::vector<Found> scanned = pages();
+                useIndex(true);
+                EXPECT_TRUE(indexed == scanned);
+            }
+        }
+    }
+}
+
+TEST_F(SongSearchIndexTest, AVersionThirtyOneFileGainsTheServerTimeIndexAndKeepsItsTitleSearches)
+{
+    // Two sections of S1 and another server, "mix" in half the titles.
+    QList<SongEntity> library;
+    for (int i = 0; i < 300; ++i) {
+        SongEntity entity = titled(QStringLiteral("s%1").arg(i), QStringLiteral("%1 %2").arg(QString::fromLatin1(i % 2 ? "Mix" : "Song")).arg(i), i / 3);
+        entity.sectionId = i % 3 ? QStringLiteral("default") : QStringLiteral("other");
+        entity.serverId = i % 7 ? QStringLiteral("S1") : QStringLiteral("S0");
+        entity = buildSongModel(entity);
+        entity.localSong = LocalSong();
+        entity.localSong->rowId = entity.rowId;
+        library << entity;
+    }
+    test::awaitTask(songs.saveSongsWithLocalState(library));
+    auto pages = [&](const char* keyword) {
+        std::vector<QStringList> found;
+        for (qint64 page : {1, 2, 7, 30})
+            found.push_back(titleSearch(QString::fromUtf8(keyword), page, 5));
+        return found;
+    };
+    const char* const keywords[] = {"m", "mi", "mix", "mix 1", "song 29", "absent"};
+    std::vector<std::vector<QStringList>> before;
+    for (const char* keyword : keywords)
+        before.push_back(pages(keyword));
+    settleDatabase();
+    const QString path = databasePath();
+    std::destroy_at(&database);
+    std::construct_at(&database);
+    {
+        test::RawSqlite raw(path);
+        raw.exec(QStringLiteral("DROP INDEX song_server_time_index"));
+        raw.exec(QStringLiteral("PRAGMA user_version = 31"));
+    }
+
+    test::awaitTask(database.open(path));
+    EXPECT_EQ(test::awaitTask(database.userVersion()), LibrarySchema::kCurrentVersion);
+    EXPECT_TRUE(test::RawSqlite(path).indexes().contains(QStringLiteral("song_server_time_index")));
+    ASSERT_TRUE(test::awaitTask(songs.isSearchIndexReady()));
+    for (size_t at = 0; at < std::size(keywords); ++at) {
+        SCOPED_TRACE(keywords[at]);
+        const std::vector<QStringList> indexed = pages(keywords[at]);
+        useIndex(false);
+        const std::vector<QStringList> scanned = pages(keywords[at]);
+        useIndex(true);
+        EXPECT_EQ(indexed, scanned);
+        EXPECT_EQ(indexed, before[at]);
+        EXPECT_EQ(indexed.front().isEmpty(), at + 1 == std::size(keywords));
+    }
 }
