@@ -27,7 +27,11 @@ if [ -z "${VANTELO_BINARY:-}" ]; then
   cmake --build "$BUILD" -j "$JOBS" --target vantelo >/dev/null
   VANTELO_BINARY="$BUILD/vantelo"
 fi
-LIBRARY="$OUT/library-$LIBRARY_SONGS"
+# The profile is made by the current schema: an older one would be upgraded
+# (and its search index rebuilt) on every launch, which no user's second
+# launch does.
+SCHEMA_VERSION="$(sed -n 's/.*kCurrentVersion = \([0-9]*\);.*/\1/p' "$ROOT/store/db/LibrarySchema.h")"
+LIBRARY="$OUT/library-$LIBRARY_SONGS-v$SCHEMA_VERSION"
 if [ "$LIBRARY_SONGS" -gt 0 ] && [ ! -d "$LIBRARY" ]; then
   if [ -z "${VANTELO_BENCH_BINARY:-}" ]; then
     configure

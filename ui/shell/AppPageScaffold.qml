@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Vantelo
 
 // The desktop frame of a page: a toolbar (only with a title or page actions) of the back
@@ -74,15 +73,8 @@ Page {
         Loader {
             anchors.fill: parent
             active: scaffold.showsBackgroundImage && Theme.backgroundBlur > 0
-            sourceComponent: GaussianBlur {
-                objectName: "scaffoldBackgroundBlur"
-                source: backgroundImage
-                deviation: Theme.backgroundBlur
-                radius: Math.ceil(Theme.backgroundBlur * 2.5)
-                samples: radius * 2 + 1
-                // Edges clamped: no transparent rim.
-                transparentBorder: false
-            }
+            source: active ? "ScaffoldBackgroundBlur.qml" : ""
+            onLoaded: item.source = backgroundImage
         }
     }
 

@@ -74,7 +74,25 @@ Rectangle {
                 }
             }
         }
-        nowPlayingPanel: Component { NowPlayingPage { services: content.nowPlayingServices; wakeLock: content.screenWakeLock; onMiniWindowRequested: content.holder("WindowModeBloc").enterMiniWindow(); appRouter: content.router; outputPicker: content.outputPicker; volumeHolder: content.volumeHolder } }
+        // The page is named by its file, not its type: a type named here
+        // would be compiled, with everything it uses (the lyrics' shader
+        // effects among them), before the first frame.
+        nowPlayingPanel: Component {
+            Loader {
+                id: nowPlayingPage
+                Component.onCompleted: setSource("qrc:/Vantelo/ui/nowplaying/NowPlayingPage.qml", {
+                    services: Qt.binding(() => content.nowPlayingServices),
+                    wakeLock: Qt.binding(() => content.screenWakeLock),
+                    appRouter: Qt.binding(() => content.router),
+                    outputPicker: Qt.binding(() => content.outputPicker),
+                    volumeHolder: Qt.binding(() => content.volumeHolder)
+                })
+                Connections {
+                    target: nowPlayingPage.item
+                    function onMiniWindowRequested() { content.holder("WindowModeBloc").enterMiniWindow() }
+                }
+            }
+        }
         RouterView {
             anchors.fill: parent
             router: content.router

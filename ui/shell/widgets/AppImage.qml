@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Vantelo
 
 // An image from any source (file, network, image provider) at a fixed size
@@ -38,11 +37,19 @@ Item {
         // The software renderer has no shader effects: corners stay square there.
         // Without a picture there is nothing to mask (and no effect to build).
         layer.enabled: image.borderRadius > 0 && visible && GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: shown.width
-                height: shown.height
-                radius: image.borderRadius
+        layer.effect: Component {
+            Item {
+                id: cornerLayer
+                // The layer hands its texture over here.
+                property var source
+                Loader {
+                    anchors.fill: parent
+                    source: "RoundedCornerMask.qml"
+                    onLoaded: {
+                        item.source = Qt.binding(() => cornerLayer.source);
+                        item.radius = Qt.binding(() => image.borderRadius);
+                    }
+                }
             }
         }
     }
