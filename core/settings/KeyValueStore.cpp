@@ -1,4 +1,5 @@
 #include "core/settings/KeyValueStore.h"
+#include "core/settings/StoreWrites.h"
 
 #include "core/logging/Log.h"
 #include "core/text/NestingDepth.h"
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QHash>
+#include <QMutex>
+#include <QtConcurrent/QtConcurrentRun>
 #include <nlohmann/json.hpp>
 
 namespace vantelo {
@@ -89,6 +93,54 @@ std::optional<SettingsValue> decodeValue(const Json& entry)
     return std::nullopt;
 }
 
+// Replaces the file atomically with `text`, readable by the user only. Runs
+// on the caller's thread or a pool thread; touches no store.
+bool writeStoreFile(const QString& filePath, const std::string& text)
+{
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        logError(QStringLiteral("写入配置文件失败: ") + file.errorString());
+        return false;
+    }
+    // Set on the temporary file, so the renamed result is never readable by others.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+        logError(QStringLiteral("写入配置文件失败: ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// File writes running on pool threads, by file.
+struct PendingWrites {
+    QMutex mutex;
+    QHash<QString, QFuture<bool>> running;
+};
+
+PendingWrites& pendingWrites()
+{
+    static PendingWrites writes;
+    return writes;
+}
+
+// Waits for the write of `filePath` still running, if any.
+void waitForStoreWrite(const QString& filePath)
+{
+    QFuture<bool> running;
+    {
+        QMutexLocker lock(&pendingWrites().mutex);
+        running = pendingWrites().running.take(filePath);
+    }
+    running.waitForFinished();
+}
+
+bool& writesInBackground()
+{
+    thread_local bool inBackground = false;
+    return inBackground;
+}
+
 } // namespace
 
 SettingsValueKind kindOf(const SettingsValue& value) { return static_cast<SettingsValueKind>(value.index()); }
@@ -97,6 +149,8 @@ KeyValueStore::KeyValueStore(QString filePath) : m_filePath(std::move(filePath))
 
 void KeyValueStore::load()
 {
+    // A write of this file may still run: read what it leaves.
+    waitForStoreWrite(m_filePath);
     QFile file(m_filePath);
     if (!file.exists())
         return;
@@ -180,21 +234,31 @@ bool KeyValueStore::persist() const
     Json root = Json::object();
     for (const auto& [key, value] : m_values)
         root[key.toStdString()] = encodeValue(value);
-    const std::string text = root.dump(1);
+    std::string text = root.dump(1);
+    // An older background write must not land over this one.
+    waitForStoreWrite(m_filePath);
+    if (writesInBackground()) {
+        QMutexLocker lock(&pendingWrites().mutex);
+        pendingWrites().running.insert(m_filePath, QtConcurrent::run(writeStoreFile, m_filePath, std::move(text)));
+        return true;
+    }
+    return writeStoreFile(m_filePath, text);
+}
 
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        logError(QStringLiteral("写入配置文件失败: ") + file.errorString());
-        return false;
+StoreWritesInBackground::StoreWritesInBackground() : m_before(writesInBackground()) { writesInBackground() = true; }
+
+StoreWritesInBackground::~StoreWritesInBackground() { writesInBackground() = m_before; }
+
+void waitForStoreWrites()
+{
+    QList<QFuture<bool>> running;
+    {
+        QMutexLocker lock(&pendingWrites().mutex);
+        running = pendingWrites().running.values();
+        pendingWrites().running.clear();
     }
-    // Set on the temporary file, so the renamed result is never readable by others.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
-        logError(QStringLiteral("写入配置文件失败: ") + file.errorString());
-        return false;
-    }
-    return true;
+    for (QFuture<bool>& write : running)
+        write.waitForFinished();
 }
 
 } // namespace vantelo

@@ -1,6 +1,7 @@
 #include "core/settings/SettingsStore.h"
 
 #include "core/settings/SavedPlayQueue.h"
+#include "core/settings/StoreWrites.h"
 #include "core/storage/AppPaths.h"
 #include "core/text/NestingDepth.h"
 
@@ -36,6 +37,7 @@ void closeSettingsStore()
 {
     cancelPendingPlayQueueSave();
     storeState().store.reset();
+    waitForStoreWrites();
     storeState().version = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "library/lists/DailyRecommendation.h"
 
 #include "core/settings/SettingsSections.h"
+#include "core/settings/StoreWrites.h"
 #include "core/text/RandomText.h"
 #include "core/time/Clock.h"
 #include "library/lists/ListRequests.h"
@@ -17,7 +18,8 @@ QString renewSuggestionListId(SectionHolder<DataFetchSettings>& dataFetch, bool 
     const QString today = Clock::instance().now().toString(QStringLiteral("yyyy-MM-dd"));
     if (force || !settings.suggestionListId.startsWith(today)) {
         settings.suggestionListId = today + QLatin1Char(' ') + randomAlphanumeric(9);
-        saveSection(dataFetch);
+        // A refresh renews it on the UI thread: the file is written off it.
+        saveSectionInBackground(dataFetch);
     }
     return settings.suggestionListId;
 }

@@ -1,5 +1,6 @@
 #include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
+#include "core/settings/StoreWrites.h"
 
 #include "EventLoop.h"
 #include "SettingsFixture.h"
@@ -134,6 +135,39 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueInMemory)
     openSettingsStoreAt(blocked + QStringLiteral("/settings.json"));
     EXPECT_FALSE(saveSettingsSection(QStringLiteral("lyrics"), Json{{"a", 1}}));
     EXPECT_EQ(storedText("lyrics"), QStringLiteral("{\"a\":1}"));
+}
+
+// A save written off the calling thread is read at once from memory, lands in
+// the file with every other section, and never lands over a later save.
+TEST_F(SettingsStoreTest, BackgroundSavesKeepTheirOrderWithOtherSaves)
+{
+    const auto saveInBackground = [](const char* key, const Json& json) {
+        const StoreWritesInBackground inBackground;
+        return saveSettingsSection(QString::fromLatin1(key), json);
+    };
+    ASSERT_TRUE(saveInBackground("data_fetch", Json{{"a", 1}}));
+    EXPECT_EQ(storedText("data_fetch"), QStringLiteral("{\"a\":1}"));
+    ASSERT_TRUE(saveSettingsSection(QStringLiteral("lyrics"), Json{{"b", 2}}));
+    ASSERT_TRUE(saveInBackground("data_fetch", Json{{"a", 3}}));
+    ASSERT_TRUE(saveInBackground("data_fetch", Json{{"a", 4}}));
+    // The next start, while the last write may still run.
+    restart();
+    EXPECT_EQ(storedText("data_fetch"), QStringLiteral("{\"a\":4}"));
+    EXPECT_EQ(storedText("lyrics"), QStringLiteral("{\"b\":2}"));
+
+    // A synchronous save after a background one: the file holds the later value.
+    ASSERT_TRUE(saveInBackground("lyrics", Json{{"b", 5}}));
+    ASSERT_TRUE(saveSettingsSection(QStringLiteral("lyrics"), Json{{"b", 6}}));
+    ASSERT_TRUE(saveInBackground("theme_settings", Json{{"c", 7}}));
+    closeSettingsStore();
+    EXPECT_EQ(QFileInfo(storePath()).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // Read straight from the file, as another process would.
+    QFile file(storePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Json onDisk = Json::parse(file.readAll().toStdString());
+    EXPECT_EQ(onDisk["lyrics"]["value"], "{\"b\":6}") << onDisk.dump();
+    EXPECT_EQ(onDisk["theme_settings"]["value"], "{\"c\":7}") << onDisk.dump();
 }
 
 TEST_F(SettingsStoreTest, SectionReadsAndTheirFailureLine)
