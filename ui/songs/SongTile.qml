@@ -75,26 +75,68 @@ ItemDelegate {
         // The second line: marks, chip and subtitle centred on one line.
         readonly property real lineHeight: Math.max(subtitleLabel.implicitHeight, chipShown ? chip.height : 0,
                                                     favoriteShown || root.downloaded ? 12 : 0)
-        readonly property real titleY: (height - titleLabel.implicitHeight - 4 - lineHeight) / 2
+        readonly property real titleY: Math.floor((height - titleLabel.implicitHeight - 4 - lineHeight) / 2)
         readonly property real lineY: titleY + titleLabel.implicitHeight + 4
         readonly property real chipX: 46 + (favoriteShown ? 16 : 0) + (root.downloaded ? 16 : 0)
 
         // The number column (30 wide): the index, or the selection button, or the playing bars.
-        Loader {
+        Item {
             objectName: "songNumber"
-            active: root.selectionMode || (root.isCurrent && root.isPlaying)
-            visible: active
-            x: 15 - width / 2
-            y: (content.height - height) / 2
-            sourceComponent: root.selectionMode ? selectButton : playingBars
+            width: 30
+            height: content.height
+
+            Loader {
+                active: root.selectionMode
+                visible: active
+                anchors.centerIn: parent
+                sourceComponent: RoundButton {
+                    objectName: "songSelect"
+                    flat: true
+                    enabled: !root.missing
+                    icon.source: root.selected ? "image://icon/check_circle/" + String(Theme.colors.primary).slice(1) : ""
+                    icon.color: root.missing ? root.muted : Theme.colors.primary
+                    Accessible.name: root.title
+                    Accessible.onPressAction: root.tapped()
+                    onClicked: root.tapped()
+                    Rectangle {
+                        visible: !root.selected
+                        anchors.centerIn: parent
+                        width: 18
+                        height: 18
+                        radius: 9
+                        color: "transparent"
+                        border.width: 2
+                        border.color: root.missing ? root.muted : Theme.colors.primary
+                    }
+                }
+            }
+
+            Loader {
+                active: !root.selectionMode && root.isCurrent && root.isPlaying
+                visible: active
+                anchors.centerIn: parent
+                sourceComponent: Row {
+                    objectName: "songPlayingIndicator"
+                    spacing: 2
+                    Repeater {
+                        model: 3
+                        Rectangle {
+                            width: 4
+                            height: [10, 18, 14][index]
+                            anchors.bottom: parent.bottom
+                            color: root.accent
+                        }
+                    }
+                }
+            }
         }
 
         Text {
             id: indexLabel
             objectName: "songIndex"
             visible: !root.selectionMode && !(root.isCurrent && root.isPlaying)
-            x: 15 - implicitWidth / 2
-            y: (content.height - implicitHeight) / 2
+            x: Math.floor(15 - implicitWidth / 2)
+            y: Math.floor((content.height - implicitHeight) / 2)
             text: root.indexText
             textFormat: Text.PlainText
             font.pixelSize: 14
@@ -141,7 +183,7 @@ ItemDelegate {
             active: content.favoriteShown
             visible: active
             x: 46
-            y: content.lineY + (content.lineHeight - 12) / 2
+            y: content.lineY + Math.floor((content.lineHeight - 12) / 2)
             sourceComponent: Icon {
                 objectName: "songFavoriteMark"
                 name: "favorite"
@@ -153,7 +195,7 @@ ItemDelegate {
             active: root.downloaded
             visible: active
             x: content.chipX - 16
-            y: content.lineY + (content.lineHeight - 12) / 2
+            y: content.lineY + Math.floor((content.lineHeight - 12) / 2)
             sourceComponent: Icon {
                 objectName: "songDownloadedMark"
                 name: "download"
@@ -166,7 +208,7 @@ ItemDelegate {
             objectName: "songChip"
             visible: content.chipShown
             x: content.chipX
-            y: content.lineY + (content.lineHeight - height) / 2
+            y: content.lineY + Math.floor((content.lineHeight - height) / 2)
             width: chipLabel.implicitWidth + 8
             height: chipLabel.implicitHeight + 2
             radius: 6
@@ -191,7 +233,7 @@ ItemDelegate {
             id: subtitleLabel
             objectName: "songSubtitle"
             x: content.chipShown ? chip.x + chip.width + 4 : content.chipX
-            y: content.lineY + (content.lineHeight - implicitHeight) / 2
+            y: content.lineY + Math.floor((content.lineHeight - implicitHeight) / 2)
             width: Math.max(0, content.width - x)
             text: root.subtitle
             textFormat: Text.PlainText
@@ -199,47 +241,6 @@ ItemDelegate {
             elide: Text.ElideRight
             maximumLineCount: 1
             color: root.missing ? root.muted : Theme.colors.secondary
-        }
-    }
-
-    Component {
-        id: selectButton
-        RoundButton {
-            objectName: "songSelect"
-            flat: true
-            enabled: !root.missing
-            icon.source: root.selected ? "image://icon/check_circle/" + String(Theme.colors.primary).slice(1) : ""
-            icon.color: root.missing ? root.muted : Theme.colors.primary
-            Accessible.name: root.title
-            Accessible.onPressAction: root.tapped()
-            onClicked: root.tapped()
-            Rectangle {
-                visible: !root.selected
-                anchors.centerIn: parent
-                width: 18
-                height: 18
-                radius: 9
-                color: "transparent"
-                border.width: 2
-                border.color: root.missing ? root.muted : Theme.colors.primary
-            }
-        }
-    }
-
-    Component {
-        id: playingBars
-        Row {
-            objectName: "songPlayingIndicator"
-            spacing: 2
-            Repeater {
-                model: 3
-                Rectangle {
-                    width: 4
-                    height: [10, 18, 14][index]
-                    anchors.bottom: parent.bottom
-                    color: root.accent
-                }
-            }
         }
     }
 
