@@ -51,7 +51,28 @@ void HomeCardsModel::setCards(QList<HomeCard> cards)
 {
     if (cards == m_cards)
         return;
-    reset([&] { m_cards = std::move(cards); });
+    // A refresh brings new cards for rows the views already show: those rows
+    // are changed in place, so the views keep their delegates instead of
+    // building them all again on the UI thread; only the difference in
+    // count is inserted or removed.
+    const int before = rowCount();
+    const int all = int(cards.size());
+    const int after = m_limit < 0 ? all : std::min(all, m_limit);
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_cards = std::move(cards);
+        endRemoveRows();
+    } else if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_cards = std::move(cards);
+        endInsertRows();
+    } else {
+        m_cards = std::move(cards);
+    }
+    if (const int kept = std::min(before, after); kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
+    if (after != before)
+        emit countChanged();
 }
 
 void HomeCardsModel::setLimit(int limit)

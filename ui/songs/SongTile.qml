@@ -55,21 +55,35 @@ ItemDelegate {
     Keys.onMenuPressed: if (!missing) root.menuRequested()
     onActiveFocusChanged: if (activeFocus && ListView.view) ListView.view.positionViewAtIndex(index, ListView.Contain)
 
+    // Nothing to draw for a plain row: no background item in the scene.
     background: Rectangle {
-        color: root.isCurrent ? Theme.cardShadow : (root.hovered ? Theme.panelPlaceholder : "transparent")
+        visible: root.isCurrent || root.hovered
+        color: root.isCurrent ? Theme.cardShadow : Theme.panelPlaceholder
         radius: 8
     }
 
-    // Rows are built by the hundred while a long list scrolls: the parts most
-    // rows never show (selection button, playing bars, disc badge, marks) are
+    // Rows are built by the hundred and handed new roles many times a second
+    // while a long list scrolls: the row is a flat set of items placed by
+    // bindings (no positioners to lay out again), and the parts most rows
+    // never show (selection button, playing bars, disc badge, marks) are
     // loaded only when shown.
-    contentItem: Row {
-        spacing: 16
+    contentItem: Item {
+        id: content
 
+        readonly property bool favoriteShown: root.starred && root.showFavoriteMark
+        readonly property bool chipShown: root.chipText !== ""
+        // The second line: marks, chip and subtitle centred on one line.
+        readonly property real lineHeight: Math.max(subtitleLabel.implicitHeight, chipShown ? chip.height : 0,
+                                                    favoriteShown || root.downloaded ? 12 : 0)
+        readonly property real titleY: Math.floor((height - titleLabel.implicitHeight - 4 - lineHeight) / 2)
+        readonly property real lineY: titleY + titleLabel.implicitHeight + 4
+        readonly property real chipX: 46 + (favoriteShown ? 16 : 0) + (root.downloaded ? 16 : 0)
+
+        // The number column (30 wide): the index, or the selection button, or the playing bars.
         Item {
             objectName: "songNumber"
             width: 30
-            height: parent.height
+            height: content.height
 
             Loader {
                 active: root.selectionMode
@@ -115,117 +129,118 @@ ItemDelegate {
                     }
                 }
             }
+        }
 
-            Text {
-                id: indexLabel
-                objectName: "songIndex"
-                visible: !root.selectionMode && !(root.isCurrent && root.isPlaying)
-                anchors.centerIn: parent
-                text: root.indexText
-                font.pixelSize: 14
-                elide: Text.ElideRight
-                color: root.isCurrent ? root.accent : (root.played ? Theme.colors.secondary : Theme.toastSuccess)
+        Text {
+            id: indexLabel
+            objectName: "songIndex"
+            visible: !root.selectionMode && !(root.isCurrent && root.isPlaying)
+            x: Math.floor(15 - implicitWidth / 2)
+            y: Math.floor((content.height - implicitHeight) / 2)
+            text: root.indexText
+            textFormat: Text.PlainText
+            font.pixelSize: 14
+            color: root.isCurrent ? root.accent : (root.played ? Theme.colors.secondary : Theme.toastSuccess)
 
-                Loader {
-                    active: root.discText !== ""
-                    visible: active
-                    x: parent.width - 2
-                    y: -6
-                    sourceComponent: Rectangle {
-                        objectName: "songDiscBadge"
-                        width: Math.max(12, discLabel.implicitWidth + 6)
-                        height: 12
-                        radius: 6
-                        color: Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.5)
-                        Text {
-                            id: discLabel
-                            anchors.centerIn: parent
-                            text: root.discText
-                            color: Theme.coverCardText
-                            font.pixelSize: 9
-                        }
+            Loader {
+                active: root.discText !== ""
+                visible: active
+                x: parent.width - 2
+                y: -6
+                sourceComponent: Rectangle {
+                    objectName: "songDiscBadge"
+                    width: Math.max(12, discLabel.implicitWidth + 6)
+                    height: 12
+                    radius: 6
+                    color: Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.5)
+                    Text {
+                        id: discLabel
+                        anchors.centerIn: parent
+                        text: root.discText
+                        textFormat: Text.PlainText
+                        color: Theme.coverCardText
+                        font.pixelSize: 9
                     }
                 }
             }
         }
 
-        Column {
-            width: parent.width - 30 - 16
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 4
+        Text {
+            id: titleLabel
+            objectName: "songTitle"
+            x: 46
+            y: content.titleY
+            width: content.width - 46
+            text: root.title
+            textFormat: Text.PlainText
+            font.pixelSize: 16
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: root.isCurrent ? root.accent : (root.missing ? root.muted : Theme.colors.onSurface)
+        }
 
+        Loader {
+            active: content.favoriteShown
+            visible: active
+            x: 46
+            y: content.lineY + Math.floor((content.lineHeight - 12) / 2)
+            sourceComponent: Icon {
+                objectName: "songFavoriteMark"
+                name: "favorite"
+                size: 12
+                color: root.missing ? root.muted : Theme.toastError
+            }
+        }
+        Loader {
+            active: root.downloaded
+            visible: active
+            x: content.chipX - 16
+            y: content.lineY + Math.floor((content.lineHeight - 12) / 2)
+            sourceComponent: Icon {
+                objectName: "songDownloadedMark"
+                name: "download"
+                size: 12
+                color: root.missing ? root.muted : Theme.toastSuccess
+            }
+        }
+        Rectangle {
+            id: chip
+            objectName: "songChip"
+            visible: content.chipShown
+            x: content.chipX
+            y: content.lineY + Math.floor((content.lineHeight - height) / 2)
+            width: chipLabel.implicitWidth + 8
+            height: chipLabel.implicitHeight + 2
+            radius: 6
+            color: "transparent"
+            border.width: 1
+            border.color: root.missing ? root.muted
+                                       : (root.known ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g,
+                                                               Theme.colors.primary.b, 0.7)
+                                                     : Theme.toastWarning)
             Text {
-                objectName: "songTitle"
-                width: parent.width
-                text: root.title
-                font.pixelSize: 16
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                color: root.isCurrent ? root.accent : (root.missing ? root.muted : Theme.colors.onSurface)
+                id: chipLabel
+                objectName: "songChipText"
+                x: 4
+                y: 1
+                text: root.chipText
+                textFormat: Text.PlainText
+                font.pixelSize: 10
+                color: root.missing ? root.muted : root.accent
             }
-
-            Row {
-                width: parent.width
-                spacing: 4
-
-                Loader {
-                    active: root.starred && root.showFavoriteMark
-                    visible: active
-                    anchors.verticalCenter: parent.verticalCenter
-                    sourceComponent: Icon {
-                        objectName: "songFavoriteMark"
-                        name: "favorite"
-                        size: 12
-                        color: root.missing ? root.muted : Theme.toastError
-                    }
-                }
-                Loader {
-                    active: root.downloaded
-                    visible: active
-                    anchors.verticalCenter: parent.verticalCenter
-                    sourceComponent: Icon {
-                        objectName: "songDownloadedMark"
-                        name: "download"
-                        size: 12
-                        color: root.missing ? root.muted : Theme.toastSuccess
-                    }
-                }
-                Rectangle {
-                    id: chip
-                    objectName: "songChip"
-                    visible: root.chipText !== ""
-                    readonly property color edge: root.missing ? root.muted
-                                                               : (root.known ? Qt.rgba(Theme.colors.primary.r,
-                                                                                       Theme.colors.primary.g,
-                                                                                       Theme.colors.primary.b, 0.7)
-                                                                             : Theme.toastWarning)
-                    width: chipLabel.implicitWidth + 8
-                    height: chipLabel.implicitHeight + 2
-                    radius: 6
-                    color: "transparent"
-                    border.width: 1
-                    border.color: edge
-                    anchors.verticalCenter: parent.verticalCenter
-                    Text {
-                        id: chipLabel
-                        objectName: "songChipText"
-                        anchors.centerIn: parent
-                        text: root.chipText
-                        font.pixelSize: 10
-                        color: root.missing ? root.muted : root.accent
-                    }
-                }
-                Text {
-                    objectName: "songSubtitle"
-                    width: Math.max(0, parent.width - x)
-                    text: root.subtitle
-                    font.pixelSize: 12
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    color: root.missing ? root.muted : Theme.colors.secondary
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-            }
+        }
+        Text {
+            id: subtitleLabel
+            objectName: "songSubtitle"
+            x: content.chipShown ? chip.x + chip.width + 4 : content.chipX
+            y: content.lineY + Math.floor((content.lineHeight - implicitHeight) / 2)
+            width: Math.max(0, content.width - x)
+            text: root.subtitle
+            textFormat: Text.PlainText
+            font.pixelSize: 12
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: root.missing ? root.muted : Theme.colors.secondary
         }
     }
 

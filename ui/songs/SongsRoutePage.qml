@@ -154,6 +154,10 @@ AdaptivePageFrame {
             Layout.margins: Theme.spacingLarge
             placeholderText: L10n.texts.songsSearchHint
             placeholderTextColor: Theme.colors.onSurfaceVariant
+            // Styles that fill the field take its colours from the palette:
+            // the theme's, so a dark page shows no white box.
+            palette.base: Theme.colors.surfaceContainerHigh
+            palette.text: Theme.colors.onSurface
             Accessible.name: L10n.texts.songsSearchHint
             onTextEdited: if (page.controller) page.controller.setSearchText(text)
             onActiveFocusChanged: pageModel.setSearchFocused(activeFocus)

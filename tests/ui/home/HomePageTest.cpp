@@ -109,6 +109,41 @@ TEST_F(HomePageTest, TheRecommendationGridHasAColumnPer300OfWidthAndThreeRows)
     EXPECT_EQ(screen.items(QStringLiteral("recommendTile")).size(), 4);
 }
 
+// A refresh that brings other songs changes the shown tiles in place (no
+// tile built again on the UI thread); a shorter or longer list drops or adds
+// only the difference.
+TEST_F(HomePageTest, ARefreshChangesTheShownTilesInPlace)
+{
+    const auto feedSongs = [&](int first, int count) {
+        UpdateHomeDataEvent update;
+        update.recommendSongs = QList<SongEntity>{};
+        for (int n = first; n < first + count; ++n)
+            update.recommendSongs->append(song(n));
+        feed(update);
+    };
+    feedSongs(1, 20);
+    test::QmlScreen screen(QSize(1200, 900));
+    ASSERT_TRUE(show(screen)) << screen.errors().toStdString();
+    const QList<QQuickItem*> tiles = screen.items(QStringLiteral("recommendTile"));
+    ASSERT_EQ(tiles.size(), 9);
+
+    feedSongs(101, 20);
+    EXPECT_EQ(screen.items(QStringLiteral("recommendTile")), tiles);
+    EXPECT_EQ(screen.texts(QStringLiteral("recommendTitle")).first(), QStringLiteral("Song 101"));
+    EXPECT_FALSE(screen.texts(QStringLiteral("recommendTitle")).contains(QStringLiteral("Song 1")));
+
+    feedSongs(201, 4);
+    EXPECT_EQ(screen.items(QStringLiteral("recommendTile")), tiles.mid(0, 4));
+    EXPECT_EQ(screen.texts(QStringLiteral("recommendTitle")),
+              (QStringList{QStringLiteral("Song 201"), QStringLiteral("Song 202"), QStringLiteral("Song 203"),
+                           QStringLiteral("Song 204")}));
+    feedSongs(301, 12);
+    const QList<QQuickItem*> grown = screen.items(QStringLiteral("recommendTile"));
+    ASSERT_EQ(grown.size(), 9);
+    EXPECT_EQ(grown.mid(0, 4), tiles.mid(0, 4));
+    EXPECT_EQ(screen.texts(QStringLiteral("recommendTitle")).last(), QStringLiteral("Song 309"));
+}
+
 TEST_F(HomePageTest, EmptySectionsShowNoDataOnlyForTheNewestAlbums)
 {
     test::QmlScreen screen;

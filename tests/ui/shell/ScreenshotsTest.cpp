@@ -557,6 +557,8 @@ TEST(Screenshots, CoverWidgets)
             import QtQuick.Controls
             import Vantelo
             Pane {
+                // The page colour the tiles sit on in the app, light or dark.
+                background: Rectangle { color: Theme.colors.surface }
                 Column {
                     spacing: 16
                     Row {
