@@ -62,9 +62,10 @@ AppContext::AppContext(Options options)
     // Some server and library helpers still publish on the process bus, so the
     // run uses that one: the only place the application reaches for it.
     : m_bus(&appEventBus()),
-      m_settings(std::make_unique<SettingsSections>()),
+      m_settingsStore(std::make_unique<SettingsStore>()),
+      m_settings(std::make_unique<SettingsSections>(*m_settingsStore)),
       m_nativeBridge(std::make_unique<NativeBridge>()),
-      m_serverSettings(std::make_unique<ServerSettingsSections>()),
+      m_serverSettings(std::make_unique<ServerSettingsSections>(*m_settingsStore)),
       m_platform(std::make_unique<PlatformServices>()),
       m_secrets(options.systemSecretService
                     ? systemSecretStore()

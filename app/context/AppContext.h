@@ -27,6 +27,7 @@ class ServerRegistry;
 struct ServerSettingsSections;
 class ServerSyncRunner;
 class SettingsSections;
+class SettingsStore;
 class AppEventBus;
 class NativeBridge;
 class StatusBarService;
@@ -63,7 +64,9 @@ public:
     PlatformServices& platform() const { return *m_platform; }
     // The run's broadcast channel between parts that do not know each other.
     AppEventBus& bus() const { return *m_bus; }
-    // The settings sections of this run, filled by the settings start-up step:
+    // The settings file of this run, opened by its start-up step.
+    SettingsStore& settingsStore() const { return *m_settingsStore; }
+    // The settings sections of this run, saved to that store and filled by the settings start-up step:
     // the core sections and those that hold server records.
     SettingsSections& settings() const { return *m_settings; }
     ServerSettingsSections& serverSettings() const { return *m_serverSettings; }
@@ -116,6 +119,7 @@ public:
 private:
     // Declared in the order they are built; the holders, which use the rest, go first.
     AppEventBus* m_bus;
+    std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<SettingsSections> m_settings;
     std::unique_ptr<NativeBridge> m_nativeBridge;
     std::unique_ptr<ServerSettingsSections> m_serverSettings;
