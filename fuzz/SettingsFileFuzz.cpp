@@ -57,13 +57,13 @@ QCoro::Task<MachineIdentity> machineIdentity()
     co_return MachineIdentity{QStringLiteral("Fuzz"), QStringLiteral("1,1"), QStringLiteral("fuzz-host")};
 }
 
-QCoro::Task<> loadCatchingAll()
+QCoro::Task<> loadCatchingAll(SettingsStore& store)
 {
     // The secrets the file's servers name, in memory: the fuzzer never reaches a keyring.
     static SecretStore secrets(std::make_unique<MemorySecretBackend>(), nullptr);
     // Fresh sections per input, as at start-up.
-    SettingsSections sections;
-    ServerSettingsSections serverSections;
+    SettingsSections sections(store);
+    ServerSettingsSections serverSections(store);
     try {
         co_await loadAllSettings(sections, serverSections, secrets,
                                  QStringLiteral("2.1.0"), [] { return machineIdentity(); });
@@ -90,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     file.write(input.startsWith('{') ? input : everySectionHolding(input));
     file.close();
-    openSettingsStoreAt(path);
-    QCoro::waitFor(loadCatchingAll());
-    closeSettingsStore();
+    SettingsStore store(path);
+    QCoro::waitFor(loadCatchingAll(store));
     return 0;
 }

@@ -62,9 +62,10 @@ AppContext::AppContext() : AppContext(Options()) {}
 AppContext::AppContext(Options options)
     : m_bus(std::make_unique<AppEventBus>()),
       m_connectivity(std::make_unique<ConnectivityState>(*m_bus)),
-      m_settings(std::make_unique<SettingsSections>()),
+      m_settingsStore(std::make_unique<SettingsStore>()),
+      m_settings(std::make_unique<SettingsSections>(*m_settingsStore)),
       m_nativeBridge(std::make_unique<NativeBridge>()),
-      m_serverSettings(std::make_unique<ServerSettingsSections>()),
+      m_serverSettings(std::make_unique<ServerSettingsSections>(*m_settingsStore)),
       m_platform(std::make_unique<PlatformServices>()),
       m_secrets(options.systemSecretService
                     ? systemSecretStore()

@@ -28,6 +28,7 @@ class ServerRegistry;
 struct ServerSettingsSections;
 class ServerSyncRunner;
 class SettingsSections;
+class SettingsStore;
 class AppEventBus;
 class NativeBridge;
 class StatusBarService;
@@ -66,7 +67,9 @@ public:
     AppEventBus& bus() const { return *m_bus; }
     // The network kind of the run, followed from the platform by start-up.
     ConnectivityState& connectivity() const { return *m_connectivity; }
-    // The settings sections of this run, filled by the settings start-up step:
+    // The settings file of this run, opened by its start-up step.
+    SettingsStore& settingsStore() const { return *m_settingsStore; }
+    // The settings sections of this run, saved to that store and filled by the settings start-up step:
     // the core sections and those that hold server records.
     SettingsSections& settings() const { return *m_settings; }
     ServerSettingsSections& serverSettings() const { return *m_serverSettings; }
@@ -120,6 +123,7 @@ private:
     // Declared in the order they are built; the holders, which use the rest, go first.
     std::unique_ptr<AppEventBus> m_bus;
     std::unique_ptr<ConnectivityState> m_connectivity;
+    std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<SettingsSections> m_settings;
     std::unique_ptr<NativeBridge> m_nativeBridge;
     std::unique_ptr<ServerSettingsSections> m_serverSettings;

@@ -1,28 +1,37 @@
 #include "app/settings/SettingsLoader.h"
 
 #include "core/logging/Log.h"
-#include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsStore.h"
 #include "core/settings/SettingsSections.h"
 #include "server/records/ServerConfig.h"
 #include "server/settings/MusicServerSection.h"
 #include "server/settings/MusicServerSettings.h"
 #include "server/settings/ServerSettingsSections.h"
 
+#include <stdexcept>
+
 namespace vantelo {
 
 namespace {
 
 template<SettingsRecord Record>
-void loadSectionInto(SectionHolder<Record>& holder)
+void loadSectionInto(SettingsStore& store, SectionHolder<Record>& holder)
 {
-    holder.set(loadSettingsSection<Record>());
+    holder.set(store.loadSection<Record>());
+}
+
+SettingsStore& boundStore(SettingsStore* store)
+{
+    if (!store)
+        throw std::logic_error("settings sections loaded without a store");
+    return *store;
 }
 
 // Runs one step from `from` to `from` + 1 when the version is below it.
-bool runMigrationStep(int from, const std::function<void()>& change)
+bool runMigrationStep(SettingsStore& store, int from, const std::function<void()>& change)
 {
     const int to = from + 1;
-    if (settingsVersion() >= to)
+    if (store.version() >= to)
         return true;
     const QString step = QStringLiteral("升级配置文件版本 %1 -> %2").arg(from).arg(to);
     logDebug(step);
@@ -32,8 +41,8 @@ bool runMigrationStep(int from, const std::function<void()>& change)
         logError(step + QStringLiteral(" 失败: ") + QString::fromUtf8(error.what()));
         return false;
     }
-    setSettingsVersion(to);
-    writeSettingsVersion();
+    store.setVersion(to);
+    store.writeVersion();
     return true;
 }
 
@@ -42,29 +51,31 @@ bool runMigrationStep(int from, const std::function<void()>& change)
 QCoro::Task<> loadAllSettings(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets,
                               QString appVersion, MachineIdentityReader readMachineIdentity)
 {
+    SettingsStore& store = boundStore(settings.store());
+    serverSettings.bindStore(&store);
     const MachineIdentity identity = co_await readMachineIdentity();
     co_await loadMusicServerSection(serverSettings.clientDevice, secrets, appVersion, identity);
-    loadSectionInto(settings.transform);
-    loadSectionInto(settings.playMode);
-    loadSectionInto(settings.sortType);
-    serverSettings.musicServer.set(loadSettingsSection<MusicServerSettings>());
-    savedPlayQueueJson() = loadOptionalSettingsSection(QString::fromLatin1(kSavedPlayQueueKey),
-                                                       [](const Json& object) { return object; });
-    loadSectionInto(settings.player);
-    loadSectionInto(settings.gesture);
+    loadSectionInto(store, settings.transform);
+    loadSectionInto(store, settings.playMode);
+    loadSectionInto(store, settings.sortType);
+    serverSettings.musicServer.set(store.loadSection<MusicServerSettings>());
+    store.savedPlayQueue() =
+        store.loadOptionalSection(QString::fromLatin1(kSavedPlayQueueKey), [](const Json& object) { return object; });
+    loadSectionInto(store, settings.player);
+    loadSectionInto(store, settings.gesture);
     co_await loadCustomApiSettings(settings.customApi, secrets);
-    loadSectionInto(settings.customContent);
-    loadSectionInto(settings.theme);
-    loadSectionInto(settings.dataFetch);
-    loadSectionInto(settings.replayGain);
-    loadSectionInto(settings.windowFrame);
-    loadSectionInto(settings.desktop);
-    loadSectionInto(settings.other);
-    loadSectionInto(settings.lyrics);
-    loadSectionInto(settings.language);
-    loadSectionInto(settings.network);
+    loadSectionInto(store, settings.customContent);
+    loadSectionInto(store, settings.theme);
+    loadSectionInto(store, settings.dataFetch);
+    loadSectionInto(store, settings.replayGain);
+    loadSectionInto(store, settings.windowFrame);
+    loadSectionInto(store, settings.desktop);
+    loadSectionInto(store, settings.other);
+    loadSectionInto(store, settings.lyrics);
+    loadSectionInto(store, settings.language);
+    loadSectionInto(store, settings.network);
 
-    setSettingsVersion(readSettingsVersion());
+    store.setVersion(store.readVersion());
     migrateSettings0to1(serverSettings, secrets) && migrateSettings1to2(settings) && migrateSettings2to3(settings);
     co_return;
 }
@@ -111,7 +122,7 @@ void copyLegacyLogin(const MusicServerSettings& legacy, ServerCredentials& crede
 
 bool migrateSettings0to1(ServerSettingsSections& serverSettings, SecretStore& secrets)
 {
-    return runMigrationStep(0, [&serverSettings, &secrets] {
+    return runMigrationStep(boundStore(serverSettings.musicServer.store()), 0, [&serverSettings, &secrets] {
         const MusicServerSettings legacy = serverSettings.musicServer.get().value();
         if (isBlankLegacyText(legacy.mainHost)) {
             // No server to carry them over to: the login data only sat in the clear.
@@ -140,7 +151,7 @@ bool migrateSettings0to1(ServerSettingsSections& serverSettings, SecretStore& se
 
 bool migrateSettings1to2(SettingsSections& settings)
 {
-    return runMigrationStep(1, [&settings] {
+    return runMigrationStep(boundStore(settings.store()), 1, [&settings] {
         if (settings.sortType.get().albumSongSortType == SortType::albumAsc) {
             settings.sortType.get().albumSongSortType = SortType::trackAsc;
             saveSection(settings.sortType);
@@ -150,7 +161,7 @@ bool migrateSettings1to2(SettingsSections& settings)
 
 bool migrateSettings2to3(SettingsSections& settings)
 {
-    return runMigrationStep(2, [&settings] {
+    return runMigrationStep(boundStore(settings.store()), 2, [&settings] {
         if (settings.theme.get().playingLyricColor.value() == qint64(0xFFFFFFFF)) {
             settings.theme.get().playingLyricColor = std::nullopt;
             saveSection(settings.theme);

@@ -11,10 +11,11 @@ class SecretStore;
 class SettingsSections;
 struct ServerSettingsSections;
 
-// Fills every holder of `settings` and `serverSettings` from the store (each
-// with its defaults when absent or unreadable), reads the configuration
+// Fills every holder of `settings` and `serverSettings` from the store that
+// `settings` is bound to (each with its defaults when absent or unreadable;
+// `serverSettings` is bound to the same store), reads the configuration
 // version and migrates the records step by step to the current version.
-// Start-up awaits it once, after openSettingsStore; secrets come from
+// Start-up awaits it once, after opening the store; secrets come from
 // `secrets`; `appVersion` is the running application's version text.
 QCoro::Task<> loadAllSettings(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets,
                               QString appVersion, MachineIdentityReader readMachineIdentity);

@@ -40,9 +40,12 @@ void DefaultStartupSteps::ensureToolkitBinding()
         throw std::runtime_error("the Qt application object does not exist");
 }
 
-QCoro::Task<> DefaultStartupSteps::openSettingsStore() { co_await vantelo::openSettingsStore(); }
+QCoro::Task<> DefaultStartupSteps::openSettingsStore() { co_await m_application.context().settingsStore().open(); }
 
-bool DefaultStartupSteps::readDebugMode() { return StartupSettings::storedDebugMode(); }
+bool DefaultStartupSteps::readDebugMode()
+{
+    return StartupSettings::storedDebugMode(m_application.context().settingsStore());
+}
 
 QCoro::Task<> DefaultStartupSteps::initLogger(bool debugMode)
 {

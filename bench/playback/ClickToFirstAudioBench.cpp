@@ -57,9 +57,9 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void loadSettings(const QString& folder, SettingsSections& sections)
+void loadSettings(const QString& folder, SettingsStore& store, SettingsSections& sections)
 {
-    openSettingsStoreAt(QDir(folder).filePath(QStringLiteral("settings.json")));
+    store.openAt(QDir(folder).filePath(QStringLiteral("settings.json")));
     test::usePlaybackTestSettings(sections);
     sections.lyrics.set(LyricsSettings{});
     sections.theme.set(ThemeSettings{});
@@ -80,7 +80,7 @@ struct Player {
         for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             qputenv(name, folder.path().toUtf8());
         context = std::make_unique<AppContext>(AppContext::Options{{{"ao", "null"}}});
-        loadSettings(folder.path(), context->settings());
+        loadSettings(folder.path(), context->settingsStore(), context->settings());
         const ServerCredentials user = test::aliceCredentials();
         server.addUser(user.username, user.password);
         test::FakeReply song = test::FakeReply::bytes(test::generatedWav(10.0, 22050, 1), "audio/wav");

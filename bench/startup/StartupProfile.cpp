@@ -29,12 +29,12 @@ int writeStartupProfile()
     QCoreApplication::setApplicationName(QStringLiteral("vantelo"));
     QCoreApplication::setOrganizationName(QStringLiteral("Vantelo"));
     QDir().mkpath(AppPaths::configDir());
-    openSettingsStoreAt(QDir(AppPaths::configDir()).filePath(QStringLiteral("settings.json")));
+    auto store = std::make_unique<SettingsStore>(SettingsStore::defaultFilePath());
     // The secrets stay in this process: the launches see a server whose
     // password the secret service no longer has, as after a keyring reset.
     SecretStore secrets(std::make_unique<MemorySecretBackend>(), [] {});
-    SettingsSections settings;
-    ServerSettingsSections serverSettings;
+    SettingsSections settings(*store);
+    ServerSettingsSections serverSettings(*store);
     QCoro::waitFor(loadAllSettings(settings, serverSettings, secrets,
                                    PackageInfo::current().version, [] {
                                        return []() -> QCoro::Task<MachineIdentity> { co_return MachineIdentity{}; }();
@@ -52,7 +52,7 @@ int writeStartupProfile()
                             true);
     if (!saveMusicServerConfig(serverSettings.clientDevice, secrets, nullptr))
         return 1;
-    closeSettingsStore();
+    store->close();
 
     const QList<SongEntity>& songs = bench::benchSongs();
     LibraryDatabase database;

@@ -28,12 +28,13 @@ bool saveCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& 
     Json stored = config.toJson();
     secretFields().blank(stored);
     storeSecrets(secrets, kSecretKey, secretFields().of(config));
-    return saveSettingsSection(QString::fromLatin1(CustomApiConfig::sectionKey), stored);
+    SettingsStore* store = holder.store();
+    return store && store->saveSection(QString::fromLatin1(CustomApiConfig::sectionKey), stored);
 }
 
 QCoro::Task<> loadCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secretStore)
 {
-    CustomApiConfig config = loadSettingsSection<CustomApiConfig>();
+    CustomApiConfig config = holder.store() ? holder.store()->loadSection<CustomApiConfig>() : CustomApiConfig{};
     const bool storedWithSecrets = !secretFields().of(config).empty();
     const Json secrets = co_await storedSecrets(secretStore, kSecretKey);
     secretFields().restore(config, secrets);

@@ -6,12 +6,18 @@
 
 namespace vantelo {
 
-// The process-wide holder of one settings section: filled by loadAllSettings,
+class SettingsStore;
+
+// The holder of one settings section of a run: filled by loadAllSettings,
 // then read and changed in place for the whole run. Reading it before it is
-// filled is a programming error.
+// filled is a programming error. Its saves go to the store it is bound to
+// (none: saves do nothing).
 template<typename Record>
 class SectionHolder {
 public:
+    SettingsStore* store() const { return m_store; }
+    void bindStore(SettingsStore* store) { m_store = store; }
+
     bool isLoaded() const { return m_record.has_value(); }
 
     // The record to read or change in place. Whoever takes it may change it,
@@ -57,6 +63,7 @@ private:
     // Starts above 0 so a reader may use 0 for "never read".
     quint64 m_revision = 1;
     std::optional<Record> m_record;
+    SettingsStore* m_store = nullptr;
 };
 
 } // namespace vantelo

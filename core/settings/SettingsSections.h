@@ -41,10 +41,24 @@ namespace vantelo {
     X(NetworkSettings, network)
 
 // The holders of the core settings sections of one run: filled by
-// loadAllSettings, then read and changed in place. The application context
-// owns one and hands it out; tests build their own.
+// loadAllSettings, then read and changed in place, saved to the store they are
+// bound to. The application context owns one and hands it out; tests build
+// their own.
 class SettingsSections {
 public:
+    // Unbound: loads give defaults and saves do nothing.
+    SettingsSections() = default;
+    explicit SettingsSections(SettingsStore& store) { bindStore(&store); }
+
+    void bindStore(SettingsStore* store)
+    {
+        m_store = store;
+#define VANTELO_SETTINGS_SECTION_BIND(Record, name) name.bindStore(store);
+        VANTELO_CORE_SETTINGS_SECTIONS(VANTELO_SETTINGS_SECTION_BIND)
+#undef VANTELO_SETTINGS_SECTION_BIND
+    }
+    SettingsStore* store() const { return m_store; }
+
 #define VANTELO_SETTINGS_SECTION_MEMBER(Record, name) SectionHolder<Record> name;
     VANTELO_CORE_SETTINGS_SECTIONS(VANTELO_SETTINGS_SECTION_MEMBER)
 #undef VANTELO_SETTINGS_SECTION_MEMBER
@@ -52,6 +66,9 @@ public:
     // The holder of `Record`'s section.
     template<typename Record>
     SectionHolder<Record>& holder();
+
+private:
+    SettingsStore* m_store = nullptr;
 };
 
 #define VANTELO_SETTINGS_SECTION_LOOKUP(Record, name)                                                        \
@@ -69,7 +86,8 @@ VANTELO_CORE_SETTINGS_SECTIONS(VANTELO_SETTINGS_SECTION_LOOKUP)
 template<SettingsRecord Record>
 bool saveSection(SectionHolder<Record>& holder)
 {
-    return saveSettingsSection(holder.get());
+    const Record& record = holder.get();
+    return holder.store() && holder.store()->saveSection(record);
 }
 
 // Writes the custom API section without its secrets and hands the secrets to

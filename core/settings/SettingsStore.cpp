@@ -1,52 +1,77 @@
 #include "core/settings/SettingsStore.h"
 
-#include "core/settings/SavedPlayQueue.h"
 #include "core/storage/AppPaths.h"
 #include "core/text/NestingDepth.h"
+#include "core/time/Timer.h"
 
 #include <QDir>
-#include <memory>
+#include <QObject>
 
 namespace vantelo {
 
 namespace {
-
-struct StoreState {
-    std::unique_ptr<KeyValueStore> store;
-    int version = 0;
-};
-
-StoreState& storeState()
-{
-    static StoreState s;
-    return s;
-}
-
+constexpr std::chrono::seconds kPlayQueueSaveDelay{1};
 } // namespace
 
-QCoro::Task<> openSettingsStore()
+class PlayQueueSaveDebounce : public QObject {
+public:
+    explicit PlayQueueSaveDebounce(SettingsStore& store) : m_timer(this)
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &Timer::timeout, this, [this, &store] {
+            store.saveSection(QString::fromLatin1(kSavedPlayQueueKey), m_queue);
+            m_queue = Json();
+        });
+    }
+
+    void request(Json queue)
+    {
+        m_queue = std::move(queue);
+        m_timer.start(kPlayQueueSaveDelay);
+    }
+    void cancel()
+    {
+        m_timer.stop();
+        m_queue = Json();
+    }
+    bool isPending() const { return m_timer.isActive(); }
+
+private:
+    Timer m_timer;
+    Json m_queue;
+};
+
+SettingsStore::SettingsStore() : m_queueSave(std::make_unique<PlayQueueSaveDebounce>(*this)) {}
+
+SettingsStore::SettingsStore(const QString& filePath) : SettingsStore() { openAt(filePath); }
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::defaultFilePath()
 {
-    openSettingsStoreAt(QDir(AppPaths::configDir()).filePath(QStringLiteral("settings.json")));
+    return QDir(AppPaths::configDir()).filePath(QStringLiteral("settings.json"));
+}
+
+QCoro::Task<> SettingsStore::open()
+{
+    openAt(defaultFilePath());
     co_return;
 }
 
-void openSettingsStoreAt(const QString& filePath) { storeState().store = std::make_unique<KeyValueStore>(filePath); }
+void SettingsStore::openAt(const QString& filePath) { m_values = std::make_unique<KeyValueStore>(filePath); }
 
-void closeSettingsStore()
+void SettingsStore::close()
 {
     cancelPendingPlayQueueSave();
-    storeState().store.reset();
-    storeState().version = 0;
+    m_values.reset();
+    m_version = 0;
 }
 
-KeyValueStore* settingsStoreHandle() { return storeState().store.get(); }
-
-std::optional<Json> readSettingsJson(const QString& key)
+std::optional<Json> SettingsStore::readJson(const QString& key) const
 {
-    const KeyValueStore* store = settingsStoreHandle();
-    if (!store)
+    if (!m_values)
         return std::nullopt;
-    const auto text = store->string(key);
+    const auto text = m_values->string(key);
     if (!text || text->isEmpty())
         return std::nullopt;
     const QByteArray utf8 = text->toUtf8();
@@ -62,39 +87,38 @@ void logSettingsReadFailure(const QString& key, const std::exception& error)
     logError(QStringLiteral("读取配置 ") + key + QStringLiteral(" 失败: ") + QString::fromUtf8(error.what()));
 }
 
-bool saveSettingsSection(const QString& key, const Json& json)
+bool SettingsStore::saveSection(const QString& key, const Json& json)
 {
-    KeyValueStore* store = settingsStoreHandle();
-    if (!store)
+    if (!m_values)
         return false;
-    return store->set(key, QString::fromStdString(json.dump()));
+    return m_values->set(key, QString::fromStdString(json.dump()));
 }
 
-int settingsVersion() { return storeState().version; }
-
-void setSettingsVersion(int version) { storeState().version = version; }
-
-int readSettingsVersion()
+int SettingsStore::readVersion() const
 {
-    const KeyValueStore* store = settingsStoreHandle();
-    if (!store)
+    if (!m_values)
         return 0;
-    return int(store->integer(QString::fromLatin1(kSettingsVersionKey)).value_or(0));
+    return int(m_values->integer(QString::fromLatin1(kSettingsVersionKey)).value_or(0));
 }
 
-bool writeSettingsVersion()
+bool SettingsStore::writeVersion()
 {
-    KeyValueStore* store = settingsStoreHandle();
-    if (!store)
+    if (!m_values)
         return false;
-    return store->set(QString::fromLatin1(kSettingsVersionKey), qint64(storeState().version));
+    return m_values->set(QString::fromLatin1(kSettingsVersionKey), qint64(m_version));
 }
 
-void removeSavedPlayQueue()
+void SettingsStore::requestSavePlayQueue(Json queue) { m_queueSave->request(std::move(queue)); }
+
+void SettingsStore::cancelPendingPlayQueueSave() { m_queueSave->cancel(); }
+
+bool SettingsStore::isPlayQueueSavePending() const { return m_queueSave->isPending(); }
+
+void SettingsStore::removeSavedPlayQueue()
 {
     cancelPendingPlayQueueSave();
-    if (KeyValueStore* store = settingsStoreHandle())
-        store->remove(QString::fromLatin1(kSavedPlayQueueKey));
+    if (m_values)
+        m_values->remove(QString::fromLatin1(kSavedPlayQueueKey));
 }
 
 } // namespace vantelo

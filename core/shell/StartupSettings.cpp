@@ -4,7 +4,7 @@
 
 namespace vantelo::StartupSettings {
 
-bool storedDebugMode()
+bool storedDebugMode(const SettingsStore& store)
 {
     // Read before the sections are loaded, straight from the store. An
     // unreadable section counts as off: failing here would skip loading the
@@ -12,7 +12,7 @@ bool storedDebugMode()
     // start would fail the same way. Loading the sections logs the failure.
     try {
         const auto other =
-            readSettingsSection(QString::fromLatin1(LanguageSettings::sectionKey), &LanguageSettings::fromJson);
+            store.readSection(QString::fromLatin1(LanguageSettings::sectionKey), &LanguageSettings::fromJson);
         return other && other->isDebugMode();
     } catch (const std::exception&) {
         return false;

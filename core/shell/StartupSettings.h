@@ -19,7 +19,7 @@ struct WindowFrameSettings;
 namespace StartupSettings {
 
 // "other".debugMode read straight from the store; false when missing or unreadable.
-bool storedDebugMode();
+bool storedDebugMode(const SettingsStore& store);
 // "other".language; system when missing or unknown.
 AppLanguage language(SettingsSections& settings);
 // "personalization".tvMode.

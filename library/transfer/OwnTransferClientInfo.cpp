@@ -13,7 +13,8 @@ TransferClientInfo ownTransferClientInfo()
         packageInfo().version,
         packageInfo().buildNumber,
         randomFriendlyName(),
-        settingsVersion(),
+        // The settings format this build writes: what a peer's data is read into.
+        kCurrentSettingsVersion,
         LibrarySchema::kCurrentVersion,
         kSyncDataVersion,
     };

@@ -5,7 +5,6 @@
 #include "core/logging/Log.h"
 #include "core/settings/PlaybackSpeed.h"
 #include "core/settings/SettingsSections.h"
-#include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/Toasts.h"
@@ -114,7 +113,8 @@ QCoro::Task<bool> PlayerController::initPlayers()
         m_playerEvents.publish(PlayerEvent::ofAudioInfo(song));
     });
 
-    if (const std::optional<Json>& json = savedPlayQueueJson()) {
+    SettingsStore* store = m_settings.store();
+    if (const std::optional<Json> json = store ? store->savedPlayQueue() : std::nullopt) {
         try {
             m_savedQueue = PlayQueue::fromJson(*json);
         } catch (const std::exception& error) {
@@ -462,8 +462,10 @@ QCoro::Task<> PlayerController::stopAndClearPlayback()
     if (PlayerBackend* backend = playerForType())
         co_await m_lifetime.guarded(backend->stop());
     m_savedQueue.reset();
-    savedPlayQueueJson().reset();
-    removeSavedPlayQueue();
+    if (SettingsStore* store = m_settings.store()) {
+        store->savedPlayQueue().reset();
+        store->removeSavedPlayQueue();
+    }
 }
 
 QCoro::Task<> PlayerController::savePlayProgress() { co_await saveProgress(false); }
@@ -499,11 +501,14 @@ QCoro::Task<> PlayerController::saveProgress(bool exiting)
             co_return;
     }
     m_savedQueue = *m_queue;
+    SettingsStore* store = m_settings.store();
+    if (!store)
+        co_return;
     if (exiting) {
-        cancelPendingPlayQueueSave();
-        saveSettingsSection(QString::fromLatin1(kSavedPlayQueueKey), m_queue->toJson());
+        store->cancelPendingPlayQueueSave();
+        store->saveSection(QString::fromLatin1(kSavedPlayQueueKey), m_queue->toJson());
     } else {
-        requestSavePlayQueue(m_queue->toJson());
+        store->requestSavePlayQueue(m_queue->toJson());
     }
 }
 

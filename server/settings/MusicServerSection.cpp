@@ -23,7 +23,7 @@ QSet<QString>& serversWithStoredSecrets()
     return ids;
 }
 
-bool writeMusicServerSection(SecretStore& secrets, const ClientDevice& device)
+bool writeMusicServerSection(SettingsStore* store, SecretStore& secrets, const ClientDevice& device)
 {
     Json json = clientDeviceToJson(device);
     for (Json& server : json["servers"])
@@ -42,7 +42,7 @@ bool writeMusicServerSection(SecretStore& secrets, const ClientDevice& device)
     }
     serversWithStoredSecrets() = present;
 
-    return saveSettingsSection(QString::fromLatin1(kMusicServerSectionKey), json);
+    return store && store->saveSection(QString::fromLatin1(kMusicServerSectionKey), json);
 }
 
 } // namespace
@@ -62,8 +62,9 @@ ClientDevicePtr defaultClientDevice(const QString& appVersion, const MachineIden
 QCoro::Task<> loadMusicServerSection(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets, QString appVersion,
                                      MachineIdentity identity)
 {
-    ClientDevicePtr device = loadSettingsSection(QString::fromLatin1(kMusicServerSectionKey), &clientDeviceFromJson,
-                                                 defaultClientDevice(appVersion, identity));
+    ClientDevicePtr device = defaultClientDevice(appVersion, identity);
+    if (const SettingsStore* store = holder.store())
+        device = store->loadSection(QString::fromLatin1(kMusicServerSectionKey), &clientDeviceFromJson, std::move(device));
     device->clientVersion = appVersion;
     holder.set(device);
 
@@ -81,7 +82,7 @@ QCoro::Task<> loadMusicServerSection(SectionHolder<ClientDevicePtr>& holder, Sec
         }
     }
     if (secretsInFile)
-        writeMusicServerSection(secrets, *device);
+        writeMusicServerSection(holder.store(), secrets, *device);
 }
 
 bool saveMusicServerConfig(SectionHolder<ClientDevicePtr>& holder, SecretStore& secrets, AppEventBus* bus)
@@ -90,7 +91,7 @@ bool saveMusicServerConfig(SectionHolder<ClientDevicePtr>& holder, SecretStore& 
     if (bus)
         bus->publishEvent(MusicServerConfigSavedEvent{});
     const ClientDevicePtr device = holder.isLoaded() ? holder.get() : nullptr;
-    return device && writeMusicServerSection(secrets, *device);
+    return device && writeMusicServerSection(holder.store(), secrets, *device);
 }
 
 void addServerToClientDevice(ClientDevice& device, const ServerConfigPtr& server, bool makeCurrent)

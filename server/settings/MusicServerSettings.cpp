@@ -38,7 +38,8 @@ bool dropLegacyServerSecrets(SectionHolder<ObservableValue<MusicServerSettings>>
     record.password.reset();
     record.loginInfo = Json::object();
     holder.set(std::move(record));
-    return saveSettingsSection(QString::fromLatin1(MusicServerSettings::sectionKey), holder.value().toJson());
+    SettingsStore* store = section.store();
+    return store && store->saveSection(QString::fromLatin1(MusicServerSettings::sectionKey), holder.value().toJson());
 }
 
 } // namespace vantelo

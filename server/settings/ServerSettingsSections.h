@@ -18,6 +18,15 @@ class AppEventBus;
 // search history. The application context owns one and hands it out; tests
 // build their own.
 struct ServerSettingsSections {
+    // Unbound: loads give defaults and saves do nothing.
+    ServerSettingsSections() = default;
+    explicit ServerSettingsSections(SettingsStore& store) { bindStore(&store); }
+    void bindStore(SettingsStore* store)
+    {
+        clientDevice.bindStore(store);
+        musicServer.bindStore(store);
+    }
+
     SectionHolder<ClientDevicePtr> clientDevice;
     SectionHolder<ObservableValue<MusicServerSettings>> musicServer;
 };

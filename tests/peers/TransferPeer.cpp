@@ -45,9 +45,9 @@ ServerConfigPtr peerServer(const char* id, MusicServerType kind, const char* pas
 QCoro::Task<int> send(QString pairingText, QString profile)
 {
     SecretStore secrets(std::make_unique<MemorySecretBackend>(), nullptr);
-    SettingsSections settings;
-    ServerSettingsSections serverSettings;
-    openSettingsStoreAt(profile + QStringLiteral("/settings.json"));
+    SettingsStore store(profile + QStringLiteral("/settings.json"));
+    SettingsSections settings(store);
+    ServerSettingsSections serverSettings(store);
     co_await loadMusicServerSection(serverSettings.clientDevice, secrets, QStringLiteral("0.1.0"), kMachine);
     const ClientDevicePtr device = serverSettings.clientDevice.get();
     addServerToClientDevice(*device, peerServer("p1", MusicServerType::navidrome, "peer-PASSWORD-1"), true);

@@ -1,8 +1,7 @@
 #include "app/context/AppContext.h"
 #include "core/bus/AppEventBus.h"
-#include "core/settings/SavedPlayQueue.h"
-#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
 #include "model/events/AppEvents.h"
 #include "playback/mpv/MpvEngine.h"
@@ -37,7 +36,7 @@ class ProxiedPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        context.settingsStore().openAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
         usePlaybackTestSettings(context.settings(), true);
         TransformSettings& transform = context.settings().transform.get();
         transform.wifiOnlineAudioQuality = AudioQuality::origin;
@@ -56,9 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        savedPlayQueueJson().reset();
-        cancelPendingPlayQueueSave();
-        closeSettingsStore();
+        context.settingsStore().close();
     }
 
     // Moved on while the test waits: the rename after the download and the

@@ -4,7 +4,7 @@
 #include "core/settings/LanguageSettings.h"
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/PlayModeSettings.h"
-#include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsStore.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/ThemeSettings.h"
 #include "server/records/ServerConfig.h"
@@ -33,8 +33,8 @@ protected:
     void storeVersion(int version) { store().set(QStringLiteral("version"), qint64(version)); }
     QStringList migrationLines() { return logMessagesContaining(QStringLiteral("升级配置文件版本")); }
 
-    SettingsSections settings;
-    ServerSettingsSections serverSettings;
+    SettingsSections settings{settingsStore};
+    ServerSettingsSections serverSettings{settingsStore};
 };
 
 } // namespace
@@ -58,7 +58,7 @@ TEST_F(SettingsLoaderTest, EachSectionFallsBackAlone)
     // Nothing is written back at load.
     EXPECT_EQ(storedText("theme_settings"), QStringLiteral("[\"not\",\"an\",\"object\"]"));
     EXPECT_TRUE(migrationLines().isEmpty());
-    EXPECT_EQ(settingsVersion(), 3);
+    EXPECT_EQ(settingsStore.version(), 3);
 }
 
 TEST_F(SettingsLoaderTest, FromVersionOneAlbumOrderBecomesTrackOrder)
@@ -80,8 +80,8 @@ TEST_F(SettingsLoaderTest, FromVersionOneAlbumOrderBecomesTrackOrder)
         EXPECT_EQ(settings.sortType.get().albumSongSortType, c.expected);
         EXPECT_EQ(storedText("sort_type_settings") != before, c.saved);
         EXPECT_EQ(storedJson("sort_type_settings")["albumSongSortType"], int(c.expected));
-        EXPECT_EQ(readSettingsVersion(), 3);
-        EXPECT_EQ(settingsVersion(), 3);
+        EXPECT_EQ(settingsStore.readVersion(), 3);
+        EXPECT_EQ(settingsStore.version(), 3);
     }
     EXPECT_EQ(migrationLines().filter(QStringLiteral("1 -> 2")).size(), 3);
 }
@@ -108,7 +108,7 @@ TEST_F(SettingsLoaderTest, FromVersionTwoWhiteLyricColourFollowsTheTheme)
         EXPECT_EQ(storedText("theme_settings") != before, c.saved);
         // The step from 1 has been done already: album order stays.
         EXPECT_EQ(settings.sortType.get().albumSongSortType, SortType::albumAsc);
-        EXPECT_EQ(readSettingsVersion(), 3);
+        EXPECT_EQ(settingsStore.readVersion(), 3);
     }
     EXPECT_EQ(migrationLines(), QStringList(3, QStringLiteral("升级配置文件版本 2 -> 3")));
 }
@@ -122,7 +122,7 @@ TEST_F(SettingsLoaderTest, NoStepRunsFromVersionThreeOrLater)
         load();
         EXPECT_EQ(settings.sortType.get().albumSongSortType, SortType::albumAsc);
         EXPECT_EQ(settings.theme.get().playingLyricColor.value(), qint64(0xFFFFFFFF));
-        EXPECT_EQ(readSettingsVersion(), version);
+        EXPECT_EQ(settingsStore.readVersion(), version);
     }
     EXPECT_TRUE(migrationLines().isEmpty());
 }
@@ -130,12 +130,12 @@ TEST_F(SettingsLoaderTest, NoStepRunsFromVersionThreeOrLater)
 TEST_F(SettingsLoaderTest, ClosedStoreGivesDefaults)
 {
     putJson("player_settings", Json{{"macStatusBarWidth", 420}});
-    closeSettingsStore();
+    settingsStore.close();
     load();
     EXPECT_EQ(settings.player.get(), PlayerSettings{});
     // The steps run on the defaults; nothing can be written.
-    EXPECT_EQ(settingsVersion(), 3);
-    EXPECT_EQ(readSettingsVersion(), 0);
+    EXPECT_EQ(settingsStore.version(), 3);
+    EXPECT_EQ(settingsStore.readVersion(), 0);
 }
 
 TEST_F(SettingsLoaderTest, EveryLoadGivesFreshObservableHolders)
@@ -154,15 +154,15 @@ TEST_F(SettingsLoaderTest, SavedPlayQueueIsOptional)
 {
     storeVersion(3);
     load();
-    EXPECT_EQ(savedPlayQueueJson(), std::nullopt);
+    EXPECT_EQ(settingsStore.savedPlayQueue(), std::nullopt);
 
     putJson("last_playlist", Json{{"id", "all_music"}, {"currentIndex", 2}});
     load();
-    EXPECT_EQ(savedPlayQueueJson(), (Json{{"id", "all_music"}, {"currentIndex", 2}}));
+    EXPECT_EQ(settingsStore.savedPlayQueue(), (Json{{"id", "all_music"}, {"currentIndex", 2}}));
 
     putText("last_playlist", QStringLiteral("[2]"));
     load();
-    EXPECT_EQ(savedPlayQueueJson(), std::nullopt);
+    EXPECT_EQ(settingsStore.savedPlayQueue(), std::nullopt);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("读取配置 last_playlist 失败: ")).size(), 1);
 }
 
@@ -181,7 +181,7 @@ TEST_F(SettingsLoaderTest, SectionsNestedTooDeeplyFallBackAndStartUpGoesOn)
     putText("library_settings", QString::fromStdString(R"({"apiType":0,"loginInfo":)" + deep + "}"));
     putJson("player_settings", Json{{"macStatusBarWidth", 420}});
     load();
-    EXPECT_EQ(savedPlayQueueJson(), std::nullopt);
+    EXPECT_EQ(settingsStore.savedPlayQueue(), std::nullopt);
     EXPECT_EQ(serverSettings.musicServer.get().value().loginInfo, MusicServerSettings{}.loginInfo);
     EXPECT_EQ(settings.player.get().macStatusBarWidth, 420);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("读取配置 last_playlist 失败: ")).size(), 1);
@@ -190,7 +190,7 @@ TEST_F(SettingsLoaderTest, SectionsNestedTooDeeplyFallBackAndStartUpGoesOn)
     // Nesting a real section could have still reads.
     putText("last_playlist", QString::fromStdString(R"({"id":"all_music","songs":)" + nestedLists(200) + "}"));
     load();
-    EXPECT_TRUE(savedPlayQueueJson());
+    EXPECT_TRUE(settingsStore.savedPlayQueue());
 }
 
 namespace {
@@ -218,7 +218,7 @@ TEST_F(SettingsLoaderTest, FirstStartWritesOnlyTheVersion)
                                              QStringLiteral("升级配置文件版本 2 -> 3")}));
     EXPECT_EQ(store().keys(), QStringList{QStringLiteral("version")});
     restart();
-    EXPECT_EQ(readSettingsVersion(), 3);
+    EXPECT_EQ(settingsStore.readVersion(), 3);
     EXPECT_TRUE(serverSettings.clientDevice.get()->servers().isEmpty());
     EXPECT_EQ(serverSettings.clientDevice.get()->clientVersion, QStringLiteral("2.1.0"));
 }
@@ -231,7 +231,7 @@ TEST_F(SettingsLoaderTest, FromVersionZeroABlankMainHostAddsNoServer)
         load();
         EXPECT_TRUE(serverSettings.clientDevice.get()->servers().isEmpty());
         EXPECT_FALSE(store().contains(QStringLiteral("music_server")));
-        EXPECT_EQ(readSettingsVersion(), 3);
+        EXPECT_EQ(settingsStore.readVersion(), 3);
         EXPECT_EQ(serverSettings.musicServer.get().value().searchHistory.size(), 2);
         // Its login data has no server to go with and leaves the settings file.
         EXPECT_EQ(serverSettings.musicServer.get().value().password, std::nullopt);
@@ -307,7 +307,7 @@ TEST_F(SettingsLoaderTest, FromVersionZeroTheLegacyServerBecomesAServerRecord)
         ASSERT_EQ(server.credentials().size(), 1u);
         EXPECT_EQ(server.credentials()[0].password, QStringLiteral("pw"));
         c.check(server.credentials()[0]);
-        EXPECT_EQ(readSettingsVersion(), 3);
+        EXPECT_EQ(settingsStore.readVersion(), 3);
 
         // Stored, and read back by the next start.
         restart();
@@ -334,8 +334,8 @@ TEST_F(SettingsLoaderTest, AFailedStepIsTriedAgainAtTheNextStart)
     const QStringList failures = logMessagesContaining(QStringLiteral("升级配置文件版本 0 -> 1 失败: "));
     ASSERT_EQ(failures.size(), 1);
     EXPECT_TRUE(failures[0].endsWith(QStringLiteral("\"s\" is not a text"))) << failures[0].toStdString();
-    EXPECT_EQ(readSettingsVersion(), 0);
-    EXPECT_EQ(settingsVersion(), 0);
+    EXPECT_EQ(settingsStore.readVersion(), 0);
+    EXPECT_EQ(settingsStore.version(), 0);
     EXPECT_TRUE(serverSettings.clientDevice.get()->servers().isEmpty());
     // The later steps wait for the failed one.
     EXPECT_EQ(settings.sortType.get().albumSongSortType, SortType::albumAsc);
@@ -347,7 +347,7 @@ TEST_F(SettingsLoaderTest, AFailedStepIsTriedAgainAtTheNextStart)
     putJson("library_settings", legacyServer(MusicServerType::navidrome, Json{{"s", "5"}, {"t", "tok"}, {"u", "alice"}}));
     restart();
     load();
-    EXPECT_EQ(readSettingsVersion(), 3);
+    EXPECT_EQ(settingsStore.readVersion(), 3);
     ASSERT_EQ(serverSettings.clientDevice.get()->servers().size(), 1);
     EXPECT_EQ(serverSettings.clientDevice.get()->servers().first()->credentials()[0].navidromeToken->subsonicSalt,
               QStringLiteral("5"));

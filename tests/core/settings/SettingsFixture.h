@@ -15,26 +15,26 @@
 
 namespace vantelo::test {
 
-// Own folders, a fake clock, debug logging to a file, an open settings store
+// Own folders, a fake clock, debug logging to a file, an open settings store of its own
 // and an in-memory secret store.
 class SettingsFixture : public ::testing::Test {
 protected:
     SettingsFixture()
     {
         initLogger(true);
-        openSettingsStoreAt(storePath());
+        settingsStore.openAt(storePath());
     }
     ~SettingsFixture() override
     {
-        closeSettingsStore();
+        settingsStore.close();
         shutdownLogger();
     }
 
     QString storePath() const { return QDir(dirs.configHome()).filePath(QStringLiteral("settings.json")); }
-    KeyValueStore& store() { return *settingsStoreHandle(); }
+    KeyValueStore& store() { return *settingsStore.values(); }
 
     // Reopens the store from its file, as the next start would.
-    void restart() { openSettingsStoreAt(storePath()); }
+    void restart() { settingsStore.openAt(storePath()); }
 
     void putText(const char* key, const QString& text) { store().set(QString::fromLatin1(key), text); }
     void putJson(const char* key, const Json& json) { putText(key, QString::fromStdString(json.dump())); }
@@ -67,8 +67,10 @@ protected:
 
     TempAppDirs dirs;
     ScopedFakeClock clock;
+    // This test's settings file, open on a file of its own folders.
+    SettingsStore settingsStore;
     // This test's settings sections, empty until a test fills them.
-    SettingsSections sections;
+    SettingsSections sections{settingsStore};
     std::unique_ptr<SecretStore> secrets = memorySecretStore();
 };
 

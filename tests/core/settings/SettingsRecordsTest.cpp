@@ -25,13 +25,13 @@ namespace {
 // loading the stored section gives.
 struct RecordOps {
     std::function<Json()> neverSaved;
-    std::function<Json()> load;
+    std::function<Json(const SettingsStore&)> load;
 };
 
 template<SettingsRecord R>
 RecordOps opsOf()
 {
-    return {[] { return R{}.toJson(); }, [] { return loadSettingsSection<R>().toJson(); }};
+    return {[] { return R{}.toJson(); }, [](const SettingsStore& store) { return store.loadSection<R>().toJson(); }};
 }
 
 const std::map<std::string, RecordOps>& records()
@@ -60,7 +60,7 @@ protected:
     Json loadStored(const std::string& key, const Json& json)
     {
         putJson(key.c_str(), json);
-        return records().at(key).load();
+        return records().at(key).load(settingsStore);
     }
     int failureLines(const std::string& key)
     {
@@ -123,7 +123,7 @@ TEST_F(SettingsRecordsTest, NeverSavedRecordsAsWritten)
         SCOPED_TRACE(key);
         EXPECT_EQ(ops.neverSaved().dump(), expected.at(key));
         // An absent section loads as the never-saved record, silently.
-        EXPECT_EQ(ops.load(), ops.neverSaved());
+        EXPECT_EQ(ops.load(settingsStore), ops.neverSaved());
         // An object without keys reads every key's missing value; the records
         // whose missing values differ from their never-saved record differ here.
         Json fromEmpty = loadStored(key, Json::object());
@@ -234,12 +234,12 @@ TEST_F(SettingsRecordsTest, SectionsThatAreNotObjectsFallBackWithOneLine)
 {
     for (const QString& text : {QStringLiteral("[1,2]"), QStringLiteral("not json"), QStringLiteral("16")}) {
         putText("theme_settings", text);
-        EXPECT_EQ(loadSettingsSection<ThemeSettings>().toJson(), ThemeSettings{}.toJson());
+        EXPECT_EQ(settingsStore.loadSection<ThemeSettings>().toJson(), ThemeSettings{}.toJson());
     }
     EXPECT_EQ(failureLines("theme_settings"), 3);
     // The empty text is a missing section: no line.
     putText("theme_settings", QString());
-    EXPECT_EQ(loadSettingsSection<ThemeSettings>().toJson(), ThemeSettings{}.toJson());
+    EXPECT_EQ(settingsStore.loadSection<ThemeSettings>().toJson(), ThemeSettings{}.toJson());
     EXPECT_EQ(failureLines("theme_settings"), 3);
 }
 
@@ -250,13 +250,13 @@ TEST_F(SettingsRecordsTest, ChangedRecordsSurviveARestartWithRealsKept)
     theme.customBackgroundBlur = 3.0;
     theme.primaryColor = 0xFF336699;
     theme.themeType = ThemeType::darkTheme;
-    ASSERT_TRUE(saveSettingsSection(theme));
+    ASSERT_TRUE(settingsStore.saveSection(theme));
     WindowFrameSettings frame{1280.0, 720.0};
-    ASSERT_TRUE(saveSettingsSection(frame));
+    ASSERT_TRUE(settingsStore.saveSection(frame));
     ReplayGainSettings gain{true, false, 3.0};
-    ASSERT_TRUE(saveSettingsSection(gain));
+    ASSERT_TRUE(settingsStore.saveSection(gain));
     DesktopSettings desktop{{HotKeyAction::next, HotKeyAction::closeWindow}};
-    ASSERT_TRUE(saveSettingsSection(desktop));
+    ASSERT_TRUE(settingsStore.saveSection(desktop));
 
     restart();
     EXPECT_TRUE(storedText("theme_settings").contains(QStringLiteral("\"playingLyricTextSize\":16.0")));
@@ -264,23 +264,23 @@ TEST_F(SettingsRecordsTest, ChangedRecordsSurviveARestartWithRealsKept)
     EXPECT_EQ(storedText("replay_gain_settings"),
               QStringLiteral(R"({"enable":true,"preferAlbumGain":false,"preAmplification":3.0})"));
     EXPECT_EQ(storedText("desktop_settings"), QStringLiteral(R"({"systemHotkeyActions":["next","closeWindow"]})"));
-    EXPECT_EQ(loadSettingsSection<ThemeSettings>(), theme);
-    EXPECT_EQ(loadSettingsSection<WindowFrameSettings>(), frame);
-    EXPECT_EQ(loadSettingsSection<ReplayGainSettings>(), gain);
-    EXPECT_EQ(loadSettingsSection<DesktopSettings>(), desktop);
+    EXPECT_EQ(settingsStore.loadSection<ThemeSettings>(), theme);
+    EXPECT_EQ(settingsStore.loadSection<WindowFrameSettings>(), frame);
+    EXPECT_EQ(settingsStore.loadSection<ReplayGainSettings>(), gain);
+    EXPECT_EQ(settingsStore.loadSection<DesktopSettings>(), desktop);
     EXPECT_EQ(failureLines("theme_settings") + failureLines("replay_gain_settings"), 0);
 }
 
 TEST_F(SettingsRecordsTest, ObservableFieldsNotifyTheirListeners)
 {
-    ThemeSettings theme = loadSettingsSection<ThemeSettings>();
+    ThemeSettings theme = settingsStore.loadSection<ThemeSettings>();
     std::vector<std::optional<qint64>> colours;
     theme.playingLyricColor.listen([&](const std::optional<qint64>& c) { colours.push_back(c); });
     theme.playingLyricColor = qint64(0xFF00FF00);
     theme.playingLyricColor = std::nullopt;
     EXPECT_EQ(colours, (std::vector<std::optional<qint64>>{0xFF00FF00, std::nullopt}));
     // A freshly loaded record has its own holders.
-    EXPECT_EQ(loadSettingsSection<ThemeSettings>().playingLyricColor.listenerCount(), 0);
+    EXPECT_EQ(settingsStore.loadSection<ThemeSettings>().playingLyricColor.listenerCount(), 0);
 }
 
 TEST(WindowFrameSettings, RestoredSizeAndLogLine)

@@ -1,5 +1,5 @@
-#include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
+#include "core/settings/ThemeSettings.h"
 
 #include "EventLoop.h"
 #include "SettingsFixture.h"
@@ -45,9 +45,9 @@ TEST_F(SettingsStoreTest, EveryValueKindSurvivesARestart)
 
 TEST_F(SettingsStoreTest, FileIsPrivateAndEverySaveKeepsTheOtherSections)
 {
-    ASSERT_TRUE(saveSettingsSection(QStringLiteral("theme_settings"), Json{{"a", 1}}));
-    ASSERT_TRUE(saveSettingsSection(QStringLiteral("lyrics"), Json{{"b", 2}}));
-    ASSERT_TRUE(saveSettingsSection(QStringLiteral("theme_settings"), Json{{"a", 3}}));
+    ASSERT_TRUE(settingsStore.saveSection(QStringLiteral("theme_settings"), Json{{"a", 1}}));
+    ASSERT_TRUE(settingsStore.saveSection(QStringLiteral("lyrics"), Json{{"b", 2}}));
+    ASSERT_TRUE(settingsStore.saveSection(QStringLiteral("theme_settings"), Json{{"a", 3}}));
     EXPECT_EQ(QFileInfo(storePath()).permissions(),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     restart();
@@ -128,11 +128,11 @@ TEST_F(SettingsStoreTest, FileNestedTooDeeplyIsSetAsideLikeABrokenOne)
 TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueInMemory)
 {
     // The config folder becomes a file: the write cannot happen.
-    closeSettingsStore();
+    settingsStore.close();
     const QString blocked = dirs.configHome() + QStringLiteral("/blocked");
     QFile(blocked).open(QIODevice::WriteOnly);
-    openSettingsStoreAt(blocked + QStringLiteral("/settings.json"));
-    EXPECT_FALSE(saveSettingsSection(QStringLiteral("lyrics"), Json{{"a", 1}}));
+    settingsStore.openAt(blocked + QStringLiteral("/settings.json"));
+    EXPECT_FALSE(settingsStore.saveSection(QStringLiteral("lyrics"), Json{{"a", 1}}));
     EXPECT_EQ(storedText("lyrics"), QStringLiteral("{\"a\":1}"));
 }
 
@@ -158,8 +158,8 @@ TEST_F(SettingsStoreTest, SectionReadsAndTheirFailureLine)
         if (c.stored)
             store().set(key, *c.stored);
         const int before = logMessagesContaining(QStringLiteral("读取配置 ") + key + QStringLiteral(" 失败: ")).size();
-        EXPECT_EQ(loadSettingsSection(key, readPlain, Plain{7}).n, c.expected);
-        const auto optional = loadOptionalSettingsSection(key, readPlain);
+        EXPECT_EQ(settingsStore.loadSection(key, readPlain, Plain{7}).n, c.expected);
+        const auto optional = settingsStore.loadOptionalSection(key, readPlain);
         EXPECT_EQ(optional.has_value(), c.stored && !c.stored->isEmpty() && !c.logged);
         const int after = logMessagesContaining(QStringLiteral("读取配置 ") + key + QStringLiteral(" 失败: ")).size();
         EXPECT_EQ(after - before, c.logged ? 2 : 0); // one line per failed load
@@ -170,30 +170,30 @@ TEST_F(SettingsStoreTest, SectionReadsAndTheirFailureLine)
 
 TEST_F(SettingsStoreTest, ClosedStoreReadsNothingAndSavesNothing)
 {
-    closeSettingsStore();
-    EXPECT_EQ(readSettingsJson(QStringLiteral("x")), std::nullopt);
-    EXPECT_FALSE(saveSettingsSection(QStringLiteral("x"), Json::object()));
-    EXPECT_EQ(readSettingsVersion(), 0);
-    EXPECT_FALSE(writeSettingsVersion());
-    EXPECT_EQ(loadSettingsSection(QStringLiteral("x"), readPlain, Plain{5}).n, 5);
-    removeSavedPlayQueue();
+    settingsStore.close();
+    EXPECT_EQ(settingsStore.readJson(QStringLiteral("x")), std::nullopt);
+    EXPECT_FALSE(settingsStore.saveSection(QStringLiteral("x"), Json::object()));
+    EXPECT_EQ(settingsStore.readVersion(), 0);
+    EXPECT_FALSE(settingsStore.writeVersion());
+    EXPECT_EQ(settingsStore.loadSection(QStringLiteral("x"), readPlain, Plain{5}).n, 5);
+    settingsStore.removeSavedPlayQueue();
     EXPECT_FALSE(QFile::exists(storePath()));
 }
 
 TEST_F(SettingsStoreTest, VersionIsAnIntKey)
 {
-    EXPECT_EQ(readSettingsVersion(), 0);
-    setSettingsVersion(2);
-    ASSERT_TRUE(writeSettingsVersion());
+    EXPECT_EQ(settingsStore.readVersion(), 0);
+    settingsStore.setVersion(2);
+    ASSERT_TRUE(settingsStore.writeVersion());
     restart();
-    EXPECT_EQ(readSettingsVersion(), 2);
+    EXPECT_EQ(settingsStore.readVersion(), 2);
     EXPECT_EQ(kindOf(*store().value(QStringLiteral("version"))), SettingsValueKind::Int);
 }
 
 TEST_F(SettingsStoreTest, PlayQueueSaveWaitsOneSecondAfterTheLastRequest)
 {
     for (int i = 1; i <= 5; ++i) {
-        requestSavePlayQueue(Json{{"currentIndex", i}});
+        settingsStore.requestSavePlayQueue(Json{{"currentIndex", i}});
         clock->advance(900ms);
         EXPECT_FALSE(store().contains(QStringLiteral("last_playlist"))) << i;
     }
@@ -201,13 +201,44 @@ TEST_F(SettingsStoreTest, PlayQueueSaveWaitsOneSecondAfterTheLastRequest)
     EXPECT_FALSE(store().contains(QStringLiteral("last_playlist")));
     clock->advance(1ms);
     EXPECT_EQ(storedJson("last_playlist"), (Json{{"currentIndex", 5}}));
-    EXPECT_FALSE(isPlayQueueSavePending());
+    EXPECT_FALSE(settingsStore.isPlayQueueSavePending());
 
     // Clearing the queue while a save waits: the old queue is not written back.
-    requestSavePlayQueue(Json{{"currentIndex", 6}});
-    removeSavedPlayQueue();
+    settingsStore.requestSavePlayQueue(Json{{"currentIndex", 6}});
+    settingsStore.removeSavedPlayQueue();
     clock->advance(2s);
     EXPECT_FALSE(store().contains(QStringLiteral("last_playlist")));
     restart();
     EXPECT_FALSE(store().contains(QStringLiteral("last_playlist")));
+}
+
+// Each store is its own file with its own version, saved queue and pending
+// queue save; sections save only to the store they are bound to.
+TEST_F(SettingsStoreTest, StoresAndTheirSectionsStayApart)
+{
+    const QString otherPath = QDir(dirs.configHome()).filePath(QStringLiteral("other.json"));
+    auto other = std::make_unique<SettingsStore>(otherPath);
+    SettingsSections otherSections(*other);
+    SettingsSections unbound;
+    for (SettingsSections* s : {&sections, &otherSections, &unbound})
+        s->theme.set(ThemeSettings{});
+    sections.theme.get().transparentWindow = false;
+    ASSERT_TRUE(saveSection(sections.theme));
+    EXPECT_FALSE(saveSection(unbound.theme));
+    EXPECT_FALSE(other->values()->contains(QStringLiteral("theme_settings")));
+    EXPECT_EQ(storedJson("theme_settings")["transparentWindow"], false);
+
+    other->setVersion(2);
+    other->savedPlayQueue() = Json{{"currentIndex", 1}};
+    EXPECT_EQ(settingsStore.version(), 0);
+    EXPECT_FALSE(settingsStore.savedPlayQueue());
+
+    // A store dropped while its queue save waits writes nothing, then or later.
+    settingsStore.requestSavePlayQueue(Json{{"currentIndex", 3}});
+    other->requestSavePlayQueue(Json{{"currentIndex", 4}});
+    EXPECT_TRUE(settingsStore.isPlayQueueSavePending() && other->isPlayQueueSavePending());
+    other.reset();
+    clock->advance(2s);
+    EXPECT_EQ(storedJson("last_playlist"), (Json{{"currentIndex", 3}}));
+    EXPECT_FALSE(KeyValueStore(otherPath).contains(QStringLiteral("last_playlist")));
 }

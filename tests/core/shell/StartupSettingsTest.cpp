@@ -31,6 +31,6 @@ TEST_F(StartupSettingsTest, DeveloperFlagStraightFromTheStore)
         store().remove(QStringLiteral("other"));
         if (c.stored)
             putText("other", *c.stored);
-        EXPECT_EQ(StartupSettings::storedDebugMode(), c.expected);
+        EXPECT_EQ(StartupSettings::storedDebugMode(settingsStore), c.expected);
     }
 }

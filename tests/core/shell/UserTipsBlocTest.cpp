@@ -41,19 +41,17 @@ TEST(UserTipsBloc, AnAcknowledgedTipIsSavedOnceAndSurvivesARestart)
 {
     test::TempAppDirs dirs;
     const QString file = QDir(dirs.root()).filePath(QStringLiteral("settings.json"));
-    openSettingsStoreAt(file);
-    SettingsSections sections;
+    SettingsStore store(file);
+    SettingsSections sections(store);
     sections.player.set(PlayerSettings{});
     const QString flag = QString::fromLatin1(kGenrePartitionTipFlag);
     EXPECT_FALSE(userTipAcknowledged(sections.player, flag));
     acknowledgeUserTip(sections.player, flag);
     acknowledgeUserTip(sections.player, flag);
     EXPECT_TRUE(userTipAcknowledged(sections.player, flag));
-    closeSettingsStore();
 
-    openSettingsStoreAt(file);
-    const std::optional<Json> saved = readSettingsJson(QStringLiteral("player_settings"));
+    const SettingsStore restarted(file);
+    const std::optional<Json> saved = restarted.readJson(QStringLiteral("player_settings"));
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["userTipsFlags"], Json::array({kGenrePartitionTipFlag}));
-    closeSettingsStore();
 }

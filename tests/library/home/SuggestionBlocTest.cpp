@@ -8,7 +8,7 @@
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/ReplayGainSettings.h"
 #include "core/settings/TransformSettings.h"
-#include "core/settings/SavedPlayQueue.h"
+#include "core/settings/SettingsStore.h"
 #include "core/shell/SharedUiState.h"
 #include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
@@ -51,8 +51,6 @@ protected:
             test::awaitTask(database.run([](QSqlDatabase&) {}));
             test::drainEvents();
         }
-        savedPlayQueueJson().reset();
-        cancelPendingPlayQueueSave();
         LibraryOpsFixture::TearDown();
     }
 

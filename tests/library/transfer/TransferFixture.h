@@ -168,7 +168,7 @@ protected:
     // The profile's device record.
     ClientDevicePtr device() const { return serverSections.clientDevice.read(); }
 
-    ServerSettingsSections serverSections;
+    ServerSettingsSections serverSections{settingsStore};
     ServerRegistry registry;
     AppBloc appBloc;
     ScopedFakeServerApis fakes;

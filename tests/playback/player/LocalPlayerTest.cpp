@@ -39,7 +39,7 @@ TEST_F(PlaybackFixture, SavedPositionIsAppliedOnceAfterTheFirstBuffering)
 {
     const QList<QueueSong> songs = storeSongs({{"book", 100}});
     awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId}));
-    savedPlayQueueJson() = PlayQueue({}, 0, {0}, QStringLiteral("q"), PlayMode::all, 95000).toJson();
+    settingsStore.savedPlayQueue() = PlayQueue({}, 0, {0}, QStringLiteral("q"), PlayMode::all, 95000).toJson();
     LoggedLines log;
     start({{"ao", "null"}});
     ASSERT_TRUE(controller->queue());
@@ -53,7 +53,7 @@ TEST_F(PlaybackFixture, SavedPositionZeroIsNeverSoughtAndAMismatchedQueueIsNotRe
 {
     const QList<QueueSong> songs = storeSongs({{"a", 1}, {"b", 1}});
     awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId}));
-    savedPlayQueueJson() = PlayQueue({}, 0, {0, 1}, QStringLiteral("q"), PlayMode::all, 5000).toJson();
+    settingsStore.savedPlayQueue() = PlayQueue({}, 0, {0, 1}, QStringLiteral("q"), PlayMode::all, 5000).toJson();
     start();
     EXPECT_FALSE(controller->queue()) << "one stored song for an order of two";
 
@@ -61,7 +61,7 @@ TEST_F(PlaybackFixture, SavedPositionZeroIsNeverSoughtAndAMismatchedQueueIsNotRe
     sleepTimer.reset();
     controller.reset();
     awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId, songs[1].rowId}));
-    savedPlayQueueJson() = PlayQueue({}, 1, {0, 1}, QStringLiteral("q"), PlayMode::all, 0).toJson();
+    settingsStore.savedPlayQueue() = PlayQueue({}, 1, {0, 1}, QStringLiteral("q"), PlayMode::all, 0).toJson();
     LoggedLines log;
     start();
     ASSERT_TRUE(controller->queue());
@@ -84,10 +84,10 @@ TEST_F(PlaybackFixture, ExitSavesTheQueueOrderInHandOverOrderAndThePositionAtOnc
     EXPECT_EQ(queued[0].id, QStringLiteral("y-long")) << "the chosen song was rotated to the front";
     EXPECT_EQ(queued[1].id, QStringLiteral("z-long"));
     EXPECT_EQ(queued[2].id, QStringLiteral("x-long"));
-    const std::optional<Json> stored = readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey));
+    const std::optional<Json> stored = settingsStore.readJson(QString::fromLatin1(kSavedPlayQueueKey));
     ASSERT_TRUE(stored);
     EXPECT_EQ((*stored)["currentIndex"], 0);
-    EXPECT_FALSE(isPlayQueueSavePending());
+    EXPECT_FALSE(settingsStore.isPlayQueueSavePending());
 }
 
 // How the song stood when its stream began to refuse, and whether the

@@ -7,9 +7,8 @@
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/ReplayGainSettings.h"
-#include "core/settings/SavedPlayQueue.h"
-#include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
+#include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
 #include "core/shell/SharedUiState.h"
 #include "playback/mpv/MpvEngine.h"
@@ -89,7 +88,8 @@ protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        settingsStore.openAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        sections.bindStore(&settingsStore);
         usePlaybackTestSettings(sections);
         addresses.address = [](const QueueSong& song) {
             return QUrl::fromLocalFile(song.cachedFilePath.value_or(QString())).toString();
@@ -101,9 +101,7 @@ protected:
         sleepTimer.reset();
         controller.reset();
         engine.reset();
-        savedPlayQueueJson().reset();
-        cancelPendingPlayQueueSave();
-        closeSettingsStore();
+        settingsStore.close();
     }
 
     void start(std::vector<std::pair<QString, QString>> engineOptions = {{"ao", "null"}, {"ao-null-untimed", "yes"}})
@@ -137,6 +135,10 @@ protected:
 
 private:
     SettingsSections m_ownSections;
+
+protected:
+    // The player's settings file; the sections (own or handed over) save to it.
+    SettingsStore settingsStore;
 
 protected:
     SettingsSections& sections = m_ownSections;

@@ -74,13 +74,13 @@ TEST_F(ScriptedPlaybackFixture, TheLoginResetStopsEmptiesAndForgetsTheSavedQueue
     init();
     play(storeSongs({"a", "b"}));
     awaitTask(controller.saveOnExit());
-    ASSERT_TRUE(readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey)));
+    ASSERT_TRUE(settingsStore.readJson(QString::fromLatin1(kSavedPlayQueueKey)));
 
     awaitTask(controller.stopAndClearPlayback());
     EXPECT_EQ(local.calls.last(), QStringLiteral("stop"));
     EXPECT_FALSE(controller.queue());
-    EXPECT_FALSE(savedPlayQueueJson());
-    EXPECT_FALSE(readSettingsJson(QString::fromLatin1(kSavedPlayQueueKey)));
+    EXPECT_FALSE(settingsStore.savedPlayQueue());
+    EXPECT_FALSE(settingsStore.readJson(QString::fromLatin1(kSavedPlayQueueKey)));
 }
 
 TEST_F(ScriptedPlaybackFixture, ProgressSavesKeepTheirGapAndSkipRadio)

@@ -6,7 +6,6 @@
 #include "core/settings/PlayerSettings.h"
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/ReplayGainSettings.h"
-#include "core/settings/SavedPlayQueue.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
 #include "core/shell/SharedUiState.h"
@@ -31,7 +30,8 @@ protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        settingsStore.openAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        sections.bindStore(&settingsStore);
         sections.player.set(PlayerSettings{});
         sections.playMode.set(PlayModeSettings{});
         sections.transform.set(TransformSettings{});
@@ -46,9 +46,7 @@ protected:
     {
         // Lets the controller's database reads in flight finish before the library closes.
         settleDatabase();
-        savedPlayQueueJson().reset();
-        cancelPendingPlayQueueSave();
-        closeSettingsStore();
+        settingsStore.close();
     }
     void init()
     {
@@ -75,6 +73,10 @@ protected:
 
 private:
     SettingsSections m_ownSections;
+
+protected:
+    // The player's settings file; the sections (own or handed over) save to it.
+    SettingsStore settingsStore;
 
 protected:
     SettingsSections& sections = m_ownSections;

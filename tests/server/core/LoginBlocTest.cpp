@@ -97,7 +97,7 @@ class LoginTest : public ::testing::Test {
 protected:
     LoginTest()
     {
-        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        settingsStore.openAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
         // The sections a completed login writes.
         sections.transform.set(TransformSettings{});
         sections.other.set(OtherSettings{});
@@ -111,7 +111,7 @@ protected:
         for (MusicServerType kind : kAllServerTypes)
             registerServerApiFactory(kind, {});
         servers.detachClientDevice();
-        closeSettingsStore();
+        settingsStore.close();
     }
 
     void useScriptedLogins(Clock::Duration wait = Clock::Duration::zero())
@@ -140,7 +140,8 @@ protected:
     ScriptedLoginApi::Script script;
     ServerRegistry servers;
     SharedUiState sharedUiState;
-    SettingsSections sections;
+    SettingsStore settingsStore;
+    SettingsSections sections{settingsStore};
     QStringList playbackResets; // the login page's reset of playback, as the composition root binds it
     LoginBloc bloc{servers, sharedUiState, sections, [this]() -> QCoro::Task<> {
                        playbackResets << QStringLiteral("stopAndClearPlayback");

@@ -88,7 +88,7 @@ protected:
         return serverSections.clientDevice.isLoaded() ? serverSections.clientDevice.get() : nullptr;
     }
 
-    ServerSettingsSections serverSections;
+    ServerSettingsSections serverSections{settingsStore};
     MemorySecretBackend keyring;
     int notices = 0;
 };

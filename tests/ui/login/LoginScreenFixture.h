@@ -63,7 +63,7 @@ class LoginScreenFixture : public ::testing::Test {
 protected:
     LoginScreenFixture()
     {
-        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        settings.store.openAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
         settings.sections.transform.set(TransformSettings{});
         settings.sections.other.set(OtherSettings{});
         settings.sections.dataFetch.set(DataFetchSettings{});
@@ -85,7 +85,7 @@ protected:
         for (MusicServerType kind : kAllServerTypes)
             registerServerApiFactory(kind, {});
         servers.detachClientDevice();
-        closeSettingsStore();
+        settings.store.close();
     }
 
     bool open()

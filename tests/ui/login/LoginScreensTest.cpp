@@ -332,7 +332,7 @@ TEST_F(LoginScreens, LongConfirmPressSwitchesTvModeAndSavesIt)
     EXPECT_EQ(ToastCenter::instance().messageAt(1), QStringLiteral("TV Mode enabled"));
     EXPECT_TRUE(tvModeActive());
     EXPECT_TRUE(settings.sections.other.get().tvMode);
-    const std::optional<Json> saved = readSettingsJson(QStringLiteral("personalization"));
+    const std::optional<Json> saved = settings.store.readJson(QStringLiteral("personalization"));
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["tvMode"], true);
     setTvModeActive(false);

@@ -94,7 +94,7 @@ class SpeedStorageTest : public test::WithTestSettings, public test::ScriptedPla
 protected:
     SpeedStorageTest() : ScriptedPlaybackFixture(settings.sections) {}
 
-    QString storedPlayerSettings() { return settingsStoreHandle()->string(QStringLiteral("player_settings")).value_or(QString()); }
+    QString storedPlayerSettings() { return settingsStore.values()->string(QStringLiteral("player_settings")).value_or(QString()); }
 
     ServerRegistry servers;
     SleepTimer sleepTimer{controller, appBus};

@@ -42,11 +42,10 @@ QQuickItem* findItem(QQuickItem* root, const QString& objectName, const QString&
     return nullptr;
 }
 
-// Back to a closed store and the system language for the tests that follow.
+// Back to the system language for the tests that follow.
 void resetProcessState()
 {
     ToastCenter::instance().clear();
-    closeSettingsStore();
     Localization::instance().setLanguageSource([] { return AppLanguage::system; });
     Localization::instance().refresh();
     shutdownLogger();
@@ -59,19 +58,19 @@ QString todaysLog()
 }
 
 // Every start here reads the version file from `server`, never from the
-// deployment's hosts; the settings store must be open.
-void storeUpdateHosts(const test::FakeHttpServer& server)
+// deployment's hosts.
+void storeUpdateHosts(SettingsStore& store, const test::FakeHttpServer& server)
 {
     const std::string url = server.baseUrl().toString().toStdString();
-    saveSettingsSection(QStringLiteral("custom_content_settings"),
-                        Json{{"updateFileServerUrl", url}, {"updateDocsSiteUrl", url}});
+    store.saveSection(QStringLiteral("custom_content_settings"),
+                      Json{{"updateFileServerUrl", url}, {"updateDocsSiteUrl", url}});
 }
 
+// Written to the settings file the application opens, before it starts.
 void storeUpdateHostsInClosedStore(const test::FakeHttpServer& server)
 {
-    test::awaitTask(openSettingsStore());
-    storeUpdateHosts(server);
-    closeSettingsStore();
+    SettingsStore store(SettingsStore::defaultFilePath());
+    storeUpdateHosts(store, server);
 }
 
 } // namespace
@@ -146,13 +145,14 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
 TEST(Application, StartsFromStoredSettings)
 {
     test::TempAppDirs dirs;
-    test::awaitTask(openSettingsStore());
-    saveSettingsSection(QStringLiteral("other"), Json{{"debugMode", true}, {"language", "zhHant"}});
-    saveSettingsSection(QStringLiteral("window_frame_settings"), Json{{"width", 1280.0}, {"height", 720.0}});
-    saveSettingsSection(QStringLiteral("desktop_settings"), Json{{"systemHotkeyActions", {"next", "miniMode"}}});
     test::FakeHttpServer updates;
-    storeUpdateHosts(updates);
-    closeSettingsStore();
+    {
+        SettingsStore store(SettingsStore::defaultFilePath());
+        store.saveSection(QStringLiteral("other"), Json{{"debugMode", true}, {"language", "zhHant"}});
+        store.saveSection(QStringLiteral("window_frame_settings"), Json{{"width", 1280.0}, {"height", 720.0}});
+        store.saveSection(QStringLiteral("desktop_settings"), Json{{"systemHotkeyActions", {"next", "miniMode"}}});
+        storeUpdateHosts(store, updates);
+    }
     {
         AppContext context;
         Application application(context, qmlRootViewFactory());

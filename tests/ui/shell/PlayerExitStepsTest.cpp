@@ -52,11 +52,11 @@ TEST_F(PlayerExitStepsTest, StopsThePlayerAndTheSessionSavesThePositionAndQuits1
     const auto savedFrom = clock->monotonic();
 
     QCoro::Task<> exiting = exit();
-    ASSERT_TRUE(waitUntil([&] { return !isPlayQueueSavePending() && readSettingsJson(kSavedPlayQueueKey); }));
+    ASSERT_TRUE(waitUntil([&] { return !settingsStore.isPlayQueueSavePending() && settingsStore.readJson(kSavedPlayQueueKey); }));
     // The engine's and the session's last events arrive on the loop after the stops.
     EXPECT_TRUE(waitUntil([&] { return !engine->playing() && !session->playbackState().playing; }));
     EXPECT_EQ(ToastCenter::instance().loadingMessage(), "Exiting app...");
-    const Json stored = *readSettingsJson(kSavedPlayQueueKey);
+    const Json stored = *settingsStore.readJson(kSavedPlayQueueKey);
     EXPECT_EQ(stored["currentIndex"], 0) << "the chosen song leads the saved order";
     EXPECT_GT(stored["position"].get<qint64>(), 0);
     const QList<SongEntity> queued = awaitTask(SongQueries(database).queryQueuedSongs());

@@ -315,7 +315,6 @@ TEST(Screenshots, EveryRoute)
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
     });
-    closeSettingsStore();
 }
 
 TEST(Screenshots, EveryDialog)
@@ -484,8 +483,8 @@ TEST(Screenshots, OutputPicker)
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir settingsFolder;
-    openSettingsStoreAt(settingsFolder.filePath(QStringLiteral("settings.json")));
-    SettingsSections settings;
+    SettingsStore settingsStore(settingsFolder.filePath(QStringLiteral("settings.json")));
+    SettingsSections settings(settingsStore);
     test::usePlaybackTestSettings(settings);
     PlayerEventStream playerEvents;
     LibraryDatabase database;
@@ -524,7 +523,6 @@ TEST(Screenshots, OutputPicker)
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
     });
-    closeSettingsStore();
 }
 
 namespace {
@@ -610,8 +608,8 @@ TEST(Screenshots, HomePage)
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir settingsFolder;
-    openSettingsStoreAt(settingsFolder.filePath(QStringLiteral("settings.json")));
-    SettingsSections settings;
+    SettingsStore settingsStore(settingsFolder.filePath(QStringLiteral("settings.json")));
+    SettingsSections settings(settingsStore);
     test::usePlaybackTestSettings(settings);
     ServerRegistry servers;
     LibraryDatabase database;
@@ -659,7 +657,6 @@ TEST(Screenshots, HomePage)
             EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "home", size, look)));
         }
     });
-    closeSettingsStore();
 }
 
 // The playlist export's format question in the panel, then its save dialog.
@@ -810,8 +807,8 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir dataFolder;
-    openSettingsStoreAt(dataFolder.filePath(QStringLiteral("settings.json")));
-    SettingsSections settings;
+    SettingsStore settingsStore(dataFolder.filePath(QStringLiteral("settings.json")));
+    SettingsSections settings(settingsStore);
     test::usePlaybackTestSettings(settings);
     LibraryDatabase database;
     test::awaitTask(database.open(dataFolder.filePath(QStringLiteral("library.db"))));
@@ -901,7 +898,6 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
             }
         }
     });
-    closeSettingsStore();
 }
 
 namespace {
@@ -1187,8 +1183,8 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     QTemporaryDir dataFolder;
-    openSettingsStoreAt(dataFolder.filePath(QStringLiteral("settings.json")));
     test::TestSettings settings;
+    settings.store.openAt(dataFolder.filePath(QStringLiteral("settings.json")));
     test::usePlaybackTestSettings(settings.sections);
     settings.sections.customApi.set(CustomApiConfig{});
     SongEntity stored = storedSong(QStringLiteral("s1"), QStringLiteral("晴天"));
@@ -1248,7 +1244,6 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
     });
-    closeSettingsStore();
 }
 
 namespace {

@@ -1,19 +1,22 @@
 #pragma once
 
 #include "core/settings/SettingsSections.h"
+#include "core/settings/SettingsStore.h"
 #include "ui/shell/ScreenSettings.h"
 
 namespace vantelo::test {
 
-// A test's own settings sections and the screens' view of them
-// (`ScreenSettings`, for view models and for an engine's `AppSettings`).
+// A test's own settings store (closed until a test opens it on a file), the
+// sections saved to it and the screens' view of them (`ScreenSettings`, for
+// view models and for an engine's `AppSettings`).
 class TestSettings {
 public:
     TestSettings() = default;
     TestSettings(const TestSettings&) = delete;
     TestSettings& operator=(const TestSettings&) = delete;
 
-    SettingsSections sections;
+    SettingsStore store;
+    SettingsSections sections{store};
     ScreenSettings screen{sections};
 };
 

@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        settingsStore.openAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
         player.set(PlayerSettings{});
         model().setPlayerSettings(&player);
         ToastCenter::instance().clear();
@@ -79,7 +79,7 @@ protected:
         ToastCenter::instance().clear();
         Localization::instance().setLanguageSource([] { return AppLanguage::system; });
         Localization::instance().refresh();
-        closeSettingsStore();
+        settingsStore.close();
     }
 
     SleepTimerDialogModel& model() { return *screen.pageShell().sleepTimer(); }
@@ -114,7 +114,8 @@ protected:
     }
 
     ScopedFakeClock clock;
-    SettingsSections settings;
+    SettingsStore settingsStore;
+    SettingsSections settings{settingsStore};
     SectionHolder<PlayerSettings>& player = settings.player;
     QmlScreen screen{appBus, QSize(1000, 640)};
     PlayerEventStream events;
@@ -137,7 +138,7 @@ TEST_F(SleepTimerDialogTest, FromTheSettingsPageTheHourHasFocusAndTheOptionToggl
     for (const bool expected : {true, false}) {
         ASSERT_TRUE(screen.click(screen.item(QStringLiteral("stopWhenSongEndsOption"))));
         EXPECT_EQ(model().stopWhenSongFinished(), expected);
-        const std::optional<Json> saved = readSettingsJson(QStringLiteral("player_settings"));
+        const std::optional<Json> saved = settingsStore.readJson(QStringLiteral("player_settings"));
         ASSERT_TRUE(saved);
         EXPECT_EQ((*saved)["stopWhenSongFinished"], expected);
         EXPECT_TRUE(screen.pageShell().panels()->visible()) << "the dialog stays open";

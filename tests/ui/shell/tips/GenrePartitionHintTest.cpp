@@ -35,12 +35,12 @@ protected:
     {
         Localization::instance().setLanguageSource([] { return AppLanguage::en; });
         Localization::instance().refresh();
-        openSettingsStoreAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
+        settings.store.openAt(QDir(dirs.root()).filePath(QStringLiteral("settings.json")));
         settings.sections.player.set(PlayerSettings{});
     }
     ~GenrePartitionHintTest() override
     {
-        closeSettingsStore();
+        settings.store.close();
         Localization::instance().setLanguageSource([] { return AppLanguage::system; });
         Localization::instance().refresh();
     }
@@ -99,7 +99,7 @@ TEST_F(GenrePartitionHintTest, GotItRemembersTheHintSoItNeverComesAgain)
     clock->advance(200ms);
     EXPECT_FALSE(hint());
     EXPECT_TRUE(settings.sections.player.get().userTipsFlags.contains(QStringLiteral("genre_partition_user_tips_flag")));
-    EXPECT_EQ(readSettingsJson(QStringLiteral("player_settings")).value()["userTipsFlags"],
+    EXPECT_EQ(settings.store.readJson(QStringLiteral("player_settings")).value()["userTipsFlags"],
               Json::array({"genre_partition_user_tips_flag"}));
     const QString before = screen.router().currentLocation();
 
