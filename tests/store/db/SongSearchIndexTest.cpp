@@ -157,6 +157,15 @@ protected:
         return entity;
     }
 
+    // A row as a batch save stores it: model fields built, an empty local state.
+    static SongEntity withLocalState(SongEntity entity)
+    {
+        entity = buildSongModel(entity);
+        entity.localSong = LocalSong();
+        entity.localSong->rowId = entity.rowId;
+        return entity;
+    }
+
     // Once it has taken in the changes noted since the last batch (as every
     // search does first), the index holds exactly the rows' trigrams.
     void expectIndexMirrorsRows()
@@ -314,10 +323,7 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
         entity.artistIds = {QStringLiteral("ar-%1").arg(i % 2)};
         if (i % 5 == 0)
             entity.starred = QDateTime(QDate(2024, 2, 1).addDays(i), QTime(8, 0), Qt::UTC);
-        entity = buildSongModel(entity);
-        entity.localSong = LocalSong();
-        entity.localSong->rowId = entity.rowId;
-        return entity;
+        return withLocalState(entity);
     };
     QList<SongEntity> section;
     for (int i = 0; i < 40; ++i)
@@ -406,10 +412,7 @@ TEST_F(SongSearchIndexTest, DenseKeywordPagesEqualTheScanAtEveryDepth)
         entity.sectionId = section;
         if (i % 7 == 0)
             entity.starred = QDateTime(QDate(2024, 3, 1).addDays(i % 5), QTime(8, 0), Qt::UTC);
-        entity = buildSongModel(entity);
-        entity.localSong = LocalSong();
-        entity.localSong->rowId = entity.rowId;
-        return entity;
+        return withLocalState(entity);
     };
     QList<SongEntity> library;
     for (int i = 0; i < 240; ++i)
@@ -774,10 +777,7 @@ TEST_F(SongSearchIndexTest, KeywordPagesFollowWritesBetweenPages)
         const QString word = i % 50 == 0 ? QStringLiteral("Unique Gem") : i % 16 == 0 ? QStringLiteral("Rare Gem") : QStringLiteral("Plain");
         SongEntity entity = titled(QStringLiteral("%1-%2").arg(server).arg(i), QStringLiteral("%1 %2").arg(word).arg(i), i / 5);
         entity.serverId = server;
-        entity = buildSongModel(entity);
-        entity.localSong = LocalSong();
-        entity.localSong->rowId = entity.rowId;
-        return entity;
+        return withLocalState(entity);
     };
     QList<SongEntity> library;
     for (int i = 0; i < 200; ++i)
@@ -851,10 +851,7 @@ TEST_F(SongSearchIndexTest, AVersionThirtyOneFileGainsTheServerTimeIndexAndKeeps
         SongEntity entity = titled(QStringLiteral("s%1").arg(i), QStringLiteral("%1 %2").arg(QString::fromLatin1(i % 2 ? "Mix" : "Song")).arg(i), i / 3);
         entity.sectionId = i % 3 ? QStringLiteral("default") : QStringLiteral("other");
         entity.serverId = i % 7 ? QStringLiteral("S1") : QStringLiteral("S0");
-        entity = buildSongModel(entity);
-        entity.localSong = LocalSong();
-        entity.localSong->rowId = entity.rowId;
-        library << entity;
+        library << withLocalState(entity);
     }
     test::awaitTask(songs.saveSongsWithLocalState(library));
     auto pages = [&](const char* keyword) {
