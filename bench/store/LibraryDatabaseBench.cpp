@@ -268,6 +268,108 @@ BENCHMARK(BM_SearchPageByKeyword)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
+// A write that changes no searched column, so nothing read before it (pages,
+// matches, counts) may be used after it: the next search is a new keyword's
+// first page, on a warm file.
+void touchLibrary(LibraryDatabase& database)
+{
+    QCoro::waitFor(database.run([](QSqlDatabase& db) {
+        execSql(db, QStringLiteral("UPDATE song SET starred = starred WHERE rowid = (SELECT max(rowid) FROM song)"));
+    }));
+}
+
+// The first page of a search never asked before (newest first, with the
+// number of matches): a write between iterations, so that every iteration
+// finds its matches and counts them anew.
+const char* const kFirstPageKeywords[] = {"a", "ni", "lov", "é", "été", "晴", "晴天", "zoë r", "夜曲 晴", "ÉTÉ rain"};
+
+void BM_SearchFirstPageByKeyword(benchmark::State& state)
+{
+    LibraryDatabase& database = fullLibrary();
+    SongQueries queries(database);
+    ClientFigures figures(state);
+    const QString keyword = QString::fromUtf8(kFirstPageKeywords[state.range(0)]);
+    const ListFilters filters = {{FilterType::serverId, QStringLiteral("server-1")},
+                                 {FilterType::sectionId, QStringLiteral("default")},
+                                 {FilterType::keyword, keyword}};
+    qint64 total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        touchLibrary(database);
+        state.ResumeTiming();
+        auto result = QCoro::waitFor(
+            queries.querySongsPage(filters, 1, 100, {SortType::addTimeDesc}, MusicServerType::navidrome));
+        total = result.total.value_or(0);
+        if (result.items.isEmpty())
+            state.SkipWithError("nothing found");
+    }
+    state.SetLabel(keyword.toStdString());
+    state.counters["matches"] = double(total);
+}
+BENCHMARK(BM_SearchFirstPageByKeyword)
+    ->DenseRange(0, int(std::size(kFirstPageKeywords)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Common keywords with another filter (rated three stars), newest first:
+// the first page after a write, and the next page of the same search.
+const char* const kFilteredKeywords[] = {"a", "lov"};
+
+void BM_SearchWithFilterByKeyword(benchmark::State& state)
+{
+    LibraryDatabase& database = fullLibrary();
+    SongQueries queries(database);
+    ClientFigures figures(state);
+    const QString keyword = QString::fromUtf8(kFilteredKeywords[state.range(0)]);
+    const bool firstPage = state.range(1) == 1;
+    const ListFilters filters = {{FilterType::serverId, QStringLiteral("server-1")},
+                                 {FilterType::sectionId, QStringLiteral("default")},
+                                 {FilterType::stars, qint64(3)},
+                                 {FilterType::keyword, keyword}};
+    qint64 total = 0;
+    qint64 page = 1;
+    for (auto _ : state) {
+        if (firstPage) {
+            state.PauseTiming();
+            touchLibrary(database);
+            state.ResumeTiming();
+        }
+        auto result = QCoro::waitFor(
+            queries.querySongsPage(filters, page, 100, {SortType::addTimeDesc}, MusicServerType::navidrome));
+        total = result.total.value_or(0);
+        if (result.items.isEmpty())
+            state.SkipWithError("nothing found");
+        if (!firstPage)
+            page = page % 20 + 1;
+    }
+    state.SetLabel(keyword.toStdString() + (firstPage ? " first page" : " pages 1-20"));
+    state.counters["matches"] = double(total);
+}
+BENCHMARK(BM_SearchWithFilterByKeyword)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The first page of the whole server's title search, after a write.
+void BM_SearchSongsByTitleFirstPage(benchmark::State& state)
+{
+    LibraryDatabase& database = fullLibrary();
+    SongQueries queries(database);
+    ClientFigures figures(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        touchLibrary(database);
+        state.ResumeTiming();
+        auto result = QCoro::waitFor(queries.searchSongsByTitle(QStringLiteral("晴天 moon"), QStringLiteral("server-1"),
+                                                                std::nullopt));
+        if (result.isEmpty())
+            state.SkipWithError("nothing found");
+    }
+}
+BENCHMARK(BM_SearchSongsByTitleFirstPage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 void BM_SearchSongsByTitle(benchmark::State& state)
 {
     SongQueries queries(fullLibrary());

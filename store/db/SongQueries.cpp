@@ -20,7 +20,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -205,14 +207,52 @@ std::optional<std::vector<qint64>> keywordRows(QSqlDatabase& db, const ListFilte
 
 bool holds(const std::vector<qint64>& rows, qint64 row) { return std::binary_search(rows.begin(), rows.end(), row); }
 
-// How many of the row ids the statement gives are among `rows`.
+// "<alias>.rowid IN (...)" over a list of row ids given as one argument
+// (`rowListArgument`): one statement however long the list.
+QString rowListCondition(const QString& alias)
+{
+    return alias + QStringLiteral(".rowid in (select value from json_each(?))");
+}
+
+QString rowListArgument(const std::vector<qint64>& rows)
+{
+    QByteArray text;
+    text.reserve(qsizetype(rows.size()) * 8 + 2);
+    text += '[';
+    for (size_t at = 0; at < rows.size(); ++at) {
+        if (at > 0)
+            text += ',';
+        text += QByteArray::number(rows[at]);
+    }
+    text += ']';
+    return QString::fromLatin1(text);
+}
+
+// How many of the row ids the statement gives are among `rows`. The rows
+// are marked in bits first: a search per id through a million rows misses
+// the processor's caches at almost every step.
 qint64 countHeld(QSqlDatabase& db, const QString& sql, const QVariantList& arguments, const std::vector<qint64>& rows)
 {
+    if (rows.empty())
+        return 0;
+    const qint64 first = rows.front();
+    const qint64 span = rows.back() - first + 1;
     SqliteBatchStatement ids(db, sql);
     ids.start(arguments);
     qint64 held = 0;
-    while (ids.nextRow())
-        held += holds(rows, ids.columnInt(0)) ? 1 : 0;
+    if (span > 64 * qint64(rows.size())) {
+        // Rows far apart: searched for, the bits would take more room.
+        while (ids.nextRow())
+            held += holds(rows, ids.columnInt(0)) ? 1 : 0;
+        return held;
+    }
+    std::vector<bool> marked(size_t(span), false);
+    for (qint64 row : rows)
+        marked[size_t(row - first)] = true;
+    while (ids.nextRow()) {
+        const qint64 row = ids.columnInt(0) - first;
+        held += row >= 0 && row < span && marked[size_t(row)] ? 1 : 0;
+    }
     return held;
 }
 
@@ -270,6 +310,7 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
     const SongCount sectionCount = songCount(rest, songWhereClause(rest, serverType), QStringLiteral("song a"), serverType);
     const qint64 sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
     KeywordPage result;
+    const qint64 skip = (page - 1) * pageSize;
     if (const std::optional<quint32> character = SongSearchIndex::singleCharacter(keywords.first())) {
         result.total = SongSearchIndex::songsHoldingCharacter(db, server, sectionId, *character);
     } else {
@@ -278,11 +319,15 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
         const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(keywords.first());
         if (!lookup || cachedCount(db, QStringLiteral("select count(*) from song"), {}) != sectionSize)
             return std::nullopt;
-        result.total = SongSearchIndex::countMatches(db, *lookup);
+        // Fewer matches than this make the walk longer than the matches:
+        // those are read whole (and kept for the sorted pages), more are
+        // counted without handing each back.
+        const auto few = SongSearchIndex::matchingRowsUpTo(
+            db, *lookup, qint64(std::ceil(std::sqrt(double(skip + pageSize) * double(sectionSize)))));
+        result.total = few ? qint64(few->size()) : SongSearchIndex::countMatches(db, *lookup);
     }
     if (result.total == 0)
         return result;
-    const qint64 skip = (page - 1) * pageSize;
     // Testing a row costs about what reading one of the index's rows does.
     const double walked = double(skip + pageSize) * double(sectionSize) / double(result.total);
     if (walked > double(result.total))
@@ -413,6 +458,7 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
     const double walked = double(skip + pageSize) * double(sectionSize) / double(std::max<qint64>(matches, 1));
     const bool byWalk = walked <= 8.0 * double(matches);
     const std::optional<WhereClause> where = songWhereClause(rest, serverType);
+    const std::optional<WhereClause> scanned = songWhereClause(filters, serverType);
     if (matches > 0) {
         // The pages of one search continue what its earlier pages found, in
         // list order, until the next write.
@@ -437,10 +483,14 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
                 }
                 found.complete = !more || qint64(found.rows.size()) == matches;
             } else if (matches <= kMostKeptMatches) {
-                // Sorting reads every match anyway: all of them are kept.
+                // Sorting reads every match anyway: all of them are kept. The
+                // matches are known, so their rows are read by row id rather
+                // than looked up in the search index again.
                 found.rows.clear();
-                SqliteBatchStatement sorted(db, sortSql);
-                sorted.start(indexed->arguments);
+                SqliteBatchStatement sorted(db, QStringLiteral("select a.rowid from song a not indexed where ")
+                                                    + rowListCondition(QStringLiteral("a")) + QStringLiteral(" and (")
+                                                    + scanned->text + QStringLiteral(") order by ") + totalOrder(order));
+                sorted.start(QVariantList{rowListArgument(*rows)} + scanned->arguments);
                 while (sorted.nextRow())
                     found.rows.push_back(sorted.columnInt(0));
                 found.complete = true;
@@ -790,11 +840,27 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
         // Songs holding the keyword in any search column, of the scope (one
         // character) or of the library: at least the scope's matches.
         const std::optional<quint32> character = SongSearchIndex::singleCharacter(keyword);
-        const qint64 holding = character ? SongSearchIndex::songsHoldingCharacter(db, serverId, sectionId, *character)
-                                         : SongSearchIndex::countMatches(db, *indexLookup);
+        const auto walkFinds = [&](qint64 holding) {
+            return double(page * pageSize) * double(scopeSize) / double(holding) <= double(holding);
+        };
+        // A longer keyword's holding songs are read whole when fewer than
+        // make the walk pay (they are what the sort then reads); more only
+        // tell that the walk pays, without reading every one.
+        qint64 holding = 0;
+        std::optional<std::vector<qint64>> few;
+        bool dense = false;
+        if (character) {
+            holding = SongSearchIndex::songsHoldingCharacter(db, serverId, sectionId, *character);
+            dense = holding > 0 && walkFinds(holding);
+        } else {
+            few = SongSearchIndex::matchingRowsUpTo(
+                db, *indexLookup, qint64(std::ceil(std::sqrt(double(page * pageSize) * double(scopeSize)))));
+            holding = few ? qint64(few->size()) : std::numeric_limits<qint64>::max();
+            dense = !few || (holding > 0 && walkFinds(holding));
+        }
         if (holding == 0)
             return QList<SongEntity>();
-        if (double(page * pageSize) * double(scopeSize) / double(holding) <= double(holding)) {
+        if (dense) {
             const QString timeIndex =
                 sectionId ? songListIndexSortedBy(QStringLiteral("create_time")).value() : songServerTimeIndex();
             ids.emplace(db, QStringLiteral("select a.rowid from song a indexed by ") + timeIndex
@@ -813,8 +879,12 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
             if (holding <= kMostKeptMatches) {
                 FoundInOrder& found = foundInOrder(db, sortSql, sortArguments, {});
                 if (!found.complete) {
-                    SqliteBatchStatement sorted(db, sortSql);
-                    sorted.start(sortArguments);
+                    // Known matches are read by row id, not looked up again.
+                    SqliteBatchStatement sorted(db, few ? QStringLiteral("select a.rowid from song a not indexed where ")
+                                                              + rowListCondition(QStringLiteral("a"))
+                                                              + QStringLiteral(" and ") + matching + order
+                                                        : sortSql);
+                    sorted.start(few ? QVariantList{rowListArgument(*few)} + arguments : sortArguments);
                     while (sorted.nextRow())
                         found.rows.push_back(sorted.columnInt(0));
                     found.complete = true;

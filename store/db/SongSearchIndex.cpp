@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 #include <limits>
 #include <sqlite3.h>
@@ -393,8 +394,113 @@ qint64 songsHoldingCharacter(QSqlDatabase& db, const QString& serverId, const st
     return songs;
 }
 
+namespace {
+
+// The pages of one search share its matches until the next write; a few
+// searches are kept, none taking more than a few megabytes. Many matches
+// are kept as one bit per row id between the first and the last: a common
+// keyword's million matches take 125 kB rather than 8 MB.
+struct Remembered {
+    DataVersion version;
+    std::vector<qint64> rows;
+    std::vector<quint64> bits;
+    qint64 firstRow = 0;
+    qint64 count = 0;
+
+    // Bits when they take less room than the row ids: matches denser than
+    // one row in 64.
+    static bool asBits(const std::vector<qint64>& rows)
+    {
+        return rows.size() >= 64 && bitWords(rows) < rows.size();
+    }
+
+    static size_t bitWords(const std::vector<qint64>& rows) { return size_t((rows.back() - rows.front()) / 64 + 1); }
+
+    // Whether the matches fit the bounds above.
+    static bool fits(const std::vector<qint64>& rows)
+    {
+        constexpr size_t kMostRowIds = 250'000;
+        constexpr size_t kMostBitWords = 4 * 1024 * 1024 / 8;
+        return asBits(rows) ? bitWords(rows) <= kMostBitWords : rows.size() <= kMostRowIds;
+    }
+
+    static Remembered of(const DataVersion& version, std::vector<qint64> rows)
+    {
+        Remembered kept{version, {}, {}, 0, qint64(rows.size())};
+        if (!asBits(rows)) {
+            kept.rows = std::move(rows);
+            return kept;
+        }
+        kept.firstRow = rows.front();
+        kept.bits.assign(bitWords(rows), 0);
+        for (qint64 row : rows)
+            kept.bits[size_t((row - kept.firstRow) / 64)] |= quint64(1) << ((row - kept.firstRow) % 64);
+        return kept;
+    }
+
+    std::vector<qint64> allRows() const
+    {
+        if (bits.empty())
+            return rows;
+        std::vector<qint64> all;
+        all.reserve(size_t(count));
+        for (size_t word = 0; word < bits.size(); ++word) {
+            for (quint64 rest = bits[word]; rest != 0; rest &= rest - 1)
+                all.push_back(firstRow + qint64(word) * 64 + std::countr_zero(rest));
+        }
+        return all;
+    }
+};
+
+constexpr qsizetype kSearches = 4;
+
+QHash<QString, Remembered>& rememberedSearches()
+{
+    thread_local QHash<QString, Remembered> remembered;
+    return remembered;
+}
+
+QString matchingSql(const Lookup& lookup)
+{
+    return QStringLiteral("SELECT rowid FROM ") + lookup.table + QStringLiteral(" WHERE ") + lookup.table
+           + QStringLiteral(" MATCH ? ORDER BY rowid");
+}
+
+// Reads the lookup's rows, at most `most` + 1 of them (every one when
+// `most` is negative); the complete ones are remembered when few enough.
+std::optional<std::vector<qint64>> readMatchingRows(QSqlDatabase& db, const Lookup& lookup, qint64 most)
+{
+    QHash<QString, Remembered>& remembered = rememberedSearches();
+    const QString sql = matchingSql(lookup);
+    const DataVersion version = currentDataVersion(db);
+    const QString key = statementKey(db, sql, {lookup.query});
+    if (const auto found = remembered.constFind(key); found != remembered.cend() && found->version == version) {
+        if (most >= 0 && found->count > most)
+            return std::nullopt;
+        return found->allRows();
+    }
+    SqliteBatchStatement rows(db, most < 0 ? sql : sql + QStringLiteral(" LIMIT %1").arg(most + 1));
+    std::vector<qint64> found;
+    rows.start({lookup.query});
+    while (rows.nextRow())
+        found.push_back(rows.columnInt(0));
+    if (most >= 0 && qint64(found.size()) > most)
+        return std::nullopt;
+    if (Remembered::fits(found)) {
+        if (remembered.size() >= kSearches)
+            remembered.clear();
+        remembered.insert(key, Remembered::of(version, found));
+    }
+    return found;
+}
+
+} // namespace
+
 qint64 countMatches(QSqlDatabase& db, const Lookup& lookup)
 {
+    const auto known = rememberedSearches().constFind(statementKey(db, matchingSql(lookup), {lookup.query}));
+    if (known != rememberedSearches().cend() && known->version == currentDataVersion(db))
+        return known->count;
     // Counting reads every match; the pages of one search share the count
     // until the next write.
     return cachedCount(db, QStringLiteral("SELECT count(*) FROM ") + lookup.table + QStringLiteral(" WHERE ") + lookup.table
@@ -404,32 +510,12 @@ qint64 countMatches(QSqlDatabase& db, const Lookup& lookup)
 
 std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup)
 {
-    // The pages of one search share its matches until the next write; a few
-    // searches are kept, none of more rows than a few megabytes hold.
-    struct Remembered {
-        DataVersion version;
-        std::vector<qint64> rows;
-    };
-    constexpr qsizetype kSearches = 4;
-    constexpr size_t kMostRows = 250'000;
-    thread_local QHash<QString, Remembered> remembered;
-    const QString sql = QStringLiteral("SELECT rowid FROM ") + lookup.table + QStringLiteral(" WHERE ") + lookup.table
-                        + QStringLiteral(" MATCH ? ORDER BY rowid");
-    const DataVersion version = currentDataVersion(db);
-    const QString key = statementKey(db, sql, {lookup.query});
-    if (const auto found = remembered.constFind(key); found != remembered.cend() && found->version == version)
-        return found->rows;
-    SqliteBatchStatement rows(db, sql);
-    std::vector<qint64> found;
-    rows.start({lookup.query});
-    while (rows.nextRow())
-        found.push_back(rows.columnInt(0));
-    if (found.size() <= kMostRows) {
-        if (remembered.size() >= kSearches)
-            remembered.clear();
-        remembered.insert(key, {version, found});
-    }
-    return found;
+    return *readMatchingRows(db, lookup, -1);
+}
+
+std::optional<std::vector<qint64>> matchingRowsUpTo(QSqlDatabase& db, const Lookup& lookup, qint64 most)
+{
+    return readMatchingRows(db, lookup, std::max<qint64>(most, 0));
 }
 
 } // namespace vantelo::SongSearchIndex

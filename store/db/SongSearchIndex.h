@@ -90,6 +90,11 @@ qint64 countMatches(QSqlDatabase& db, const Lookup& lookup);
 // The row ids the lookup finds, ascending.
 std::vector<qint64> matchingRows(QSqlDatabase& db, const Lookup& lookup);
 
+// The same when the lookup finds at most `most` rows; none when it finds
+// more, having read no more than one row beyond. Tells a rare keyword, whose
+// rows are then known, from a common one without reading every match.
+std::optional<std::vector<qint64>> matchingRowsUpTo(QSqlDatabase& db, const Lookup& lookup, qint64 most);
+
 // The index text of one song's folded search columns (UTF-8): its distinct
 // characters and character pairs, in a fixed order.
 QByteArray gramText(const QList<QByteArrayView>& columns);

@@ -187,6 +187,17 @@ protected:
         ASSERT_EQ(test::awaitTask(songs.isSearchIndexReady()), use);
     }
 
+    // What `pages` gives through the index, then by reading every song.
+    template<typename Pages>
+    auto indexedAndScanned(const Pages& pages)
+    {
+        auto indexed = pages();
+        useIndex(false);
+        auto scanned = pages();
+        useIndex(true);
+        return std::pair{std::move(indexed), std::move(scanned)};
+    }
+
     struct Found {
         QStringList ids;
         std::optional<qint64> total;
@@ -367,10 +378,7 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
                         }
                     return found;
                 };
-                const std::vector<Found> indexed = pages();
-                useIndex(false);
-                const std::vector<Found> scanned = pages();
-                useIndex(true);
+                const auto [indexed, scanned] = indexedAndScanned(pages);
                 EXPECT_TRUE(indexed == scanned);
                 // An album or an artist may hold none of a keyword's songs.
                 if (std::string(keyword) == "absent")
@@ -388,10 +396,7 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
                         found.push_back(titleSearch(QString::fromUtf8(keyword), page, 3, scope));
                     return found;
                 };
-                const std::vector<QStringList> indexed = pages();
-                useIndex(false);
-                const std::vector<QStringList> scanned = pages();
-                useIndex(true);
+                const auto [indexed, scanned] = indexedAndScanned(pages);
                 EXPECT_EQ(indexed, scanned);
             }
         }
@@ -435,10 +440,7 @@ TEST_F(SongSearchIndexTest, DenseKeywordPagesEqualTheScanAtEveryDepth)
                         found.push_back(keywordPage(QString::fromUtf8(keyword), sort, page, 7));
                     return found;
                 };
-                const std::vector<Found> indexed = pages();
-                useIndex(false);
-                const std::vector<Found> scanned = pages();
-                useIndex(true);
+                const auto [indexed, scanned] = indexedAndScanned(pages);
                 EXPECT_TRUE(indexed == scanned);
                 EXPECT_EQ(indexed.front().total.value_or(-1) == 0, std::string(keyword) == "k" || std::string(keyword) == "zz");
             }
@@ -451,10 +453,7 @@ TEST_F(SongSearchIndexTest, DenseKeywordPagesEqualTheScanAtEveryDepth)
                         found.push_back(titleSearch(QString::fromUtf8(keyword), page, 7, section));
                     return found;
                 };
-                const std::vector<QStringList> indexed = pages();
-                useIndex(false);
-                const std::vector<QStringList> scanned = pages();
-                useIndex(true);
+                const auto [indexed, scanned] = indexedAndScanned(pages);
                 EXPECT_EQ(indexed, scanned);
                 EXPECT_EQ(indexed.front().isEmpty(), std::string(keyword) == "k" || std::string(keyword) == "zz");
             }
@@ -772,7 +771,8 @@ TEST_F(DeferredIndexesTest, ASaveThatFailsPartWayLeavesEveryIndexAndNoRow)
 TEST_F(SongSearchIndexTest, KeywordPagesFollowWritesBetweenPages)
 {
     // "gem" in every sixteenth song (walked through the sort index), "unique"
-    // in every fiftieth (sorted); another server's songs hold both.
+    // in every fiftieth (sorted), "plain" in the rest (its matches kept as
+    // bits, with the gaps the writes leave); another server's songs hold all.
     auto songOf = [](int i, const QString& server) {
         const QString word = i % 50 == 0 ? QStringLiteral("Unique Gem") : i % 16 == 0 ? QStringLiteral("Rare Gem") : QStringLiteral("Plain");
         SongEntity entity = titled(QStringLiteral("%1-%2").arg(server).arg(i), QStringLiteral("%1 %2").arg(word).arg(i), i / 5);
@@ -811,7 +811,7 @@ TEST_F(SongSearchIndexTest, KeywordPagesFollowWritesBetweenPages)
          [&] { test::RawSqlite(databasePath()).exec(QStringLiteral("DELETE FROM song WHERE item_id = 'S1-160'")); }},
     };
     for (const Change& change : changes) {
-        for (const char* keyword : {"gem", "unique"}) {
+        for (const char* keyword : {"gem", "unique", "plain"}) {
             for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc}) {
                 SCOPED_TRACE(std::string(change.name) + ", " + keyword + " sorted " + std::to_string(int(sort)));
                 auto pages = [&] {
@@ -824,7 +824,7 @@ TEST_F(SongSearchIndexTest, KeywordPagesFollowWritesBetweenPages)
             }
         }
         change.run();
-        for (const char* keyword : {"gem", "unique"}) {
+        for (const char* keyword : {"gem", "unique", "plain"}) {
             for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc}) {
                 SCOPED_TRACE(std::string(change.name) + ", " + keyword + " sorted " + std::to_string(int(sort)));
                 auto pages = [&] {
@@ -833,10 +833,7 @@ TEST_F(SongSearchIndexTest, KeywordPagesFollowWritesBetweenPages)
                         found.push_back(keywordPage(QString::fromUtf8(keyword), sort, page, 2));
                     return found;
                 };
-                const std::vector<Found> indexed = pages();
-                useIndex(false);
-                const std::vector<Found> scanned = pages();
-                useIndex(true);
+                const auto [indexed, scanned] = indexedAndScanned(pages);
                 EXPECT_TRUE(indexed == scanned);
             }
         }
@@ -880,10 +877,7 @@ TEST_F(SongSearchIndexTest, AVersionThirtyOneFileGainsTheServerTimeIndexAndKeeps
     ASSERT_TRUE(test::awaitTask(songs.isSearchIndexReady()));
     for (size_t at = 0; at < std::size(keywords); ++at) {
         SCOPED_TRACE(keywords[at]);
-        const std::vector<QStringList> indexed = pages(keywords[at]);
-        useIndex(false);
-        const std::vector<QStringList> scanned = pages(keywords[at]);
-        useIndex(true);
+        const auto [indexed, scanned] = indexedAndScanned([&] { return pages(keywords[at]); });
         EXPECT_EQ(indexed, scanned);
         EXPECT_EQ(indexed, before[at]);
         EXPECT_EQ(indexed.front().isEmpty(), at + 1 == std::size(keywords));
