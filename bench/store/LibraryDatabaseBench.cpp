@@ -341,9 +341,9 @@ void BM_SearchWithFilterByKeyword(benchmark::State& state)
         if (result.items.isEmpty())
             state.SkipWithError("nothing found");
         if (!firstPage)
-            page = page % 20 + 1;
+            page = page % 5 + 1;
     }
-    state.SetLabel(keyword.toStdString() + (firstPage ? " first page" : " pages 1-20"));
+    state.SetLabel(keyword.toStdString() + (firstPage ? " first page" : " pages 1-5"));
     state.counters["matches"] = double(total);
 }
 BENCHMARK(BM_SearchWithFilterByKeyword)
