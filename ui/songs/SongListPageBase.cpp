@@ -11,6 +11,8 @@
 #include "ui/songs/CompactCount.h"
 #include "ui/songs/SongTileFormat.h"
 
+#include <algorithm>
+
 namespace vantelo {
 
 namespace {
@@ -97,6 +99,16 @@ void SongListPageBase::fetchMore(const QModelIndex& parent)
 {
     if (canFetchMore(parent))
         startLogged(loadNextPage(), "song list page");
+}
+
+void SongListPageBase::fetchNearEnd(int lastVisibleRow, int rowsPerScreen)
+{
+    const int rows = rowCount();
+    if (rows == 0)
+        return;
+    const bool nearEnd = lastVisibleRow < 0 || rows - 1 - lastVisibleRow <= std::max(rowsPerScreen, 1);
+    if (nearEnd && canFetchMore({}))
+        fetchMore({});
 }
 
 QCoro::Task<> SongListPageBase::loadNextPage()

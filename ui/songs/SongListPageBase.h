@@ -60,6 +60,11 @@ public:
     QHash<int, QByteArray> roleNames() const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Asks for the next page once the view shows a row within `rowsPerScreen`
+    // of the last loaded one (`lastVisibleRow` -1: the view's bottom is past
+    // the rows). A view asks by itself only when it builds a new last row,
+    // not when it reuses one for it, so a fast scroll would stop at a page's end.
+    Q_INVOKABLE void fetchNearEnd(int lastVisibleRow, int rowsPerScreen);
 
     const QList<SongEntity>& songs() const { return m_songs; }
     const SongListSource& source() const { return m_source; }

@@ -60,17 +60,14 @@ ListView {
         onMenuChosen: (action, stars) => rows.pageModel.chooseRowMenu(action, stars, index)
     }
 
-    // The view asks for the next page only when it builds the last row, not
-    // when it reuses one for it: ask here too, within a screen of the end.
-    function fetchNearEnd() {
-        if (list === null || count === 0 || contentY + 2 * height < contentHeight + originY)
-            return
-        const top = list.index(-1, -1)
-        if (list.canFetchMore(top))
-            list.fetchMore(top)
+    // The list decides whether the rows shown are near enough its end to
+    // ask for the next page.
+    function showRowsNearEnd() {
+        if (list !== null)
+            list.fetchNearEnd(indexAt(width / 2, contentY + height - 1), Math.ceil(height / 64))
     }
-    onContentYChanged: fetchNearEnd()
-    onContentHeightChanged: fetchNearEnd()
+    onContentYChanged: showRowsNearEnd()
+    onContentHeightChanged: showRowsNearEnd()
 
     Label {
         objectName: "songsNoData"

@@ -37,9 +37,20 @@ ItemDelegate {
 
     // Opens the row's menu at the pointer with the entries of songMenuForQml.
     function showMenu(entries) {
-        menuLoader.entries = entries
-        menuLoader.active = true
-        menuLoader.item.popup()
+        if (rowMenu === null)
+            rowMenu = menuComponent.createObject(root)
+        rowMenu.entries = entries
+        rowMenu.popup()
+    }
+
+    // The menu is built on the first right click rather than held by an
+    // item in every row: rows are drawn by the hundred, menus seldom asked for.
+    property var rowMenu: null
+    readonly property Component menuComponent: Component {
+        SongTileMenu {
+            objectName: "songMenu"
+            onChosen: (action, stars) => root.menuChosen(action, stars)
+        }
     }
 
     height: 64
@@ -73,59 +84,57 @@ ItemDelegate {
         readonly property bool favoriteShown: root.starred && root.showFavoriteMark
         readonly property bool chipShown: root.chipText !== ""
         // The second line: marks, chip and subtitle centred on one line.
-        readonly property real lineHeight: Math.max(subtitleLabel.implicitHeight, chipShown ? chip.height : 0,
+        readonly property real lineHeight: Math.max(subtitleLabel.height, chipShown ? chip.height : 0,
                                                     favoriteShown || root.downloaded ? 12 : 0)
-        readonly property real titleY: Math.floor((height - titleLabel.implicitHeight - 4 - lineHeight) / 2)
-        readonly property real lineY: titleY + titleLabel.implicitHeight + 4
+        readonly property real titleY: Math.floor((height - titleLabel.height - 4 - lineHeight) / 2)
+        readonly property real lineY: titleY + titleLabel.height + 4
         readonly property real chipX: 46 + (favoriteShown ? 16 : 0) + (root.downloaded ? 16 : 0)
 
-        // The number column (30 wide): the index, or the selection button, or the playing bars.
-        Item {
+        // The number column (30 wide) shows the index, or in its place the
+        // selection button or the playing bars: one loader for both.
+        Loader {
             objectName: "songNumber"
-            width: 30
-            height: content.height
-
-            Loader {
-                active: root.selectionMode
-                visible: active
-                anchors.centerIn: parent
-                sourceComponent: RoundButton {
-                    objectName: "songSelect"
-                    flat: true
-                    enabled: !root.missing
-                    icon.source: root.selected ? "image://icon/check_circle/" + String(Theme.colors.primary).slice(1) : ""
-                    icon.color: root.missing ? root.muted : Theme.colors.primary
-                    Accessible.name: root.title
-                    Accessible.onPressAction: root.tapped()
-                    onClicked: root.tapped()
-                    Rectangle {
-                        visible: !root.selected
-                        anchors.centerIn: parent
-                        width: 18
-                        height: 18
-                        radius: 9
-                        color: "transparent"
-                        border.width: 2
-                        border.color: root.missing ? root.muted : Theme.colors.primary
-                    }
+            active: root.selectionMode || (root.isCurrent && root.isPlaying)
+            visible: active
+            x: Math.round(15 - width / 2)
+            y: Math.round((content.height - height) / 2)
+            sourceComponent: root.selectionMode ? selectButton : playingBars
+        }
+        Component {
+            id: selectButton
+            RoundButton {
+                objectName: "songSelect"
+                flat: true
+                enabled: !root.missing
+                icon.source: root.selected ? "image://icon/check_circle/" + String(Theme.colors.primary).slice(1) : ""
+                icon.color: root.missing ? root.muted : Theme.colors.primary
+                Accessible.name: root.title
+                Accessible.onPressAction: root.tapped()
+                onClicked: root.tapped()
+                Rectangle {
+                    visible: !root.selected
+                    anchors.centerIn: parent
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: "transparent"
+                    border.width: 2
+                    border.color: root.missing ? root.muted : Theme.colors.primary
                 }
             }
-
-            Loader {
-                active: !root.selectionMode && root.isCurrent && root.isPlaying
-                visible: active
-                anchors.centerIn: parent
-                sourceComponent: Row {
-                    objectName: "songPlayingIndicator"
-                    spacing: 2
-                    Repeater {
-                        model: 3
-                        Rectangle {
-                            width: 4
-                            height: [10, 18, 14][index]
-                            anchors.bottom: parent.bottom
-                            color: root.accent
-                        }
+        }
+        Component {
+            id: playingBars
+            Row {
+                objectName: "songPlayingIndicator"
+                spacing: 2
+                Repeater {
+                    model: 3
+                    Rectangle {
+                        width: 4
+                        height: [10, 18, 14][index]
+                        anchors.bottom: parent.bottom
+                        color: root.accent
                     }
                 }
             }
@@ -233,7 +242,7 @@ ItemDelegate {
             id: subtitleLabel
             objectName: "songSubtitle"
             x: content.chipShown ? chip.x + chip.width + 4 : content.chipX
-            y: content.lineY + Math.floor((content.lineHeight - implicitHeight) / 2)
+            y: content.lineY + Math.floor((content.lineHeight - height) / 2)
             width: Math.max(0, content.width - x)
             text: root.subtitle
             textFormat: Text.PlainText
@@ -252,16 +261,5 @@ ItemDelegate {
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: if (!root.missing) root.menuRequested()
-    }
-
-    Loader {
-        id: menuLoader
-        property var entries: []
-        active: false
-        sourceComponent: SongTileMenu {
-            objectName: "songMenu"
-            entries: menuLoader.entries
-            onChosen: (action, stars) => root.menuChosen(action, stars)
-        }
     }
 }

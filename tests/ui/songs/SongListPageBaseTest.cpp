@@ -77,6 +77,46 @@ TEST_F(SongListPageBaseTest, PagesComeInAsTheViewAsksUntilAShortPage)
     EXPECT_EQ(list->index(24).data(SongListPageBase::IndexTextRole).toString(), QStringLiteral("25"));
 }
 
+TEST_F(SongListPageBaseTest, TheNextPageIsAskedForOnlyWithinAScreenOfTheLastRow)
+{
+    storeSongs(25);
+    struct Case {
+        int lastVisibleRow;
+        int rowsPerScreen;
+        bool fetches;
+    };
+    // A first page of rows 0-9.
+    const Case cases[] = {
+        {0, 5, false}, // nine rows below the screen
+        {3, 5, false}, // six rows below
+        {4, 5, true},  // five below: one screen
+        {9, 5, true},  // the last row shown
+        {-1, 5, true}, // the view's bottom past the rows (a short list, the footer)
+        {8, 0, true},  // no screen height: still the row before the last
+        {7, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto list = listOf(10, false);
+        ASSERT_EQ(list->rowCount(), 10);
+        list->fetchNearEnd(c.lastVisibleRow, c.rowsPerScreen);
+        EXPECT_EQ(list->listLoading(), c.fetches) << c.lastVisibleRow << " " << c.rowsPerScreen;
+        ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading(); }));
+        EXPECT_EQ(list->rowCount(), c.fetches ? 20 : 10) << c.lastVisibleRow << " " << c.rowsPerScreen;
+    }
+    // A page on its way is asked for once; the last page asks for none.
+    auto list = listOf(10, false);
+    list->fetchNearEnd(9, 5);
+    list->fetchNearEnd(9, 5);
+    ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading(); }));
+    EXPECT_EQ(list->rowCount(), 20);
+    list->fetchNearEnd(19, 5);
+    ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading(); }));
+    EXPECT_EQ(list->rowCount(), 25);
+    list->fetchNearEnd(24, 5);
+    EXPECT_FALSE(list->listLoading());
+    EXPECT_EQ(list->rowCount(), 25);
+}
+
 TEST_F(SongListPageBaseTest, SelectAllSkipsMissingSongsAndASecondOneEmptiesIt)
 {
     storeSongs(5, {1, 3});
