@@ -15,7 +15,11 @@ namespace {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    RegistryTest() { server.setFallback([](const test::RecordedRequest&) { return test::FakeReply::text("ok"); }); }
+    RegistryTest()
+    {
+        server.setFallback([](const test::RecordedRequest&) { return test::FakeReply::text("ok"); });
+        test::installFakeServerApis(registry.apiFactories());
+    }
 
     ServerConfigPtr record(const char* id, MusicServerType kind, bool withHost = true)
     {
@@ -47,7 +51,6 @@ protected:
 
     test::ScopedFakeClock clock;
     test::FakeHttpServer server;
-    test::ScopedFakeServerApis fakes;
     ServerRegistry registry;
 };
 
