@@ -121,8 +121,8 @@ QCoro::Task<> DefaultStartupSteps::loadAllSettings()
 void DefaultStartupSteps::setUpServerApi()
 {
     // The clients of the kinds come first: attaching the device record makes them.
-    registerServerApis();
     AppContext& context = m_application.context();
+    installServerApis(context.servers().apiFactories());
     setUpMusicServerApi(context.servers(), context.secrets(), context.serverSettings(), context.settings().network,
                         context.bus());
 }

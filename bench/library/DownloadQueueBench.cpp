@@ -88,7 +88,7 @@ struct Rig {
     explicit Rig(const QString& serverUrl)
     {
         settings.transform.set(TransformSettings{});
-        registerServerApis();
+        installServerApis(registry.apiFactories());
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         records = test::makeTestServer(MusicServerType::subsonic, QUrl(serverUrl), test::aliceCredentials());
         test::attachTestServer(registry, records);

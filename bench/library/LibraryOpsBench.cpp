@@ -58,7 +58,7 @@ LibraryOps::LibraryOps()
     QCoro::waitFor(AlbumQueries(database).saveAlbums(albums));
     QCoro::waitFor(ArtistQueries(database).saveArtists(artists));
 
-    registerSubsonicApi();
+    installSubsonicApi(registry.apiFactories());
     server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
     server.overrideMethod(QStringLiteral("search3"),
                           [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });

@@ -86,7 +86,7 @@ struct Player {
         test::FakeReply song = test::FakeReply::bytes(test::generatedWav(10.0, 22050, 1), "audio/wav");
         song.delayMs = 50;
         server.overrideMethod(QStringLiteral("stream"), [song](const test::RecordedRequest&) { return song; });
-        registerSubsonicApi();
+        installSubsonicApi(context->servers().apiFactories());
         records = test::makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), user);
         test::attachTestServer(context->servers(), records);
         test::awaitTask(context->database().open(folder.filePath(QStringLiteral("library.db"))));

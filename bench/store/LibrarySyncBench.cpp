@@ -150,7 +150,7 @@ struct SyncSetup {
         // The app builds its texts at start-up; built lazily here, the first
         // task label would count that (about 0.6 s) as a stall of the sync.
         Localization::instance();
-        registerServerApis();
+        installServerApis(registry.apiFactories());
         QCoro::waitFor(database.open(QDir(folder.path()).filePath(QStringLiteral("library.db"))));
         ServerCredentials user;
         user.username = QStringLiteral("alice");

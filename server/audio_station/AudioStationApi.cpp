@@ -78,9 +78,9 @@ AudioStationApi::AudioStationApi(ServerConfig& config, ServerHttpClients http)
 
 AudioStationApi::~AudioStationApi() = default;
 
-void registerAudioStationApi()
+void installAudioStationApi(ServerApiFactories& factories)
 {
-    registerServerApiFactory(MusicServerType::audioStation, [](ServerConfig& config, const ServerHttpClients& http) {
+    factories.set(MusicServerType::audioStation, [](ServerConfig& config, const ServerHttpClients& http) {
         return std::make_unique<AudioStationApi>(config, http);
     });
 }

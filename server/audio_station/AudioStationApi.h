@@ -15,6 +15,8 @@
 
 namespace vantelo {
 
+class ServerApiFactories;
+
 // The client of Synology Audio Station. Every call names an API
 // ("SYNO.AudioStation.Song" ...), a method and a version and goes to the CGI
 // path the station announces for that API ("webapi/query.cgi", asked once);
@@ -137,7 +139,7 @@ private:
     std::optional<QDateTime> m_sessionExpiry;
 };
 
-// Registers AudioStationApi as the client of Audio Station records (start-up).
-void registerAudioStationApi();
+// Installs AudioStationApi as the client of Audio Station records in `factories`.
+void installAudioStationApi(ServerApiFactories& factories);
 
 } // namespace vantelo

@@ -2,6 +2,7 @@
 
 #include "model/server/MusicServerType.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -11,14 +12,21 @@ class MusicServerApi;
 class ServerConfig;
 struct ServerHttpClients;
 
-// Makes the client of one server kind for a record. Each kind's client
-// registers its factory at start-up; tests register fakes.
+// Makes the client of one server kind for a record.
 using ServerApiFactory = std::function<std::unique_ptr<MusicServerApi>(ServerConfig&, const ServerHttpClients&)>;
 
-// Replaces the factory of `type`; an empty function removes it.
-void registerServerApiFactory(MusicServerType type, ServerApiFactory factory);
-// The client of the record's kind. Throws std::logic_error when no client of
-// that kind is registered.
-std::unique_ptr<MusicServerApi> createServerApiOfKind(ServerConfig& config, const ServerHttpClients& http);
+// The client makers of the server kinds, one per kind. The server registry
+// owns the run's table: start-up installs the real kinds, tests their fakes.
+class ServerApiFactories {
+public:
+    // Replaces the factory of `type`; an empty function removes it.
+    void set(MusicServerType type, ServerApiFactory factory);
+    // The client of the record's kind. Throws std::logic_error when no client
+    // of that kind is installed.
+    std::unique_ptr<MusicServerApi> create(ServerConfig& config, const ServerHttpClients& http) const;
+
+private:
+    std::array<ServerApiFactory, kAllServerTypes.size()> m_factories;
+};
 
 } // namespace vantelo

@@ -30,16 +30,16 @@ JellyfinApi::JellyfinApi(ServerConfig& config, ServerHttpClients http)
 {
 }
 
-void registerEmbyApi()
+void installEmbyApi(ServerApiFactories& factories)
 {
-    registerServerApiFactory(MusicServerType::emby, [](ServerConfig& config, const ServerHttpClients& http) {
+    factories.set(MusicServerType::emby, [](ServerConfig& config, const ServerHttpClients& http) {
         return std::make_unique<EmbyApi>(config, http);
     });
 }
 
-void registerJellyfinApi()
+void installJellyfinApi(ServerApiFactories& factories)
 {
-    registerServerApiFactory(MusicServerType::jellyfin, [](ServerConfig& config, const ServerHttpClients& http) {
+    factories.set(MusicServerType::jellyfin, [](ServerConfig& config, const ServerHttpClients& http) {
         return std::make_unique<JellyfinApi>(config, http);
     });
 }

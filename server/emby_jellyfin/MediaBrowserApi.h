@@ -16,6 +16,8 @@
 
 namespace vantelo {
 
+class ServerApiFactories;
+
 // The client of Emby and Jellyfin servers: both speak one interface
 // ("Users/AuthenticateByName", "Users/<user id>/Items" and their kin) behind
 // the MediaBrowser "authorization" header; what differs is read from the
@@ -149,8 +151,8 @@ public:
     OwnOperations ownOperations() const override { return kOwnOperations; }
 };
 
-// Register EmbyApi and JellyfinApi as the clients of their kinds' records (start-up).
-void registerEmbyApi();
-void registerJellyfinApi();
+// Install EmbyApi and JellyfinApi as the clients of their kinds' records in `factories`.
+void installEmbyApi(ServerApiFactories& factories);
+void installJellyfinApi(ServerApiFactories& factories);
 
 } // namespace vantelo

@@ -21,9 +21,9 @@ NavidromeApi::NavidromeApi(ServerConfig& config, ServerHttpClients http) : Music
 
 NavidromeApi::~NavidromeApi() = default;
 
-void registerNavidromeApi()
+void installNavidromeApi(ServerApiFactories& factories)
 {
-    registerServerApiFactory(MusicServerType::navidrome, [](ServerConfig& config, const ServerHttpClients& http) {
+    factories.set(MusicServerType::navidrome, [](ServerConfig& config, const ServerHttpClients& http) {
         return std::make_unique<NavidromeApi>(config, http);
     });
 }

@@ -12,6 +12,8 @@
 
 namespace vantelo {
 
+class ServerApiFactories;
+
 // The client of Navidrome servers. It speaks both of the server's interfaces:
 // the native one ("auth/login", "api/..."; a bearer token in
 // "x-nd-authorization"; lists paged by "_start"/"_end" with the total in
@@ -117,7 +119,7 @@ private:
     std::optional<QDateTime> m_tokenExpiresAt;
 };
 
-// Registers NavidromeApi as the client of Navidrome server records (start-up).
-void registerNavidromeApi();
+// Installs NavidromeApi as the client of Navidrome server records in `factories`.
+void installNavidromeApi(ServerApiFactories& factories);
 
 } // namespace vantelo

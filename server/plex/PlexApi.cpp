@@ -20,9 +20,9 @@ PlexApi::PlexApi(ServerConfig& config, ServerHttpClients http) : MusicServerApi(
 
 PlexApi::~PlexApi() = default;
 
-void registerPlexApi()
+void installPlexApi(ServerApiFactories& factories)
 {
-    registerServerApiFactory(MusicServerType::plex, [](ServerConfig& config, const ServerHttpClients& http) {
+    factories.set(MusicServerType::plex, [](ServerConfig& config, const ServerHttpClients& http) {
         return std::make_unique<PlexApi>(config, http);
     });
 }

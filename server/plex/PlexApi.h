@@ -15,6 +15,8 @@
 
 namespace vantelo {
 
+class ServerApiFactories;
+
 // The client of Plex Media Servers. A login has two stages: the account
 // service (plexAccountService()) signs the user in and lists the account's
 // servers; once the user has picked one (`selectedPlexResourceName`), the
@@ -144,7 +146,7 @@ QStringList plexConnectionUrls(const PlexResource& resource);
 // The resource of the record's list named as the record's selection, or none.
 std::optional<PlexResource> selectedPlexResource(const ServerConfig& config);
 
-// Registers PlexApi as the client of Plex server records (start-up).
-void registerPlexApi();
+// Installs PlexApi as the client of Plex server records in `factories`.
+void installPlexApi(ServerApiFactories& factories);
 
 } // namespace vantelo

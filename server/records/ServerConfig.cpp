@@ -206,7 +206,8 @@ const ServerCredentials* currentCredentials(const ServerConfig& config)
     return currentCredentials(const_cast<ServerConfig&>(config));
 }
 
-ServerConfigPtr withPassword(const ServerConfig& config, const std::optional<QString>& newPassword)
+ServerConfigPtr withPassword(const ServerConfig& config, const std::optional<QString>& newPassword,
+                             const ServerApiFactories& factories)
 {
     std::vector<ServerCredentials> copies;
     for (const ServerCredentials& old : config.credentials()) {
@@ -224,7 +225,7 @@ ServerConfigPtr withPassword(const ServerConfig& config, const std::optional<QSt
     ServerConfigPtr copy = newServerConfig(std::move(copies), config.hosts, config.serverType, std::move(options));
     copy->setDevice(config.device());
     if (config.api())
-        serverApi(*copy, config.api()->http());
+        serverApi(*copy, factories, config.api()->http());
     return copy;
 }
 
@@ -247,10 +248,10 @@ void mergeHosts(ServerConfig& config, const QList<HostInfo>& newHosts)
     config.hosts.removeIf([&](const HostInfo& host) { return toRemove.contains(host); });
 }
 
-MusicServerApi& serverApi(ServerConfig& config, const ServerHttpClients& http)
+MusicServerApi& serverApi(ServerConfig& config, const ServerApiFactories& factories, const ServerHttpClients& http)
 {
     if (!config.api())
-        ServerConfigAccess::setApi(config, createServerApiOfKind(config, http));
+        ServerConfigAccess::setApi(config, factories.create(config, http));
     return *config.api();
 }
 

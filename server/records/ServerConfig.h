@@ -18,6 +18,7 @@ namespace vantelo {
 
 class ClientDevice;
 class MusicServerApi;
+class ServerApiFactories;
 struct ServerHttpClients;
 
 // One configured server. Held by shared pointer: the device record, the
@@ -102,15 +103,17 @@ const ServerCredentials* currentCredentials(const ServerConfig& config);
 
 // A copy with a new password for the current user, used to try the password
 // before it is stored: tokens, cookies and session data are dropped and the
-// copy gets a new id.
-ServerConfigPtr withPassword(const ServerConfig& config, const std::optional<QString>& newPassword);
+// copy gets a new id. When the original has a client, the copy gets one of its
+// own from `factories`, with the same shared HTTP objects.
+ServerConfigPtr withPassword(const ServerConfig& config, const std::optional<QString>& newPassword,
+                             const ServerApiFactories& factories);
 
 // Adds access addresses: a server-supplied list (every host not modifiable)
 // replaces the earlier server-supplied hosts, keeping those still supplied in
 // their place; hosts already present change nothing; the user's hosts stay.
 void mergeHosts(ServerConfig& config, const QList<HostInfo>& newHosts);
 
-// The record's client, created on first use by the record's kind.
-MusicServerApi& serverApi(ServerConfig& config, const ServerHttpClients& http);
+// The record's client, made on first use by the factory of the record's kind.
+MusicServerApi& serverApi(ServerConfig& config, const ServerApiFactories& factories, const ServerHttpClients& http);
 
 } // namespace vantelo

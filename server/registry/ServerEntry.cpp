@@ -23,7 +23,7 @@ QCoro::Task<bool> ServerEntry::open(const ServerConfig& config)
         co_return false;
     // Keep the record alive across the login even if the device drops it.
     const ServerConfigPtr stored = m_stored;
-    MusicServerApi& api = stored->api() ? *stored->api() : serverApi(*stored, m_registry.http());
+    MusicServerApi& api = stored->api() ? *stored->api() : serverApi(*stored, m_registry.apiFactories(), m_registry.http());
     try {
         const bool loggedIn = co_await api.login();
         co_return loggedIn;

@@ -8,14 +8,14 @@
 
 namespace vantelo {
 
-void registerServerApis()
+void installServerApis(ServerApiFactories& factories)
 {
-    registerSubsonicApi();
-    registerNavidromeApi();
-    registerEmbyApi();
-    registerJellyfinApi();
-    registerPlexApi();
-    registerAudioStationApi();
+    installSubsonicApi(factories);
+    installNavidromeApi(factories);
+    installEmbyApi(factories);
+    installJellyfinApi(factories);
+    installPlexApi(factories);
+    installAudioStationApi(factories);
 }
 
 } // namespace vantelo

@@ -2,8 +2,10 @@
 
 namespace vantelo {
 
-// Makes the client of every server kind known to the registry; before a
-// device record is attached, so its servers get their clients.
-void registerServerApis();
+class ServerApiFactories;
+
+// Installs the client of every server kind in `factories`; before a device
+// record is attached, so its servers get their clients.
+void installServerApis(ServerApiFactories& factories);
 
 } // namespace vantelo

@@ -41,7 +41,7 @@ void ServerRegistry::attachClientDevice(ClientDevicePtr device)
     m_device = std::move(device);
     if (m_device) {
         for (const ServerConfigPtr& server : m_device->servers())
-            serverApi(*server, m_http);
+            serverApi(*server, m_apiFactories, m_http);
     }
     delete m_keepAlive;
     m_keepAlive = new Timer(this);
@@ -61,7 +61,7 @@ MusicServerApi& ServerRegistry::createServerApi(ServerConfig& config)
 {
     if (m_device)
         config.setDevice(m_device.get());
-    return serverApi(config, m_http);
+    return serverApi(config, m_apiFactories, m_http);
 }
 
 void ServerRegistry::notifyTokenExpired() const

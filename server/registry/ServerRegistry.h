@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/Timer.h"
+#include "server/clients/ServerApiFactory.h"
 #include "server/clients/ServerHttpClients.h"
 #include "server/records/ClientDevice.h"
 
@@ -11,14 +12,20 @@ namespace vantelo {
 
 class MusicServerApi;
 
-// The run-time holder of the server layer: the two shared HTTP objects every
-// server client is created with, the attached device record, the
+// The run-time holder of the server layer: the client factories of the server
+// kinds and the two shared HTTP objects every server client is created with,
+// the attached device record, the
 // token-expired callback and the 60-second keep-alive of the configured servers.
 class ServerRegistry : public QObject {
     Q_OBJECT
 public:
     explicit ServerRegistry(QObject* parent = nullptr);
     ~ServerRegistry() override;
+
+    // The kinds whose clients this registry makes; filled before a device
+    // record is attached (start-up installs the real kinds, tests fakes).
+    ServerApiFactories& apiFactories() { return m_apiFactories; }
+    const ServerApiFactories& apiFactories() const { return m_apiFactories; }
 
     const ServerHttpClients& http() const { return m_http; }
     // Set once at start-up, before clients are created; a second call throws
@@ -44,6 +51,7 @@ public:
     void keepAliveTick();
 
 private:
+    ServerApiFactories m_apiFactories;
     ServerHttpClients m_http;
     bool m_httpSet = false;
     ClientDevicePtr m_device;

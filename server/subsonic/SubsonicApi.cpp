@@ -44,9 +44,9 @@ SubsonicApi::SubsonicApi(ServerConfig& config, ServerHttpClients http)
 
 SubsonicApi::~SubsonicApi() = default;
 
-void registerSubsonicApi()
+void installSubsonicApi(ServerApiFactories& factories)
 {
-    registerServerApiFactory(MusicServerType::subsonic, [](ServerConfig& config, const ServerHttpClients& http) {
+    factories.set(MusicServerType::subsonic, [](ServerConfig& config, const ServerHttpClients& http) {
         return std::make_unique<SubsonicApi>(config, http);
     });
 }

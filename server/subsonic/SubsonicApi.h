@@ -9,6 +9,7 @@
 
 namespace vantelo {
 
+class ServerApiFactories;
 class SessionRenewal;
 struct HttpRequest;
 
@@ -117,7 +118,7 @@ private:
     bool m_libraryQueryQuoted = false;
 };
 
-// Registers SubsonicApi as the client of Subsonic server records (start-up).
-void registerSubsonicApi();
+// Installs SubsonicApi as the client of Subsonic server records in `factories`.
+void installSubsonicApi(ServerApiFactories& factories);
 
 } // namespace vantelo

@@ -62,9 +62,9 @@ QCoro::Task<int> send(QString pairingText, QString profile)
     // secret store, not from its settings file.
     serverSettings.clientDevice.clear();
     co_await loadMusicServerSection(serverSettings.clientDevice, secrets, QStringLiteral("0.1.0"), kMachine);
-    registerNavidromeApi();
-    registerJellyfinApi();
     ServerRegistry registry;
+    installNavidromeApi(registry.apiFactories());
+    installJellyfinApi(registry.apiFactories());
     AppEventBus bus;
     setUpMusicServerApi(registry, secrets, serverSettings, settings.network, bus);
     const QString payload = settingsBundle(registry, settings, SettingsBundleChoices{true, true, {"p1", "p2"}});

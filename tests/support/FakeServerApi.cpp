@@ -252,19 +252,13 @@ QCoro::Task<QList<PlexMetadataAgent>> FakeServerApi::fetchMetadataAgentConfig()
     co_return QList<PlexMetadataAgent>{PlexMetadataAgent()};
 }
 
-ScopedFakeServerApis::ScopedFakeServerApis()
+void installFakeServerApis(ServerApiFactories& factories)
 {
     for (const MusicServerType kind : kAllServerTypes) {
-        registerServerApiFactory(kind, [](ServerConfig& config, const ServerHttpClients& http) {
+        factories.set(kind, [](ServerConfig& config, const ServerHttpClients& http) {
             return std::make_unique<FakeServerApi>(config, http);
         });
     }
-}
-
-ScopedFakeServerApis::~ScopedFakeServerApis()
-{
-    for (const MusicServerType kind : kAllServerTypes)
-        registerServerApiFactory(kind, {});
 }
 
 } // namespace vantelo::test

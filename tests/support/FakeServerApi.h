@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/clients/MusicServerApi.h"
+#include "server/clients/ServerApiFactory.h"
 
 #include <QNetworkAccessManager>
 #include <QStringList>
@@ -69,11 +70,7 @@ private:
     QNetworkAccessManager m_network;
 };
 
-// Registers FakeServerApi as the client of every kind (for the scope's life).
-class ScopedFakeServerApis {
-public:
-    ScopedFakeServerApis();
-    ~ScopedFakeServerApis();
-};
+// Installs FakeServerApi as the client of every kind in `factories`.
+void installFakeServerApis(ServerApiFactories& factories);
 
 } // namespace vantelo::test

@@ -48,7 +48,7 @@ protected:
         song.audio = audio;
         const ServerCredentials user = aliceCredentials();
         server.addUser(user.username, user.password);
-        registerSubsonicApi();
+        installSubsonicApi(context.servers().apiFactories());
         records = makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), user);
         attachTestServer(context.servers(), records);
         awaitTask(context.database().open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));

@@ -291,7 +291,7 @@ class CurrentStreamTest : public SettingsRulesTest {
 protected:
     CurrentStreamTest()
     {
-        registerServerApiFactory(MusicServerType::navidrome, [](ServerConfig& config, const ServerHttpClients& http) {
+        registry.apiFactories().set(MusicServerType::navidrome, [](ServerConfig& config, const ServerHttpClients& http) {
             return std::make_unique<StreamRequestEcho>(config, http);
         });
         NewServerConfigOptions options;
@@ -306,11 +306,6 @@ protected:
         sections.transform.get().ngOnlineAudioQuality = AudioQuality::standard;
         sections.transform.get().transcodeFormats = AudioFormat::opus;
     }
-    ~CurrentStreamTest() override
-    {
-        registerServerApiFactory(MusicServerType::navidrome, {});
-    }
-
     AppEventBus bus;
     ConnectivityState connectivity{bus};
     ServerRegistry registry;

@@ -79,7 +79,7 @@ protected:
              test::LibraryFixture::song(QStringLiteral("b"), QStringLiteral("B")),
              test::LibraryFixture::song(QStringLiteral("c"), QStringLiteral("C"))}));
         for (MusicServerType kind : kAllServerTypes)
-            registerServerApiFactory(kind, [](ServerConfig& config, const ServerHttpClients& http) {
+            servers.apiFactories().set(kind, [](ServerConfig& config, const ServerHttpClients& http) {
                 return std::make_unique<StarringApi>(config, http);
             });
         NewServerConfigOptions options;
@@ -117,8 +117,6 @@ protected:
     ~ServerActionsTest() override
     {
         servers.detachClientDevice();
-        for (MusicServerType kind : kAllServerTypes)
-            registerServerApiFactory(kind, {});
         connectivity.publish({});
         toasts.clear();
     }

@@ -96,7 +96,7 @@ protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        registerServerApiFactory(MusicServerType::audioStation, [](ServerConfig& config, const ServerHttpClients& http) {
+        servers.apiFactories().set(MusicServerType::audioStation, [](ServerConfig& config, const ServerHttpClients& http) {
             return std::make_unique<StationStubApi>(config, http);
         });
         NewServerConfigOptions options;
@@ -113,7 +113,6 @@ protected:
     void TearDown() override
     {
         servers.detachClientDevice();
-        registerServerApiFactory(MusicServerType::audioStation, {});
     }
     bool remove(const QStringList& removeIds)
     {

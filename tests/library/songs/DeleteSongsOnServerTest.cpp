@@ -38,7 +38,7 @@ protected:
                      ? std::unique_ptr<test::FakeMediaBrowserServer>(std::make_unique<test::FakeEmbyServer>(library))
                      : std::make_unique<test::FakeJellyfinServer>(library);
         test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-        registerServerApis();
+        installServerApis(registry.apiFactories());
         const ServerCredentials user = test::aliceCredentials();
         server->addUser(user.username, user.password);
         records = test::makeTestServer(GetParam(), QUrl(server->hostUrl()), user);

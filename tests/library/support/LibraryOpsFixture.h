@@ -43,7 +43,7 @@ protected:
     {
         ToastCenter::instance().clear();
         awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-        registerSubsonicApi();
+        installSubsonicApi(registry.apiFactories());
         server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
         ServerCredentials user;
         user.username = QStringLiteral("alice");

@@ -160,6 +160,7 @@ protected:
         sections.dataFetch.set(DataFetchSettings{});
         sections.network.set(NetworkSettings{});
         sections.customApi.set(CustomApiConfig{});
+        installFakeServerApis(registry.apiFactories());
         registry.attachClientDevice(device());
         device()->onChanged = [this] { saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr); };
     }
@@ -171,7 +172,6 @@ protected:
     ServerSettingsSections serverSections{settingsStore};
     ServerRegistry registry;
     AppBloc appBloc;
-    ScopedFakeServerApis fakes;
 };
 
 } // namespace vantelo::test

@@ -35,6 +35,7 @@ protected:
         options.id = QStringLiteral("S1");
         options.username = QStringLiteral("ann");
         ServerConfigPtr server = newServerConfig({}, {host}, MusicServerType::subsonic, options);
+        installFakeServerApis(servers.apiFactories());
         servers.attachClientDevice(newClientDevice(testDeviceIdentity(), {server}, QStringLiteral("S1")));
         song.serverId = QStringLiteral("S1");
         song.rowId = QStringLiteral("subsonic_S1_s7");
@@ -64,7 +65,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    ScopedFakeServerApis fakeApis;
     TempAppDirs dirs;
     QString songCache = QDir(dirs.root()).filePath(QStringLiteral("cache"));
     QString cachedCopy = QDir(songCache).filePath(QStringLiteral("subsonic_S1_s7.flac"));

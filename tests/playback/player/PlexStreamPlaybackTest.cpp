@@ -117,8 +117,8 @@ TEST_F(PlexStreamPlayback, TheProxyFetchesWithTheTokenAndTheEnginePlaysFromIt)
 
 TEST_F(PlexStreamPlayback, OnlyAddressesOnTheSongsServerGetItsHeaders)
 {
-    registerPlexApi();
     ServerRegistry registry;
+    installPlexApi(registry.apiFactories());
     registry.setHttpClients(http);
     registry.attachClientDevice(records.device);
     SectionHolder<TransformSettings> transform; // headers read no transform setting

@@ -76,9 +76,9 @@ protected:
     void connectServer(bool recordingClient = false)
     {
         if (recordingClient)
-            fakeApis = std::make_unique<ScopedFakeServerApis>();
+            installFakeServerApis(servers.apiFactories());
         else
-            registerSubsonicApi();
+            installSubsonicApi(servers.apiFactories());
         records = makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), aliceCredentials());
         attachTestServer(servers, records);
         init();
@@ -123,7 +123,6 @@ protected:
     QString songCache = QDir(dirs.root()).filePath(QStringLiteral("song-cache"));
     QByteArray audio = generatedWav(0.5, 8000, 1);
     FakeSubsonicLibraryServer server;
-    std::unique_ptr<ScopedFakeServerApis> fakeApis;
     TestServerRecords records;
     ServerRegistry servers;
     NativeHttpClientHolder http;

@@ -83,6 +83,8 @@ bool throwsUnimplemented(const char* operation, MusicServerType kind)
 
 class ServerInterfaceGuard : public ::testing::Test {
 protected:
+    ServerInterfaceGuard() { test::installFakeServerApis(fakes); }
+
     ServerConfigPtr recordOf(MusicServerType kind)
     {
         NewServerConfigOptions options;
@@ -99,7 +101,7 @@ protected:
     }
 
     test::FakeHttpServer server;
-    test::ScopedFakeServerApis fakes;
+    ServerApiFactories fakes;
 };
 
 } // namespace
@@ -109,7 +111,7 @@ TEST_F(ServerInterfaceGuard, NoRequestReachesTheServerWhileNoLineIsChosen)
     server.setFallback([](const test::RecordedRequest&) { return test::FakeReply::text("ok"); });
     for (const MusicServerType kind : kAllServerTypes) {
         auto config = recordOf(kind);
-        MusicServerApi& api = serverApi(*config, {});
+        MusicServerApi& api = serverApi(*config, fakes, {});
         ASSERT_FALSE(api.lineChosen());
         for (const GuardedOperation& operation : guardedOperations()) {
             const std::string label = serverTypeName(kind).toStdString() + " " + operation.name;
@@ -128,7 +130,7 @@ TEST_F(ServerInterfaceGuard, WithALineChosenEachKindSendsItsOwnOperations)
     for (const MusicServerType kind : kAllServerTypes) {
         server.clearRequests();
         auto config = recordOf(kind);
-        MusicServerApi& api = serverApi(*config, {});
+        MusicServerApi& api = serverApi(*config, fakes, {});
         api.setLineChosen(true);
         QStringList expected;
         for (const GuardedOperation& operation : guardedOperations()) {
@@ -164,14 +166,14 @@ TEST_F(ServerInterfaceGuard, PlexRatesTheFirstGivenItemWhenStarring)
 {
     server.setFallback([](const test::RecordedRequest&) { return test::FakeReply::text("ok"); });
     auto config = recordOf(MusicServerType::plex);
-    MusicServerApi& api = serverApi(*config, {});
+    MusicServerApi& api = serverApi(*config, fakes, {});
     api.setLineChosen(true);
     EXPECT_TRUE(awaitTask(api.star(ItemTarget{std::nullopt, QStringLiteral("al"), QStringLiteral("ar")})));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().query.queryItemValue("id"), "al");
 
     auto station = recordOf(MusicServerType::audioStation);
-    MusicServerApi& stationApi = serverApi(*station, {});
+    MusicServerApi& stationApi = serverApi(*station, fakes, {});
     stationApi.setLineChosen(true);
     EXPECT_TRUE(awaitTask(stationApi.unstar(ItemTarget{QStringLiteral("s"), QStringLiteral("al"), std::nullopt})));
     EXPECT_EQ(server.requests().last().query.queryItemValue("id"), "s");
@@ -179,7 +181,8 @@ TEST_F(ServerInterfaceGuard, PlexRatesTheFirstGivenItemWhenStarring)
 
 TEST(ServerInterface, SectionAndHostCheckPerKind)
 {
-    test::ScopedFakeServerApis fakes;
+    ServerApiFactories fakes;
+    test::installFakeServerApis(fakes);
     const std::pair<MusicServerType, const char*> checks[] = {
         {MusicServerType::subsonic, "rest/ping"},
         {MusicServerType::navidrome, ""},
@@ -192,6 +195,6 @@ TEST(ServerInterface, SectionAndHostCheckPerKind)
         NewServerConfigOptions options;
         options.username = QStringLiteral("u");
         auto config = newServerConfig({}, {}, kind, options);
-        EXPECT_EQ(serverApi(*config, {}).hostCheckRequest().path, path);
+        EXPECT_EQ(serverApi(*config, fakes, {}).hostCheckRequest().path, path);
     }
 }

@@ -108,8 +108,6 @@ protected:
     }
     ~LoginTest() override
     {
-        for (MusicServerType kind : kAllServerTypes)
-            registerServerApiFactory(kind, {});
         servers.detachClientDevice();
         settingsStore.close();
     }
@@ -117,7 +115,7 @@ protected:
     void useScriptedLogins(Clock::Duration wait = Clock::Duration::zero())
     {
         for (MusicServerType kind : kAllServerTypes)
-            registerServerApiFactory(kind, [this, wait](ServerConfig& config, const ServerHttpClients& http) {
+            servers.apiFactories().set(kind, [this, wait](ServerConfig& config, const ServerHttpClients& http) {
                 return std::make_unique<ScriptedLoginApi>(config, http, script, wait);
             });
     }
@@ -435,7 +433,7 @@ TEST_F(LoginTest, OneTimeCodeAgainstTheStation)
     station.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
     station.requireOneTimeCode(QStringLiteral("ann"), QStringLiteral("135790"));
     const ServerHttpClients http = createServerHttpClients({}, {});
-    registerServerApiFactory(MusicServerType::audioStation, [&http](ServerConfig& config, const ServerHttpClients&) {
+    servers.apiFactories().set(MusicServerType::audioStation, [&http](ServerConfig& config, const ServerHttpClients&) {
         return std::make_unique<StationLoginApi>(config, http);
     });
 
@@ -466,7 +464,7 @@ protected:
     SubsonicLoginFlow()
     {
         subsonic.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
-        registerServerApiFactory(MusicServerType::subsonic, [this](ServerConfig& config, const ServerHttpClients&) {
+        servers.apiFactories().set(MusicServerType::subsonic, [this](ServerConfig& config, const ServerHttpClients&) {
             return std::make_unique<SubsonicApi>(config, http);
         });
         pick(MusicServerType::subsonic);
@@ -594,7 +592,7 @@ protected:
         plex.account.addResource(attic);
         m_publicService = plexAccountService();
         setPlexAccountService(plex.account.baseUrl());
-        registerServerApiFactory(MusicServerType::plex, [this](ServerConfig& config, const ServerHttpClients&) {
+        servers.apiFactories().set(MusicServerType::plex, [this](ServerConfig& config, const ServerHttpClients&) {
             return std::make_unique<PlexApi>(config, http);
         });
         pick(MusicServerType::plex);

@@ -22,13 +22,13 @@ inline HostInfo typedHost(const QString& url) { return HostInfo{url, true, false
 inline HostInfo suppliedHost(const QString& url) { return HostInfo{url, false, false, std::nullopt}; }
 
 // One configured server with a user, held by a device record whose listeners
-// are recorded, and its client.
+// are recorded, and its client, made by `factories`.
 class ServerWithLines {
 public:
     explicit ServerWithLines(QList<HostInfo> hosts, MusicServerType kind = MusicServerType::navidrome,
                              bool withUser = true, bool withClient = true, ServerHttpClients http = {})
     {
-        registerServerApiFactory(kind, [](ServerConfig& config, const ServerHttpClients& http) {
+        factories.set(kind, [](ServerConfig& config, const ServerHttpClients& http) {
             return std::make_unique<PlainServerApi>(config, http);
         });
         std::vector<ServerCredentials> users;
@@ -48,10 +48,8 @@ public:
         device->onHostChange = [this](const HostChangeNotice& notice) { notices.append(notice.isFirst); };
         device->onChanged = [this] { ++saves; };
         if (withClient)
-            serverApi(*config, http);
-        m_kind = kind;
+            serverApi(*config, factories, http);
     }
-    ~ServerWithLines() { registerServerApiFactory(m_kind, {}); }
     ServerWithLines(const ServerWithLines&) = delete;
     ServerWithLines& operator=(const ServerWithLines&) = delete;
 
@@ -64,15 +62,13 @@ public:
         return out;
     }
 
+    ServerApiFactories factories;
     // The bus the server's address pages listen on for address switches.
     AppEventBus bus;
     ServerConfigPtr config;
     ClientDevicePtr device;
     QList<bool> notices; // isFirst of every host-change notice
     int saves = 0;       // configuration-changed callbacks
-
-private:
-    MusicServerType m_kind;
 };
 
 } // namespace vantelo::test

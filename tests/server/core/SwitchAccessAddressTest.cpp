@@ -142,10 +142,10 @@ TEST(HostCheck, AnExpiredSessionIsRenewedAndTheCheckRepeated)
     });
     const QString url = plex.url(QStringLiteral("/"));
     test::ServerWithLines server({typedHost(url)}, MusicServerType::plex, true, false);
-    registerServerApiFactory(MusicServerType::plex, [](ServerConfig& config, const ServerHttpClients& http) {
+    server.factories.set(MusicServerType::plex, [](ServerConfig& config, const ServerHttpClients& http) {
         return std::make_unique<RenewingApi>(config, http);
     });
-    auto& api = static_cast<RenewingApi&>(serverApi(*server.config, createServerHttpClients({}, {})));
+    auto& api = static_cast<RenewingApi&>(serverApi(*server.config, server.factories, createServerHttpClients({}, {})));
 
     EXPECT_TRUE(test::awaitTask(testAccessAddress(hostCheckOf(api), url, 0, std::nullopt)).ok);
     EXPECT_EQ(api.renewals, 1);

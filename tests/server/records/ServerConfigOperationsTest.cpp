@@ -81,7 +81,7 @@ TEST(WithPassword, ChangesOnlyTheCurrentUsersPasswordAndDropsSessions)
                                   MusicServerType::navidrome, options);
     device->putServer(config);
 
-    const auto copy = withPassword(*config, QStringLiteral("b2"));
+    const auto copy = withPassword(*config, QStringLiteral("b2"), ServerApiFactories{});
     EXPECT_NE(copy->id(), config->id());
     EXPECT_EQ(copy->username(), "bob");
     EXPECT_EQ(copy->device(), device.get());
@@ -99,30 +99,31 @@ TEST(WithPassword, ChangesOnlyTheCurrentUsersPasswordAndDropsSessions)
     }
     // The original is untouched until the caller stores the password.
     EXPECT_EQ(currentCredentials(*config)->password, "b1");
-    EXPECT_EQ(withPassword(*config, std::nullopt)->credentials()[1].password, "b1");
+    EXPECT_EQ(withPassword(*config, std::nullopt, ServerApiFactories{})->credentials()[1].password, "b1");
     EXPECT_EQ(copy->api(), nullptr) << "no client is made when the original had none";
 }
 
 TEST(ServerApiCreation, LazyPerRecordAndCopiedByWithPassword)
 {
     int created = 0;
-    registerServerApiFactory(MusicServerType::emby, [&](ServerConfig& config, const ServerHttpClients& http) {
+    ServerApiFactories factories;
+    factories.set(MusicServerType::emby, [&](ServerConfig& config, const ServerHttpClients& http) {
         ++created;
         return std::make_unique<CountingApi>(config, http);
     });
     auto config = newServerConfig({user("u", "p")}, {}, MusicServerType::emby);
-    MusicServerApi& api = serverApi(*config, ServerHttpClients{});
-    EXPECT_EQ(&serverApi(*config, ServerHttpClients{}), &api);
+    MusicServerApi& api = serverApi(*config, factories, ServerHttpClients{});
+    EXPECT_EQ(&serverApi(*config, factories, ServerHttpClients{}), &api);
     EXPECT_EQ(created, 1);
     EXPECT_FALSE(api.lineChosen());
     EXPECT_EQ(api.currentHostIndex, 0);
     EXPECT_EQ(&api.config(), config.get());
 
-    const auto copy = withPassword(*config, QStringLiteral("new"));
+    const auto copy = withPassword(*config, QStringLiteral("new"), factories);
     ASSERT_NE(copy->api(), nullptr);
     EXPECT_EQ(created, 2);
-    registerServerApiFactory(MusicServerType::emby, {});
+    factories.set(MusicServerType::emby, {});
 
     auto unknown = newServerConfig({user("u", "p")}, {}, MusicServerType::emby);
-    EXPECT_THROW(serverApi(*unknown, ServerHttpClients{}), std::logic_error);
+    EXPECT_THROW(serverApi(*unknown, factories, ServerHttpClients{}), std::logic_error);
 }

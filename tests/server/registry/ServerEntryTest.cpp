@@ -22,6 +22,7 @@ protected:
     {
         server.setFallback([](const test::RecordedRequest&) { return test::FakeReply::text("ok"); });
         stored = record("stored");
+        test::installFakeServerApis(registry.apiFactories());
         registry.attachClientDevice(newClientDevice(DeviceIdentity{}, {stored}));
     }
     ~ServerEntryTest() override { registry.detachClientDevice(); }
@@ -45,7 +46,6 @@ protected:
     }
 
     test::FakeHttpServer server;
-    test::ScopedFakeServerApis fakes;
     ServerRegistry registry;
     ServerConfigPtr stored;
 };

@@ -7,6 +7,7 @@
 #include "FakeServerApi.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace vantelo;
 using namespace std::chrono_literals;
@@ -15,7 +16,11 @@ namespace {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    RegistryTest() { server.setFallback([](const test::RecordedRequest&) { return test::FakeReply::text("ok"); }); }
+    RegistryTest()
+    {
+        server.setFallback([](const test::RecordedRequest&) { return test::FakeReply::text("ok"); });
+        test::installFakeServerApis(registry.apiFactories());
+    }
 
     ServerConfigPtr record(const char* id, MusicServerType kind, bool withHost = true)
     {
@@ -47,7 +52,6 @@ protected:
 
     test::ScopedFakeClock clock;
     test::FakeHttpServer server;
-    test::ScopedFakeServerApis fakes;
     ServerRegistry registry;
 };
 
@@ -106,4 +110,26 @@ TEST_F(RegistryTest, ANewLoginsRecordGetsTheDeviceAndOneClient)
     registry.setHttpClients({});
     EXPECT_THROW(registry.setHttpClients({}), std::logic_error) << "set once";
     registry.detachClientDevice();
+}
+
+TEST_F(RegistryTest, ClientsComeOnlyFromTheRegistrysOwnKinds)
+{
+    // A second registry in the same process starts without kinds: the fakes
+    // this fixture installed do not reach it.
+    ServerRegistry other;
+    auto fresh = record("j", MusicServerType::jellyfin);
+    EXPECT_THROW(other.createServerApi(*fresh), std::logic_error);
+    EXPECT_EQ(fresh->api(), nullptr);
+
+    other.apiFactories().set(MusicServerType::jellyfin, [](ServerConfig& config, const ServerHttpClients& http) {
+        return std::make_unique<test::FakeServerApi>(config, http);
+    });
+    EXPECT_NE(dynamic_cast<test::FakeServerApi*>(&other.createServerApi(*fresh)), nullptr);
+
+    // Removing a kind from one registry leaves the other's in place.
+    other.apiFactories().set(MusicServerType::jellyfin, {});
+    auto second = record("k", MusicServerType::jellyfin);
+    EXPECT_THROW(other.createServerApi(*second), std::logic_error);
+    EXPECT_EQ(second->api(), nullptr);
+    EXPECT_NE(dynamic_cast<test::FakeServerApi*>(&registry.createServerApi(*second)), nullptr);
 }

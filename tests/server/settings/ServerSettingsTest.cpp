@@ -260,13 +260,13 @@ protected:
         sections.other.set(OtherSettings{});
         sections.dataFetch.set(DataFetchSettings{});
         sections.network.set(NetworkSettings{});
+        test::installFakeServerApis(registry.apiFactories());
         registry.attachClientDevice(currentDevice());
     }
     ~ServerAddition() override { registry.detachClientDevice(); }
 
     AppEventBus bus;
     ServerRegistry registry;
-    test::ScopedFakeServerApis fakes;
 };
 
 } // namespace

@@ -116,10 +116,10 @@ TEST_F(SubsonicLoginTest, UnreachableLineIsReplacedByAnotherThatAnswers)
 
 TEST_F(SubsonicLoginTest, SubsonicRecordsGetThisClient)
 {
-    registerSubsonicApi();
+    ServerApiFactories factories;
+    installSubsonicApi(factories);
     TestServerRecords other = makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), subsonicUser());
-    MusicServerApi& client = serverApi(*other.config, http);
-    registerServerApiFactory(MusicServerType::subsonic, {});
+    MusicServerApi& client = serverApi(*other.config, factories, http);
     ASSERT_NE(dynamic_cast<SubsonicApi*>(&client), nullptr);
     EXPECT_TRUE(awaitTask(client.login()));
 }

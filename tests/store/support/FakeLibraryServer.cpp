@@ -235,19 +235,13 @@ QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchAlbumSongs(QString alb
     co_return PagedResult<Song>{songs, songs.size(), page, pageSize};
 }
 
-ScopedFakeLibraryServers::ScopedFakeLibraryServers(FakeLibrary& library)
+void installFakeLibraryServers(ServerApiFactories& factories, FakeLibrary& library)
 {
     for (const MusicServerType kind : kAllServerTypes) {
-        registerServerApiFactory(kind, [&library](ServerConfig& config, const ServerHttpClients& http) {
+        factories.set(kind, [&library](ServerConfig& config, const ServerHttpClients& http) {
             return std::make_unique<FakeLibraryServerApi>(config, http, library);
         });
     }
-}
-
-ScopedFakeLibraryServers::~ScopedFakeLibraryServers()
-{
-    for (const MusicServerType kind : kAllServerTypes)
-        registerServerApiFactory(kind, {});
 }
 
 } // namespace vantelo::test

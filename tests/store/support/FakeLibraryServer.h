@@ -11,7 +11,7 @@
 namespace vantelo::test {
 
 // The library behind FakeLibraryServerApi, shared by every client created
-// while a ScopedFakeLibraryServers lives: the library every fake server
+// by the factories installFakeLibraryServers fills: the library every fake server
 // serves, with the quirks tests script for this client. Tests fill and change
 // it between runs.
 struct FakeLibrary : FakeSubsonicLibrary {
@@ -75,12 +75,9 @@ private:
     FakeLibrary& m_library;
 };
 
-// Makes every server kind's client a FakeLibraryServerApi on `library`.
-class ScopedFakeLibraryServers {
-public:
-    explicit ScopedFakeLibraryServers(FakeLibrary& library);
-    ~ScopedFakeLibraryServers();
-};
+// Makes every server kind's client in `factories` a FakeLibraryServerApi on
+// `library`, which must outlive the clients.
+void installFakeLibraryServers(ServerApiFactories& factories, FakeLibrary& library);
 
 // A library's items as a client reads them, before it names its server on them.
 Song songRecord(const FakeSubsonicLibrary& library, const FakeSubsonicSong& song);

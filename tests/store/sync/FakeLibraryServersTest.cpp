@@ -42,11 +42,11 @@ TEST(FakeLibraryServers, ServeOneLibraryAlike)
     library.artists[1].userRating = 5;
 
     test::FakeSubsonicLibraryServer server(library);
-    registerServerApis();
     const ServerCredentials alice = test::aliceCredentials();
     server.addUser(alice.username, alice.password);
     const test::TestServerRecords records = test::makeTestServer(MusicServerType::subsonic, QUrl(server.hostUrl()), alice);
     ServerRegistry registry;
+    installServerApis(registry.apiFactories());
     test::attachTestServer(registry, records);
     MusicServerApi& wire = *records.config->api();
     test::FakeLibraryServerApi inProcess(*records.config, createServerHttpClients({}, {}), library);

@@ -20,7 +20,7 @@ protected:
 
     void SetUp() override
     {
-        registerPlexApi();
+        installPlexApi(registry.apiFactories());
         m_publicService = plexAccountService();
         setPlexAccountService(server.account.baseUrl());
         WireSyncFixture::SetUp();

@@ -31,6 +31,7 @@ protected:
         awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
         dataFetch.set(DataFetchSettings{});
         registry.setHttpClients(createServerHttpClients({}, {}));
+        installFakeLibraryServers(registry.apiFactories(), library);
         server = addServer(serverKind);
         registry.attachClientDevice(records.device);
         client().setLineChosen(true);
@@ -106,7 +107,6 @@ protected:
     LoggedLines log;
     LibraryDatabase database;
     FakeLibrary library;
-    ScopedFakeLibraryServers fakes{library};
     ServerRegistry registry;
     TestServerRecords records;
     ServerConfigPtr server;

@@ -35,7 +35,7 @@ protected:
     {
         awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
         dataFetch.set(DataFetchSettings{});
-        registerServerApis();
+        installServerApis(registry.apiFactories());
         const ServerCredentials user = aliceCredentials();
         server.addUser(user.username, user.password);
         records = makeTestServer(m_kind, QUrl(server.hostUrl()), user);

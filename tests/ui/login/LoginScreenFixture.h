@@ -69,7 +69,7 @@ protected:
         settings.sections.dataFetch.set(DataFetchSettings{});
         servers.attachClientDevice(device);
         for (MusicServerType kind : kAllServerTypes)
-            registerServerApiFactory(kind, [this](ServerConfig& config, const ServerHttpClients& http) {
+            servers.apiFactories().set(kind, [this](ServerConfig& config, const ServerHttpClients& http) {
                 return std::make_unique<AnsweringLoginApi>(config, http, answer, loginsSeen);
             });
         app.listen(&context, [this](const AppState& state) {
@@ -82,8 +82,6 @@ protected:
     ~LoginScreenFixture() override
     {
         ToastCenter::instance().clear();
-        for (MusicServerType kind : kAllServerTypes)
-            registerServerApiFactory(kind, {});
         servers.detachClientDevice();
         settings.store.close();
     }

@@ -85,7 +85,7 @@ protected:
     {
         ToastCenter::instance().clear();
         test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-        registerServerApis();
+        installServerApis(registry.apiFactories());
     }
     void TearDown() override
     {

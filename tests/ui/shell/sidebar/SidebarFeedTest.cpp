@@ -35,8 +35,8 @@ QStringList labels(const SidebarModel& model)
 // with the entries of that server's kind.
 TEST(SidebarFeed, EntriesFollowTheServerThatBecomesCurrent)
 {
-    registerServerApis();
     ServerRegistry servers;
+    installServerApis(servers.apiFactories());
     AppBloc app;
     AppEventBus bus;
     AppRouter router{bus};
