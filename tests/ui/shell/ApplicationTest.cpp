@@ -11,12 +11,21 @@
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "core/text/Toasts.h"
+#include "core/secrets/SecretStore.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/settings/MusicServerSection.h"
+#include "server/settings/ServerSettingsSections.h"
 #include "store/db/LibraryDatabase.h"
 #include "ui/shell/QmlRootView.h"
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
 #include "TempAppDirs.h"
+#include "fakes/FakeSubsonicLibraryServer.h"
+
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QFile>
@@ -174,6 +183,66 @@ TEST(Application, StartsFromStoredSettings)
         const QString log = todaysLog();
         EXPECT_TRUE(log.contains(QStringLiteral("初始化应用中..."))) << "debugMode turns debug lines on";
         EXPECT_TRUE(log.contains(QStringLiteral("恢复窗口信息：width:1280.0,height:720.0")));
+    }
+    resetProcessState();
+}
+
+// A configured server: start-up shows it before the first frame, reads its
+// secrets after that frame and only then makes its client. The connection
+// check waits for the client and reaches the server with the stored password.
+TEST(Application, ReadsTheServersSecretsAfterTheFirstFrameAndConnectsWithThem)
+{
+    test::TempAppDirs dirs;
+    test::FakeHttpServer updates;
+    test::FakeSubsonicLibraryServer server(test::FakeSubsonicLibrary::generated(1, 1, 2));
+    server.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+    {
+        AppContext context;
+        {
+            // The settings file and the secret store as an earlier run left them.
+            SettingsStore store(SettingsStore::defaultFilePath());
+            storeUpdateHosts(store, updates);
+            ServerSettingsSections sections(store);
+            loadMusicServerRecords(sections, QStringLiteral("1.0"), MachineIdentity{});
+            ServerCredentials user;
+            user.username = QStringLiteral("ann");
+            user.password = QStringLiteral("s3cret");
+            addServerToClientDevice(*sections.clientDevice.get(),
+                                    newServerConfig({user}, {HostInfo{server.hostUrl(), true, false, std::nullopt}},
+                                                    MusicServerType::subsonic),
+                                    true);
+            ASSERT_TRUE(saveMusicServerConfig(sections, context.secrets(), nullptr));
+            test::drainEvents();
+        }
+        Application application(context, qmlRootViewFactory());
+        struct {
+            bool record = false;
+            bool client = true;
+            std::optional<QString> password;
+        } atFirstFrame;
+        // Connected before start-up's own wait, so it runs first.
+        QObject::connect(&application, &Application::firstFrameShown, &application, [&] {
+            const ServerConfigPtr record = currentServerRecord(context.servers());
+            atFirstFrame.record = record != nullptr;
+            atFirstFrame.client = record && record->api();
+            if (record)
+                atFirstFrame.password = currentCredentials(*record)->password;
+        });
+        test::awaitTask(application.start());
+        EXPECT_TRUE(atFirstFrame.record) << "the sidebar and home know the server from the first frame";
+        EXPECT_FALSE(atFirstFrame.client);
+        EXPECT_EQ(atFirstFrame.password, QString());
+
+        const ServerConfigPtr record = currentServerRecord(context.servers());
+        ASSERT_NE(record, nullptr);
+        EXPECT_NE(record->api(), nullptr);
+        EXPECT_EQ(currentCredentials(*record)->password, QStringLiteral("s3cret"));
+        ASSERT_TRUE(test::waitUntil([&] { return !server.callsOf(QStringLiteral("ping")).isEmpty(); }));
+        const QUrlQuery ping = server.callsOf(QStringLiteral("ping")).first().params();
+        EXPECT_EQ(ping.queryItemValue(QStringLiteral("u")), QStringLiteral("ann"));
+        const QByteArray token = QCryptographicHash::hash(
+            (QStringLiteral("s3cret") + ping.queryItemValue(QStringLiteral("s"))).toUtf8(), QCryptographicHash::Md5);
+        EXPECT_EQ(ping.queryItemValue(QStringLiteral("t")), QString::fromLatin1(token.toHex()));
     }
     resetProcessState();
 }
