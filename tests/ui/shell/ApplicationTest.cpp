@@ -11,6 +11,7 @@
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "core/text/Toasts.h"
+#include "core/platform/Connectivity.h"
 #include "core/secrets/SecretStore.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
@@ -214,6 +215,8 @@ TEST(Application, ReadsTheServersSecretsAfterTheFirstFrameAndConnectsWithThem)
             ASSERT_TRUE(saveMusicServerConfig(sections, context.secrets(), nullptr));
             test::drainEvents();
         }
+        // The connection check asks the server only with a network.
+        context.connectivity().publish({ConnectivityResult::ethernet});
         Application application(context, qmlRootViewFactory());
         struct {
             bool record = false;
