@@ -98,11 +98,16 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
     {
         AppContext context;
         Application application(context, qmlRootViewFactory());
+        // Start-up now completes after the first frame, when the player has
+        // started and the title follows its state: the title of that frame.
+        QString firstTitle;
+        QObject::connect(&application, &Application::firstFrameShown, &application,
+                         [&] { firstTitle = application.rootWindow()->title(); });
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(test::waitUntil([&] { return window->isVisible() && window->isExposed(); }));
-        EXPECT_EQ(window->title(), QStringLiteral("Vantelo"));
+        EXPECT_EQ(firstTitle, QStringLiteral("Vantelo"));
         EXPECT_EQ(window->size(), QSize(1000, 600));
 
         // QML's SharedUiState is this context's object.
@@ -166,11 +171,16 @@ TEST(Application, StartsFromStoredSettings)
     {
         AppContext context;
         Application application(context, qmlRootViewFactory());
+        // Start-up now completes after the first frame, when the player has
+        // started and the title follows its state: the title of that frame.
+        QString firstTitle;
+        QObject::connect(&application, &Application::firstFrameShown, &application,
+                         [&] { firstTitle = application.rootWindow()->title(); });
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
-        EXPECT_EQ(window->title(), QStringLiteral("韦朵"));
+        EXPECT_EQ(firstTitle, QStringLiteral("韦朵"));
         EXPECT_EQ(window->size(), QSize(1280, 720));
         EXPECT_EQ(context.stateHolders().get<WindowModeBloc>().state(), (WindowModeState{1280, 720, false}));
         EXPECT_EQ(context.stateHolders().get<HotkeyBloc>().fields().systemHotkeyActions,
