@@ -48,13 +48,13 @@ bool runMigrationStep(SettingsStore& store, int from, const std::function<void()
 
 } // namespace
 
-QCoro::Task<> loadAllSettings(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets,
-                              QString appVersion, MachineIdentityReader readMachineIdentity)
+QCoro::Task<> loadPlainSettings(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets,
+                                QString appVersion, MachineIdentityReader readMachineIdentity)
 {
     SettingsStore& store = boundStore(settings.store());
     serverSettings.bindStore(&store);
     const MachineIdentity identity = co_await readMachineIdentity();
-    co_await loadMusicServerSection(serverSettings.clientDevice, secrets, appVersion, identity);
+    loadMusicServerRecords(serverSettings, appVersion, identity);
     loadSectionInto(store, settings.transform);
     loadSectionInto(store, settings.playMode);
     loadSectionInto(store, settings.sortType);
@@ -63,7 +63,7 @@ QCoro::Task<> loadAllSettings(SettingsSections& settings, ServerSettingsSections
         store.loadOptionalSection(QString::fromLatin1(kSavedPlayQueueKey), [](const Json& object) { return object; });
     loadSectionInto(store, settings.player);
     loadSectionInto(store, settings.gesture);
-    co_await loadCustomApiSettings(settings.customApi, secrets);
+    loadCustomApiRecord(settings.customApi);
     loadSectionInto(store, settings.customContent);
     loadSectionInto(store, settings.theme);
     loadSectionInto(store, settings.dataFetch);
@@ -78,6 +78,19 @@ QCoro::Task<> loadAllSettings(SettingsSections& settings, ServerSettingsSections
     store.setVersion(store.readVersion());
     migrateSettings0to1(serverSettings, secrets) && migrateSettings1to2(settings) && migrateSettings2to3(settings);
     co_return;
+}
+
+QCoro::Task<> loadSettingsSecrets(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets)
+{
+    co_await loadServerSecrets(serverSettings, secrets);
+    co_await loadCustomApiSecrets(settings.customApi, secrets);
+}
+
+QCoro::Task<> loadAllSettings(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets,
+                              QString appVersion, MachineIdentityReader readMachineIdentity)
+{
+    co_await loadPlainSettings(settings, serverSettings, secrets, std::move(appVersion), std::move(readMachineIdentity));
+    co_await loadSettingsSecrets(settings, serverSettings, secrets);
 }
 
 namespace {
@@ -142,7 +155,7 @@ bool migrateSettings0to1(ServerSettingsSections& serverSettings, SecretStore& se
         const ServerConfigPtr server = newServerConfig({credentials}, hosts, legacy.apiType);
         addServerToClientDevice(*serverSettings.clientDevice.get(), server);
         // Nothing follows saves while the settings load.
-        saveMusicServerConfig(serverSettings.clientDevice, secrets, nullptr);
+        saveMusicServerConfig(serverSettings, secrets, nullptr);
         // The password and login data now live with the server record (and
         // its secrets in the secret store): the legacy copy goes.
         dropLegacyServerSecrets(serverSettings.musicServer);

@@ -19,6 +19,15 @@ struct ServerSettingsSections;
 // `secrets`; `appVersion` is the running application's version text.
 QCoro::Task<> loadAllSettings(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets,
                               QString appVersion, MachineIdentityReader readMachineIdentity);
+// The same in two parts, as start-up runs them: everything the settings file
+// holds (the upgrade steps included; a save meanwhile leaves the stored
+// secrets alone), and after the first frame the secrets of the servers and of
+// the custom API from the secret store (the system's secret service may take
+// a while to answer).
+QCoro::Task<> loadPlainSettings(SettingsSections& settings, ServerSettingsSections& serverSettings, SecretStore& secrets,
+                                QString appVersion, MachineIdentityReader readMachineIdentity);
+QCoro::Task<> loadSettingsSecrets(SettingsSections& settings, ServerSettingsSections& serverSettings,
+                                  SecretStore& secrets);
 
 // The migration steps. Each runs only when the version is below its target;
 // the new version is written only after the step's changes succeeded, so a

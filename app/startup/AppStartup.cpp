@@ -54,6 +54,26 @@ QCoro::Task<> AppStartup::run()
         logError(QStringLiteral("初始化应用失败: ") + errorText(failure) + QStringLiteral("\n    at ") + m_step);
     // The user always gets a window, possibly with services missing.
     m_steps.showRootWindow();
+    if (m_settingsLoaded)
+        co_await afterFirstFrame();
+    m_steps.serverClientsReady();
+}
+
+QCoro::Task<> AppStartup::afterFirstFrame()
+{
+    co_await awaitStep(m_steps.waitForFirstFrame());
+    try {
+        co_await awaitStep(m_steps.loadSecrets());
+    } catch (const OwnerGone&) {
+        throw;
+    } catch (...) {
+        logError(QStringLiteral("读取登录凭据失败：") + errorText(std::current_exception()));
+    }
+    try {
+        m_steps.setUpServerApi();
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("初始化音乐服务接口失败：") + QString::fromUtf8(error.what()));
+    }
 }
 
 QCoro::Task<> AppStartup::initApplication()
@@ -64,11 +84,12 @@ QCoro::Task<> AppStartup::initApplication()
     logInfo(QStringLiteral("当前版本：") + info.version + QStringLiteral("，构建次数：") + info.buildNumber);
 
     enter(QStringLiteral("initApplication step 2 (settings)"));
-    co_await awaitStep(m_steps.loadAllSettings());
+    co_await awaitStep(m_steps.loadSettings());
+    m_settingsLoaded = true;
 
-    enter(QStringLiteral("initApplication step 3 (server clients)"));
+    enter(QStringLiteral("initApplication step 3 (server records)"));
     try {
-        m_steps.setUpServerApi();
+        m_steps.attachServerRecords();
     } catch (const std::exception& error) {
         logError(QStringLiteral("初始化音乐服务接口失败：") + QString::fromUtf8(error.what()));
     }

@@ -18,6 +18,7 @@
 #include "core/shell/HotkeyBloc.h"
 #include "library/desktop/StatusBarService.h"
 
+#include <QCoroSignal>
 #include <QQuickWindow>
 
 namespace vantelo {
@@ -91,16 +92,17 @@ void Application::showRootWindow()
     m_window = m_rootView->load(m_context);
     if (!m_window) {
         logError(QStringLiteral("加载主窗口失败"));
-        m_context.startMediaEngine();
+        onFirstFrame();
         return;
     }
-    // Nothing the first frame shows needs the media engine: it loads once
-    // that frame is on screen, and player commands wait for it meanwhile.
+    // Nothing the first frame shows needs the media engine or the servers'
+    // secrets: they load once that frame is on screen, and player commands
+    // wait for the engine meanwhile.
     connect(
-        m_window, &QQuickWindow::frameSwapped, this, [this] { m_context.startMediaEngine(); },
+        m_window, &QQuickWindow::frameSwapped, this, [this] { onFirstFrame(); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    // A window that stays hidden draws no frame; the player still starts.
-    Timer::singleShot(std::chrono::seconds(3), this, [this] { m_context.startMediaEngine(); });
+    // A window that stays hidden draws no frame; the rest still starts.
+    Timer::singleShot(std::chrono::seconds(3), this, [this] { onFirstFrame(); });
     QuickWindowManager* manager = m_context.platform().quickWindowManager();
     const bool restored = manager && manager->hasPendingReady();
     if (manager)
@@ -113,6 +115,28 @@ void Application::showRootWindow()
             manager->center();
         m_window->show();
     }
+}
+
+void Application::onFirstFrame()
+{
+    if (m_firstFrameShown)
+        return;
+    m_firstFrameShown = true;
+    // The secrets are asked for first: the engine loads while the secret service answers.
+    emit firstFrameShown();
+    m_context.startMediaEngine();
+}
+
+QCoro::Task<> Application::waitForFirstFrame()
+{
+    if (!m_firstFrameShown)
+        co_await qCoro(this, &Application::firstFrameShown);
+}
+
+void Application::serverClientsReady()
+{
+    if (m_rootView)
+        m_rootView->serverClientsReady();
 }
 
 } // namespace vantelo

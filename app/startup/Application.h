@@ -43,14 +43,24 @@ public:
     void createStatusBarChannel();
     void installToolkitErrorHook();
     void showRootWindow();
+    // Completes once the root window has drawn its first frame (or could not:
+    // none loaded, or it stayed hidden for three seconds).
+    QCoro::Task<> waitForFirstFrame();
+    void serverClientsReady();
+
+signals:
+    void firstFrameShown();
 
 private:
+    void onFirstFrame();
+
     AppContext& m_context;
     std::unique_ptr<NativeChannelProtocol> m_nativeChannel;
     RootViewFactory m_rootViewFactory;
     std::unique_ptr<RootView> m_rootView;
     QPointer<QQuickWindow> m_window;
     bool m_errorHookInstalled = false;
+    bool m_firstFrameShown = false;
     QtMessageHandler m_previousHandler = nullptr;
     Lifetime m_lifetime;
 };

@@ -101,30 +101,29 @@ void DefaultStartupSteps::registerRelativeTimeMessages() {}
 
 QCoro::Task<PackageInfo> DefaultStartupSteps::readPackageInfo() { co_return PackageInfo::current(); }
 
-QCoro::Task<> DefaultStartupSteps::loadAllSettings()
+QCoro::Task<> DefaultStartupSteps::loadSettings()
 {
     AppContext& context = m_application.context();
     PlatformServices& platform = context.platform();
     co_await guarded(m_application.lifeGuard(),
-                     vantelo::loadAllSettings(context.settings(), context.serverSettings(), context.secrets(),
-                                              packageInfo().version, [&platform] {
-                                                  return readDeviceIdentity(platform.deviceInformation());
-                                              }));
+                     loadPlainSettings(context.settings(), context.serverSettings(), context.secrets(),
+                                       packageInfo().version, [&platform] {
+                                           return readDeviceIdentity(platform.deviceInformation());
+                                       }));
     Localization::instance().setLanguageSource(
         [settings = &context.settings()] { return StartupSettings::language(*settings); });
     Localization::instance().followLanguageChanges(context.bus());
     Localization::instance().refresh();
-    createTranslators(m_application.context().translators());
     co_return;
 }
 
-void DefaultStartupSteps::setUpServerApi()
+void DefaultStartupSteps::attachServerRecords()
 {
-    // The clients of the kinds come first: attaching the device record makes them.
+    // Every kind's client can be made from here on; the clients themselves
+    // come after the first frame, with the secrets.
     AppContext& context = m_application.context();
     installServerApis(context.servers().apiFactories());
-    setUpMusicServerApi(context.servers(), context.secrets(), context.serverSettings(), context.settings().network,
-                        context.bus());
+    vantelo::attachServerRecords(context.servers(), context.secrets(), context.serverSettings(), context.bus());
 }
 
 QCoro::Task<> DefaultStartupSteps::openDatabase()
@@ -188,5 +187,27 @@ QCoro::Task<> DefaultStartupSteps::restoreMainWindow()
 }
 
 void DefaultStartupSteps::showRootWindow() { m_application.showRootWindow(); }
+
+QCoro::Task<> DefaultStartupSteps::waitForFirstFrame() { co_await m_application.waitForFirstFrame(); }
+
+QCoro::Task<> DefaultStartupSteps::loadSecrets()
+{
+    AppContext& context = m_application.context();
+    co_await guarded(m_application.lifeGuard(),
+                     loadSettingsSecrets(context.settings(), context.serverSettings(), context.secrets()));
+    // The translators hold the custom API's keys.
+    createTranslators(context.translators());
+}
+
+void DefaultStartupSteps::setUpServerApi()
+{
+    // The clients of the kinds come first: attaching the device record makes them.
+    registerServerApis();
+    AppContext& context = m_application.context();
+    setUpMusicServerApi(context.servers(), context.secrets(), context.serverSettings(), context.settings().network,
+                        context.bus());
+}
+
+void DefaultStartupSteps::serverClientsReady() { m_application.serverClientsReady(); }
 
 } // namespace vantelo

@@ -27,8 +27,8 @@ public:
     void registerRelativeTimeMessages() override;
 
     QCoro::Task<PackageInfo> readPackageInfo() override;
-    QCoro::Task<> loadAllSettings() override;
-    void setUpServerApi() override;
+    QCoro::Task<> loadSettings() override;
+    void attachServerRecords() override;
     QCoro::Task<> openDatabase() override;
     void installLifecycleHandler() override;
     void subscribeConnectivity() override;
@@ -40,6 +40,11 @@ public:
     QCoro::Task<> restoreMainWindow() override;
 
     void showRootWindow() override;
+
+    QCoro::Task<> waitForFirstFrame() override;
+    QCoro::Task<> loadSecrets() override;
+    void setUpServerApi() override;
+    void serverClientsReady() override;
 
 private:
     Application& m_application;

@@ -20,6 +20,9 @@ public:
 
     // The root window, or null when it could not be built.
     virtual QQuickWindow* load(AppContext& context) = 0;
+    // Start-up has made the server clients after the first frame (or could
+    // not): what needs them may start.
+    virtual void serverClientsReady() {}
 };
 
 using RootViewFactory = std::function<std::unique_ptr<RootView>()>;

@@ -9,6 +9,9 @@ namespace vantelo {
 // The work of each start-up step, in the order AppStartup runs them. A step
 // fails by throwing. DefaultStartupSteps does the real work; tests record or
 // fail steps with their own.
+// What needs the secrets waits for the first frame: the system's secret
+// service may take a while to answer, and nothing on the first frame needs a
+// server's client.
 class StartupSteps {
 public:
     virtual ~StartupSteps() = default;
@@ -30,8 +33,8 @@ public:
 
     // initApplication
     virtual QCoro::Task<PackageInfo> readPackageInfo() = 0; // 1
-    virtual QCoro::Task<> loadAllSettings() = 0;            // 2
-    virtual void setUpServerApi() = 0;                      // 3: its failure does not stop start-up
+    virtual QCoro::Task<> loadSettings() = 0;               // 2: the settings file, no secrets yet
+    virtual void attachServerRecords() = 0;                 // 3: servers shown, no clients; its failure does not stop start-up
     virtual QCoro::Task<> openDatabase() = 0;               // 4
     virtual void installLifecycleHandler() = 0;             // 5
     virtual void subscribeConnectivity() = 0;               // 6
@@ -44,6 +47,14 @@ public:
 
     // main, step 16: the root window; runs whatever happened before.
     virtual void showRootWindow() = 0;
+
+    // After the first frame, when the settings were loaded: the secrets, then
+    // the server clients (its failure does not stop start-up either).
+    virtual QCoro::Task<> waitForFirstFrame() = 0;
+    virtual QCoro::Task<> loadSecrets() = 0;
+    virtual void setUpServerApi() = 0;
+    // Last, always: the screens may now reach the servers (their clients, or none).
+    virtual void serverClientsReady() = 0;
 };
 
 } // namespace vantelo

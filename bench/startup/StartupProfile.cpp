@@ -50,7 +50,7 @@ int writeStartupProfile()
                             newServerConfig({user}, {HostInfo{QStringLiteral("http://127.0.0.1:9/"), true, false, std::nullopt}},
                                             MusicServerType::navidrome, options),
                             true);
-    if (!saveMusicServerConfig(serverSettings.clientDevice, secrets, nullptr))
+    if (!saveMusicServerConfig(serverSettings, secrets, nullptr))
         return 1;
     store->close();
 

@@ -32,15 +32,29 @@ bool saveCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& 
     return store && store->saveSection(QString::fromLatin1(CustomApiConfig::sectionKey), stored);
 }
 
-QCoro::Task<> loadCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secretStore)
+void loadCustomApiRecord(SectionHolder<CustomApiConfig>& holder)
 {
-    CustomApiConfig config = holder.store() ? holder.store()->loadSection<CustomApiConfig>() : CustomApiConfig{};
-    const bool storedWithSecrets = !secretFields().of(config).empty();
+    holder.set(holder.store() ? holder.store()->loadSection<CustomApiConfig>() : CustomApiConfig{});
+}
+
+QCoro::Task<> loadCustomApiSecrets(SectionHolder<CustomApiConfig>& holder, SecretStore& secretStore)
+{
+    if (!holder.isLoaded())
+        co_return;
+    // Secrets held before the store is read came from the settings file (earlier versions).
+    const bool storedWithSecrets = !secretFields().of(holder.get()).empty();
     const Json secrets = co_await storedSecrets(secretStore, kSecretKey);
-    secretFields().restore(config, secrets);
-    holder.set(std::move(config));
+    if (!holder.isLoaded())
+        co_return;
+    secretFields().restore(holder.get(), secrets);
     if (storedWithSecrets)
         saveCustomApiSettings(holder, secretStore);
+}
+
+QCoro::Task<> loadCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secretStore)
+{
+    loadCustomApiRecord(holder);
+    co_await loadCustomApiSecrets(holder, secretStore);
 }
 
 } // namespace vantelo

@@ -97,5 +97,9 @@ bool saveCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& 
 // store; a stored section that still holds its secrets has them moved to the
 // secret store and is saved again without them.
 QCoro::Task<> loadCustomApiSettings(SectionHolder<CustomApiConfig>& holder, SecretStore& secrets);
+// The same in two parts: the section as the settings file holds it (start-up,
+// before the first frame), then its completion from the secret store.
+void loadCustomApiRecord(SectionHolder<CustomApiConfig>& holder);
+QCoro::Task<> loadCustomApiSecrets(SectionHolder<CustomApiConfig>& holder, SecretStore& secrets);
 
 } // namespace vantelo

@@ -6,7 +6,12 @@
 
 namespace vantelo {
 
-MusicServerType currentServerType(const ServerRegistry& registry) { return currentServerType(currentServerEntry(registry)); }
+// The record's kind: start-up shows the servers before their clients exist.
+MusicServerType currentServerType(const ServerRegistry& registry)
+{
+    const ServerConfigPtr record = currentServerRecord(registry);
+    return record ? record->serverType : MusicServerType::subsonic;
+}
 
 MusicServerType currentServerType(const MusicServerApi* current)
 {

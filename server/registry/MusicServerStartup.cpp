@@ -13,6 +13,16 @@
 
 namespace vantelo {
 
+void attachServerRecords(ServerRegistry& registry, SecretStore& secrets, ServerSettingsSections& serverSettings,
+                         AppEventBus& bus)
+{
+    const ClientDevicePtr device = serverSettings.clientDevice.isLoaded() ? serverSettings.clientDevice.get() : nullptr;
+    if (!device)
+        throw std::logic_error("the music_server section is not loaded");
+    device->onChanged = [&serverSettings, &secrets, &bus] { saveMusicServerConfig(serverSettings, secrets, &bus); };
+    registry.attachClientDeviceRecord(device);
+}
+
 void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets, ServerSettingsSections& serverSettings,
                          SectionHolder<NetworkSettings>& network, AppEventBus& bus)
 {
@@ -20,7 +30,7 @@ void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets, ServerS
     const ClientDevicePtr device = holder.isLoaded() ? holder.get() : nullptr;
     if (!device)
         throw std::logic_error("the music_server section is not loaded");
-    device->onChanged = [&holder, &secrets, &bus] { saveMusicServerConfig(holder, secrets, &bus); };
+    device->onChanged = [&serverSettings, &secrets, &bus] { saveMusicServerConfig(serverSettings, secrets, &bus); };
     // The clients made below send through these.
     if (!registry.http().main)
         installServerHttpClients(registry, network);

@@ -19,6 +19,13 @@ class ServerRegistry;
 // `bus`, which outlives the registry's device record. Throws when it cannot; start-up logs that and
 // goes on.
 // (`network`: the proxy rule of the shared HTTP objects.)
+// Start-up before the first frame, while the servers' secrets are still
+// unread: the device record saves itself whenever its servers change and the
+// registry shows its servers, without clients yet (setUpMusicServerApi makes
+// them once the secrets are read). Throws when the section is not loaded.
+void attachServerRecords(ServerRegistry& registry, SecretStore& secrets, ServerSettingsSections& serverSettings,
+                         AppEventBus& bus);
+
 void setUpMusicServerApi(ServerRegistry& registry, SecretStore& secrets, ServerSettingsSections& serverSettings,
                          SectionHolder<NetworkSettings>& network, AppEventBus& bus);
 

@@ -36,6 +36,11 @@ public:
     // Makes `device` the attached record, gives each of its servers its client
     // and (re)starts the keep-alive.
     void attachClientDevice(ClientDevicePtr device);
+    // Makes `device` the attached record without clients or keep-alive:
+    // start-up shows the configured servers before their secrets are read,
+    // and attachClientDevice follows once they are. Until then every
+    // record's client is null, as for a server not connected yet.
+    void attachClientDeviceRecord(ClientDevicePtr device) { m_device = std::move(device); }
     // Stops the keep-alive and lets the device record go (shutdown, tests).
     void detachClientDevice();
     // The client of a record not yet stored in the device (a new login): the

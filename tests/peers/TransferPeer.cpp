@@ -48,11 +48,11 @@ QCoro::Task<int> send(QString pairingText, QString profile)
     SettingsStore store(profile + QStringLiteral("/settings.json"));
     SettingsSections settings(store);
     ServerSettingsSections serverSettings(store);
-    co_await loadMusicServerSection(serverSettings.clientDevice, secrets, QStringLiteral("0.1.0"), kMachine);
+    co_await loadMusicServerSection(serverSettings, secrets, QStringLiteral("0.1.0"), kMachine);
     const ClientDevicePtr device = serverSettings.clientDevice.get();
     addServerToClientDevice(*device, peerServer("p1", MusicServerType::navidrome, "peer-PASSWORD-1"), true);
     addServerToClientDevice(*device, peerServer("p2", MusicServerType::jellyfin, "peer-PASSWORD-2"));
-    saveMusicServerConfig(serverSettings.clientDevice, secrets, nullptr);
+    saveMusicServerConfig(serverSettings, secrets, nullptr);
     settings.network.set(NetworkSettings{true, QStringLiteral("10.2.2.2:3128")});
     CustomApiConfig customApi;
     customApi.lyricUrl = QStringLiteral("https://lyrics.peer.example/api");
@@ -61,7 +61,7 @@ QCoro::Task<int> send(QString pairingText, QString profile)
     // The next start of this installation: the passwords come back from its
     // secret store, not from its settings file.
     serverSettings.clientDevice.clear();
-    co_await loadMusicServerSection(serverSettings.clientDevice, secrets, QStringLiteral("0.1.0"), kMachine);
+    co_await loadMusicServerSection(serverSettings, secrets, QStringLiteral("0.1.0"), kMachine);
     ServerRegistry registry;
     installNavidromeApi(registry.apiFactories());
     installJellyfinApi(registry.apiFactories());

@@ -5,6 +5,8 @@
 #include "ui/router/AppRouter.h"
 #include "ui/shell/LibraryNotifier.h"
 
+#include <utility>
+
 namespace vantelo {
 
 namespace {
@@ -30,6 +32,20 @@ void AppStartupShell::afterFirstFrame()
     run(m_actions.backgroundTask, StartOfflineModeCheckEvent{false, false});
     run(m_actions.registerSystemHotkeys);
     run(m_actions.checkLatestVersion);
+}
+
+void AppStartupShell::onFirstFrame()
+{
+    m_firstFrameShown = true;
+    if (m_serverClientsReady && !std::exchange(m_firstFrameWorkDone, true))
+        afterFirstFrame();
+}
+
+void AppStartupShell::onServerClientsReady()
+{
+    m_serverClientsReady = true;
+    if (m_firstFrameShown && !std::exchange(m_firstFrameWorkDone, true))
+        afterFirstFrame();
 }
 
 void AppStartupShell::showOverlay(const QString& text)

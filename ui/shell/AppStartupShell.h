@@ -38,6 +38,11 @@ public:
 
     // After the first frame: connection check, system hot keys, update check.
     void afterFirstFrame();
+    // The first-frame work waits for both: the window's first frame and the
+    // server clients, which start-up makes only after that frame (once the
+    // secrets are read); the connection check needs them.
+    void onFirstFrame();
+    void onServerClientsReady();
     void onBackgroundTaskState(const BackgroundTaskState& state);
     void onAppState(const AppState& state);
 
@@ -50,6 +55,9 @@ private:
     AppRouter& m_router;
     LibraryNotifier& m_library;
     bool m_connectedOnce = false;
+    bool m_firstFrameShown = false;
+    bool m_serverClientsReady = false;
+    bool m_firstFrameWorkDone = false;
     bool m_restartPending = false;
     bool m_goHomeOnConnect = false;
     bool m_showConnectingOverlay = false;

@@ -240,6 +240,12 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     return window;
 }
 
+void QmlRootView::serverClientsReady()
+{
+    if (m_startupShell)
+        m_startupShell->onServerClientsReady();
+}
+
 RootViewFactory qmlRootViewFactory()
 {
     return [] { return std::make_unique<QmlRootView>(); };

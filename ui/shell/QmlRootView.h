@@ -33,6 +33,7 @@ public:
     ~QmlRootView() override;
 
     QQuickWindow* load(AppContext& context) override;
+    void serverClientsReady() override;
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
     AppRouter* router() const { return m_router.get(); }
 

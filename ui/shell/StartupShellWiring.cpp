@@ -82,7 +82,7 @@ std::unique_ptr<AppStartupShell> startStartupShell(StateHolderRegistry& holders,
     }
     if (app)
         QObject::connect(app, &BlocBase::stateChanged, raw, [raw, app] { raw->onAppState(app->state()); });
-    QObject::connect(&window, &QQuickWindow::frameSwapped, raw, [raw] { raw->afterFirstFrame(); },
+    QObject::connect(&window, &QQuickWindow::frameSwapped, raw, [raw] { raw->onFirstFrame(); },
                      Qt::SingleShotConnection);
     return startup;
 }

@@ -363,7 +363,7 @@ TEST_F(SettingsLoaderTest, DeviceRecordTakesTheRunningVersionInMemoryOnly)
     addServerToClientDevice(*serverSettings.clientDevice.get(),
                             newServerConfig({bob}, {HostInfo{QStringLiteral("http://127.0.0.1:4040/")}},
                                             MusicServerType::subsonic));
-    saveMusicServerConfig(serverSettings.clientDevice, *secrets, nullptr);
+    saveMusicServerConfig(serverSettings, *secrets, nullptr);
     EXPECT_EQ(storedJson("music_server")["clientVersion"], "2.1.0");
     restart();
     test::awaitTask(loadAllSettings(settings, serverSettings, *secrets,

@@ -26,6 +26,8 @@ public:
     bool tvSetting = false;
     // Opening the settings store takes this long on the injectable clock.
     std::optional<Clock::Duration> settingsStoreDelay;
+    // The window draws its first frame this long after it is shown.
+    std::optional<Clock::Duration> firstFrameDelay;
 
     void ensureToolkitBinding() override { step("binding"); }
     QCoro::Task<> openSettingsStore() override
@@ -59,8 +61,8 @@ public:
         step("packageInfo");
         co_return PackageInfo{"Vantelo", "vantelo", "1.2.3", "45"};
     }
-    QCoro::Task<> loadAllSettings() override { co_return step("settings"); }
-    void setUpServerApi() override { step("serverApi"); }
+    QCoro::Task<> loadSettings() override { co_return step("settings"); }
+    void attachServerRecords() override { step("serverRecords"); }
     QCoro::Task<> openDatabase() override { co_return step("database"); }
     void installLifecycleHandler() override { step("lifecycle"); }
     void subscribeConnectivity() override { step("connectivity"); }
@@ -75,6 +77,15 @@ public:
     QCoro::Task<> setUpStorage() override { co_return step("storage"); }
     QCoro::Task<> restoreMainWindow() override { co_return step("mainWindow"); }
     void showRootWindow() override { ran << QStringLiteral("rootWindow"); }
+    QCoro::Task<> waitForFirstFrame() override
+    {
+        step("firstFrame");
+        if (firstFrameDelay)
+            co_await delayFor(*firstFrameDelay);
+    }
+    QCoro::Task<> loadSecrets() override { co_return step("secrets"); }
+    void setUpServerApi() override { step("serverApi"); }
+    void serverClientsReady() override { ran << QStringLiteral("clientsReady"); }
 
 private:
     void step(const char* name)
@@ -104,11 +115,14 @@ protected:
     Lifetime owner;
 };
 
-const QStringList kAllSteps{"binding",       "settingsStore", "debugMode",   "logger",      "errorHook",
-                            "mediaEngine",   "nativeCore",    "nativeHttp",  "nativeChannel", "windowEffects",
-                            "windowManager", "hotKeys",       "relativeTime", "packageInfo", "settings",
-                            "serverApi",     "database",      "lifecycle",   "connectivity", "statusBar",
-                            "tvMode",        "globalHolders", "storage",     "mainWindow",  "rootWindow"};
+const QStringList kAllSteps{"binding",       "settingsStore", "debugMode",     "logger",       "errorHook",
+                            "mediaEngine",   "nativeCore",    "nativeHttp",    "nativeChannel", "windowEffects",
+                            "windowManager", "hotKeys",       "relativeTime",  "packageInfo",  "settings",
+                            "serverRecords", "database",      "lifecycle",     "connectivity", "statusBar",
+                            "tvMode",        "globalHolders", "storage",       "mainWindow",   "rootWindow",
+                            "firstFrame",    "secrets",       "serverApi",     "clientsReady"};
+// What follows the root window once the settings are loaded.
+const QStringList kAfterTheWindow{"rootWindow", "firstFrame", "secrets", "serverApi", "clientsReady"};
 
 } // namespace
 
@@ -135,12 +149,43 @@ TEST_F(AppStartupTest, AServerClientFailureIsLoggedAndStartupGoesOn)
     EXPECT_TRUE(log.contains(QStringLiteral("应用初始化完毕")));
 }
 
+TEST_F(AppStartupTest, EachServerStepsFailureIsLoggedAndStartupGoesOn)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"serverRecords", "初始化音乐服务接口失败：serverRecords broke"},
+        {"secrets", "读取登录凭据失败：secrets broke"},
+        {"serverApi", "初始化音乐服务接口失败：serverApi broke"},
+    };
+    for (const auto& [step, line] : cases) {
+        steps.ran.clear();
+        steps.failAt = QString::fromLatin1(step);
+        const QString log = runAndReadLog();
+        EXPECT_EQ(steps.ran, kAllSteps) << step;
+        EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << step;
+        EXPECT_FALSE(log.contains(QStringLiteral("初始化应用失败"))) << step;
+    }
+}
+
+TEST_F(AppStartupTest, SecretsAndServerClientsWaitForTheFirstFrame)
+{
+    steps.firstFrameDelay = std::chrono::milliseconds(300);
+    AppStartup startup(steps, owner.guard());
+    QCoro::Task<> running = startup.run();
+    test::drainEvents();
+    EXPECT_EQ(steps.ran.mid(steps.ran.size() - 2), (QStringList{"rootWindow", "firstFrame"}));
+    EXPECT_FALSE(running.isReady());
+
+    clock->advance(std::chrono::milliseconds(300));
+    test::awaitTask(std::move(running));
+    EXPECT_EQ(steps.ran, kAllSteps);
+}
+
 TEST_F(AppStartupTest, ADatabaseFailureSkipsTheRestButTheWindowComesUp)
 {
     steps.failAt = QStringLiteral("database");
     const QString log = runAndReadLog();
     const qsizetype database = kAllSteps.indexOf(QStringLiteral("database"));
-    EXPECT_EQ(steps.ran, kAllSteps.mid(0, database + 1) + QStringList{"rootWindow"});
+    EXPECT_EQ(steps.ran, kAllSteps.mid(0, database + 1) + kAfterTheWindow) << "the settings were loaded";
     EXPECT_TRUE(log.contains(QStringLiteral("初始化应用失败: database broke")));
     EXPECT_TRUE(log.contains(QStringLiteral("initApplication step 4")));
     EXPECT_FALSE(log.contains(QStringLiteral("应用初始化完毕")));
@@ -150,8 +195,10 @@ TEST_F(AppStartupTest, AnEarlyFailureStillShowsTheWindow)
 {
     steps.failAt = QStringLiteral("nativeHttp");
     runAndReadLog();
-    EXPECT_EQ(steps.ran.last(), QStringLiteral("rootWindow"));
+    // Without settings there are no servers to read secrets for; the screens still hear the end.
+    EXPECT_EQ(steps.ran.mid(steps.ran.size() - 2), (QStringList{"rootWindow", "clientsReady"}));
     EXPECT_FALSE(steps.ran.contains(QStringLiteral("nativeChannel")));
+    EXPECT_FALSE(steps.ran.contains(QStringLiteral("secrets")));
 }
 
 TEST_F(AppStartupTest, ANativeCoreFailureIsLoggedAndStartupGoesOn)

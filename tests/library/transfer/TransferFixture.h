@@ -153,7 +153,7 @@ class ReceivingProfileFixture : public TransferFixture {
 protected:
     ReceivingProfileFixture()
     {
-        awaitTask(loadMusicServerSection(serverSections.clientDevice, *secrets, QStringLiteral("0.1.0"),
+        awaitTask(loadMusicServerSection(serverSections, *secrets, QStringLiteral("0.1.0"),
                                          MachineIdentity{QStringLiteral("Mac"), QStringLiteral("1,1"), QStringLiteral("zspc")}));
         sections.transform.set(TransformSettings{});
         sections.other.set(OtherSettings{});
@@ -162,7 +162,7 @@ protected:
         sections.customApi.set(CustomApiConfig{});
         installFakeServerApis(registry.apiFactories());
         registry.attachClientDevice(device());
-        device()->onChanged = [this] { saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr); };
+        device()->onChanged = [this] { saveMusicServerConfig(serverSections, *secrets, nullptr); };
     }
     ~ReceivingProfileFixture() override { registry.detachClientDevice(); }
 

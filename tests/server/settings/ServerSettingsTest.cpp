@@ -71,8 +71,9 @@ protected:
     {
         restart();
         serverSections.clientDevice.clear();
+        serverSections.serverSecrets = {};
         secrets = std::make_unique<SecretStore>(std::make_unique<test::KeyringView>(keyring), [this] { ++notices; });
-        awaitTask(loadMusicServerSection(serverSections.clientDevice, *secrets, QStringLiteral("2.1.0"), kMachine));
+        awaitTask(loadMusicServerSection(serverSections, *secrets, QStringLiteral("2.1.0"), kMachine));
         sections.customApi.clear();
         awaitTask(loadCustomApiSettings(sections.customApi, *secrets));
     }
@@ -104,7 +105,7 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
     EXPECT_EQ(device.osVersion, "18,3");
     addServerToClientDevice(device, serverWithSecrets("1"));
     EXPECT_EQ(device.currentServerId, "1");
-    ASSERT_TRUE(saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr));
+    ASSERT_TRUE(saveMusicServerConfig(serverSections, *secrets, nullptr));
     sections.customApi.get().authentication = QStringLiteral("auth-SECRET-9");
     sections.customApi.get().translationAppKey = QStringLiteral("key-SECRET-10");
     sections.customApi.get().translationAppId = QStringLiteral("app-id-public");
@@ -138,7 +139,7 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
 
     // A removed server takes its secrets with it.
     currentDevice()->removeServer("1");
-    saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr);
+    saveMusicServerConfig(serverSections, *secrets, nullptr);
     EXPECT_FALSE(keyring.entries().contains("server/1"));
     EXPECT_FALSE(keyring.entries().contains("server/1/plexResources"));
 }
@@ -164,7 +165,7 @@ TEST_F(ServerSettings, SecretsInAnOlderSettingsFileMoveToTheSecretStore)
 TEST_F(ServerSettings, EachRecordsSecretsAreOneObjectInTheSecretStore)
 {
     addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
-    saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr);
+    saveMusicServerConfig(serverSections, *secrets, nullptr);
     sections.customApi.get().authentication = QStringLiteral("auth-SECRET-9");
     sections.customApi.get().translationAppKey = QString();
     saveCustomApiSettings(sections.customApi, *secrets);
@@ -188,6 +189,71 @@ TEST_F(ServerSettings, EachRecordsSecretsAreOneObjectInTheSecretStore)
     EXPECT_EQ(api.size(), CustomApiConfig().toJson().size()) << "every other key stays";
 }
 
+// Start-up shows the servers from the settings file and reads their secrets
+// after the first frame; a save in between keeps the entries it has not read.
+TEST_F(ServerSettings, ServersComeBeforeTheirSecretsAndASaveMeanwhileKeepsTheUnreadOnes)
+{
+    addServerToClientDevice(*currentDevice(), serverWithSecrets("1", MusicServerType::plex));
+    addServerToClientDevice(*currentDevice(), serverWithSecrets("2"));
+    saveMusicServerConfig(serverSections, *secrets, nullptr);
+    sections.customApi.get().authentication = QStringLiteral("auth-SECRET-9");
+    saveCustomApiSettings(sections.customApi, *secrets);
+    test::drainEvents();
+
+    // The next run, before its first frame.
+    restart();
+    serverSections.clientDevice.clear();
+    serverSections.serverSecrets = {};
+    secrets = std::make_unique<SecretStore>(std::make_unique<test::KeyringView>(keyring), nullptr);
+    loadMusicServerRecords(serverSections, QStringLiteral("2.1.0"), kMachine);
+    loadCustomApiRecord(sections.customApi);
+    const ClientDevicePtr device = currentDevice();
+    ASSERT_EQ(device->servers().size(), 2);
+    EXPECT_EQ(device->currentServerId, "1");
+    EXPECT_EQ(currentCredentials(*device->server("1"))->password, QString());
+    EXPECT_EQ(device->server("1")->plexResources->first().accessToken, QString());
+    EXPECT_EQ(sections.customApi.get().authentication, std::nullopt);
+
+    device->removeServer("2");
+    addServerToClientDevice(*device, serverWithSecrets("3"));
+    ASSERT_TRUE(saveMusicServerConfig(serverSections, *secrets, nullptr));
+    test::drainEvents();
+    EXPECT_TRUE(keyring.entries().value("server/1").contains("pw-SECRET-1")) << "unread: left as stored";
+    EXPECT_TRUE(keyring.entries().value("server/1/plexResources").contains("res-SECRET-11"));
+    EXPECT_FALSE(keyring.entries().contains("server/2")) << "a removed server's entry goes, read or not";
+    EXPECT_TRUE(keyring.entries().value("server/3").contains("pw-SECRET-1"));
+
+    // After the first frame.
+    awaitTask(loadServerSecrets(serverSections, *secrets));
+    awaitTask(loadCustomApiSecrets(sections.customApi, *secrets));
+    EXPECT_EQ(currentCredentials(*device->server("1"))->password, "pw-SECRET-1");
+    EXPECT_EQ(device->server("1")->plexResources->first().accessToken, "res-SECRET-11");
+    EXPECT_EQ(currentCredentials(*device->server("3"))->password, "pw-SECRET-1");
+    EXPECT_EQ(sections.customApi.get().authentication, "auth-SECRET-9");
+    EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
+
+    // Read now: a save writes its secrets again.
+    currentCredentials(*device->server("1"))->password = QStringLiteral("pw-SECRET-new");
+    saveMusicServerConfig(serverSections, *secrets, nullptr);
+    test::drainEvents();
+    EXPECT_TRUE(keyring.entries().value("server/1").contains("pw-SECRET-new"));
+}
+
+// What a run knows of stored secrets belongs to its own sections: another
+// run's sections, listing no servers, remove nothing they never stored.
+TEST_F(ServerSettings, AnotherRunsSectionsRemoveOnlyTheSecretsTheyStored)
+{
+    addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
+    saveMusicServerConfig(serverSections, *secrets, nullptr);
+    test::drainEvents();
+
+    ServerSettingsSections other(settingsStore);
+    other.clientDevice.set(newClientDevice(DeviceIdentity{"d", "Vantelo", "1.0", "Mac", "pc", ""}, {}));
+    saveMusicServerConfig(other, *secrets, nullptr);
+    test::drainEvents();
+    EXPECT_TRUE(keyring.entries().contains("server/1"));
+}
+
 TEST(ServerSettingsFields, LibraryRecordRoundTrips) { test::expectEveryFieldRoundTrips<MusicServerSettings>(); }
 
 TEST_F(ServerSettings, WithoutASecretServiceNothingFallsBackToTheFile)
@@ -195,7 +261,7 @@ TEST_F(ServerSettings, WithoutASecretServiceNothingFallsBackToTheFile)
     keyring.setAvailable(false);
     startRun();
     addServerToClientDevice(*currentDevice(), serverWithSecrets("1"));
-    saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr);
+    saveMusicServerConfig(serverSections, *secrets, nullptr);
     test::drainEvents();
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
     EXPECT_EQ(notices, 1);
@@ -347,7 +413,7 @@ TEST_F(ServerAddition, BundleCarriesCredentialsAndIsAppliedOnlyWithConsent)
     EXPECT_FALSE(restoreCustomApiConfig(sections.customApi, transfer, *secrets)) << "the bundle has no customApi entry";
 
     // Received secrets are stored like any others.
-    saveMusicServerConfig(serverSections.clientDevice, *secrets, nullptr);
+    saveMusicServerConfig(serverSections, *secrets, nullptr);
     EXPECT_FALSE(settingsFileText().contains(QStringLiteral("SECRET")));
 
     const SettingsTransfer broken{true, QStringLiteral("not json"), true, true, true};

@@ -91,3 +91,36 @@ TEST_F(AppStartupShellTest, ARestartCancelsThenReconnectsAndReturnsToTheStartPag
     EXPECT_FALSE(library.noLibrary());
     EXPECT_EQ(take(), (std::vector<QString>{"after first connection", "scan"}));
 }
+
+// The first-frame work (connection check, hot keys, update check) needs the
+// server clients, which start-up makes after that frame: it starts once both
+// are there, in either order, and once only.
+TEST_F(AppStartupShellTest, FirstFrameWorkWaitsForTheFrameAndTheServerClients)
+{
+    enum Call { frame, clients };
+    struct Case {
+        std::vector<Call> calls;
+        std::vector<size_t> sentAfterEach;
+    };
+    const Case cases[] = {
+        {{frame, clients}, {0, 3}},
+        {{clients, frame}, {0, 3}},
+        {{frame, frame, clients, clients, frame}, {0, 0, 3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        AppStartupShell startup{actions(), router, library};
+        for (size_t i = 0; i < c.calls.size(); ++i) {
+            if (c.calls[i] == frame)
+                startup.onFirstFrame();
+            else
+                startup.onServerClientsReady();
+            const std::vector<QString> sent = take();
+            ASSERT_EQ(sent.size(), c.sentAfterEach[i]) << "call " << i;
+            if (!sent.empty()) {
+                EXPECT_TRUE(sent[0].startsWith(QStringLiteral("StartOfflineModeCheckEvent"))) << sent[0].toStdString();
+                EXPECT_EQ(sent[1], "hotkeys");
+                EXPECT_EQ(sent[2], "update check");
+            }
+        }
+    }
+}

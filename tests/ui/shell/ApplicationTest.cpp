@@ -11,12 +11,22 @@
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
 #include "core/text/Toasts.h"
+#include "core/platform/Connectivity.h"
+#include "core/secrets/SecretStore.h"
+#include "server/clients/MusicServerApi.h"
+#include "server/records/ServerConfig.h"
+#include "server/registry/ServerRegistry.h"
+#include "server/settings/MusicServerSection.h"
+#include "server/settings/ServerSettingsSections.h"
 #include "store/db/LibraryDatabase.h"
 #include "ui/shell/QmlRootView.h"
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
 #include "TempAppDirs.h"
+#include "fakes/FakeSubsonicLibraryServer.h"
+
+#include <QCryptographicHash>
 
 #include <QDir>
 #include <QFile>
@@ -88,11 +98,16 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
     {
         AppContext context;
         Application application(context, qmlRootViewFactory());
+        // Start-up now completes after the first frame, when the player has
+        // started and the title follows its state: the title of that frame.
+        QString firstTitle;
+        QObject::connect(&application, &Application::firstFrameShown, &application,
+                         [&] { firstTitle = application.rootWindow()->title(); });
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(test::waitUntil([&] { return window->isVisible() && window->isExposed(); }));
-        EXPECT_EQ(window->title(), QStringLiteral("Vantelo"));
+        EXPECT_EQ(firstTitle, QStringLiteral("Vantelo"));
         EXPECT_EQ(window->size(), QSize(1000, 600));
 
         // QML's SharedUiState is this context's object.
@@ -156,11 +171,16 @@ TEST(Application, StartsFromStoredSettings)
     {
         AppContext context;
         Application application(context, qmlRootViewFactory());
+        // Start-up now completes after the first frame, when the player has
+        // started and the title follows its state: the title of that frame.
+        QString firstTitle;
+        QObject::connect(&application, &Application::firstFrameShown, &application,
+                         [&] { firstTitle = application.rootWindow()->title(); });
         test::awaitTask(application.start());
         QQuickWindow* window = application.rootWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(test::waitUntil([&] { return window->isVisible(); }));
-        EXPECT_EQ(window->title(), QStringLiteral("韦朵"));
+        EXPECT_EQ(firstTitle, QStringLiteral("韦朵"));
         EXPECT_EQ(window->size(), QSize(1280, 720));
         EXPECT_EQ(context.stateHolders().get<WindowModeBloc>().state(), (WindowModeState{1280, 720, false}));
         EXPECT_EQ(context.stateHolders().get<HotkeyBloc>().fields().systemHotkeyActions,
@@ -174,6 +194,68 @@ TEST(Application, StartsFromStoredSettings)
         const QString log = todaysLog();
         EXPECT_TRUE(log.contains(QStringLiteral("初始化应用中..."))) << "debugMode turns debug lines on";
         EXPECT_TRUE(log.contains(QStringLiteral("恢复窗口信息：width:1280.0,height:720.0")));
+    }
+    resetProcessState();
+}
+
+// A configured server: start-up shows it before the first frame, reads its
+// secrets after that frame and only then makes its client. The connection
+// check waits for the client and reaches the server with the stored password.
+TEST(Application, ReadsTheServersSecretsAfterTheFirstFrameAndConnectsWithThem)
+{
+    test::TempAppDirs dirs;
+    test::FakeHttpServer updates;
+    test::FakeSubsonicLibraryServer server(test::FakeSubsonicLibrary::generated(1, 1, 2));
+    server.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+    {
+        AppContext context;
+        {
+            // The settings file and the secret store as an earlier run left them.
+            SettingsStore store(SettingsStore::defaultFilePath());
+            storeUpdateHosts(store, updates);
+            ServerSettingsSections sections(store);
+            loadMusicServerRecords(sections, QStringLiteral("1.0"), MachineIdentity{});
+            ServerCredentials user;
+            user.username = QStringLiteral("ann");
+            user.password = QStringLiteral("s3cret");
+            addServerToClientDevice(*sections.clientDevice.get(),
+                                    newServerConfig({user}, {HostInfo{server.hostUrl(), true, false, std::nullopt}},
+                                                    MusicServerType::subsonic),
+                                    true);
+            ASSERT_TRUE(saveMusicServerConfig(sections, context.secrets(), nullptr));
+            test::drainEvents();
+        }
+        // The connection check asks the server only with a network.
+        context.connectivity().publish({ConnectivityResult::ethernet});
+        Application application(context, qmlRootViewFactory());
+        struct {
+            bool record = false;
+            bool client = true;
+            std::optional<QString> password;
+        } atFirstFrame;
+        // Connected before start-up's own wait, so it runs first.
+        QObject::connect(&application, &Application::firstFrameShown, &application, [&] {
+            const ServerConfigPtr record = currentServerRecord(context.servers());
+            atFirstFrame.record = record != nullptr;
+            atFirstFrame.client = record && record->api();
+            if (record)
+                atFirstFrame.password = currentCredentials(*record)->password;
+        });
+        test::awaitTask(application.start());
+        EXPECT_TRUE(atFirstFrame.record) << "the sidebar and home know the server from the first frame";
+        EXPECT_FALSE(atFirstFrame.client);
+        EXPECT_EQ(atFirstFrame.password, QString());
+
+        const ServerConfigPtr record = currentServerRecord(context.servers());
+        ASSERT_NE(record, nullptr);
+        EXPECT_NE(record->api(), nullptr);
+        EXPECT_EQ(currentCredentials(*record)->password, QStringLiteral("s3cret"));
+        ASSERT_TRUE(test::waitUntil([&] { return !server.callsOf(QStringLiteral("ping")).isEmpty(); }));
+        const QUrlQuery ping = server.callsOf(QStringLiteral("ping")).first().params();
+        EXPECT_EQ(ping.queryItemValue(QStringLiteral("u")), QStringLiteral("ann"));
+        const QByteArray token = QCryptographicHash::hash(
+            (QStringLiteral("s3cret") + ping.queryItemValue(QStringLiteral("s"))).toUtf8(), QCryptographicHash::Md5);
+        EXPECT_EQ(ping.queryItemValue(QStringLiteral("t")), QString::fromLatin1(token.toHex()));
     }
     resetProcessState();
 }
