@@ -3,12 +3,17 @@
 #include "core/logging/Log.h"
 #include "core/storage/AppPaths.h"
 #include "store/db/LibrarySchema.h"
+#include "store/db/MissingIndexes.h"
 #include "store/db/SchemaUpgrade.h"
 #include "store/db/SongSearchIndex.h"
+#include "store/db/SqliteBatchStatement.h"
 #include "store/db/SqlStatement.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+#include <atomic>
+#include <sqlite3.h>
 
 namespace vantelo {
 
@@ -41,9 +46,67 @@ void prepareSchema(QSqlDatabase& db, MusicServerType currentServerType)
 
 } // namespace
 
-LibraryDatabase::LibraryDatabase() : m_thread(std::make_unique<DatabaseThread>()) {}
+// Shared with the build's jobs, which may still run while the database object
+// goes away.
+struct LibraryDatabase::IndexBuild {
+    std::atomic<bool> stopping = false;
+    std::atomic<sqlite3*> connection = nullptr;
 
-LibraryDatabase::~LibraryDatabase() = default;
+    // Instead of a busy timeout: the build waits for the main connection's
+    // writes as long as they take, but not past a shutdown.
+    static int waitForWriter(void* self, int)
+    {
+        if (static_cast<IndexBuild*>(self)->stopping)
+            return 0;
+        QThread::usleep(2000);
+        return 1;
+    }
+
+    // One index per transaction, so a write of the main connection waits for
+    // one index at most.
+    void buildAll(QSqlDatabase& db)
+    {
+        for (;;) {
+            if (stopping)
+                return;
+            // Immediate: the list of missing indexes must still hold when
+            // the write begins.
+            bool begun = false;
+            try {
+                execSql(db, QStringLiteral("BEGIN IMMEDIATE"));
+                begun = true;
+                const QStringList missing = MissingIndexes::definitions(db);
+                if (missing.isEmpty()) {
+                    execSql(db, QStringLiteral("COMMIT"));
+                    return;
+                }
+                execSql(db, missing.first());
+                execSql(db, QStringLiteral("COMMIT"));
+            } catch (const DatabaseError& failure) {
+                if (begun)
+                    sqlite3_exec(sqliteConnection(db), "ROLLBACK", nullptr, nullptr, nullptr);
+                if (!stopping)
+                    logError(QStringLiteral("索引构建失败：") + failure.message());
+                return;
+            }
+        }
+    }
+};
+
+LibraryDatabase::LibraryDatabase()
+    : m_thread(std::make_unique<DatabaseThread>()), m_indexBuild(std::make_shared<IndexBuild>())
+{
+}
+
+LibraryDatabase::~LibraryDatabase()
+{
+    // An index build in flight stops at once and rolls back: the next open
+    // builds it again. Then both connections close.
+    m_indexBuild->stopping = true;
+    if (sqlite3* connection = m_indexBuild->connection.load())
+        sqlite3_interrupt(connection);
+    m_indexBuilder.reset();
+}
 
 QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
 {
@@ -55,6 +118,9 @@ QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
             SongSearchIndex::prepareConnection(db);
             prepareSchema(db, kind);
             logInfo(QStringLiteral("数据库版本：%1").arg(readUserVersion(db)));
+            // The index builder's connection may hold the write lock for the
+            // whole of one index.
+            SqlStatement(db, QStringLiteral("PRAGMA busy_timeout=120000")).exec();
         });
     } catch (...) {
         error = std::current_exception();
@@ -64,7 +130,39 @@ QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
         m_thread = std::make_unique<DatabaseThread>();
         std::rethrow_exception(error);
     }
+    auto builder = std::make_unique<DatabaseThread>();
+    try {
+        QCoro::Task<> opening = builder->open(path);
+        co_await std::move(opening);
+        std::shared_ptr<IndexBuild> build = m_indexBuild;
+        // Named: GCC 12 destroys temporaries of a co_await expression twice.
+        QCoro::Task<> preparing = builder->run([build](QSqlDatabase& db) {
+            SongSearchIndex::prepareConnection(db);
+            sqlite3* connection = sqliteConnection(db);
+            sqlite3_busy_handler(connection, &IndexBuild::waitForWriter, build.get());
+            build->connection = connection;
+        });
+        co_await std::move(preparing);
+        m_indexBuilder = std::move(builder);
+    } catch (const DatabaseError& failure) {
+        logError(QStringLiteral("索引构建连接打开失败：") + failure.message());
+    }
+    // Not awaited: the first list or search must not wait for it.
+    std::shared_ptr<IndexBuild> build = m_indexBuild;
+    indexThread().post([build](QSqlDatabase& db) { build->buildAll(db); }, [] {});
     continueSearchIndexBuild();
+}
+
+DatabaseThread& LibraryDatabase::indexThread() { return m_indexBuilder ? *m_indexBuilder : *m_thread; }
+
+QCoro::Task<> LibraryDatabase::buildMissingIndexes()
+{
+    if (!isOpen())
+        throw DatabaseNotOpenError();
+    std::shared_ptr<IndexBuild> build = m_indexBuild;
+    // Queued behind a build in flight, so it completes once that one did too.
+    QCoro::Task<> building = indexThread().run([build](QSqlDatabase& db) { build->buildAll(db); });
+    co_await std::move(building);
 }
 
 void LibraryDatabase::continueSearchIndexBuild()
@@ -75,7 +173,8 @@ void LibraryDatabase::continueSearchIndexBuild()
     m_thread->post(
         [finished](QSqlDatabase& db) {
             try {
-                *finished = SongSearchIndex::buildStep(db);
+                // Read first: a complete index needs no write lock.
+                *finished = SongSearchIndex::isReady(db) || SongSearchIndex::buildStep(db);
             } catch (const DatabaseError& failure) {
                 // Searches keep reading the songs themselves.
                 logError(QStringLiteral("搜索索引构建失败：") + failure.message());

@@ -50,12 +50,27 @@ public:
     // The SQLite user version of the open file.
     QCoro::Task<int> userVersion();
 
+    // Builds the schema's plain indexes that the file lacks (an upgrade and
+    // a first sync into an empty library leave them out), each in one sorted
+    // pass on a connection of its own, and completes once they are in. Lists
+    // and searches meanwhile read the tables without them; writes wait for
+    // the index being built. The open starts one such build itself. A
+    // failure is logged: the next open tries again.
+    QCoro::Task<> buildMissingIndexes();
+
 private:
+    struct IndexBuild;
+    DatabaseThread& indexThread();
+
     // Fills the song search index of an upgraded file one step per database
     // job, so other jobs run between the steps.
     void continueSearchIndexBuild();
 
     std::unique_ptr<DatabaseThread> m_thread;
+    // Where missing indexes are built (none when it could not be opened: the
+    // main connection builds them then).
+    std::unique_ptr<DatabaseThread> m_indexBuilder;
+    std::shared_ptr<IndexBuild> m_indexBuild;
 };
 
 // "<application support folder>/vantelo.db".

@@ -272,24 +272,46 @@ QStringList upgradeToRowKeys(QSqlDatabase& db)
     return ran;
 }
 
+namespace {
+
+// "CREATE INDEX name ON song (...)": a plain index of the song table.
+bool createsPlainSongIndex(const QString& statement)
+{
+    static const QRegularExpression plainSongIndex(QStringLiteral(R"(^\s*create\s+index\s+\w+\s+on\s+song\s*\()"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    return plainSongIndex.match(statement).hasMatch();
+}
+
+QStringList runSteps(QSqlDatabase& db, int oldVersion, int newVersion, MusicServerType currentServerType,
+                     bool songIndexesAfter)
+{
+    QStringList ran;
+    for (int version = oldVersion + 1; version <= newVersion; ++version) {
+        if (version == 26) {
+            ran << upgradeToRowKeys(db);
+            continue;
+        }
+        QStringList statements = stepStatements(version, currentServerType);
+        if (songIndexesAfter)
+            statements.removeIf(createsPlainSongIndex);
+        runStatements(db, statements, ran);
+    }
+    return ran;
+}
+
+} // namespace
+
 QStringList createSchema(QSqlDatabase& db)
 {
     QStringList ran;
     runStatements(db, createStatements(), ran);
-    ran << upgradeSchema(db, kBaseVersion, kCurrentVersion, MusicServerType::subsonic);
+    ran << runSteps(db, kBaseVersion, kCurrentVersion, MusicServerType::subsonic, false);
     return ran;
 }
 
 QStringList upgradeSchema(QSqlDatabase& db, int oldVersion, int newVersion, MusicServerType currentServerType)
 {
-    QStringList ran;
-    for (int version = oldVersion + 1; version <= newVersion; ++version) {
-        if (version == 26)
-            ran << upgradeToRowKeys(db);
-        else
-            runStatements(db, stepStatements(version, currentServerType), ran);
-    }
-    return ran;
+    return runSteps(db, oldVersion, newVersion, currentServerType, true);
 }
 
 } // namespace vantelo::SchemaUpgrade

@@ -31,7 +31,10 @@ QStringList createSchema(QSqlDatabase& db);
 // Runs every step N with oldVersion < N <= newVersion in ascending order.
 // "ALTER TABLE t ADD c" is skipped when t already has c (very old files got
 // tables created in a newer form by an earlier step). Returns the statements
-// run (skipped ones are left out).
+// run (skipped ones are left out). The plain indexes of the song table that
+// the steps add are left out too: on a full library each takes seconds, so
+// the file gets them after the open (LibraryDatabase), where lists and
+// searches need not wait.
 QStringList upgradeSchema(QSqlDatabase& db, int oldVersion, int newVersion, MusicServerType currentServerType);
 
 // Step 26: albums and playlists keyed by server type, server id and item id

@@ -1,6 +1,7 @@
 #include "store/db/SongQueries.h"
 
 #include "store/db/LibraryScope.h"
+#include "store/db/MissingIndexes.h"
 #include "store/db/SqliteBatchStatement.h"
 
 #include "model/records/ModelDates.h"
@@ -86,9 +87,12 @@ QList<qint64> pageRowIds(QSqlDatabase& db, const ListFilters& filters, const std
     const QList<OrderTerm> terms = orderTerms(order);
     // Walking the sort's index stops after one page; the planner would rather
     // take a filter's narrower index and sort every match.
-    const std::optional<QString> sortIndex = !terms.isEmpty() && songListIndexesCover(filters)
-                                                 ? songListIndexSortedBy(terms.first().column)
-                                                 : std::nullopt;
+    std::optional<QString> sortIndex = !terms.isEmpty() && songListIndexesCover(filters)
+                                           ? songListIndexSortedBy(terms.first().column)
+                                           : std::nullopt;
+    // Until a file's missing indexes are built, its lists read the table.
+    if (sortIndex && !MissingIndexes::present(db, *sortIndex))
+        sortIndex.reset();
     // Rows named by a rowid list are read by rowid, not through an index.
     const QString from = sortIndex                          ? QStringLiteral(" from song a indexed by ") + *sortIndex + QLatin1Char(' ')
                          : where && where->readsByRowId ? QStringLiteral(" from song a not indexed ")
@@ -435,7 +439,7 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
     if (terms.isEmpty() || !songListIndexesCover(rest))
         return std::nullopt;
     const std::optional<QString> sortIndex = songListIndexSortedBy(terms.first().column);
-    if (!sortIndex)
+    if (!sortIndex || !MissingIndexes::present(db, *sortIndex))
         return std::nullopt;
     if (auto dense = densePageByIndex(db, filters, rest, order, *sortIndex, page, pageSize, serverType))
         return dense;
@@ -595,10 +599,13 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
         return filter.type == FilterType::album;
     });
     const bool narrowedElsewhere = byAlbum || (keyword && scanned && scanned->readsByRowId);
-    const QString songTable = byAlbum      ? QStringLiteral("song a indexed by song_album_index")
-                              : notIndexed ? QStringLiteral("song a not indexed")
-                                           : QStringLiteral("song a");
+    const QString songTableByIndex = byAlbum      ? QStringLiteral("song a indexed by song_album_index")
+                                     : notIndexed ? QStringLiteral("song a not indexed")
+                                                  : QStringLiteral("song a");
     return database().run([=](QSqlDatabase& db) {
+        const QString songTable = byAlbum && !MissingIndexes::present(db, QStringLiteral("song_album_index"))
+                                      ? QStringLiteral("song a")
+                                      : songTableByIndex;
         // Until an upgraded file's search index is complete, keywords read every song.
         const bool byKeywordIndex = keyword && !narrowedElsewhere && SongSearchIndex::isReadyForSearch(db);
         const std::optional<WhereClause>& where = byKeywordIndex ? indexed : scanned;
@@ -860,9 +867,9 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
         }
         if (holding == 0)
             return QList<SongEntity>();
-        if (dense) {
-            const QString timeIndex =
-                sectionId ? songListIndexSortedBy(QStringLiteral("create_time")).value() : songServerTimeIndex();
+        const QString timeIndex =
+            sectionId ? songListIndexSortedBy(QStringLiteral("create_time")).value() : songServerTimeIndex();
+        if (dense && MissingIndexes::present(db, timeIndex)) {
             ids.emplace(db, QStringLiteral("select a.rowid from song a indexed by ") + timeIndex
                                 + QStringLiteral(" where ") + matching + order + pageLimit);
             ids->start(arguments);

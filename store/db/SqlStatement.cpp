@@ -80,8 +80,12 @@ void execSql(QSqlDatabase& db, const QString& text, const QVariantList& values)
 
 SqlTransaction::SqlTransaction(QSqlDatabase& db) : m_db(db)
 {
-    if (!m_db.transaction())
-        throw DatabaseError(QStringLiteral("Cannot begin a transaction: %1").arg(m_db.lastError().text()));
+    // Immediate: the write lock is taken (waiting the busy timeout for it)
+    // before the first read. A deferred transaction that read before another
+    // connection (the index builder) committed could no longer write at all.
+    QSqlQuery begin(m_db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw DatabaseError(QStringLiteral("Cannot begin a transaction: %1").arg(begin.lastError().text()));
 }
 
 SqlTransaction::~SqlTransaction()

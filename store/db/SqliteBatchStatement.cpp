@@ -1,6 +1,7 @@
 #include "store/db/SqliteBatchStatement.h"
 
 #include "store/db/DatabaseError.h"
+#include "store/db/MissingIndexes.h"
 #include "store/db/SqlStatement.h"
 
 #include <QSqlDriver>
@@ -209,22 +210,9 @@ QString quotedName(const QString& name)
 
 } // namespace
 
-DeferredIndexes::DeferredIndexes(QSqlDatabase& db, const QString& table) : m_db(db)
+DeferredIndexes::DeferredIndexes(QSqlDatabase& db, const QString& table)
+    : m_db(db), m_definitions(MissingIndexes::dropPlain(db, table))
 {
-    // Indexes SQLite made itself (primary keys, unique constraints) have no
-    // definition and cannot be dropped.
-    SqlStatement plain(db, QStringLiteral("SELECT m.name, m.sql FROM sqlite_schema m "
-                                          "JOIN pragma_index_list(?) l ON l.name = m.name "
-                                          "WHERE m.type = 'index' AND l.\"unique\" = 0 AND m.sql IS NOT NULL "
-                                          "ORDER BY m.name"));
-    plain.exec({table});
-    QStringList names;
-    while (plain.next()) {
-        names << plain.query().value(0).toString();
-        m_definitions << plain.query().value(1).toString();
-    }
-    for (const QString& name : names)
-        execSql(db, QStringLiteral("DROP INDEX ") + quotedName(name));
 }
 
 void DeferredIndexes::restore()

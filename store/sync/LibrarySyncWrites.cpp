@@ -1,6 +1,7 @@
 #include "store/sync/LibrarySyncWrites.h"
 
 #include "store/db/FolderQueries.h"
+#include "store/db/MissingIndexes.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SongRows.h"
 #include "store/db/SongSearchIndex.h"
@@ -24,6 +25,18 @@ QCoro::Task<> LibrarySyncWrites::saveSyncedSongs(const QList<SongEntity>& songs)
             addLocalState.exec({song.rowId});
         SongSearchIndex::catchUp(db);
         transaction.commit();
+    });
+}
+
+QCoro::Task<bool> LibrarySyncWrites::setSongIndexesAsideWhileEmpty()
+{
+    return database().run([](QSqlDatabase& db) {
+        SqlTransaction transaction(db);
+        if (SqlStatement(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM song)")).exec().singleInt())
+            return false;
+        const bool dropped = !MissingIndexes::dropPlain(db, QStringLiteral("song")).isEmpty();
+        transaction.commit();
+        return dropped;
     });
 }
 

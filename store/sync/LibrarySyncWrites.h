@@ -18,6 +18,13 @@ public:
     // lyric offset, queue order, play progress) is never overwritten: a
     // server listing knows nothing of it.
     QCoro::Task<> saveSyncedSongs(const QList<SongEntity>& songs);
+
+    // When the song table holds no row at all: drops its plain indexes, so
+    // a first sync writes its pages without them, and returns true. The
+    // sync has them built again (LibraryDatabase::buildMissingIndexes) when
+    // its listing ends, however it ends; a run that never gets there leaves
+    // them to the next open.
+    QCoro::Task<bool> setSongIndexesAsideWhileEmpty();
 };
 
 } // namespace vantelo

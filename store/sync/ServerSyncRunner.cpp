@@ -256,6 +256,12 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
     const bool incremental = m_dataFetch.get().incrementalSync;
     const QList<SortCriterion> sorts{incremental ? SortCriterion{Sort::recentAdd, false}
                                                  : SortCriterion{Sort::title, true}};
+    // A first sync into an empty library writes its pages without the song
+    // table's plain indexes and builds them once its listing ends: one
+    // sorted pass each instead of a random insert per row and index.
+    bool indexesAside = false;
+    if (page == 1)
+        indexesAside = co_await bound(queries<LibrarySyncWrites>().setSongIndexesAsideWhileEmpty());
     ListingWalk walk;
     // The next page pair is fetched while the pair before it is written (one
     // pair ahead at most). When a failure ends the listing, a pair still in
@@ -301,6 +307,12 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
             co_await std::move(unwanted);
         } catch (...) {
         }
+    }
+    if (indexesAside && m_life.alive()) {
+        // Cut, cancelled or failed too: the songs stored so far get their
+        // indexes back now rather than at the next open.
+        QCoro::Task<> building = m_database.buildMissingIndexes();
+        co_await bound(std::move(building));
     }
     if (failure)
         std::rethrow_exception(failure);

@@ -103,6 +103,8 @@ TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)
         LibraryDatabase database;
         openAt(database, path);
         EXPECT_EQ(test::awaitTask(database.userVersion()), LibrarySchema::kCurrentVersion);
+        // The song table's plain indexes come after the open.
+        test::awaitTask(database.buildMissingIndexes());
         EXPECT_EQ(RawSqlite(path).schema(), fresh);
     }
 }
@@ -270,6 +272,8 @@ TEST(LibrarySchema, StepTwentyNineListIndexesHoldTheFilteredColumnsAndKeepTheArt
     }
     LibraryDatabase database;
     openAt(database, path);
+    // The song table's plain indexes come after the open.
+    test::awaitTask(database.buildMissingIndexes());
     RawSqlite file(path);
     EXPECT_EQ(file.lines(QStringLiteral("SELECT name FROM pragma_index_info('song_title_index')")),
               (QStringList{"server_id", "section_id", "title_alpha", "rating", "duration", "play_count", "year",

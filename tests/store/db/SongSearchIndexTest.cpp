@@ -873,6 +873,8 @@ TEST_F(SongSearchIndexTest, AVersionThirtyOneFileGainsTheServerTimeIndexAndKeeps
 
     test::awaitTask(database.open(path));
     EXPECT_EQ(test::awaitTask(database.userVersion()), LibrarySchema::kCurrentVersion);
+    // Built after the open.
+    test::awaitTask(database.buildMissingIndexes());
     EXPECT_TRUE(test::RawSqlite(path).indexes().contains(QStringLiteral("song_server_time_index")));
     ASSERT_TRUE(test::awaitTask(songs.isSearchIndexReady()));
     for (size_t at = 0; at < std::size(keywords); ++at) {

@@ -1,0 +1,208 @@
+#include "store/db/LibrarySchema.h"
+#include "store/db/MissingIndexes.h"
+#include "store/db/SchemaUpgrade.h"
+#include "store/db/SongQueries.h"
+#include "store/db/SqlStatement.h"
+#include "store/sync/LibrarySyncWrites.h"
+#include "tests/store/db/LibraryFiles.h"
+#include "tests/store/support/LibraryFixture.h"
+
+#include <QDir>
+
+using namespace vantelo;
+
+namespace {
+
+// A file may lack the song table's plain indexes for a while (an upgrade, a
+// first sync into an empty library cut short): lists and searches must read
+// exactly what they read with them, and the indexes come back after the open.
+class MissingSongIndexes : public test::LibraryFixture {
+protected:
+    // Songs with ties, NULLs, stars, several artists, albums and scripts.
+    static QList<SongEntity> varied(int count)
+    {
+        static const QStringList words = {QStringLiteral("Night"), QStringLiteral("晴天"), QStringLiteral("Été"),
+                                          QStringLiteral("Blue")};
+        QList<SongEntity> songs;
+        for (int i = 0; i < count; ++i) {
+            SongEntity entity = song(QStringLiteral("s%1").arg(i),
+                                     words[i % words.size()] + QLatin1Char(' ') + QString::number(i % 97));
+            entity.album = words[(i / 5) % words.size()] + QStringLiteral(" Album ") + QString::number(i % 31);
+            entity.albumId = QStringLiteral("al-%1").arg(i % 31);
+            if (i % 7 == 0) {
+                entity.artists = {QStringLiteral("A"), QStringLiteral("B")};
+                entity.artistIds = {QStringLiteral("ar-1"), QStringLiteral("ar-2")};
+            }
+            entity.createTime = QDateTime(QDate(2024, 1, 1).addDays(i % 200), QTime(12, 0), Qt::UTC);
+            if (i % 4 == 0)
+                entity.starred = QDateTime(QDate(2024, 6, 1).addDays(i % 13), QTime(8, 0), Qt::UTC);
+            if (i % 3 != 0)
+                entity.year = 1980 + i % 40;
+            entity.rating = i % 6;
+            entity.playCount = i % 4;
+            entity.duration = 60 + i % 300;
+            computeRowSortKeys(entity);
+            songs << entity;
+        }
+        return songs;
+    }
+
+    // The list pages (sorts, filters, depths, totals) and searches whose
+    // queries name the song indexes.
+    QStringList readings()
+    {
+        const ListFilters scope = {{FilterType::serverId, QStringLiteral("S1")},
+                                   {FilterType::sectionId, QStringLiteral("default")}};
+        const QList<ListFilters> filterSets = {
+            scope,
+            scope + ListFilters{{FilterType::stars, qint64(3)}},
+            scope + ListFilters{{FilterType::keyword, QStringLiteral("晴")}},
+            scope + ListFilters{{FilterType::keyword, QStringLiteral("night 9")}},
+            scope + ListFilters{{FilterType::keyword, QStringLiteral("blue")}, {FilterType::album, QStringLiteral("al-3")}},
+            scope + ListFilters{{FilterType::artist, QStringLiteral("ar-2")}},
+        };
+        QStringList lines;
+        for (const ListFilters& filters : filterSets) {
+            for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc, SortType::artistAsc, SortType::starTimeDesc}) {
+                for (qint64 page : {1, 2, 9}) {
+                    const auto result =
+                        test::awaitTask(songs.querySongsPage(filters, page, 30, {sort}, MusicServerType::subsonic));
+                    QStringList ids;
+                    for (const SongEntity& entity : result.items)
+                        ids << entity.id;
+                    lines << QStringLiteral("%1/%2 total=%3: %4")
+                                 .arg(int(sort))
+                                 .arg(page)
+                                 .arg(result.total.value_or(-1))
+                                 .arg(ids.join(QLatin1Char(',')));
+                }
+            }
+        }
+        for (const std::optional<QString>& section : {std::optional<QString>(), std::optional<QString>(QStringLiteral("default"))}) {
+            for (const char* keyword : {"e", "night", "晴天 1"}) {
+                for (qint64 page : {1, 3}) {
+                    QStringList ids;
+                    for (const SongEntity& entity : test::awaitTask(songs.searchSongsByTitle(
+                             QString::fromUtf8(keyword), QStringLiteral("S1"), section, page, 25)))
+                        ids << entity.id;
+                    lines << QString::fromUtf8(keyword) + QLatin1Char(':') + ids.join(QLatin1Char(','));
+                }
+            }
+        }
+        return lines;
+    }
+
+    // The plain indexes of the song table in the file.
+    QStringList songIndexes()
+    {
+        QStringList names;
+        for (const QVariantList& row : test::RawSqlite(databasePath())
+                                           .rows(QStringLiteral("SELECT l.name FROM pragma_index_list('song') l "
+                                                                "WHERE l.\"unique\" = 0 ORDER BY l.name")))
+            names << row.value(0).toString();
+        return names;
+    }
+
+    SongQueries songs{database};
+};
+
+} // namespace
+
+TEST_F(MissingSongIndexes, AFileWithoutThemListsAtOnceAsWithThemAndGetsThemBackAfterTheOpen)
+{
+    test::awaitTask(songs.saveSongsWithLocalState(varied(3000)));
+    settleDatabase();
+    const QStringList indexes = songIndexes();
+    ASSERT_GE(indexes.size(), 8);
+    const QStringList schema = test::RawSqlite(databasePath()).schema();
+    const QStringList expected = readings();
+
+    // As a first sync cut short leaves the file: the plain indexes set aside,
+    // some pages written.
+    std::destroy_at(&database);
+    std::construct_at(&database);
+    {
+        test::RawSqlite raw(databasePath());
+        for (const QString& index : indexes)
+            raw.exec(QStringLiteral("DROP INDEX ") + index);
+    }
+    // Another connection holds the write lock: the build waits for it, the
+    // open and every read do not.
+    test::RawSqlite writer(databasePath());
+    writer.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    test::awaitTask(database.open(databasePath()));
+    EXPECT_EQ(readings(), expected);
+    EXPECT_TRUE(songIndexes().isEmpty()) << "nothing was built while the lock was held";
+    writer.exec(QStringLiteral("ROLLBACK"));
+
+    test::awaitTask(database.buildMissingIndexes());
+    EXPECT_EQ(songIndexes(), indexes);
+    EXPECT_EQ(test::RawSqlite(databasePath()).schema(), schema);
+    EXPECT_EQ(readings(), expected);
+    EXPECT_EQ(test::RawSqlite(databasePath()).scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+}
+
+TEST_F(MissingSongIndexes, AClosedDatabaseStopsABuildThatWaitsAndTheNextOpenFinishesIt)
+{
+    test::awaitTask(songs.saveSongsWithLocalState(varied(500)));
+    const QStringList indexes = songIndexes();
+    std::destroy_at(&database);
+    std::construct_at(&database);
+    test::RawSqlite(databasePath()).exec(QStringLiteral("DROP INDEX song_server_time_index"));
+    {
+        test::RawSqlite writer(databasePath());
+        writer.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        LibraryDatabase closing;
+        test::awaitTask(closing.open(databasePath()));
+        // Closes while its build waits for the lock.
+    }
+    EXPECT_FALSE(songIndexes().contains(QStringLiteral("song_server_time_index")));
+    test::awaitTask(database.open(databasePath()));
+    test::awaitTask(database.buildMissingIndexes());
+    EXPECT_EQ(songIndexes(), indexes);
+}
+
+TEST_F(MissingSongIndexes, AFirstSyncSetsThemAsideOnlyFromAnEmptySongTable)
+{
+    const QStringList indexes = songIndexes();
+    auto missing = [&] {
+        return test::awaitTask(database.run([](QSqlDatabase& db) { return MissingIndexes::definitions(db); }));
+    };
+    LibrarySyncWrites writes(database);
+    EXPECT_TRUE(test::awaitTask(writes.setSongIndexesAsideWhileEmpty()));
+    EXPECT_TRUE(songIndexes().isEmpty());
+    EXPECT_TRUE(test::RawSqlite(databasePath()).indexes().contains(QStringLiteral("song_unique_index")))
+        << "the unique index decides which row a write replaces";
+    EXPECT_EQ(missing().size(), indexes.size());
+
+    test::awaitTask(writes.saveSyncedSongs(varied(3)));
+    test::awaitTask(database.buildMissingIndexes());
+    EXPECT_EQ(songIndexes(), indexes);
+    EXPECT_TRUE(missing().isEmpty());
+
+    EXPECT_FALSE(test::awaitTask(writes.setSongIndexesAsideWhileEmpty()));
+    EXPECT_EQ(songIndexes(), indexes);
+}
+
+TEST(SchemaUpgradeIndexes, AnUpgradeLeavesTheSongTablesPlainIndexesToTheBuildAfterTheOpen)
+{
+    test::TempAppDirs dirs;
+    for (int version : {24, 26, 28, 31}) {
+        SCOPED_TRACE(version);
+        const QString path = QDir(dirs.root()).filePath(QStringLiteral("v%1.db").arg(version));
+        test::writeLibraryFileAtVersion(path, version);
+        test::RawSqlite file(path);
+        SqlTransaction transaction(file.db());
+        const QStringList ran = SchemaUpgrade::upgradeSchema(file.db(), version, LibrarySchema::kCurrentVersion,
+                                                             MusicServerType::subsonic);
+        transaction.commit();
+        for (const QString& statement : ran) {
+            const bool plainSongIndex = statement.contains(QStringLiteral("CREATE INDEX"), Qt::CaseInsensitive)
+                                        && statement.contains(QStringLiteral(" ON song ("), Qt::CaseInsensitive)
+                                        && !statement.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive);
+            EXPECT_FALSE(plainSongIndex && version >= 26) << statement.toStdString();
+        }
+        EXPECT_FALSE(file.indexes().contains(QStringLiteral("song_server_time_index")));
+    }
+}
