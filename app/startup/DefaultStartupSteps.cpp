@@ -201,8 +201,7 @@ QCoro::Task<> DefaultStartupSteps::loadSecrets()
 
 void DefaultStartupSteps::setUpServerApi()
 {
-    // The clients of the kinds come first: attaching the device record makes them.
-    registerServerApis();
+    // The kinds' factories were installed with the server records.
     AppContext& context = m_application.context();
     setUpMusicServerApi(context.servers(), context.secrets(), context.serverSettings(), context.settings().network,
                         context.bus());
