@@ -7,6 +7,8 @@
 
 namespace vantelo {
 
+class TvMode;
+
 // Brings the application up in its fixed order:
 //   main 1-14, initApplication (1-12), then the root window (main 16).
 // A failing step ends the sequence there: later steps are skipped, the
@@ -19,7 +21,11 @@ namespace vantelo {
 // there instead of running the next step on a dead owner.
 class AppStartup {
 public:
-    AppStartup(StartupSteps& steps, LifeGuard owner) : m_steps(steps), m_owner(std::move(owner)) {}
+    // Start-up reads the run's TV mode into `tvMode`.
+    AppStartup(StartupSteps& steps, TvMode& tvMode, LifeGuard owner)
+        : m_steps(steps), m_tvMode(tvMode), m_owner(std::move(owner))
+    {
+    }
 
     // `main` after the toolkit is up; completes once the root window is shown.
     QCoro::Task<> run();
@@ -34,6 +40,7 @@ private:
     }
 
     StartupSteps& m_steps;
+    TvMode& m_tvMode;
     LifeGuard m_owner;
     QString m_step;
 };
