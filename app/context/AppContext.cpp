@@ -9,6 +9,7 @@
 #include "core/secrets/SecretStore.h"
 #include "core/settings/SettingsSections.h"
 #include "core/shell/SharedUiState.h"
+#include "core/shell/TvMode.h"
 #include "core/storage/CachePaths.h"
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "library/lyrics/SongLyricsLookup.h"
@@ -71,6 +72,7 @@ AppContext::AppContext(Options options)
                     ? systemSecretStore()
                     : std::make_unique<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr)),
       m_sharedUiState(std::make_unique<SharedUiState>()),
+      m_tvMode(std::make_unique<TvMode>()),
       m_customApiExchange(std::make_unique<CapturedCustomApiExchange>()),
       m_outsideHttp(std::make_unique<NativeHttpClientHolder>(
           [network = &m_settings->network] { return currentProxyRule(*network); })),

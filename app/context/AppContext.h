@@ -34,6 +34,7 @@ class NativeBridge;
 class StatusBarService;
 class SharedUiState;
 class StateHolderRegistry;
+class TvMode;
 class VolumeBloc;
 
 // The process-wide services of one run: built once when the application
@@ -76,6 +77,8 @@ public:
     // Passwords, tokens and keys, kept out of the settings file.
     SecretStore& secrets() const { return *m_secrets; }
     SharedUiState& sharedUiState() const { return *m_sharedUiState; }
+    // Whether the television layouts are in use; set by start-up and the connect page.
+    TvMode& tvMode() const { return *m_tvMode; }
     // The outside-services HTTP client and the last custom-interface exchange it made.
     NativeHttpClientHolder& outsideHttp() const { return *m_outsideHttp; }
     CapturedCustomApiExchange& customApiExchange() const { return *m_customApiExchange; }
@@ -130,6 +133,7 @@ private:
     std::unique_ptr<PlatformServices> m_platform;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<SharedUiState> m_sharedUiState;
+    std::unique_ptr<TvMode> m_tvMode;
     std::unique_ptr<CapturedCustomApiExchange> m_customApiExchange;
     std::unique_ptr<NativeHttpClientHolder> m_outsideHttp;
     std::unique_ptr<LyricsTranslators> m_translators;

@@ -105,7 +105,7 @@ QCoro::Task<> AppStartup::initApplication()
 
     enter(QStringLiteral("initApplication step 8 (TV mode)"));
     const bool tvMode = m_steps.storedTvMode() || m_steps.platformIsTv();
-    setTvModeActive(tvMode);
+    m_tvMode.setActive(tvMode);
     logInfo(QStringLiteral("TV 模式：") + (tvMode ? QStringLiteral("true") : QStringLiteral("false")));
 
     enter(QStringLiteral("initApplication step 9 (global state holders)"));

@@ -7,6 +7,8 @@
 
 namespace vantelo {
 
+class TvMode;
+
 // Brings the application up in its fixed order:
 //   main 1-14, initApplication (1-12), then the root window (main 16), and
 //   once it has drawn its first frame the secrets and the server clients.
@@ -22,7 +24,11 @@ namespace vantelo {
 // there instead of running the next step on a dead owner.
 class AppStartup {
 public:
-    AppStartup(StartupSteps& steps, LifeGuard owner) : m_steps(steps), m_owner(std::move(owner)) {}
+    // Start-up reads the run's TV mode into `tvMode`.
+    AppStartup(StartupSteps& steps, TvMode& tvMode, LifeGuard owner)
+        : m_steps(steps), m_tvMode(tvMode), m_owner(std::move(owner))
+    {
+    }
 
     // `main` after the toolkit is up; completes once the root window is shown
     // and the server clients are made after its first frame.
@@ -39,6 +45,7 @@ private:
     }
 
     StartupSteps& m_steps;
+    TvMode& m_tvMode;
     LifeGuard m_owner;
     QString m_step;
     bool m_settingsLoaded = false;

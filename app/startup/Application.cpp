@@ -58,7 +58,7 @@ QCoro::Task<> Application::start()
 
 QCoro::Task<> Application::start(StartupSteps& steps)
 {
-    AppStartup startup(steps, m_lifetime.guard());
+    AppStartup startup(steps, m_context.tvMode(), m_lifetime.guard());
     co_await startup.run();
 }
 

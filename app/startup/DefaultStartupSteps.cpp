@@ -166,7 +166,8 @@ void DefaultStartupSteps::createGlobalStateHolders()
 // WIRING POINT: music, cache and background folders, audio-cache size check.
 QCoro::Task<> DefaultStartupSteps::setUpStorage()
 {
-    co_await prepareStorageFolders(m_application.context().audioCacheTrim());
+    // No custom background preparation is wired in yet.
+    co_await prepareStorageFolders(m_application.context().audioCacheTrim(), {});
 }
 
 QCoro::Task<> DefaultStartupSteps::restoreMainWindow()

@@ -2,24 +2,12 @@
 
 namespace vantelo {
 
-namespace {
-bool g_tvModeActive = false;
-}
-
-bool tvModeActive() { return g_tvModeActive; }
-
-void setTvModeActive(bool active)
+void TvMode::setActive(bool active)
 {
-    if (g_tvModeActive == active)
+    if (m_active == active)
         return;
-    g_tvModeActive = active;
-    emit tvModeSignal().changed();
-}
-
-TvModeSignal& tvModeSignal()
-{
-    static TvModeSignal signal;
-    return signal;
+    m_active = active;
+    emit changed();
 }
 
 } // namespace vantelo

@@ -8,8 +8,10 @@ namespace vantelo {
 
 // Suspends the calling coroutine for `delay` on the injectable clock.
 QCoro::Task<> delayFor(Clock::Duration delay);
-// The same, for a coroutine of `context`: it is resumed only while `context`
-// lives, so it never runs on in an object that is gone.
+// The same, for a coroutine of `context`: it runs on only while `context`
+// lives. When `context` ends first, the wait ends with OwnerGone (see
+// core/async/Lifetime.h): the coroutine and its callers of the same owner
+// unwind without running their code, and their frames are freed.
 QCoro::Task<> delayFor(Clock::Duration delay, const QObject* context);
 
 } // namespace vantelo

@@ -14,7 +14,7 @@ namespace vantelo {
 
 QCoro::Task<> runHotKeyAction(HotKeyTargets targets, HotKeyAction action)
 {
-    if (tvModeActive())
+    if (targets.tvMode.active())
         co_return;
     switch (action) {
     case HotKeyAction::none:

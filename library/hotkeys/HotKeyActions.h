@@ -12,6 +12,7 @@ class LibraryDatabase;
 class PlayerController;
 class ServerRegistry;
 class SharedUiState;
+class TvMode;
 class VolumeBloc;
 class WindowModeBloc;
 
@@ -25,6 +26,8 @@ struct HotKeyTargets {
     AppNavigator& navigator;
     const ServerRegistry& servers;
     LibraryDatabase& database;
+    // In TV mode the remote's keys drive the screens instead.
+    const TvMode& tvMode;
 };
 
 // Carries out a pressed hot-key action; nothing in TV mode.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "server/core/quickconnect/QuickConnectDirectory.h"
+
+#include <QUrl>
 #include <memory>
 
 namespace vantelo {
@@ -13,6 +16,8 @@ class ServerHttpClient;
 struct ServerHttpClients {
     std::shared_ptr<ServerHttpClient> main;
     std::shared_ptr<ServerHttpClient> retry;
+    // The QuickConnect directory the clients ask where a NAS is.
+    QUrl quickConnectDirectory{QString::fromLatin1(kPublicQuickConnectDirectory)};
 };
 
 } // namespace vantelo

@@ -53,7 +53,17 @@ AudioCacheTrim::AudioCacheTrim(SectionHolder<TransformSettings>& transform, QObj
 {
     m_rescan.setSingleShot(true);
     m_rescan.setInterval(kRescanDelay);
-    connect(&m_rescan, &Timer::timeout, this, [this] { computeStorageUsage(m_transform); });
+    connect(&m_rescan, &Timer::timeout, this, [this] { measureStorageUsage(); });
+}
+
+QCoro::Task<StorageUsage> AudioCacheTrim::measureStorageUsage()
+{
+    QPointer<AudioCacheTrim> self(this);
+    const StorageUsage measured = co_await computeStorageUsage(m_transform);
+    // The cache may have gone while the scan ran off the main thread.
+    if (self)
+        m_usage = measured;
+    co_return measured;
 }
 
 QCoro::Task<> AudioCacheTrim::trimAudioCache()
@@ -62,7 +72,7 @@ QCoro::Task<> AudioCacheTrim::trimAudioCache()
     m_rescan.stop();
     const int limit = m_transform.get().downloadLimit;
     const qint64 limitBytes = m_transform.get().downloadLimitBytes();
-    const StorageUsage measured = co_await computeStorageUsage(m_transform);
+    const StorageUsage measured = co_await measureStorageUsage();
     if (!self || measured.audio < limitBytes)
         co_return;
     appLog(QStringLiteral("音频缓存大小超过限制 %1 G，开始删除最早的文件").arg(limit));

@@ -9,21 +9,6 @@
 
 namespace vantelo {
 
-namespace {
-
-BackgroundImagePreparation& backgroundImagePreparation()
-{
-    static BackgroundImagePreparation preparation;
-    return preparation;
-}
-
-} // namespace
-
-void setBackgroundImagePreparation(BackgroundImagePreparation preparation)
-{
-    backgroundImagePreparation() = std::move(preparation);
-}
-
 void initCacheDirs(const QString& base)
 {
     const QString root = QDir(base).filePath(QStringLiteral("vt_caches"));
@@ -32,7 +17,7 @@ void initCacheDirs(const QString& base)
     QDir().mkpath(QDir(root).filePath(QStringLiteral("songs")));
 }
 
-QCoro::Task<> prepareStorageFolders(AudioCacheTrim& trim)
+QCoro::Task<> prepareStorageFolders(AudioCacheTrim& trim, BackgroundImagePreparation preparation)
 {
     const QString temporary = AppPaths::temporaryDir();
     const QString downloads = CachePaths::defaultDownloadDir();
@@ -41,7 +26,7 @@ QCoro::Task<> prepareStorageFolders(AudioCacheTrim& trim)
     logDebug(QStringLiteral("音乐文件保存路径: ") + downloads);
     initCacheDirs(temporary);
     trim.trimAudioCache();
-    if (const BackgroundImagePreparation preparation = backgroundImagePreparation())
+    if (preparation)
         co_await preparation();
 }
 

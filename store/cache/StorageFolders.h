@@ -8,19 +8,18 @@ namespace vantelo {
 
 class AudioCacheTrim;
 
+// What prepares the custom background image at start-up (the theme's);
+// nothing is prepared when it is empty.
+using BackgroundImagePreparation = std::function<QCoro::Task<>()>;
+
 // The start-up step for the storage folders: creates the download folder and
 // the custom background folder (with missing parents), logs the download
 // folder, creates the cache folders, starts the audio cache trim without
 // waiting for it and waits for the background image preparation.
-QCoro::Task<> prepareStorageFolders(AudioCacheTrim& trim);
+QCoro::Task<> prepareStorageFolders(AudioCacheTrim& trim, BackgroundImagePreparation preparation);
 
 // Creates "<base>/vt_caches" and its "songs" folder when missing (with
 // missing parents) and logs the cache root.
 void initCacheDirs(const QString& base);
-
-// What prepares the custom background image at start-up; set by the theme.
-// Nothing is prepared while none is set.
-using BackgroundImagePreparation = std::function<QCoro::Task<>()>;
-void setBackgroundImagePreparation(BackgroundImagePreparation preparation);
 
 } // namespace vantelo

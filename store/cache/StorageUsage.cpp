@@ -15,12 +15,6 @@ namespace vantelo {
 
 namespace {
 
-StorageUsage& usage()
-{
-    static StorageUsage current;
-    return current;
-}
-
 struct ScanFolders {
     QString cacheRoot;
     QString supportDir;
@@ -84,14 +78,11 @@ ScanFolders foldersInForce(SectionHolder<TransformSettings>& transform)
 
 } // namespace
 
-const StorageUsage& currentStorageUsage() { return usage(); }
-
 QCoro::Task<StorageUsage> computeStorageUsage(SectionHolder<TransformSettings>& transform)
 {
     const ScanFolders folders = foldersInForce(transform);
     QFuture<StorageUsage> scanning = QtConcurrent::run(scan, folders);
     const StorageUsage result = co_await scanning;
-    usage() = result;
     logInfo(QStringLiteral("歌曲占用空间: ") + formatByteSize(result.audio, 2) + QStringLiteral("，元数据占用空间: ")
             + formatByteSize(result.metadata, 2) + QStringLiteral("，系统占用空间: ") + formatByteSize(result.other, 2));
     co_return result;

@@ -15,13 +15,9 @@ struct StorageUsage {
     bool operator==(const StorageUsage&) const = default;
 };
 
-// The figures of the last scan; all 0 before the first.
-const StorageUsage& currentStorageUsage();
-
 // Scans "vt_caches" in the cache base folder, the application support
 // folder (without the download folder) and the song cache in force when it
-// lies outside both, off the main thread, replaces the
-// current figures and logs them. Links are not followed: a link in a cache
+// lies outside both, off the main thread, and logs the figures. Links are not followed: a link in a cache
 // folder cannot make the scan walk the rest of the disk.
 QCoro::Task<StorageUsage> computeStorageUsage(SectionHolder<TransformSettings>& transform);
 

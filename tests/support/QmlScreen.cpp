@@ -24,18 +24,18 @@ void collect(QQuickItem* root, const QString& objectName, QList<QQuickItem*>& fo
 
 } // namespace
 
-QmlScreen::QmlScreen(QSize size) : m_ownBus(std::make_unique<AppEventBus>()), m_bus(*m_ownBus), m_router(m_bus)
+QmlScreen::QmlScreen(QSize size) : m_ownBus(std::make_unique<AppEventBus>()), m_bus(*m_ownBus), m_router(m_bus, m_tvMode)
 {
     setUp(size);
 }
 
-QmlScreen::QmlScreen(AppEventBus& bus, QSize size) : m_bus(bus), m_router(m_bus) { setUp(size); }
+QmlScreen::QmlScreen(AppEventBus& bus, QSize size) : m_bus(bus), m_router(m_bus, m_tvMode) { setUp(size); }
 
 void QmlScreen::setUp(QSize size)
 {
     registerQmlTypes();
     m_engine.addImportPath(QStringLiteral("qrc:/"));
-    setQmlSingletons(m_engine, m_sharedUiState);
+    setQmlSingletons(m_engine, m_sharedUiState, m_tvMode);
     m_engine.rootContext()->setContextProperty(QStringLiteral("router"), &m_router);
     m_engine.rootContext()->setContextProperty(QStringLiteral("pageShell"), &m_pageShell);
     m_window.resize(size);

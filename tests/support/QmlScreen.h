@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shell/SharedUiState.h"
+#include "core/shell/TvMode.h"
 #include "core/bus/AppEventBus.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/PageShell.h"
@@ -57,6 +58,8 @@ public:
     QQmlEngine& engine() { return m_engine; }
     QQuickWindow& window() { return m_window; }
     SharedUiState& sharedUiState() { return m_sharedUiState; }
+    // The screens' TV mode (`Tv.active`, and the router's "/" page); off at first.
+    TvMode& tvMode() { return m_tvMode; }
     // The screens' `router`, and the bus it hands the pages.
     AppRouter& router() { return m_router; }
     AppEventBus& bus() { return m_bus; }
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<AppEventBus> m_ownBus;
     AppEventBus& m_bus;
     SharedUiState m_sharedUiState;
+    TvMode m_tvMode;
     AppRouter m_router;
     PageShell m_pageShell{m_router};
     QQmlEngine m_engine;

@@ -1,6 +1,7 @@
 #include "ui/login/LoginFlowModel.h"
 
 #include "core/logging/Log.h"
+#include "core/shell/TvMode.h"
 #include "core/text/Toasts.h"
 #include "server/core/login/LoginBloc.h"
 #include "ui/login/LoginFormRules.h"
@@ -130,9 +131,9 @@ bool LoginFlowModel::handleConnectPageKey(int key, bool pressed, bool autoRepeat
 {
     const ConnectPageKeys::Result result = m_keys.key(key, pressed, autoRepeat);
     if (result.action == ConnectPageKeys::Action::toggleTvMode && m_services)
-        toggleTvMode(m_services->personalization());
+        toggleTvMode(m_services->personalization(), m_services->tvMode());
     else if (result.action == ConnectPageKeys::Action::showHint)
-        showInfoToast(tvModeHint());
+        showInfoToast(tvModeHint(m_services && m_services->tvMode().active()));
     return result.handled;
 }
 

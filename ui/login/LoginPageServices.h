@@ -11,10 +11,11 @@ namespace vantelo {
 class AppBloc;
 class AppRouter;
 class LoginBloc;
+class TvMode;
 
 // What the login screens need of the application: the login and app-wide
 // state holders (looked up when first used), the router, the personalization
-// settings (the connect page's TV-mode switch), the reset of the background
+// settings and the run's TV mode (the connect page's TV-mode switch), the reset of the background
 // tasks' offline check after each successful login, and the suspension of
 // the hot keys while a text field has the focus.
 // QML: `loginServices`, handed to the screens' view models.
@@ -22,13 +23,14 @@ class LoginPageServices : public QObject {
     Q_OBJECT
 public:
     LoginPageServices(std::function<LoginBloc&()> login, std::function<AppBloc&()> app, AppRouter& router,
-                      SectionHolder<OtherSettings>& personalization, std::function<void()> resetBackgroundTasks, std::function<void(bool)> suspendHotkeys,
+                      SectionHolder<OtherSettings>& personalization, TvMode& tvMode, std::function<void()> resetBackgroundTasks, std::function<void(bool)> suspendHotkeys,
                       QObject* parent = nullptr);
 
     LoginBloc& login() const { return m_login(); }
     AppBloc& app() const { return m_app(); }
     AppRouter& router() const { return m_router; }
     SectionHolder<OtherSettings>& personalization() const { return m_personalization; }
+    TvMode& tvMode() const { return m_tvMode; }
     void resetBackgroundTasks() const { m_resetBackgroundTasks(); }
     void suspendHotkeys(bool suspended) const { m_suspendHotkeys(suspended); }
 
@@ -37,6 +39,7 @@ private:
     std::function<AppBloc&()> m_app;
     AppRouter& m_router;
     SectionHolder<OtherSettings>& m_personalization;
+    TvMode& m_tvMode;
     std::function<void()> m_resetBackgroundTasks;
     std::function<void(bool)> m_suspendHotkeys;
 };

@@ -8,17 +8,17 @@
 
 namespace vantelo {
 
-void toggleTvMode(SectionHolder<OtherSettings>& personalization)
+void toggleTvMode(SectionHolder<OtherSettings>& personalization, TvMode& tvMode)
 {
-    personalization.get().tvMode = !tvModeActive();
+    personalization.get().tvMode = !tvMode.active();
     saveSection(personalization);
-    setTvModeActive(personalization.get().tvMode);
-    showSuccessToast((tvModeActive() ? kLoginTvMode : kLoginNormalMode).text() + kLoginModeEnabled.text());
+    tvMode.setActive(personalization.get().tvMode);
+    showSuccessToast((tvMode.active() ? kLoginTvMode : kLoginNormalMode).text() + kLoginModeEnabled.text());
 }
 
-QString tvModeHint()
+QString tvModeHint(bool active)
 {
-    return kLoginLongPressHint.text() + (tvModeActive() ? kLoginNormalMode : kLoginTvMode).text();
+    return kLoginLongPressHint.text() + (active ? kLoginNormalMode : kLoginTvMode).text();
 }
 
 } // namespace vantelo

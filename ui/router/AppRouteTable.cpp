@@ -1,6 +1,5 @@
 #include "ui/router/AppRouteTable.h"
 
-#include "core/shell/TvMode.h"
 #include "core/text/Message.h"
 
 #include <vector>
@@ -163,9 +162,9 @@ std::span<const RouteDefinition> appRouteTable()
     return table;
 }
 
-QString pageFileOf(const RouteDefinition& route)
+QString pageFileOf(const RouteDefinition& route, bool tvMode)
 {
-    if (route.name == QLatin1String("/") && tvModeActive())
+    if (route.name == QLatin1String("/") && tvMode)
         return QStringLiteral("ui/shell/tv/MainShell.qml");
     return route.page;
 }

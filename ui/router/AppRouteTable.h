@@ -13,8 +13,8 @@ inline constexpr const char* kPlaceholderPage = "ui/shell/PlaceholderPage.qml";
 std::span<const RouteDefinition> appRouteTable();
 
 // The page file a route shows: the television main frame for "/" in
-// television mode, the route's own page otherwise.
-QString pageFileOf(const RouteDefinition& route);
+// television mode (`tvMode`), the route's own page otherwise.
+QString pageFileOf(const RouteDefinition& route, bool tvMode);
 
 // The route named `name`; null when there is none.
 const RouteDefinition* routeNamed(const QString& name);

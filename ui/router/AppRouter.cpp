@@ -1,6 +1,7 @@
 #include "ui/router/AppRouter.h"
 
 #include "core/logging/Log.h"
+#include "core/shell/TvMode.h"
 #include "core/text/Message.h"
 #include "ui/router/AppRouteTable.h"
 
@@ -31,6 +32,11 @@ RouteSettings RouteEntry::settings() const { return RouteSettings{match.route->n
 AppRouter::AppRouter(AppEventBus& bus, QObject* parent) : QObject(parent), m_bus(bus), m_observer(bus)
 {
     m_stack.push_back(*entryFor(QStringLiteral("/"), {}));
+}
+
+AppRouter::AppRouter(AppEventBus& bus, const TvMode& tvMode, QObject* parent) : AppRouter(bus, parent)
+{
+    m_tvMode = &tvMode;
 }
 
 std::optional<RouteEntry> AppRouter::entryFor(const QString& location, const QVariant& extra)
@@ -170,7 +176,7 @@ QVariantList AppRouter::pages() const
             {QStringLiteral("name"), route.name},
             {QStringLiteral("location"), entry.match.location},
             {QStringLiteral("pattern"), route.pattern()},
-            {QStringLiteral("page"), pageFileOf(route)},
+            {QStringLiteral("page"), pageFileOf(route, m_tvMode && m_tvMode->active())},
             {QStringLiteral("title"), route.title ? route.title->text() : QString()},
             {QStringLiteral("keepAlive"), route.childOfRoot && route.keptAlive},
             {QStringLiteral("pathParameters"), mapOf(entry.match.pathParameters)},

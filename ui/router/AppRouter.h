@@ -10,6 +10,8 @@
 
 namespace vantelo {
 
+class TvMode;
+
 // One page on the stack: the matched route, the extra object handed over with
 // the navigation call and the key its page state is kept under.
 struct RouteEntry {
@@ -38,8 +40,11 @@ public:
     enum Transition { Immediate, Animated };
     Q_ENUM(Transition)
 
-    // Every change of the stack is announced on `bus`.
+    // Every change of the stack is announced on `bus`. "/" shows the
+    // television main frame while `tvMode` is on; a router without one
+    // shows the desktop pages.
     explicit AppRouter(AppEventBus& bus, QObject* parent = nullptr);
+    AppRouter(AppEventBus& bus, const TvMode& tvMode, QObject* parent = nullptr);
     AppEventBus& bus() const { return m_bus; }
 
     // Replaces the stack with the pages the location selects ("/" below
@@ -77,6 +82,7 @@ private:
 
     std::vector<RouteEntry> m_stack;
     AppEventBus& m_bus;
+    const TvMode* m_tvMode = nullptr;
     AppRouteObserver m_observer;
     QString m_lastError;
     QString m_panelRoute;

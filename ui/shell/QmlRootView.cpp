@@ -84,7 +84,7 @@ std::unique_ptr<HotkeyShell> makeHotkeyShell(AppContext& context, AppNavigator& 
         HotKeyTargets targets{context.playback().controller(), holders->get<VolumeBloc>(),
                               holders->get<WindowModeBloc>(),   context.sharedUiState(),
                               navigator,                        context.servers(),
-                              context.database()};
+                              context.database(),               context.tvMode()};
         QCoro::Task<> run = runHotKeyAction(targets, action);
         co_await std::move(run);
     });
@@ -126,10 +126,10 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     QObject::connect(m_systemColorScheme.get(), &SystemColorScheme::prefersDarkChanged, &Theme::instance(),
                      &Theme::setSystemPrefersDark);
     m_systemColorScheme->start();
-    m_router = std::make_unique<AppRouter>(context.bus());
+    m_router = std::make_unique<AppRouter>(context.bus(), context.tvMode());
     // Outside TV mode the now-playing route raises the page over the window.
-    m_router->setPanelRoute(QStringLiteral("nowPlaying"), [shared = &context.sharedUiState()] {
-        if (tvModeActive())
+    m_router->setPanelRoute(QStringLiteral("nowPlaying"), [shared = &context.sharedUiState(), tv = &context.tvMode()] {
+        if (tv->active())
             return false;
         shared->setNowPlayingPanelShown(true);
         return true;
@@ -178,7 +178,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                                                         : ExitSteps{{}, {}, {}, quit});
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
-    setQmlSingletons(*m_engine, context.sharedUiState());
+    setQmlSingletons(*m_engine, context.sharedUiState(), context.tvMode());
     setQmlSettings(*m_engine, *m_screenSettings);
     setQmlListEnd(*m_engine, *m_listEnd);
     m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
@@ -207,7 +207,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                                                 m_coverServices.get());
     m_loginServices = std::make_unique<LoginPageServices>(
         [holders]() -> LoginBloc& { return holders->get<LoginBloc>(); },
-        [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router, settings.other,
+        [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router, settings.other, context.tvMode(),
         [holders] { holders->get<BackgroundTaskBloc>().add(CancelOfflineModeCheckEvent{}); },
         [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
     m_engine->rootContext()->setContextProperty(QStringLiteral("loginServices"), m_loginServices.get());

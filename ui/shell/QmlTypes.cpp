@@ -45,6 +45,7 @@
 #include "ui/shell/widgets/PopupChoices.h"
 #include "ui/shell/widgets/SettingsBadgeColours.h"
 #include "ui/shell/TvModeState.h"
+#include "core/shell/TvMode.h"
 #include "ui/shell/access/PasswordFieldAccessible.h"
 #include "ui/shell/tv/TabKeys.h"
 #include "ui/shell/panel/DialogMetrics.h"
@@ -90,12 +91,14 @@ void registerSharedSingleton(const char* name, T& object)
 constexpr const char* kSharedUiStateProperty = "vantelo.sharedUiState";
 constexpr const char* kScreenSettingsProperty = "vantelo.screenSettings";
 constexpr const char* kListEndProperty = "vantelo.listEnd";
+constexpr const char* kTvModeProperty = "vantelo.tvMode";
 
 } // namespace
 
-void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState)
+void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState, TvMode& tvMode)
 {
     engine.setProperty(kSharedUiStateProperty, QVariant::fromValue<QObject*>(&sharedUiState));
+    engine.setProperty(kTvModeProperty, QVariant::fromValue<QObject*>(&tvMode));
     if (!engine.imageProvider(QStringLiteral("icon")))
         engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     if (!engine.imageProvider(QStringLiteral("qr")))
@@ -142,7 +145,10 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<AppRouter>("Vantelo", 1, 0, "AppRouter",
                                               QStringLiteral("made by the root view"));
         registerSharedSingleton("DialogMetrics", DialogMetrics::instance());
-        registerSharedSingleton("Tv", TvModeState::instance());
+        qmlRegisterSingletonType<TvModeState>("Vantelo", 1, 0, "Tv", [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+            auto* mode = qobject_cast<TvMode*>(engine->property(kTvModeProperty).value<QObject*>());
+            return new TvModeState(mode, engine);
+        });
         qmlRegisterSingletonType<ListEndState>("Vantelo", 1, 0, "ListEnd",
                                                [](QQmlEngine* engine, QJSEngine*) -> QObject* {
                                                    QObject* state = engine->property(kListEndProperty).value<QObject*>();

@@ -7,6 +7,7 @@ namespace vantelo {
 class ListEndState;
 class ScreenSettings;
 class SharedUiState;
+class TvMode;
 
 // Makes the C++ objects the QML of module "Vantelo" uses known to every QML
 // engine: the singletons L10n (Localization), Toasts (ToastCenter) and the
@@ -15,9 +16,9 @@ void registerQmlTypes();
 
 // The objects the singletons of `engine` stand for that belong to one
 // application context (the rest are process-wide), and the image providers
-// ("image://icon/..."). Set before the engine loads anything; an engine
-// without them shows null there.
-void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState);
+// ("image://icon/..."), with the TV mode `Tv` follows. Set before the engine
+// loads anything; an engine without them shows null there (and the desktop layouts).
+void setQmlSingletons(QQmlEngine& engine, SharedUiState& sharedUiState, TvMode& tvMode);
 // The settings `AppSettings` stands for on `engine`; set before the engine
 // loads anything. An engine without them hands the screens no sections.
 void setQmlSettings(QQmlEngine& engine, ScreenSettings& settings);

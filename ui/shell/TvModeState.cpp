@@ -4,14 +4,12 @@
 
 namespace vantelo {
 
-TvModeState& TvModeState::instance()
+TvModeState::TvModeState(TvMode* mode, QObject* parent) : QObject(parent), m_mode(mode)
 {
-    static TvModeState state;
-    return state;
+    if (mode)
+        connect(mode, &TvMode::changed, this, &TvModeState::activeChanged);
 }
 
-TvModeState::TvModeState() { connect(&tvModeSignal(), &TvModeSignal::changed, this, &TvModeState::activeChanged); }
-
-bool TvModeState::active() const { return tvModeActive(); }
+bool TvModeState::active() const { return m_mode && m_mode->active(); }
 
 } // namespace vantelo

@@ -2,28 +2,9 @@
 
 namespace vantelo {
 
-namespace {
-
-const QUrl kPublicDirectory(QStringLiteral("https://global.quickconnect.to/"));
-
-QUrl& directoryAddress()
+QUrl quickConnectHost(const QUrl& directory, const QString& host)
 {
-    static QUrl address = kPublicDirectory;
-    return address;
-}
-
-} // namespace
-
-QUrl quickConnectDirectory() { return directoryAddress(); }
-
-void setQuickConnectDirectory(const QUrl& address) { directoryAddress() = address; }
-
-void resetQuickConnectDirectory() { directoryAddress() = kPublicDirectory; }
-
-QUrl quickConnectHost(const QString& host)
-{
-    const QString scheme =
-        directoryAddress().scheme() == QStringLiteral("http") ? QStringLiteral("http") : QStringLiteral("https");
+    const QString scheme = directory.scheme() == QStringLiteral("http") ? QStringLiteral("http") : QStringLiteral("https");
     return QUrl(scheme + QStringLiteral("://") + host + u'/');
 }
 

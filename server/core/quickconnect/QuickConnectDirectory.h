@@ -5,15 +5,13 @@
 
 namespace vantelo {
 
-// Where the QuickConnect directory lives: "https://global.quickconnect.to/"
-// unless configured otherwise (tests point it at a loopback fake).
-QUrl quickConnectDirectory();
-void setQuickConnectDirectory(const QUrl& address);
-void resetQuickConnectDirectory();
+// Where the public QuickConnect directory lives. The servers' HTTP clients
+// carry the address their clients ask (tests point it at a loopback fake).
+inline constexpr const char* kPublicQuickConnectDirectory = "https://global.quickconnect.to/";
 
-// The address of a host the directory names (a site, a control host):
-// "https://" + host + "/", or plain http when the directory itself was
-// pointed at a plain-http address.
-QUrl quickConnectHost(const QString& host);
+// The address of a host the directory at `directory` names (a site, a
+// control host): "https://" + host + "/", or plain http when the directory
+// itself is a plain-http address.
+QUrl quickConnectHost(const QUrl& directory, const QString& host);
 
 } // namespace vantelo

@@ -28,10 +28,11 @@ QCoro::Task<Json> postToService(MusicServerApi& client, QUrl service, Json body)
     co_return decoded;
 }
 
-// The directory, or a site or control host it named.
-QUrl serviceAt(const std::optional<QString>& host)
+// The client's directory, or a site or control host it named.
+QUrl serviceAt(const MusicServerApi& client, const std::optional<QString>& host)
 {
-    return host ? quickConnectHost(*host) : quickConnectDirectory();
+    const QUrl& directory = client.http().quickConnectDirectory;
+    return host ? quickConnectHost(directory, *host) : directory;
 }
 
 Json serverInfoRequest(const QString& qcId)
@@ -69,7 +70,7 @@ QCoro::Task<std::optional<QuickConnectServerInfo>> quickConnectResolve(MusicServ
         for (int sitesFollowed = 0;; ++sitesFollowed) {
             if (sitesFollowed > kMaxQuickConnectSites)
                 throw std::runtime_error("Maximum QuickConnect sites exceeded (" + std::to_string(kMaxQuickConnectSites) + ")");
-            const Json reply = co_await postToService(client, serviceAt(target), serverInfoRequest(qcId));
+            const Json reply = co_await postToService(client, serviceAt(client, target), serverInfoRequest(qcId));
             QuickConnectServerInfo info = quickConnectServerInfoFromJson(reply);
             if (!info.site) {
                 if (!info.relayUrl) {
@@ -94,7 +95,7 @@ QCoro::Task<std::optional<QuickConnectServerInfo>> requestQuickConnectTunnel(Mus
     logDebug(QStringLiteral("request audio station proxy: ") + qcId);
     std::exception_ptr failure;
     try {
-        const Json reply = co_await postToService(client, serviceAt(controlHost), tunnelRequest(qcId));
+        const Json reply = co_await postToService(client, serviceAt(client, controlHost), tunnelRequest(qcId));
         const JsonFields fields(reply);
         // A reply without "errno" cannot tell success from refusal.
         const qint64 errorNumber = fields.requiredInteger<qint64>("errno");

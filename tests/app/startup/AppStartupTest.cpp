@@ -102,7 +102,7 @@ protected:
 
     QString runAndReadLog()
     {
-        AppStartup startup(steps, owner.guard());
+        AppStartup startup(steps, tvMode, owner.guard());
         test::awaitTask(startup.run());
         flushLog();
         QFile file(QDir(logFolderPath()).filePath(logFileName(clock->now().date())));
@@ -112,6 +112,7 @@ protected:
     test::TempAppDirs dirs;
     test::ScopedFakeClock clock;
     RecordingSteps steps;
+    TvMode tvMode;
     Lifetime owner;
 };
 
@@ -134,9 +135,8 @@ TEST_F(AppStartupTest, RunsEveryStepInOrder)
     for (const char* line : {"初始化应用中...", "设置时间...", "全局设置...", "当前版本：1.2.3，构建次数：45",
                              "TV 模式：true", "应用初始化完毕"})
         EXPECT_TRUE(log.contains(QString::fromUtf8(line))) << line;
-    EXPECT_TRUE(tvModeActive());
+    EXPECT_TRUE(tvMode.active());
     EXPECT_EQ(packageInfo().buildNumber, QStringLiteral("45"));
-    setTvModeActive(false);
 }
 
 TEST_F(AppStartupTest, AServerClientFailureIsLoggedAndStartupGoesOn)
@@ -217,7 +217,8 @@ TEST_F(AppStartupTest, AnOwnerEndedWhileAStepWaitsRunsNothingMore)
     auto application = std::make_unique<Lifetime>();
     auto waiting = std::make_unique<RecordingSteps>();
     waiting->settingsStoreDelay = std::chrono::seconds(1);
-    AppStartup startup(*waiting, application->guard());
+    TvMode tvMode;
+    AppStartup startup(*waiting, tvMode, application->guard());
     QCoro::Task<> running = startup.run();
     EXPECT_EQ(waiting->ran, (QStringList{"binding", "settingsStore"}));
     application.reset();

@@ -1,6 +1,7 @@
 #include "core/logging/Log.h"
 #include "core/settings/SettingsSections.h"
 #include "core/native/MethodChannel.h"
+#include "core/shell/TvMode.h"
 #include "core/shell/WindowModeBloc.h"
 #include "library/desktop/DesktopNowPlayingSurfaces.h"
 #include "library/desktop/NowPlayingWindowTitle.h"
@@ -86,7 +87,7 @@ protected:
     void registerHandler()
     {
         registerStatusBarHandler(service, [this](HotKeyAction action) {
-            return runHotKeyAction({controller, *volume, windowMode, sharedUiState, navigator, servers, database},
+            return runHotKeyAction({controller, *volume, windowMode, sharedUiState, navigator, servers, database, tvMode},
                                    action);
         });
     }
@@ -95,6 +96,7 @@ protected:
     WindowModeBloc windowMode{window, QSizeF(1000, 600), [](double, double) {}, QStringLiteral("Vantelo")};
     std::unique_ptr<VolumeBloc> volume;
     NoNavigation navigator;
+    TvMode tvMode;
     ServerRegistry servers;
     RecordingHost host;
     StatusBarService service;

@@ -47,7 +47,7 @@ protected:
         volume.reset();
         ScriptedPlaybackFixture::TearDown();
     }
-    HotKeyTargets targets() { return {controller, *volume, windowMode, sharedUiState, navigator, servers, database}; }
+    HotKeyTargets targets() { return {controller, *volume, windowMode, sharedUiState, navigator, servers, database, tvMode}; }
     void run(HotKeyAction action)
     {
         awaitTask(runHotKeyAction(targets(), action));
@@ -58,6 +58,7 @@ protected:
     WindowModeBloc windowMode{window, QSizeF(1000, 600), [](double, double) {}, QStringLiteral("Vantelo")};
     std::unique_ptr<VolumeBloc> volume;
     FakeNavigator navigator;
+    TvMode tvMode;
     ServerRegistry servers;
 };
 
@@ -110,10 +111,10 @@ TEST_F(HotKeyActionsTest, NothingHappensInTvModeAndStarringNeedsASong)
     init();
     play(storeSongs({"a"}));
     local.calls.clear();
-    setTvModeActive(true);
+    tvMode.setActive(true);
     run(HotKeyAction::playOrPause);
     run(HotKeyAction::pushPlayingPage);
-    setTvModeActive(false);
+    tvMode.setActive(false);
     EXPECT_TRUE(local.calls.isEmpty());
     EXPECT_FALSE(sharedUiState.nowPlayingPanelShown());
 

@@ -1,6 +1,5 @@
 #include "tests/server/audio_station/AudioStationFixture.h"
 
-#include "server/core/quickconnect/QuickConnectDirectory.h"
 
 #include "fakes/UnreachableAddress.h"
 
@@ -193,16 +192,19 @@ class StationQuickConnect : public ::testing::Test {
 protected:
     StationQuickConnect()
     {
-        setQuickConnectDirectory(directory.baseUrl());
         server.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
         records.config->hosts.clear();
         records.credentials().qcId = QStringLiteral("my-nas");
     }
-    ~StationQuickConnect() override { resetQuickConnectDirectory(); }
 
     FakeQuickConnectService directory;
     FakeAudioStationServer server;
-    ServerHttpClients http = createServerHttpClients({}, {});
+    // The station's clients ask the fake directory.
+    ServerHttpClients http = [this] {
+        ServerHttpClients clients = createServerHttpClients({}, {});
+        clients.quickConnectDirectory = directory.baseUrl();
+        return clients;
+    }();
     TestServerRecords records = makeTestServer(MusicServerType::audioStation, QUrl(server.hostUrl()), stationUser());
     std::unique_ptr<AudioStationApi> api = std::make_unique<AudioStationApi>(*records.config, http);
 };

@@ -1,7 +1,6 @@
 #include "server/core/quickconnect/QuickConnectResolution.h"
 
 #include "server/http/ServerHttpChain.h"
-#include "server/core/quickconnect/QuickConnectDirectory.h"
 
 #include "EventLoop.h"
 #include "LoggedLines.h"
@@ -22,12 +21,11 @@ class QuickConnectResolution : public ::testing::Test {
 protected:
     QuickConnectResolution()
     {
-        setQuickConnectDirectory(directory.baseUrl());
+        http.quickConnectDirectory = directory.baseUrl();
         nas.publicRoute("*", QStringLiteral("/webman/pingpong.cgi"), [](const test::RecordedRequest&, const auto&) {
             return test::FakeReply::json(R"({"success": true, "ezid": "nas"})");
         });
     }
-    ~QuickConnectResolution() override { resetQuickConnectDirectory(); }
 
     // An Audio Station record whose user has `qcId`, with `hosts`.
     test::ServerWithLines& station(QList<HostInfo> hosts, std::optional<QString> qcId = QStringLiteral("my-nas"))

@@ -2,6 +2,7 @@
 #include "core/storage/AppPaths.h"
 #include "core/storage/CachePaths.h"
 #include "store/cache/AudioCacheTrim.h"
+#include "store/cache/StorageFolders.h"
 #include "store/cache/StorageUsage.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/proxy/CachingStreamSource.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace vantelo::test {
@@ -60,7 +62,7 @@ TEST_F(AudioCacheTrimTest, ACacheAtTheLimitLosesItsOldestFilesUntilAThirdIsGone)
     EXPECT_TRUE(QFile::exists(newest));
     EXPECT_TRUE(trim.rescanPending());
     clock->advance(AudioCacheTrim::kRescanDelay);
-    ASSERT_TRUE(waitUntil([] { return currentStorageUsage().audio == kGiB; }));
+    ASSERT_TRUE(waitUntil([&] { return trim.storageUsage().audio == kGiB; }));
 }
 
 TEST_F(AudioCacheTrimTest, ACacheBelowTheLimitIsLeftAlone)
@@ -132,6 +134,28 @@ TEST_F(AudioCacheTrimTest, ThePartialFileOfARunningDownloadSurvivesAndStillBecom
     EXPECT_EQ(cached.readAll(), song);
 }
 
+TEST(StorageFoldersTest, TheStepMakesTheFoldersAndWaitsForTheBackgroundItIsHanded)
+{
+    for (const bool withPreparation : {false, true}) {
+        TempAppDirs dirs;
+        SectionHolder<TransformSettings> transform;
+        transform.set(TransformSettings{});
+        AudioCacheTrim trim(transform);
+        bool prepared = false;
+        BackgroundImagePreparation preparation;
+        if (withPreparation)
+            preparation = [&]() -> QCoro::Task<> {
+                // Prepared in the folder the step has made by then.
+                prepared = QFileInfo(CachePaths::backgroundImageDir()).isDir();
+                co_return;
+            };
+        awaitTask(prepareStorageFolders(trim, std::move(preparation)));
+        EXPECT_EQ(prepared, withPreparation);
+        EXPECT_TRUE(QFileInfo(CachePaths::defaultDownloadDir()).isDir()) << withPreparation;
+        EXPECT_TRUE(QFileInfo(QDir(AppPaths::temporaryDir()).filePath(QStringLiteral("vt_caches/songs"))).isDir());
+    }
+}
+
 TEST(StorageUsageTest, FilesCountByTheFolderTheyLieIn)
 {
     TempAppDirs dirs;
@@ -148,9 +172,12 @@ TEST(StorageUsageTest, FilesCountByTheFolderTheyLieIn)
     put(QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vt_caches/logs")), "vantelo.log", 4);
     put(CachePaths::defaultDownloadDir(), "downloaded.flac", 5000);
     put(AppPaths::temporaryDir(), "elsewhere.bin", 7000);
-    const StorageUsage usage = awaitTask(computeStorageUsage(transform));
+    AudioCacheTrim trim(transform);
+    EXPECT_EQ(trim.storageUsage(), StorageUsage{}) << "nothing measured yet";
+    const StorageUsage usage = awaitTask(trim.measureStorageUsage());
     EXPECT_EQ(usage, (StorageUsage{300, 20, 4}));
-    EXPECT_EQ(currentStorageUsage(), usage);
+    EXPECT_EQ(trim.storageUsage(), usage);
+    EXPECT_EQ(awaitTask(computeStorageUsage(transform)), usage);
 }
 
 } // namespace

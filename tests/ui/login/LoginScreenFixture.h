@@ -143,7 +143,7 @@ protected:
     int backgroundResets = 0;
     QList<bool> hotkeysSuspended;
     LoginPageServices services{[this]() -> LoginBloc& { return login; }, [this]() -> AppBloc& { return app; },
-                               screen.router(), settings.sections.other, [this] { ++backgroundResets; },
+                               screen.router(), settings.sections.other, screen.tvMode(), [this] { ++backgroundResets; },
                                [this](bool suspended) { hotkeysSuspended << suspended; }};
     QObject context;
     QList<AppRestarted> restarts;

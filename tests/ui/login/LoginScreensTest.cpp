@@ -1,6 +1,5 @@
 #include "LoginScreenFixture.h"
 
-#include "core/shell/TvMode.h"
 #include "ui/login/ConnectPageKeys.h"
 #include "ui/login/LoginFormRules.h"
 
@@ -313,7 +312,6 @@ TEST_F(LoginScreens, CodeCannotBeSentWhileLoading)
 TEST_F(LoginScreens, LongConfirmPressSwitchesTvModeAndSavesIt)
 {
     ScopedFakeClock time;
-    setTvModeActive(false);
     ASSERT_TRUE(open()) << screen.errors().toStdString();
     screen.item(QStringLiteral("connectPage"))->forceActiveFocus();
 
@@ -322,7 +320,7 @@ TEST_F(LoginScreens, LongConfirmPressSwitchesTvModeAndSavesIt)
     QTest::keyRelease(&screen.window(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([] { return ToastCenter::instance().count() == 1; }));
     EXPECT_EQ(ToastCenter::instance().messageAt(0), QStringLiteral("Long press the confirm key to switch TV Mode"));
-    EXPECT_FALSE(tvModeActive());
+    EXPECT_FALSE(screen.tvMode().active());
 
     QTest::keyPress(&screen.window(), Qt::Key_Return);
     time.clock.advance(1500ms);
@@ -330,12 +328,11 @@ TEST_F(LoginScreens, LongConfirmPressSwitchesTvModeAndSavesIt)
     ASSERT_TRUE(waitUntil([] { return ToastCenter::instance().count() == 2; }));
     EXPECT_EQ(ToastCenter::instance().kindAt(1), ToastKind::success);
     EXPECT_EQ(ToastCenter::instance().messageAt(1), QStringLiteral("TV Mode enabled"));
-    EXPECT_TRUE(tvModeActive());
+    EXPECT_TRUE(screen.tvMode().active());
     EXPECT_TRUE(settings.sections.other.get().tvMode);
     const std::optional<Json> saved = settings.store.readJson(QStringLiteral("personalization"));
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["tvMode"], true);
-    setTvModeActive(false);
 }
 
 TEST_F(LoginScreens, AddingALibraryKeepsPlaybackUntilTheLoginSucceeds)

@@ -3,6 +3,7 @@
 #include "ui/router/RouteArguments.h"
 
 #include "core/bus/AppEventBus.h"
+#include "core/shell/TvMode.h"
 
 #include "EventLoop.h"
 
@@ -139,6 +140,29 @@ TEST(AppRouter, SearchWithATrailingSlashOpensTheSearchPage)
 {
     EXPECT_EQ(matchLocation(QStringLiteral("/search/"))->route->name, "search");
     EXPECT_EQ(matchLocation(QStringLiteral("/search/周杰伦"))->pathParameters.value("keyword"), "周杰伦");
+}
+
+TEST(AppRouter, TheRootShowsTheTelevisionFrameOnlyWhileItsTvModeIsOn)
+{
+    AppEventBus bus;
+    TvMode tv;
+    AppRouter router{bus, tv};
+    AppRouter desktopOnly{bus};
+    ASSERT_TRUE(router.push(QStringLiteral("/albums")));
+    const auto pageFiles = [](const AppRouter& r) {
+        QStringList files;
+        for (const QVariant& page : r.pages())
+            files << page.toMap().value(QStringLiteral("page")).toString();
+        return files;
+    };
+    const QString desktopRoot = routeNamed(QStringLiteral("/"))->page;
+    const QString albums = routeNamed(QStringLiteral("albums"))->page;
+    EXPECT_EQ(pageFiles(router), (QStringList{desktopRoot, albums}));
+    tv.setActive(true);
+    EXPECT_EQ(pageFiles(router), (QStringList{QStringLiteral("ui/shell/tv/MainShell.qml"), albums}));
+    EXPECT_EQ(pageFiles(desktopOnly), QStringList{desktopRoot}) << "another router's TV mode is its own";
+    tv.setActive(false);
+    EXPECT_EQ(pageFiles(router), (QStringList{desktopRoot, albums}));
 }
 
 TEST(AppRouter, EachSongsQueryGetsItsOwnPageOtherRoutesOnePerPath)

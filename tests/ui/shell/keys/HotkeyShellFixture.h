@@ -2,6 +2,7 @@
 
 #include "core/shell/HotkeyBloc.h"
 #include "core/settings/SettingsSections.h"
+#include "core/shell/TvMode.h"
 #include "core/shell/WindowModeBloc.h"
 #include "library/hotkeys/HotKeyActions.h"
 #include "playback/volume/VolumeBloc.h"
@@ -29,7 +30,7 @@ protected:
         ScriptedPlaybackFixture::SetUp();
         volume = std::make_unique<VolumeBloc>(controller, playerEvents, controller.settings());
         shell = std::make_unique<HotkeyShell>(hotkeys, [this](HotKeyAction action) {
-            return runHotKeyAction({controller, *volume, windowMode, sharedUiState, navigator, servers, database},
+            return runHotKeyAction({controller, *volume, windowMode, sharedUiState, navigator, servers, database, tvMode},
                                    action);
         });
         init();
@@ -48,6 +49,7 @@ protected:
     FakeWindowManager window;
     WindowModeBloc windowMode{window, QSizeF(1000, 600), [](double, double) {}, QStringLiteral("Vantelo")};
     std::unique_ptr<VolumeBloc> volume;
+    TvMode tvMode;
     AppEventBus routeBus;
     AppRouter router{routeBus};
     RouterNavigator navigator{&router};

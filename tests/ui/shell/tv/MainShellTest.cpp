@@ -1,6 +1,5 @@
 #include "app/startup/StateHolderRegistry.h"
 #include "core/platform/ScreenWakeLock.h"
-#include "core/shell/TvMode.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/sleep/SleepTimer.h"
 #include "server/registry/ServerRegistry.h"
@@ -51,8 +50,8 @@ TEST(TabKeys, TheRowReportsKeysLeavingItAndIgnoresRepeats)
 
 TEST(MainShell, OpensOnDiscoverAndGoBackAsksToLeave)
 {
-    setTvModeActive(true);
     test::QmlScreen screen(QSize(1280, 720));
+    screen.tvMode().setActive(true);
     ASSERT_TRUE(screen.load(QStringLiteral("ui/shell/tv/MainShell.qml"))) << screen.errors().toStdString();
     QQuickItem* tabs = screen.item(QStringLiteral("tvTabBar"));
     ASSERT_NE(tabs, nullptr);
@@ -77,7 +76,6 @@ TEST(MainShell, OpensOnDiscoverAndGoBackAsksToLeave)
     tabs->forceActiveFocus();
     screen.pressKey(Qt::Key_Back);
     EXPECT_FALSE(screen.pageShell().panels()->visible());
-    setTvModeActive(false);
 }
 
 namespace {
@@ -94,10 +92,10 @@ protected:
         init();
         play(storeSongs({"a", "b"}));
         test::drainEvents();
-        setTvModeActive(true);
         holders.provideShared<NowPlayingServices>([this] { return &services; });
         holders.provideShared<ScreenWakeLock>([this] { return &lock; });
         screen = std::make_unique<test::QmlScreen>(appBus, QSize(1280, 720));
+        screen->tvMode().setActive(true);
         screen->engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
         ASSERT_TRUE(screen->load(QStringLiteral("ui/shell/tv/MainShell.qml"))) << screen->errors().toStdString();
         tabs = screen->item(QStringLiteral("tvTabBar"));
@@ -110,7 +108,6 @@ protected:
     void TearDown() override
     {
         screen.reset();
-        setTvModeActive(false);
         ScriptedPlaybackFixture::TearDown();
     }
 

@@ -1,4 +1,3 @@
-#include "core/shell/TvMode.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/ThemeState.h"
 
@@ -258,8 +257,8 @@ TEST(TvPageFrame, NoTitleNoBarAndADarkenedPageByDefault)
 TEST(AdaptivePageFrame, ShowsTheActionsOfItsMode)
 {
     for (const bool tv : {false, true}) {
-        setTvModeActive(tv);
         test::QmlScreen screen(QSize(600, 400));
+        screen.tvMode().setActive(tv);
         ASSERT_TRUE(screen.loadData(R"(
             import QtQuick
             import QtQuick.Controls
@@ -277,12 +276,10 @@ TEST(AdaptivePageFrame, ShowsTheActionsOfItsMode)
         EXPECT_EQ(shown("tvAction"), tv) << tv;
         EXPECT_EQ(shown("tvTitleBar"), tv) << tv;
     }
-    setTvModeActive(false);
 }
 
 TEST(AdaptivePageFrame, AnOpenPageFollowsASwitchOfTelevisionMode)
 {
-    setTvModeActive(false);
     test::QmlScreen screen(QSize(600, 400));
     ASSERT_TRUE(screen.loadData(R"(
         import QtQuick
@@ -297,9 +294,9 @@ TEST(AdaptivePageFrame, AnOpenPageFollowsASwitchOfTelevisionMode)
         return bar && bar->isVisible() && bar->window();
     };
     EXPECT_FALSE(tvBarShown());
-    setTvModeActive(true);
+    screen.tvMode().setActive(true);
     EXPECT_TRUE(tvBarShown()) << "the long press on the connect page switches screens already open";
-    setTvModeActive(false);
+    screen.tvMode().setActive(false);
     EXPECT_FALSE(tvBarShown());
 }
 
@@ -322,8 +319,8 @@ TEST(SettingsPageLayout, TheDecorationShowsOnlyInTelevisionModeAtMost400Square)
         {"television without decoration or footer", true, false, false},
     };
     for (const Case& c : cases) {
-        setTvModeActive(c.tv);
         test::QmlScreen screen(QSize(2000, 356));
+        screen.tvMode().setActive(c.tv);
         ASSERT_TRUE(screen.loadData(R"(
             import QtQuick
             import QtQuick.Controls
@@ -347,5 +344,4 @@ TEST(SettingsPageLayout, TheDecorationShowsOnlyInTelevisionModeAtMost400Square)
         }
         EXPECT_EQ(screen.item(QStringLiteral("settingsSections"))->property("topPadding").toDouble(), 20.0);
     }
-    setTvModeActive(false);
 }
