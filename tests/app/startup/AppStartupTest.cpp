@@ -169,7 +169,7 @@ TEST_F(AppStartupTest, EachServerStepsFailureIsLoggedAndStartupGoesOn)
 TEST_F(AppStartupTest, SecretsAndServerClientsWaitForTheFirstFrame)
 {
     steps.firstFrameDelay = std::chrono::milliseconds(300);
-    AppStartup startup(steps, owner.guard());
+    AppStartup startup(steps, tvMode, owner.guard());
     QCoro::Task<> running = startup.run();
     test::drainEvents();
     EXPECT_EQ(steps.ran.mid(steps.ran.size() - 2), (QStringList{"rootWindow", "firstFrame"}));
