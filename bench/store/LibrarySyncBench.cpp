@@ -6,7 +6,6 @@
 #include "server/audio_station/AudioStationApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/http/HttpError.h"
-#include "server/http/PlexAccountService.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/plex/PlexApi.h"
 #include "server/registry/ServerKinds.h"
@@ -156,17 +155,19 @@ struct SyncSetup {
         user.username = QStringLiteral("alice");
         user.password = QStringLiteral("s3cret");
         records = test::makeTestServer(kind, QUrl(serverUrl), user);
-        registry.setHttpClients(createServerHttpClients({}, {}));
+        ServerHttpClients clients = createServerHttpClients({}, {});
+        if (kind == MusicServerType::plex)
+            clients.plexAccountService = accountUrl;
+        registry.setHttpClients(std::move(clients));
         registry.attachClientDevice(records.device);
         if (kind == MusicServerType::plex)
-            choosePlexServer(accountUrl);
+            choosePlexServer();
         else
             QCoro::waitFor(client().login());
     }
     // A Plex login stops at the server choice: "Den" is chosen and a line found.
-    void choosePlexServer(const QUrl& accountUrl)
+    void choosePlexServer()
     {
-        setPlexAccountService(accountUrl);
         records.config->hosts.clear();
         QCoro::waitFor(signInUntilServerChoice(client()));
         records.config->selectedPlexResourceName = QStringLiteral("Den");

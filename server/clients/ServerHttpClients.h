@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/core/quickconnect/QuickConnectDirectory.h"
+#include "server/http/PlexAccountService.h"
 
 #include <QUrl>
 #include <memory>
@@ -18,6 +19,8 @@ struct ServerHttpClients {
     std::shared_ptr<ServerHttpClient> retry;
     // The QuickConnect directory the clients ask where a NAS is.
     QUrl quickConnectDirectory{QString::fromLatin1(kPublicQuickConnectDirectory)};
+    // The Plex account service the Plex clients sign in at.
+    QUrl plexAccountService{QString::fromLatin1(kPublicPlexAccountService)};
 };
 
 } // namespace vantelo

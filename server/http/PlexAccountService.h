@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QUrl>
-
 namespace vantelo {
 
-// Where the Plex account service lives (sign-in and the account's resources):
-// "https://plex.tv/" unless configured otherwise (tests point it at a
-// loopback fake). The QuickConnect directory has its own setting
-// (server/core/quickconnect/QuickConnectDirectory.h).
-QUrl plexAccountService();
-void setPlexAccountService(const QUrl& address);
+// Where the Plex account service lives (sign-in and the account's resources)
+// unless the clients are handed another address (tests point it at a loopback
+// fake): ServerHttpClients::plexAccountService.
+inline constexpr const char* kPublicPlexAccountService = "https://plex.tv/";
 
 } // namespace vantelo

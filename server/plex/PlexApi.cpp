@@ -7,7 +7,6 @@
 #include "server/clients/ServerApiFactory.h"
 #include "server/core/addresses/LineChoice.h"
 #include "server/http/HttpError.h"
-#include "server/http/PlexAccountService.h"
 #include "server/http/ServerAuth.h"
 #include "server/http/ServerHttpClient.h"
 #include "server/readers/PlexAccountReaders.h"
@@ -71,7 +70,10 @@ void PlexApi::notifyChanged() const
 
 namespace {
 
-QUrl accountUrl(const QString& path) { return plexAccountService().resolved(QUrl(path)); }
+QUrl accountUrl(const ServerHttpClients& http, const QString& path)
+{
+    return http.plexAccountService.resolved(QUrl(path));
+}
 
 } // namespace
 
@@ -79,7 +81,7 @@ HttpRequest PlexApi::signInRequest() const
 {
     const ServerCredentials* credentials = currentCredentials(config());
     HttpRequest request =
-        HttpRequest::post(accountUrl(QStringLiteral("api/v2/users/signin")),
+        HttpRequest::post(accountUrl(http(), QStringLiteral("api/v2/users/signin")),
                           RequestBody::json(credentials ? loginBodyFor(*credentials, MusicServerType::plex)
                                                         : nlohmann::ordered_json::object()));
     request.headers = plexHeaders();
@@ -121,7 +123,7 @@ QCoro::Task<bool> PlexApi::login()
 
 QCoro::Task<bool> PlexApi::signInAndListServers()
 {
-    HttpRequest listing = HttpRequest::get(withQuery(accountUrl(QStringLiteral("api/v2/resources")),
+    HttpRequest listing = HttpRequest::get(withQuery(accountUrl(http(), QStringLiteral("api/v2/resources")),
                                                      {{QStringLiteral("includeHttps"), QStringLiteral("1")},
                                                       {QStringLiteral("includeRelay"), QStringLiteral("1")}}));
     listing.headers = plexHeaders();

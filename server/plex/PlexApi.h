@@ -18,8 +18,8 @@ namespace vantelo {
 class ServerApiFactories;
 
 // The client of Plex Media Servers. A login has two stages: the account
-// service (plexAccountService()) signs the user in and lists the account's
-// servers; once the user has picked one (`selectedPlexResourceName`), the
+// service (ServerHttpClients::plexAccountService) signs the user in and
+// lists the account's servers; once the user has picked one (`selectedPlexResourceName`), the
 // next `login` (or a `ping`) turns its connections into access addresses and
 // chooses a line. From then on requests go to that server with the account
 // token.

@@ -9,7 +9,6 @@
 #include "server/core/login/LoginBloc.h"
 #include "server/http/HttpError.h"
 #include "server/http/ServerAuth.h"
-#include "server/http/PlexAccountService.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/plex/PlexApi.h"
 #include "server/registry/ServerRegistry.h"
@@ -590,15 +589,12 @@ protected:
         attic.connections = {test::FakePlexConnection{QStringLiteral("http"), QStringLiteral("203.0.113.5"), 32400,
                                                       QStringLiteral("http://203.0.113.5:32400"), false, false}};
         plex.account.addResource(attic);
-        m_publicService = plexAccountService();
-        setPlexAccountService(plex.account.baseUrl());
+        http.plexAccountService = plex.account.baseUrl();
         servers.apiFactories().set(MusicServerType::plex, [this](ServerConfig& config, const ServerHttpClients&) {
             return std::make_unique<PlexApi>(config, http);
         });
         pick(MusicServerType::plex);
     }
-    ~PlexLoginFlow() override { setPlexAccountService(m_publicService); }
-
     void settle() { ASSERT_TRUE(test::waitUntil([this] { return now().state != Step::loading; })); }
     // Signs in without an address: the account lists the servers to choose from.
     void signIn()
@@ -610,9 +606,6 @@ protected:
 
     test::FakePlexServers plex;
     ServerHttpClients http = createServerHttpClients({}, {});
-
-private:
-    QUrl m_publicService;
 };
 
 } // namespace

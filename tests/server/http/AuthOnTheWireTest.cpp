@@ -1,6 +1,5 @@
 #include "server/http/ServerAuth.h"
 #include "server/http/ServerHttpChain.h"
-#include "server/http/PlexAccountService.h"
 #include "server/http/SessionRenewal.h"
 
 #include "CredentialLogWatch.h"
@@ -168,12 +167,10 @@ TEST_F(WireTest, PlexSignsInAtTheAccountServiceAndUsesItsToken)
     FakePlexServer media(account);
     account.addUser(QStringLiteral("ann"), kPassword);
     account.addServer(media, QStringLiteral("Living Room"));
-    const QUrl publicAddress = plexAccountService();
-    setPlexAccountService(account.baseUrl());
     useServer(MusicServerType::plex, media.baseUrl());
 
     auto signIn = [&] {
-        HttpRequest r = HttpRequest::post(plexAccountService().resolved(QUrl(QStringLiteral("api/v2/users/signin"))),
+        HttpRequest r = HttpRequest::post(account.baseUrl().resolved(QUrl(QStringLiteral("api/v2/users/signin"))),
                                           RequestBody::json(loginBodyFor(credentials(), MusicServerType::plex)));
         r.headers = serverAuthHeaders(credentials(), MusicServerType::plex);
         r.extras.type = MusicServerType::plex;
@@ -185,7 +182,7 @@ TEST_F(WireTest, PlexSignsInAtTheAccountServiceAndUsesItsToken)
     credentials().token = attributeOf(signedIn.response->body, QStringLiteral("authToken"));
     log.addSecret(*credentials().token);
 
-    HttpRequest resources = HttpRequest::get(plexAccountService().resolved(
+    HttpRequest resources = HttpRequest::get(account.baseUrl().resolved(
         QUrl(QStringLiteral("api/v2/resources?includeHttps=1&includeRelay=1"))));
     resources.headers = serverAuthHeaders(credentials(), MusicServerType::plex);
     const RequestOutcome listed = send(resources);
@@ -206,7 +203,6 @@ TEST_F(WireTest, PlexSignsInAtTheAccountServiceAndUsesItsToken)
 
     credentials().token = QStringLiteral("stolen");
     EXPECT_EQ(send(request("GET", QString())).error->statusCode(), 401);
-    setPlexAccountService(publicAddress);
 }
 
 TEST_F(WireTest, AudioStationSessionCookieAndTwoStepLogin)

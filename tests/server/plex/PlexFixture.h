@@ -1,7 +1,6 @@
 #pragma once
 
 #include "server/http/HttpError.h"
-#include "server/http/PlexAccountService.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/plex/PlexApi.h"
 #include "server/records/ServerConfig.h"
@@ -27,23 +26,28 @@ inline ServerCredentials plexUser(const QString& password = QStringLiteral("s3cr
     return credentials;
 }
 
+// Shared HTTP objects whose Plex clients sign in at `accountService`.
+inline ServerHttpClients clientsSigningInAt(const QUrl& accountService)
+{
+    ServerHttpClients clients = createServerHttpClients({}, {});
+    clients.plexAccountService = accountService;
+    return clients;
+}
+
 // A Plex client of a new record (no hosts yet), the loopback account service
 // holding the user ann and her server "Den", which serves `library`.
 class PlexClientTest : public ::testing::Test {
 protected:
     explicit PlexClientTest(FakeSubsonicLibrary library = FakeSubsonicLibrary::generated(3, 2, 4))
         : media(account, std::move(library)),
-          http(createServerHttpClients({}, {})),
+          http(clientsSigningInAt(account.baseUrl())),
           records(makeTestServer(MusicServerType::plex, media.baseUrl(), plexUser())),
           api(std::make_unique<PlexApi>(*records.config, http))
     {
         account.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
         account.addServer(media, QStringLiteral("Den"));
         records.config->hosts.clear();
-        m_publicService = plexAccountService();
-        setPlexAccountService(account.baseUrl());
     }
-    ~PlexClientTest() override { setPlexAccountService(m_publicService); }
 
     // The first login stops at the server choice; the choice of "Den" and a
     // ping give the record its hosts and a line.
@@ -73,9 +77,6 @@ protected:
     ServerHttpClients http;
     TestServerRecords records;
     std::unique_ptr<PlexApi> api;
-
-private:
-    QUrl m_publicService;
 };
 
 } // namespace vantelo::test

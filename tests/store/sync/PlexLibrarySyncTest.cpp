@@ -1,4 +1,3 @@
-#include "server/http/PlexAccountService.h"
 #include "server/plex/PlexApi.h"
 
 #include "FailureOf.h"
@@ -21,8 +20,7 @@ protected:
     void SetUp() override
     {
         installPlexApi(registry.apiFactories());
-        m_publicService = plexAccountService();
-        setPlexAccountService(server.account.baseUrl());
+        plexAccountService = server.account.baseUrl();
         WireSyncFixture::SetUp();
         MusicServerApi& api = *records.config->api();
         records.config->hosts.clear();
@@ -34,11 +32,6 @@ protected:
         ASSERT_TRUE(test::awaitTask(api.ping()));
         log.addSecret(server.account.lastToken());
         server.media.clearRequests();
-    }
-    void TearDown() override
-    {
-        WireSyncFixture::TearDown();
-        setPlexAccountService(m_publicService);
     }
 
     QStringList songPageStarts() const
@@ -54,9 +47,6 @@ protected:
 
     test::ScopedFakeClock clock;
     test::CredentialLogWatch log;
-
-private:
-    QUrl m_publicService;
 };
 
 } // namespace

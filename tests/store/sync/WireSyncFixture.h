@@ -39,7 +39,7 @@ protected:
         const ServerCredentials user = aliceCredentials();
         server.addUser(user.username, user.password);
         records = makeTestServer(m_kind, QUrl(server.hostUrl()), user);
-        attachTestServer(registry, records);
+        attachTestServer(registry, records, plexAccountService);
     }
     void TearDown() override
     {
@@ -82,6 +82,8 @@ protected:
     LibraryDatabase database;
     Server server;
     ServerRegistry registry;
+    // Where the Plex clients sign in (a fixture of Plex points it at its fake).
+    QUrl plexAccountService{QString::fromLatin1(kPublicPlexAccountService)};
     TestServerRecords records;
     SectionHolder<DataFetchSettings> dataFetch;
     ServerSyncRunner runner{registry, database, dataFetch};

@@ -37,7 +37,14 @@ ServerCredentials aliceCredentials()
 
 void attachTestServer(ServerRegistry& registry, const TestServerRecords& records)
 {
-    registry.setHttpClients(createServerHttpClients({}, {}));
+    attachTestServer(registry, records, QUrl(QString::fromLatin1(kPublicPlexAccountService)));
+}
+
+void attachTestServer(ServerRegistry& registry, const TestServerRecords& records, const QUrl& plexAccountService)
+{
+    ServerHttpClients clients = createServerHttpClients({}, {});
+    clients.plexAccountService = plexAccountService;
+    registry.setHttpClients(std::move(clients));
     registry.attachClientDevice(records.device);
     records.config->api()->setLineChosen(true);
 }

@@ -30,5 +30,7 @@ ServerCredentials aliceCredentials();
 // The records' device in `registry`, with the standard HTTP clients, its
 // server's line chosen: its client talks to the server at once.
 void attachTestServer(ServerRegistry& registry, const TestServerRecords& records);
+// The same with the Plex clients signing in at `plexAccountService`.
+void attachTestServer(ServerRegistry& registry, const TestServerRecords& records, const QUrl& plexAccountService);
 
 } // namespace vantelo::test

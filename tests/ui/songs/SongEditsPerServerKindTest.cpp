@@ -9,7 +9,6 @@
 #include "playback/player/PlayerController.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/http/HttpError.h"
-#include "server/http/PlexAccountService.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerKinds.h"
 #include "server/registry/ServerRegistry.h"
@@ -136,12 +135,10 @@ protected:
     void SetUp() override
     {
         SongEditsFixture::SetUp();
-        m_publicService = plexAccountService();
-        setPlexAccountService(plex.account.baseUrl());
         plex.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
         records = test::makeTestServer(MusicServerType::plex, plex.media.baseUrl(), ann());
         records.config->hosts.clear();
-        test::attachTestServer(registry, records);
+        test::attachTestServer(registry, records, plex.account.baseUrl());
         MusicServerApi& api = *records.config->api();
         api.setLineChosen(false);
         const HttpError choice = test::failureOf(api.login());
@@ -150,11 +147,6 @@ protected:
         records.config->selectedPlexResourceName = QStringLiteral("Den");
         ASSERT_TRUE(test::awaitTask(api.ping()));
         plex.media.clearRequests();
-    }
-    void TearDown() override
-    {
-        SongEditsFixture::TearDown();
-        setPlexAccountService(m_publicService);
     }
     QStringList sentRatings() const
     {
@@ -165,9 +157,6 @@ protected:
     }
 
     test::FakePlexServers plex;
-
-private:
-    QUrl m_publicService;
 };
 
 TEST_F(PlexSongEdits, AStoredSevenChecksFourStarsAndThreeStarsStoreSix)
