@@ -80,8 +80,6 @@ bool isMobileOrMeteredNetwork(ConnectivityResult current)
 LibraryDownloadRunner::LibraryDownloadRunner(LibraryDatabase& database, DownloadServices services)
     : AudioDownloadRunner(database), m_services(std::move(services))
 {
-    if (!m_services.onMobileNetwork)
-        m_services.onMobileNetwork = [] { return isMobileOrMeteredNetwork(ConnectivityResult::none); };
 }
 
 LibraryDownloadRunner::~LibraryDownloadRunner()

@@ -29,7 +29,8 @@ struct DownloadServices {
     CoverFileCache& covers;
     AppEventBus& bus;              // progress goes out as DownloadTask objects
     SettingsSections& settings;    // the download folder, formats, sources and sort orders
-    // Asked before the automatic downloads; true skips them.
+    // Asked before the automatic downloads; true skips them. Required: the
+    // context answers from its network state, tests say what they test.
     std::function<bool()> onMobileNetwork;
     // The player whose current song is reloaded when it is the one just
     // downloaded; none while there is no player.
