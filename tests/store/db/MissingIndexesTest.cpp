@@ -18,35 +18,6 @@ namespace {
 // exactly what they read with them, and the indexes come back after the open.
 class MissingSongIndexes : public test::LibraryFixture {
 protected:
-    // Songs with ties, NULLs, stars, several artists, albums and scripts.
-    static QList<SongEntity> varied(int count)
-    {
-        static const QStringList words = {QStringLiteral("Night"), QStringLiteral("晴天"), QStringLiteral("Été"),
-                                          QStringLiteral("Blue")};
-        QList<SongEntity> songs;
-        for (int i = 0; i < count; ++i) {
-            SongEntity entity = song(QStringLiteral("s%1").arg(i),
-                                     words[i % words.size()] + QLatin1Char(' ') + QString::number(i % 97));
-            entity.album = words[(i / 5) % words.size()] + QStringLiteral(" Album ") + QString::number(i % 31);
-            entity.albumId = QStringLiteral("al-%1").arg(i % 31);
-            if (i % 7 == 0) {
-                entity.artists = {QStringLiteral("A"), QStringLiteral("B")};
-                entity.artistIds = {QStringLiteral("ar-1"), QStringLiteral("ar-2")};
-            }
-            entity.createTime = QDateTime(QDate(2024, 1, 1).addDays(i % 200), QTime(12, 0), Qt::UTC);
-            if (i % 4 == 0)
-                entity.starred = QDateTime(QDate(2024, 6, 1).addDays(i % 13), QTime(8, 0), Qt::UTC);
-            if (i % 3 != 0)
-                entity.year = 1980 + i % 40;
-            entity.rating = i % 6;
-            entity.playCount = i % 4;
-            entity.duration = 60 + i % 300;
-            computeRowSortKeys(entity);
-            songs << entity;
-        }
-        return songs;
-    }
-
     // The list pages (sorts, filters, depths, totals) and searches whose
     // queries name the song indexes.
     QStringList readings()
@@ -110,7 +81,7 @@ protected:
 
 TEST_F(MissingSongIndexes, AFileWithoutThemListsAtOnceAsWithThemAndGetsThemBackAfterTheOpen)
 {
-    test::awaitTask(songs.saveSongsWithLocalState(varied(3000)));
+    test::awaitTask(songs.saveSongsWithLocalState(variedSongs(3000)));
     settleDatabase();
     const QStringList indexes = songIndexes();
     ASSERT_GE(indexes.size(), 8);
@@ -145,7 +116,7 @@ TEST_F(MissingSongIndexes, AFileWithoutThemListsAtOnceAsWithThemAndGetsThemBackA
 
 TEST_F(MissingSongIndexes, AClosedDatabaseStopsABuildThatWaitsAndTheNextOpenFinishesIt)
 {
-    test::awaitTask(songs.saveSongsWithLocalState(varied(500)));
+    test::awaitTask(songs.saveSongsWithLocalState(variedSongs(500)));
     const QStringList indexes = songIndexes();
     std::destroy_at(&database);
     std::construct_at(&database);
@@ -176,7 +147,7 @@ TEST_F(MissingSongIndexes, AFirstSyncSetsThemAsideOnlyFromAnEmptySongTable)
         << "the unique index decides which row a write replaces";
     EXPECT_EQ(missing().size(), indexes.size());
 
-    test::awaitTask(writes.saveSyncedSongs(varied(3)));
+    test::awaitTask(writes.saveSyncedSongs(variedSongs(3)));
     test::awaitTask(database.buildMissingIndexes());
     EXPECT_EQ(songIndexes(), indexes);
     EXPECT_TRUE(missing().isEmpty());

@@ -631,37 +631,6 @@ namespace {
 
 class DeferredIndexesTest : public test::LibraryFixture {
 protected:
-    // Enough songs for the deferred path, with ties, NULLs, several artist
-    // ids, stars, ratings and texts in several scripts.
-    static QList<SongEntity> library(int count)
-    {
-        static const QStringList words = {QStringLiteral("Night"), QStringLiteral("晴天"), QStringLiteral("Été"),
-                                          QStringLiteral("Straße"), QStringLiteral("Blue"), QStringLiteral("夜曲")};
-        QList<SongEntity> songs;
-        for (int i = 0; i < count; ++i) {
-            SongEntity entity = song(QStringLiteral("s%1").arg(i),
-                                     words[i % words.size()] + QLatin1Char(' ') + QString::number(i % 997));
-            entity.album = words[(i / 7) % words.size()] + QStringLiteral(" Album ") + QString::number(i % 89);
-            entity.albumId = QStringLiteral("al-%1").arg(i % 89);
-            if (i % 11 == 0) {
-                entity.artists = {QStringLiteral("A"), QStringLiteral("B")};
-                entity.artistIds = {QStringLiteral("ar-1"), QStringLiteral("ar-2")};
-            }
-            entity.createTime = QDateTime(QDate(2024, 1, 1).addDays(i % 300), QTime(12, 0), Qt::UTC);
-            if (i % 5 == 0)
-                entity.starred = QDateTime(QDate(2024, 6, 1).addDays(i % 17), QTime(8, 0), Qt::UTC);
-            if (i % 3 != 0)
-                entity.year = 1970 + i % 50;
-            entity.rating = i % 6;
-            entity.playCount = i % 4;
-            entity.duration = 60 + i % 400;
-            entity.suffix = i % 2 ? std::optional<QString>(QStringLiteral("flac")) : std::nullopt;
-            computeRowSortKeys(entity);
-            songs << entity;
-        }
-        return songs;
-    }
-
     // Pages of several sorts and filters, each with its total.
     static QStringList listings(SongQueries& songs)
     {
@@ -720,7 +689,7 @@ protected:
 
 TEST_F(DeferredIndexesTest, ALargeSaveIntoAnEmptyLibraryLeavesWhatRowByRowSavesLeave)
 {
-    const QList<SongEntity> all = library(int(DeferredIndexes::kFromRows));
+    const QList<SongEntity> all = variedSongs(int(DeferredIndexes::kFromRows));
     const QStringList schemaBefore = test::RawSqlite(databasePath()).schema();
 
     // The same songs in batches too small to defer anything, into a second file.
@@ -741,7 +710,7 @@ TEST_F(DeferredIndexesTest, ALargeSaveIntoAnEmptyLibraryLeavesWhatRowByRowSavesL
 
 TEST_F(DeferredIndexesTest, ASaveThatFailsPartWayLeavesEveryIndexAndNoRow)
 {
-    const QList<SongEntity> all = library(int(DeferredIndexes::kFromRows));
+    const QList<SongEntity> all = variedSongs(int(DeferredIndexes::kFromRows));
     const QStringList schemaBefore = test::RawSqlite(databasePath()).schema();
     // The writer stops between two rows, after its indexes were dropped.
     const QString cutAt = all[all.size() / 2].id;
