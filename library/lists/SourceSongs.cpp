@@ -82,12 +82,10 @@ PagedResult<SongEntity> songsOfFolderPage(PagedResult<FolderItem> folder)
 
 } // namespace
 
-QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const ServerRegistry& servers,
-                                                                    LibraryDatabase& database,
-                                                                    SettingsSections& settings,
-                                                                    SongListSource& source,
-                                                                    std::optional<qint64> page,
-                                                                    std::optional<int> pageSize, bool shuffle)
+QCoro::Task<std::optional<SourceSongsPage>> loadSourceSongs(const ServerRegistry& servers, LibraryDatabase& database,
+                                                            SettingsSections& settings, SongListSource source,
+                                                            std::optional<qint64> page, std::optional<int> pageSize,
+                                                            bool shuffle)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
@@ -110,7 +108,7 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
             *client, database, qint64(settings.player.get().longAudioMinDuration) * 60,
             settings.dataFetch.get().suggestionSize,
             settings.dataFetch.get().suggestionListId, false, filters);
-        co_return recommended;
+        co_return SourceSongsPage{std::move(recommended)};
     }
     if (type == QLatin1String("local_music")) {
         PagedResult<SongEntity> local =
@@ -119,45 +117,41 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
         qint64 bytes = 0;
         for (const SongEntity& song : local.items)
             bytes += song.size;
-        source.subTitle = msg::totalSpaceOccupied.text().arg(formatByteSize(bytes, 2));
-        co_return local;
+        co_return SourceSongsPage{std::move(local), msg::totalSpaceOccupied.text().arg(formatByteSize(bytes, 2))};
     }
     if (type == QLatin1String("song_list")) {
         sorts.append(settings.sortType.get().songListSongSortType);
         PagedResult<SongEntity> songs = co_await songsInPlaylist(*client, database, source.pageInfo.id,
                                                                  source.pageInfo.pageTitle, size, sorts, number);
-        co_return songs;
+        co_return SourceSongsPage{std::move(songs)};
     }
     if (type == QLatin1String("folder")) {
         if (!source.pageInfo.id.trimmed().isEmpty())
             filters.append(ListFilter{FilterType::folder, source.pageInfo.id});
         const QList<SortType> folderSorts{settings.sortType.get().folderSortType};
         PagedResult<FolderItem> folder = co_await foldersExt(*client, database, filters, number, size, folderSorts);
-        co_return songsOfFolderPage(std::move(folder));
+        co_return SourceSongsPage{songsOfFolderPage(std::move(folder))};
     }
     const std::optional<SongListQuery> query = songListQueryOf(settings.sortType, source);
     if (!query)
         co_return std::nullopt;
-    if (query->forceRemote)
-        source.forceRemote = true;
     SongsRequest request;
     request.count = size;
     request.page = number;
     request.filters = filters + query->filters;
     request.sorts = sorts;
     request.sorts.append(query->sort);
-    request.forceRemote = source.forceRemote;
+    request.forceRemote = source.forceRemote || query->forceRemote;
     PagedResult<SongEntity> songs = co_await songsExt(*client, database, std::move(request));
     SongQueries queries(database);
     songs.items = co_await queries.attachLocalStates(std::move(songs.items));
-    source.forceRemote = false;
-    co_return songs;
+    co_return SourceSongsPage{std::move(songs)};
 }
 
 QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const ServerRegistry& servers,
                                                                       LibraryDatabase& database,
                                                                       SettingsSections& settings,
-                                                                      SongListSource& source)
+                                                                      SongListSource source)
 {
     const QString& type = source.pageInfo.type;
     if (type == QLatin1String("suggest")) {
@@ -169,23 +163,20 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const Serv
         PagedResult<SongEntity> picked =
             co_await dailyRecommendation(*client, database, qint64(settings.player.get().longAudioMinDuration) * 60,
                                          settings.dataFetch.get().suggestionSize, listId, true);
-        source.total = picked.total.value_or(picked.items.size());
         co_return picked;
     }
     if (type != QLatin1String("song_list") && type != QLatin1String("starred_music"))
         co_return std::nullopt;
     source.page = 1;
-    std::optional<PagedResult<SongEntity>> first = co_await loadSourceSongs(servers, database, settings, source);
-    if (first) {
-        source.total = first->total.value_or(first->items.size());
-        source.hasMore = first->items.size() >= source.pageSize;
-    }
-    co_return first;
+    std::optional<SourceSongsPage> first = co_await loadSourceSongs(servers, database, settings, std::move(source));
+    if (!first)
+        co_return std::nullopt;
+    co_return std::move(first->songs);
 }
 
 QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers, LibraryDatabase& database,
                                                          SettingsSections& settings, QList<SongEntity> loaded,
-                                                         SongListSource& source, bool loadAll, std::optional<int> index, PlayMode playMode)
+                                                         SongListSource source, bool loadAll, std::optional<int> index, PlayMode playMode)
 {
     if (loaded.isEmpty() && !loadAll)
         co_return std::nullopt;
@@ -196,10 +187,10 @@ QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& s
     int limit = 0;
     if (loadAll) {
         limit = playAllLimit(source, playMode);
-        std::optional<PagedResult<SongEntity>> all =
+        std::optional<SourceSongsPage> all =
             co_await loadSourceSongs(servers, database, settings, source, 1, limit, playMode == PlayMode::shuffle);
-        if (all && !all->items.isEmpty())
-            songs = std::move(all->items);
+        if (all && !all->songs.items.isEmpty())
+            songs = std::move(all->songs.items);
     }
     int start = index.value_or(0);
     if (tapped) {

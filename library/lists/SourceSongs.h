@@ -15,21 +15,26 @@ class LibraryDatabase;
 class ServerRegistry;
 class SettingsSections;
 
+// A loaded page of a song list and what it tells the list about itself.
+struct SourceSongsPage {
+    PagedResult<SongEntity> songs;
+    std::optional<QString> subTitle;  // the device's songs: the space their files take
+};
+
 // One page of a song list by its source key ("suggest", "song_list",
 // "artist_song", "all_music", "starred_music", "album", "genre", "folder":
 // the songs of the folder page), with the list's keyword and filter and the
 // sort order saved for the list; random
 // first with `shuffle`. Every song comes with its local state. A genre list
-// asks the server once (its `forceRemote`, cleared afterwards). None for a
+// asks the server (as does a source with `forceRemote`). None for a
 // key without a query here and without a current server. (`settings`: the
 // saved sort orders and the recommendation's options; they live for the run.)
-QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const ServerRegistry& servers,
-                                                                    LibraryDatabase& database,
-                                                                    SettingsSections& settings,
-                                                                    SongListSource& source,
-                                                                    std::optional<qint64> page = std::nullopt,
-                                                                    std::optional<int> pageSize = std::nullopt,
-                                                                    bool shuffle = false);
+// The source is a copy: the list that asked may close while its page loads.
+QCoro::Task<std::optional<SourceSongsPage>> loadSourceSongs(const ServerRegistry& servers, LibraryDatabase& database,
+                                                            SettingsSections& settings, SongListSource source,
+                                                            std::optional<qint64> page = std::nullopt,
+                                                            std::optional<int> pageSize = std::nullopt,
+                                                            bool shuffle = false);
 
 // The refresh action of a song list: the recommendation ("suggest") gets a
 // new list id and a new pick; a playlist and the favourites are read again
@@ -38,7 +43,7 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> loadSourceSongs(const Server
 QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const ServerRegistry& servers,
                                                                       LibraryDatabase& database,
                                                                       SettingsSections& settings,
-                                                                      SongListSource& source);
+                                                                      SongListSource source);
 
 // The play action of a song list: the queue of the page's loaded songs, or
 // with `loadAll` of the whole list read again (at most 500 songs in random
@@ -51,7 +56,7 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const Serv
 // nothing to play.
 QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers, LibraryDatabase& database,
                                                          SettingsSections& settings, QList<SongEntity> loaded,
-                                                         SongListSource& source, bool loadAll, std::optional<int> index,
+                                                         SongListSource source, bool loadAll, std::optional<int> index,
                                                          PlayMode playMode);
 
 } // namespace vantelo

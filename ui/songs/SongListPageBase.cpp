@@ -120,7 +120,7 @@ QCoro::Task<> SongListPageBase::loadNextPage()
     const quint64 generation = m_generation;
     const qint64 page = m_source.page;
     const int pageSize = m_source.pageSize;
-    std::optional<PagedResult<SongEntity>> result;
+    std::optional<SourceSongsPage> result;
     try {
         result = co_await guarded(m_lifetime.guard(), loadSourceSongs(m_servers, m_database, m_settings, m_source));
     } catch (const OwnerGone&) {
@@ -141,23 +141,26 @@ QCoro::Task<> SongListPageBase::loadNextPage()
         m_source.hasMore = false;
         co_return;
     }
-    const QList<SongEntity>& rows = result->items;
+    if (result->subTitle)
+        m_source.subTitle = std::move(*result->subTitle);
+    QList<SongEntity>& rows = result->songs.items;
     // Paging moves on before the rows land: a view asks for more while it
     // takes them in, and must not get this page a second time.
-    m_source.hasMore = hasMorePages(page, pageSize, result->total, rows.size());
+    m_source.hasMore = hasMorePages(page, pageSize, result->songs.total, rows.size());
     m_source.page = page + 1;
     if (page <= 1) {
         beginResetModel();
-        m_songs = rows;
+        m_songs = std::move(rows);
         m_selection.clear();
         endResetModel();
         emit selectionChanged();
     } else if (!rows.isEmpty()) {
         beginInsertRows({}, int(m_songs.size()), int(m_songs.size() + rows.size() - 1));
-        m_songs += rows;
+        m_songs.append(std::move(rows));
         endInsertRows();
     }
-    const qint64 total = result->total && *result->total != 0 ? *result->total : m_songs.size();
+    const std::optional<qint64>& listed = result->songs.total;
+    const qint64 total = listed && *listed != 0 ? *listed : m_songs.size();
     if (total != m_total) {
         m_total = total;
         emit totalChanged();

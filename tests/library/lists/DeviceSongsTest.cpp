@@ -97,18 +97,16 @@ TEST_F(DeviceSongsTest, DownloadedAndCachedSongsWhoseFilesExist)
 TEST_F(DeviceSongsTest, TheDeviceListShowsTheSpaceItsFilesTake)
 {
     SongListSource source(SongListPageInfo{QStringLiteral("local_music"), QString(), QString()});
-    const std::optional<PagedResult<SongEntity>> empty =
-        test::awaitTask(loadSourceSongs(registry, database, sections, source));
+    const std::optional<SourceSongsPage> empty = test::awaitTask(loadSourceSongs(registry, database, sections, source));
     ASSERT_TRUE(empty.has_value());
-    EXPECT_TRUE(empty->items.isEmpty());
-    EXPECT_EQ(source.subTitle, QStringLiteral("Total space occupied: ") + formatByteSize(0, 2));
+    EXPECT_TRUE(empty->songs.items.isEmpty());
+    EXPECT_EQ(empty->subTitle, QStringLiteral("Total space occupied: ") + formatByteSize(0, 2));
 
     const SongEntity cached = storedSong(QStringLiteral("c1"), QStringLiteral("Alpha"));
     store({cached});
     QDir().mkpath(CachePaths::songCacheDir(sections.transform));
     write(CachePaths::songCacheDir(sections.transform) + QLatin1Char('/') + cached.rowId + QStringLiteral(".mp3"), 2048);
-    const std::optional<PagedResult<SongEntity>> one =
-        test::awaitTask(loadSourceSongs(registry, database, sections, source));
-    EXPECT_EQ(idsOf(one->items), QStringList{"c1"});
-    EXPECT_EQ(source.subTitle, QStringLiteral("Total space occupied: ") + formatByteSize(2048, 2));
+    const std::optional<SourceSongsPage> one = test::awaitTask(loadSourceSongs(registry, database, sections, source));
+    EXPECT_EQ(idsOf(one->songs.items), QStringList{"c1"});
+    EXPECT_EQ(one->subTitle, QStringLiteral("Total space occupied: ") + formatByteSize(2048, 2));
 }

@@ -123,20 +123,20 @@ TEST_F(FolderContentsTest, AFolderSongListShowsTheSongsOfItsFolder)
 {
     sections.sortType.set(SortTypeSettings{});
     SongListSource root(SongListPageInfo{QStringLiteral("folder"), QStringLiteral(" "), QStringLiteral("Folders")});
-    std::optional<PagedResult<SongEntity>> page = test::awaitTask(loadSourceSongs(registry, database, sections, root));
+    std::optional<SourceSongsPage> page = test::awaitTask(loadSourceSongs(registry, database, sections, root));
     ASSERT_TRUE(page.has_value());
-    EXPECT_EQ(idsOf(page->items), (QStringList{"c2", "c1"})) << "a blank id opens the library's root, by name";
-    EXPECT_EQ(page->page, 1);
-    EXPECT_EQ(page->pageSize, root.pageSize);
+    EXPECT_EQ(idsOf(page->songs.items), (QStringList{"c2", "c1"})) << "a blank id opens the library's root, by name";
+    EXPECT_EQ(page->songs.page, 1);
+    EXPECT_EQ(page->songs.pageSize, root.pageSize);
 
     root.filter = ListFilter{FilterType::favorite, true};
-    EXPECT_EQ(idsOf(test::awaitTask(loadSourceSongs(registry, database, sections, root))->items), QStringList{"c1"});
+    EXPECT_EQ(idsOf(test::awaitTask(loadSourceSongs(registry, database, sections, root))->songs.items), QStringList{"c1"});
 
     const std::optional<FolderContents> top = contents({});
     const QString deep = *top->subfolders.first().id;
     SongListSource inner(SongListPageInfo{QStringLiteral("folder"), deep, QStringLiteral("D")});
     page = test::awaitTask(loadSourceSongs(registry, database, sections, inner));
-    EXPECT_EQ(idsOf(page->items), QStringList{"d1"});
+    EXPECT_EQ(idsOf(page->songs.items), QStringList{"d1"});
     EXPECT_EQ(server.requestCount(), 0);
 }
 

@@ -284,3 +284,24 @@ TEST_F(SongListPageBaseTest, TheLoadingFlagIsToldAHundredMillisecondsLater)
     clock->advance(std::chrono::milliseconds(100));
     EXPECT_EQ(told.count(), 2);
 }
+
+// A page closed while its rows load: the load finishes on its own copy of the
+// list's state and the closed page is left alone (the sanitizers see a write
+// into a freed page).
+TEST_F(SongListPageBaseTest, AListClosedWhileItsPageLoadsIsLeftAlone)
+{
+    storeSongs(3);
+    for (const char* type : {"all_music", "local_music"}) {
+        SCOPED_TRACE(type);
+        SongListSource source(SongListPageInfo{QString::fromLatin1(type), {}, QStringLiteral("List")});
+        auto list = std::make_unique<SongListPageBase>(registry, database, settings.sections, source, bus);
+        QCoro::Task<> load = list->loadNextPage();
+        EXPECT_TRUE(list->listLoading());
+        list.reset();
+        test::awaitTask(std::move(load));
+        // Each step of the load goes through the database thread in turn, and
+        // a job queued after a step's answer runs after that step resumed.
+        for (int step = 0; step < 4; ++step)
+            test::awaitTask(database.run([](QSqlDatabase&) { return 0; }));
+    }
+}
