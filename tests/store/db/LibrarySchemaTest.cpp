@@ -232,6 +232,8 @@ TEST(LibrarySchema, StepTwentySevenFindsStoredSongsByArtistThroughItsIndexes)
     }
     LibraryDatabase database;
     openAt(database, path);
+    // The song table's plain indexes come after the open.
+    test::awaitTask(database.buildMissingIndexes());
     const ListFilters filters{ListFilter{FilterType::artist, QStringLiteral("ar-1")},
                               ListFilter{FilterType::serverId, QStringLiteral("A")}};
     const auto songs = test::awaitTask(
