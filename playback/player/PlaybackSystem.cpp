@@ -42,9 +42,12 @@ PlaybackSystem::PlaybackSystem(MpvEngine& engine, const NativeBridge& native, Li
 
 PlaybackSystem::~PlaybackSystem()
 {
-    // The back ends first: they follow the controller.
+    // The back ends first: they follow the controller, which forgets each
+    // before it goes.
+    m_controller->unregisterBackend(m_dlna.get());
     m_dlna.reset();
     m_castStreams.reset();
+    m_controller->unregisterBackend(m_local.get());
     m_local.reset();
     m_sleepTimer.reset();
     m_controller.reset();

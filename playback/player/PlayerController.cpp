@@ -78,6 +78,11 @@ PlayerController::~PlayerController() { m_lifetime.end(); }
 
 void PlayerController::registerBackend(PlayerBackend* backend) { m_backends.push_back(backend); }
 
+void PlayerController::unregisterBackend(PlayerBackend* backend)
+{
+    std::erase(m_backends, backend);
+}
+
 PlayerBackend* PlayerController::playerForType(std::optional<PlayerType> type) const
 {
     if (!m_initialized)

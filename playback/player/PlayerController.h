@@ -39,6 +39,9 @@ public:
 
     // Back ends, in the order local, dlna; before initPlayers.
     void registerBackend(PlayerBackend* backend);
+    // A back end about to be destroyed: the controller forgets it, so nothing
+    // it does meanwhile reaches a dead player.
+    void unregisterBackend(PlayerBackend* backend);
 
     // Start-up, once: restores the saved queue, initialises the back ends and
     // forwards their events. False when already initialised.
