@@ -146,9 +146,13 @@ void DefaultStartupSteps::installLifecycleHandler()
 
 void DefaultStartupSteps::subscribeConnectivity()
 {
-    QObject::connect(&m_application.context().platform().networkInformation(), &NetworkInformation::connectivityChanged,
-                     &m_application, [&connectivity = m_application.context().connectivity()](
-                                         const QList<ConnectivityResult>& kinds) { connectivity.publish(kinds); });
+    NetworkInformation& network = m_application.context().platform().networkInformation();
+    ConnectivityState& connectivity = m_application.context().connectivity();
+    QObject::connect(&network, &NetworkInformation::connectivityChanged, &m_application,
+                     [&connectivity](const QList<ConnectivityResult>& kinds) { connectivity.publish(kinds); });
+    // The network of the moment: the platform reports only changes, and a run
+    // on a steady network would otherwise count as offline throughout.
+    connectivity.publish(network.activeKinds());
 }
 
 void DefaultStartupSteps::createStatusBarChannel() { m_application.createStatusBarChannel(); }

@@ -6,7 +6,7 @@ namespace vantelo {
 
 class AppEventBus;
 
-// The network kind of the run: none until the first change arrives. Changes
+// The network kind of the run: none until start-up reads the platform's. Changes
 // go out on the run's event bus as a ConnectivityResult.
 class ConnectivityState {
 public:

@@ -2,6 +2,8 @@
 
 #include "core/platform/NetworkInformation.h"
 
+#include "FixedNetwork.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -29,23 +31,9 @@ TEST(LocalAddresses, OrderFollowsTheWifiAddressAndTheRouterLikeEnding)
         EXPECT_EQ(orderLocalAddresses(c.wifi, c.interfaces), c.expected) << c.name;
 }
 
-namespace {
-
-class ListedInterfaces final : public NetworkInformation {
-public:
-    explicit ListedInterfaces(QList<NetworkInterfaceInfo> list) : m_list(std::move(list)) {}
-    QList<ConnectivityResult> activeKinds() const override { return {ConnectivityResult::wifi}; }
-    QList<NetworkInterfaceInfo> interfaces() const override { return m_list; }
-
-private:
-    QList<NetworkInterfaceInfo> m_list;
-};
-
-} // namespace
-
 TEST(LocalAddresses, OnlyLocalIpv4AddressesAreOffered)
 {
-    const ListedInterfaces network({
+    const test::FixedNetwork network({ConnectivityResult::wifi}, {
         {QStringLiteral("eth0"),
          {QHostAddress(QStringLiteral("203.0.113.9")), QHostAddress(QStringLiteral("10.1.1.1")),
           QHostAddress(QStringLiteral("fe80::1"))},
@@ -53,7 +41,7 @@ TEST(LocalAddresses, OnlyLocalIpv4AddressesAreOffered)
         {QStringLiteral("wlan0"), {QHostAddress(QStringLiteral("192.168.5.40"))}, ConnectivityResult::wifi},
     });
     EXPECT_EQ(collectNetworkState(network), QStringList{QStringLiteral("192.168.5.40")});
-    const ListedInterfaces wired({
+    const test::FixedNetwork wired({ConnectivityResult::wifi}, {
         {QStringLiteral("eth0"), {QHostAddress(QStringLiteral("10.1.1.1")), QHostAddress(QStringLiteral("10.1.1.8"))},
          ConnectivityResult::ethernet},
     });

@@ -12,6 +12,7 @@
 #include "core/text/ToastCenter.h"
 #include "core/text/Toasts.h"
 #include "core/platform/Connectivity.h"
+#include "core/platform/PlatformServices.h"
 #include "core/secrets/SecretStore.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
@@ -23,6 +24,7 @@
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
+#include "FixedNetwork.h"
 #include "TempAppDirs.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 
@@ -225,8 +227,10 @@ TEST(Application, ReadsTheServersSecretsAfterTheFirstFrameAndConnectsWithThem)
             ASSERT_TRUE(saveMusicServerConfig(sections, context.secrets(), nullptr));
             test::drainEvents();
         }
-        // The connection check asks the server only with a network.
-        context.connectivity().publish({ConnectivityResult::ethernet});
+        // The connection check asks the server only with a network: the one
+        // the platform reports when start-up subscribes, with no change since.
+        context.platform().setNetworkInformation(
+            std::make_unique<test::FixedNetwork>(QList<ConnectivityResult>{ConnectivityResult::ethernet}));
         Application application(context, qmlRootViewFactory());
         struct {
             bool record = false;
@@ -256,6 +260,10 @@ TEST(Application, ReadsTheServersSecretsAfterTheFirstFrameAndConnectsWithThem)
         const QByteArray token = QCryptographicHash::hash(
             (QStringLiteral("s3cret") + ping.queryItemValue(QStringLiteral("s"))).toUtf8(), QCryptographicHash::Md5);
         EXPECT_EQ(ping.queryItemValue(QStringLiteral("t")), QString::fromLatin1(token.toHex()));
+        // The connection check asks too (beside the keep-alive), on the
+        // network the platform reported at start.
+        EXPECT_TRUE(test::waitUntil([&] { return server.callsOf(QStringLiteral("ping")).size() >= 2; }));
+        EXPECT_FALSE(todaysLog().contains(QStringLiteral("当前无网络连接")));
     }
     resetProcessState();
 }
