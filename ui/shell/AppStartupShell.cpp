@@ -94,9 +94,12 @@ void AppStartupShell::onAppState(const AppState& state)
     m_showConnectingOverlay = true;
     showOverlay(kCancelTasks.text() + QStringLiteral("..."));
     run(m_actions.loadOrClearHomeData, false);
-    run(m_actions.backgroundTask, CancelServerDataSyncEvent{restarted->oldServerId});
+    // The sync's cancellation last: its answer starts the new connection
+    // check, which may come at once and must not meet the old check's
+    // cancellation after it.
     run(m_actions.backgroundTask, CancelOfflineModeCheckEvent{});
     run(m_actions.backgroundTask, CancelDownloadAudioEvent{});
+    run(m_actions.backgroundTask, CancelServerDataSyncEvent{restarted->oldServerId});
 }
 
 } // namespace vantelo

@@ -25,6 +25,8 @@ protected:
         return StartupShellActions{
             [this](BackgroundTaskEvent event) {
                 sent.push_back(std::visit([](const auto& e) { return e.toString(); }, event));
+                if (answer)
+                    answer(event);
             },
             [this] { sent.push_back("hotkeys"); },
             [this] { sent.push_back("update check"); },
@@ -44,6 +46,7 @@ protected:
     AppRouter router{routeBus};
     LibraryNotifier library;
     std::vector<QString> sent;
+    std::function<void(const BackgroundTaskEvent&)> answer;  // the tasks' reply, when it comes at once
     AppStartupShell shell{actions(), router, library};
 };
 
@@ -90,6 +93,25 @@ TEST_F(AppStartupShellTest, ARestartCancelsThenReconnectsAndReturnsToTheStartPag
     EXPECT_EQ(router.stack().size(), 1u);
     EXPECT_FALSE(library.noLibrary());
     EXPECT_EQ(take(), (std::vector<QString>{"after first connection", "scan"}));
+}
+
+// A sync with nothing to cancel answers at once, and the new connection check
+// it starts comes after the old check's cancellation, not before it.
+TEST_F(AppStartupShellTest, ARestartsReconnectionCheckOutlivesItsOwnCancellations)
+{
+    answer = [this](const BackgroundTaskEvent& event) {
+        if (std::holds_alternative<CancelServerDataSyncEvent>(event))
+            shell.onBackgroundTaskState(SyncServerDataTaskCanceled{});
+    };
+    shell.onAppState(AppRestarted{true, true, std::nullopt});
+    const auto sentNow = take();
+    const auto at = [&](const QString& prefix) {
+        return std::find_if(sentNow.begin(), sentNow.end(), [&](const QString& line) { return line.startsWith(prefix); })
+               - sentNow.begin();
+    };
+    ASSERT_LT(at(QStringLiteral("StartOfflineModeCheckEvent")), std::ptrdiff_t(sentNow.size()));
+    EXPECT_GT(at(QStringLiteral("StartOfflineModeCheckEvent")), at(QStringLiteral("CancelOfflineModeCheckEvent")));
+    EXPECT_GT(at(QStringLiteral("StartOfflineModeCheckEvent")), at(QStringLiteral("CancelDownloadAudioEvent")));
 }
 
 // The first-frame work (connection check, hot keys, update check) needs the
