@@ -119,9 +119,12 @@ void scrollFrames(benchmark::State& state, const QByteArray& scene)
     const auto needsRows = [&](int top) {
         return list.rowCount() < top + 20 && (list.listLoading() || list.canFetchMore({}));
     };
-    // Both kinds of rows start equally warm: one untimed pass over the
-    // first rows (delegates, glyphs, pictures), then back to the top.
-    for (int top = 0; top <= 100; top += kRowsPerFrame) {
+    // Both kinds of rows start equally warm: one untimed pass over every
+    // scrolled row, then back to the top. What the program does once for a
+    // text (a glyph drawn the first time, a font loaded) is no cost of the
+    // row showing it; a pass over the first rows only left it to whichever
+    // kind of row ran first, as its worst frames (10 ms and more).
+    for (int top = 0; top <= kScrolledRows; top += kRowsPerFrame) {
         loadRows(top);
         view->setProperty("contentY", top * 64.0);
         screen.grab();
