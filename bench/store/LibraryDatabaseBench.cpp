@@ -5,14 +5,19 @@
 #include "store/db/RowWrites.h"
 #include "store/db/SongQueries.h"
 #include "store/db/SongRows.h"
+#include "store/db/SongSearchIndex.h"
 #include "store/db/SqlStatement.h"
+#include "store/db/SqliteBatchStatement.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace vantelo;
 using namespace vantelo::bench;
@@ -403,6 +408,169 @@ void BM_SearchSongsByTitleInSection(benchmark::State& state)
 }
 BENCHMARK(BM_SearchSongsByTitleInSection)
     ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kTitleKeywords)) - 1, 1), {1, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Leaves nothing of the library's file in memory, so that the next query
+// reads it from the disk as after a restart of the machine: SQLite's page
+// cache and memory map on the database thread, then the system's cache of
+// the file and its write-ahead log (written back first: dirty pages stay).
+// Needs no privilege, unlike dropping every cache of the system.
+void evictLibrary(LibraryDatabase& database)
+{
+    QCoro::waitFor(database.run([](QSqlDatabase& db) {
+        qint64 mapSize = 0;
+        {
+            SqliteBatchStatement mapped(db, QStringLiteral("PRAGMA mmap_size"));
+            mapped.start({});
+            while (mapped.nextRow())
+                mapSize = mapped.columnInt(0);
+        }
+        execSql(db, QStringLiteral("PRAGMA mmap_size=0"));
+        sqlite3* connection = sqliteConnection(db);
+        sqlite3_db_release_memory(connection);
+        const QByteArray path = sqlite3_db_filename(connection, "main");
+        for (const QByteArray& file : {path, path + "-wal"}) {
+            const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                continue;
+            ::fdatasync(fd);
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
+        }
+        execSql(db, QStringLiteral("PRAGMA mmap_size=%1").arg(mapSize));
+    }));
+}
+
+// The first page after a write, newest first, through the library's own
+// queries: on a file the system has cached (0) and on one read from the
+// disk (1). The default list, two searches and the whole server's title
+// search.
+void BM_ColdFirstPage(benchmark::State& state)
+{
+    LibraryDatabase& database = fullLibrary();
+    SongQueries queries(database);
+    ClientFigures figures(state);
+    const int which = int(state.range(0));
+    const bool cold = state.range(1) == 1;
+    const QString keywords[] = {{}, QStringLiteral("zoë r"), QStringLiteral("ÉTÉ rain"), QStringLiteral("晴天 moon")};
+    const QString& keyword = keywords[which];
+    ListFilters filters = {{FilterType::serverId, QStringLiteral("server-1")},
+                           {FilterType::sectionId, QStringLiteral("default")}};
+    if (which == 1 || which == 2)
+        filters << ListFilter{FilterType::keyword, keyword};
+    const auto firstPage = [&] {
+        if (which == 3)
+            return QCoro::waitFor(queries.searchSongsByTitle(keyword, QStringLiteral("server-1"), std::nullopt)).size();
+        return QCoro::waitFor(queries.querySongsPage(filters, 1, 100, {SortType::addTimeDesc}, MusicServerType::navidrome))
+            .items.size();
+    };
+    // The cached case starts from the pages its query reads (an earlier
+    // case may have evicted them).
+    if (!cold)
+        firstPage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        touchLibrary(database);
+        if (cold)
+            evictLibrary(database);
+        state.ResumeTiming();
+        if (firstPage() == 0)
+            state.SkipWithError("nothing found");
+    }
+    state.SetLabel((which == 0 ? std::string("newest songs") : which == 3 ? "title " + keyword.toStdString()
+                                                                          : keyword.toStdString())
+                   + (cold ? " cold" : " cached"));
+}
+BENCHMARK(BM_ColdFirstPage)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// Ways to the first page of a search newest first, once the search index
+// has given the matches: sort the matches (reading each one's row), walk
+// the section's wide list index or the server's narrow time index newest
+// first testing each entry. Cached (0) and cold (1) file. The narrow index
+// holds no section, so it serves a whole server's search only; the bench
+// library is one section.
+const char* const kPlanKeywords[] = {"zoë r", "été rain", "晴天 moon", "lov"};
+const char* const kPlanNames[] = {"sort", "walk song_time_index", "walk song_server_time_index"};
+
+void BM_SearchPagePlan(benchmark::State& state)
+{
+    LibraryDatabase& database = fullLibrary();
+    ClientFigures figures(state);
+    const QString keyword = QString::fromUtf8(kPlanKeywords[state.range(0)]);
+    const int plan = int(state.range(1));
+    const bool cold = state.range(2) == 1;
+    const SongSearchIndex::Lookup lookup = *SongSearchIndex::keywordLookup(keyword);
+    const QString order = QStringLiteral(" order by a.create_time desc, a.rowid");
+    const QString walkSql[] = {
+        {},
+        QStringLiteral("select a.rowid from song a indexed by song_time_index where a.server_id = ? and a.section_id = ?")
+            + order,
+        QStringLiteral("select a.rowid from song a indexed by song_server_time_index where a.server_id = ?") + order,
+    };
+    qint64 walked = 0;
+    qint64 matches = 0;
+    std::vector<qint64> firstPage;
+    const auto pageOf = [&](QSqlDatabase& db) {
+        std::vector<qint64> rows;
+        SqliteBatchStatement found(db, QStringLiteral("select rowid from ") + lookup.table + QStringLiteral(" where ")
+                                           + lookup.table + QStringLiteral(" match ? order by rowid"));
+        found.start({lookup.query});
+        while (found.nextRow())
+            rows.push_back(found.columnInt(0));
+        matches = qint64(rows.size());
+        std::vector<qint64> ids;
+        if (plan == 0) {
+            QByteArray list = "[";
+            for (qint64 row : rows)
+                list += (list.size() > 1 ? "," : "") + QByteArray::number(row);
+            list += ']';
+            SqliteBatchStatement sorted(db, QStringLiteral("select a.rowid from song a not indexed where a.rowid in "
+                                                           "(select value from json_each(?)) and a.server_id = ? "
+                                                           "and a.section_id = ?")
+                                                + order + QStringLiteral(" limit 100"));
+            sorted.start({QString::fromLatin1(list), QStringLiteral("server-1"), QStringLiteral("default")});
+            while (sorted.nextRow())
+                ids.push_back(sorted.columnInt(0));
+            return ids;
+        }
+        SqliteBatchStatement walk(db, walkSql[plan]);
+        walk.start(plan == 1 ? QVariantList{QStringLiteral("server-1"), QStringLiteral("default")}
+                             : QVariantList{QStringLiteral("server-1")});
+        walked = 0;
+        while (ids.size() < 100 && walk.nextRow()) {
+            ++walked;
+            const qint64 row = walk.columnInt(0);
+            if (std::binary_search(rows.begin(), rows.end(), row))
+                ids.push_back(row);
+        }
+        return ids;
+    };
+    if (!cold)
+        QCoro::waitFor(database.run(pageOf));
+    for (auto _ : state) {
+        state.PauseTiming();
+        touchLibrary(database);
+        if (cold)
+            evictLibrary(database);
+        state.ResumeTiming();
+        const std::vector<qint64> page = QCoro::waitFor(database.run(pageOf));
+        if (page.empty())
+            state.SkipWithError("nothing found");
+        firstPage = page;
+    }
+    state.SetLabel(keyword.toStdString() + ", " + kPlanNames[plan] + (cold ? ", cold" : ", cached"));
+    state.counters["matches"] = double(matches);
+    state.counters["walked"] = double(walked);
+    state.counters["first"] = firstPage.empty() ? 0.0 : double(firstPage.front());
+}
+BENCHMARK(BM_SearchPagePlan)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kPlanKeywords)) - 1, 1), {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -278,6 +278,52 @@ std::optional<std::pair<QString, QString>> plainSection(const ListFilters& filte
     return std::pair{servers.first(), sections.first()};
 }
 
+// The songs outside one server (and one of its sections), exactly, and
+// about how many are inside, to choose a plan by. Counting the table reads
+// its narrowest index whole, most of a second at a million songs on a file
+// the system has not cached; the rows outside are counted in the ranges of
+// an index that hold them, and the table's size is taken from its span of
+// row ids. None unless the filters name one server and at most one section.
+struct ScopeSize {
+    qint64 outside = 0;
+    qint64 estimate = 0;
+};
+
+std::optional<ScopeSize> scopeSize(QSqlDatabase& db, const ListFilters& scope)
+{
+    QStringList servers;
+    QStringList sections;
+    for (const ListFilter& filter : scope) {
+        if (filter.type == FilterType::serverId)
+            servers << filter.text();
+        else if (filter.type == FilterType::sectionId)
+            sections << filter.text();
+        else
+            return std::nullopt;
+    }
+    if (servers.size() != 1 || sections.size() > 1)
+        return std::nullopt;
+    const QString& server = servers.first();
+    // Every song has a server and a section (not null).
+    QString sql = QStringLiteral("select (select count(*) from song where server_id < ?)"
+                                 " + (select count(*) from song where server_id > ?)");
+    QVariantList arguments{server, server};
+    if (!sections.isEmpty()) {
+        sql += QStringLiteral(" + (select count(*) from song where server_id = ? and section_id < ?)"
+                              " + (select count(*) from song where server_id = ? and section_id > ?)");
+        arguments << server << sections.first() << server << sections.first();
+    }
+    ScopeSize size;
+    size.outside = cachedCount(db, sql, arguments);
+    SqliteBatchStatement span(db, QStringLiteral("select (select max(rowid) from song) - (select min(rowid) from song) + 1"));
+    span.start({});
+    qint64 rows = 0;
+    while (span.nextRow())
+        rows = span.columnInt(0);
+    size.estimate = std::max<qint64>(rows - size.outside, 1);
+    return size;
+}
+
 // A keyword page of a section sorted by a list index: the page walks the
 // sort's index and keeps the rows the search index found, so it reads about
 // a page's worth of rows divided by the share of matches, whatever the
@@ -311,8 +357,8 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
     if (keywords.size() != 1)
         return std::nullopt;
     const auto& [server, sectionId] = *plain;
-    const SongCount sectionCount = songCount(rest, songWhereClause(rest, serverType), QStringLiteral("song a"), serverType);
-    const qint64 sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
+    const std::optional<ScopeSize> size = scopeSize(db, rest);
+    const qint64 sectionSize = size->estimate;
     KeywordPage result;
     const qint64 skip = (page - 1) * pageSize;
     if (const std::optional<quint32> character = SongSearchIndex::singleCharacter(keywords.first())) {
@@ -321,7 +367,7 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
         // A longer keyword is counted by the search index itself when the
         // section is the whole library: no row leaves the index.
         const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(keywords.first());
-        if (!lookup || cachedCount(db, QStringLiteral("select count(*) from song"), {}) != sectionSize)
+        if (!lookup || size->outside != 0)
             return std::nullopt;
         // Fewer matches than this make the walk longer than the matches:
         // those are read whole (and kept for the sorted pages), more are
@@ -359,7 +405,7 @@ qint64 sectionTotal(QSqlDatabase& db, const ListFilters& rest, const ListFilters
     qint64 total = 0;
     if (const auto plain = plainSection(rest)) {
         const auto& [server, sectionId] = *plain;
-        const qint64 outside = cachedCount(db, QStringLiteral("select count(*) from song"), {}) - sectionSize;
+        const qint64 outside = scopeSize(db, rest)->outside;
         if (outside == 0) {
             total = matches;
         } else if (outside < sectionSize) {
@@ -451,8 +497,14 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
     std::copy_if(rest.begin(), rest.end(), std::back_inserter(section), [](const ListFilter& filter) {
         return filter.type == FilterType::serverId || filter.type == FilterType::sectionId;
     });
-    const SongCount sectionCount = songCount(section, songWhereClause(section, serverType), QStringLiteral("song a"), serverType);
-    const qint64 sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
+    qint64 sectionSize = 0;
+    if (const std::optional<ScopeSize> size = scopeSize(db, section)) {
+        sectionSize = size->estimate;
+    } else {
+        const SongCount sectionCount =
+            songCount(section, songWhereClause(section, serverType), QStringLiteral("song a"), serverType);
+        sectionSize = cachedCount(db, sectionCount.sql, sectionCount.arguments);
+    }
 
     KeywordPage result;
     const auto matches = qint64(rows->size());
@@ -841,14 +893,12 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
         ListFilters scopeFilters = {{FilterType::serverId, serverId}};
         if (sectionId)
             scopeFilters << ListFilter{FilterType::sectionId, *sectionId};
-        const SongCount scopeCount = songCount(scopeFilters, songWhereClause(scopeFilters, MusicServerType::subsonic),
-                                               QStringLiteral("song a"), MusicServerType::subsonic);
-        const qint64 scopeSize = cachedCount(db, scopeCount.sql, scopeCount.arguments);
+        const qint64 scopeSongs = scopeSize(db, scopeFilters)->estimate;
         // Songs holding the keyword in any search column, of the scope (one
         // character) or of the library: at least the scope's matches.
         const std::optional<quint32> character = SongSearchIndex::singleCharacter(keyword);
         const auto walkFinds = [&](qint64 holding) {
-            return double(page * pageSize) * double(scopeSize) / double(holding) <= double(holding);
+            return double(page * pageSize) * double(scopeSongs) / double(holding) <= double(holding);
         };
         // A longer keyword's holding songs are read whole when fewer than
         // make the walk pay (they are what the sort then reads); more only
@@ -861,7 +911,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
             dense = holding > 0 && walkFinds(holding);
         } else {
             few = SongSearchIndex::matchingRowsUpTo(
-                db, *indexLookup, qint64(std::ceil(std::sqrt(double(page * pageSize) * double(scopeSize)))));
+                db, *indexLookup, qint64(std::ceil(std::sqrt(double(page * pageSize) * double(scopeSongs)))));
             holding = few ? qint64(few->size()) : std::numeric_limits<qint64>::max();
             dense = !few || (holding > 0 && walkFinds(holding));
         }

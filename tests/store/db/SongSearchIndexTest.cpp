@@ -355,8 +355,22 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
         {{FilterType::artist, QStringLiteral("AR-1")}, {FilterType::favorite, true}},
         {{FilterType::notPlayed, true}, {FilterType::maxDuration, qint64(1000)}},
     };
-    for (const QList<SongEntity>* rest : {&few, &many}) {
-        test::awaitTask(songs.saveSongsWithLocalState(section + *rest));
+    // Songs of another server saved between the section's and removed again:
+    // the section is the whole table, its row ids three times as far apart
+    // as its songs are many.
+    QList<SongEntity> between;
+    for (int i = 0; i < 40; ++i) {
+        between << section[i];
+        for (int j = 0; j < 2; ++j)
+            between << songOf(i * 2 + j, QStringLiteral("S2"), QStringLiteral("default"));
+    }
+    for (const QList<SongEntity>* rest : {&few, &many, &between}) {
+        if (rest == &between) {
+            test::awaitTask(songs.saveSongsWithLocalState(between));
+            test::awaitTask(songs.deleteSongsOfServer(QStringLiteral("S2"), std::nullopt));
+        } else {
+            test::awaitTask(songs.saveSongsWithLocalState(section + *rest));
+        }
         for (const char* keyword : {"r", "ni", "red", "blue night 1", "night 3", "absent"}) {
             for (const ListFilters& extra : scopes) {
                 SCOPED_TRACE(std::string(keyword) + " with " + std::to_string(extra.size()) + " more filters, rest "
