@@ -165,6 +165,23 @@ QCoro::Task<> LibraryDatabase::buildMissingIndexes()
     co_await std::move(building);
 }
 
+QCoro::Task<> LibraryDatabase::buildSearchIndex(int stepRows)
+{
+    for (;;) {
+        QCoro::Task<bool> step = run([stepRows](QSqlDatabase& db) {
+            try {
+                return SongSearchIndex::isReady(db) || SongSearchIndex::buildStep(db, stepRows);
+            } catch (const DatabaseError& failure) {
+                logError(QStringLiteral("搜索索引构建失败：") + failure.message());
+                return true;
+            }
+        });
+        const bool finished = co_await std::move(step);
+        if (finished)
+            co_return;
+    }
+}
+
 void LibraryDatabase::continueSearchIndexBuild()
 {
     auto finished = std::make_shared<bool>(false);

@@ -58,6 +58,12 @@ public:
     // failure is logged: the next open tries again.
     QCoro::Task<> buildMissingIndexes();
 
+    // Fills the song search index up to the last row in steps of `stepRows`
+    // rows, one database job each (other jobs run between them), and
+    // completes once every row is indexed. A failure is logged: searches keep
+    // reading the songs, and the next open goes on with the steps.
+    QCoro::Task<> buildSearchIndex(int stepRows);
+
 private:
     struct IndexBuild;
     DatabaseThread& indexThread();

@@ -81,19 +81,37 @@ void appendCharacters(QByteArrayView utf8, std::vector<quint32>& out)
 
 constexpr quint64 kPairMark = quint64(1) << 63;
 
+// Lower-case hexadecimal without leading zeros, as QByteArray::number(value,
+// 16) writes it; by hand, since every song's index text is made of them.
+char* writeHex(char* out, quint64 value)
+{
+    char digits[16];
+    int count = 0;
+    do {
+        digits[count++] = "0123456789abcdef"[value & 0xf];
+        value >>= 4;
+    } while (value != 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
 void appendToken(QByteArray& text, quint64 key)
 {
+    char token[40];
+    char* end = token;
     if (!text.isEmpty())
-        text += ' ';
+        *end++ = ' ';
     if (key & kPairMark) {
-        text += 'b';
-        text += QByteArray::number((key >> 31) & 0x7fffffff, 16);
-        text += 'x';
-        text += QByteArray::number(key & 0x7fffffff, 16);
+        *end++ = 'b';
+        end = writeHex(end, (key >> 31) & 0x7fffffff);
+        *end++ = 'x';
+        end = writeHex(end, key & 0x7fffffff);
     } else {
-        text += 'u';
-        text += QByteArray::number(key, 16);
+        *end++ = 'u';
+        end = writeHex(end, key);
     }
+    text.append(token, end - token);
 }
 
 // song_grams(title, album, artist, album artist): `gramText` of the columns.
@@ -338,6 +356,15 @@ bool isReadyForSearch(QSqlDatabase& db)
 bool isReady(QSqlDatabase& db)
 {
     return SqlStatement(db, QStringLiteral("SELECT built_through FROM song_search_state")).exec().singleInt() == kEveryRow;
+}
+
+bool setAsideWhileEmpty(QSqlDatabase& db)
+{
+    catchUp(db);
+    if (!isReady(db) || SqlStatement(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM song)")).exec().singleInt())
+        return false;
+    execSql(db, QStringLiteral("UPDATE song_search_state SET built_through = 0"));
+    return true;
 }
 
 QString Lookup::condition(const QString& alias) const

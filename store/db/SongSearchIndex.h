@@ -58,6 +58,13 @@ bool isReadyForSearch(QSqlDatabase& db);
 // Whether every song row is in the index (or noted for it).
 bool isReady(QSqlDatabase& db);
 
+// When table song holds no row and the index is complete: marks the index as
+// holding no row, so the rows written next are not noted batch by batch and
+// `buildStep` indexes them later in a few large steps (searches read the
+// songs themselves meanwhile; an open resumes the steps after a crash).
+// Within the caller's transaction; returns whether it set the index aside.
+bool setAsideWhileEmpty(QSqlDatabase& db);
+
 // How the index finds the songs whose search columns hold a keyword: the
 // full-text table to ask and its query.
 struct Lookup {

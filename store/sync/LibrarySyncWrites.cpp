@@ -40,4 +40,14 @@ QCoro::Task<bool> LibrarySyncWrites::setSongIndexesAsideWhileEmpty()
     });
 }
 
+QCoro::Task<bool> LibrarySyncWrites::setSearchIndexAsideWhileEmpty()
+{
+    return database().run([](QSqlDatabase& db) {
+        SqlTransaction transaction(db);
+        const bool aside = SongSearchIndex::setAsideWhileEmpty(db);
+        transaction.commit();
+        return aside;
+    });
+}
+
 } // namespace vantelo

@@ -25,6 +25,10 @@ public:
     // its listing ends, however it ends; a run that never gets there leaves
     // them to the next open.
     QCoro::Task<bool> setSongIndexesAsideWhileEmpty();
+
+    // The same for the song search index (SongSearchIndex::setAsideWhileEmpty):
+    // the sync fills it when its listing ends (LibraryDatabase::buildSearchIndex).
+    QCoro::Task<bool> setSearchIndexAsideWhileEmpty();
 };
 
 } // namespace vantelo

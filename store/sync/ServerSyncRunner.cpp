@@ -51,6 +51,10 @@ bool usesPasswordForm(const MusicServerApi& client)
 // Album song requests of the album-by-album pass sent at once.
 constexpr qsizetype kAlbumRequestsInFlight = 4;
 
+// Rows per step of the search index build after a first sync: large steps
+// write fewer index segments; a search waits for one step at most.
+constexpr int kSearchIndexStepRows = 25000;
+
 // Awaits both tasks (already started) and then gives both results; a failure
 // of either is rethrown once neither request is in flight any more.
 template<typename T>
@@ -259,9 +263,14 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
     // A first sync into an empty library writes its pages without the song
     // table's plain indexes and builds them once its listing ends: one
     // sorted pass each instead of a random insert per row and index.
+    // Its search index likewise: filled in a few large steps at the end
+    // rather than caught up after every page.
     bool indexesAside = false;
-    if (page == 1)
+    bool searchAside = false;
+    if (page == 1) {
         indexesAside = co_await bound(queries<LibrarySyncWrites>().setSongIndexesAsideWhileEmpty());
+        searchAside = co_await bound(queries<LibrarySyncWrites>().setSearchIndexAsideWhileEmpty());
+    }
     ListingWalk walk;
     // The next page pair is fetched while the pair before it is written (one
     // pair ahead at most). When a failure ends the listing, a pair still in
@@ -308,9 +317,13 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
         } catch (...) {
         }
     }
+    // Cut, cancelled or failed too: the songs stored so far get their
+    // indexes back now rather than at the next open.
+    if (searchAside && m_life.alive()) {
+        QCoro::Task<> building = m_database.buildSearchIndex(kSearchIndexStepRows);
+        co_await bound(std::move(building));
+    }
     if (indexesAside && m_life.alive()) {
-        // Cut, cancelled or failed too: the songs stored so far get their
-        // indexes back now rather than at the next open.
         QCoro::Task<> building = m_database.buildMissingIndexes();
         co_await bound(std::move(building));
     }

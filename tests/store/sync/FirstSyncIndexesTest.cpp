@@ -3,6 +3,8 @@
 #include "SyncFixture.h"
 
 #include <functional>
+#include <limits>
+#include <optional>
 
 using namespace vantelo;
 
@@ -35,6 +37,28 @@ protected:
             test::awaitTask(fresh.open(freshPath));
         }
         return test::RawSqlite(freshPath).schema();
+    }
+
+    // Up to which row the search index holds the songs.
+    qint64 searchIndexMark() const
+    {
+        return test::RawSqlite(path()).scalar(QStringLiteral("SELECT built_through FROM song_search_state")).toLongLong();
+    }
+
+    // What the search index holds, by song id: every trigram with its column
+    // and offset, every character and pair token, and the per-section
+    // character counts.
+    QStringList searchIndexEntries() const
+    {
+        test::RawSqlite raw(path());
+        raw.exec(QStringLiteral("CREATE VIRTUAL TABLE temp.trigrams USING fts5vocab(main, song_search, instance)"));
+        raw.exec(QStringLiteral("CREATE VIRTUAL TABLE temp.grams USING fts5vocab(main, song_gram, instance)"));
+        QStringList entries = raw.lines(QStringLiteral("SELECT 't', v.term, s._id, v.col, v.offset FROM temp.trigrams v "
+                                                       "LEFT JOIN song s ON s.rowid = v.doc"));
+        entries += raw.lines(QStringLiteral("SELECT 'g', v.term, s._id FROM temp.grams v LEFT JOIN song s ON s.rowid = v.doc"));
+        entries += raw.lines(QStringLiteral("SELECT 'c', server_id, section_id, ch, songs FROM song_char_count"));
+        entries.sort();
+        return entries;
     }
 
     // Every stored song, every column but the run id that wrote it.
@@ -74,6 +98,31 @@ TEST_F(FirstSyncIndexes, AFirstRunWritesWithoutThemAndLeavesWhatARunWithThemLeav
     EXPECT_EQ(log.text().count(QStringLiteral("同步任务完成")), 2);
 }
 
+TEST_F(FirstSyncIndexes, AFirstRunFillsTheSearchIndexAtTheEndAsBatchByBatchUpkeepWould)
+{
+    fillLibrary(2500);
+    std::optional<qint64> markWhileListing;
+    library.onRequest = [&](const QString& operation, int page) {
+        if (operation == QStringLiteral("getSongs") && page == 3)
+            markWhileListing = searchIndexMark();
+    };
+    sync();
+    library.onRequest = {};
+
+    EXPECT_EQ(markWhileListing, 0) << "the pages are written with the search index set aside";
+    EXPECT_EQ(searchIndexMark(), std::numeric_limits<qint64>::max());
+    const QStringList builtAtTheEnd = searchIndexEntries();
+    EXPECT_EQ(builtAtTheEnd.filter(QRegularExpression(QStringLiteral("^g\\|u73\\|"))).size(), 2500)
+        << "every song's title holds an s";
+    EXPECT_TRUE(builtAtTheEnd.filter(QStringLiteral("NULL")).isEmpty()) << "no entry of a song that is not stored";
+
+    // A forced run replaces every row with the index in place, which then
+    // takes in each batch's changes as it is written.
+    sync(true);
+    EXPECT_EQ(searchIndexMark(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(searchIndexEntries(), builtAtTheEnd);
+}
+
 struct CutFirstRun {
     const char* name;
     qint64 stored;
@@ -93,6 +142,7 @@ TEST_P(CutFirstRunGetsItsIndexes, TheSongsStoredAreIndexed)
     EXPECT_EQ(count("song"), GetParam().stored);
     EXPECT_EQ(test::RawSqlite(path()).schema(), freshSchema());
     EXPECT_EQ(test::RawSqlite(path()).scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(searchIndexMark(), std::numeric_limits<qint64>::max()) << "the stored songs are searchable by the index";
     EXPECT_FALSE(log.text().contains(QStringLiteral("同步任务完成")));
 }
 
