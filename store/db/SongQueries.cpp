@@ -260,22 +260,33 @@ qint64 countHeld(QSqlDatabase& db, const QString& sql, const QVariantList& argum
     return held;
 }
 
-// The server and section when the filters name exactly one of each and nothing else.
-std::optional<std::pair<QString, QString>> plainSection(const ListFilters& filters)
-{
+// The servers and sections the filters name; none when they name anything else.
+struct ScopeNames {
     QStringList servers;
     QStringList sections;
+};
+
+std::optional<ScopeNames> scopeNames(const ListFilters& filters)
+{
+    ScopeNames names;
     for (const ListFilter& filter : filters) {
         if (filter.type == FilterType::serverId)
-            servers << filter.text();
+            names.servers << filter.text();
         else if (filter.type == FilterType::sectionId)
-            sections << filter.text();
+            names.sections << filter.text();
         else
             return std::nullopt;
     }
-    if (servers.size() != 1 || sections.size() != 1)
+    return names;
+}
+
+// The server and section when the filters name exactly one of each and nothing else.
+std::optional<std::pair<QString, QString>> plainSection(const ListFilters& filters)
+{
+    const std::optional<ScopeNames> names = scopeNames(filters);
+    if (!names || names->servers.size() != 1 || names->sections.size() != 1)
         return std::nullopt;
-    return std::pair{servers.first(), sections.first()};
+    return std::pair{names->servers.first(), names->sections.first()};
 }
 
 // The songs outside one server (and one of its sections), exactly, and
@@ -291,19 +302,11 @@ struct ScopeSize {
 
 std::optional<ScopeSize> scopeSize(QSqlDatabase& db, const ListFilters& scope)
 {
-    QStringList servers;
-    QStringList sections;
-    for (const ListFilter& filter : scope) {
-        if (filter.type == FilterType::serverId)
-            servers << filter.text();
-        else if (filter.type == FilterType::sectionId)
-            sections << filter.text();
-        else
-            return std::nullopt;
-    }
-    if (servers.size() != 1 || sections.size() > 1)
+    const std::optional<ScopeNames> names = scopeNames(scope);
+    if (!names || names->servers.size() != 1 || names->sections.size() > 1)
         return std::nullopt;
-    const QString& server = servers.first();
+    const QStringList& sections = names->sections;
+    const QString& server = names->servers.first();
     // Every song has a server and a section (not null).
     QString sql = QStringLiteral("select (select count(*) from song where server_id < ?)"
                                  " + (select count(*) from song where server_id > ?)");
