@@ -19,6 +19,23 @@ namespace vantelo {
 
 namespace {
 
+// Rows per step of the build an open resumes: small, so the lists and
+// searches of a library just opened wait little behind a step.
+constexpr int kOpenSearchIndexStepRows = 5000;
+
+// One step of the search index build; true once every row is indexed, or
+// when the step failed (logged: searches keep reading the songs themselves).
+bool stepSearchIndex(QSqlDatabase& db, int rows)
+{
+    try {
+        // Read first: a complete index needs no write lock.
+        return SongSearchIndex::isReady(db) || SongSearchIndex::buildStep(db, rows);
+    } catch (const DatabaseError& failure) {
+        logError(QStringLiteral("搜索索引构建失败：") + failure.message());
+        return true;
+    }
+}
+
 int readUserVersion(QSqlDatabase& db)
 {
     return static_cast<int>(SqlStatement(db, QStringLiteral("PRAGMA user_version")).exec().singleInt());
@@ -168,14 +185,7 @@ QCoro::Task<> LibraryDatabase::buildMissingIndexes()
 QCoro::Task<> LibraryDatabase::buildSearchIndex(int stepRows)
 {
     for (;;) {
-        QCoro::Task<bool> step = run([stepRows](QSqlDatabase& db) {
-            try {
-                return SongSearchIndex::isReady(db) || SongSearchIndex::buildStep(db, stepRows);
-            } catch (const DatabaseError& failure) {
-                logError(QStringLiteral("搜索索引构建失败：") + failure.message());
-                return true;
-            }
-        });
+        QCoro::Task<bool> step = run([stepRows](QSqlDatabase& db) { return stepSearchIndex(db, stepRows); });
         const bool finished = co_await std::move(step);
         if (finished)
             co_return;
@@ -188,16 +198,7 @@ void LibraryDatabase::continueSearchIndexBuild()
     // `done` runs on the main thread only while the thread object lives,
     // and this object owns that thread.
     m_thread->post(
-        [finished](QSqlDatabase& db) {
-            try {
-                // Read first: a complete index needs no write lock.
-                *finished = SongSearchIndex::isReady(db) || SongSearchIndex::buildStep(db);
-            } catch (const DatabaseError& failure) {
-                // Searches keep reading the songs themselves.
-                logError(QStringLiteral("搜索索引构建失败：") + failure.message());
-                *finished = true;
-            }
-        },
+        [finished](QSqlDatabase& db) { *finished = stepSearchIndex(db, kOpenSearchIndexStepRows); },
         [this, finished] {
             if (!*finished)
                 continueSearchIndexBuild();

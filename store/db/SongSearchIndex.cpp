@@ -10,6 +10,7 @@
 #include <QHash>
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <unordered_map>
 #include <limits>
 #include <sqlite3.h>
@@ -82,18 +83,10 @@ void appendCharacters(QByteArrayView utf8, std::vector<quint32>& out)
 constexpr quint64 kPairMark = quint64(1) << 63;
 
 // Lower-case hexadecimal without leading zeros, as QByteArray::number(value,
-// 16) writes it; by hand, since every song's index text is made of them.
+// 16) writes it, without its allocation: every song's index text is made of them.
 char* writeHex(char* out, quint64 value)
 {
-    char digits[16];
-    int count = 0;
-    do {
-        digits[count++] = "0123456789abcdef"[value & 0xf];
-        value >>= 4;
-    } while (value != 0);
-    while (count > 0)
-        *out++ = digits[--count];
-    return out;
+    return std::to_chars(out, out + 16, value, 16).ptr;
 }
 
 void appendToken(QByteArray& text, quint64 key)
