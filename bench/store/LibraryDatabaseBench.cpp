@@ -443,6 +443,25 @@ void evictLibrary(LibraryDatabase& database)
     }));
 }
 
+// Times `firstPage` (true when it found something) after a write each time,
+// on a file read from the disk when `cold`; the cached case starts from
+// the pages its query reads (an earlier case may have evicted them).
+template<typename FirstPage>
+void timeFirstPages(benchmark::State& state, LibraryDatabase& database, bool cold, FirstPage firstPage)
+{
+    if (!cold)
+        firstPage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        touchLibrary(database);
+        if (cold)
+            evictLibrary(database);
+        state.ResumeTiming();
+        if (!firstPage())
+            state.SkipWithError("nothing found");
+    }
+}
+
 // The first page after a write, newest first, through the library's own
 // queries: on a file the system has cached (0) and on one read from the
 // disk (1). The default list, two searches and the whole server's title
@@ -466,19 +485,7 @@ void BM_ColdFirstPage(benchmark::State& state)
         return QCoro::waitFor(queries.querySongsPage(filters, 1, 100, {SortType::addTimeDesc}, MusicServerType::navidrome))
             .items.size();
     };
-    // The cached case starts from the pages its query reads (an earlier
-    // case may have evicted them).
-    if (!cold)
-        firstPage();
-    for (auto _ : state) {
-        state.PauseTiming();
-        touchLibrary(database);
-        if (cold)
-            evictLibrary(database);
-        state.ResumeTiming();
-        if (firstPage() == 0)
-            state.SkipWithError("nothing found");
-    }
+    timeFirstPages(state, database, cold, [&] { return firstPage() > 0; });
     state.SetLabel((which == 0 ? std::string("newest songs") : which == 3 ? "title " + keyword.toStdString()
                                                                           : keyword.toStdString())
                    + (cold ? " cold" : " cached"));
@@ -551,19 +558,10 @@ void BM_SearchPagePlan(benchmark::State& state)
         }
         return ids;
     };
-    if (!cold)
-        QCoro::waitFor(database.run(pageOf));
-    for (auto _ : state) {
-        state.PauseTiming();
-        touchLibrary(database);
-        if (cold)
-            evictLibrary(database);
-        state.ResumeTiming();
-        const std::vector<qint64> page = QCoro::waitFor(database.run(pageOf));
-        if (page.empty())
-            state.SkipWithError("nothing found");
-        firstPage = page;
-    }
+    timeFirstPages(state, database, cold, [&] {
+        firstPage = QCoro::waitFor(database.run(pageOf));
+        return !firstPage.empty();
+    });
     state.SetLabel(keyword.toStdString() + ", " + kPlanNames[plan] + (cold ? ", cold" : ", cached"));
     state.counters["matches"] = double(matches);
     state.counters["walked"] = double(walked);
