@@ -12,9 +12,10 @@ namespace vantelo::LibrarySchema {
 // search index (SongSearchIndex.h), 29 makes the list indexes cover the
 // filtered columns (SongListIndexes.h), 30 adds the search index of single
 // characters and pairs and fills both search indexes anew, 31 the counts of
-// characters per section (SongSearchIndex.h).
+// characters per section (SongSearchIndex.h), 32 the songs' index by server
+// and time, 33 the kept number of songs per section (SongScopeCounts.h).
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 32;
+inline constexpr int kCurrentVersion = 33;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

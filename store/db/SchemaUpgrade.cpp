@@ -4,6 +4,7 @@
 #include "store/db/SearchKey.h"
 #include "store/db/SongArtistIndexes.h"
 #include "store/db/SongListIndexes.h"
+#include "store/db/SongScopeCounts.h"
 #include "store/db/SongSearchIndex.h"
 #include "store/db/SqlStatement.h"
 
@@ -229,6 +230,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return SongSearchIndex::createCountStatements();
     case 32:
         return songServerTimeIndexStatements();
+    case 33:
+        return SongScopeCounts::createStatements();
     default:
         return {};
     }

@@ -14,6 +14,7 @@
 #include "store/db/SearchKey.h"
 #include "store/db/SongListIndexes.h"
 #include "store/db/SongRows.h"
+#include "store/db/SongScopeCounts.h"
 #include "store/db/SongSearchIndex.h"
 #include "store/db/SortOrders.h"
 #include "store/db/SqliteBatchStatement.h"
@@ -141,10 +142,9 @@ QList<qint64> pageRowIds(QSqlDatabase& db, const ListFilters& filters, const std
     return rowIds;
 }
 
-// The statement counting a list's songs. A whole section is counted as the
-// table's size (SQLite counts a table without reading its rows) less the rows
-// of the other servers and sections, which the section index finds
-// directly: counting the section's own rows would read every one of them.
+// The statement counting a list's songs. The whole table, a server or one
+// of its sections is read from the kept counts (SongScopeCounts.h): counting
+// its rows would read every one of them.
 struct SongCount {
     QString sql;
     QVariantList arguments;
@@ -160,28 +160,20 @@ SongCount songCount(const ListFilters& filters, const std::optional<WhereClause>
     const auto named = [&](FilterType type) {
         return std::count_if(scope.begin(), scope.end(), [type](const ListFilter& filter) { return filter.type == type; });
     };
-    if (where && named(FilterType::serverId) == 1 && named(FilterType::sectionId) == 0
-        && songWhereClause(scope, serverType) == where) {
-        const QString server = scope.first().text();
-        return {QStringLiteral("select (select count(*) from song)"
-                               " - (select count(*) from song where server_id < ?)"
-                               " - (select count(*) from song where server_id > ?)"),
-                {server, server}};
+    const auto text = [&](FilterType type) {
+        return std::find_if(scope.begin(), scope.end(), [type](const ListFilter& filter) { return filter.type == type; })
+            ->text();
+    };
+    if (!where) {
+        auto [sql, arguments] = SongScopeCounts::statement(std::nullopt, std::nullopt);
+        return {sql, arguments};
     }
-    if (where && named(FilterType::serverId) == 1 && named(FilterType::sectionId) == 1
+    if (named(FilterType::serverId) == 1 && named(FilterType::sectionId) <= 1
         && songWhereClause(scope, serverType) == where) {
-        const auto text = [&](FilterType type) {
-            return std::find_if(scope.begin(), scope.end(), [type](const ListFilter& filter) { return filter.type == type; })
-                ->text();
-        };
-        const QString server = text(FilterType::serverId);
-        const QString section = text(FilterType::sectionId);
-        return {QStringLiteral("select (select count(*) from song)"
-                               " - (select count(*) from song where server_id < ?)"
-                               " - (select count(*) from song where server_id > ?)"
-                               " - (select count(*) from song where server_id = ? and section_id < ?)"
-                               " - (select count(*) from song where server_id = ? and section_id > ?)"),
-                {server, server, server, section, server, section}};
+        const std::optional<QString> section =
+            named(FilterType::sectionId) == 1 ? std::optional(text(FilterType::sectionId)) : std::nullopt;
+        auto [sql, arguments] = SongScopeCounts::statement(text(FilterType::serverId), section);
+        return {sql, arguments};
     }
     return {QStringLiteral("select count(*) count from ") + songTable + QLatin1Char(' ') + (where ? QStringLiteral("where ") + where->text : QString()),
             where ? where->arguments : QVariantList()};
@@ -289,15 +281,13 @@ std::optional<std::pair<QString, QString>> plainSection(const ListFilters& filte
     return std::pair{names->servers.first(), names->sections.first()};
 }
 
-// The songs outside one server (and one of its sections), exactly, and
-// about how many are inside, to choose a plan by. Counting the table reads
-// its narrowest index whole, most of a second at a million songs on a file
-// the system has not cached; the rows outside are counted in the ranges of
-// an index that hold them, and the table's size is taken from its span of
-// row ids. None unless the filters name one server and at most one section.
+// The songs inside one server (or one of its sections) and outside it,
+// from the kept counts: counting the rows reads an index whole, most of a
+// second at a million songs on a file the system has not cached. None
+// unless the filters name one server and at most one section.
 struct ScopeSize {
     qint64 outside = 0;
-    qint64 estimate = 0;
+    qint64 inside = 0;
 };
 
 std::optional<ScopeSize> scopeSize(QSqlDatabase& db, const ListFilters& scope)
@@ -305,25 +295,13 @@ std::optional<ScopeSize> scopeSize(QSqlDatabase& db, const ListFilters& scope)
     const std::optional<ScopeNames> names = scopeNames(scope);
     if (!names || names->servers.size() != 1 || names->sections.size() > 1)
         return std::nullopt;
-    const QStringList& sections = names->sections;
-    const QString& server = names->servers.first();
-    // Every song has a server and a section (not null).
-    QString sql = QStringLiteral("select (select count(*) from song where server_id < ?)"
-                                 " + (select count(*) from song where server_id > ?)");
-    QVariantList arguments{server, server};
-    if (!sections.isEmpty()) {
-        sql += QStringLiteral(" + (select count(*) from song where server_id = ? and section_id < ?)"
-                              " + (select count(*) from song where server_id = ? and section_id > ?)");
-        arguments << server << sections.first() << server << sections.first();
-    }
+    const std::optional<QString> section =
+        names->sections.isEmpty() ? std::nullopt : std::optional(names->sections.first());
+    const auto [allSql, allArguments] = SongScopeCounts::statement(std::nullopt, std::nullopt);
+    const auto [insideSql, insideArguments] = SongScopeCounts::statement(names->servers.first(), section);
     ScopeSize size;
-    size.outside = cachedCount(db, sql, arguments);
-    SqliteBatchStatement span(db, QStringLiteral("select (select max(rowid) from song) - (select min(rowid) from song) + 1"));
-    span.start({});
-    qint64 rows = 0;
-    while (span.nextRow())
-        rows = span.columnInt(0);
-    size.estimate = std::max<qint64>(rows - size.outside, 1);
+    size.inside = cachedCount(db, insideSql, insideArguments);
+    size.outside = cachedCount(db, allSql, allArguments) - size.inside;
     return size;
 }
 
@@ -361,7 +339,8 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
         return std::nullopt;
     const auto& [server, sectionId] = *plain;
     const std::optional<ScopeSize> size = scopeSize(db, rest);
-    const qint64 sectionSize = size->estimate;
+    // At least one, to divide by.
+    const qint64 sectionSize = std::max<qint64>(size->inside, 1);
     KeywordPage result;
     const qint64 skip = (page - 1) * pageSize;
     if (const std::optional<quint32> character = SongSearchIndex::singleCharacter(keywords.first())) {
@@ -502,7 +481,7 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
     });
     qint64 sectionSize = 0;
     if (const std::optional<ScopeSize> size = scopeSize(db, section)) {
-        sectionSize = size->estimate;
+        sectionSize = std::max<qint64>(size->inside, 1);
     } else {
         const SongCount sectionCount =
             songCount(section, songWhereClause(section, serverType), QStringLiteral("song a"), serverType);
@@ -711,11 +690,7 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
 
 QCoro::Task<qint64> SongQueries::countLocalSongs(const QString& serverId, const QString& sectionId)
 {
-    return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments;
-        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
-        return SqlStatement(db, QStringLiteral("select count(*) a from song where ") + scope).exec(arguments).singleInt();
-    });
+    return database().run([=](QSqlDatabase& db) { return SongScopeCounts::songs(db, serverId, sectionId); });
 }
 
 QCoro::Task<int> SongQueries::starSongRow(const QString& itemId, const QString& serverId)
@@ -896,7 +871,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
         ListFilters scopeFilters = {{FilterType::serverId, serverId}};
         if (sectionId)
             scopeFilters << ListFilter{FilterType::sectionId, *sectionId};
-        const qint64 scopeSongs = scopeSize(db, scopeFilters)->estimate;
+        const qint64 scopeSongs = std::max<qint64>(scopeSize(db, scopeFilters)->inside, 1);
         // Songs holding the keyword in any search column, of the scope (one
         // character) or of the library: at least the scope's matches.
         const std::optional<quint32> character = SongSearchIndex::singleCharacter(keyword);

@@ -1,9 +1,13 @@
 #include "store/db/SongQueries.h"
+#include "store/db/StaleRows.h"
 
 #include "tests/store/db/LibraryFiles.h"
+#include "tests/store/support/KeptSongCounts.h"
 #include "tests/store/support/LibraryFixture.h"
 
+#include <QRegularExpression>
 #include <functional>
+#include <memory>
 
 using namespace vantelo;
 
@@ -146,4 +150,142 @@ TEST_F(SongCountTest, TotalsFollowEveryKindOfWrite)
         }
     }
     EXPECT_EQ(reportedTotal(everyFilter().first()), qint64(0));
+}
+
+TEST_F(SongCountTest, KeptSectionCountsEqualCountingTheRowsAfterEveryKindOfWrite)
+{
+    const auto inSection = [](SongEntity entity, const char* server, const char* section) {
+        entity.serverId = QString::fromLatin1(server);
+        entity.sectionId = QString::fromLatin1(section);
+        entity.rowId = QStringLiteral("subsonic_%1_%2").arg(entity.serverId, entity.id);
+        entity.localSong->rowId = entity.rowId;
+        return entity;
+    };
+    const auto sync = [](QList<SongEntity> list, const char* runId) {
+        for (SongEntity& entity : list)
+            entity.syncId = QString::fromLatin1(runId);
+        return list;
+    };
+    struct KeptWrite {
+        const char* name;
+        std::function<void(SongQueries&, LibraryDatabase&, test::RawSqlite&)> run;
+    };
+    const QList<KeptWrite> writes = {
+        {"new songs in several servers and sections",
+         [&](SongQueries& q, LibraryDatabase&, test::RawSqlite&) {
+             test::awaitTask(q.saveSongsWithLocalState(variedSongs(0, 40)));
+             QList<SongEntity> elsewhere;
+             for (int n = 0; n < 5; ++n) {
+                 elsewhere << inSection(variedSong(100 + n), "S0", "default")
+                           << inSection(variedSong(200 + n), "S1", "a-section")
+                           << inSection(variedSong(300 + n), "S9", "z-section");
+             }
+             test::awaitTask(q.saveSongsWithLocalState(elsewhere));
+         }},
+        {"songs replaced with other values",
+         [&](SongQueries& q, LibraryDatabase&, test::RawSqlite&) {
+             test::awaitTask(q.saveSongsWithLocalState(variedSongs(0, 10)));
+         }},
+        {"rows written without local state, new and replaced",
+         [&](SongQueries& q, LibraryDatabase&, test::RawSqlite&) { test::awaitTask(q.saveSongs(variedSongs(35, 50))); }},
+        {"songs replaced into another section",
+         [&](SongQueries& q, LibraryDatabase&, test::RawSqlite&) {
+             test::awaitTask(q.saveSongsWithLocalState(
+                 {inSection(variedSong(1), "S1", "a-section"), inSection(variedSong(2), "S1", "a-section")}));
+         }},
+        {"a song moved to another server and section by an update",
+         [&](SongQueries&, LibraryDatabase&, test::RawSqlite& raw) {
+             raw.exec(QStringLiteral("UPDATE song SET server_id = 'S0', section_id = 'b-section' WHERE item_id = 's3'"));
+             raw.exec(QStringLiteral("UPDATE song SET section_id = section_id, title = 'same section' WHERE item_id = 's4'"));
+         }},
+        {"a play and a star",
+         [&](SongQueries& q, LibraryDatabase&, test::RawSqlite&) {
+             SongEntity played = variedSong(5);
+             played.playCount = 9;
+             test::awaitTask(q.updateSongRow(played));
+             test::awaitTask(q.starSongRow(QStringLiteral("s6"), QStringLiteral("S1")));
+         }},
+        {"deleted by item and by key",
+         [&](SongQueries& q, LibraryDatabase&, test::RawSqlite&) {
+             test::awaitTask(q.deleteSongRowsByItemId(QStringLiteral("s20"), QStringLiteral("S1"), std::nullopt));
+             test::awaitTask(q.deleteSongRowsByKeys({variedSong(21).rowId, variedSong(22).rowId}));
+         }},
+        {"a run that rewrote some songs sweeps the rest of its section",
+         [&](SongQueries& q, LibraryDatabase& database, test::RawSqlite&) {
+             test::awaitTask(q.saveSongsWithLocalState(sync(variedSongs(30, 45), "run-2")));
+             test::awaitTask(StaleRows(database).deleteStaleRows(SyncedTable::song, QStringLiteral("run-2"),
+                                                                 QStringLiteral("S1"), QStringLiteral("default")));
+         }},
+        {"a write rolled back",
+         [&](SongQueries&, LibraryDatabase&, test::RawSqlite& raw) {
+             raw.exec(QStringLiteral("BEGIN"));
+             raw.exec(QStringLiteral("DELETE FROM song WHERE server_id = 'S1'"));
+             raw.exec(QStringLiteral("UPDATE song SET section_id = 'c-section'"));
+             raw.exec(QStringLiteral("ROLLBACK"));
+         }},
+        {"a server removed",
+         [&](SongQueries& q, LibraryDatabase&, test::RawSqlite&) {
+             test::awaitTask(q.deleteSongsOfServer(QStringLiteral("S9"), std::nullopt));
+         }},
+        {"a section emptied, then filled again",
+         [&](SongQueries& q, LibraryDatabase&, test::RawSqlite&) {
+             test::awaitTask(q.deleteSongsOfServer(QStringLiteral("S1"), QStringLiteral("default")));
+             test::awaitTask(q.saveSongs(variedSongs(0, 3)));
+         }},
+    };
+    test::RawSqlite raw(databasePath());
+    for (const KeptWrite& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.run(songs, database, raw);
+        settleDatabase();
+        const QStringList counted = raw.lines(test::countedSongLines());
+        EXPECT_EQ(raw.lines(test::keptSongCountLines()), counted);
+        EXPECT_EQ(raw.scalar(QStringLiteral("select count(*) from song_scope_count where songs < 0")).toInt(), 0);
+        for (const QString& line : counted) {
+            const QStringList parts = line.split(QRegularExpression(QStringLiteral("[/=]")));
+            EXPECT_EQ(test::awaitTask(songs.countLocalSongs(parts[0], parts[1])), parts[2].toLongLong()) << line.toStdString();
+        }
+        EXPECT_EQ(reportedTotal({}), qint64(matchingSongs({})));
+        EXPECT_EQ(reportedTotal({{FilterType::serverId, QStringLiteral("S1")}}),
+                  qint64(matchingSongs({{FilterType::serverId, QStringLiteral("S1")}})));
+    }
+}
+
+TEST_F(SongCountTest, AnUpgradedFileCountsItsSongsAndKeepsCountingThem)
+{
+    QList<SongEntity> stored = variedSongs(0, 30);
+    for (int n = 0; n < 4; ++n) {
+        SongEntity other = song(QStringLiteral("o%1").arg(n), QStringLiteral("Other"), QStringLiteral("S2"));
+        other.sectionId = QStringLiteral("music");
+        stored << other;
+    }
+    test::awaitTask(songs.saveSongsWithLocalState(stored));
+    settleDatabase();
+    std::destroy_at(&database);
+    std::construct_at(&database);
+    {
+        // The file as the version before the kept counts left it.
+        test::RawSqlite raw(databasePath());
+        for (const char* statement :
+             {"DROP TRIGGER song_count_insert", "DROP TRIGGER song_count_delete", "DROP TRIGGER song_count_move",
+              "DROP TABLE song_scope_count", "PRAGMA user_version = 32"})
+            raw.exec(QString::fromLatin1(statement));
+    }
+    test::awaitTask(database.open(databasePath()));
+    test::RawSqlite raw(databasePath());
+    EXPECT_EQ(raw.lines(test::keptSongCountLines()), (QStringList{"S1/default=30", "S2/music=4"}));
+    EXPECT_EQ(reportedTotal({{FilterType::serverId, QStringLiteral("S2")}, {FilterType::sectionId, QStringLiteral("music")}}),
+              4);
+    test::awaitTask(songs.deleteSongRowsByItemId(QStringLiteral("o1"), QStringLiteral("S2"), std::nullopt));
+    test::awaitTask(songs.saveSongs(variedSongs(30, 32)));
+    settleDatabase();
+    EXPECT_EQ(raw.lines(test::keptSongCountLines()), (QStringList{"S1/default=32", "S2/music=3"}));
+}
+
+TEST_F(SongCountTest, ANewFileStartsWithNoKeptCounts)
+{
+    test::RawSqlite raw(databasePath());
+    EXPECT_EQ(raw.scalar(QStringLiteral("select count(*) from song_scope_count")).toInt(), 0);
+    EXPECT_EQ(reportedTotal({}), 0);
+    EXPECT_EQ(reportedTotal(everyFilter().first()), 0);
 }
