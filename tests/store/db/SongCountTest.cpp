@@ -239,7 +239,7 @@ TEST_F(SongCountTest, KeptSectionCountsEqualCountingTheRowsAfterEveryKindOfWrite
         write.run(songs, database, raw);
         settleDatabase();
         const QStringList counted = raw.lines(test::countedSongLines());
-        EXPECT_EQ(raw.lines(test::keptSongCountLines()), counted);
+        EXPECT_EQ(raw.lines(test::keptSongCountLines()).join(u' '), counted.join(u' '));
         EXPECT_EQ(raw.scalar(QStringLiteral("select count(*) from song_scope_count where songs < 0")).toInt(), 0);
         for (const QString& line : counted) {
             const QStringList parts = line.split(QRegularExpression(QStringLiteral("[/=]")));
@@ -273,13 +273,13 @@ TEST_F(SongCountTest, AnUpgradedFileCountsItsSongsAndKeepsCountingThem)
     }
     test::awaitTask(database.open(databasePath()));
     test::RawSqlite raw(databasePath());
-    EXPECT_EQ(raw.lines(test::keptSongCountLines()), (QStringList{"S1/default=30", "S2/music=4"}));
+    EXPECT_EQ(raw.lines(test::keptSongCountLines()).join(u' '), QStringLiteral("S1/default=30 S2/music=4"));
     EXPECT_EQ(reportedTotal({{FilterType::serverId, QStringLiteral("S2")}, {FilterType::sectionId, QStringLiteral("music")}}),
               4);
     test::awaitTask(songs.deleteSongRowsByItemId(QStringLiteral("o1"), QStringLiteral("S2"), std::nullopt));
     test::awaitTask(songs.saveSongs(variedSongs(30, 32)));
     settleDatabase();
-    EXPECT_EQ(raw.lines(test::keptSongCountLines()), (QStringList{"S1/default=32", "S2/music=3"}));
+    EXPECT_EQ(raw.lines(test::keptSongCountLines()).join(u' '), QStringLiteral("S1/default=32 S2/music=3"));
 }
 
 TEST_F(SongCountTest, ANewFileStartsWithNoKeptCounts)

@@ -100,7 +100,7 @@ TEST_F(LibrarySync, AFirstRunCopiesTheLibraryAndMarksAlbumsAndArtistsWithItsId)
 
     EXPECT_EQ(count("song"), 1100);
     EXPECT_EQ(count("local_song"), 1100) << "every song gets its local state row";
-    EXPECT_EQ(column(test::keptSongCountLines()), QStringList{server->id() + "/default=1100"});
+    EXPECT_EQ(column(test::keptSongCountLines()).join(u' '), server->id() + "/default=1100");
     EXPECT_EQ(column("select item_id from album order by item_id"), (QStringList{"al0", "al1", "al2"}));
     EXPECT_EQ(column("select item_id from artist order by item_id"), (QStringList{"ar0", "ar1"}));
     const QStringList runIds = column("select distinct sync_id from album union select distinct sync_id from artist");
@@ -238,7 +238,7 @@ TEST_F(LibrarySync, AForcedRunRemovesExactlyTheSongsTheServerDroppedAndTheirEmpt
     expected.sort();
     EXPECT_EQ(column("select item_id from song where server_id = '" + server->id() + "' order by item_id"), expected);
     EXPECT_EQ(count("song where server_id = 'other'"), 1);
-    EXPECT_EQ(column(test::keptSongCountLines()), column(test::countedSongLines()));
+    EXPECT_EQ(column(test::keptSongCountLines()).join(u' '), column(test::countedSongLines()).join(u' '));
     EXPECT_EQ(test::awaitTask(SongQueries(database).queryLocalSongById(state.rowId)), state)
         << "local state is never swept";
     EXPECT_EQ(count("folder where folder_path like '%/Album 2'"), 1) << "the other server's folder stays";
@@ -275,7 +275,7 @@ TEST_P(CutForcedRunKeepsTheLibrary, EverySongStaysBrowsable)
 
     EXPECT_EQ(songsWhileListing, 1100) << "the library stays visible while the run lists";
     EXPECT_EQ(count("song"), 1100);
-    EXPECT_EQ(column(test::keptSongCountLines()), QStringList{server->id() + "/default=1100"});
+    EXPECT_EQ(column(test::keptSongCountLines()).join(u' '), server->id() + "/default=1100");
     EXPECT_EQ(count("folder where parent_id is null"), 1);
     EXPECT_EQ(log.text().count(QStringLiteral("同步任务完成")), 1) << "only the first run completed";
 }
