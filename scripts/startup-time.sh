@@ -11,6 +11,9 @@
 # Each launch of those gets a fresh profile, so its caches are cold (every
 # launch as a first launch); the library case is then measured again as a
 # user's launches go: one profile, a cold first launch and RUNS warm ones.
+# VANTELO_VERSUS (a command, e.g. a copy of an earlier build) is launched in
+# turn with VANTELO_BINARY in every vantelo row: an A/B comparison under the
+# same machine load.
 set -euo pipefail
 source "$(dirname "$0")/build-env.sh"
 RUNS="${RUNS:-5}"
@@ -60,13 +63,18 @@ if ! ls /dev/dri/card* /dev/dri/renderD* >/dev/null 2>&1; then
     -- env QT_QUICK_BACKEND=software "$EMPTY"
 fi
 # VANTELO_BINARY may be a command with arguments (env settings first).
+VERSUS=()
+if [ -n "${VANTELO_VERSUS:-}" ]; then
+  VERSUS=(--versus "$VANTELO_VERSUS")
+fi
 # shellcheck disable=SC2086
-python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --png "$OUT/first-frame.png" --label "vantelo" -- $VANTELO_BINARY
+python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --png "$OUT/first-frame.png" --label "vantelo" "${VERSUS[@]}" -- $VANTELO_BINARY
 if [ "$LIBRARY_SONGS" -gt 0 ]; then
   # shellcheck disable=SC2086
   python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --png "$OUT/first-frame-library.png" \
-    --label "vantelo, $LIBRARY_SONGS songs" --profile "$LIBRARY" -- $VANTELO_BINARY
+    --label "vantelo, $LIBRARY_SONGS songs" --profile "$LIBRARY" "${VERSUS[@]}" -- $VANTELO_BINARY
   # shellcheck disable=SC2086
   python3 "$ROOT/scripts/startup_time.py" --runs "$RUNS" --warm \
-    --label "vantelo, $LIBRARY_SONGS songs, one profile" --profile "$LIBRARY" -- $VANTELO_BINARY
+    --label "vantelo, $LIBRARY_SONGS songs, one profile" --profile "$LIBRARY" "${VERSUS[@]}" \
+    -- $VANTELO_BINARY
 fi

@@ -13,11 +13,17 @@ first one starts with empty caches (the toolkit's and the GL driver's shader
 caches live in the profile's cache folder) and is reported on its own as the
 cold launch; the median of the --runs launches after it is the warm figure.
 
-  startup_time.py [--runs 5] [--warm] [--png out.png] [--label NAME] [--profile DIR] -- program [args...]
+With --versus, a second program (a baseline build, say) is launched in turn
+with the first, run for run, so that both see the same machine load; both
+medians are printed, and its frame goes beside the PNG with "-versus" added.
+
+  startup_time.py [--runs 5] [--warm] [--png out.png] [--label NAME] [--profile DIR] [--versus "program args"]
+                  -- program [args...]
 """
 
 import argparse
 import os
+import shlex
 import shutil
 import signal
 import statistics
@@ -175,39 +181,56 @@ def main():
     # opens at its default 1000x600 on an empty 1280x800 screen (0.59), and
     # a frame counts once it is nearly all on screen.
     parser.add_argument("--threshold", type=float, default=0.5)
+    parser.add_argument("--versus", help="a second program, launched in turn with the first")
     parser.add_argument("program", nargs="+")
     args = parser.parse_args()
 
+    programs = [(args.label, args.program, args.png)]
+    if args.versus:
+        versus_png = None
+        if args.png:
+            stem, ext = os.path.splitext(args.png)
+            versus_png = stem + "-versus" + ext
+        programs.append((args.label + " [versus]", shlex.split(args.versus), versus_png))
+
     fbdir = tempfile.mkdtemp(prefix="vantelo-fb-")
     server, display = start_xvfb(fbdir)
+    shared = {}
     try:
         screen = Screen(os.path.join(fbdir, "Xvfb_screen0"))
-        shared = new_profile(args.profile) if args.warm else None
-        times = []
-        cpus = []
+        if args.warm:
+            shared = {label: new_profile(args.profile) for label, _, _ in programs}
+        times = {label: [] for label, _, _ in programs}
+        cpus = {label: [] for label, _, _ in programs}
         for _ in range(args.runs + (1 if args.warm else 0)):
-            took, cpu = one_launch(args.program, display, screen, args.threshold, args.png, args.profile, shared)
-            times.append(took)
-            cpus.append(cpu)
-            # The next run starts on an empty screen again.
-            deadline = time.monotonic() + 5
-            while screen.painted_share() > 0 and time.monotonic() < deadline:
-                time.sleep(0.01)
-        label = args.label
-        if args.warm:
-            print("%s, cold first launch: first frame after %.3f s, processor time %.3f s" %
-                  (label, times[0], cpus[0]))
-            times, cpus = times[1:], cpus[1:]
-            label += ", warm"
-        print("%s: first frame after %s s; median %.3f s" %
-              (label, ", ".join("%.3f" % t for t in times), statistics.median(times)))
-        # The processor time spent until then depends far less on the machine's load.
-        print("%s: processor time until the first frame: median %.3f s" % (label, statistics.median(cpus)))
+            for label, program, png in programs:
+                took, cpu = one_launch(program, display, screen, args.threshold, png, args.profile,
+                                       shared.get(label))
+                times[label].append(took)
+                cpus[label].append(cpu)
+                # The next run starts on an empty screen again.
+                deadline = time.monotonic() + 5
+                while screen.painted_share() > 0 and time.monotonic() < deadline:
+                    time.sleep(0.01)
+        for label, _, _ in programs:
+            report(label, times[label], cpus[label], args.warm)
     finally:
-        if args.warm:
-            shutil.rmtree(shared, ignore_errors=True)
+        for profile in shared.values():
+            shutil.rmtree(profile, ignore_errors=True)
         stop(server)
         shutil.rmtree(fbdir, ignore_errors=True)
+
+
+def report(label, times, cpus, warm):
+    if warm:
+        print("%s, cold first launch: first frame after %.3f s, processor time %.3f s" % (label, times[0], cpus[0]))
+        times, cpus = times[1:], cpus[1:]
+        label += ", warm"
+    print("%s: first frame after %s s; median %.3f s" %
+          (label, ", ".join("%.3f" % t for t in times), statistics.median(times)))
+    # The processor time spent until then depends far less on the machine's load.
+    print("%s: processor time until the first frame: %s s; median %.3f s" %
+          (label, ", ".join("%.2f" % c for c in cpus), statistics.median(cpus)))
 
 
 if __name__ == "__main__":

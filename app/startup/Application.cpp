@@ -8,6 +8,7 @@
 #include "app/startup/StateHolderRegistry.h"
 #include "core/logging/Log.h"
 #include "core/native/NativeChannelProtocol.h"
+#include "core/platform/NetworkInformation.h"
 #include "core/platform/PlatformServices.h"
 #include "core/platform/QuickWindowManager.h"
 #include "core/settings/SettingsSections.h"
@@ -95,9 +96,9 @@ void Application::showRootWindow()
         onFirstFrame();
         return;
     }
-    // Nothing the first frame shows needs the media engine or the servers'
-    // secrets: they load once that frame is on screen, and player commands
-    // wait for the engine meanwhile.
+    // Nothing the first frame shows needs the media engine, the servers'
+    // secrets or the network's change notices: they load once that frame is
+    // on screen, and player commands wait for the engine meanwhile.
     connect(
         m_window, &QQuickWindow::frameSwapped, this, [this] { onFirstFrame(); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
@@ -125,6 +126,7 @@ void Application::onFirstFrame()
     // The secrets are asked for first: the engine loads while the secret service answers.
     emit firstFrameShown();
     m_context.startMediaEngine();
+    m_context.platform().networkInformation().watchChanges();
 }
 
 QCoro::Task<> Application::waitForFirstFrame()

@@ -31,12 +31,22 @@ ConnectivityResult connectivityKindOf(const QNetworkInterface& iface)
 
 } // namespace
 
-QtNetworkInformation::QtNetworkInformation()
+void QtNetworkInformation::watchChanges()
 {
+    if (m_watching)
+        return;
+    m_watching = true;
+    // Loading the back end (a plug-in and its system bus) takes longer than the interfaces' listing.
     if (QNetworkInformation::loadDefaultBackend() || QNetworkInformation::instance()) {
         connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
                 [this] { emit connectivityChanged(activeKinds()); });
     }
+    if (!m_lastKinds)
+        return;
+    const QList<ConnectivityResult> before = *m_lastKinds;
+    const QList<ConnectivityResult> now = activeKinds();
+    if (now != before)
+        emit connectivityChanged(now);
 }
 
 QList<ConnectivityResult> QtNetworkInformation::activeKinds() const
@@ -51,6 +61,7 @@ QList<ConnectivityResult> QtNetworkInformation::activeKinds() const
     }
     if (kinds.isEmpty())
         kinds << ConnectivityResult::none;
+    m_lastKinds = kinds;
     return kinds;
 }
 

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
+#include <optional>
 
 namespace vantelo {
 
@@ -24,6 +25,10 @@ public:
     virtual QList<ConnectivityResult> activeKinds() const = 0;
     // Interfaces that are up, loopback excluded.
     virtual QList<NetworkInterfaceInfo> interfaces() const = 0;
+    // Change notices begin here. They may need a system service, so the
+    // application asks only once its window is on screen; a change before
+    // that is reported when they begin.
+    virtual void watchChanges() {}
 
 signals:
     void connectivityChanged(const QList<ConnectivityResult>& kinds);
@@ -34,9 +39,14 @@ signals:
 class QtNetworkInformation final : public NetworkInformation {
     Q_OBJECT
 public:
-    QtNetworkInformation();
     QList<ConnectivityResult> activeKinds() const override;
     QList<NetworkInterfaceInfo> interfaces() const override;
+    void watchChanges() override;
+
+private:
+    bool m_watching = false;
+    // The kinds last handed out, to report a change missed before watching.
+    mutable std::optional<QList<ConnectivityResult>> m_lastKinds;
 };
 
 } // namespace vantelo

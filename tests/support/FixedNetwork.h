@@ -13,8 +13,11 @@ public:
     }
     QList<ConnectivityResult> activeKinds() const override { return m_kinds; }
     QList<NetworkInterfaceInfo> interfaces() const override { return m_interfaces; }
+    void watchChanges() override { m_watching = true; }
+    bool watching() const { return m_watching; }
 
 private:
+    bool m_watching = false;
     QList<ConnectivityResult> m_kinds;
     QList<NetworkInterfaceInfo> m_interfaces;
 };

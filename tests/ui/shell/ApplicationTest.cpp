@@ -229,13 +229,16 @@ TEST(Application, ReadsTheServersSecretsAfterTheFirstFrameAndConnectsWithThem)
         }
         // The connection check asks the server only with a network: the one
         // the platform reports when start-up subscribes, with no change since.
-        context.platform().setNetworkInformation(
-            std::make_unique<test::FixedNetwork>(QList<ConnectivityResult>{ConnectivityResult::ethernet}));
+        auto fixedNetwork =
+            std::make_unique<test::FixedNetwork>(QList<ConnectivityResult>{ConnectivityResult::ethernet});
+        const test::FixedNetwork* network = fixedNetwork.get();
+        context.platform().setNetworkInformation(std::move(fixedNetwork));
         Application application(context, qmlRootViewFactory());
         struct {
             bool record = false;
             bool client = true;
             std::optional<QString> password;
+            bool networkWatched = true;
         } atFirstFrame;
         // Connected before start-up's own wait, so it runs first.
         QObject::connect(&application, &Application::firstFrameShown, &application, [&] {
@@ -244,11 +247,14 @@ TEST(Application, ReadsTheServersSecretsAfterTheFirstFrameAndConnectsWithThem)
             atFirstFrame.client = record && record->api();
             if (record)
                 atFirstFrame.password = currentCredentials(*record)->password;
+            atFirstFrame.networkWatched = network->watching();
         });
         test::awaitTask(application.start());
         EXPECT_TRUE(atFirstFrame.record) << "the sidebar and home know the server from the first frame";
         EXPECT_FALSE(atFirstFrame.client);
         EXPECT_EQ(atFirstFrame.password, QString());
+        EXPECT_FALSE(atFirstFrame.networkWatched) << "the network's change notices load after the first frame";
+        EXPECT_TRUE(network->watching());
 
         const ServerConfigPtr record = currentServerRecord(context.servers());
         ASSERT_NE(record, nullptr);
