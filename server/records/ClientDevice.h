@@ -24,8 +24,10 @@ struct DeviceIdentity {
 };
 
 // This installation and its configured servers; stored whole as the settings
-// section "music_server".
-class ClientDevice {
+// section "music_server". Always held by shared pointer: its server records
+// point back to it weakly, since a record can outlive it (a request still
+// running when the settings are replaced or the application shuts down).
+class ClientDevice : public std::enable_shared_from_this<ClientDevice> {
 public:
     ClientDevice(const ClientDevice&) = delete;
     ClientDevice& operator=(const ClientDevice&) = delete;

@@ -1,6 +1,7 @@
 #include "server/records/ServerConfig.h"
 
 #include "core/time/Clock.h"
+#include "server/records/ClientDevice.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/clients/ServerApiFactory.h"
 
@@ -23,11 +24,14 @@ struct ServerConfigAccess {
 
 ServerConfig::~ServerConfig() = default;
 
+ClientDevice* ServerConfig::device() const { return m_device.lock().get(); }
+
 void ServerConfig::setDevice(ClientDevice* device)
 {
-    if (m_device && m_device != device)
+    const ClientDevice* owner = this->device();
+    if (owner && owner != device)
         throw std::logic_error("server record already belongs to another device record");
-    m_device = device;
+    m_device = device ? device->weak_from_this() : std::weak_ptr<ClientDevice>();
 }
 
 QString newServerId()

@@ -47,8 +47,9 @@ public:
     std::optional<QList<MSSection>> sections;
     std::optional<QString> selectedSectionKey;
 
-    // The device record that owns this server; assigned once.
-    ClientDevice* device() const { return m_device; }
+    // The device record that owns this server, assigned once; nullptr before
+    // that and once the device record is gone.
+    ClientDevice* device() const;
     // Throws std::logic_error when the record already has another owner.
     void setDevice(ClientDevice* device);
 
@@ -62,7 +63,7 @@ private:
     QString m_id;
     QString m_username;
     std::vector<ServerCredentials> m_credentials;
-    ClientDevice* m_device = nullptr;
+    std::weak_ptr<ClientDevice> m_device;
     std::unique_ptr<MusicServerApi> m_api;
 };
 

@@ -281,3 +281,20 @@ TEST(ClientDeviceReading, RoundTripAndOwnership)
     std::vector<ServerCredentials> taken = device->servers().first()->credentials();
     EXPECT_THROW(newServerConfig(taken, {}, MusicServerType::subsonic), std::logic_error);
 }
+
+// A request still running when the settings are replaced (or the application
+// closes) holds its server record past the device record's end: the record
+// then has no device, and a new device may take it.
+TEST(ClientDeviceReading, ARecordThatOutlivesItsDeviceHasNone)
+{
+    auto device = clientDeviceFromJson(parse(R"({"deviceId": "d", "clientName": "Vantelo",
+        "clientVersion": "1.0", "device": "Mac", "deviceName": "pc", "osVersion": "18,3",
+        "servers": [{"id": "1", "username": "a"}]})"));
+    const ServerConfigPtr server = device->servers().first();
+    ASSERT_EQ(server->device(), device.get());
+
+    device.reset();
+    EXPECT_EQ(server->device(), nullptr);
+    const auto next = newClientDevice(DeviceIdentity{}, {server});
+    EXPECT_EQ(server->device(), next.get());
+}
