@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <string>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -503,7 +504,8 @@ BENCHMARK(BM_ColdFirstPage)
 // holds no section, so it serves a whole server's search only; the bench
 // library is one section.
 const char* const kPlanKeywords[] = {"zoë r", "été rain", "晴天 moon", "lov"};
-const char* const kPlanNames[] = {"sort", "walk song_time_index", "walk song_server_time_index"};
+const char* const kPlanNames[] = {"sort", "walk song_time_index", "walk song_server_time_index",
+                                  "walk song_time_index by runs", "walk song_server_time_index by runs"};
 
 void BM_SearchPagePlan(benchmark::State& state)
 {
@@ -519,6 +521,12 @@ void BM_SearchPagePlan(benchmark::State& state)
         QStringLiteral("select a.rowid from song a indexed by song_time_index where a.server_id = ? and a.section_id = ?")
             + order,
         QStringLiteral("select a.rowid from song a indexed by song_server_time_index where a.server_id = ?") + order,
+        // The index order alone, without the row id that makes SQLite sort
+        // the walk: runs of equal times are put in row id order as read.
+        QStringLiteral("select a.rowid, a.create_time, a.create_time is null from song a indexed by song_time_index "
+                       "where a.server_id = ? and a.section_id = ? order by a.create_time desc"),
+        QStringLiteral("select a.rowid, a.create_time, a.create_time is null from song a indexed by "
+                       "song_server_time_index where a.server_id = ? order by a.create_time desc"),
     };
     qint64 walked = 0;
     qint64 matches = 0;
@@ -547,9 +555,32 @@ void BM_SearchPagePlan(benchmark::State& state)
             return ids;
         }
         SqliteBatchStatement walk(db, walkSql[plan]);
-        walk.start(plan == 1 ? QVariantList{QStringLiteral("server-1"), QStringLiteral("default")}
-                             : QVariantList{QStringLiteral("server-1")});
+        walk.start(plan == 1 || plan == 3 ? QVariantList{QStringLiteral("server-1"), QStringLiteral("default")}
+                                          : QVariantList{QStringLiteral("server-1")});
         walked = 0;
+        if (plan >= 3) {
+            std::vector<qint64> run;
+            std::string time;
+            qint64 timeIsNull = 0;
+            bool more = walk.nextRow();
+            while (ids.size() < 100 && more) {
+                run.clear();
+                time.assign(walk.columnText(1).data(), size_t(walk.columnText(1).size()));
+                timeIsNull = walk.columnInt(2);
+                do {
+                    run.push_back(walk.columnInt(0));
+                    more = walk.nextRow();
+                } while (more && walk.columnInt(2) == timeIsNull && walk.columnText(1) == QByteArrayView(time));
+                std::sort(run.begin(), run.end());
+                walked += qint64(run.size());
+                for (qint64 row : run) {
+                    if (std::binary_search(rows.begin(), rows.end(), row))
+                        ids.push_back(row);
+                }
+            }
+            ids.resize(std::min<size_t>(ids.size(), 100));
+            return ids;
+        }
         while (ids.size() < 100 && walk.nextRow()) {
             ++walked;
             const qint64 row = walk.columnInt(0);
@@ -568,7 +599,7 @@ void BM_SearchPagePlan(benchmark::State& state)
     state.counters["first"] = firstPage.empty() ? 0.0 : double(firstPage.front());
 }
 BENCHMARK(BM_SearchPagePlan)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kPlanKeywords)) - 1, 1), {0, 1, 2}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, int(std::size(kPlanKeywords)) - 1, 1), {0, 1, 2, 3, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -224,6 +224,45 @@ QString rowListArgument(const std::vector<qint64>& rows)
     return QString::fromLatin1(text);
 }
 
+// Reads a list index in the order of one sort column and hands on its rows
+// in list order, ties by row id. The index holds ties in another order,
+// which SQLite mends by sorting the whole walk when the order names the row
+// id; here each run of equal values is put in order instead, which makes the
+// walk several times cheaper. The statement gives the row id, the sort
+// value and whether that is NULL, in index order; the column compares its
+// values byte by byte (no collation).
+class ListOrderWalk {
+public:
+    ListOrderWalk(QSqlDatabase& db, const QString& sql, const QVariantList& arguments) : m_walk(db, sql)
+    {
+        m_walk.start(arguments);
+        m_onRow = m_walk.nextRow();
+    }
+
+    // The next run of rows of one sort value, by row id; empty at the end.
+    const std::vector<qint64>& nextRun()
+    {
+        m_run.clear();
+        if (!m_onRow)
+            return m_run;
+        const QByteArrayView first = m_walk.columnText(1);
+        m_value.assign(first.data(), size_t(first.size()));
+        const qint64 valueIsNull = m_walk.columnInt(2);
+        do {
+            m_run.push_back(m_walk.columnInt(0));
+            m_onRow = m_walk.nextRow();
+        } while (m_onRow && m_walk.columnInt(2) == valueIsNull && m_walk.columnText(1) == QByteArrayView(m_value));
+        std::sort(m_run.begin(), m_run.end());
+        return m_run;
+    }
+
+private:
+    SqliteBatchStatement m_walk;
+    bool m_onRow = false;
+    std::string m_value;
+    std::vector<qint64> m_run;
+};
+
 // How many of the row ids the statement gives are among `rows`. The rows
 // are marked in bits first: a search per id through a million rows misses
 // the processor's caches at almost every step.
@@ -427,6 +466,10 @@ qint64 sectionTotal(QSqlDatabase& db, const ListFilters& rest, const ListFilters
 // sort's index were walked to find them, and the search's total.
 constexpr qint64 kMostKeptMatches = 250'000;
 
+// Reading a match's row to sort it costs about as much as stepping over
+// this many index entries in runs (ListOrderWalk).
+constexpr double kSortedRowCost = 16.0;
+
 struct FoundInOrder {
     DataVersion version;
     std::vector<qint64> rows;
@@ -491,10 +534,12 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
     KeywordPage result;
     const auto matches = qint64(rows->size());
     const qint64 skip = (page - 1) * pageSize;
-    // Reading one row to sort it costs about as much as stepping over eight
-    // index entries.
     const double walked = double(skip + pageSize) * double(sectionSize) / double(std::max<qint64>(matches, 1));
-    const bool byWalk = walked <= 8.0 * double(matches);
+    // One sort column, which the index holds first: its runs of equal values
+    // are put in row id order as they are walked. Several columns leave
+    // SQLite to sort the walk, which about doubles its cost per entry.
+    const bool byRuns = terms.size() == 1;
+    const bool byWalk = walked <= (byRuns ? kSortedRowCost : kSortedRowCost / 2) * double(matches);
     const std::optional<WhereClause> where = songWhereClause(rest, serverType);
     const std::optional<WhereClause> scanned = songWhereClause(filters, serverType);
     if (matches > 0) {
@@ -504,12 +549,35 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
                                 + QStringLiteral(" where ") + where->text + QStringLiteral(" order by ") + totalOrder(order);
         const QString sortSql = QStringLiteral("select a.rowid from song a not indexed where ") + indexed->text
                                 + QStringLiteral(" order by ") + totalOrder(order);
+        const QString& column = terms.first().column;
+        const QString runsSql = QStringLiteral("select a.rowid, a.") + column + QStringLiteral(", a.") + column
+                                + QStringLiteral(" is null from song a indexed by ") + *sortIndex + QStringLiteral(" where ")
+                                + where->text + QStringLiteral(" order by a.") + column
+                                + (terms.first().descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
         FoundInOrder& found = foundInOrder(db, byWalk ? walkSql : sortSql, byWalk ? where->arguments : indexed->arguments,
                                            indexed->arguments);
         if (!found.complete && qint64(found.rows.size()) < skip + pageSize) {
-            if (byWalk) {
+            if (byWalk && byRuns) {
                 // Stepping over the entries walked before costs SQLite far
                 // less than handing each back; each further entry is tested.
+                // Whole runs of equal values are walked, so that the next
+                // page starts at one.
+                ListOrderWalk walk(db, runsSql + QStringLiteral(" limit -1 offset %1").arg(found.walked), where->arguments);
+                bool more = true;
+                while (qint64(found.rows.size()) < skip + pageSize) {
+                    const std::vector<qint64>& run = walk.nextRun();
+                    if (run.empty()) {
+                        more = false;
+                        break;
+                    }
+                    found.walked += qint64(run.size());
+                    for (qint64 row : run) {
+                        if (holds(*rows, row))
+                            found.rows.push_back(row);
+                    }
+                }
+                found.complete = !more || qint64(found.rows.size()) == matches;
+            } else if (byWalk) {
                 SqliteBatchStatement walk(db, walkSql + QStringLiteral(" limit -1 offset %1").arg(found.walked));
                 walk.start(where->arguments);
                 bool more = true;
@@ -903,6 +971,32 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
             ids->start(arguments);
         }
         QList<qint64> rowIds;
+        if (!ids && few && indexLookup->exact && MissingIndexes::present(db, timeIndex)
+            && double(page * pageSize) * double(scopeSongs) / double(holding) <= kSortedRowCost * double(holding)) {
+            // Matches known, found exactly as the columns hold them, and not
+            // too sparse: the time index walked newest first, each entry
+            // tested against them, reads no song row.
+            QVariantList scopeArguments;
+            const QString inScope = LibraryScope{serverId, sectionId}.condition(scopeArguments, u"a");
+            ListOrderWalk walk(db,
+                               QStringLiteral("select a.rowid, a.create_time, a.create_time is null from song a indexed by ")
+                                   + timeIndex + QStringLiteral(" where ") + inScope
+                                   + QStringLiteral(" order by a.create_time desc"),
+                               scopeArguments);
+            std::vector<qint64> inOrder;
+            while (qint64(inOrder.size()) < page * pageSize) {
+                const std::vector<qint64>& run = walk.nextRun();
+                if (run.empty())
+                    break;
+                for (qint64 row : run) {
+                    if (holds(*few, row))
+                        inOrder.push_back(row);
+                }
+            }
+            for (qint64 at = (page - 1) * pageSize; at < qint64(inOrder.size()) && rowIds.size() < pageSize; ++at)
+                rowIds << inOrder[size_t(at)];
+            return songsByRowIds(db, rowIds);
+        }
         if (!ids) {
             // Sparse matches: those the search index finds, sorted by
             // creation time alone. Sorting reads every match, so all are

@@ -378,7 +378,8 @@ std::optional<Lookup> keywordLookup(const QString& keyword, const QStringList& c
         appendToken(token, characters.size() == 1
                                ? quint64(characters[0])
                                : kPairMark | (quint64(characters[0]) << 31) | characters[1]);
-        return Lookup{QStringLiteral("song_gram"), QLatin1Char('"') + QString::fromLatin1(token) + QLatin1Char('"')};
+        return Lookup{QStringLiteral("song_gram"), QLatin1Char('"') + QString::fromLatin1(token) + QLatin1Char('"'),
+                      columns.isEmpty()};
     }
     QString phrase = QLatin1Char('"') + QString(folded).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     if (!columns.isEmpty()) {

@@ -70,6 +70,9 @@ bool setAsideWhileEmpty(QSqlDatabase& db);
 struct Lookup {
     QString table;
     QString query;
+    // Whether the rows found hold the keyword in the columns asked for,
+    // not merely in any search column.
+    bool exact = true;
 
     // "<alias>.rowid IN (...)": the condition with one "?" for `query`.
     QString condition(const QString& alias) const;

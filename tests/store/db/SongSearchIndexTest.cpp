@@ -868,3 +868,55 @@ TEST_F(SongSearchIndexTest, AVersionThirtyOneFileGainsTheServerTimeIndexAndKeeps
         EXPECT_EQ(indexed.front().isEmpty(), at + 1 == std::size(keywords));
     }
 }
+
+TEST_F(SongSearchIndexTest, WalkedPagesKeepEqualValuesInRowOrder)
+{
+    // Five creation days for the whole section, ratings running against the
+    // row order (the time index holds ties by rating), one title for every
+    // "Mix" song, few songs starred: long runs of equal values in every sort.
+    QList<SongEntity> library;
+    for (int i = 0; i < 300; ++i) {
+        const QString title = i % 3 ? QStringLiteral("Song %1").arg(i) : i % 10 ? QStringLiteral("Mix") : QStringLiteral("Rare Mix %1").arg(i);
+        SongEntity entity = titled(QStringLiteral("s%1").arg(i), title, i % 5);
+        entity.rating = (300 - i) % 6;
+        if (i % 11 == 0)
+            entity.starred = QDateTime(QDate(2024, 3, 1), QTime(8, 0), Qt::UTC);
+        library << withLocalState(entity);
+    }
+    test::awaitTask(songs.saveSongsWithLocalState(library));
+
+    const char* const keywords[] = {"mix", "rare mix", "ix", "so", "x"};
+    const auto compare = [&](const std::string& when) {
+        for (const char* keyword : keywords) {
+            for (SortType sort : {SortType::addTimeDesc, SortType::addTimeAsc, SortType::nameAsc, SortType::starTimeDesc}) {
+                SCOPED_TRACE(when + ", " + keyword + " sorted " + std::to_string(int(sort)));
+                const auto [indexed, scanned] = indexedAndScanned([&] {
+                    std::vector<Found> pages;
+                    for (qint64 page = 1; page <= 6; ++page)
+                        pages.push_back(keywordPage(QString::fromUtf8(keyword), sort, page, 7));
+                    return pages;
+                });
+                EXPECT_TRUE(indexed == scanned);
+                EXPECT_FALSE(indexed.front().ids.isEmpty());
+            }
+            for (const std::optional<QString>& section : {std::optional<QString>(), std::optional<QString>(QStringLiteral("default"))}) {
+                SCOPED_TRACE(when + ", " + keyword + " title search");
+                const auto [indexed, scanned] = indexedAndScanned([&] {
+                    std::vector<QStringList> pages;
+                    for (qint64 page = 1; page <= 6; ++page)
+                        pages.push_back(titleSearch(QString::fromUtf8(keyword), page, 7, section));
+                    return pages;
+                });
+                EXPECT_EQ(indexed, scanned);
+                EXPECT_FALSE(indexed.front().isEmpty());
+            }
+        }
+    };
+    compare("as saved");
+    // An empty time and no time are different values, both beside the
+    // section's oldest songs.
+    test::RawSqlite(databasePath())
+        .exec(QStringLiteral("UPDATE song SET create_time = CASE WHEN rowid % 2 = 0 THEN '' ELSE NULL END "
+                             "WHERE rowid % 7 = 0"));
+    compare("with empty and missing times");
+}
