@@ -872,11 +872,13 @@ TEST_F(SongSearchIndexTest, AVersionThirtyOneFileGainsTheServerTimeIndexAndKeeps
 TEST_F(SongSearchIndexTest, WalkedPagesKeepEqualValuesInRowOrder)
 {
     // Five creation days for the whole section, ratings running against the
-    // row order (the time index holds ties by rating), one title for every
-    // "Mix" song, few songs starred: long runs of equal values in every sort.
+    // row order (the time index holds ties by rating), one title for most
+    // "Mix" songs, few songs starred: long runs of equal values in every
+    // sort. "rare" is in one song of nine, which the pages find by walking
+    // the sort's index rather than by sorting or walking the songs.
     QList<SongEntity> library;
     for (int i = 0; i < 300; ++i) {
-        const QString title = i % 3 ? QStringLiteral("Song %1").arg(i) : i % 10 ? QStringLiteral("Mix") : QStringLiteral("Rare Mix %1").arg(i);
+        const QString title = i % 9 == 0 ? QStringLiteral("Rare Mix %1").arg(i) : i % 3 ? QStringLiteral("Song %1").arg(i) : QStringLiteral("Mix");
         SongEntity entity = titled(QStringLiteral("s%1").arg(i), title, i % 5);
         entity.rating = (300 - i) % 6;
         if (i % 11 == 0)
@@ -885,7 +887,7 @@ TEST_F(SongSearchIndexTest, WalkedPagesKeepEqualValuesInRowOrder)
     }
     test::awaitTask(songs.saveSongsWithLocalState(library));
 
-    const char* const keywords[] = {"mix", "rare mix", "ix", "so", "x"};
+    const char* const keywords[] = {"rare", "rare mix", "mix", "ix", "so", "x"};
     const auto compare = [&](const std::string& when) {
         for (const char* keyword : keywords) {
             for (SortType sort : {SortType::addTimeDesc, SortType::addTimeAsc, SortType::nameAsc, SortType::starTimeDesc}) {
