@@ -467,8 +467,9 @@ qint64 sectionTotal(QSqlDatabase& db, const ListFilters& rest, const ListFilters
 constexpr qint64 kMostKeptMatches = 250'000;
 
 // Reading a match's row to sort it costs about as much as stepping over
-// this many index entries in runs (ListOrderWalk).
-constexpr double kSortedRowCost = 16.0;
+// this many index entries in runs (ListOrderWalk): BM_SearchPagePlan at a
+// million songs.
+constexpr double kSortedRowCost = 10.0;
 
 struct FoundInOrder {
     DataVersion version;
