@@ -100,12 +100,12 @@ QCoro::Task<SubsonicReply> SubsonicApi::send(HttpRequest request)
     co_return co_await guarded(std::move(reading));
 }
 
-QCoro::Task<SubsonicReply> SubsonicApi::call(const QString& method, QueryItems parameters, AuthPlace place)
+QCoro::Task<SubsonicReply> SubsonicApi::call(QString method, QueryItems parameters, AuthPlace place)
 {
     co_return co_await send(request(method, parameters, place));
 }
 
-QCoro::Task<std::optional<SubsonicReply>> SubsonicApi::callOptional(const QString& method, QueryItems parameters)
+QCoro::Task<std::optional<SubsonicReply>> SubsonicApi::callOptional(QString method, QueryItems parameters)
 {
     try {
         co_return co_await call(method, std::move(parameters));

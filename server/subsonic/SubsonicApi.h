@@ -99,10 +99,12 @@ private:
     HttpRequest request(const QString& method, const QueryItems& parameters, AuthPlace place = AuthPlace::after,
                         const QByteArray& httpMethod = "GET");
     QCoro::Task<SubsonicReply> send(HttpRequest request);
-    QCoro::Task<SubsonicReply> call(const QString& method, QueryItems parameters = {},
+    // The method is taken by value: a task kept and awaited later must not
+    // read a name that died with the caller's expression.
+    QCoro::Task<SubsonicReply> call(QString method, QueryItems parameters = {},
                                     AuthPlace place = AuthPlace::after);
     // As `call`, for methods some servers lack: none when this one does.
-    QCoro::Task<std::optional<SubsonicReply>> callOptional(const QString& method, QueryItems parameters = {});
+    QCoro::Task<std::optional<SubsonicReply>> callOptional(QString method, QueryItems parameters = {});
     // A ping of `base` with the extras of a login request.
     QCoro::Task<void> pingAt(QString base);
 
