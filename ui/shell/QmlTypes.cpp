@@ -5,6 +5,7 @@
 #include "ui/nowplaying/DiscLayout.h"
 #include "ui/nowplaying/LyricViewModel.h"
 #include "ui/nowplaying/BackgroundPictureItem.h"
+#include "ui/songs/SongTileLabels.h"
 #include "ui/nowplaying/OutputPickerModel.h"
 #include "ui/nowplaying/ControlBarModel.h"
 #include "ui/nowplaying/NowPlayingInfoModel.h"
@@ -202,6 +203,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<BackgroundImageSwitcher>("Vantelo", 1, 0, "BackgroundImageSwitcher",
                                                             QStringLiteral("made by the now-playing page"));
         qmlRegisterType<BackgroundPictureItem>("Vantelo", 1, 0, "BackgroundPictureItem");
+        qmlRegisterType<SongTileLabels>("Vantelo", 1, 0, "SongTileLabels");
         qmlRegisterType<LoginFlowModel>("Vantelo", 1, 0, "LoginFlowModel");
         qmlRegisterType<LoginStepsModel>("Vantelo", 1, 0, "LoginStepsModel");
         qmlRegisterUncreatableType<LoginOverlayModel>("Vantelo", 1, 0, "LoginOverlayModel", byShell);

@@ -9,22 +9,23 @@ import Vantelo
 ItemDelegate {
     id: root
 
-    property string indexText
-    property string title
-    property string subtitle
-    property string chipText
-    property bool known: true
-    property bool isCurrent: false
+    // The row's texts and marks go straight to the item that draws them.
+    property alias indexText: labels.indexText
+    property alias title: labels.title
+    property alias subtitle: labels.subtitle
+    property alias chipText: labels.chipText
+    property alias known: labels.known
+    property alias isCurrent: labels.current
     property bool isPlaying: false
     property bool selected: false
     property bool selectionMode: false
-    property bool missing: false
-    property bool starred: false
-    property bool downloaded: false
-    property bool showFavoriteMark: true
-    property bool played: false
+    property alias missing: labels.missing
+    property alias starred: labels.starred
+    property alias downloaded: labels.downloaded
+    property alias showFavoriteMark: labels.showFavoriteMark
+    property alias played: labels.played
     // The disc number's badge in an album list; empty for none.
-    property string discText
+    property alias discText: labels.discText
     property bool doubleClickToPlay: false
     property bool powerSaveMode: false
 
@@ -74,30 +75,22 @@ ItemDelegate {
     }
 
     // Rows are built by the hundred and handed new roles many times a second
-    // while a long list scrolls: the row is a flat set of items placed by
-    // bindings (no positioners to lay out again), and the parts most rows
-    // never show (selection button, playing bars, disc badge, marks) are
-    // loaded only when shown.
-    contentItem: Item {
-        id: content
-
-        readonly property bool favoriteShown: root.starred && root.showFavoriteMark
-        readonly property bool chipShown: root.chipText !== ""
-        // The second line: marks, chip and subtitle centred on one line.
-        readonly property real lineHeight: Math.max(subtitleLabel.height, chipShown ? chip.height : 0,
-                                                    favoriteShown || root.downloaded ? 12 : 0)
-        readonly property real titleY: Math.floor((height - titleLabel.height - 4 - lineHeight) / 2)
-        readonly property real lineY: titleY + titleLabel.height + 4
-        readonly property real chipX: 46 + (favoriteShown ? 16 : 0) + (root.downloaded ? 16 : 0)
+    // while a long list scrolls: one item lays out and draws the number,
+    // texts, marks and chip, and the parts most rows never show (selection
+    // button, playing bars) are loaded only when shown.
+    contentItem: SongTileLabels {
+        id: labels
+        objectName: "songLabels"
+        indexShown: !root.selectionMode && !(root.isCurrent && root.isPlaying)
 
         // The number column (30 wide) shows the index, or in its place the
         // selection button or the playing bars: one loader for both.
         Loader {
             objectName: "songNumber"
-            active: root.selectionMode || (root.isCurrent && root.isPlaying)
+            active: !labels.indexShown
             visible: active
             x: Math.round(15 - width / 2)
-            y: Math.round((content.height - height) / 2)
+            y: Math.round((labels.height - height) / 2)
             sourceComponent: root.selectionMode ? selectButton : playingBars
         }
         Component {
@@ -138,118 +131,6 @@ ItemDelegate {
                     }
                 }
             }
-        }
-
-        Text {
-            id: indexLabel
-            objectName: "songIndex"
-            visible: !root.selectionMode && !(root.isCurrent && root.isPlaying)
-            x: Math.floor(15 - implicitWidth / 2)
-            y: Math.floor((content.height - implicitHeight) / 2)
-            text: root.indexText
-            textFormat: Text.PlainText
-            font.pixelSize: 14
-            color: root.isCurrent ? root.accent : (root.played ? Theme.colors.secondary : Theme.toastSuccess)
-
-            Loader {
-                active: root.discText !== ""
-                visible: active
-                x: parent.width - 2
-                y: -6
-                sourceComponent: Rectangle {
-                    objectName: "songDiscBadge"
-                    width: Math.max(12, discLabel.implicitWidth + 6)
-                    height: 12
-                    radius: 6
-                    color: Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g, Theme.colors.primary.b, 0.5)
-                    Text {
-                        id: discLabel
-                        anchors.centerIn: parent
-                        text: root.discText
-                        textFormat: Text.PlainText
-                        color: Theme.coverCardText
-                        font.pixelSize: 9
-                    }
-                }
-            }
-        }
-
-        Text {
-            id: titleLabel
-            objectName: "songTitle"
-            x: 46
-            y: content.titleY
-            width: content.width - 46
-            text: root.title
-            textFormat: Text.PlainText
-            font.pixelSize: 16
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: root.isCurrent ? root.accent : (root.missing ? root.muted : Theme.colors.onSurface)
-        }
-
-        Loader {
-            active: content.favoriteShown
-            visible: active
-            x: 46
-            y: content.lineY + Math.floor((content.lineHeight - 12) / 2)
-            sourceComponent: Icon {
-                objectName: "songFavoriteMark"
-                name: "favorite"
-                size: 12
-                color: root.missing ? root.muted : Theme.toastError
-            }
-        }
-        Loader {
-            active: root.downloaded
-            visible: active
-            x: content.chipX - 16
-            y: content.lineY + Math.floor((content.lineHeight - 12) / 2)
-            sourceComponent: Icon {
-                objectName: "songDownloadedMark"
-                name: "download"
-                size: 12
-                color: root.missing ? root.muted : Theme.toastSuccess
-            }
-        }
-        Rectangle {
-            id: chip
-            objectName: "songChip"
-            visible: content.chipShown
-            x: content.chipX
-            y: content.lineY + Math.floor((content.lineHeight - height) / 2)
-            width: chipLabel.implicitWidth + 8
-            height: chipLabel.implicitHeight + 2
-            radius: 6
-            color: "transparent"
-            border.width: 1
-            border.color: root.missing ? root.muted
-                                       : (root.known ? Qt.rgba(Theme.colors.primary.r, Theme.colors.primary.g,
-                                                               Theme.colors.primary.b, 0.7)
-                                                     : Theme.toastWarning)
-            Text {
-                id: chipLabel
-                objectName: "songChipText"
-                x: 4
-                y: 1
-                text: root.chipText
-                textFormat: Text.PlainText
-                font.pixelSize: 10
-                color: root.missing ? root.muted : root.accent
-            }
-        }
-        Text {
-            id: subtitleLabel
-            objectName: "songSubtitle"
-            x: content.chipShown ? chip.x + chip.width + 4 : content.chipX
-            y: content.lineY + Math.floor((content.lineHeight - height) / 2)
-            width: Math.max(0, content.width - x)
-            text: root.subtitle
-            textFormat: Text.PlainText
-            font.pixelSize: 12
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            color: root.missing ? root.muted : Theme.colors.secondary
         }
     }
 

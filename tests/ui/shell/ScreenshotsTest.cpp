@@ -601,6 +601,26 @@ TEST(Screenshots, SongRows)
             })");
 }
 
+// Rows whose texts outrun them, an album's disc badge and marks without the chip's usual neighbours.
+TEST(Screenshots, SongRowsCutShort)
+{
+    drawWidgetFixture(QStringLiteral("song_rows_cut_short"), R"(
+            import QtQuick
+            import QtQuick.Controls
+            import Vantelo
+            Pane {
+                padding: 0
+                background: Rectangle { color: Theme.colors.surface }
+                Column {
+                    width: parent.width
+                    SongTile { width: parent.width; indexText: "12"; discText: "2"; title: "A title far too long for its row, cut short where the row ends so that nothing runs over"; subtitle: "An artist/Another artist/A third artist - An album whose name runs on past the row's end as well"; chipText: "flac 900K"; downloaded: true }
+                    SongTile { width: parent.width; indexText: "108"; title: "Starred, not downloaded"; subtitle: "Artist - Album"; chipText: "ogg 96K"; starred: true }
+                    SongTile { width: parent.width; indexText: "9"; title: "No chip"; subtitle: "Artist - Album"; downloaded: true; missing: true; starred: true }
+                    SongTile { width: parent.width; indexText: "3"; discText: "10"; title: "Current, unknown length"; subtitle: "Artist"; chipText: "Unknown Duration"; known: false; isCurrent: true; played: true }
+                }
+            })");
+}
+
 // The home page with every section filled, wide and narrow.
 TEST(Screenshots, HomePage)
 {
