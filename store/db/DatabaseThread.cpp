@@ -86,11 +86,6 @@ QCoro::Task<> DatabaseThread::open(const QString& path)
                              // WAL with NORMAL sync cannot corrupt the file; a crash may lose
                              // only the last transactions, which the next sync restores.
                              SqlStatement(db, QStringLiteral("PRAGMA synchronous=NORMAL")).exec();
-                             // A checkpoint every 32 MiB of log rather than every 4: a sync
-                             // commits a batch of songs at a time, each touching index pages
-                             // all over the file, and each checkpoint copies them and syncs
-                             // the file. Pages written again between checkpoints are copied once.
-                             SqlStatement(db, QStringLiteral("PRAGMA wal_autocheckpoint=8192")).exec();
                              SqlStatement(db, QStringLiteral("PRAGMA busy_timeout=5000")).exec();
                              // List pages scan the song table: keep it in memory.
                              SqlStatement(db, QStringLiteral("PRAGMA cache_size=-32768")).exec();
