@@ -97,7 +97,10 @@ struct LibraryDatabase::IndexBuild {
                     execSql(db, QStringLiteral("COMMIT"));
                     return;
                 }
-                execSql(db, missing.first());
+                {
+                    const SorterThreads sorting(db);
+                    execSql(db, missing.first());
+                }
                 execSql(db, QStringLiteral("COMMIT"));
             } catch (const DatabaseError& failure) {
                 if (begun)

@@ -193,6 +193,64 @@ QString countedRows(const QString& prefix)
     return prefix + QStringLiteral("server_id, ") + prefix + QStringLiteral("section_id, ") + columnList(prefix);
 }
 
+// Below this many rows a write keeps FTS5's own limit on pending terms.
+constexpr qint64 kLargeWriteRows = 20000;
+
+// Lets both indexes gather the terms of a large write in memory (FTS5's
+// hashsize, a mebibyte unless set) and puts the setting back after. Each time
+// the pending terms outgrow it they become a segment of their own, and the
+// segments are merged again and again as they pile up: a million-row write
+// spent more on merging than on its rows. Within the caller's transaction:
+// a rollback takes the setting back with the rows, and FTS5 reads it again.
+class LargeWrite {
+public:
+    LargeWrite(QSqlDatabase& db, qint64 rows) : m_db(db)
+    {
+        if (rows < kLargeWriteRows)
+            return;
+        SqlStatement read(m_db, QStringLiteral("SELECT v FROM song_search_config WHERE k = 'hashsize'"));
+        read.exec();
+        m_stored = read.next();
+        m_previous = m_stored ? read.query().value(0).toLongLong() : kDefaultBytes;
+        set(kLargeBytes);
+    }
+    LargeWrite(const LargeWrite&) = delete;
+    LargeWrite& operator=(const LargeWrite&) = delete;
+
+    // Puts the setting back once the write went through (a rollback does
+    // that by itself).
+    void finish()
+    {
+        if (m_previous <= 0)
+            return;
+        set(m_previous);
+        // The file as it was: a default is not stored.
+        if (!m_stored) {
+            for (const char* table : kTables)
+                execSql(m_db, QStringLiteral("DELETE FROM %1_config WHERE k = 'hashsize'").arg(QLatin1String(table)));
+        }
+        m_previous = 0;
+    }
+
+private:
+    static constexpr qint64 kDefaultBytes = 1024 * 1024;
+    // Some 25,000 songs' terms per segment; both indexes together hold a few
+    // tens of megabytes at most.
+    static constexpr qint64 kLargeBytes = 16 * 1024 * 1024;
+
+    static constexpr const char* kTables[] = {"song_search", "song_gram"};
+
+    void set(qint64 bytes)
+    {
+        for (const char* table : kTables)
+            execSql(m_db, QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('hashsize', ?)").arg(QLatin1String(table)), {bytes});
+    }
+
+    QSqlDatabase& m_db;
+    qint64 m_previous = 0;  // the setting to put back; 0: none changed
+    bool m_stored = false;  // whether the file held one
+};
+
 } // namespace
 
 QByteArray gramText(const QList<QByteArrayView>& columns)
@@ -285,6 +343,7 @@ bool buildStep(QSqlDatabase& db, int rowCount)
     const QVariant lastRow = last.query().value(0);
     const qint64 newMark = lastRow.isNull() ? kEveryRow : lastRow.toLongLong();
     if (!lastRow.isNull()) {
+        LargeWrite pending(db, rowCount);
         execSql(db,
                 QStringLiteral("INSERT INTO song_search(rowid, ") + columnList({}) + QStringLiteral(") SELECT rowid, ")
                     + columnList({}) + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ?"),
@@ -298,6 +357,7 @@ bool buildStep(QSqlDatabase& db, int rowCount)
                             + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ? "
                                              "AND server_id IS NOT NULL AND section_id IS NOT NULL"),
                         {builtThrough, newMark}, 1);
+        pending.finish();
     }
     execSql(db, QStringLiteral("UPDATE song_search_state SET built_through = ?"), {newMark});
     transaction.commit();
@@ -311,6 +371,7 @@ void catchUp(QSqlDatabase& db)
     // A savepoint: one unit inside the caller's transaction, or its own.
     execSql(db, QStringLiteral("SAVEPOINT song_search_catch_up"));
     try {
+        LargeWrite pending(db, SqlStatement(db, QStringLiteral("SELECT count(*) FROM song_search_queue")).exec().singleInt());
         execSql(db, QStringLiteral("INSERT INTO song_search(song_search, rowid, ") + columnList({})
                     + QStringLiteral(") SELECT 'delete', row, ") + columnList({})
                         + QStringLiteral(" FROM song_search_queue WHERE removed = 1"));
@@ -332,6 +393,7 @@ void catchUp(QSqlDatabase& db)
                                              "AND s.server_id IS NOT NULL AND s.section_id IS NOT NULL"),
                         {}, 1);
         execSql(db, QStringLiteral("DELETE FROM song_search_queue"));
+        pending.finish();
     } catch (...) {
         execSql(db, QStringLiteral("ROLLBACK TO song_search_catch_up"));
         execSql(db, QStringLiteral("RELEASE song_search_catch_up"));

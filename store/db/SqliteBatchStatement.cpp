@@ -5,6 +5,7 @@
 #include "store/db/SqlStatement.h"
 
 #include <QSqlDriver>
+#include <QThread>
 #include <QtGlobal>
 #include <algorithm>
 #include <sqlite3.h>
@@ -198,6 +199,22 @@ BulkWriteCache::~BulkWriteCache()
     const QByteArray restore = "PRAGMA cache_size=" + QByteArray::number(m_previous);
     sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
 }
+
+SorterThreads::SorterThreads(QSqlDatabase& db) : m_db(sqliteConnection(db))
+{
+    const int current = sqlite3_limit(m_db, SQLITE_LIMIT_WORKER_THREADS, -1);
+    if (current >= wanted())
+        return;
+    m_previous = sqlite3_limit(m_db, SQLITE_LIMIT_WORKER_THREADS, wanted());
+}
+
+SorterThreads::~SorterThreads()
+{
+    if (m_previous >= 0)
+        sqlite3_limit(m_db, SQLITE_LIMIT_WORKER_THREADS, m_previous);
+}
+
+int SorterThreads::wanted() { return std::clamp(QThread::idealThreadCount(), 1, 4); }
 
 namespace {
 

@@ -90,6 +90,25 @@ private:
     qint64 m_previous = 0;  // the cache_size to put back; 0: none changed
 };
 
+// Lets SQLite's sorter use worker threads in its scope (PRAGMA threads):
+// an index build sorts every row of its table, and with helpers the sorting
+// and merging of the sorted runs overlap the table scan. At most four, fewer
+// on a machine with fewer cores.
+class SorterThreads {
+public:
+    explicit SorterThreads(QSqlDatabase& db);
+    ~SorterThreads();
+    SorterThreads(const SorterThreads&) = delete;
+    SorterThreads& operator=(const SorterThreads&) = delete;
+
+    // The helper threads a build in scope may use.
+    static int wanted();
+
+private:
+    sqlite3* m_db = nullptr;
+    int m_previous = -1;  // the limit to put back; -1: none changed
+};
+
 // For a large write into an empty table: drops the table's plain indexes
 // (unique ones stay, they decide which rows replace which) inside the
 // caller's transaction, and `restore` creates them again from their own

@@ -691,7 +691,10 @@ protected:
         lines << raw.lines(QStringLiteral("SELECT rowid, * FROM song ORDER BY rowid"))
               << raw.lines(QStringLiteral("SELECT * FROM local_song ORDER BY _id"))
               << raw.lines(QStringLiteral("SELECT * FROM song_char_count ORDER BY server_id, section_id, ch"))
-              << raw.lines(QStringLiteral("SELECT count(*) FROM song_search_queue"));
+              << raw.lines(QStringLiteral("SELECT count(*) FROM song_search_queue"))
+              // A setting a large write changes for its duration must not stay behind.
+              << raw.lines(QStringLiteral("SELECT * FROM song_search_config ORDER BY k"))
+              << raw.lines(QStringLiteral("SELECT * FROM song_gram_config ORDER BY k"));
         EXPECT_EQ(raw.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         return lines;
     }
@@ -720,6 +723,7 @@ TEST_F(DeferredIndexesTest, ALargeSaveIntoAnEmptyLibraryLeavesWhatRowByRowSavesL
     EXPECT_EQ(test::RawSqlite(databasePath()).schema(), schemaBefore) << "an index did not come back as it was";
     EXPECT_EQ(listings(songs), listings(batches));
     EXPECT_EQ(contents(databasePath()), contents(otherPath));
+    test::awaitTask(database.run([](QSqlDatabase& db) { expectIndexesEqualRows(db); }));
 }
 
 TEST_F(DeferredIndexesTest, ASaveThatFailsPartWayLeavesEveryIndexAndNoRow)

@@ -183,3 +183,52 @@ TEST_F(SqliteBatch, MemoryTempStoreHoldsForItsScopeOnly)
     EXPECT_EQ(settings, (QList<int>{0, 2, 0, 0, 0}));
     EXPECT_EQ(rows(), (QStringList{"a integer 1", "b integer 2"}));
 }
+
+// SQLite honours the sorter's helper threads (PRAGMA threads reads them
+// back) for the scope only, nested scopes included, and an index built with
+// them holds every row in order.
+TEST_F(SqliteBatch, SorterThreadsHoldForTheirScopeAndBuildAWholeIndex)
+{
+    const QList<int> settings = test::awaitTask(thread.run([](QSqlDatabase& db) {
+        auto setting = [&db] { return int(SqlStatement(db, QStringLiteral("PRAGMA threads")).exec().singleInt()); };
+        QList<int> seen{setting()};
+        {
+            const SorterThreads scope(db);
+            seen << setting();
+            {
+                const SorterThreads nested(db);
+                seen << setting();
+            }
+            seen << setting();
+            // A small cache: the sort outgrows memory, so the helpers sort
+            // and merge runs of it.
+            execSql(db, QStringLiteral("PRAGMA cache_size=-512"));
+            SqlTransaction transaction(db);
+            execSql(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                                       "INSERT INTO t (k, v) SELECT printf('k%05d', i), "
+                                       "printf('%05d value of a row', (i * 7919) % 60000) FROM n"));
+            execSql(db, QStringLiteral("CREATE INDEX t_v ON t (v)"));
+            transaction.commit();
+        }
+        seen << setting();
+        return seen;
+    }));
+    const int wanted = SorterThreads::wanted();
+    EXPECT_GE(wanted, 1);
+    EXPECT_LE(wanted, 4);
+    EXPECT_EQ(settings, (QList<int>{0, wanted, wanted, wanted, 0}));
+    const QStringList checked = test::awaitTask(thread.run([](QSqlDatabase& db) {
+        QStringList found;
+        SqlStatement check(db, QStringLiteral("PRAGMA integrity_check"));
+        check.exec();
+        check.next();
+        found << check.query().value(0).toString();
+        SqlStatement ends(db, QStringLiteral("SELECT count(*), min(v), max(v) FROM t INDEXED BY t_v"));
+        ends.exec();
+        ends.next();
+        for (int column = 0; column < 3; ++column)
+            found << ends.query().value(column).toString();
+        return found;
+    }));
+    EXPECT_EQ(checked, (QStringList{"ok", "60000", "00000 value of a row", "59999 value of a row"}));
+}
