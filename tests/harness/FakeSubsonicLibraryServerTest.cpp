@@ -3,10 +3,15 @@
 #include "fakes/FakeSubsonicLibraryServer.h"
 
 #include <QCoroNetworkReply>
+#include <QRegularExpression>
+#include <QTimeZone>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
 
 using namespace vantelo;
 using namespace vantelo::test;
@@ -164,4 +169,45 @@ TEST_F(FakeSubsonicLibraryServerTest, ASongOfItsOwnArtistAndPathKeepsItsAlbumsAr
     EXPECT_EQ(album["song"].size(), 4u);
     EXPECT_EQ(album["song"][0]["path"], "s1.flac") << "a song without a path of its own is filed by id";
     EXPECT_EQ(album["song"][0]["artistId"], "ar1");
+}
+
+TEST_F(FakeSubsonicLibraryServerTest, AlbumListPagesFollowOneStableOrder)
+{
+    // Equal dates and names, so ties must come in library order on every page.
+    FakeSubsonicLibrary& library = server.library();
+    const QDateTime day = QDateTime::fromSecsSinceEpoch(1'700'000'000, QTimeZone::utc());
+    const QList<int> ageInDays = {2, 0, 2, 1};
+    const QStringList names = {QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("B")};
+    for (qsizetype i = 0; i < library.albums.size(); ++i) {
+        library.albums[i].created = day.addDays(-ageInDays[i]);
+        library.albums[i].name = names[i];
+    }
+    struct Case {
+        const char* type;
+        std::function<bool(const FakeSubsonicAlbum&, const FakeSubsonicAlbum&)> less;
+    };
+    const QList<Case> cases = {
+        {"newest", [](const auto& a, const auto& b) { return a.created > b.created; }},
+        {"alphabeticalByName", [](const auto& a, const auto& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; }},
+    };
+    const QRegularExpression albumId(QStringLiteral("<album [^>]*\\bid=\"([^\"]+)\""));
+    for (const Case& c : cases) {
+        QList<FakeSubsonicAlbum> expected = library.albums;
+        std::stable_sort(expected.begin(), expected.end(), c.less);
+        QStringList expectedIds;
+        for (const FakeSubsonicAlbum& album : expected)
+            expectedIds << album.id;
+        for (int size : {1, 2, 3, 4}) {
+            QStringList ids;
+            for (int offset = 0; offset < expectedIds.size() + size; offset += size) {
+                const Answer answer = get(QStringLiteral("rest/getAlbumList2?u=alice&v=1.15.0&c=t&p=s3cret&type=%1&size=%2&offset=%3")
+                                              .arg(QLatin1String(c.type))
+                                              .arg(size)
+                                              .arg(offset));
+                for (auto match = albumId.globalMatch(QString::fromUtf8(answer.body)); match.hasNext();)
+                    ids << match.next().captured(1);
+            }
+            EXPECT_EQ(ids, expectedIds) << c.type << " in pages of " << size;
+        }
+    }
 }

@@ -333,7 +333,24 @@ private:
             albums.erase(std::remove_if(albums.begin(), albums.end(), [&](auto* a) { return !predicate(a); }),
                          albums.end());
         };
-        auto sortBy = [&](auto less) { std::stable_sort(albums.begin(), albums.end(), less); };
+        const int offset = std::max(0, intParam("offset", 0));
+        const int size = std::clamp(intParam("size", 10), 0, kMaxAlbumListSize);
+        // Only the page asked for is put in order (ties in library order, as
+        // a stable sort leaves them): sorting every album for each page made
+        // listing a large library quadratic in its size.
+        auto sortBy = [&](auto less) {
+            auto before = [&](const FakeSubsonicAlbum* a, const FakeSubsonicAlbum* b) {
+                if (less(a, b))
+                    return true;
+                return !less(b, a) && a < b; // both point into the library's one list
+            };
+            if (offset >= albums.size())
+                return;
+            const auto first = albums.begin() + offset;
+            const auto last = albums.begin() + std::min(albums.size(), qsizetype(offset) + size);
+            std::nth_element(albums.begin(), first, albums.end(), before);
+            std::partial_sort(first, last, albums.end(), before);
+        };
         if (*type == QStringLiteral("newest")) {
             sortBy([](auto* a, auto* b) { return a->created > b->created; });
         } else if (*type == QStringLiteral("alphabeticalByName")) {
@@ -367,10 +384,9 @@ private:
         } else {
             return MethodOutcome::fail(kGeneric, QStringLiteral("Invalid list type: ") + *type);
         }
-        const int size = std::clamp(intParam("size", 10), 0, kMaxAlbumListSize);
         SubsonicReplyNode list(QStringLiteral("albumList2"));
         list.list(QStringLiteral("album"));
-        addPage(list, albums, intParam("offset", 0), size, [&](const auto& a) { return albumNode(a); });
+        addPage(list, albums, offset, size, [&](const auto& a) { return albumNode(a); });
         return MethodOutcome::of(list);
     }
 
