@@ -66,6 +66,12 @@ qint64 searchStepRows(qint64 indexed, qint64 least)
     return std::clamp<qint64>(indexed / 4, least, kSearchIndexStepRows);
 }
 
+// The rows of a first sync indexed in such steps; the rest, or all of a
+// library the server says is larger, waits for the end of the listing:
+// there its full steps write a few large index segments, where steps
+// behind the writes would write many small ones to be merged again.
+constexpr qint64 kSearchStepsUpTo = 20000;
+
 // Built on a worker, rows and all: the main loop only hands them on, and the
 // database thread, which every write waits for, only writes them.
 QCoro::Task<SyncedSongRows> songRows(const QList<Song>& songs, const std::optional<QString>& syncId)
@@ -142,7 +148,8 @@ public:
             throw SyncCancelled{};
     }
 
-    QCoro::Task<> syncSongs(qint64 localCount, bool force, bool resume);
+    // `serverCount`: the song count the server told, when it did.
+    QCoro::Task<> syncSongs(qint64 localCount, bool force, std::optional<qint64> serverCount);
     QCoro::Task<> syncAlbums();
     QCoro::Task<> syncArtists();
     // Awaits the pages asked ahead of a pass that never used them (the run
@@ -186,7 +193,7 @@ private:
     // The songs the run did not write, and the folders left without songs.
     QCoro::Task<> sweepSongs(const ListingWalk& walk);
 
-    QCoro::Task<> listSongs(qint64 localCount, bool force, bool resume);
+    QCoro::Task<> listSongs(qint64 localCount, bool force, std::optional<qint64> serverCount);
     QCoro::Task<> listAlbums(bool songsPerAlbum);
     QCoro::Task<> listArtists();
 
@@ -276,18 +283,19 @@ QCoro::Task<PagePair<Song>> LibrarySyncRun::fetchSongPagesAndRows(int page, QLis
     co_return pair;
 }
 
-QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, bool resume)
+QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, std::optional<qint64> serverCount)
 {
     if (!m_songsListed) {
         logWarning(QStringLiteral("服务器不支持直接获取歌曲数据"));
         co_return;
     }
     logInfo(QStringLiteral("同步歌曲数据中(id: ") + m_runId + QLatin1Char(')'));
-    co_await bound(listedAs(BackgroundTaskType::loadingSong, [=, this] { return listSongs(localCount, force, resume); }));
+    co_await bound(listedAs(BackgroundTaskType::loadingSong, [=, this] { return listSongs(localCount, force, serverCount); }));
 }
 
-QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resume)
+QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::optional<qint64> serverCount)
 {
+    const bool resume = serverCount.has_value();
     // A forced run lists everything again; the songs it does not see are
     // swept once the listing reached its end, so the library stays browsable
     // while it runs and survives a cut listing.
@@ -322,7 +330,7 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
     std::optional<QCoro::Task<PagePair<Song>>> ahead(fetchSongPagesAndRows(page, sorts, rowsAhead));
     // The step of the search index build queued behind the last page write.
     std::optional<QCoro::Task<bool>> searchStep;
-    bool searchSteps = searchAside;
+    bool searchSteps = searchAside && (!serverCount || *serverCount <= kSearchStepsUpTo);
     qint64 indexedRows = 0;
     qint64 unindexedRows = 0;
     std::exception_ptr failure;
@@ -348,6 +356,8 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
             SyncedSongRows rows = co_await bound(std::move(making));
             co_await bound(storeRows(std::move(rows)));
             unindexedRows += songs.size();
+            if (searchSteps && indexedRows + unindexedRows > kSearchStepsUpTo)
+                searchSteps = false;
             if (searchSteps && unindexedRows >= searchStepRows(indexedRows, 2 * qint64(m_pageSize))) {
                 // Done already: it was queued before the write just awaited.
                 // One that ended the build (or failed, logged) is the last.
@@ -790,7 +800,7 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             LibrarySyncRun run(add, *client, runId, operation, m_database, m_dataFetch, life, songsListed);
             std::exception_ptr ended;
             try {
-                co_await guarded(life, run.syncSongs(localCount, force, serverCount.has_value()));
+                co_await guarded(life, run.syncSongs(localCount, force, serverCount));
                 run.checkCancelled();
                 co_await guarded(life, run.syncAlbums());
                 run.checkCancelled();
