@@ -19,7 +19,8 @@ namespace {
 // numbered folders sort by number.
 QString padDigitRuns(const QString& text)
 {
-    static const QRegularExpression digits(QStringLiteral("\\d+"));
+    // One per thread: the folders of synchronised songs are made on workers.
+    thread_local const QRegularExpression digits(QStringLiteral("\\d+"));
     QString padded;
     qsizetype last = 0;
     for (const QRegularExpressionMatch& match : digits.globalMatch(text)) {

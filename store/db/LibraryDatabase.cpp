@@ -25,7 +25,7 @@ constexpr int kOpenSearchIndexStepRows = 5000;
 
 // One step of the search index build; true once every row is indexed, or
 // when the step failed (logged: searches keep reading the songs themselves).
-bool stepSearchIndex(QSqlDatabase& db, int rows)
+bool searchIndexStep(QSqlDatabase& db, int rows)
 {
     try {
         // Read first: a complete index needs no write lock.
@@ -188,11 +188,16 @@ QCoro::Task<> LibraryDatabase::buildMissingIndexes()
 QCoro::Task<> LibraryDatabase::buildSearchIndex(int stepRows)
 {
     for (;;) {
-        QCoro::Task<bool> step = run([stepRows](QSqlDatabase& db) { return stepSearchIndex(db, stepRows); });
+        QCoro::Task<bool> step = stepSearchIndex(stepRows);
         const bool finished = co_await std::move(step);
         if (finished)
             co_return;
     }
+}
+
+QCoro::Task<bool> LibraryDatabase::stepSearchIndex(int rows)
+{
+    return run([rows](QSqlDatabase& db) { return searchIndexStep(db, rows); });
 }
 
 void LibraryDatabase::continueSearchIndexBuild()
@@ -201,7 +206,7 @@ void LibraryDatabase::continueSearchIndexBuild()
     // `done` runs on the main thread only while the thread object lives,
     // and this object owns that thread.
     m_thread->post(
-        [finished](QSqlDatabase& db) { *finished = stepSearchIndex(db, kOpenSearchIndexStepRows); },
+        [finished](QSqlDatabase& db) { *finished = searchIndexStep(db, kOpenSearchIndexStepRows); },
         [this, finished] {
             if (!*finished)
                 continueSearchIndexBuild();

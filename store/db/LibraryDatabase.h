@@ -63,6 +63,9 @@ public:
     // completes once every row is indexed. A failure is logged: searches keep
     // reading the songs, and the next open goes on with the steps.
     QCoro::Task<> buildSearchIndex(int stepRows);
+    // One such step, of the next `rows` rows not yet indexed; true once every
+    // row is indexed (a step that finds none left marks the index complete).
+    QCoro::Task<bool> stepSearchIndex(int rows);
 
 private:
     struct IndexBuild;

@@ -9,6 +9,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 #include <bit>
 #include <charconv>
 #include <unordered_map>
@@ -107,16 +110,43 @@ void appendToken(QByteArray& text, quint64 key)
     text.append(token, end - token);
 }
 
+// The index text of the columns into `text` (emptied first); the scratch
+// space is the caller's, so a statement over many rows allocates once.
+void writeGramText(const QByteArrayView* columns, qsizetype count, QByteArray& text, std::vector<quint64>& keys,
+                   std::vector<quint32>& characters)
+{
+    keys.clear();
+    for (qsizetype column = 0; column < count; ++column) {
+        characters.clear();
+        appendCharacters(columns[column], characters);
+        for (size_t i = 0; i < characters.size(); ++i) {
+            keys.push_back(characters[i]);
+            if (i + 1 < characters.size())
+                keys.push_back(kPairMark | (quint64(characters[i]) << 31) | characters[i + 1]);
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    text.resize(0);
+    text.reserve(qsizetype(keys.size()) * 8);
+    for (quint64 key : keys)
+        appendToken(text, key);
+}
+
 // song_grams(title, album, artist, album artist): `gramText` of the columns.
 void gramsFunction(sqlite3_context* context, int count, sqlite3_value** values)
 {
-    QList<QByteArrayView> columns;
+    thread_local QByteArray text;
+    thread_local std::vector<quint64> keys;
+    thread_local std::vector<quint32> characters;
+    std::array<QByteArrayView, 8> columns;
+    count = std::min(count, int(columns.size()));
     for (int i = 0; i < count; ++i) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[i]));
-        columns << (text ? QByteArrayView(text, sqlite3_value_bytes(values[i])) : QByteArrayView());
+        const auto* value = reinterpret_cast<const char*>(sqlite3_value_text(values[i]));
+        columns[size_t(i)] = value ? QByteArrayView(value, sqlite3_value_bytes(values[i])) : QByteArrayView();
     }
-    const QByteArray grams = gramText(columns);
-    sqlite3_result_text64(context, grams.constData(), sqlite3_uint64(grams.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    writeGramText(columns.data(), count, text, keys, characters);
+    sqlite3_result_text64(context, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // Every write to the character index is one statement over many rows: each
@@ -153,39 +183,75 @@ QStringList triggerStatements()
 // the folded columns; rows without a server or section belong to no list.
 void countCharacters(QSqlDatabase& db, const QString& rowsSql, const QVariantList& arguments, int sign)
 {
-    struct Key {
+    // Rows come section after section mostly: the counts are kept per
+    // section, ASCII characters in a table, and the section looked up only
+    // when it changes.
+    struct SectionCounts {
         QByteArray server;
         QByteArray section;
-        quint32 character;
-        bool operator==(const Key&) const = default;
+        std::array<qint64, 128> ascii{};
+        std::unordered_map<quint32, qint64> others;
     };
-    struct KeyHash {
-        size_t operator()(const Key& key) const { return qHashMulti(0, key.server, key.section, key.character); }
-    };
-    std::unordered_map<Key, qint64, KeyHash> deltas;
+    std::vector<std::unique_ptr<SectionCounts>> sections;
+    SectionCounts* current = nullptr;
     SqliteBatchStatement rows(db, rowsSql);
     rows.start(arguments);
     std::vector<quint32> characters;
+    std::vector<quint32> others;
     while (rows.nextRow()) {
+        const QByteArrayView server = rows.columnText(0);
+        const QByteArrayView section = rows.columnText(1);
+        if (!current || current->server != server || current->section != section) {
+            const auto found = std::find_if(sections.begin(), sections.end(), [&](const auto& counts) {
+                return counts->server == server && counts->section == section;
+            });
+            if (found != sections.end()) {
+                current = found->get();
+            } else {
+                sections.push_back(std::make_unique<SectionCounts>());
+                current = sections.back().get();
+                current->server = server.toByteArray();
+                current->section = section.toByteArray();
+            }
+        }
         characters.clear();
         for (int column = 2; column < 2 + int(kSongSearchColumns.size()); ++column)
             appendCharacters(rows.columnText(column), characters);
-        std::sort(characters.begin(), characters.end());
-        characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
-        const QByteArray server = rows.columnText(0).toByteArray();
-        const QByteArray section = rows.columnText(1).toByteArray();
-        for (quint32 character : characters)
-            deltas[Key{server, section, character}] += sign;
+        // Each distinct character once: a bit per ASCII one, the rest sorted.
+        quint64 asciiBits[2] = {0, 0};
+        others.clear();
+        for (quint32 character : characters) {
+            if (character < 128)
+                asciiBits[character / 64] |= quint64(1) << (character % 64);
+            else
+                others.push_back(character);
+        }
+        for (int word = 0; word < 2; ++word) {
+            for (quint64 rest = asciiBits[word]; rest != 0; rest &= rest - 1)
+                current->ascii[size_t(word * 64 + std::countr_zero(rest))] += sign;
+        }
+        std::sort(others.begin(), others.end());
+        others.erase(std::unique(others.begin(), others.end()), others.end());
+        for (quint32 character : others)
+            current->others[character] += sign;
     }
-    if (deltas.empty())
-        return;
-    SqliteBatchStatement add(db, QStringLiteral("INSERT INTO song_char_count(server_id, section_id, ch, songs) "
-                                                "VALUES (?, ?, ?, ?) ON CONFLICT DO UPDATE SET songs = songs + excluded.songs"));
-    for (const auto& [key, delta] : deltas) {
-        if (delta != 0)
-            add.exec({QString::fromUtf8(key.server), QString::fromUtf8(key.section), qint64(key.character), delta});
+    std::optional<SqliteBatchStatement> add;
+    auto write = [&](const SectionCounts& counts, quint32 character, qint64 delta) {
+        if (delta == 0)
+            return;
+        if (!add)
+            add.emplace(db, QStringLiteral("INSERT INTO song_char_count(server_id, section_id, ch, songs) VALUES "
+                                           "(?, ?, ?, ?) ON CONFLICT DO UPDATE SET songs = songs + excluded.songs"));
+        add->exec({QString::fromUtf8(counts.server), QString::fromUtf8(counts.section), qint64(character), delta});
+    };
+    for (const auto& counts : sections) {
+        for (quint32 character = 0; character < 128; ++character)
+            write(*counts, character, counts->ascii[character]);
+        for (const auto& [character, delta] : counts->others)
+            write(*counts, character, delta);
     }
-    execSql(db, QStringLiteral("DELETE FROM song_char_count WHERE songs = 0"));
+    if (add)
+        execSql(db, QStringLiteral("DELETE FROM song_char_count WHERE songs = 0"));
 }
 
 QString countedRows(const QString& prefix)
@@ -255,23 +321,10 @@ private:
 
 QByteArray gramText(const QList<QByteArrayView>& columns)
 {
+    QByteArray text;
     std::vector<quint64> keys;
     std::vector<quint32> characters;
-    for (QByteArrayView column : columns) {
-        characters.clear();
-        appendCharacters(column, characters);
-        for (size_t i = 0; i < characters.size(); ++i) {
-            keys.push_back(characters[i]);
-            if (i + 1 < characters.size())
-                keys.push_back(kPairMark | (quint64(characters[i]) << 31) | characters[i + 1]);
-        }
-    }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    QByteArray text;
-    text.reserve(qsizetype(keys.size()) * 8);
-    for (quint64 key : keys)
-        appendToken(text, key);
+    writeGramText(columns.constData(), columns.size(), text, keys, characters);
     return text;
 }
 

@@ -2,10 +2,24 @@
 
 #include "model/records/Song.h"
 #include "store/db/LibraryQueries.h"
+#include "store/db/RowEncoding.h"
 
 #include <QCoroTask>
 
 namespace vantelo {
+
+// One batch of synchronised songs as rows, made before the database thread
+// sees them: the folders of the songs' paths (each once), the song rows (with
+// their folder) and the songs' keys.
+struct SyncedSongRows {
+    QList<RowValues> folders;
+    QList<RowValues> songs;
+    QStringList rowIds;
+};
+
+// The rows `LibrarySyncWrites::saveSyncedSongs` writes for `songs`; reads
+// nothing, so any thread may make them.
+SyncedSongRows syncedSongRows(const QList<SongEntity>& songs);
 
 // The song write of a library synchronisation.
 class LibrarySyncWrites : public LibraryQueries {
@@ -18,6 +32,9 @@ public:
     // lyric offset, queue order, play progress) is never overwritten: a
     // server listing knows nothing of it.
     QCoro::Task<> saveSyncedSongs(const QList<SongEntity>& songs);
+    // The same with the rows made already (`syncedSongRows`), so the
+    // database thread only writes them.
+    QCoro::Task<> saveSyncedRows(SyncedSongRows rows);
 
     // When the song table holds no row at all: drops its plain indexes, so
     // a first sync writes its pages without them, and returns true. The
@@ -27,7 +44,8 @@ public:
     QCoro::Task<bool> setSongIndexesAsideWhileEmpty();
 
     // The same for the song search index (SongSearchIndex::setAsideWhileEmpty):
-    // the sync fills it when its listing ends (LibraryDatabase::buildSearchIndex).
+    // the sync fills it in steps behind its page writes and the rest when its
+    // listing ends (LibraryDatabase::stepSearchIndex, buildSearchIndex).
     QCoro::Task<bool> setSearchIndexAsideWhileEmpty();
 };
 

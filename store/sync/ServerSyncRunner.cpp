@@ -17,8 +17,9 @@
 #include "store/sync/SyncProgressLabels.h"
 
 #include <QScopeGuard>
-#include <deque>
 #include <QTimeZone>
+#include <algorithm>
+#include <deque>
 #include <exception>
 #include <functional>
 
@@ -54,6 +55,35 @@ constexpr qsizetype kAlbumRequestsInFlight = 4;
 // Rows per step of the search index build after a first sync: large steps
 // write fewer index segments; a search waits for one step at most.
 constexpr int kSearchIndexStepRows = 25000;
+
+// The rows a first sync stores before the next step of its search index
+// build, `indexed` rows being indexed or in a step already: a quarter of
+// those, at least `least` and at most a full step. The steps run between
+// the page writes, so what is left for the end of the listing stays a
+// fraction of the library, in few index segments.
+qint64 searchStepRows(qint64 indexed, qint64 least)
+{
+    return std::clamp<qint64>(indexed / 4, least, kSearchIndexStepRows);
+}
+
+// The rows of a first sync indexed in such steps; the rest, or all of a
+// library the server says is larger, waits for the end of the listing:
+// there its full steps write a few large index segments, where steps
+// behind the writes would write many small ones to be merged again.
+constexpr qint64 kSearchStepsUpTo = 20000;
+
+// Built on a worker, rows and all: the main loop only hands them on, and the
+// database thread, which every write waits for, only writes them.
+QCoro::Task<SyncedSongRows> songRows(const QList<Song>& songs, const std::optional<QString>& syncId)
+{
+    return offMainThread([songs, syncId] {
+        QList<SongEntity> entities;
+        entities.reserve(songs.size());
+        for (const Song& song : songs)
+            entities.append(buildSongFromRecord(song, syncId));
+        return syncedSongRows(entities);
+    });
+}
 
 // Awaits both tasks (already started) and then gives both results; a failure
 // of either is rethrown once neither request is in flight any more.
@@ -118,7 +148,8 @@ public:
             throw SyncCancelled{};
     }
 
-    QCoro::Task<> syncSongs(qint64 localCount, bool force, bool resume);
+    // `serverCount`: the song count the server told, when it did.
+    QCoro::Task<> syncSongs(qint64 localCount, bool force, std::optional<qint64> serverCount);
     QCoro::Task<> syncAlbums();
     QCoro::Task<> syncArtists();
     // Awaits the pages asked ahead of a pass that never used them (the run
@@ -149,14 +180,20 @@ private:
     QCoro::Task<> listedAs(BackgroundTaskType pass, std::function<QCoro::Task<>()> listing);
 
     QCoro::Task<PagePair<Song>> fetchSongPages(int page, QList<SortCriterion> sorts);
+    // fetchSongPages; once the pages come, their rows are begun on a worker
+    // (into `rows`, which must outlive the task) while the pair before is
+    // still written.
+    QCoro::Task<PagePair<Song>> fetchSongPagesAndRows(int page, QList<SortCriterion> sorts,
+                                                      std::optional<QCoro::Task<SyncedSongRows>>& rows);
     QCoro::Task<std::optional<PagePair<Album>>> fetchAlbumPages(int page);
     QCoro::Task<> storeSongs(const QList<Song>& songs, const std::optional<QString>& syncId);
+    QCoro::Task<> storeRows(SyncedSongRows rows);
     QCoro::Task<bool> fetchSongsOfAlbums(const QList<Album>& albums);
     QCoro::Task<> sweep(SyncedTable table, const ListingWalk& walk, const QString& what);
     // The songs the run did not write, and the folders left without songs.
     QCoro::Task<> sweepSongs(const ListingWalk& walk);
 
-    QCoro::Task<> listSongs(qint64 localCount, bool force, bool resume);
+    QCoro::Task<> listSongs(qint64 localCount, bool force, std::optional<qint64> serverCount);
     QCoro::Task<> listAlbums(bool songsPerAlbum);
     QCoro::Task<> listArtists();
 
@@ -192,16 +229,13 @@ QCoro::Task<> LibrarySyncRun::listedAs(BackgroundTaskType pass, std::function<QC
 
 QCoro::Task<> LibrarySyncRun::storeSongs(const QList<Song>& songs, const std::optional<QString>& syncId)
 {
-    // Built on a worker: the main loop only hands finished rows to the database.
-    QCoro::Task<QList<SongEntity>> building = offMainThread([songs, syncId] {
-        QList<SongEntity> entities;
-        entities.reserve(songs.size());
-        for (const Song& song : songs)
-            entities.append(buildSongFromRecord(song, syncId));
-        return entities;
-    });
-    const QList<SongEntity> entities = co_await bound(std::move(building));
-    co_await bound(queries<LibrarySyncWrites>().saveSyncedSongs(entities));
+    SyncedSongRows rows = co_await bound(songRows(songs, syncId));
+    co_await bound(storeRows(std::move(rows)));
+}
+
+QCoro::Task<> LibrarySyncRun::storeRows(SyncedSongRows rows)
+{
+    co_await bound(queries<LibrarySyncWrites>().saveSyncedRows(std::move(rows)));
 }
 
 QCoro::Task<> LibrarySyncRun::sweep(SyncedTable table, const ListingWalk& walk, const QString& what)
@@ -236,18 +270,32 @@ QCoro::Task<PagePair<Song>> LibrarySyncRun::fetchSongPages(int page, QList<SortC
     return bothPages(std::move(firstPage), std::move(secondPage));
 }
 
-QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, bool resume)
+QCoro::Task<PagePair<Song>> LibrarySyncRun::fetchSongPagesAndRows(int page, QList<SortCriterion> sorts,
+                                                                   std::optional<QCoro::Task<SyncedSongRows>>& rows)
+{
+    // Nothing of the run is read after the first wait.
+    const std::optional<QString> syncId = m_runId;
+    QCoro::Task<PagePair<Song>> fetching = fetchSongPages(page, std::move(sorts));
+    PagePair<Song> pair = co_await std::move(fetching);
+    const QList<Song> songs = pair.items();
+    if (!songs.isEmpty())
+        rows.emplace(songRows(songs, syncId));
+    co_return pair;
+}
+
+QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, std::optional<qint64> serverCount)
 {
     if (!m_songsListed) {
         logWarning(QStringLiteral("服务器不支持直接获取歌曲数据"));
         co_return;
     }
     logInfo(QStringLiteral("同步歌曲数据中(id: ") + m_runId + QLatin1Char(')'));
-    co_await bound(listedAs(BackgroundTaskType::loadingSong, [=, this] { return listSongs(localCount, force, resume); }));
+    co_await bound(listedAs(BackgroundTaskType::loadingSong, [=, this] { return listSongs(localCount, force, serverCount); }));
 }
 
-QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resume)
+QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::optional<qint64> serverCount)
 {
+    const bool resume = serverCount.has_value();
     // A forced run lists everything again; the songs it does not see are
     // swept once the listing reached its end, so the library stays browsable
     // while it runs and survives a cut listing.
@@ -263,8 +311,8 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
     // A first sync into an empty library writes its pages without the song
     // table's plain indexes and builds them once its listing ends: one
     // sorted pass each instead of a random insert per row and index.
-    // Its search index likewise: filled in a few large steps at the end
-    // rather than caught up after every page.
+    // Its search index likewise: filled in steps behind the page writes and
+    // the rest at the end, rather than caught up after every page.
     bool indexesAside = false;
     bool searchAside = false;
     if (page == 1) {
@@ -275,13 +323,24 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
     // The next page pair is fetched while the pair before it is written (one
     // pair ahead at most). When a failure ends the listing, a pair still in
     // flight is awaited before the pass goes on, and never written.
-    std::optional<QCoro::Task<PagePair<Song>>> ahead(fetchSongPages(page, sorts));
+    // The rows of the pair asked ahead, begun when its pages came, and those
+    // of the pair being written.
+    std::optional<QCoro::Task<SyncedSongRows>> rowsAhead;
+    std::optional<QCoro::Task<SyncedSongRows>> rowsNow;
+    std::optional<QCoro::Task<PagePair<Song>>> ahead(fetchSongPagesAndRows(page, sorts, rowsAhead));
+    // The step of the search index build queued behind the last page write.
+    std::optional<QCoro::Task<bool>> searchStep;
+    bool searchSteps = searchAside && (!serverCount || *serverCount <= kSearchStepsUpTo);
+    qint64 indexedRows = 0;
+    qint64 unindexedRows = 0;
     std::exception_ptr failure;
     try {
         for (;;) {
             QCoro::Task<PagePair<Song>> fetching = std::move(*ahead);
             ahead.reset();
             const PagePair<Song> pair = co_await bound(std::move(fetching));
+            rowsNow = std::move(rowsAhead);
+            rowsAhead.reset();
             page += 2;
             const ListingWalk::Step step = walk.take(pair);
             const QList<Song> songs = pair.items();
@@ -291,8 +350,28 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
             // still stored, as a pair being fetched always was.
             const bool more = step == ListingWalk::Step::more && running();
             if (more)
-                ahead.emplace(fetchSongPages(page, sorts));
-            co_await bound(storeSongs(songs, m_runId));
+                ahead.emplace(fetchSongPagesAndRows(page, sorts, rowsAhead));
+            QCoro::Task<SyncedSongRows> making = std::move(*rowsNow);
+            rowsNow.reset();
+            SyncedSongRows rows = co_await bound(std::move(making));
+            co_await bound(storeRows(std::move(rows)));
+            unindexedRows += songs.size();
+            if (searchSteps && indexedRows + unindexedRows > kSearchStepsUpTo)
+                searchSteps = false;
+            if (searchSteps && unindexedRows >= searchStepRows(indexedRows, 2 * qint64(m_pageSize))) {
+                // Done already: it was queued before the write just awaited.
+                // One that ended the build (or failed, logged) is the last.
+                if (searchStep) {
+                    QCoro::Task<bool> stepping = std::move(*searchStep);
+                    searchStep.reset();
+                    searchSteps = !co_await bound(std::move(stepping));
+                }
+                if (searchSteps) {
+                    searchStep.emplace(m_database.stepSearchIndex(int(unindexedRows)));
+                    indexedRows += unindexedRows;
+                    unindexedRows = 0;
+                }
+            }
             showPass(BackgroundTaskType::loadingSong, qint64(page - 1) * m_pageSize);
             // The album pass's first pages are asked once the first songs are
             // stored, so they are read while the rest of the songs are; a
@@ -314,6 +393,24 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, bool resu
         ahead.reset();
         try {
             co_await std::move(unwanted);
+        } catch (...) {
+        }
+    }
+    for (std::optional<QCoro::Task<SyncedSongRows>>* rows : {&rowsNow, &rowsAhead}) {
+        if (!*rows)
+            continue;
+        QCoro::Task<SyncedSongRows> unwanted = std::move(**rows);
+        rows->reset();
+        try {
+            co_await std::move(unwanted);
+        } catch (...) {
+        }
+    }
+    if (searchStep) {
+        QCoro::Task<bool> stepping = std::move(*searchStep);
+        searchStep.reset();
+        try {
+            co_await std::move(stepping);
         } catch (...) {
         }
     }
@@ -703,7 +800,7 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             LibrarySyncRun run(add, *client, runId, operation, m_database, m_dataFetch, life, songsListed);
             std::exception_ptr ended;
             try {
-                co_await guarded(life, run.syncSongs(localCount, force, serverCount.has_value()));
+                co_await guarded(life, run.syncSongs(localCount, force, serverCount));
                 run.checkCancelled();
                 co_await guarded(life, run.syncAlbums());
                 run.checkCancelled();

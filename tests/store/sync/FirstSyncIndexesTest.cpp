@@ -123,6 +123,31 @@ TEST_F(FirstSyncIndexes, AFirstRunFillsTheSearchIndexAtTheEndAsBatchByBatchUpkee
     EXPECT_EQ(searchIndexEntries(), builtAtTheEnd);
 }
 
+TEST_F(FirstSyncIndexes, TheSearchIndexFollowsTheListingAndEndsAsBatchByBatchUpkeepWould)
+{
+    fillLibrary(4500);
+    std::optional<qint64> markWhileListing;
+    library.onRequest = [&](const QString& operation, int page) {
+        // Pages 1-4 are written by then, and a step queued behind the first
+        // pair's write has run.
+        if (operation == QStringLiteral("getSongs") && page == 7)
+            markWhileListing = searchIndexMark();
+    };
+    sync();
+    library.onRequest = {};
+
+    ASSERT_TRUE(markWhileListing.has_value());
+    EXPECT_GE(*markWhileListing, 1000) << "the first pair is searchable by the index while the listing goes on";
+    EXPECT_LT(*markWhileListing, 4500);
+    EXPECT_EQ(searchIndexMark(), std::numeric_limits<qint64>::max());
+    const QStringList builtInSteps = searchIndexEntries();
+    EXPECT_EQ(builtInSteps.filter(QRegularExpression(QStringLiteral("^g\\|u73\\|"))).size(), 4500);
+    EXPECT_TRUE(builtInSteps.filter(QStringLiteral("NULL")).isEmpty()) << "no entry of a song that is not stored";
+
+    sync(true);
+    EXPECT_EQ(searchIndexEntries(), builtInSteps);
+}
+
 struct CutFirstRun {
     const char* name;
     qint64 stored;
