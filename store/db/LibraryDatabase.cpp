@@ -83,6 +83,16 @@ struct LibraryDatabase::IndexBuild {
     // one index at most.
     void buildAll(QSqlDatabase& db)
     {
+        // The common case, every open of a complete file, changes no setting.
+        try {
+            if (MissingIndexes::definitions(db).isEmpty())
+                return;
+        } catch (const DatabaseError& failure) {
+            if (!stopping)
+                logError(QStringLiteral("索引构建失败：") + failure.message());
+            return;
+        }
+        const IndexBuildSettings settings(db);
         for (;;) {
             if (stopping)
                 return;

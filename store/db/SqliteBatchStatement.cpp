@@ -200,6 +200,37 @@ BulkWriteCache::~BulkWriteCache()
     sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
 }
 
+IndexBuildSettings::IndexBuildSettings(QSqlDatabase& db) : m_db(sqliteConnection(db))
+{
+    if (!sqlite3_get_autocommit(m_db))
+        return;
+    // SQLite caps the size at its own limit.
+    constexpr qint64 kWholeFile = qint64(1) << 40;
+    const qint64 map = readPragma(m_db, "PRAGMA mmap_size");
+    if (map < kWholeFile) {
+        const QByteArray text = "PRAGMA mmap_size=" + QByteArray::number(kWholeFile);
+        if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            m_previousMap = map;
+    }
+    const qint64 cache = readPragma(m_db, "PRAGMA cache_size");
+    if (cache != 0 && cache != -kCacheKiB) {
+        setCacheKiB(m_db, kCacheKiB);
+        m_previousCache = cache;
+    }
+}
+
+IndexBuildSettings::~IndexBuildSettings()
+{
+    if (m_previousCache != 0) {
+        const QByteArray restore = "PRAGMA cache_size=" + QByteArray::number(m_previousCache);
+        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+    }
+    if (m_previousMap >= 0 && sqlite3_get_autocommit(m_db)) {
+        const QByteArray restore = "PRAGMA mmap_size=" + QByteArray::number(m_previousMap);
+        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
 SorterThreads::SorterThreads(QSqlDatabase& db) : m_db(sqliteConnection(db))
 {
     const int current = sqlite3_limit(m_db, SQLITE_LIMIT_WORKER_THREADS, -1);

@@ -109,6 +109,30 @@ private:
     int m_previous = -1;  // the limit to put back; -1: none changed
 };
 
+// Sets a connection up for index builds over a large table in its scope and
+// puts the settings back after. The whole file is mapped for reading, so each
+// build's scan of the table reads the pages in place instead of copying them
+// through the page cache, and the page cache is small: the sorter cuts its
+// sorted runs at the cache's size, and runs of a few megabytes are sorted by
+// its helper threads (SorterThreads) while the scan goes on, where one run of
+// a whole index would be sorted by one thread after it. Outside a
+// transaction only: within one it leaves the settings as they are.
+class IndexBuildSettings {
+public:
+    explicit IndexBuildSettings(QSqlDatabase& db);
+    ~IndexBuildSettings();
+    IndexBuildSettings(const IndexBuildSettings&) = delete;
+    IndexBuildSettings& operator=(const IndexBuildSettings&) = delete;
+
+    // The cache in the scope, in KiB: runs of this size.
+    static constexpr qint64 kCacheKiB = 8 * 1024;
+
+private:
+    sqlite3* m_db = nullptr;
+    qint64 m_previousMap = -1;   // the mmap_size to put back; -1: none changed
+    qint64 m_previousCache = 0;  // the cache_size to put back; 0: none changed
+};
+
 // For a large write into an empty table: drops the table's plain indexes
 // (unique ones stay, they decide which rows replace which) inside the
 // caller's transaction, and `restore` creates them again from their own

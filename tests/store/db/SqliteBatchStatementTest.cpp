@@ -232,3 +232,47 @@ TEST_F(SqliteBatch, SorterThreadsHoldForTheirScopeAndBuildAWholeIndex)
     }));
     EXPECT_EQ(checked, (QStringList{"ok", "60000", "00000 value of a row", "59999 value of a row"}));
 }
+
+// The build settings (the file mapped whole, the small cache) hold for the
+// scope only, writes in it included, and opened inside a transaction they
+// change nothing.
+TEST_F(SqliteBatch, IndexBuildSettingsHoldForTheirScopeOnly)
+{
+    struct Seen {
+        qint64 map;
+        qint64 cache;
+        bool operator==(const Seen&) const = default;
+    };
+    const QList<Seen> settings = test::awaitTask(thread.run([](QSqlDatabase& db) {
+        auto seen = [&db] {
+            return Seen{SqlStatement(db, QStringLiteral("PRAGMA mmap_size")).exec().singleInt(),
+                        SqlStatement(db, QStringLiteral("PRAGMA cache_size")).exec().singleInt()};
+        };
+        QList<Seen> found{seen()};
+        {
+            const IndexBuildSettings scope(db);
+            found << seen();
+            SqlTransaction transaction(db);
+            execSql(db, QStringLiteral("INSERT INTO t (k, v) VALUES ('a', 1)"));
+            execSql(db, QStringLiteral("CREATE INDEX t_v ON t (v)"));
+            transaction.commit();
+        }
+        found << seen();
+        {
+            SqlTransaction transaction(db);
+            const IndexBuildSettings scope(db);
+            found << seen();
+            transaction.commit();
+        }
+        found << seen();
+        return found;
+    }));
+    ASSERT_EQ(settings.size(), 5);
+    const Seen before = settings[0];
+    EXPECT_GT(settings[1].map, before.map);
+    EXPECT_EQ(settings[1].cache, -IndexBuildSettings::kCacheKiB);
+    EXPECT_EQ(settings[2], before);
+    EXPECT_EQ(settings[3], before);
+    EXPECT_EQ(settings[4], before);
+    EXPECT_EQ(rows(), (QStringList{"a integer 1"}));
+}
