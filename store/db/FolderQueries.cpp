@@ -100,23 +100,26 @@ QList<FolderGroup> folderGroupsOfSongs(const QList<SongEntity>& songs)
     return groups;
 }
 
-void writeFoldersOfSongs(QSqlDatabase& db, QList<SongEntity>& songs)
+QList<RowValues> folderRowsOfSongs(QList<SongEntity>& songs)
 {
-    QSet<QString> written;
-    std::optional<SqliteBatchStatement> insert;
+    QSet<QString> made;
+    QList<RowValues> rows;
     for (SongEntity& song : songs) {
         const QList<FolderRecord> folders = foldersOfSongPath(song);
         for (const FolderRecord& folder : folders) {
-            if (written.contains(*folder.id))
-                continue;
-            const RowValues row = folderRowFields(folder);
-            if (!insert)
-                insert.emplace(db, insertStatement(QStringLiteral("folder"), row.columns, ConflictRule::ignore));
-            insert->exec(row.values);
-            written.insert(*folder.id);
+            if (!made.contains(*folder.id)) {
+                made.insert(*folder.id);
+                rows.append(folderRowFields(folder));
+            }
         }
         song.folderId = folders.last().id;
     }
+    return rows;
+}
+
+void writeFoldersOfSongs(QSqlDatabase& db, QList<SongEntity>& songs)
+{
+    insertRows(db, QStringLiteral("folder"), folderRowsOfSongs(songs), ConflictRule::ignore);
 }
 
 QCoro::Task<qint64> FolderQueries::saveFolder(const FolderRecord& folder)

@@ -23,6 +23,10 @@ struct FolderGroup {
 };
 QList<FolderGroup> folderGroupsOfSongs(const QList<SongEntity>& songs);
 
+// The rows of the folders of every song's path, each folder once, and each
+// song's `folderId` set; reads nothing, so any thread may make them.
+QList<RowValues> folderRowsOfSongs(QList<SongEntity>& songs);
+
 // Stores the folders of every song's path (existing rows stay unchanged) and
 // sets each song's `folderId`; runs inside the caller's job and transaction.
 void writeFoldersOfSongs(QSqlDatabase& db, QList<SongEntity>& songs);

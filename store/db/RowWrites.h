@@ -55,6 +55,12 @@ void insertEach(QSqlDatabase& db, const QString& table, const Items& items, ToRo
         SqliteBatchStatement(db, insertStatement(table, columns, rule, pendingRows)).exec(pending);
 }
 
+// insertEach for rows made already.
+inline void insertRows(QSqlDatabase& db, const QString& table, const QList<RowValues>& rows, ConflictRule rule)
+{
+    insertEach(db, table, rows, [](const RowValues& row) { return row; }, rule);
+}
+
 // insertEach in a transaction of its own (all rows or none); returns their number.
 template<typename Items, typename ToRow>
 int insertAll(QSqlDatabase& db, const QString& table, const Items& items, ToRow toRow, ConflictRule rule)

@@ -1,15 +1,12 @@
 #include "store/sync/LibrarySyncWrites.h"
 
 #include "store/db/FolderQueries.h"
-#include "store/db/FolderRows.h"
 #include "store/db/MissingIndexes.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SongRows.h"
 #include "store/db/SongSearchIndex.h"
 #include "store/db/SqliteBatchStatement.h"
 #include "store/db/SqlStatement.h"
-
-#include <QSet>
 
 namespace vantelo {
 
@@ -21,9 +18,8 @@ void writeSyncedRows(QSqlDatabase& db, const SyncedSongRows& rows)
         return;
     const MemoryTempStore journals(db);
     SqlTransaction transaction(db);
-    const auto asIs = [](const RowValues& row) { return row; };
-    insertEach(db, QStringLiteral("folder"), rows.folders, asIs, ConflictRule::ignore);
-    insertEach(db, QStringLiteral("song"), rows.songs, asIs, ConflictRule::replace);
+    insertRows(db, QStringLiteral("folder"), rows.folders, ConflictRule::ignore);
+    insertRows(db, QStringLiteral("song"), rows.songs, ConflictRule::replace);
     SqliteBatchStatement addLocalState(db, QStringLiteral("INSERT OR IGNORE INTO local_song (_id) VALUES (?)"));
     for (const QString& rowId : rows.rowIds)
         addLocalState.exec({rowId});
@@ -35,19 +31,12 @@ void writeSyncedRows(QSqlDatabase& db, const SyncedSongRows& rows)
 
 SyncedSongRows syncedSongRows(const QList<SongEntity>& songs)
 {
+    QList<SongEntity> withFolders = songs;
     SyncedSongRows rows;
+    rows.folders = folderRowsOfSongs(withFolders);
     rows.songs.reserve(songs.size());
     rows.rowIds.reserve(songs.size());
-    QSet<QString> folders;
-    for (SongEntity song : songs) {
-        const QList<FolderRecord> path = foldersOfSongPath(song);
-        for (const FolderRecord& folder : path) {
-            if (!folders.contains(*folder.id)) {
-                folders.insert(*folder.id);
-                rows.folders.append(folderRowFields(folder));
-            }
-        }
-        song.folderId = path.last().id;
+    for (const SongEntity& song : withFolders) {
         rows.songs.append(songToRow(song));
         rows.rowIds.append(song.rowId);
     }
