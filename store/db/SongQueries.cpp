@@ -430,8 +430,8 @@ constexpr double kTestedRowCost = 50.0;
 //   songs than the keyword matches: those songs are read and the keyword
 //   tested on each, rather than every match read to keep a few.
 std::optional<KeywordPage> pageBesideFilters(QSqlDatabase& db, const ListFilters& filters, const ListFilters& rest,
-                                             const QString& order, qint64 page, qint64 pageSize,
-                                             MusicServerType serverType)
+                                             const QString& order, const QString& sortIndex, qint64 page,
+                                             qint64 pageSize, MusicServerType serverType)
 {
     if (scopeNames(rest))
         return std::nullopt;
@@ -474,7 +474,14 @@ std::optional<KeywordPage> pageBesideFilters(QSqlDatabase& db, const ListFilters
         if (holding == 0)
             return result;
         if (holding == size->inside) {
-            result.rowIds = pageRowIds(db, rest, restWhere, order, page, pageSize);
+            // The walk of the sort's index tests the other filters on its entries.
+            SqliteBatchStatement walk(db, QStringLiteral("select a.rowid from song a indexed by ") + sortIndex
+                                              + QStringLiteral(" where ") + restWhere->text + QStringLiteral(" order by ")
+                                              + totalOrder(order)
+                                              + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
+            walk.start(restWhere->arguments);
+            while (walk.nextRow())
+                result.rowIds << walk.columnInt(0);
             result.total = passing;
             return result;
         }
@@ -603,7 +610,7 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
         return std::nullopt;
     if (auto dense = densePageByIndex(db, filters, rest, order, *sortIndex, page, pageSize, serverType))
         return dense;
-    if (auto beside = pageBesideFilters(db, filters, rest, order, page, pageSize, serverType))
+    if (auto beside = pageBesideFilters(db, filters, rest, order, *sortIndex, page, pageSize, serverType))
         return beside;
     const std::optional<std::vector<qint64>> rows = keywordRows(db, filters);
     if (!rows)
