@@ -414,6 +414,101 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
     return result;
 }
 
+// Reading a song's row to test a keyword on it costs about as much as
+// reading this many of the search index's matches (a million songs: some
+// 2.5 µs a row read at random, 50 ns a match).
+constexpr double kTestedRowCost = 50.0;
+
+// A keyword beside other filters than server and section, planned by sizes
+// (none: the search index's matches are read and filtered, as without the
+// other filters):
+// - every song of the scope holds the keyword's one character (the kept
+//   counts tell): the keyword filters nothing, and the list is that of the
+//   other filters alone;
+// - the other filter is a rating or the starred songs, whose own index
+//   finds its songs without walking the section, and it passes far fewer
+//   songs than the keyword matches: those songs are read and the keyword
+//   tested on each, rather than every match read to keep a few.
+std::optional<KeywordPage> pageBesideFilters(QSqlDatabase& db, const ListFilters& filters, const ListFilters& rest,
+                                             const QString& order, const QString& sortIndex, qint64 page,
+                                             qint64 pageSize, MusicServerType serverType)
+{
+    if (scopeNames(rest))
+        return std::nullopt;
+    QStringList keywords;
+    for (const ListFilter& filter : filters) {
+        if (filter.type == FilterType::keyword)
+            keywords << filter.text();
+    }
+    if (keywords.size() != 1)
+        return std::nullopt;
+    const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(keywords.first());
+    if (!lookup)
+        return std::nullopt;
+    const std::optional<WhereClause> restWhere = songWhereClause(rest, serverType);
+    const SongCount restCount = songCount(rest, restWhere, QStringLiteral("song a"), serverType);
+    const qint64 passing = cachedCount(db, restCount.sql, restCount.arguments);
+    KeywordPage result;
+    if (passing == 0)
+        return result;
+
+    ListFilters scope;
+    std::copy_if(rest.begin(), rest.end(), std::back_inserter(scope), [](const ListFilter& filter) {
+        return filter.type == FilterType::serverId || filter.type == FilterType::sectionId;
+    });
+    const std::optional<ScopeNames> names = scopeNames(scope);
+    const std::optional<ScopeSize> size = scopeSize(db, scope);
+    const std::optional<quint32> character = SongSearchIndex::singleCharacter(keywords.first());
+    ListFilters others;
+    std::copy_if(rest.begin(), rest.end(), std::back_inserter(others), [](const ListFilter& filter) {
+        return filter.type != FilterType::serverId && filter.type != FilterType::sectionId;
+    });
+    const bool seeksItsRows =
+        others.size() == 1 && (others.first().type == FilterType::stars || others.first().type == FilterType::favorite);
+    const double mostForRows = double(passing) * kTestedRowCost;
+    bool testRows = false;
+    if (character && size) {
+        const qint64 holding = SongSearchIndex::songsHoldingCharacter(
+            db, names->servers.first(),
+            names->sections.isEmpty() ? std::nullopt : std::optional(names->sections.first()), *character);
+        if (holding == 0)
+            return result;
+        if (holding == size->inside) {
+            // The walk of the sort's index tests the other filters on its entries.
+            SqliteBatchStatement walk(db, QStringLiteral("select a.rowid from song a indexed by ") + sortIndex
+                                              + QStringLiteral(" where ") + restWhere->text + QStringLiteral(" order by ")
+                                              + totalOrder(order)
+                                              + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
+            walk.start(restWhere->arguments);
+            while (walk.nextRow())
+                result.rowIds << walk.columnInt(0);
+            result.total = passing;
+            return result;
+        }
+        testRows = seeksItsRows && double(holding) > mostForRows;
+    } else if (seeksItsRows && size && mostForRows < double(size->inside)) {
+        // More matches than this are not read: past it the rows win.
+        testRows = !SongSearchIndex::matchingRowsUpTo(db, *lookup, qint64(mostForRows));
+    }
+    if (!testRows)
+        return std::nullopt;
+    // The filters' rows sorted whole (they are few), counted in the same pass.
+    const std::optional<WhereClause> scanned = songWhereClause(filters, serverType);
+    SqliteBatchStatement ids(db, QStringLiteral("select a.rowid, count(*) over () from song a where ") + scanned->text
+                                     + QStringLiteral(" order by ") + totalOrder(order)
+                                     + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
+    ids.start(scanned->arguments);
+    std::optional<qint64> total;
+    while (ids.nextRow()) {
+        result.rowIds << ids.columnInt(0);
+        total = ids.columnInt(1);
+    }
+    result.total = total ? *total
+                         : cachedCount(db, QStringLiteral("select count(*) count from song a where ") + scanned->text,
+                                       scanned->arguments);
+    return result;
+}
+
 // The number of the section's songs among the keyword's matches `rows`:
 // all of them when the section is the whole table, else less those of the
 // other sections, or the section's own rows (whichever are fewer) tested one
@@ -515,6 +610,8 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
         return std::nullopt;
     if (auto dense = densePageByIndex(db, filters, rest, order, *sortIndex, page, pageSize, serverType))
         return dense;
+    if (auto beside = pageBesideFilters(db, filters, rest, order, *sortIndex, page, pageSize, serverType))
+        return beside;
     const std::optional<std::vector<qint64>> rows = keywordRows(db, filters);
     if (!rows)
         return std::nullopt;
@@ -542,7 +639,6 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
     const bool byRuns = terms.size() == 1;
     const bool byWalk = walked <= (byRuns ? kSortedRowCost : kSortedRowCost / 2) * double(matches);
     const std::optional<WhereClause> where = songWhereClause(rest, serverType);
-    const std::optional<WhereClause> scanned = songWhereClause(filters, serverType);
     if (matches > 0) {
         // The pages of one search continue what its earlier pages found, in
         // list order, until the next write.
@@ -592,12 +688,13 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
             } else if (matches <= kMostKeptMatches) {
                 // Sorting reads every match anyway: all of them are kept. The
                 // matches are known, so their rows are read by row id rather
-                // than looked up in the search index again.
+                // than looked up in the search index again; the index found
+                // them exactly, so only the other filters are tested.
                 found.rows.clear();
                 SqliteBatchStatement sorted(db, QStringLiteral("select a.rowid from song a not indexed where ")
                                                     + rowListCondition(QStringLiteral("a")) + QStringLiteral(" and (")
-                                                    + scanned->text + QStringLiteral(") order by ") + totalOrder(order));
-                sorted.start(QVariantList{rowListArgument(*rows)} + scanned->arguments);
+                                                    + where->text + QStringLiteral(") order by ") + totalOrder(order));
+                sorted.start(QVariantList{rowListArgument(*rows)} + where->arguments);
                 while (sorted.nextRow())
                     found.rows.push_back(sorted.columnInt(0));
                 found.complete = true;
@@ -1009,12 +1106,16 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
             if (holding <= kMostKeptMatches) {
                 FoundInOrder& found = foundInOrder(db, sortSql, sortArguments, {});
                 if (!found.complete) {
-                    // Known matches are read by row id, not looked up again.
+                    // Known matches are read by row id, not looked up again;
+                    // those found exactly as the columns hold them are only
+                    // tested for the scope.
+                    const bool exact = indexLookup->exact;
                     SqliteBatchStatement sorted(db, few ? QStringLiteral("select a.rowid from song a not indexed where ")
                                                               + rowListCondition(QStringLiteral("a"))
-                                                              + QStringLiteral(" and ") + matching + order
+                                                              + QStringLiteral(" and ") + (exact ? scope : matching) + order
                                                         : sortSql);
-                    sorted.start(few ? QVariantList{rowListArgument(*few)} + arguments : sortArguments);
+                    sorted.start(few ? QVariantList{rowListArgument(*few)} + (exact ? arguments.mid(3) : arguments)
+                                     : sortArguments);
                     while (sorted.nextRow())
                         found.rows.push_back(sorted.columnInt(0));
                     found.complete = true;

@@ -479,6 +479,78 @@ TEST_F(SongSearchIndexTest, DenseKeywordPagesEqualTheScanAtEveryDepth)
     EXPECT_EQ(keywordPage(QStringLiteral("mix"), SortType::addTimeDesc, 1, 7).total, 118);
 }
 
+TEST_F(SongSearchIndexTest, KeywordBesideAFilterEqualsTheScanWhicheverSideIsNarrower)
+{
+    // Every song's album is "Album", so 'a' is in all of them; 'x' is in all
+    // but "Quiet 5" and "mix" in half. Three songs are starred ("Quiet 5"
+    // among them), one is rated five stars and every seventh two. The other
+    // section holds neither 'x' nor "mix".
+    auto songOf = [](int i, const QString& section) {
+        const QString title = section != QStringLiteral("default") ? QStringLiteral("Song %1").arg(i)
+                              : i == 5                             ? QStringLiteral("Quiet %1").arg(i)
+                              : i % 2                              ? QStringLiteral("Mix %1").arg(i)
+                                                                   : QStringLiteral("Box %1").arg(i);
+        SongEntity entity = titled(QStringLiteral("%1-%2").arg(section).arg(i), title, i / 4);
+        entity.sectionId = section;
+        entity.rating = i == 3 ? 5 : i % 7 == 0 ? 2 : 0;
+        entity.playCount = i % 3;
+        if (i % 120 == 0 || i == 5)
+            entity.starred = QDateTime(QDate(2024, 3, 1).addDays(i % 5), QTime(8, 0), Qt::UTC);
+        return withLocalState(entity);
+    };
+    QList<SongEntity> library;
+    for (int i = 0; i < 240; ++i)
+        library << songOf(i, QStringLiteral("default"));
+    for (int i = 0; i < 30; ++i)
+        library << songOf(i, QStringLiteral("other"));
+    test::awaitTask(songs.saveSongsWithLocalState(library));
+
+    const ListFilters besides[] = {
+        {{FilterType::favorite, true}},
+        {{FilterType::stars, qint64(5)}},
+        {{FilterType::stars, qint64(2)}},
+        {{FilterType::stars, qint64(4)}},
+        {{FilterType::notPlayed, true}},
+        {{FilterType::favorite, true}, {FilterType::stars, qint64(2)}},
+    };
+    // Then without "Quiet 5": every song of the section holds 'x', none of
+    // the other section does.
+    for (bool quietGone : {false, true}) {
+        if (quietGone)
+            test::awaitTask(songs.deleteSongRowsByKeys({library[5].rowId}));
+        for (const char* keyword : {"a", "x", "ix", "mix", "q", "k", "mix 1"}) {
+            for (const ListFilters& beside : besides) {
+                SCOPED_TRACE(std::string(keyword) + " beside filter " + std::to_string(&beside - besides)
+                             + (quietGone ? " without Quiet" : ""));
+                ListFilters filters = {{FilterType::serverId, QStringLiteral("S1")},
+                                       {FilterType::sectionId, QStringLiteral("default")},
+                                       {FilterType::keyword, QString::fromUtf8(keyword)}};
+                filters += beside;
+                auto pages = [&] {
+                    std::vector<Found> found;
+                    for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc, SortType::starTimeDesc})
+                        for (qint64 page : {1, 2, 3, 40}) {
+                            const auto result = test::awaitTask(
+                                songs.querySongsPage(filters, page, 2, {sort}, MusicServerType::subsonic));
+                            Found one{{}, result.total};
+                            for (const SongEntity& entity : result.items)
+                                one.ids << entity.id;
+                            found.push_back(one);
+                        }
+                    return found;
+                };
+                const auto [indexed, scanned] = indexedAndScanned(pages);
+                EXPECT_TRUE(indexed == scanned);
+                // The starred songs: 'x' is in two of them, 'a' in all.
+                if (&beside == besides && std::string(keyword) == "x")
+                    EXPECT_EQ(indexed.front().total, 2);
+                if (&beside == besides && std::string(keyword) == "a")
+                    EXPECT_EQ(indexed.front().total, quietGone ? 2 : 3);
+            }
+        }
+    }
+}
+
 TEST_F(SongSearchIndexTest, IndexFollowsEveryKindOfWrite)
 {
     QList<SongEntity> library;
