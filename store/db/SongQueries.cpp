@@ -356,6 +356,20 @@ struct KeywordPage {
     qint64 total = 0;
 };
 
+// The text of the filters' one keyword; none when they hold none or several.
+std::optional<QString> soleKeyword(const ListFilters& filters)
+{
+    std::optional<QString> keyword;
+    for (const ListFilter& filter : filters) {
+        if (filter.type != FilterType::keyword)
+            continue;
+        if (keyword)
+            return std::nullopt;
+        keyword = filter.text();
+    }
+    return keyword;
+}
+
 // A keyword of one character may match half the library: its total is kept
 // with the search index (a longer keyword's is counted inside the index),
 // and while matches are dense its page walks the
@@ -369,12 +383,8 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
     const auto plain = plainSection(rest);
     if (!plain)
         return std::nullopt;
-    QStringList keywords;
-    for (const ListFilter& filter : filters) {
-        if (filter.type == FilterType::keyword)
-            keywords << filter.text();
-    }
-    if (keywords.size() != 1)
+    const std::optional<QString> keyword = soleKeyword(filters);
+    if (!keyword)
         return std::nullopt;
     const auto& [server, sectionId] = *plain;
     const std::optional<ScopeSize> size = scopeSize(db, rest);
@@ -382,12 +392,12 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
     const qint64 sectionSize = std::max<qint64>(size->inside, 1);
     KeywordPage result;
     const qint64 skip = (page - 1) * pageSize;
-    if (const std::optional<quint32> character = SongSearchIndex::singleCharacter(keywords.first())) {
+    if (const std::optional<quint32> character = SongSearchIndex::singleCharacter(*keyword)) {
         result.total = SongSearchIndex::songsHoldingCharacter(db, server, sectionId, *character);
     } else {
         // A longer keyword is counted by the search index itself when the
         // section is the whole library: no row leaves the index.
-        const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(keywords.first());
+        const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(*keyword);
         if (!lookup || size->outside != 0)
             return std::nullopt;
         // Fewer matches than this make the walk longer than the matches:
@@ -435,14 +445,10 @@ std::optional<KeywordPage> pageBesideFilters(QSqlDatabase& db, const ListFilters
 {
     if (scopeNames(rest))
         return std::nullopt;
-    QStringList keywords;
-    for (const ListFilter& filter : filters) {
-        if (filter.type == FilterType::keyword)
-            keywords << filter.text();
-    }
-    if (keywords.size() != 1)
+    const std::optional<QString> keyword = soleKeyword(filters);
+    if (!keyword)
         return std::nullopt;
-    const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(keywords.first());
+    const std::optional<SongSearchIndex::Lookup> lookup = SongSearchIndex::keywordLookup(*keyword);
     if (!lookup)
         return std::nullopt;
     const std::optional<WhereClause> restWhere = songWhereClause(rest, serverType);
@@ -458,7 +464,7 @@ std::optional<KeywordPage> pageBesideFilters(QSqlDatabase& db, const ListFilters
     });
     const std::optional<ScopeNames> names = scopeNames(scope);
     const std::optional<ScopeSize> size = scopeSize(db, scope);
-    const std::optional<quint32> character = SongSearchIndex::singleCharacter(keywords.first());
+    const std::optional<quint32> character = SongSearchIndex::singleCharacter(*keyword);
     ListFilters others;
     std::copy_if(rest.begin(), rest.end(), std::back_inserter(others), [](const ListFilter& filter) {
         return filter.type != FilterType::serverId && filter.type != FilterType::sectionId;

@@ -204,6 +204,22 @@ protected:
         bool operator==(const Found&) const = default;
     };
 
+    // The pages of `filters` in three sorts, each page's rows and total.
+    std::vector<Found> pagesInThreeSorts(const ListFilters& filters, std::initializer_list<qint64> pages, qint64 pageSize)
+    {
+        std::vector<Found> found;
+        for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc, SortType::starTimeDesc})
+            for (qint64 page : pages) {
+                const auto result =
+                    test::awaitTask(songs.querySongsPage(filters, page, pageSize, {sort}, MusicServerType::subsonic));
+                Found one{{}, result.total};
+                for (const SongEntity& entity : result.items)
+                    one.ids << entity.id;
+                found.push_back(one);
+            }
+        return found;
+    }
+
     Found keywordPage(const QString& keyword, SortType sort, qint64 page, qint64 pageSize)
     {
         const ListFilters filters = {{FilterType::serverId, QStringLiteral("S1")},
@@ -379,19 +395,7 @@ TEST_F(SongSearchIndexTest, KeywordPagesOfASectionAmongOthersEqualTheScan)
                                        {FilterType::sectionId, QStringLiteral("default")},
                                        {FilterType::keyword, QString::fromUtf8(keyword)}};
                 filters += extra;
-                auto pages = [&] {
-                    std::vector<Found> found;
-                    for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc, SortType::starTimeDesc})
-                        for (qint64 page : {1, 2, 5}) {
-                            const auto result = test::awaitTask(
-                                songs.querySongsPage(filters, page, 3, {sort}, MusicServerType::subsonic));
-                            Found one{{}, result.total};
-                            for (const SongEntity& entity : result.items)
-                                one.ids << entity.id;
-                            found.push_back(one);
-                        }
-                    return found;
-                };
+                auto pages = [&] { return pagesInThreeSorts(filters, {1, 2, 5}, 3); };
                 const auto [indexed, scanned] = indexedAndScanned(pages);
                 EXPECT_TRUE(indexed == scanned);
                 // An album or an artist may hold none of a keyword's songs.
@@ -526,19 +530,7 @@ TEST_F(SongSearchIndexTest, KeywordBesideAFilterEqualsTheScanWhicheverSideIsNarr
                                        {FilterType::sectionId, QStringLiteral("default")},
                                        {FilterType::keyword, QString::fromUtf8(keyword)}};
                 filters += beside;
-                auto pages = [&] {
-                    std::vector<Found> found;
-                    for (SortType sort : {SortType::addTimeDesc, SortType::nameAsc, SortType::starTimeDesc})
-                        for (qint64 page : {1, 2, 3, 40}) {
-                            const auto result = test::awaitTask(
-                                songs.querySongsPage(filters, page, 2, {sort}, MusicServerType::subsonic));
-                            Found one{{}, result.total};
-                            for (const SongEntity& entity : result.items)
-                                one.ids << entity.id;
-                            found.push_back(one);
-                        }
-                    return found;
-                };
+                auto pages = [&] { return pagesInThreeSorts(filters, {1, 2, 3, 40}, 2); };
                 const auto [indexed, scanned] = indexedAndScanned(pages);
                 EXPECT_TRUE(indexed == scanned);
                 // The starred songs: 'x' is in two of them, 'a' in all.
