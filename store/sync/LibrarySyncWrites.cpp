@@ -55,7 +55,12 @@ QCoro::Task<> LibrarySyncWrites::saveSyncedRows(SyncedSongRows rows)
 
 QCoro::Task<bool> LibrarySyncWrites::setSongIndexesAsideWhileEmpty()
 {
-    return database().run([](QSqlDatabase& db) {
+    LibraryDatabase& library = database();
+    // The open's index build runs on a connection of its own: it must be
+    // over first, or it would build the indexes again while pages are written.
+    QCoro::Task<> opened = library.buildMissingIndexes();
+    co_await std::move(opened);
+    QCoro::Task<bool> settingAside = library.run([](QSqlDatabase& db) {
         SqlTransaction transaction(db);
         if (SqlStatement(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM song)")).exec().singleInt())
             return false;
@@ -63,6 +68,7 @@ QCoro::Task<bool> LibrarySyncWrites::setSongIndexesAsideWhileEmpty()
         transaction.commit();
         return dropped;
     });
+    co_return co_await std::move(settingAside);
 }
 
 QCoro::Task<bool> LibrarySyncWrites::setSearchIndexAsideWhileEmpty()

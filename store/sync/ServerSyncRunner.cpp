@@ -316,11 +316,6 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
     bool indexesAside = false;
     bool searchAside = false;
     if (page == 1) {
-        // The open's index build runs on a connection of its own: it must be
-        // over before the indexes are set aside, or it would build them
-        // again while the pages are written.
-        QCoro::Task<> opened = m_database.buildMissingIndexes();
-        co_await bound(std::move(opened));
         indexesAside = co_await bound(queries<LibrarySyncWrites>().setSongIndexesAsideWhileEmpty());
         searchAside = co_await bound(queries<LibrarySyncWrites>().setSearchIndexAsideWhileEmpty());
     }

@@ -121,10 +121,12 @@ TEST_P(RefusedStreamTest, IsReopenedFourTimesWithGrowingWaitsThenPlaybackFails)
     const QString resumeLine = QStringLiteral("[player]恢复播放进度至: 0:00:30.");
     if (c.pausedAtPointReached) {
         ASSERT_TRUE(waitUntil([&] { return engine->playing(); }));
-        engine->seek(30s);
-        ASSERT_TRUE(waitUntil([&] { return engine->position() >= 30s; }));
         awaitTask(local->pause());
         ASSERT_TRUE(waitUntil([&] { return !engine->playing(); }));
+        // Sought while paused, so a slow machine cannot play on past the
+        // point the reopens must resume at.
+        engine->seek(30s);
+        ASSERT_TRUE(waitUntil([&] { return engine->position() >= 30s; }));
         // The listener goes away. The engine reports a refused connection
         // only for an open, so the first report stands for the paused song's
         // read; every reopen after it is refused for real.

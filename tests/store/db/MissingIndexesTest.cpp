@@ -136,7 +136,9 @@ TEST_F(MissingSongIndexes, AClosedDatabaseStopsABuildThatWaitsAndTheNextOpenFini
 
 TEST_F(MissingSongIndexes, AFirstSyncSetsThemAsideOnlyFromAnEmptySongTable)
 {
+    test::awaitTask(database.buildMissingIndexes());
     const QStringList indexes = songIndexes();
+    ASSERT_GE(indexes.size(), 8);
     auto missing = [&] {
         return test::awaitTask(database.run([](QSqlDatabase& db) { return MissingIndexes::definitions(db); }));
     };
