@@ -20,9 +20,9 @@ void writeSyncedRows(QSqlDatabase& db, const SyncedSongRows& rows)
     SqlTransaction transaction(db);
     insertRows(db, QStringLiteral("folder"), rows.folders, ConflictRule::ignore);
     insertRows(db, QStringLiteral("song"), rows.songs, ConflictRule::replace);
-    SqliteBatchStatement addLocalState(db, QStringLiteral("INSERT OR IGNORE INTO local_song (_id) VALUES (?)"));
-    for (const QString& rowId : rows.rowIds)
-        addLocalState.exec({rowId});
+    static const QStringList localColumns{QStringLiteral("_id")};
+    insertEach(db, QStringLiteral("local_song"), rows.rowIds,
+               [](const QVariant& rowId) { return RowValues{localColumns, {rowId}}; }, ConflictRule::ignore);
     SongSearchIndex::catchUp(db);
     transaction.commit();
 }
@@ -37,9 +37,13 @@ SyncedSongRows syncedSongRows(const QList<SongEntity>& songs)
     rows.songs.reserve(songs.size());
     rows.rowIds.reserve(songs.size());
     for (const SongEntity& song : withFolders) {
-        rows.songs.append(songToRow(song));
-        rows.rowIds.append(song.rowId);
+        RowValues row = songToRow(song);
+        encodeTexts(row.values);
+        rows.songs.append(std::move(row));
+        rows.rowIds.append(QVariant::fromValue(Utf8Text{song.rowId.toUtf8()}));
     }
+    for (RowValues& folder : rows.folders)
+        encodeTexts(folder.values);
     return rows;
 }
 
