@@ -51,8 +51,14 @@ void insertEach(QSqlDatabase& db, const QString& table, const Items& items, ToRo
         pending.clear();
         pendingRows = 0;
     }
-    if (pendingRows > 0)
-        SqliteBatchStatement(db, insertStatement(table, columns, rule, pendingRows)).exec(pending);
+    if (pendingRows == 0)
+        return;
+    // The rows left over go one to a statement: compiling a statement for
+    // their number (a batch writer's every call) costs more than their journals.
+    SqliteBatchStatement single(db, insertStatement(table, columns, rule, 1));
+    const qsizetype width = columns.size();
+    for (qsizetype at = 0; at < pending.size(); at += width)
+        single.exec(pending.mid(at, width));
 }
 
 // insertEach for rows made already.

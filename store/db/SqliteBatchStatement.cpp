@@ -12,14 +12,6 @@
 
 namespace vantelo {
 
-void encodeTexts(QVariantList& values)
-{
-    for (QVariant& value : values) {
-        if (value.typeId() == QMetaType::QString)
-            value = QVariant::fromValue(Utf8Text{static_cast<const QString*>(value.constData())->toUtf8()});
-    }
-}
-
 // The driver hands out its sqlite3*.
 sqlite3* sqliteConnection(QSqlDatabase& db)
 {
@@ -116,14 +108,6 @@ void SqliteBatchStatement::bind(int index, const QVariant& value)
         break;
     }
     default: {
-        if (value.typeId() == qMetaTypeId<Utf8Text>()) {
-            // Shared, not copied: kept until the parameter is bound again.
-            QByteArray& text = m_texts[size_t(index)];
-            text = static_cast<const Utf8Text*>(value.constData())->bytes;
-            result = sqlite3_bind_text64(m_statement, position, text.constData(), sqlite3_uint64(text.size()),
-                                         SQLITE_STATIC, SQLITE_UTF8);
-            break;
-        }
         // Texts, and whatever else reads as one; the bytes live until the row is written.
         if (value.isNull() && value.typeId() != QMetaType::QString) {
             result = sqlite3_bind_null(m_statement, position);

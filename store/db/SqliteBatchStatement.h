@@ -8,22 +8,10 @@
 #include <QVariantList>
 #include <vector>
 
-#include <QMetaType>
-
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vantelo {
-
-// A text already in UTF-8, bound as text (a QByteArray binds as a blob).
-// Rows made on a worker carry their texts so, and the database thread binds
-// them without converting each one while every other write waits.
-struct Utf8Text {
-    QByteArray bytes;
-};
-
-// The values with every QString as its Utf8Text; the others as they are.
-void encodeTexts(QVariantList& values);
 
 // The SQLite connection behind a QSQLITE database (throws DatabaseError when
 // there is none).
@@ -33,8 +21,7 @@ sqlite3* sqliteConnection(QSqlDatabase& db);
 // straight through SQLite's own interface on the database thread's connection
 // (the one the Qt driver opened). Batch writes then cost what SQLite needs,
 // not QSqlQuery's handling of every value. Binds like SqlStatement: an invalid
-// QVariant is NULL, a null QString the empty text; texts go in as UTF-8
-// (a Utf8Text as it is).
+// QVariant is NULL, a null QString the empty text; texts go in as UTF-8.
 // Every failure throws DatabaseError with SQLite's message and the text.
 class SqliteBatchStatement {
 public:
@@ -176,5 +163,3 @@ private:
 };
 
 } // namespace vantelo
-
-Q_DECLARE_METATYPE(vantelo::Utf8Text)

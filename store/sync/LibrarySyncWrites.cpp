@@ -22,7 +22,7 @@ void writeSyncedRows(QSqlDatabase& db, const SyncedSongRows& rows)
     insertRows(db, QStringLiteral("song"), rows.songs, ConflictRule::replace);
     static const QStringList localColumns{QStringLiteral("_id")};
     insertEach(db, QStringLiteral("local_song"), rows.rowIds,
-               [](const QVariant& rowId) { return RowValues{localColumns, {rowId}}; }, ConflictRule::ignore);
+               [](const QString& rowId) { return RowValues{localColumns, {rowId}}; }, ConflictRule::ignore);
     SongSearchIndex::catchUp(db);
     transaction.commit();
 }
@@ -37,13 +37,9 @@ SyncedSongRows syncedSongRows(const QList<SongEntity>& songs)
     rows.songs.reserve(songs.size());
     rows.rowIds.reserve(songs.size());
     for (const SongEntity& song : withFolders) {
-        RowValues row = songToRow(song);
-        encodeTexts(row.values);
-        rows.songs.append(std::move(row));
-        rows.rowIds.append(QVariant::fromValue(Utf8Text{song.rowId.toUtf8()}));
+        rows.songs.append(songToRow(song));
+        rows.rowIds.append(song.rowId);
     }
-    for (RowValues& folder : rows.folders)
-        encodeTexts(folder.values);
     return rows;
 }
 

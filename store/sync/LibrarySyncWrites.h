@@ -10,11 +10,11 @@ namespace vantelo {
 
 // One batch of synchronised songs as rows, made before the database thread
 // sees them: the folders of the songs' paths (each once), the song rows (with
-// their folder) and the songs' keys, every text in UTF-8 already (Utf8Text).
+// their folder) and the songs' keys.
 struct SyncedSongRows {
     QList<RowValues> folders;
     QList<RowValues> songs;
-    QVariantList rowIds;
+    QStringList rowIds;
 };
 
 // The rows `LibrarySyncWrites::saveSyncedSongs` writes for `songs`; reads

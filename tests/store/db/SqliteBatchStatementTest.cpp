@@ -75,51 +75,6 @@ TEST_F(SqliteBatch, BindsEveryKindOfValueAsTheQtPathDoes)
                                    "e real 0.25", "f text '歌曲 ''quoted'' é'", "g blob X'0001'"}));
 }
 
-// Rows encoded on a worker (encodeTexts) store exactly what the same rows
-// store as they came: texts stay texts (not blobs), a null text stays the
-// empty text, every other kind is left alone.
-TEST_F(SqliteBatch, EncodedTextsStoreWhatTheirStringsStore)
-{
-    const QList<QVariantList> cases = {
-        {QStringLiteral("a"), QVariant()},
-        {QStringLiteral("b"), QString()},
-        {QStringLiteral("c"), QStringLiteral("")},
-        {QStringLiteral("d"), QStringLiteral("歌曲 'quoted' \u00e9 \U0001F3B5")},
-        {QStringLiteral("e"), QVariant(qint64(1) << 40)},
-        {QStringLiteral("f"), 0.25},
-        {QStringLiteral("g"), QVariant::fromValue(QByteArray("\x00\x01", 2))},
-    };
-    test::awaitTask(thread.run([cases](QSqlDatabase& db) {
-        SqlTransaction transaction(db);
-        SqliteBatchStatement insert(db, QStringLiteral("INSERT INTO t (k, v) VALUES (?, ?)"));
-        for (const QVariantList& row : cases)
-            insert.exec(row);
-        transaction.commit();
-    }));
-    const QStringList asStrings = rows();
-    ASSERT_EQ(asStrings.size(), cases.size());
-    test::awaitTask(thread.run([](QSqlDatabase& db) { execSql(db, QStringLiteral("DELETE FROM t")); }));
-
-    test::awaitTask(thread.run([cases](QSqlDatabase& db) {
-        SqlTransaction transaction(db);
-        // Several rows to one statement, each row's values gone before the
-        // next is bound: the statement keeps the bytes it was given.
-        SqliteBatchStatement insert(db, QStringLiteral("INSERT INTO t (k, v) VALUES (?, ?), (?, ?)"));
-        for (qsizetype at = 0; at + 1 < cases.size(); at += 2) {
-            QVariantList values = cases.at(at) + cases.at(at + 1);
-            encodeTexts(values);
-            EXPECT_EQ(values.at(1).typeId() == qMetaTypeId<Utf8Text>(), cases.at(at).at(1).typeId() == QMetaType::QString);
-            insert.exec(values);
-        }
-        QVariantList last = cases.constLast();
-        encodeTexts(last);
-        insertRows(db, QStringLiteral("t"), {RowValues{{QStringLiteral("k"), QStringLiteral("v")}, last}},
-                   ConflictRule::abort);
-        transaction.commit();
-    }));
-    EXPECT_EQ(rows(), asStrings);
-}
-
 TEST_F(SqliteBatch, AFailedRowThrowsAndTheTransactionUndoesTheBatch)
 {
     const std::optional<QString> failure = databaseFailure(thread.run([](QSqlDatabase& db) {
