@@ -54,7 +54,8 @@ void insertEach(QSqlDatabase& db, const QString& table, const Items& items, ToRo
     if (pendingRows == 0)
         return;
     // The rows left over go one to a statement: compiling a statement for
-    // their number (a batch writer's every call) costs more than their journals.
+    // just their number, again on every call, costs more than the journals
+    // of single-row statements.
     SqliteBatchStatement single(db, insertStatement(table, columns, rule, 1));
     const qsizetype width = columns.size();
     for (qsizetype at = 0; at < pending.size(); at += width)
