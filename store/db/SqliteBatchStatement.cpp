@@ -249,6 +249,48 @@ int SorterThreads::wanted() { return std::clamp(QThread::idealThreadCount(), 1, 
 
 namespace {
 
+// SQLite changes temp_store by closing the temporary database, which drops
+// its tables, and inside a transaction refuses once that database is open.
+// While it has never been opened the change is safe anywhere.
+bool temporaryDatabaseClosed(sqlite3* db) { return sqlite3_db_filename(db, "temp") == nullptr; }
+
+} // namespace
+
+TransactionIndexBuild::TransactionIndexBuild(QSqlDatabase& db) : m_db(sqliteConnection(db))
+{
+    if (!temporaryDatabaseClosed(m_db))
+        return;
+    constexpr int kFile = 1;
+    const int store = int(readPragma(m_db, "PRAGMA temp_store"));
+    if (store != kFile) {
+        if (sqlite3_exec(m_db, "PRAGMA temp_store=FILE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return;
+        m_previousStore = store;
+    }
+    m_inFiles = true;
+    const qint64 cache = readPragma(m_db, "PRAGMA cache_size");
+    if (cache != 0 && cache != -IndexBuildSettings::kCacheKiB) {
+        setCacheKiB(m_db, IndexBuildSettings::kCacheKiB);
+        m_previousCache = cache;
+    }
+    m_threads.emplace(db);
+}
+
+TransactionIndexBuild::~TransactionIndexBuild()
+{
+    m_threads.reset();
+    if (m_previousCache != 0) {
+        const QByteArray restore = "PRAGMA cache_size=" + QByteArray::number(m_previousCache);
+        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+    }
+    if (m_previousStore >= 0 && temporaryDatabaseClosed(m_db)) {
+        const QByteArray restore = "PRAGMA temp_store=" + QByteArray::number(m_previousStore);
+        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+namespace {
+
 QString quotedName(const QString& name)
 {
     QString quoted = name;
@@ -265,6 +307,8 @@ DeferredIndexes::DeferredIndexes(QSqlDatabase& db, const QString& table)
 
 void DeferredIndexes::restore()
 {
+    // Each definition scans the table and sorts every row of it.
+    const TransactionIndexBuild sorting(m_db);
     for (const QString& definition : std::as_const(m_definitions))
         execSql(m_db, definition);
     m_definitions.clear();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -131,6 +132,34 @@ private:
     sqlite3* m_db = nullptr;
     qint64 m_previousMap = -1;   // the mmap_size to put back; -1: none changed
     qint64 m_previousCache = 0;  // the cache_size to put back; 0: none changed
+};
+
+// Sets a connection up for index builds inside a large write's transaction,
+// where IndexBuildSettings changes nothing, and puts the settings back after.
+// The write holds temporary storage in memory for its journals, and with it
+// SQLite's sorter keeps a whole index as one run that one thread sorts after
+// the table scan. In scope sorted runs go to temporary files and are cut at
+// IndexBuildSettings' small-cache size, so the helper threads (SorterThreads)
+// sort them while the scan goes on. Only while the connection's temporary
+// database is closed (SQLite refuses the temp_store change in a transaction
+// once it is open, and outside one would drop its tables): otherwise the
+// scope changes nothing and the builds sort as before.
+class TransactionIndexBuild {
+public:
+    explicit TransactionIndexBuild(QSqlDatabase& db);
+    ~TransactionIndexBuild();
+    TransactionIndexBuild(const TransactionIndexBuild&) = delete;
+    TransactionIndexBuild& operator=(const TransactionIndexBuild&) = delete;
+
+    // Whether the builds in scope sort through files with helpers.
+    bool sortsInFiles() const { return m_inFiles; }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_inFiles = false;
+    int m_previousStore = -1;    // the temp_store to put back; -1: none changed
+    qint64 m_previousCache = 0;  // the cache_size to put back; 0: none changed
+    std::optional<SorterThreads> m_threads;
 };
 
 // For a large write into an empty table: drops the table's plain indexes

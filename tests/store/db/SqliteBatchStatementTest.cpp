@@ -276,3 +276,95 @@ TEST_F(SqliteBatch, IndexBuildSettingsHoldForTheirScopeOnly)
     EXPECT_EQ(settings[4], before);
     EXPECT_EQ(rows(), (QStringList{"a integer 1"}));
 }
+
+// Inside a large write's transaction (temporary storage in memory for its
+// journals) the index build scope sorts through files with helper threads
+// and a small cache, puts every setting back before the commit, and the index
+// it builds holds every row even when the sort is cut into runs. With the
+// connection's temporary database open SQLite refuses the change inside a
+// transaction: the scope then changes nothing, the temporary table stays and
+// the build still completes.
+TEST_F(SqliteBatch, TransactionIndexBuildSortsThroughFilesInsideTheWrite)
+{
+    struct Seen {
+        int store;
+        qint64 cache;
+        int threads;
+        bool operator==(const Seen&) const = default;
+    };
+    struct Outcome {
+        QList<Seen> seen;
+        bool inFiles = false;
+        QStringList checked;
+    };
+    for (const bool temporaryTable : {false, true}) {
+        SCOPED_TRACE(temporaryTable ? "temporary table open" : "temporary database closed");
+        const Outcome outcome = test::awaitTask(thread.run([temporaryTable](QSqlDatabase& db) {
+            auto seen = [&db] {
+                return Seen{int(SqlStatement(db, QStringLiteral("PRAGMA temp_store")).exec().singleInt()),
+                            SqlStatement(db, QStringLiteral("PRAGMA cache_size")).exec().singleInt(),
+                            int(SqlStatement(db, QStringLiteral("PRAGMA threads")).exec().singleInt())};
+            };
+            auto values = [&db](const QString& text, int columns) {
+                SqlStatement query(db, text);
+                query.exec();
+                QStringList found;
+                if (query.next())
+                    for (int column = 0; column < columns; ++column)
+                        found << query.query().value(column).toString();
+                return found;
+            };
+            Outcome out;
+            execSql(db, QStringLiteral("DROP INDEX IF EXISTS t_v"));
+            execSql(db, QStringLiteral("DELETE FROM t"));
+            // As a large write holds it, before its temporary table if any
+            // (the change would drop that table).
+            execSql(db, QStringLiteral("PRAGMA temp_store=MEMORY"));
+            if (temporaryTable) {
+                execSql(db, QStringLiteral("CREATE TEMP TABLE kept (x)"));
+                execSql(db, QStringLiteral("INSERT INTO kept VALUES (7)"));
+            }
+            {
+                SqlTransaction transaction(db);
+                // Some 12 MB of keys: several runs at the scope's cache size.
+                execSql(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                                           "INSERT INTO t (k, v) SELECT printf('k%05d', i), "
+                                           "printf('%05d', (i * 7919) % 60000) || substr(printf('%0200d', 0), 1, 190) "
+                                           "FROM n"));
+                out.seen << seen();
+                {
+                    const TransactionIndexBuild scope(db);
+                    out.inFiles = scope.sortsInFiles();
+                    out.seen << seen();
+                    execSql(db, QStringLiteral("CREATE INDEX t_v ON t (v)"));
+                }
+                out.seen << seen();
+                transaction.commit();
+            }
+            out.checked << values(QStringLiteral("PRAGMA integrity_check"), 1)
+                << values(QStringLiteral("SELECT count(*), min(substr(v, 1, 5)), max(substr(v, 1, 5)) "
+                                         "FROM t INDEXED BY t_v"), 3);
+            if (temporaryTable) {
+                out.checked << values(QStringLiteral("SELECT x FROM kept"), 1);
+                execSql(db, QStringLiteral("DROP TABLE kept"));
+            }
+            execSql(db, QStringLiteral("PRAGMA temp_store=DEFAULT"));
+            return out;
+        }));
+        ASSERT_EQ(outcome.seen.size(), 3);
+        const Seen before = outcome.seen[0];
+        EXPECT_EQ(before.store, 2);
+        EXPECT_EQ(outcome.seen[2], before);
+        if (temporaryTable) {
+            EXPECT_FALSE(outcome.inFiles);
+            EXPECT_EQ(outcome.seen[1], before);
+        } else {
+            EXPECT_TRUE(outcome.inFiles);
+            EXPECT_EQ(outcome.seen[1], (Seen{1, -IndexBuildSettings::kCacheKiB, SorterThreads::wanted()}));
+        }
+        QStringList expected{"ok", "60000", "00000", "59999"};
+        if (temporaryTable)
+            expected << "7";
+        EXPECT_EQ(outcome.checked, expected);
+    }
+}
