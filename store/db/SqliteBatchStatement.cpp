@@ -176,23 +176,31 @@ void setCacheKiB(sqlite3* db, qint64 kib)
 
 } // namespace
 
-BulkWriteCache::BulkWriteCache(QSqlDatabase& db, qint64 rowCount) : m_db(sqliteConnection(db))
+BulkWriteCache::BulkWriteCache(QSqlDatabase& db, qint64 rowCount)
 {
+    sqlite3* connection = sqliteConnection(db);
     // About a kibibyte of index pages per song row; a quarter gibibyte at
     // most, which holds the hashed-key indexes of a million songs.
     constexpr qint64 kBytesPerRow = 1024;
     constexpr qint64 kMostKiB = 256 * 1024;
     const qint64 wantedKiB = std::min(kMostKiB, rowCount * kBytesPerRow / 1024);
-    const qint64 current = readPragma(m_db, "PRAGMA cache_size");
+    const qint64 current = readPragma(connection, "PRAGMA cache_size");
     // A negative size is in KiB, a positive one in pages.
-    const qint64 currentKiB = current < 0 ? -current : current * readPragma(m_db, "PRAGMA page_size") / 1024;
-    if (wantedKiB <= currentKiB)
+    const qint64 currentKiB = current < 0 ? -current : current * readPragma(connection, "PRAGMA page_size") / 1024;
+    if (wantedKiB > currentKiB)
+        m_cache.emplace(connection, wantedKiB);
+}
+
+ScopedCacheSize::ScopedCacheSize(sqlite3* db, qint64 kib) : m_db(db)
+{
+    const qint64 current = readPragma(m_db, "PRAGMA cache_size");
+    if (current == 0 || current == -kib)
         return;
-    setCacheKiB(m_db, wantedKiB);
+    setCacheKiB(m_db, kib);
     m_previous = current;
 }
 
-BulkWriteCache::~BulkWriteCache()
+ScopedCacheSize::~ScopedCacheSize()
 {
     if (m_previous == 0)
         return;
@@ -212,19 +220,12 @@ IndexBuildSettings::IndexBuildSettings(QSqlDatabase& db) : m_db(sqliteConnection
         if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
             m_previousMap = map;
     }
-    const qint64 cache = readPragma(m_db, "PRAGMA cache_size");
-    if (cache != 0 && cache != -kCacheKiB) {
-        setCacheKiB(m_db, kCacheKiB);
-        m_previousCache = cache;
-    }
+    m_cache.emplace(m_db, kCacheKiB);
 }
 
 IndexBuildSettings::~IndexBuildSettings()
 {
-    if (m_previousCache != 0) {
-        const QByteArray restore = "PRAGMA cache_size=" + QByteArray::number(m_previousCache);
-        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
-    }
+    m_cache.reset();
     if (m_previousMap >= 0 && sqlite3_get_autocommit(m_db)) {
         const QByteArray restore = "PRAGMA mmap_size=" + QByteArray::number(m_previousMap);
         sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
@@ -268,21 +269,14 @@ TransactionIndexBuild::TransactionIndexBuild(QSqlDatabase& db) : m_db(sqliteConn
         m_previousStore = store;
     }
     m_inFiles = true;
-    const qint64 cache = readPragma(m_db, "PRAGMA cache_size");
-    if (cache != 0 && cache != -IndexBuildSettings::kCacheKiB) {
-        setCacheKiB(m_db, IndexBuildSettings::kCacheKiB);
-        m_previousCache = cache;
-    }
+    m_cache.emplace(m_db, IndexBuildSettings::kCacheKiB);
     m_threads.emplace(db);
 }
 
 TransactionIndexBuild::~TransactionIndexBuild()
 {
     m_threads.reset();
-    if (m_previousCache != 0) {
-        const QByteArray restore = "PRAGMA cache_size=" + QByteArray::number(m_previousCache);
-        sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);
-    }
+    m_cache.reset();
     if (m_previousStore >= 0 && temporaryDatabaseClosed(m_db)) {
         const QByteArray restore = "PRAGMA temp_store=" + QByteArray::number(m_previousStore);
         sqlite3_exec(m_db, restore.constData(), nullptr, nullptr, nullptr);

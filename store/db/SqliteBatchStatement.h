@@ -74,6 +74,20 @@ private:
     int m_previous = -1;  // the setting to put back; -1: none changed
 };
 
+// Holds a connection's page cache at a size in KiB for its scope and puts
+// the size it had back after.
+class ScopedCacheSize {
+public:
+    ScopedCacheSize(sqlite3* db, qint64 kib);
+    ~ScopedCacheSize();
+    ScopedCacheSize(const ScopedCacheSize&) = delete;
+    ScopedCacheSize& operator=(const ScopedCacheSize&) = delete;
+
+private:
+    sqlite3* m_db = nullptr;
+    qint64 m_previous = 0;  // the cache_size to put back; 0: none changed
+};
+
 // Widens the connection's page cache for a large write in its scope and puts
 // the previous size back after (SQLite frees the pages above it). Rows keyed
 // by hashed ids and sorted by title land on index pages all over the file;
@@ -82,13 +96,9 @@ private:
 class BulkWriteCache {
 public:
     BulkWriteCache(QSqlDatabase& db, qint64 rowCount);
-    ~BulkWriteCache();
-    BulkWriteCache(const BulkWriteCache&) = delete;
-    BulkWriteCache& operator=(const BulkWriteCache&) = delete;
 
 private:
-    sqlite3* m_db = nullptr;
-    qint64 m_previous = 0;  // the cache_size to put back; 0: none changed
+    std::optional<ScopedCacheSize> m_cache;
 };
 
 // Lets SQLite's sorter use worker threads in its scope (PRAGMA threads):
@@ -131,7 +141,7 @@ public:
 private:
     sqlite3* m_db = nullptr;
     qint64 m_previousMap = -1;   // the mmap_size to put back; -1: none changed
-    qint64 m_previousCache = 0;  // the cache_size to put back; 0: none changed
+    std::optional<ScopedCacheSize> m_cache;
 };
 
 // Sets a connection up for index builds inside a large write's transaction,
@@ -157,8 +167,8 @@ public:
 private:
     sqlite3* m_db = nullptr;
     bool m_inFiles = false;
-    int m_previousStore = -1;    // the temp_store to put back; -1: none changed
-    qint64 m_previousCache = 0;  // the cache_size to put back; 0: none changed
+    int m_previousStore = -1;  // the temp_store to put back; -1: none changed
+    std::optional<ScopedCacheSize> m_cache;
     std::optional<SorterThreads> m_threads;
 };
 
