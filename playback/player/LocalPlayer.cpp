@@ -98,8 +98,10 @@ QCoro::Task<> LocalPlayer::init()
     });
     connect(&m_engine, &MpvEngine::completedChanged, this, [this](bool c) { onCompleted(c); });
     connect(&m_engine, &MpvEngine::playingChanged, this, [this](bool playing) {
-        if (playing)
+        if (playing) {
             m_reopens = 0;
+            m_reopenAt.reset();
+        }
         m_events.publish(PlayerEvent::ofPlaying(playing));
     });
     connect(&m_engine, &MpvEngine::durationChanged, this,
@@ -138,7 +140,7 @@ QCoro::Task<> LocalPlayer::syncQueueToPlayer()
     bool reload = !m_engineSong || m_engineSong->rowId != song.rowId;
     PlaybackDuration resume(0);
     if (!reload) {
-        resume = m_engine.position();
+        resume = m_retryPending && m_reopenAt ? *m_reopenAt : m_engine.position();
         reload = m_retryPending;
     }
     if (reload) {
@@ -152,8 +154,10 @@ QCoro::Task<> LocalPlayer::syncQueueToPlayer()
         if (autoplay)
             co_await fadeOut(false);
         const QString address = co_await m_lifetime.guarded(m_addresses.addressFor(song));
-        if (!m_engineSong || m_engineSong->rowId != song.rowId)
+        if (!m_engineSong || m_engineSong->rowId != song.rowId) {
             m_reopens = 0;
+            m_reopenAt.reset();
+        }
         m_engineSong = song;
         m_openFailed = false;
         const bool retry = m_retryPending;
@@ -370,6 +374,8 @@ QCoro::Task<> LocalPlayer::onEngineError(QString message)
         showErrorToast(msg::playbackFailed.text());
         co_return;
     }
+    if (!m_reopenAt)
+        m_reopenAt = m_engine.position();
     const Clock::Duration wait = kFirstReopenDelay * (1 << m_reopens);
     ++m_reopens;
     logError(QStringLiteral("[player]播放异常，即将重试..."));

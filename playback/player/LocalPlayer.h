@@ -100,6 +100,9 @@ private:
     bool m_retryPending = false;
     // Reopens after failed opens of the song; one per failed open.
     int m_reopens = 0;
+    // Where the reopens of a failing song resume: the point reached when it
+    // first failed, as a failed open can still move the engine's position.
+    std::optional<PlaybackDuration> m_reopenAt;
     bool m_openFailed = false;
 };
 
