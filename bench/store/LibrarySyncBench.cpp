@@ -227,6 +227,7 @@ void BM_LibrarySyncFull(benchmark::State& state)
     bench::ThreadTimes database;
     qint64 songs = 0;
     PassTimes passes;
+    double syncSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         SyncSetup setup(server.url(), kind, server.accountUrl());
@@ -234,7 +235,10 @@ void BM_LibrarySyncFull(benchmark::State& state)
         state.ResumeTiming();
         {
             StallProbe probe;
+            QElapsedTimer clock;
+            clock.start();
             QCoro::waitFor(runner.startServerDataSync(passes.sink(), false, nullptr));
+            syncSeconds = double(clock.nsecsElapsed()) / 1e9;
             if (probe.longestMs() > stall) {
                 stall = probe.longestMs();
                 stallEnd = probe.longestEndS();
@@ -248,6 +252,9 @@ void BM_LibrarySyncFull(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["songs"] = double(songs);
+    // The sync alone: the real time also holds closing the database, which
+    // writes the log's last pages into the file.
+    state.counters["sync_s"] = syncSeconds;
     state.counters["longest_stall_ms"] = stall;
     state.counters["rss_anon_mb"] = bench::rssAnonMb();
     state.counters["stall_end_s"] = stallEnd;
