@@ -458,6 +458,8 @@ int runSubsonicFakeServer(const char* mode)
     }
     test::FakeSubsonicLibraryServer server(passwordOnlyServer ? mediumLibrary() : bigLibrary());
     server.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    // As a real server's, its orders and lookups are ready before the first request.
+    server.keepAlbumOrders();
     if (passwordOnlyServer)
         passwordOnly(server, chosen == kPasswordOnlyListing);
     std::printf("%s\n", server.hostUrl().toUtf8().constData());

@@ -191,23 +191,28 @@ TEST_F(FakeSubsonicLibraryServerTest, AlbumListPagesFollowOneStableOrder)
         {"alphabeticalByName", [](const auto& a, const auto& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; }},
     };
     const QRegularExpression albumId(QStringLiteral("<album [^>]*\\bid=\"([^\"]+)\""));
-    for (const Case& c : cases) {
-        QList<FakeSubsonicAlbum> expected = library.albums;
-        std::stable_sort(expected.begin(), expected.end(), c.less);
-        QStringList expectedIds;
-        for (const FakeSubsonicAlbum& album : expected)
-            expectedIds << album.id;
-        for (int size : {1, 2, 3, 4}) {
-            QStringList ids;
-            for (int offset = 0; offset < expectedIds.size() + size; offset += size) {
-                const Answer answer = get(QStringLiteral("rest/getAlbumList2?u=alice&v=1.15.0&c=t&p=s3cret&type=%1&size=%2&offset=%3")
-                                              .arg(QLatin1String(c.type))
-                                              .arg(size)
-                                              .arg(offset));
-                for (auto match = albumId.globalMatch(QString::fromUtf8(answer.body)); match.hasNext();)
-                    ids << match.next().captured(1);
+    // Sorted for each page, then with every order sorted once and kept.
+    for (const bool kept : {false, true}) {
+        if (kept)
+            server.keepAlbumOrders();
+        for (const Case& c : cases) {
+            QList<FakeSubsonicAlbum> expected = library.albums;
+            std::stable_sort(expected.begin(), expected.end(), c.less);
+            QStringList expectedIds;
+            for (const FakeSubsonicAlbum& album : expected)
+                expectedIds << album.id;
+            for (int size : {1, 2, 3, 4}) {
+                QStringList ids;
+                for (int offset = 0; offset < expectedIds.size() + size; offset += size) {
+                    const Answer answer = get(QStringLiteral("rest/getAlbumList2?u=alice&v=1.15.0&c=t&p=s3cret&type=%1&size=%2&offset=%3")
+                                                  .arg(QLatin1String(c.type))
+                                                  .arg(size)
+                                                  .arg(offset));
+                    for (auto match = albumId.globalMatch(QString::fromUtf8(answer.body)); match.hasNext();)
+                        ids << match.next().captured(1);
+                }
+                EXPECT_EQ(ids, expectedIds) << c.type << " in pages of " << size << (kept ? ", orders kept" : "");
             }
-            EXPECT_EQ(ids, expectedIds) << c.type << " in pages of " << size;
         }
     }
 }

@@ -329,7 +329,9 @@ private:
             }
             return latest;
         };
+        bool filtered = false;
         auto keep = [&](auto predicate) {
+            filtered = true;
             albums.erase(std::remove_if(albums.begin(), albums.end(), [&](auto* a) { return !predicate(a); }),
                          albums.end());
         };
@@ -344,6 +346,15 @@ private:
                     return true;
                 return !less(b, a) && a < b; // both point into the library's one list
             };
+            if (m_server.m_albumOrders && !filtered) {
+                auto kept = m_server.m_albumOrders->find(*type);
+                if (kept == m_server.m_albumOrders->end()) {
+                    std::sort(albums.begin(), albums.end(), before);
+                    kept = m_server.m_albumOrders->insert(*type, albums);
+                }
+                albums = *kept;
+                return;
+            }
             if (offset >= albums.size())
                 return;
             const auto first = albums.begin() + offset;
@@ -838,6 +849,12 @@ void FakeSubsonicLibraryServer::addUser(const QString& name, const QString& pass
 {
     m_users.insert(name, password);
     FakeSubsonicServer::addUser(name, password);
+}
+
+void FakeSubsonicLibraryServer::keepAlbumOrders()
+{
+    m_albumOrders.emplace();
+    m_library.album(QString()); // a lookup builds the library's index
 }
 
 void FakeSubsonicLibraryServer::overrideMethod(const QString& method, FakeHandler handler)

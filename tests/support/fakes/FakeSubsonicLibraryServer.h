@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <optional>
 
 namespace vantelo::test {
 
@@ -103,6 +104,11 @@ public:
     // Bytes of the latest stream's body sent so far.
     qint64 latestStreamBytesSent() const { return http().latestBodyBytesSent(QStringLiteral("/rest/stream")); }
 
+    // For a library that no longer changes while it is served (a
+    // benchmark's): each album list order is sorted once and kept, and the
+    // library's lookups are built now rather than by the first request.
+    void keepAlbumOrders();
+
     // Song ids reported as playing now, latest last.
     const QStringList& nowPlaying() const { return m_nowPlaying; }
 
@@ -121,6 +127,7 @@ private:
     QHash<QString, FakeHandler> m_overrides;
     QStringList m_nowPlaying;
     int m_nextPlaylistNumber = 1;
+    std::optional<QHash<QString, QList<const FakeSubsonicAlbum*>>> m_albumOrders;
 
     friend class FakeSubsonicMethods;
 };
