@@ -208,7 +208,7 @@ private:
 
     SectionHolder<DataFetchSettings>& m_dataFetch;
     // The next album page pair, asked before it is needed: the first while
-    // the songs are listed, each next one while the pair before is stored.
+    // the songs are listed, each next one as soon as the pair before came.
     std::optional<QCoro::Task<std::optional<PagePair<Album>>>> m_albumsAhead;
     // The first artist page, asked once the songs are listed (or as the album
     // pass begins, when they are not).
