@@ -52,6 +52,11 @@ bool usesPasswordForm(const MusicServerApi& client)
 // Album song requests of the album-by-album pass sent at once.
 constexpr qsizetype kAlbumRequestsInFlight = 4;
 
+// Album page writes queued on the database thread while the listing goes on:
+// a write held up (by a checkpoint, say) holds up the pages behind it only
+// once this many wait.
+constexpr qsizetype kAlbumWritesQueued = 4;
+
 // Rows per step of the search index build after a first sync: large steps
 // write fewer index segments; a search waits for one step at most.
 constexpr int kSearchIndexStepRows = 25000;
@@ -193,15 +198,20 @@ private:
     // The songs the run did not write, and the folders left without songs.
     QCoro::Task<> sweepSongs(const ListingWalk& walk);
 
+    // Asks for the first artist page now, unless it was asked already or the
+    // run is cancelled.
+    void askArtistsAhead();
+
     QCoro::Task<> listSongs(qint64 localCount, bool force, std::optional<qint64> serverCount);
     QCoro::Task<> listAlbums(bool songsPerAlbum);
     QCoro::Task<> listArtists();
 
     SectionHolder<DataFetchSettings>& m_dataFetch;
     // The next album page pair, asked before it is needed: the first while
-    // the songs are listed, each next one while the pair before is stored.
+    // the songs are listed, each next one as soon as the pair before came.
     std::optional<QCoro::Task<std::optional<PagePair<Album>>>> m_albumsAhead;
-    // The first artist page, asked while the albums are listed.
+    // The first artist page, asked once the songs are listed (or as the album
+    // pass begins, when they are not).
     std::optional<QCoro::Task<PagedResult<Artist>>> m_artistsAhead;
     // Whether the server lists its songs itself (else they come album by album).
     bool m_songsListed;
@@ -414,6 +424,10 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
         } catch (...) {
         }
     }
+    // The line is idle while the indexes are built: the artists, a single
+    // large page on some servers, are read now, not in front of the album pages.
+    if (!failure)
+        askArtistsAhead();
     // Cut, cancelled or failed too: the songs stored so far get their
     // indexes back now rather than at the next open.
     if (searchAside && m_life.alive()) {
@@ -470,49 +484,82 @@ QCoro::Task<> LibrarySyncRun::syncAlbums()
     co_await bound(listedAs(BackgroundTaskType::loadingAlbum, [=, this] { return listAlbums(songsPerAlbum); }));
 }
 
+void LibrarySyncRun::askArtistsAhead()
+{
+    if (m_artistsAhead || !running())
+        return;
+    ArtistsQuery query;
+    query.page = 1;
+    query.pageSize = m_pageSize;
+    m_artistsAhead.emplace(m_client.getArtists(query));
+}
+
 QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
 {
     // The artists are read while the albums are stored.
-    if (running()) {
-        ArtistsQuery query;
-        query.page = 1;
-        query.pageSize = m_pageSize;
-        m_artistsAhead.emplace(m_client.getArtists(query));
-    }
+    askArtistsAhead();
     int page = 1;
     ListingWalk walk(ListingWalk::ShortPage::ends);
-    for (;;) {
-        QCoro::Task<std::optional<PagePair<Album>>> fetching =
-            m_albumsAhead ? std::move(*m_albumsAhead) : fetchAlbumPages(page);
-        m_albumsAhead.reset();
-        const std::optional<PagePair<Album>> pair = co_await bound(std::move(fetching));
-        if (!pair) {
-            walk.cut();
-            break;
+    // The writes of the pairs read, oldest first. Album by album, each is
+    // awaited at once, before the songs of its albums are read.
+    std::deque<QCoro::Task<int>> writing;
+    const qsizetype mostQueued = songsPerAlbum ? 0 : kAlbumWritesQueued;
+    std::exception_ptr failure;
+    try {
+        for (;;) {
+            QCoro::Task<std::optional<PagePair<Album>>> fetching =
+                m_albumsAhead ? std::move(*m_albumsAhead) : fetchAlbumPages(page);
+            m_albumsAhead.reset();
+            const std::optional<PagePair<Album>> pair = co_await bound(std::move(fetching));
+            if (!pair) {
+                walk.cut();
+                break;
+            }
+            page += 2;
+            const ListingWalk::Step step = walk.take(*pair);
+            const QList<Album> albums = pair->items();
+            if (albums.isEmpty())
+                break;
+            // The next pair is read while this one is stored (album by album,
+            // the album songs' requests have the line to themselves).
+            if (!songsPerAlbum && step == ListingWalk::Step::more && running())
+                m_albumsAhead.emplace(fetchAlbumPages(page));
+            QList<AlbumEntity> entities;
+            entities.reserve(albums.size());
+            for (const Album& album : albums)
+                entities.append(copyAlbumWithSyncId(buildAlbumEntity(album), m_runId));
+            writing.push_back(queries<AlbumQueries>().saveAlbums(entities));
+            while (qsizetype(writing.size()) > mostQueued) {
+                QCoro::Task<int> oldest = std::move(writing.front());
+                writing.pop_front();
+                co_await bound(std::move(oldest));
+            }
+            const bool everyAlbumRead = !songsPerAlbum || co_await bound(fetchSongsOfAlbums(albums));
+            showPass(BackgroundTaskType::loadingAlbum, qint64(page - 1) * m_pageSize);
+            if (!running() || !everyAlbumRead) {
+                walk.cut();
+                break;
+            }
+            if (step != ListingWalk::Step::more)
+                break;
         }
-        page += 2;
-        const ListingWalk::Step step = walk.take(*pair);
-        const QList<Album> albums = pair->items();
-        if (albums.isEmpty())
-            break;
-        // The next pair is read while this one is stored (album by album,
-        // the album songs' requests have the line to themselves).
-        if (!songsPerAlbum && step == ListingWalk::Step::more && running())
-            m_albumsAhead.emplace(fetchAlbumPages(page));
-        QList<AlbumEntity> entities;
-        entities.reserve(albums.size());
-        for (const Album& album : albums)
-            entities.append(copyAlbumWithSyncId(buildAlbumEntity(album), m_runId));
-        co_await bound(queries<AlbumQueries>().saveAlbums(entities));
-        const bool everyAlbumRead = !songsPerAlbum || co_await bound(fetchSongsOfAlbums(albums));
-        showPass(BackgroundTaskType::loadingAlbum, qint64(page - 1) * m_pageSize);
-        if (!running() || !everyAlbumRead) {
-            walk.cut();
-            break;
-        }
-        if (step != ListingWalk::Step::more)
-            break;
+    } catch (...) {
+        failure = std::current_exception();
     }
+    // Every page read is written before the pass ends, failed or not; a
+    // runner gone meanwhile waits for nothing more.
+    while (!writing.empty() && m_life.alive()) {
+        QCoro::Task<int> oldest = std::move(writing.front());
+        writing.pop_front();
+        try {
+            co_await bound(std::move(oldest));
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     co_await bound(sweep(SyncedTable::album, walk, QStringLiteral("专辑")));
     if (songsPerAlbum)
         co_await bound(sweepSongs(walk));

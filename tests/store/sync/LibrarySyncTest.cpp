@@ -9,6 +9,9 @@
 #include "SyncFixture.h"
 #include "tests/store/support/KeptSongCounts.h"
 
+#include <QSemaphore>
+#include <QTimer>
+
 using namespace vantelo;
 
 namespace {
@@ -718,4 +721,91 @@ TEST_F(LibrarySync, AlbumAndArtistPagesAreAskedWhileThePassBeforeRuns)
     EXPECT_EQ(count("album"), 0) << "album pages read ahead are never stored by a failed run";
     EXPECT_TRUE(log.text().contains(QStringLiteral("同步任务失败")));
     EXPECT_FALSE(runner.syncId());
+}
+
+// The line is idle while a first sync builds its indexes: the artists are
+// asked then, once the song listing is over, rather than in front of the
+// album pages. A listing that fails asks for none.
+TEST_F(LibrarySync, TheArtistsAreAskedOnceTheSongsAreListedBeforeTheSongPassEnds)
+{
+    fillLibrary(2100, 1200, 2);
+    QStringList eventsWhenAsked;
+    library.onRequest = [&](const QString& operation, int) {
+        if (operation == QStringLiteral("getArtists"))
+            eventsWhenAsked = events;
+    };
+    sync();
+
+    using T = BackgroundTaskType;
+    EXPECT_EQ(count("artist"), 2);
+    EXPECT_EQ(requestsOf("getArtists"), QStringList{"getArtists 1"});
+    EXPECT_TRUE(eventsWhenAsked.contains(addTask(T::loadingSong, 3000))) << eventsWhenAsked.join(u'\n').toStdString();
+    EXPECT_FALSE(eventsWhenAsked.contains(removeTask(T::loadingSong))) << eventsWhenAsked.join(u'\n').toStdString();
+    const QStringList& asked = library.requests;
+    EXPECT_GT(asked.indexOf(QStringLiteral("getArtists 1")), asked.indexOf(QStringLiteral("getSongs 5 recentAdd asc")));
+    EXPECT_LT(asked.indexOf(QStringLiteral("getArtists 1")), asked.indexOf(QStringLiteral("getAlbums 3 recentAdd asc")));
+
+    library.requests.clear();
+    library.failingPage[QStringLiteral("getSongs")] = 3;
+    sync(true);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("同步任务失败")));
+    EXPECT_TRUE(requestsOf("getArtists").isEmpty());
+}
+
+// The album pages are read on while their writes wait on the database
+// thread (a slow commit no longer holds up the listing); the sweep still
+// waits for every one of them.
+TEST_F(LibrarySync, AlbumPagesAreReadOnWhileTheirWritesWait)
+{
+    fillLibrary(10, 2600, 2);
+    storeUnsyncedAlbumAndArtist(server->id());
+    QSemaphore gate;
+    std::optional<QCoro::Task<>> holding;
+    QStringList askedWhileHeld;
+    library.onRequest = [&](const QString& operation, int page) {
+        if (operation != QStringLiteral("getAlbums") || page != 3 || holding)
+            return;
+        // The database thread is held from before the album pass's first
+        // write until the main loop has nothing left to do.
+        holding.emplace(database.run([&gate](QSqlDatabase&) { gate.acquire(); }));
+        QTimer::singleShot(0, [&] {
+            askedWhileHeld = requestsOf(QStringLiteral("getAlbums"));
+            gate.release();
+        });
+    };
+    sync();
+    ASSERT_TRUE(holding);
+    test::awaitTask(std::move(*holding));
+
+    EXPECT_EQ(askedWhileHeld, (QStringList{"getAlbums 1 recentAdd asc", "getAlbums 2 recentAdd asc",
+                                           "getAlbums 3 recentAdd asc", "getAlbums 4 recentAdd asc",
+                                           "getAlbums 5 recentAdd asc", "getAlbums 6 recentAdd asc"}));
+    EXPECT_EQ(count("album"), 2600) << "every page stored, the album no run wrote swept";
+    EXPECT_EQ(count("artist"), 2);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("同步任务完成")));
+}
+
+// A write that fails ends the pass once the writes queued with it are done:
+// nothing is swept, the artists are not stored, and the run reports the
+// failure.
+TEST_F(LibrarySync, AFailedAlbumWriteEndsThePassWithoutASweep)
+{
+    fillLibrary(10, 2600, 2);
+    storeUnsyncedAlbumAndArtist(server->id());
+    test::awaitTask(database.run([](QSqlDatabase& db) {
+        QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse_album BEFORE INSERT ON album "
+                                          "WHEN new.item_id = 'al1200' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }));
+    sync();
+    const QStringList afterRun = library.requests;
+    test::drainEvents();
+
+    EXPECT_EQ(library.requests, afterRun) << "nothing is asked after the run";
+    EXPECT_TRUE(log.text().contains(QStringLiteral("同步任务失败")));
+    EXPECT_EQ(column("select count(*) from album where cast(substr(item_id, 3) as integer) between 1000 and 1999"), QStringList{"0"})
+        << "the failed page is rolled back whole";
+    EXPECT_EQ(column("select count(*) from album where item_id = 'al9999'"), QStringList{"1"}) << "nothing swept";
+    EXPECT_EQ(column("select item_id from artist"), QStringList{"ar9999"});
+    EXPECT_FALSE(runner.syncId());
+    EXPECT_EQ(events.last(), removeTask(BackgroundTaskType::loadingData));
 }
