@@ -61,6 +61,7 @@ using namespace std::chrono_literals;
 //                           the fake's replies, reading the XML into songs
 //   LibrarySync/RawPages    the same requests without reading the replies
 //   LibrarySync/SongWrites  the song writes alone (database thread)
+//   LibrarySync/SongRows    the rows of those writes as the workers make them
 // Each reports the longest stall of the main loop while it ran, measured by a
 // 1 ms timer on the main loop. The fakes answer from a thread of their own
 // (the Subsonic fakes of LibrarySync/Full and LibrarySync/PasswordOnly from
@@ -364,6 +365,48 @@ void BM_LibrarySyncSongWrites(benchmark::State& state)
     state.counters["rss_anon_mb"] = bench::rssAnonMb();
 }
 
+// The rows of the listed songs as the sync makes them on its workers
+// (buildSongFromRecord, then syncedSongRows), batch by batch of 1,000 songs
+// on one thread: the time per batch, without the network or the database.
+void BM_LibrarySyncSongRows(benchmark::State& state)
+{
+    SubsonicServerThread server;
+    SyncSetup setup(server.url());
+    constexpr qsizetype kBatch = 1000;
+    QList<Song> listed;
+    {
+        auto some = [&]() -> QCoro::Task<> {
+            for (int page = 1; listed.size() < 20 * kBatch; ++page) {
+                SongsQuery query;
+                query.pageSize = kPageSize;
+                query.page = page;
+                const PagedResult<Song> result = co_await setup.client().getSongs(query);
+                listed += result.items;
+                if (result.items.size() < kPageSize)
+                    co_return;
+            }
+        };
+        QCoro::waitFor(some());
+    }
+    const std::optional<QString> syncId = QStringLiteral("benchrun01");
+    qint64 batches = 0;
+    for (auto _ : state) {
+        for (qsizetype start = 0; start < listed.size(); start += kBatch) {
+            QList<SongEntity> entities;
+            entities.reserve(kBatch);
+            for (const Song& song : listed.mid(start, kBatch))
+                entities.append(buildSongFromRecord(song, syncId));
+            SyncedSongRows rows = syncedSongRows(std::move(entities));
+            benchmark::DoNotOptimize(rows);
+            ++batches;
+        }
+    }
+    state.counters["songs"] = double(listed.size());
+    state.counters["time_per_1000_songs"] =
+        benchmark::Counter(double(batches), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
+}
+
 // A 10,000-song library (100 artists, 10 albums each, 10 songs per album) on
 // a server that takes the password form only, tells no song count and
 // answers every album request 4 ms late. The floor is the same songs through
@@ -497,6 +540,7 @@ BENCHMARK(BM_LibrarySyncFull<AudioStationServerThread, MusicServerType::audioSta
 BENCHMARK(BM_LibrarySyncSongPages)->Name("LibrarySync/SongPages")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LibrarySyncRawPages)->Name("LibrarySync/RawPages")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LibrarySyncSongWrites)->Name("LibrarySync/SongWrites")->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LibrarySyncSongRows)->Name("LibrarySync/SongRows")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LibrarySyncPasswordOnly)
     ->Name("LibrarySync/PasswordOnly")
     ->ArgName("listing")

@@ -233,8 +233,6 @@ std::optional<QDateTime> plexTimestamp(const std::optional<QString>& text, const
 
 namespace {
 
-QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-
 QString yearText(int year)
 {
     if (year >= 0 && year <= 9999)
@@ -243,7 +241,10 @@ QString yearText(int year)
            + QStringLiteral("%1").arg(std::abs(year), 6, 10, QLatin1Char('0'));
 }
 
-QString dateTimeText(const QDateTime& dateTime, QChar separator)
+QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+// The same as dateTimeText for any date and time, valid or not.
+QString formattedDateTimeText(const QDateTime& dateTime, QChar separator)
 {
     const QDate d = dateTime.date();
     const QTime t = dateTime.time();
@@ -254,6 +255,45 @@ QString dateTimeText(const QDateTime& dateTime, QChar separator)
     if (isUtc(dateTime))
         out += u'Z';
     return out;
+}
+
+// `value` (0 or more) as `width` digits, zeros in front, at `at`; returns
+// the position after them.
+char16_t* putDigits(char16_t* at, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    return at + width;
+}
+
+// Written character by character: every stored song row carries a few of
+// these, and a text built of formatted pieces cost more than the rest of the row.
+QString dateTimeText(const QDateTime& dateTime, QChar separator)
+{
+    const QDate d = dateTime.date();
+    const QTime t = dateTime.time();
+    const int year = d.year();
+    if (!d.isValid() || !t.isValid() || year < 0 || year > 9999)
+        return formattedDateTimeText(dateTime, separator);
+    char16_t text[32];
+    char16_t* at = putDigits(text, year, 4);
+    *at++ = u'-';
+    at = putDigits(at, d.month(), 2);
+    *at++ = u'-';
+    at = putDigits(at, d.day(), 2);
+    *at++ = separator.unicode();
+    at = putDigits(at, t.hour(), 2);
+    *at++ = u':';
+    at = putDigits(at, t.minute(), 2);
+    *at++ = u':';
+    at = putDigits(at, t.second(), 2);
+    *at++ = u'.';
+    at = putDigits(at, t.msec(), 3);
+    if (isUtc(dateTime))
+        *at++ = u'Z';
+    return QString(reinterpret_cast<const QChar*>(text), at - text);
 }
 
 } // namespace

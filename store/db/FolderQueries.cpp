@@ -55,13 +55,12 @@ QString folderKey(const SongEntity& song, const QString& folderPath)
     return song.serverId + QLatin1Char('_') + song.sectionId + QLatin1Char('_') + folderPath;
 }
 
-} // namespace
-
-QList<FolderRecord> foldersOfSongPath(const SongEntity& song)
+// The folders of `components` (directoryComponents of the song's path).
+QList<FolderRecord> foldersOfDirectory(const SongEntity& song, const QStringList& components)
 {
     QList<FolderRecord> folders;
     QString running;
-    for (const QString& component : directoryComponents(song.path)) {
+    for (const QString& component : components) {
         const QString folderPath = childPath(running, component);
         FolderRecord folder;
         folder.id = folderKey(song, folderPath);
@@ -77,6 +76,13 @@ QList<FolderRecord> foldersOfSongPath(const SongEntity& song)
         running = folderPath;
     }
     return folders;
+}
+
+} // namespace
+
+QList<FolderRecord> foldersOfSongPath(const SongEntity& song)
+{
+    return foldersOfDirectory(song, directoryComponents(song.path));
 }
 
 QList<FolderGroup> folderGroupsOfSongs(const QList<SongEntity>& songs)
@@ -103,9 +109,18 @@ QList<FolderGroup> folderGroupsOfSongs(const QList<SongEntity>& songs)
 QList<RowValues> folderRowsOfSongs(QList<SongEntity>& songs)
 {
     QSet<QString> made;
+    // The folder of each directory met so far: the songs of an album mostly
+    // share one, and its chain of folders is made once.
+    QHash<QStringList, QString> folderOfDirectory;
     QList<RowValues> rows;
     for (SongEntity& song : songs) {
-        const QList<FolderRecord> folders = foldersOfSongPath(song);
+        QStringList directory = directoryComponents(song.path);
+        directory << song.serverType << song.serverId << song.sectionId;
+        if (const auto known = folderOfDirectory.constFind(directory); known != folderOfDirectory.constEnd()) {
+            song.folderId = *known;
+            continue;
+        }
+        const QList<FolderRecord> folders = foldersOfDirectory(song, directory.first(directory.size() - 3));
         for (const FolderRecord& folder : folders) {
             if (!made.contains(*folder.id)) {
                 made.insert(*folder.id);
@@ -113,6 +128,7 @@ QList<RowValues> folderRowsOfSongs(QList<SongEntity>& songs)
             }
         }
         song.folderId = folders.last().id;
+        folderOfDirectory.insert(std::move(directory), *folders.last().id);
     }
     return rows;
 }

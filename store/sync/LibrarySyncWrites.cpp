@@ -29,18 +29,28 @@ void writeSyncedRows(QSqlDatabase& db, const SyncedSongRows& rows)
 
 } // namespace
 
-SyncedSongRows syncedSongRows(const QList<SongEntity>& songs)
+SyncedSongRows syncedSongRows(QList<SongEntity> songs)
 {
-    QList<SongEntity> withFolders = songs;
     SyncedSongRows rows;
-    rows.folders = folderRowsOfSongs(withFolders);
+    rows.folders = folderRowsOfSongs(songs);
     rows.songs.reserve(songs.size());
     rows.rowIds.reserve(songs.size());
-    for (const SongEntity& song : withFolders) {
+    for (const SongEntity& song : std::as_const(songs)) {
         rows.songs.append(songToRow(song));
         rows.rowIds.append(song.rowId);
     }
     return rows;
+}
+
+void appendSyncedRows(SyncedSongRows& rows, SyncedSongRows more)
+{
+    if (rows.songs.isEmpty() && rows.folders.isEmpty()) {
+        rows = std::move(more);
+        return;
+    }
+    rows.folders.append(std::move(more.folders));
+    rows.songs.append(std::move(more.songs));
+    rows.rowIds.append(std::move(more.rowIds));
 }
 
 QCoro::Task<> LibrarySyncWrites::saveSyncedSongs(const QList<SongEntity>& songs)

@@ -19,7 +19,12 @@ struct SyncedSongRows {
 
 // The rows `LibrarySyncWrites::saveSyncedSongs` writes for `songs`; reads
 // nothing, so any thread may make them.
-SyncedSongRows syncedSongRows(const QList<SongEntity>& songs);
+SyncedSongRows syncedSongRows(QList<SongEntity> songs);
+
+// Appends the rows of `more`, made from the songs that follow those of `rows`.
+// A folder of both batches is written twice; the second write of it is
+// ignored, as for a folder already stored.
+void appendSyncedRows(SyncedSongRows& rows, SyncedSongRows more);
 
 // The song write of a library synchronisation.
 class LibrarySyncWrites : public LibraryQueries {

@@ -22,6 +22,7 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace vantelo {
 
@@ -86,24 +87,30 @@ QCoro::Task<SyncedSongRows> songRows(const QList<Song>& songs, const std::option
         entities.reserve(songs.size());
         for (const Song& song : songs)
             entities.append(buildSongFromRecord(song, syncId));
-        return syncedSongRows(entities);
+        return syncedSongRows(std::move(entities));
     });
 }
 
 // Awaits both tasks (already started) and then gives both results; a failure
 // of either is rethrown once neither request is in flight any more.
+// `arrived`, when set, sees each page as it comes, before the other one.
 template<typename T>
-QCoro::Task<PagePair<T>> bothPages(QCoro::Task<PagedResult<T>> first, QCoro::Task<PagedResult<T>> second)
+QCoro::Task<PagePair<T>> bothPages(QCoro::Task<PagedResult<T>> first, QCoro::Task<PagedResult<T>> second,
+                                   std::function<void(const PagedResult<T>&, bool firstPage)> arrived = {})
 {
     std::exception_ptr error;
     PagePair<T> pair;
     try {
         pair.first = co_await std::move(first);
+        if (arrived)
+            arrived(pair.first, true);
     } catch (...) {
         error = std::current_exception();
     }
     try {
         pair.second = co_await std::move(second);
+        if (arrived)
+            arrived(pair.second, false);
     } catch (...) {
         if (!error)
             error = std::current_exception();
@@ -111,6 +118,28 @@ QCoro::Task<PagePair<T>> bothPages(QCoro::Task<PagedResult<T>> first, QCoro::Tas
     if (error)
         std::rethrow_exception(error);
     co_return pair;
+}
+
+// The rows of one page pair, each page's begun on a worker as soon as that
+// page came: neither waits for the other page, and the two are made at once.
+struct PairRows {
+    std::optional<QCoro::Task<SyncedSongRows>> first;
+    std::optional<QCoro::Task<SyncedSongRows>> second;
+};
+
+// The rows of both pages, in page order. A task not awaited yet when the
+// other one failed stays in `rows`, for the caller to let it finish.
+QCoro::Task<SyncedSongRows> pairRows(PairRows& rows)
+{
+    SyncedSongRows all;
+    for (std::optional<QCoro::Task<SyncedSongRows>>* page : {&rows.first, &rows.second}) {
+        if (!*page)
+            continue;
+        QCoro::Task<SyncedSongRows> making = std::move(**page);
+        page->reset();
+        appendSyncedRows(all, co_await std::move(making));
+    }
+    co_return all;
 }
 
 // Audio Station lists albums without a creation time worth sorting by: the
@@ -184,12 +213,10 @@ private:
     // a failure takes the task off the list before it ends the run.
     QCoro::Task<> listedAs(BackgroundTaskType pass, std::function<QCoro::Task<>()> listing);
 
-    QCoro::Task<PagePair<Song>> fetchSongPages(int page, QList<SortCriterion> sorts);
-    // fetchSongPages; once the pages come, their rows are begun on a worker
-    // (into `rows`, which must outlive the task) while the pair before is
-    // still written.
-    QCoro::Task<PagePair<Song>> fetchSongPagesAndRows(int page, QList<SortCriterion> sorts,
-                                                      std::optional<QCoro::Task<SyncedSongRows>>& rows);
+    // Pages `page` and `page + 1`; the rows of each page are begun on a
+    // worker (into `rows`, which must outlive the task) as soon as it comes,
+    // while the pair before is still written.
+    QCoro::Task<PagePair<Song>> fetchSongPagesAndRows(int page, QList<SortCriterion> sorts, PairRows& rows);
     QCoro::Task<std::optional<PagePair<Album>>> fetchAlbumPages(int page);
     QCoro::Task<> storeSongs(const QList<Song>& songs, const std::optional<QString>& syncId);
     QCoro::Task<> storeRows(SyncedSongRows rows);
@@ -266,31 +293,25 @@ QCoro::Task<> LibrarySyncRun::sweepSongs(const ListingWalk& walk)
 
 // ---- songs
 
-QCoro::Task<PagePair<Song>> LibrarySyncRun::fetchSongPages(int page, QList<SortCriterion> sorts)
+QCoro::Task<PagePair<Song>> LibrarySyncRun::fetchSongPagesAndRows(int page, QList<SortCriterion> sorts,
+                                                                   PairRows& rows)
 {
     SongsQuery first;
     first.pageSize = m_pageSize;
     first.page = page;
-    first.sorts = sorts;
+    first.sorts = std::move(sorts);
     SongsQuery second = first;
     second.page = page + 1;
     // Named so the first page is asked first (argument order is unspecified).
     QCoro::Task<PagedResult<Song>> firstPage = m_client.getSongs(first);
     QCoro::Task<PagedResult<Song>> secondPage = m_client.getSongs(second);
-    return bothPages(std::move(firstPage), std::move(secondPage));
-}
-
-QCoro::Task<PagePair<Song>> LibrarySyncRun::fetchSongPagesAndRows(int page, QList<SortCriterion> sorts,
-                                                                   std::optional<QCoro::Task<SyncedSongRows>>& rows)
-{
     // Nothing of the run is read after the first wait.
-    const std::optional<QString> syncId = m_runId;
-    QCoro::Task<PagePair<Song>> fetching = fetchSongPages(page, std::move(sorts));
-    PagePair<Song> pair = co_await std::move(fetching);
-    const QList<Song> songs = pair.items();
-    if (!songs.isEmpty())
-        rows.emplace(songRows(songs, syncId));
-    co_return pair;
+    std::function<void(const PagedResult<Song>&, bool)> arrived =
+        [&rows, syncId = std::optional<QString>(m_runId)](const PagedResult<Song>& result, bool firstPage) {
+            if (!result.items.isEmpty())
+                (firstPage ? rows.first : rows.second).emplace(songRows(result.items, syncId));
+        };
+    return bothPages(std::move(firstPage), std::move(secondPage), std::move(arrived));
 }
 
 QCoro::Task<> LibrarySyncRun::syncSongs(qint64 localCount, bool force, std::optional<qint64> serverCount)
@@ -333,10 +354,10 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
     // The next page pair is fetched while the pair before it is written (one
     // pair ahead at most). When a failure ends the listing, a pair still in
     // flight is awaited before the pass goes on, and never written.
-    // The rows of the pair asked ahead, begun when its pages came, and those
+    // The rows of the pair asked ahead, begun as its pages came, and those
     // of the pair being written.
-    std::optional<QCoro::Task<SyncedSongRows>> rowsAhead;
-    std::optional<QCoro::Task<SyncedSongRows>> rowsNow;
+    PairRows rowsAhead;
+    PairRows rowsNow;
     std::optional<QCoro::Task<PagePair<Song>>> ahead(fetchSongPagesAndRows(page, sorts, rowsAhead));
     // The step of the search index build queued behind the last page write.
     std::optional<QCoro::Task<bool>> searchStep;
@@ -349,8 +370,7 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
             QCoro::Task<PagePair<Song>> fetching = std::move(*ahead);
             ahead.reset();
             const PagePair<Song> pair = co_await bound(std::move(fetching));
-            rowsNow = std::move(rowsAhead);
-            rowsAhead.reset();
+            rowsNow = std::exchange(rowsAhead, PairRows{});
             page += 2;
             const ListingWalk::Step step = walk.take(pair);
             const QList<Song> songs = pair.items();
@@ -361,9 +381,7 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
             const bool more = step == ListingWalk::Step::more && running();
             if (more)
                 ahead.emplace(fetchSongPagesAndRows(page, sorts, rowsAhead));
-            QCoro::Task<SyncedSongRows> making = std::move(*rowsNow);
-            rowsNow.reset();
-            SyncedSongRows rows = co_await bound(std::move(making));
+            SyncedSongRows rows = co_await bound(pairRows(rowsNow));
             co_await bound(storeRows(std::move(rows)));
             unindexedRows += songs.size();
             if (searchSteps && indexedRows + unindexedRows > kSearchStepsUpTo)
@@ -406,7 +424,8 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
         } catch (...) {
         }
     }
-    for (std::optional<QCoro::Task<SyncedSongRows>>* rows : {&rowsNow, &rowsAhead}) {
+    for (std::optional<QCoro::Task<SyncedSongRows>>* rows :
+         {&rowsNow.first, &rowsNow.second, &rowsAhead.first, &rowsAhead.second}) {
         if (!*rows)
             continue;
         QCoro::Task<SyncedSongRows> unwanted = std::move(**rows);

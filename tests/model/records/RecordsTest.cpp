@@ -335,3 +335,27 @@ TEST(LocalZone, OffsetsFollowTheZonesPeriods)
     EXPECT_FALSE(isUtc(zeroOffset)); // local time at offset 0 keeps its local flag
     EXPECT_EQ(iso8601Text(zeroOffset), QStringLiteral("2024-01-01T00:00:00.000"));
 }
+
+TEST(ModelDates, StoredTextOfEveryYearMillisecondAndZone)
+{
+    LocalZone utcZone(QTimeZone("UTC"));
+    const QDateTime wallClock = utcZone.fromUtcMillis(test::utcTime(2024, 12, 31, 23, 59, 59).toMSecsSinceEpoch());
+    struct Case {
+        QDateTime dateTime;
+        const char* iso;
+        const char* log;
+    };
+    const Case cases[] = {
+        {test::utcTime(2024, 3, 5, 7, 8, 9).addMSecs(12), "2024-03-05T07:08:09.012Z", "2024-03-05 07:08:09.012Z"},
+        {test::utcTime(1999, 10, 11, 12, 13, 14).addMSecs(999), "1999-10-11T12:13:14.999Z",
+         "1999-10-11 12:13:14.999Z"},
+        {wallClock, "2024-12-31T23:59:59.000", "2024-12-31 23:59:59.000"},
+        {test::utcTime(987, 1, 2, 3, 4, 5), "0987-01-02T03:04:05.000Z", "0987-01-02 03:04:05.000Z"},
+        {test::utcTime(10000, 1, 1, 0, 0, 0), "+010000-01-01T00:00:00.000Z", "+010000-01-01 00:00:00.000Z"},
+        {test::utcTime(-44, 3, 15, 12, 0, 0), "-000044-03-15T12:00:00.000Z", "-000044-03-15 12:00:00.000Z"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(iso8601Text(c.dateTime), QString::fromLatin1(c.iso));
+        EXPECT_EQ(dateTimeLogText(c.dateTime), QString::fromLatin1(c.log));
+    }
+}

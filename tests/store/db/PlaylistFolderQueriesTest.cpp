@@ -172,6 +172,60 @@ TEST(FolderDerivation, WindowsAndPosixPaths)
     EXPECT_EQ(foldersOfSongPath(numbered).last().folderNameAlpha, QStringLiteral("ZJL DISC 0000000002"));
 }
 
+// The songs of a batch that share a directory, however their paths spell it,
+// share its folders: each folder of the batch comes once, in the order first
+// met, and every song gets the folder its own path gives.
+TEST(FolderDerivation, RowsOfABatchNameEachFolderOnce)
+{
+    struct Case {
+        const char* id;
+        std::optional<QString> path;
+        QString serverId = QStringLiteral("S1");
+        QString sectionId = QStringLiteral("default");
+    };
+    const Case cases[] = {
+        {"a", QStringLiteral("Music\\Pop\\a.mp3")},
+        {"b", QStringLiteral("Music/Pop/b.mp3")},
+        {"c", QStringLiteral("//Music//Pop/c.mp3")},
+        {"d", std::nullopt},
+        {"e", QStringLiteral("Music/Pop/e.mp3"), QStringLiteral("S1"), QStringLiteral("other")},
+        {"f", QStringLiteral("Music/Pop/f.mp3"), QStringLiteral("S2")},
+        {"g", QStringLiteral("Music/Rock/g.mp3")},
+        {"h", QStringLiteral("Music/Pop/Deep/h.mp3")},
+        {"i", QStringLiteral("/i.mp3")},
+    };
+    QList<SongEntity> songs;
+    for (const Case& c : cases) {
+        SongEntity song = test::LibraryFixture::song(QString::fromLatin1(c.id), QStringLiteral("t"));
+        song.path = c.path;
+        song.serverId = c.serverId;
+        song.sectionId = c.sectionId;
+        songs << song;
+    }
+    const QList<SongEntity> asGiven = songs;
+    const QList<RowValues> rows = folderRowsOfSongs(songs);
+
+    QHash<QString, FolderRecord> derived;
+    for (qsizetype i = 0; i < songs.size(); ++i) {
+        const QList<FolderRecord> own = foldersOfSongPath(asGiven[i]);
+        EXPECT_EQ(songs[i].folderId, own.last().id) << cases[i].id;
+        for (const FolderRecord& folder : own)
+            derived.insert(*folder.id, folder);
+    }
+    QStringList ids;
+    for (const RowValues& row : rows) {
+        const QString id = row.value(QStringLiteral("_id")).toString();
+        ids << id;
+        ASSERT_TRUE(derived.contains(id)) << id.toStdString();
+        const RowValues expected = folderRowFields(derived.value(id));
+        EXPECT_EQ(row.columns, expected.columns);
+        EXPECT_EQ(row.values, expected.values) << id.toStdString();
+    }
+    EXPECT_EQ(ids, (QStringList{"S1_default_/", "S1_default_/Music", "S1_default_/Music/Pop", "S1_other_/",
+                                "S1_other_/Music", "S1_other_/Music/Pop", "S2_default_/", "S2_default_/Music",
+                                "S2_default_/Music/Pop", "S1_default_/Music/Rock", "S1_default_/Music/Pop/Deep"}));
+}
+
 TEST_F(PlaylistFolderQueries, FoldersAreStoredOnceAndListedByParent)
 {
     SongEntity a = song(QStringLiteral("a"), QStringLiteral("A"));

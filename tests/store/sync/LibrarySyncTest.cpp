@@ -128,6 +128,24 @@ TEST_F(LibrarySync, AFirstRunCopiesTheLibraryAndMarksAlbumsAndArtistsWithItsId)
     EXPECT_FALSE(runner.isSyncRunning(server->id()));
 }
 
+// The songs of one directory come on both pages of a pair and on later
+// pairs: the directory's folders are stored once, and every song lies in the
+// folder of its own path.
+TEST_F(LibrarySync, EachFolderIsStoredOnceAndHoldsTheSongsOfItsPath)
+{
+    fillLibrary(2100);
+    sync();
+
+    EXPECT_EQ(column("select folder_path from folder order by folder_path"),
+              (QStringList{"/", "/Music", "/Music/Artist 0", "/Music/Artist 0/Album 0", "/Music/Artist 0/Album 1",
+                           "/Music/Artist 0/Album 2", "/Music/Artist 1", "/Music/Artist 1/Album 0",
+                           "/Music/Artist 1/Album 1", "/Music/Artist 1/Album 2"}));
+    EXPECT_EQ(count("song s join folder f on f._id = s.folder_id "
+                    "where '/' || s.path like f.folder_path || '/%' "
+                    "and instr(substr(s.path, length(f.folder_path) + 1), '/') = 0"),
+              2100);
+}
+
 TEST_F(LibrarySync, AnUnforcedRunWithNothingNewLeavesTheCopyAlone)
 {
     fillLibrary(30);
