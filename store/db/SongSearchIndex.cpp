@@ -488,6 +488,22 @@ void prepareConnection(QSqlDatabase& db)
         throw DatabaseError(QStringLiteral("song_grams: ") + QString::fromUtf8(sqlite3_errmsg(connection)));
 }
 
+QStringList createUnsizedStatements()
+{
+    // Both tables anew: FTS5 reads its options only when the table is made.
+    return {
+        QStringLiteral("DROP TABLE song_search"),
+        QStringLiteral("DROP TABLE song_gram"),
+        QStringLiteral("CREATE VIRTUAL TABLE song_search USING fts5(") + columnList({})
+            + QStringLiteral(", content='song', tokenize='trigram case_sensitive 1', columnsize=0)"),
+        QStringLiteral("CREATE VIRTUAL TABLE song_gram USING fts5(grams, content='', detail=none, tokenize='ascii', "
+                       "columnsize=0)"),
+        QStringLiteral("DELETE FROM song_search_queue"),
+        QStringLiteral("DELETE FROM song_char_count"),
+        QStringLiteral("UPDATE song_search_state SET built_through = 0"),
+    };
+}
+
 QStringList createGramStatements()
 {
     // Contentless and without positions or columns: a song either holds a
