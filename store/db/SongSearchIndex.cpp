@@ -152,9 +152,9 @@ public:
         std::sort(m_others.begin(), m_others.end());
         m_others.erase(std::unique(m_others.begin(), m_others.end()), m_others.end());
 
-        // A token takes at most 21 bytes and a space; there are at most a
-        // character and a pair per byte, and 128 ASCII characters.
-        text.resize((2 * bytes + 128) * 22);
+        // At most two tokens per byte (a character and the pair it starts),
+        // each of at most 18 bytes and a space.
+        text.resize(2 * bytes * 19);
         char* const begin = text.data();
         char* out = begin;
         auto separate = [&] {
