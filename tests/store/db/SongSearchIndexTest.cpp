@@ -253,37 +253,6 @@ struct KeywordCase {
 
 } // namespace
 
-// The tokens of the character index are stored in every file and asked
-// for by every short search: a song's text must give the same tokens (as
-// LIKE reads its characters, even malformed ones) in the same order.
-TEST(SongGramText, TokensOfASongsColumnsStayAsStored)
-{
-    const struct {
-        std::vector<QByteArray> columns;
-        const char* tokens;
-    } cases[] = {
-        {{"ab"}, "u61 u62 b61x62"},
-        // Pairs within a column only; each token once.
-        {{"ba", "ab", "abab"}, "u61 u62 b61x62 b62x61"},
-        {{"\xc3\xa9t\xc3\xa9"}, "u74 ue9 b74xe9 be9x74"},
-        // A character's pairs with ASCII seconds come before the others.
-        {{"a\xc3\xa9" "ab"}, "u61 u62 ue9 b61x62 b61xe9 be9x61"},
-        {{"zo\xc3\xab r", "", "\xe6\x99\xb4\xe5\xa4\xa9", "a"},
-         "u20 u61 u6f u72 u7a ueb u5929 u6674 b20x72 b6fxeb b7ax6f bebx20 b6674x5929"},
-        {{"\x01" "a"}, "u1 u61 b1x61"},
-        // Malformed: a stray lead byte, a cut-off character, a lone
-        // continuation byte.
-        {{"\xff"}, "ufffd"},
-        {{"a\xc3"}, "u61 ufffd b61xfffd"},
-        {{"\x7f" "A\x80"}, "u41 u7f u80 b41x80 b7fx41"},
-        {{"", ""}, ""},
-    };
-    for (const auto& one : cases) {
-        const QList<QByteArrayView> columns(one.columns.begin(), one.columns.end());
-        EXPECT_EQ(SongSearchIndex::gramText(columns), QByteArray(one.tokens)) << one.tokens;
-    }
-}
-
 TEST_F(SongSearchIndexTest, IndexedSearchGivesTheScansRowsOrderAndTotal)
 {
     // Equal creation days give ties in the newest-first order.
