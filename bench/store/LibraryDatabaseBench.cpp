@@ -47,6 +47,31 @@ void BM_SaveSongsWithLocalState(benchmark::State& state)
 }
 BENCHMARK(BM_SaveSongsWithLocalState)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(saveIterations());
 
+// The search index of the whole library built anew in the steps a first
+// sync takes after its listing (the index, its pairs and characters, and the
+// per-section character counts).
+void BM_BuildSearchIndex(benchmark::State& state)
+{
+    LibraryDatabase& database = fullLibrary();
+    ClientFigures figures(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoro::waitFor(database.run([](QSqlDatabase& db) {
+            SqlTransaction transaction(db);
+            execSql(db, QStringLiteral("INSERT INTO song_search(song_search) VALUES ('delete-all')"));
+            execSql(db, QStringLiteral("INSERT INTO song_gram(song_gram) VALUES ('delete-all')"));
+            execSql(db, QStringLiteral("DELETE FROM song_char_count"));
+            execSql(db, QStringLiteral("DELETE FROM song_search_queue"));
+            execSql(db, QStringLiteral("UPDATE song_search_state SET built_through = 0"));
+            transaction.commit();
+        }));
+        state.ResumeTiming();
+        QCoro::waitFor(database.buildSearchIndex(25000));
+    }
+    state.SetItemsProcessed(state.iterations() * benchSongCount());
+}
+BENCHMARK(BM_BuildSearchIndex)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(saveIterations());
+
 // The floor: the same rows (already mapped) through one prepared insert per
 // table in one transaction, on the calling thread.
 void BM_BarePreparedInsertLoop(benchmark::State& state)

@@ -13,9 +13,10 @@ namespace vantelo::LibrarySchema {
 // filtered columns (SongListIndexes.h), 30 adds the search index of single
 // characters and pairs and fills both search indexes anew, 31 the counts of
 // characters per section (SongSearchIndex.h), 32 the songs' index by server
-// and time, 33 the kept number of songs per section (SongScopeCounts.h).
+// and time, 33 the kept number of songs per section (SongScopeCounts.h), 34
+// makes both search indexes anew without per-song column sizes.
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 33;
+inline constexpr int kCurrentVersion = 34;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

@@ -232,6 +232,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return songServerTimeIndexStatements();
     case 33:
         return SongScopeCounts::createStatements();
+    case 34:
+        return SongSearchIndex::createUnsizedStatements();
     default:
         return {};
     }

@@ -110,42 +110,161 @@ void appendToken(QByteArray& text, quint64 key)
     text.append(token, end - token);
 }
 
-// The index text of the columns into `text` (emptied first); the scratch
-// space is the caller's, so a statement over many rows allocates once.
-void writeGramText(const QByteArrayView* columns, qsizetype count, QByteArray& text, std::vector<quint64>& keys,
-                   std::vector<quint32>& characters)
+// Writes a token at `out`, returns its end: `appendToken` without the
+// separator, for a buffer sized beforehand.
+char* writeToken(char* out, quint64 key)
 {
-    keys.clear();
-    for (qsizetype column = 0; column < count; ++column) {
-        characters.clear();
-        appendCharacters(columns[column], characters);
-        for (size_t i = 0; i < characters.size(); ++i) {
-            keys.push_back(characters[i]);
-            if (i + 1 < characters.size())
-                keys.push_back(kPairMark | (quint64(characters[i]) << 31) | characters[i + 1]);
+    if (key & kPairMark) {
+        *out++ = 'b';
+        out = writeHex(out, (key >> 31) & 0x7fffffff);
+        *out++ = 'x';
+        return writeHex(out, key & 0x7fffffff);
+    }
+    *out++ = 'u';
+    return writeHex(out, key);
+}
+
+char* writeAsciiHex(char* out, quint32 c)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    if (c >= 16)
+        *out++ = kDigits[c >> 4];
+    *out++ = kDigits[c & 15];
+    return out;
+}
+
+// The distinct characters and pairs of a song's columns, written in key
+// order (characters, then pairs by first and second character). Most
+// characters are ASCII: those and their pairs are bits, set in any order and
+// read back in order without sorting; only keys with another character are
+// sorted. The pair bits are all clear between songs.
+class GramSet {
+public:
+    void write(const QByteArrayView* columns, qsizetype count, QByteArray& text)
+    {
+        m_asciiSingles[0] = m_asciiSingles[1] = 0;
+        m_others.clear();
+        qsizetype bytes = 0;
+        for (qsizetype column = 0; column < count; ++column) {
+            bytes += columns[column].size();
+            addColumn(columns[column]);
+        }
+        std::sort(m_others.begin(), m_others.end());
+        m_others.erase(std::unique(m_others.begin(), m_others.end()), m_others.end());
+
+        // At most two tokens per byte (a character and the pair it starts),
+        // each of at most 18 bytes and a space.
+        text.resize(2 * bytes * 19);
+        char* const begin = text.data();
+        char* out = begin;
+        auto separate = [&] {
+            if (out != begin)
+                *out++ = ' ';
+        };
+        for (int word = 0; word < 2; ++word) {
+            for (quint64 rest = m_asciiSingles[word]; rest != 0; rest &= rest - 1) {
+                separate();
+                *out++ = 'u';
+                out = writeAsciiHex(out, quint32(word * 64 + std::countr_zero(rest)));
+            }
+        }
+        auto other = m_others.cbegin();
+        for (; other != m_others.cend() && !(*other & kPairMark); ++other) {
+            separate();
+            out = writeToken(out, *other);
+        }
+        // Pairs starting with an ASCII character: each such character is
+        // among the singles.
+        for (int word = 0; word < 2; ++word) {
+            for (quint64 rest = m_asciiSingles[word]; rest != 0; rest &= rest - 1) {
+                const quint32 first = quint32(word * 64 + std::countr_zero(rest));
+                for (int half = 0; half < 2; ++half) {
+                    quint64& seconds = m_asciiPairs[first * 2 + quint32(half)];
+                    for (quint64 pending = seconds; pending != 0; pending &= pending - 1) {
+                        separate();
+                        *out++ = 'b';
+                        out = writeAsciiHex(out, first);
+                        *out++ = 'x';
+                        out = writeAsciiHex(out, quint32(half * 64 + std::countr_zero(pending)));
+                    }
+                    seconds = 0;
+                }
+                for (; other != m_others.cend() && ((*other >> 31) & 0x7fffffff) == first; ++other) {
+                    separate();
+                    out = writeToken(out, *other);
+                }
+            }
+        }
+        for (; other != m_others.cend(); ++other) {
+            separate();
+            out = writeToken(out, *other);
+        }
+        text.resize(out - begin);
+    }
+
+private:
+    void addColumn(QByteArrayView utf8)
+    {
+        const auto* at = reinterpret_cast<const unsigned char*>(utf8.data());
+        const auto* end = at + utf8.size();
+        // Plain ASCII read directly; the rest as LIKE reads it.
+        bool plain = true;
+        for (const auto* byte = at; byte < end; ++byte) {
+            if (*byte >= 0x80) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            for (; at < end; ++at) {
+                const quint32 c = *at;
+                m_asciiSingles[c >> 6] |= quint64(1) << (c & 63);
+                if (at + 1 < end)
+                    m_asciiPairs[c * 2 + (at[1] >> 6)] |= quint64(1) << (at[1] & 63);
+            }
+            return;
+        }
+        m_characters.clear();
+        appendCharacters(utf8, m_characters);
+        for (size_t i = 0; i < m_characters.size(); ++i) {
+            const quint32 c = m_characters[i];
+            if (c < 128)
+                m_asciiSingles[c >> 6] |= quint64(1) << (c & 63);
+            else
+                m_others.push_back(c);
+            if (i + 1 == m_characters.size())
+                continue;
+            const quint32 next = m_characters[i + 1];
+            if (c < 128 && next < 128)
+                m_asciiPairs[c * 2 + (next >> 6)] |= quint64(1) << (next & 63);
+            else
+                m_others.push_back(kPairMark | (quint64(c) << 31) | next);
         }
     }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    text.resize(0);
-    text.reserve(qsizetype(keys.size()) * 8);
-    for (quint64 key : keys)
-        appendToken(text, key);
+
+    quint64 m_asciiSingles[2] = {0, 0};
+    std::array<quint64, 256> m_asciiPairs{};
+    std::vector<quint64> m_others;
+    std::vector<quint32> m_characters;
+};
+
+void writeGramText(const QByteArrayView* columns, qsizetype count, QByteArray& text)
+{
+    thread_local GramSet grams;
+    grams.write(columns, count, text);
 }
 
 // song_grams(title, album, artist, album artist): `gramText` of the columns.
 void gramsFunction(sqlite3_context* context, int count, sqlite3_value** values)
 {
     thread_local QByteArray text;
-    thread_local std::vector<quint64> keys;
-    thread_local std::vector<quint32> characters;
     std::array<QByteArrayView, 8> columns;
     count = std::min(count, int(columns.size()));
     for (int i = 0; i < count; ++i) {
         const auto* value = reinterpret_cast<const char*>(sqlite3_value_text(values[i]));
         columns[size_t(i)] = value ? QByteArrayView(value, sqlite3_value_bytes(values[i])) : QByteArrayView();
     }
-    writeGramText(columns.data(), count, text, keys, characters);
+    writeGramText(columns.data(), count, text);
     sqlite3_result_text64(context, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
@@ -322,9 +441,7 @@ private:
 QByteArray gramText(const QList<QByteArrayView>& columns)
 {
     QByteArray text;
-    std::vector<quint64> keys;
-    std::vector<quint32> characters;
-    writeGramText(columns.constData(), columns.size(), text, keys, characters);
+    writeGramText(columns.constData(), columns.size(), text);
     return text;
 }
 
@@ -369,6 +486,22 @@ void prepareConnection(QSqlDatabase& db)
                                    nullptr, nullptr, nullptr)
         != SQLITE_OK)
         throw DatabaseError(QStringLiteral("song_grams: ") + QString::fromUtf8(sqlite3_errmsg(connection)));
+}
+
+QStringList createUnsizedStatements()
+{
+    // Both tables anew: FTS5 reads its options only when the table is made.
+    return {
+        QStringLiteral("DROP TABLE song_search"),
+        QStringLiteral("DROP TABLE song_gram"),
+        QStringLiteral("CREATE VIRTUAL TABLE song_search USING fts5(") + columnList({})
+            + QStringLiteral(", content='song', tokenize='trigram case_sensitive 1', columnsize=0)"),
+        QStringLiteral("CREATE VIRTUAL TABLE song_gram USING fts5(grams, content='', detail=none, tokenize='ascii', "
+                       "columnsize=0)"),
+        QStringLiteral("DELETE FROM song_search_queue"),
+        QStringLiteral("DELETE FROM song_char_count"),
+        QStringLiteral("UPDATE song_search_state SET built_through = 0"),
+    };
 }
 
 QStringList createGramStatements()

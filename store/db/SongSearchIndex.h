@@ -40,6 +40,11 @@ QStringList createGramStatements();
 // anew (schema step 31).
 QStringList createCountStatements();
 
+// The statements that make both indexes anew without the sizes of each
+// song's columns, which no search reads and every indexed song wrote a row
+// of, to be filled in steps (schema step 34).
+QStringList createUnsizedStatements();
+
 // Adds to the connection the SQL function the index's writes use; once per
 // connection, before any other call here.
 void prepareConnection(QSqlDatabase& db);

@@ -937,6 +937,69 @@ TEST_F(SongSearchIndexTest, AVersionThirtyOneFileGainsTheServerTimeIndexAndKeeps
     }
 }
 
+TEST_F(SongSearchIndexTest, AVersionThirtyThreeFileGetsItsIndexesAnewWithoutColumnSizes)
+{
+    const auto sizeTables = [](const QString& path) {
+        QStringList found;
+        for (const QString& table : test::RawSqlite(path).tables()) {
+            if (table.endsWith(QStringLiteral("_docsize")))
+                found << table;
+        }
+        return found;
+    };
+    QList<SongEntity> library;
+    for (int i = 0; i < 400; ++i) {
+        SongEntity entity = titled(QStringLiteral("s%1").arg(i),
+                                   QStringLiteral("%1 %2").arg(QString::fromUtf8(i % 3 ? "Été" : "Night")).arg(i), i / 4,
+                                   QStringLiteral("Zoë %1").arg(i % 9));
+        entity.sectionId = i % 5 ? QStringLiteral("default") : QStringLiteral("other");
+        library << withLocalState(entity);
+    }
+    test::awaitTask(songs.saveSongsWithLocalState(library));
+    const char* const keywords[] = {"é", "ni", "été 1", "zoë 4", "absent"};
+    std::vector<Found> before;
+    for (const char* keyword : keywords)
+        before.push_back(keywordPage(QString::fromUtf8(keyword), SortType::nameAsc, 2, 30));
+    settleDatabase();
+    const QString path = databasePath();
+    EXPECT_EQ(sizeTables(path), QStringList()) << "a new file keeps no column sizes";
+    std::destroy_at(&database);
+    std::construct_at(&database);
+    {
+        // Both indexes as version 33 made and filled them.
+        test::RawSqlite raw(path);
+        SongSearchIndex::prepareConnection(raw.db());
+        for (const char* statement :
+             {"DROP TABLE song_search", "DROP TABLE song_gram",
+              "CREATE VIRTUAL TABLE song_search USING fts5(title_fold, album_fold, artist_fold, album_artist_fold, "
+              "content='song', tokenize='trigram case_sensitive 1')",
+              "CREATE VIRTUAL TABLE song_gram USING fts5(grams, content='', detail=none, tokenize='ascii')",
+              "INSERT INTO song_search(song_search) VALUES ('rebuild')",
+              "INSERT INTO song_gram(rowid, grams) "
+              "SELECT rowid, song_grams(title_fold, album_fold, artist_fold, album_artist_fold) FROM song",
+              "PRAGMA user_version = 33"})
+            raw.exec(QString::fromUtf8(statement));
+        ASSERT_EQ(sizeTables(path).size(), 2);
+    }
+
+    test::awaitTask(database.open(path));
+    EXPECT_EQ(test::awaitTask(database.userVersion()), LibrarySchema::kCurrentVersion);
+    EXPECT_EQ(sizeTables(path), QStringList());
+    int rounds = 0;
+    while (!test::awaitTask(songs.isSearchIndexReady()) && rounds++ < 100)
+        test::drainEvents();
+    ASSERT_TRUE(test::awaitTask(songs.isSearchIndexReady()));
+    expectIndexMirrorsRows();
+    for (size_t at = 0; at < std::size(keywords); ++at) {
+        SCOPED_TRACE(keywords[at]);
+        const auto [indexed, scanned] =
+            indexedAndScanned([&] { return keywordPage(QString::fromUtf8(keywords[at]), SortType::nameAsc, 2, 30); });
+        EXPECT_TRUE(indexed == scanned);
+        EXPECT_TRUE(indexed == before[at]);
+        EXPECT_EQ(indexed.ids.isEmpty(), at + 1 == std::size(keywords));
+    }
+}
+
 TEST_F(SongSearchIndexTest, WalkedPagesKeepEqualValuesInRowOrder)
 {
     // Five creation days for the whole section, ratings running against the
