@@ -18,6 +18,8 @@ struct WalCheckpointer::Shared {
     DatabaseThread* thread = nullptr;
     std::atomic<bool> queued = false;
     std::atomic<bool> stopping = false;
+    // The log's length at the last watched commit.
+    std::atomic<int> lastLogPages = 0;
 
     std::atomic<quint64> requests = 0;
     std::atomic<quint64> checkpoints = 0;
@@ -30,11 +32,18 @@ struct WalCheckpointer::Shared {
     static int onCommit(void* self, sqlite3* connection, const char* name, int logPages)
     {
         auto* shared = static_cast<Shared*>(self);
-        if (logPages >= shared->limits.writerPages) {
-            // Far behind: copy here, as SQLite itself would. Returns at once
-            // while the checkpoint thread holds the log.
+        // One large commit into a log just started is the thread's to copy;
+        // a log already past the bound before this commit has not restarted
+        // since, so the thread does not keep up.
+        const int before = shared->lastLogPages.exchange(logPages, std::memory_order_relaxed);
+        if (before >= shared->limits.writerPages && logPages >= before) {
+            // Copied here, as SQLite itself would. Busy at once while the
+            // checkpoint thread copies: this commit's frames are then its
+            // to copy next.
             if (sqlite3_wal_checkpoint_v2(connection, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
                 shared->writerCheckpoints.fetch_add(1, std::memory_order_relaxed);
+            else
+                shared->request();
         } else if (logPages >= shared->limits.requestPages) {
             shared->request();
         }

@@ -25,8 +25,9 @@ namespace vantelo {
 // - A passive checkpoint cannot restart a log that a writer keeps adding to.
 //   The log restarts at the first write that begins once everything is
 //   copied, and the file then shrinks back to `Limits::keptLogBytes`. Should
-//   the log still grow past `Limits::writerPages`, the writer's own commit
-//   copies it, as SQLite would.
+//   a log already past `Limits::writerPages` grow further, the writer's own
+//   commit copies it, as SQLite would. One large commit into a short log is
+//   still the thread's to copy.
 //
 // Crash safety is SQLite's own: the journal mode and the sync level of the
 // connections stay as they are.
@@ -40,7 +41,7 @@ public:
         // Log length, in pages, at which a commit asks for a checkpoint
         // (SQLite's own automatic checkpoint runs at the same length).
         int requestPages = 1000;
-        // Log length past which the writing commit copies the log itself.
+        // Log length past which a further commit copies the log itself.
         int writerPages = 32768;
         // Size the log file is cut back to once it restarts.
         qint64 keptLogBytes = qint64(32) << 20;
