@@ -124,7 +124,9 @@ struct LibraryDatabase::IndexBuild {
 };
 
 LibraryDatabase::LibraryDatabase()
-    : m_thread(std::make_unique<DatabaseThread>()), m_indexBuild(std::make_shared<IndexBuild>())
+    : m_checkpointer(std::make_unique<WalCheckpointer>()),
+      m_thread(std::make_unique<DatabaseThread>()),
+      m_indexBuild(std::make_shared<IndexBuild>())
 {
 }
 
@@ -160,14 +162,28 @@ QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
         m_thread = std::make_unique<DatabaseThread>();
         std::rethrow_exception(error);
     }
+    // Without it each writing connection checkpoints in its own commits, as
+    // SQLite does by itself.
+    WalCheckpointer* checkpointer = nullptr;
+    try {
+        QCoro::Task<> opening = m_checkpointer->open(path);
+        co_await std::move(opening);
+        checkpointer = m_checkpointer.get();
+        QCoro::Task<> watching = m_thread->run([checkpointer](QSqlDatabase& db) { checkpointer->watch(db); });
+        co_await std::move(watching);
+    } catch (const DatabaseError& failure) {
+        logError(QStringLiteral("数据库日志检查点连接打开失败：") + failure.message());
+    }
     auto builder = std::make_unique<DatabaseThread>();
     try {
         QCoro::Task<> opening = builder->open(path);
         co_await std::move(opening);
         std::shared_ptr<IndexBuild> build = m_indexBuild;
         // Named: GCC 12 destroys temporaries of a co_await expression twice.
-        QCoro::Task<> preparing = builder->run([build](QSqlDatabase& db) {
+        QCoro::Task<> preparing = builder->run([build, checkpointer](QSqlDatabase& db) {
             SongSearchIndex::prepareConnection(db);
+            if (checkpointer)
+                checkpointer->watch(db);
             sqlite3* connection = sqliteConnection(db);
             sqlite3_busy_handler(connection, &IndexBuild::waitForWriter, build.get());
             build->connection = connection;
@@ -221,6 +237,12 @@ void LibraryDatabase::continueSearchIndexBuild()
             if (!*finished)
                 continueSearchIndexBuild();
         });
+}
+
+QCoro::Task<WalCheckpointer::Counts> LibraryDatabase::settleCheckpoints()
+{
+    QCoro::Task<WalCheckpointer::Counts> settling = m_checkpointer->settle();
+    co_return co_await std::move(settling);
 }
 
 QCoro::Task<int> LibraryDatabase::userVersion()

@@ -3,6 +3,7 @@
 #include "model/server/MusicServerType.h"
 #include "store/db/DatabaseError.h"
 #include "store/db/DatabaseThread.h"
+#include "store/db/WalCheckpointer.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -67,6 +68,11 @@ public:
     // row is indexed (a step that finds none left marks the index complete).
     QCoro::Task<bool> stepSearchIndex(int rows);
 
+    // Completes once the log checkpoints the writes so far asked for have
+    // run on the checkpoint connection; the counts of those run since the
+    // open.
+    QCoro::Task<WalCheckpointer::Counts> settleCheckpoints();
+
 private:
     struct IndexBuild;
     DatabaseThread& indexThread();
@@ -75,6 +81,9 @@ private:
     // job, so other jobs run between the steps.
     void continueSearchIndexBuild();
 
+    // First, so it goes last: the commits of the connections below call
+    // into it until they close.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     std::unique_ptr<DatabaseThread> m_thread;
     // Where missing indexes are built (none when it could not be opened: the
     // main connection builds them then).
