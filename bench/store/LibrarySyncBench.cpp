@@ -38,6 +38,7 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <limits>
 
 using namespace vantelo;
 using namespace std::chrono_literals;
@@ -328,26 +329,31 @@ void BM_LibrarySyncRawPages(benchmark::State& state)
     state.counters["reply_mb"] = double(bytes) / 1e6;
 }
 
+// The songs as the client reads them from the listing's pages: the pages
+// holding the first `most`, or all of them.
+QList<Song> listedSongs(SyncSetup& setup, qsizetype most = std::numeric_limits<qsizetype>::max())
+{
+    QList<Song> listed;
+    auto pages = [&]() -> QCoro::Task<> {
+        for (int page = 1; listed.size() < most; ++page) {
+            SongsQuery query;
+            query.pageSize = kPageSize;
+            query.page = page;
+            const PagedResult<Song> result = co_await setup.client().getSongs(query);
+            listed += result.items;
+            if (result.items.size() < kPageSize)
+                co_return;
+        }
+    };
+    QCoro::waitFor(pages());
+    return listed;
+}
+
 void BM_LibrarySyncSongWrites(benchmark::State& state)
 {
     SubsonicServerThread server;
     SyncSetup setup(server.url());
-    // The songs as the client reads them, once.
-    QList<Song> listed;
-    {
-        auto all = [&]() -> QCoro::Task<> {
-            for (int page = 1;; ++page) {
-                SongsQuery query;
-                query.pageSize = kPageSize;
-                query.page = page;
-                const PagedResult<Song> result = co_await setup.client().getSongs(query);
-                listed += result.items;
-                if (result.items.size() < kPageSize)
-                    co_return;
-            }
-        };
-        QCoro::waitFor(all());
-    }
+    const QList<Song> listed = listedSongs(setup);
     LibrarySyncWrites writes(setup.database);
     double stall = 0;
     for (auto _ : state) {
@@ -373,21 +379,7 @@ void BM_LibrarySyncSongRows(benchmark::State& state)
     SubsonicServerThread server;
     SyncSetup setup(server.url());
     constexpr qsizetype kBatch = 1000;
-    QList<Song> listed;
-    {
-        auto some = [&]() -> QCoro::Task<> {
-            for (int page = 1; listed.size() < 20 * kBatch; ++page) {
-                SongsQuery query;
-                query.pageSize = kPageSize;
-                query.page = page;
-                const PagedResult<Song> result = co_await setup.client().getSongs(query);
-                listed += result.items;
-                if (result.items.size() < kPageSize)
-                    co_return;
-            }
-        };
-        QCoro::waitFor(some());
-    }
+    const QList<Song> listed = listedSongs(setup, 20 * kBatch);
     const std::optional<QString> syncId = QStringLiteral("benchrun01");
     qint64 batches = 0;
     for (auto _ : state) {
