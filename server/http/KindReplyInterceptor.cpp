@@ -1,15 +1,27 @@
 #include "server/http/KindReplyInterceptor.h"
 
+#include "core/async/OffMainThread.h"
 #include "core/logging/Log.h"
 
 namespace vantelo {
 
 QCoro::Task<HttpResponse> KindReplyInterceptor::onResponse(HttpResponse response)
 {
-    if (response.request.extras.isOfType(m_kind)) {
-        if (auto refusal = checkReply(response))
-            throw *refusal;
+    if (!response.request.extras.isOfType(m_kind))
+        co_return response;
+    std::optional<HttpError> refusal;
+    // The worker holds the check itself, so a chain dropped meanwhile frees
+    // nothing it reads. One not owned by a chain checks in place.
+    std::shared_ptr<const KindReplyInterceptor> check = weak_from_this().lock();
+    if (response.body.size() <= kCheckedInPlaceUpTo || !check) {
+        refusal = checkReply(response);
+    } else {
+        QCoro::Task<std::optional<HttpError>> checking =
+            offMainThread([check = std::move(check), response] { return check->checkReply(response); });
+        refusal = co_await std::move(checking);
     }
+    if (refusal)
+        throw *refusal;
     co_return response;
 }
 

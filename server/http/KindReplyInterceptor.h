@@ -2,13 +2,22 @@
 
 #include "server/http/Interceptor.h"
 
+#include <memory>
+
 namespace vantelo {
 
 // The reply check of one server kind: looks only at requests whose extras
 // name that kind, and turns the kind's refusals into HTTP errors carrying an
 // error record. Each stage passes everything it does not refuse.
-class KindReplyInterceptor : public Interceptor {
+// A large reply (a library page, megabytes) is checked on a worker, so the
+// main loop only waits for it; `checkReply` must therefore read nothing but
+// the reply it is given.
+class KindReplyInterceptor : public Interceptor, public std::enable_shared_from_this<KindReplyInterceptor> {
 public:
+    // Replies up to this size are checked where they arrive: the hop to a
+    // worker costs more than reading them.
+    static constexpr qsizetype kCheckedInPlaceUpTo = 64 * 1024;
+
     explicit KindReplyInterceptor(MusicServerType kind) : m_kind(kind) {}
 
     QCoro::Task<HttpResponse> onResponse(HttpResponse response) override;

@@ -1,9 +1,12 @@
+#include "server/http/HttpClient.h"
+#include "server/http/KindReplyInterceptor.h"
 #include "server/http/ServerHttpChain.h"
 
 #include "CredentialLogWatch.h"
 #include "FakeHttpServer.h"
 #include "fakes/RequestOutcome.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -166,6 +169,14 @@ std::vector<Case> cases()
     };
 }
 
+// The same reply past the size checked where it arrives: trailing white
+// space changes nothing a reader sees.
+FakeReply padded(FakeReply reply)
+{
+    reply.body += QByteArray(KindReplyInterceptor::kCheckedInPlaceUpTo + 1, ' ');
+    return reply;
+}
+
 } // namespace
 
 TEST(ReplyCheck, EachKindTurnsItsServersRefusalsIntoErrorRecords)
@@ -174,31 +185,36 @@ TEST(ReplyCheck, EachKindTurnsItsServersRefusalsIntoErrorRecords)
     FakeHttpServer server;
     const ServerHttpClients http = createServerHttpClients({}, {});
     for (const Case& c : cases()) {
-        SCOPED_TRACE(c.name);
-        server.route("*", QStringLiteral("/check"), c.reply);
-        HttpRequest request = HttpRequest::get(QUrl(server.url(QStringLiteral("/check"))));
-        request.extras.type = c.kind;
-        const RequestOutcome outcome = runRequest(http.main->send(request));
-        switch (c.expected.kind) {
-        case Expected::Kind::reply:
-            ASSERT_TRUE(outcome.response);
-            EXPECT_EQ(outcome.response->statusCode, c.reply.status);
-            break;
-        case Expected::Kind::refusal:
-            ASSERT_TRUE(outcome.error);
-            ASSERT_TRUE(outcome.error->error()) << outcome.error->describe().toStdString();
-            EXPECT_EQ(outcome.error->kind(), HttpErrorKind::unknown);
-            EXPECT_EQ(outcome.error->error()->type(), c.expected.type);
-            EXPECT_EQ(outcome.error->error()->code(), c.expected.code);
-            EXPECT_EQ(outcome.error->message(), c.expected.message);
-            ASSERT_TRUE(outcome.error->response());
-            EXPECT_EQ(outcome.error->response()->statusCode, c.reply.status);
-            break;
-        case Expected::Kind::plainError:
-            ASSERT_TRUE(outcome.error);
-            EXPECT_FALSE(outcome.error->error()) << outcome.error->describe().toStdString();
-            EXPECT_EQ(outcome.error->statusCode(), c.expected.status);
-            break;
+        for (const bool large : {false, true}) {
+            // A reply with no body (204) stays one.
+            if (large && c.reply.body.isEmpty())
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (large ? " (large)" : ""));
+            server.route("*", QStringLiteral("/check"), large ? padded(c.reply) : c.reply);
+            HttpRequest request = HttpRequest::get(QUrl(server.url(QStringLiteral("/check"))));
+            request.extras.type = c.kind;
+            const RequestOutcome outcome = runRequest(http.main->send(request));
+            switch (c.expected.kind) {
+            case Expected::Kind::reply:
+                ASSERT_TRUE(outcome.response);
+                EXPECT_EQ(outcome.response->statusCode, c.reply.status);
+                break;
+            case Expected::Kind::refusal:
+                ASSERT_TRUE(outcome.error);
+                ASSERT_TRUE(outcome.error->error()) << outcome.error->describe().toStdString();
+                EXPECT_EQ(outcome.error->kind(), HttpErrorKind::unknown);
+                EXPECT_EQ(outcome.error->error()->type(), c.expected.type);
+                EXPECT_EQ(outcome.error->error()->code(), c.expected.code);
+                EXPECT_EQ(outcome.error->message(), c.expected.message);
+                ASSERT_TRUE(outcome.error->response());
+                EXPECT_EQ(outcome.error->response()->statusCode, c.reply.status);
+                break;
+            case Expected::Kind::plainError:
+                ASSERT_TRUE(outcome.error);
+                EXPECT_FALSE(outcome.error->error()) << outcome.error->describe().toStdString();
+                EXPECT_EQ(outcome.error->statusCode(), c.expected.status);
+                break;
+            }
         }
     }
 }
@@ -220,15 +236,54 @@ TEST(ReplyCheck, TwoStepRefusalCarriesThePendingToken)
 TEST(ReplyCheck, MalformedSubsonicXmlFailsWithoutARecord)
 {
     FakeHttpServer server;
-    server.route("GET", QStringLiteral("/rest/ping"),
-                 FakeReply::xml(kXmlHead + R"(<subsonic-response status="ok"><ping></subsonic-response>)"));
+    const FakeReply malformed = FakeReply::xml(kXmlHead + R"(<subsonic-response status="ok"><ping></subsonic-response>)");
+    // A large one too: a page cut short must not pass as a whole one.
+    QByteArray songs;
+    while (songs.size() <= KindReplyInterceptor::kCheckedInPlaceUpTo)
+        songs += R"(<song id="s1" title="Song"/>)";
+    const FakeReply cut = FakeReply::xml(kXmlHead + R"(<subsonic-response status="ok"><searchResult3>)" + songs);
     const ServerHttpClients http = createServerHttpClients({}, {});
-    HttpRequest request = HttpRequest::get(QUrl(server.url(QStringLiteral("/rest/ping"))));
-    request.extras.type = MusicServerType::subsonic;
-    const RequestOutcome outcome = runRequest(http.main->send(request));
-    ASSERT_TRUE(outcome.error);
-    EXPECT_FALSE(outcome.error->error());
-    EXPECT_EQ(outcome.error->statusCode(), 200);
+    for (const FakeReply& reply : {malformed, cut}) {
+        server.route("GET", QStringLiteral("/rest/ping"), reply);
+        HttpRequest request = HttpRequest::get(QUrl(server.url(QStringLiteral("/rest/ping"))));
+        request.extras.type = MusicServerType::subsonic;
+        const RequestOutcome outcome = runRequest(http.main->send(request));
+        ASSERT_TRUE(outcome.error);
+        EXPECT_FALSE(outcome.error->error());
+        EXPECT_EQ(outcome.error->statusCode(), 200);
+    }
+}
+
+// Reading a library page takes milliseconds: the main loop must not wait on it.
+TEST(ReplyCheck, LargeRepliesAreCheckedOffTheMainThread)
+{
+    class ThreadOfCheck : public KindReplyInterceptor {
+    public:
+        ThreadOfCheck() : KindReplyInterceptor(MusicServerType::subsonic) {}
+        std::optional<HttpError> checkReply(const HttpResponse& response) const override
+        {
+            threads[response.body.size()] = QThread::currentThread();
+            return std::nullopt;
+        }
+        // Written by one check at a time: each is awaited before the next request.
+        mutable QHash<qsizetype, QThread*> threads;
+    };
+    FakeHttpServer server;
+    const QByteArray small(100, ' ');
+    const QByteArray large(KindReplyInterceptor::kCheckedInPlaceUpTo + 1, ' ');
+    server.route("GET", QStringLiteral("/small"), FakeReply::xml(small));
+    server.route("GET", QStringLiteral("/large"), FakeReply::xml(large));
+    auto check = std::make_shared<ThreadOfCheck>();
+    const std::shared_ptr<HttpClient> client = HttpClient::create();
+    client->addInterceptor(check);
+    for (const char* path : {"/small", "/large"}) {
+        HttpRequest request = HttpRequest::get(QUrl(server.url(QString::fromLatin1(path))));
+        request.extras.type = MusicServerType::subsonic;
+        ASSERT_TRUE(runRequest(client->send(request)).response) << path;
+    }
+    EXPECT_EQ(check->threads.value(small.size()), QThread::currentThread());
+    ASSERT_TRUE(check->threads.contains(large.size()));
+    EXPECT_NE(check->threads.value(large.size()), QThread::currentThread());
 }
 
 TEST(ReplyCheck, RepliesFetchedAgainAfterARedirectAreChecked)
