@@ -642,17 +642,24 @@ QCoro::Task<> LibrarySyncRun::listArtists()
         QCoro::Task<PagedResult<Artist>> fetching =
             m_artistsAhead ? std::move(*m_artistsAhead) : m_client.getArtists(query);
         m_artistsAhead.reset();
-        const PagedResult<Artist> result = co_await bound(std::move(fetching));
+        PagedResult<Artist> result = co_await bound(std::move(fetching));
         const ListingWalk::Step step = walk.take(result);
         if (result.items.isEmpty())
             break;
-        QList<ArtistEntity> entities;
-        entities.reserve(result.items.size());
-        for (const Artist& artist : result.items) {
-            ArtistEntity entity = buildArtistEntity(artist);
-            entity.syncId = m_runId;
-            entities.append(std::move(entity));
-        }
+        // Some servers answer every artist in one page: their records are
+        // made (and the page let go) on a worker, not on the main loop.
+        QCoro::Task<QList<ArtistEntity>> building =
+            offMainThread([artists = std::exchange(result.items, {}), runId = m_runId] {
+                QList<ArtistEntity> entities;
+                entities.reserve(artists.size());
+                for (const Artist& artist : artists) {
+                    ArtistEntity entity = buildArtistEntity(artist);
+                    entity.syncId = runId;
+                    entities.append(std::move(entity));
+                }
+                return entities;
+            });
+        const QList<ArtistEntity> entities = co_await bound(std::move(building));
         co_await bound(queries<ArtistQueries>().saveArtists(entities));
         if (!running()) {
             walk.cut();
