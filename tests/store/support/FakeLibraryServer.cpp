@@ -196,6 +196,7 @@ QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchSongs(SongsQuery query
     });
     PagedResult<Song> page = pageOf(songs, query.page, query.pageSize);
     page.unreadable = page.items.removeIf([&](const Song& song) { return m_library.unreadableSongs.contains(song.id); });
+    ++m_library.songPagesServed;
     co_return page;
 }
 

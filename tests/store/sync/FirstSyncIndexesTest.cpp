@@ -127,10 +127,11 @@ TEST_F(FirstSyncIndexes, TheSearchIndexFollowsTheListingAndEndsAsBatchByBatchUpk
 {
     fillLibrary(4500);
     std::optional<qint64> markWhileListing;
-    library.onRequest = [&](const QString& operation, int page) {
-        // Pages 1-4 are written by then, and a step queued behind the first
-        // pair's write has run.
-        if (operation == QStringLiteral("getSongs") && page == 7)
+    library.onRequest = [&](const QString& operation, int) {
+        // Asked once the listing is over and every page written, before the
+        // rest of the index is built: the steps queued between the writes
+        // have run.
+        if (operation == QStringLiteral("getArtists"))
             markWhileListing = searchIndexMark();
     };
     sync();
