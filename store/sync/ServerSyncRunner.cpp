@@ -58,8 +58,8 @@ constexpr qsizetype kAlbumRequestsInFlight = 4;
 // once this many wait.
 constexpr qsizetype kAlbumWritesQueued = 4;
 
-// The same for song page pairs (rows of about 1 MB each): enough to ride out
-// a step of the search index build queued between them.
+// The same for song page pairs (rows of a few MB each): enough for the
+// listing to ride out a step of the search index build queued between them.
 constexpr qsizetype kSongWritesQueued = 16;
 
 // Writes queued on the database thread while a listing goes on, oldest first.
@@ -115,7 +115,6 @@ qint64 searchStepRows(qint64 indexed, qint64 least)
 {
     return std::clamp<qint64>(indexed / 4, least, kSearchIndexStepRows);
 }
-
 
 // Built on a worker, rows and all: the main loop only hands them on, and the
 // database thread, which every write waits for, only writes them.
@@ -392,8 +391,8 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
     ListingWalk walk;
     // The next page pair is fetched while the pair before it is turned into
     // rows (one pair ahead at most); the writes queue on the database thread
-    // meanwhile (a few pairs at most), so a long database task holds up the
-    // listing only once that many wait behind it. When a failure ends the
+    // meanwhile (kSongWritesQueued pairs at most), so a long database task
+    // holds up the listing only once that many wait behind it. When a failure ends the
     // listing, a pair still in flight is awaited before the pass goes on, and
     // never written; every queued write is awaited.
     // The rows of the pair asked ahead, begun as its pages came, and those

@@ -753,8 +753,10 @@ struct FailedSongWrite {
     const char* name;
     int songs;
     // Whether the listing is still going when the failed write is awaited
-    // (else every pair was read by then).
+    // (else every pair was read by then, or a page failed first).
     bool foundWhileListing;
+    // A song page that fails too, if any.
+    int failingPage = 0;
 };
 
 class SongWriteFails : public LibrarySync, public ::testing::WithParamInterface<FailedSongWrite> {};
@@ -771,6 +773,8 @@ TEST_P(SongWriteFails, EndsThePassWithoutASweep)
         QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse_song BEFORE INSERT ON song "
                                           "WHEN new.item_id = 's1500' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }));
+    if (GetParam().failingPage)
+        library.failingPage[QStringLiteral("getSongs")] = GetParam().failingPage;
     sync(true);
     const QStringList afterRun = library.requests;
     test::drainEvents();
@@ -786,12 +790,13 @@ TEST_P(SongWriteFails, EndsThePassWithoutASweep)
     const int pairsListed = (GetParam().songs + 999) / 1000;
     // Pairs by their first song's number, with the songs stored of each.
     QStringList expected;
-    const int pairsRead = GetParam().foundWhileListing ? pairsAsked - 1 : pairsAsked;
+    const bool pairInFlight = GetParam().foundWhileListing || GetParam().failingPage;
+    const int pairsRead = pairInFlight ? pairsAsked - 1 : pairsAsked;
     for (int pair = 0; pair < pairsRead; ++pair) {
         if (pair != 1)
             expected << QStringLiteral("%1:%2").arg(pair).arg(std::min(1000, GetParam().songs - pair * 1000));
     }
-    if (GetParam().foundWhileListing) {
+    if (pairInFlight) {
         EXPECT_LT(pairsAsked, pairsListed) << "the listing ended early";
     } else {
         EXPECT_EQ(pairsAsked, pairsListed);
@@ -804,7 +809,8 @@ TEST_P(SongWriteFails, EndsThePassWithoutASweep)
 
 INSTANTIATE_TEST_SUITE_P(LibrarySync, SongWriteFails,
                          ::testing::Values(FailedSongWrite{"FoundOnceEveryPairWasRead", 4600, false},
-                                           FailedSongWrite{"FoundWhileListing", 20000, true}),
+                                           FailedSongWrite{"FoundWhileListing", 20000, true},
+                                           FailedSongWrite{"FoundOnceAPageFailed", 5000, false, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The album pages are asked while the songs are still listed, each next
