@@ -739,6 +739,7 @@ TEST_F(LibrarySync, SongPagesAreReadOnWhileTheirWritesWait)
     const qint64 storedWhileHeld = peekSongCount();
     const bool endedWhileHeld = ended;
     gate.release();
+    ASSERT_TRUE(holding);
     ASSERT_TRUE(test::waitUntil([&] { return ended; }));
     test::awaitTask(std::move(*holding));
 
