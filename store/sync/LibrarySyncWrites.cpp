@@ -60,7 +60,12 @@ QCoro::Task<> LibrarySyncWrites::saveSyncedSongs(const QList<SongEntity>& songs)
 
 QCoro::Task<> LibrarySyncWrites::saveSyncedRows(SyncedSongRows rows)
 {
-    return database().run([rows = std::move(rows)](QSqlDatabase& db) { writeSyncedRows(db, rows); });
+    return database().run([rows = std::move(rows)](QSqlDatabase& db) mutable {
+        // Freed here rather than by the main loop, which may await several
+        // queued writes at once.
+        const SyncedSongRows written = std::move(rows);
+        writeSyncedRows(db, written);
+    });
 }
 
 QCoro::Task<bool> LibrarySyncWrites::setSongIndexesAsideWhileEmpty()

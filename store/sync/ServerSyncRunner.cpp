@@ -58,6 +58,50 @@ constexpr qsizetype kAlbumRequestsInFlight = 4;
 // once this many wait.
 constexpr qsizetype kAlbumWritesQueued = 4;
 
+// The same for song page pairs (rows of a few MB each): enough for the
+// listing to ride out a step of the search index build queued between them.
+constexpr qsizetype kSongWritesQueued = 16;
+
+// Writes queued on the database thread while a listing goes on, oldest first.
+template<typename T>
+class QueuedWrites {
+public:
+    explicit QueuedWrites(qsizetype most) : m_most(most) {}
+
+    // Queues `write` (begun already), then awaits the oldest ones while more
+    // than `most` wait; a failed one throws, the others stay queued.
+    QCoro::Task<> add(QCoro::Task<T> write, LifeGuard life)
+    {
+        m_writing.push_back(std::move(write));
+        while (qsizetype(m_writing.size()) > m_most) {
+            QCoro::Task<T> oldest = std::move(m_writing.front());
+            m_writing.pop_front();
+            co_await guarded(life, std::move(oldest));
+        }
+    }
+
+    // Awaits every write left, failed or not, keeping the first failure in
+    // `failure` unless it holds one already; a runner gone meanwhile waits
+    // for nothing more.
+    QCoro::Task<> finish(std::exception_ptr& failure, LifeGuard life)
+    {
+        while (!m_writing.empty() && life.alive()) {
+            QCoro::Task<T> oldest = std::move(m_writing.front());
+            m_writing.pop_front();
+            try {
+                co_await guarded(life, std::move(oldest));
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    }
+
+private:
+    std::deque<QCoro::Task<T>> m_writing;
+    qsizetype m_most;
+};
+
 // Rows per step of the search index build after a first sync: large steps
 // write fewer index segments; a search waits for one step at most.
 constexpr int kSearchIndexStepRows = 25000;
@@ -65,18 +109,12 @@ constexpr int kSearchIndexStepRows = 25000;
 // The rows a first sync stores before the next step of its search index
 // build, `indexed` rows being indexed or in a step already: a quarter of
 // those, at least `least` and at most a full step. The steps run between
-// the page writes, so what is left for the end of the listing stays a
-// fraction of the library, in few index segments.
+// the page writes, so at most a step is left for the end of the listing,
+// and a large library still gets few index segments, nearly all full steps.
 qint64 searchStepRows(qint64 indexed, qint64 least)
 {
     return std::clamp<qint64>(indexed / 4, least, kSearchIndexStepRows);
 }
-
-// The rows of a first sync indexed in such steps; the rest, or all of a
-// library the server says is larger, waits for the end of the listing:
-// there its full steps write a few large index segments, where steps
-// behind the writes would write many small ones to be merged again.
-constexpr qint64 kSearchStepsUpTo = 20000;
 
 // Built on a worker, rows and all: the main loop only hands them on, and the
 // database thread, which every write waits for, only writes them.
@@ -351,17 +389,22 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
         searchAside = co_await bound(queries<LibrarySyncWrites>().setSearchIndexAsideWhileEmpty());
     }
     ListingWalk walk;
-    // The next page pair is fetched while the pair before it is written (one
-    // pair ahead at most). When a failure ends the listing, a pair still in
-    // flight is awaited before the pass goes on, and never written.
+    // The next page pair is fetched while the pair before it is turned into
+    // rows (one pair ahead at most); the writes queue on the database thread
+    // meanwhile (kSongWritesQueued pairs at most), so a long database task
+    // holds up the listing only once that many wait behind it. When a failure ends the
+    // listing, a pair still in flight is awaited before the pass goes on, and
+    // never written; every queued write is awaited.
     // The rows of the pair asked ahead, begun as its pages came, and those
-    // of the pair being written.
+    // of the pair being queued.
     PairRows rowsAhead;
     PairRows rowsNow;
+    QueuedWrites<void> writing(kSongWritesQueued);
     std::optional<QCoro::Task<PagePair<Song>>> ahead(fetchSongPagesAndRows(page, sorts, rowsAhead));
-    // The step of the search index build queued behind the last page write.
-    std::optional<QCoro::Task<bool>> searchStep;
-    bool searchSteps = searchAside && (!serverCount || *serverCount <= kSearchStepsUpTo);
+    // The steps of the search index build queued between the page writes,
+    // oldest first.
+    std::deque<QCoro::Task<bool>> searchSteps;
+    bool searchStepping = searchAside;
     qint64 indexedRows = 0;
     qint64 unindexedRows = 0;
     std::exception_ptr failure;
@@ -382,27 +425,27 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
             if (more)
                 ahead.emplace(fetchSongPagesAndRows(page, sorts, rowsAhead));
             SyncedSongRows rows = co_await bound(pairRows(rowsNow));
-            co_await bound(storeRows(std::move(rows)));
+            co_await bound(writing.add(queries<LibrarySyncWrites>().saveSyncedRows(std::move(rows)), m_life));
             unindexedRows += songs.size();
-            if (searchSteps && indexedRows + unindexedRows > kSearchStepsUpTo)
-                searchSteps = false;
-            if (searchSteps && unindexedRows >= searchStepRows(indexedRows, 2 * qint64(m_pageSize))) {
-                // Done already: it was queued before the write just awaited.
-                // One that ended the build (or failed, logged) is the last.
-                if (searchStep) {
-                    QCoro::Task<bool> stepping = std::move(*searchStep);
-                    searchStep.reset();
-                    searchSteps = !co_await bound(std::move(stepping));
-                }
-                if (searchSteps) {
-                    searchStep.emplace(m_database.stepSearchIndex(int(unindexedRows)));
-                    indexedRows += unindexedRows;
-                    unindexedRows = 0;
-                }
+            // The steps done tell whether the build ended (or failed, logged):
+            // then no more are queued.
+            while (!searchSteps.empty() && searchSteps.front().isReady()) {
+                QCoro::Task<bool> stepped = std::move(searchSteps.front());
+                searchSteps.pop_front();
+                if (co_await bound(std::move(stepped)))
+                    searchStepping = false;
+            }
+            const qint64 stepRows = searchStepRows(indexedRows, 2 * qint64(m_pageSize));
+            if (searchStepping && unindexedRows >= stepRows) {
+                // Queued behind the write just queued, it indexes rows
+                // written by then.
+                searchSteps.push_back(m_database.stepSearchIndex(int(stepRows)));
+                indexedRows += stepRows;
+                unindexedRows -= stepRows;
             }
             showPass(BackgroundTaskType::loadingSong, qint64(page - 1) * m_pageSize);
             // The album pass's first pages are asked once the first songs are
-            // stored, so they are read while the rest of the songs are; a
+            // queued, so they are read while the rest of the songs are; a
             // cancelled run asks for nothing more.
             if (!m_albumsAhead && running())
                 m_albumsAhead.emplace(fetchAlbumPages(1));
@@ -435,11 +478,14 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
         } catch (...) {
         }
     }
-    if (searchStep) {
-        QCoro::Task<bool> stepping = std::move(*searchStep);
-        searchStep.reset();
+    // Every pair queued is written (or fails the pass) before the indexes
+    // are built and before any sweep.
+    co_await writing.finish(failure, m_life);
+    while (!searchSteps.empty() && m_life.alive()) {
+        QCoro::Task<bool> stepping = std::move(searchSteps.front());
+        searchSteps.pop_front();
         try {
-            co_await std::move(stepping);
+            co_await bound(std::move(stepping));
         } catch (...) {
         }
     }
@@ -521,8 +567,7 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
     ListingWalk walk(ListingWalk::ShortPage::ends);
     // The writes of the pairs read, oldest first. Album by album, each is
     // awaited at once, before the songs of its albums are read.
-    std::deque<QCoro::Task<int>> writing;
-    const qsizetype mostQueued = songsPerAlbum ? 0 : kAlbumWritesQueued;
+    QueuedWrites<int> writing(songsPerAlbum ? 0 : kAlbumWritesQueued);
     std::exception_ptr failure;
     try {
         for (;;) {
@@ -547,12 +592,7 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
             entities.reserve(albums.size());
             for (const Album& album : albums)
                 entities.append(copyAlbumWithSyncId(buildAlbumEntity(album), m_runId));
-            writing.push_back(queries<AlbumQueries>().saveAlbums(entities));
-            while (qsizetype(writing.size()) > mostQueued) {
-                QCoro::Task<int> oldest = std::move(writing.front());
-                writing.pop_front();
-                co_await bound(std::move(oldest));
-            }
+            co_await bound(writing.add(queries<AlbumQueries>().saveAlbums(entities), m_life));
             const bool everyAlbumRead = !songsPerAlbum || co_await bound(fetchSongsOfAlbums(albums));
             showPass(BackgroundTaskType::loadingAlbum, qint64(page - 1) * m_pageSize);
             if (!running() || !everyAlbumRead) {
@@ -567,16 +607,7 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
     }
     // Every page read is written before the pass ends, failed or not; a
     // runner gone meanwhile waits for nothing more.
-    while (!writing.empty() && m_life.alive()) {
-        QCoro::Task<int> oldest = std::move(writing.front());
-        writing.pop_front();
-        try {
-            co_await bound(std::move(oldest));
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
+    co_await bound(writing.finish(failure, m_life));
     if (failure)
         std::rethrow_exception(failure);
     co_await bound(sweep(SyncedTable::album, walk, QStringLiteral("专辑")));

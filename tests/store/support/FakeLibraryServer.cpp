@@ -184,18 +184,30 @@ QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchSongs(SongsQuery query
     request(QStringLiteral("getSongs"), query.page, sortText(query.sorts));
     if (m_library.songPageDelay)
         co_await delayFor(*m_library.songPageDelay);
-    QList<Song> songs;
+    // Sorted by the fields the records copy, and only the page's songs made
+    // records: large libraries are listed page by page.
+    QList<const FakeSubsonicSong*> songs;
     songs.reserve(m_library.songs.size());
-    for (const FakeSubsonicSong& song : m_library.songs)
-        songs.append(stamped(songRecord(m_library, song)));
+    for (const FakeSubsonicSong& song : std::as_const(m_library.songs))
+        songs.append(&song);
     const SortCriterion sort = query.sorts.value(0, SortCriterion{Sort::recentAdd, true});
-    std::stable_sort(songs.begin(), songs.end(), [&](const Song& a, const Song& b) {
+    std::stable_sort(songs.begin(), songs.end(), [&](const FakeSubsonicSong* a, const FakeSubsonicSong* b) {
         if (sort.sort == Sort::title)
-            return sort.descending ? a.title > b.title : a.title < b.title;
-        return sort.descending ? a.createTime > b.createTime : a.createTime < b.createTime;
+            return sort.descending ? a->title > b->title : a->title < b->title;
+        return sort.descending ? a->created > b->created : a->created < b->created;
     });
-    PagedResult<Song> page = pageOf(songs, query.page, query.pageSize);
-    page.unreadable = page.items.removeIf([&](const Song& song) { return m_library.unreadableSongs.contains(song.id); });
+    const PagedResult<const FakeSubsonicSong*> listed = pageOf(songs, query.page, query.pageSize);
+    PagedResult<Song> page;
+    page.total = listed.total;
+    page.page = listed.page;
+    page.pageSize = listed.pageSize;
+    for (const FakeSubsonicSong* song : listed.items) {
+        if (m_library.unreadableSongs.contains(song->id))
+            ++page.unreadable;
+        else
+            page.items.append(stamped(songRecord(m_library, *song)));
+    }
+    ++m_library.songPagesServed;
     co_return page;
 }
 

@@ -41,6 +41,8 @@ struct FakeLibrary : FakeSubsonicLibrary {
     int albumSongsInFlight = 0;
     int mostAlbumSongsInFlight = 0;
 
+    // Song listing pages answered so far.
+    int songPagesServed = 0;
     // Every request, as "getSongs 3 recentAdd asc" and the like.
     QStringList requests;
     QStringList pinged;

@@ -1,3 +1,4 @@
+#include "store/db/SongQueries.h"
 #include "tests/store/db/LibraryFiles.h"
 
 #include "SyncFixture.h"
@@ -127,10 +128,11 @@ TEST_F(FirstSyncIndexes, TheSearchIndexFollowsTheListingAndEndsAsBatchByBatchUpk
 {
     fillLibrary(4500);
     std::optional<qint64> markWhileListing;
-    library.onRequest = [&](const QString& operation, int page) {
-        // Pages 1-4 are written by then, and a step queued behind the first
-        // pair's write has run.
-        if (operation == QStringLiteral("getSongs") && page == 7)
+    library.onRequest = [&](const QString& operation, int) {
+        // Asked once the listing is over and every page written, before the
+        // rest of the index is built: the steps queued between the writes
+        // have run.
+        if (operation == QStringLiteral("getArtists"))
             markWhileListing = searchIndexMark();
     };
     sync();
@@ -146,6 +148,49 @@ TEST_F(FirstSyncIndexes, TheSearchIndexFollowsTheListingAndEndsAsBatchByBatchUpk
 
     sync(true);
     EXPECT_EQ(searchIndexEntries(), builtInSteps);
+}
+
+// A library larger than a full step of the build is indexed for search in
+// steps while it is listed, the last rows once the listing ends; searches
+// through the index then find what reading every song finds.
+TEST_F(FirstSyncIndexes, ALargeLibraryIsIndexedWhileListedAndSearchesFindWhatAScanFinds)
+{
+    fillLibrary(21000);
+    std::optional<qint64> markWhenListed;
+    library.onRequest = [&](const QString& operation, int) {
+        if (operation == QStringLiteral("getArtists"))
+            markWhenListed = searchIndexMark();
+    };
+    sync();
+    library.onRequest = {};
+
+    ASSERT_TRUE(markWhenListed.has_value());
+    EXPECT_GE(*markWhenListed, 15000) << "most of the library is indexed while it is listed";
+    EXPECT_LT(*markWhenListed, 21000);
+    EXPECT_EQ(searchIndexMark(), std::numeric_limits<qint64>::max());
+
+    SongQueries songs(database);
+    const std::optional<QString> section = client().currentSectionId();
+    // The first pages of each search, as song ids.
+    auto found = [&] {
+        QStringList ids;
+        for (const char* keyword : {"Song 2", "song 20999", "7", "ng", "Artist 1", "Album 2", "nothing like it"}) {
+            for (qint64 page = 1; page <= 3; ++page) {
+                for (const SongEntity& song :
+                     test::awaitTask(songs.searchSongsByTitle(QString::fromUtf8(keyword), server->id(), section, page)))
+                    ids << QString::fromUtf8(keyword) + u'|' + song.id;
+            }
+        }
+        return ids;
+    };
+    ASSERT_TRUE(test::awaitTask(songs.isSearchIndexReady()));
+    const QStringList indexed = found();
+    test::awaitTask(database.run([](QSqlDatabase& db) {
+        QSqlQuery(db).exec(QStringLiteral("UPDATE song_search_state SET built_through = 0"));
+    }));
+    ASSERT_FALSE(test::awaitTask(songs.isSearchIndexReady()));
+    EXPECT_EQ(indexed, found());
+    EXPECT_GT(indexed.size(), 1000);
 }
 
 struct CutFirstRun {

@@ -78,6 +78,15 @@ protected:
             clock.advance(std::chrono::milliseconds(5));
         return ended;
     }
+    // Stores a song of this server that no run wrote ("s99999").
+    void storeUnsyncedSong(const QString& serverId)
+    {
+        Song song = test::fakeSong(99999);
+        song.serverType = QStringLiteral("subsonic");
+        song.serverId = serverId;
+        song.sectionId = QStringLiteral("default");
+        test::awaitTask(LibrarySyncWrites(database).saveSyncedSongs({buildSongFromRecord(song)}));
+    }
     // Stores an album and an artist of this server that no run wrote.
     void storeUnsyncedAlbumAndArtist(const QString& serverId)
     {
@@ -637,7 +646,7 @@ struct OverlappedListing {
 
 class SongListingOverlap : public LibrarySync, public ::testing::WithParamInterface<OverlappedListing> {};
 
-// The song listing fetches the next page pair while it writes the one before
+// The song listing fetches the next page pair while it stores the one before
 // (never further ahead). A cancellation stops the requests, a failing page
 // ends the listing after the pairs before it were stored, and neither sweeps;
 // nothing is asked or written once the run ended.
@@ -652,9 +661,12 @@ TEST_P(SongListingOverlap, FetchesOnePairAheadAndEndsCleanly)
     earlier.sectionId = QStringLiteral("default");
     test::awaitTask(LibrarySyncWrites(database).saveSyncedSongs({buildSongFromRecord(earlier)}));
     QHash<int, qint64> storedWhenAsked;
+    QHash<int, int> servedWhenAsked;
     library.onRequest = [&](const QString& operation, int page) {
-        if (operation == QStringLiteral("getSongs") && page % 2 == 1)
+        if (operation == QStringLiteral("getSongs") && page % 2 == 1) {
             storedWhenAsked[page] = peekSongCount();
+            servedWhenAsked[page] = library.songPagesServed;
+        }
     };
     GetParam().script(library, runner, server->id());
 
@@ -667,8 +679,9 @@ TEST_P(SongListingOverlap, FetchesOnePairAheadAndEndsCleanly)
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_TRUE(asked.last().startsWith(QStringLiteral("getSongs %1 ").arg(GetParam().lastPageAsked)));
     EXPECT_EQ(storedWhenAsked.value(3), 1) << "pages 3-4 are asked before pages 1-2 are written";
-    if (storedWhenAsked.contains(5)) {
-        EXPECT_EQ(storedWhenAsked.value(5), 1001) << "never more than one pair ahead";
+    if (servedWhenAsked.contains(5)) {
+        EXPECT_EQ(servedWhenAsked.value(5) - servedWhenAsked.value(3), 2)
+            << "pages 5-6 are asked once pages 3-4 came: never more than one pair ahead";
     }
     EXPECT_EQ(count("song where item_id <> 's9999'"), GetParam().songsStored);
     EXPECT_EQ(count("song where item_id = 's9999'"), GetParam().swept ? 0 : 1);
@@ -701,6 +714,105 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           6, 2000, false, "同步任务失败"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The song pages are read on while their writes wait on the database thread
+// (a long database task no longer holds up the listing); the run still ends,
+// and sweeps, only once every one of them is written.
+TEST_F(LibrarySync, SongPagesAreReadOnWhileTheirWritesWait)
+{
+    fillLibrary(5000);
+    storeUnsyncedSong(server->id());
+    QSemaphore gate;
+    std::optional<QCoro::Task<>> holding;
+    library.onRequest = [&](const QString& operation, int page) {
+        // Held from before the first pair's write.
+        if (operation == QStringLiteral("getSongs") && page == 3 && !holding)
+            holding.emplace(database.run([&gate](QSqlDatabase&) { gate.acquire(); }));
+    };
+    bool ended = false;
+    auto run = [&]() -> QCoro::Task<> {
+        co_await runner.startServerDataSync(sink(), true, nullptr);
+        ended = true;
+    };
+    QCoro::Task<> running = run();
+    const bool readOn = test::waitUntil([&] { return library.requests.contains(QStringLiteral("getSongs 9 recentAdd asc")); });
+    const qint64 storedWhileHeld = peekSongCount();
+    const bool endedWhileHeld = ended;
+    gate.release();
+    ASSERT_TRUE(holding);
+    ASSERT_TRUE(test::waitUntil([&] { return ended; }));
+    test::awaitTask(std::move(*holding));
+
+    EXPECT_TRUE(readOn) << requestsOf(QStringLiteral("getSongs")).join(u',').toStdString();
+    EXPECT_EQ(storedWhileHeld, 1) << "nothing is written while the database thread is held";
+    EXPECT_FALSE(endedWhileHeld);
+    EXPECT_EQ(count("song"), 5000) << "every pair stored, the song no run wrote swept";
+    EXPECT_TRUE(log.text().contains(QStringLiteral("同步任务完成")));
+}
+
+struct FailedSongWrite {
+    const char* name;
+    int songs;
+    // Whether the listing is still going when the failed write is awaited
+    // (else every pair was read by then, or a page failed first).
+    bool foundWhileListing;
+    // A song page that fails too, if any.
+    int failingPage = 0;
+};
+
+class SongWriteFails : public LibrarySync, public ::testing::WithParamInterface<FailedSongWrite> {};
+
+// A pair whose write fails (the second) fails the pass once the writes
+// queued with it are done: every other pair read is stored whole, a pair
+// still in flight then is never written, nothing is swept, the album pass
+// never runs and nothing is asked after the run.
+TEST_P(SongWriteFails, EndsThePassWithoutASweep)
+{
+    fillLibrary(GetParam().songs);
+    storeUnsyncedSong(server->id());
+    test::awaitTask(database.run([](QSqlDatabase& db) {
+        QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse_song BEFORE INSERT ON song "
+                                          "WHEN new.item_id = 's1500' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }));
+    if (GetParam().failingPage)
+        library.failingPage[QStringLiteral("getSongs")] = GetParam().failingPage;
+    sync(true);
+    const QStringList afterRun = library.requests;
+    test::drainEvents();
+
+    EXPECT_EQ(library.requests, afterRun) << "nothing is asked after the run";
+    EXPECT_TRUE(log.text().contains(QStringLiteral("同步任务失败")));
+    EXPECT_FALSE(runner.syncId());
+    EXPECT_EQ(count("song where item_id = 's99999'"), 1) << "nothing swept";
+    EXPECT_EQ(count("album"), 0);
+    const QStringList asked = requestsOf(QStringLiteral("getSongs"));
+    ASSERT_FALSE(asked.isEmpty());
+    const int pairsAsked = (asked.last().section(u' ', 1, 1).toInt() + 1) / 2;
+    const int pairsListed = (GetParam().songs + 999) / 1000;
+    // Pairs by their first song's number, with the songs stored of each.
+    QStringList expected;
+    const bool pairInFlight = GetParam().foundWhileListing || GetParam().failingPage;
+    const int pairsRead = pairInFlight ? pairsAsked - 1 : pairsAsked;
+    for (int pair = 0; pair < pairsRead; ++pair) {
+        if (pair != 1)
+            expected << QStringLiteral("%1:%2").arg(pair).arg(std::min(1000, GetParam().songs - pair * 1000));
+    }
+    if (pairInFlight) {
+        EXPECT_LT(pairsAsked, pairsListed) << "the listing ended early";
+    } else {
+        EXPECT_EQ(pairsAsked, pairsListed);
+    }
+    EXPECT_EQ(column("select (cast(substr(item_id, 2) as integer) / 1000) || ':' || count(*) from song "
+                     "where item_id <> 's99999' group by cast(substr(item_id, 2) as integer) / 1000 "
+                     "order by cast(substr(item_id, 2) as integer) / 1000"),
+              expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrarySync, SongWriteFails,
+                         ::testing::Values(FailedSongWrite{"FoundOnceEveryPairWasRead", 4600, false},
+                                           FailedSongWrite{"FoundWhileListing", 20000, true},
+                                           FailedSongWrite{"FoundOnceAPageFailed", 5000, false, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The album pages are asked while the songs are still listed, each next
 // album pair while the one before is stored, and the artists while the
