@@ -389,14 +389,8 @@ void countedGramsFunction(sqlite3_context* context, int count, sqlite3_value** v
 }
 
 // Every write to the character index is one statement over many rows: each
-// statement writing to an FTS5 table flushes its pending terms.
-QString gramsOf(const QString& prefix)
-{
-    return QStringLiteral("song_grams(") + columnList(prefix) + QLatin1Char(')');
-}
-
-// The same, counting the characters of each row with a server and section
-// (within a `Counting`).
+// statement writing to an FTS5 table flushes its pending terms. The rows'
+// characters are counted on the way (within a `Counting`).
 QString countedGramsOf(int sign, const QString& prefix)
 {
     return QStringLiteral("song_grams_counted(%1, ").arg(sign) + prefix + QStringLiteral("server_id, ") + prefix
@@ -436,10 +430,10 @@ constexpr qint64 kLargeWriteRows = 20000;
 // steps are merged eight at a time rather than four (automerge): merging by
 // fours copied each row's terms once per level of a deeper tree, a third of
 // a million-song build, for a few segments fewer in the end. The merge of a
-// whole level at once (crisismerge, 16 segments) stays out of reach between
-// steps, so a small write then never starts one. Within the caller's
-// transaction: a rollback takes the settings back with the rows, and FTS5
-// reads them again.
+// whole level at once (crisismerge, 16 segments) is left as it is, above
+// eight: the steps' merges go a step's share at a time, as before. Within
+// the caller's transaction: a rollback takes the settings back with the
+// rows, and FTS5 reads them again.
 class LargeWrite {
 public:
     LargeWrite(QSqlDatabase& db, qint64 rows) : m_db(db)
