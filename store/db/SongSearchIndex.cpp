@@ -202,6 +202,22 @@ public:
         text.resize(out - begin);
     }
 
+    // Calls `each` with every distinct character of the columns last
+    // written: the ASCII ones in order, then the others in order.
+    template<typename Each>
+    void forEachCharacter(Each&& each) const
+    {
+        for (int word = 0; word < 2; ++word) {
+            for (quint64 rest = m_asciiSingles[word]; rest != 0; rest &= rest - 1)
+                each(quint32(word * 64 + std::countr_zero(rest)));
+        }
+        for (quint64 other : m_others) {
+            if (other & kPairMark)
+                break;
+            each(quint32(other));
+        }
+    }
+
 private:
     void addColumn(QByteArrayView utf8)
     {
@@ -248,31 +264,137 @@ private:
     std::vector<quint32> m_characters;
 };
 
-void writeGramText(const QByteArrayView* columns, qsizetype count, QByteArray& text)
+GramSet& threadGrams()
 {
     thread_local GramSet grams;
-    grams.write(columns, count, text);
+    return grams;
+}
+
+void writeGramText(const QByteArrayView* columns, qsizetype count, QByteArray& text)
+{
+    threadGrams().write(columns, count, text);
+}
+
+// Per section, how many songs of a write hold each character, to be added
+// to song_char_count. Rows come section after section mostly: ASCII
+// characters are counted in a table, and the section looked up only when it
+// changes.
+class CharacterCounts {
+public:
+    void add(QByteArrayView server, QByteArrayView section, const GramSet& grams, int sign)
+    {
+        if (!m_current || m_current->server != server || m_current->section != section) {
+            const auto found = std::find_if(m_sections.begin(), m_sections.end(), [&](const auto& counts) {
+                return counts->server == server && counts->section == section;
+            });
+            if (found != m_sections.end()) {
+                m_current = found->get();
+            } else {
+                m_sections.push_back(std::make_unique<SectionCounts>());
+                m_current = m_sections.back().get();
+                m_current->server = server.toByteArray();
+                m_current->section = section.toByteArray();
+            }
+        }
+        SectionCounts& counts = *m_current;
+        grams.forEachCharacter([&](quint32 character) {
+            if (character < 128)
+                counts.ascii[character] += sign;
+            else
+                counts.others[character] += sign;
+        });
+    }
+
+    void write(QSqlDatabase& db) const
+    {
+        std::optional<SqliteBatchStatement> add;
+        auto write = [&](const SectionCounts& counts, quint32 character, qint64 delta) {
+            if (delta == 0)
+                return;
+            if (!add)
+                add.emplace(db, QStringLiteral("INSERT INTO song_char_count(server_id, section_id, ch, songs) VALUES "
+                                               "(?, ?, ?, ?) ON CONFLICT DO UPDATE SET songs = songs + excluded.songs"));
+            add->exec({QString::fromUtf8(counts.server), QString::fromUtf8(counts.section), qint64(character), delta});
+        };
+        for (const auto& counts : m_sections) {
+            for (quint32 character = 0; character < 128; ++character)
+                write(*counts, character, counts->ascii[character]);
+            for (const auto& [character, delta] : counts->others)
+                write(*counts, character, delta);
+        }
+        if (add)
+            execSql(db, QStringLiteral("DELETE FROM song_char_count WHERE songs = 0"));
+    }
+
+private:
+    struct SectionCounts {
+        QByteArray server;
+        QByteArray section;
+        std::array<qint64, 128> ascii{};
+        std::unordered_map<quint32, qint64> others;
+    };
+    std::vector<std::unique_ptr<SectionCounts>> m_sections;
+    SectionCounts* m_current = nullptr;
+};
+
+// The counts the statements of this thread add to while a `Counting` lives.
+thread_local CharacterCounts* t_counts = nullptr;
+
+// While it lives, song_grams_counted adds each row's characters to `counts`.
+class Counting {
+public:
+    explicit Counting(CharacterCounts& counts) { t_counts = &counts; }
+    ~Counting() { t_counts = nullptr; }
+    Counting(const Counting&) = delete;
+    Counting& operator=(const Counting&) = delete;
+};
+
+QByteArrayView textOf(sqlite3_value* value)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return text ? QByteArrayView(text, sqlite3_value_bytes(value)) : QByteArrayView();
+}
+
+void resultGrams(sqlite3_context* context, sqlite3_value** values, int count)
+{
+    thread_local QByteArray text;
+    std::array<QByteArrayView, 8> columns;
+    count = std::min(count, int(columns.size()));
+    for (int i = 0; i < count; ++i)
+        columns[size_t(i)] = textOf(values[i]);
+    writeGramText(columns.data(), count, text);
+    sqlite3_result_text64(context, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // song_grams(title, album, artist, album artist): `gramText` of the columns.
 void gramsFunction(sqlite3_context* context, int count, sqlite3_value** values)
 {
-    thread_local QByteArray text;
-    std::array<QByteArrayView, 8> columns;
-    count = std::min(count, int(columns.size()));
-    for (int i = 0; i < count; ++i) {
-        const auto* value = reinterpret_cast<const char*>(sqlite3_value_text(values[i]));
-        columns[size_t(i)] = value ? QByteArrayView(value, sqlite3_value_bytes(values[i])) : QByteArrayView();
+    resultGrams(context, values, count);
+}
+
+// song_grams_counted(sign, server, section, title, album, artist, album
+// artist): the same, and `sign` for each of the row's distinct characters
+// in the counts of its section (rows without a server or section belong to
+// no list). The grams are made once for the index and the counts, so a
+// write reads its rows once for both.
+void countedGramsFunction(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    if (count < 3 || !t_counts) {
+        sqlite3_result_error(context, "song_grams_counted outside a count", -1);
+        return;
     }
-    writeGramText(columns.data(), count, text);
-    sqlite3_result_text64(context, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    resultGrams(context, values + 3, count - 3);
+    if (sqlite3_value_type(values[1]) != SQLITE_NULL && sqlite3_value_type(values[2]) != SQLITE_NULL)
+        t_counts->add(textOf(values[1]), textOf(values[2]), threadGrams(), sqlite3_value_int(values[0]));
 }
 
 // Every write to the character index is one statement over many rows: each
-// statement writing to an FTS5 table flushes its pending terms.
-QString gramsOf(const QString& prefix)
+// statement writing to an FTS5 table flushes its pending terms. The rows'
+// characters are counted on the way (within a `Counting`).
+QString countedGramsOf(int sign, const QString& prefix)
 {
-    return QStringLiteral("song_grams(") + columnList(prefix) + QLatin1Char(')');
+    return QStringLiteral("song_grams_counted(%1, ").arg(sign) + prefix + QStringLiteral("server_id, ") + prefix
+           + QStringLiteral("section_id, ") + columnList(prefix) + QLatin1Char(')');
 }
 
 QString queueTable()
@@ -297,143 +419,82 @@ QStringList triggerStatements()
     };
 }
 
-// Adds `sign` for every distinct character of each row's search columns to
-// the count of the row's section. The statement gives server, section and
-// the folded columns; rows without a server or section belong to no list.
-void countCharacters(QSqlDatabase& db, const QString& rowsSql, const QVariantList& arguments, int sign)
-{
-    // Rows come section after section mostly: the counts are kept per
-    // section, ASCII characters in a table, and the section looked up only
-    // when it changes.
-    struct SectionCounts {
-        QByteArray server;
-        QByteArray section;
-        std::array<qint64, 128> ascii{};
-        std::unordered_map<quint32, qint64> others;
-    };
-    std::vector<std::unique_ptr<SectionCounts>> sections;
-    SectionCounts* current = nullptr;
-    SqliteBatchStatement rows(db, rowsSql);
-    rows.start(arguments);
-    std::vector<quint32> characters;
-    std::vector<quint32> others;
-    while (rows.nextRow()) {
-        const QByteArrayView server = rows.columnText(0);
-        const QByteArrayView section = rows.columnText(1);
-        if (!current || current->server != server || current->section != section) {
-            const auto found = std::find_if(sections.begin(), sections.end(), [&](const auto& counts) {
-                return counts->server == server && counts->section == section;
-            });
-            if (found != sections.end()) {
-                current = found->get();
-            } else {
-                sections.push_back(std::make_unique<SectionCounts>());
-                current = sections.back().get();
-                current->server = server.toByteArray();
-                current->section = section.toByteArray();
-            }
-        }
-        characters.clear();
-        for (int column = 2; column < 2 + int(kSongSearchColumns.size()); ++column)
-            appendCharacters(rows.columnText(column), characters);
-        // Each distinct character once: a bit per ASCII one, the rest sorted.
-        quint64 asciiBits[2] = {0, 0};
-        others.clear();
-        for (quint32 character : characters) {
-            if (character < 128)
-                asciiBits[character / 64] |= quint64(1) << (character % 64);
-            else
-                others.push_back(character);
-        }
-        for (int word = 0; word < 2; ++word) {
-            for (quint64 rest = asciiBits[word]; rest != 0; rest &= rest - 1)
-                current->ascii[size_t(word * 64 + std::countr_zero(rest))] += sign;
-        }
-        std::sort(others.begin(), others.end());
-        others.erase(std::unique(others.begin(), others.end()), others.end());
-        for (quint32 character : others)
-            current->others[character] += sign;
-    }
-    std::optional<SqliteBatchStatement> add;
-    auto write = [&](const SectionCounts& counts, quint32 character, qint64 delta) {
-        if (delta == 0)
-            return;
-        if (!add)
-            add.emplace(db, QStringLiteral("INSERT INTO song_char_count(server_id, section_id, ch, songs) VALUES "
-                                           "(?, ?, ?, ?) ON CONFLICT DO UPDATE SET songs = songs + excluded.songs"));
-        add->exec({QString::fromUtf8(counts.server), QString::fromUtf8(counts.section), qint64(character), delta});
-    };
-    for (const auto& counts : sections) {
-        for (quint32 character = 0; character < 128; ++character)
-            write(*counts, character, counts->ascii[character]);
-        for (const auto& [character, delta] : counts->others)
-            write(*counts, character, delta);
-    }
-    if (add)
-        execSql(db, QStringLiteral("DELETE FROM song_char_count WHERE songs = 0"));
-}
-
-QString countedRows(const QString& prefix)
-{
-    return prefix + QStringLiteral("server_id, ") + prefix + QStringLiteral("section_id, ") + columnList(prefix);
-}
-
 // Below this many rows a write keeps FTS5's own limit on pending terms.
 constexpr qint64 kLargeWriteRows = 20000;
 
 // Lets both indexes gather the terms of a large write in memory (FTS5's
-// hashsize, a mebibyte unless set) and puts the setting back after. Each time
-// the pending terms outgrow it they become a segment of their own, and the
-// segments are merged again and again as they pile up: a million-row write
-// spent more on merging than on its rows. Within the caller's transaction:
-// a rollback takes the setting back with the rows, and FTS5 reads it again.
+// hashsize, a mebibyte unless set) and puts the settings back after. Each
+// time the pending terms outgrow it they become a segment of their own, and
+// the segments are merged again and again as they pile up: a million-row
+// write spent more on merging than on its rows. The segments of a build's
+// steps are merged eight at a time rather than four (automerge): merging by
+// fours copied each row's terms once per level of a deeper tree, a third of
+// a million-song build, for a few segments fewer in the end. The merge of a
+// whole level at once (crisismerge, 16 segments) is left as it is, above
+// eight: the steps' merges go a step's share at a time, as before. Within
+// the caller's transaction: a rollback takes the settings back with the
+// rows, and FTS5 reads them again.
 class LargeWrite {
 public:
     LargeWrite(QSqlDatabase& db, qint64 rows) : m_db(db)
     {
         if (rows < kLargeWriteRows)
             return;
-        SqlStatement read(m_db, QStringLiteral("SELECT v FROM song_search_config WHERE k = 'hashsize'"));
-        read.exec();
-        m_stored = read.next();
-        m_previous = m_stored ? read.query().value(0).toLongLong() : kDefaultBytes;
-        set(kLargeBytes);
+        for (Setting& setting : m_settings) {
+            SqlStatement read(m_db, QStringLiteral("SELECT v FROM song_search_config WHERE k = '%1'")
+                                        .arg(QLatin1String(setting.key)));
+            read.exec();
+            setting.stored = read.next();
+            setting.previous = setting.stored ? read.query().value(0).toLongLong() : setting.byDefault;
+            set(setting, setting.large);
+        }
+        m_changed = true;
     }
     LargeWrite(const LargeWrite&) = delete;
     LargeWrite& operator=(const LargeWrite&) = delete;
 
-    // Puts the setting back once the write went through (a rollback does
+    // Puts the settings back once the write went through (a rollback does
     // that by itself).
     void finish()
     {
-        if (m_previous <= 0)
+        if (!m_changed)
             return;
-        set(m_previous);
-        // The file as it was: a default is not stored.
-        if (!m_stored) {
-            for (const char* table : kTables)
-                execSql(m_db, QStringLiteral("DELETE FROM %1_config WHERE k = 'hashsize'").arg(QLatin1String(table)));
+        for (const Setting& setting : m_settings) {
+            set(setting, setting.previous);
+            // The file as it was: a default is not stored.
+            if (!setting.stored) {
+                for (const char* table : kTables)
+                    execSql(m_db, QStringLiteral("DELETE FROM %1_config WHERE k = '%2'")
+                                      .arg(QLatin1String(table), QLatin1String(setting.key)));
+            }
         }
-        m_previous = 0;
+        m_changed = false;
     }
 
 private:
-    static constexpr qint64 kDefaultBytes = 1024 * 1024;
-    // Some 25,000 songs' terms per segment; both indexes together hold a few
-    // tens of megabytes at most.
-    static constexpr qint64 kLargeBytes = 16 * 1024 * 1024;
+    struct Setting {
+        const char* key;
+        qint64 byDefault;
+        qint64 large;
+        qint64 previous = 0;
+        bool stored = false;  // whether the file held one
+    };
 
     static constexpr const char* kTables[] = {"song_search", "song_gram"};
 
-    void set(qint64 bytes)
+    void set(const Setting& setting, qint64 value)
     {
         for (const char* table : kTables)
-            execSql(m_db, QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('hashsize', ?)").arg(QLatin1String(table)), {bytes});
+            execSql(m_db, QStringLiteral("INSERT INTO %1(%1, rank) VALUES ('%2', ?)")
+                              .arg(QLatin1String(table), QLatin1String(setting.key)),
+                    {value});
     }
 
     QSqlDatabase& m_db;
-    qint64 m_previous = 0;  // the setting to put back; 0: none changed
-    bool m_stored = false;  // whether the file held one
+    // Some 25,000 songs' terms per segment (both indexes together hold a few
+    // tens of megabytes at most), merged eight at a time.
+    std::array<Setting, 2> m_settings{{{"hashsize", 1024 * 1024, 16 * 1024 * 1024}, {"automerge", 4, 8}}};
+    bool m_changed = false;
 };
 
 } // namespace
@@ -486,6 +547,12 @@ void prepareConnection(QSqlDatabase& db)
                                    nullptr, nullptr, nullptr)
         != SQLITE_OK)
         throw DatabaseError(QStringLiteral("song_grams: ") + QString::fromUtf8(sqlite3_errmsg(connection)));
+    // Not deterministic: it adds to the counts of the write calling it.
+    if (sqlite3_create_function_v2(connection, "song_grams_counted", 3 + kSongSearchColumns.size(),
+                                   SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, countedGramsFunction, nullptr, nullptr,
+                                   nullptr)
+        != SQLITE_OK)
+        throw DatabaseError(QStringLiteral("song_grams_counted: ") + QString::fromUtf8(sqlite3_errmsg(connection)));
 }
 
 QStringList createUnsizedStatements()
@@ -534,15 +601,15 @@ bool buildStep(QSqlDatabase& db, int rowCount)
                 QStringLiteral("INSERT INTO song_search(rowid, ") + columnList({}) + QStringLiteral(") SELECT rowid, ")
                     + columnList({}) + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ?"),
                 {builtThrough, newMark});
-        execSql(db,
-                QStringLiteral("INSERT INTO song_gram(rowid, grams) SELECT rowid, ") + gramsOf({})
-                    + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ?"),
-                {builtThrough, newMark});
-        countCharacters(db,
-                        QStringLiteral("SELECT ") + countedRows({})
-                            + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ? "
-                                             "AND server_id IS NOT NULL AND section_id IS NOT NULL"),
-                        {builtThrough, newMark}, 1);
+        CharacterCounts counts;
+        {
+            const Counting counting(counts);
+            execSql(db,
+                    QStringLiteral("INSERT INTO song_gram(rowid, grams) SELECT rowid, ") + countedGramsOf(1, {})
+                        + QStringLiteral(" FROM song WHERE rowid > ? AND rowid <= ?"),
+                    {builtThrough, newMark});
+        }
+        counts.write(db);
         pending.finish();
     }
     execSql(db, QStringLiteral("UPDATE song_search_state SET built_through = ?"), {newMark});
@@ -561,23 +628,19 @@ void catchUp(QSqlDatabase& db)
         execSql(db, QStringLiteral("INSERT INTO song_search(song_search, rowid, ") + columnList({})
                     + QStringLiteral(") SELECT 'delete', row, ") + columnList({})
                         + QStringLiteral(" FROM song_search_queue WHERE removed = 1"));
-        execSql(db, QStringLiteral("INSERT INTO song_gram(song_gram, rowid, grams) SELECT 'delete', row, ") + gramsOf({})
-                        + QStringLiteral(" FROM song_search_queue WHERE removed = 1"));
-        execSql(db, QStringLiteral("INSERT INTO song_search(rowid, ") + columnList({})
-                        + QStringLiteral(") SELECT s.rowid, ") + columnList(QStringLiteral("s."))
-                        + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0"));
-        execSql(db, QStringLiteral("INSERT INTO song_gram(rowid, grams) SELECT s.rowid, ") + gramsOf(QStringLiteral("s."))
-                        + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0"));
-        countCharacters(db,
-                        QStringLiteral("SELECT ") + countedRows({})
-                            + QStringLiteral(" FROM song_search_queue WHERE removed = 1 "
-                                             "AND server_id IS NOT NULL AND section_id IS NOT NULL"),
-                        {}, -1);
-        countCharacters(db,
-                        QStringLiteral("SELECT ") + countedRows(QStringLiteral("s."))
-                            + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0 "
-                                             "AND s.server_id IS NOT NULL AND s.section_id IS NOT NULL"),
-                        {}, 1);
+        CharacterCounts counts;
+        {
+            const Counting counting(counts);
+            execSql(db, QStringLiteral("INSERT INTO song_gram(song_gram, rowid, grams) SELECT 'delete', row, ")
+                            + countedGramsOf(-1, {}) + QStringLiteral(" FROM song_search_queue WHERE removed = 1"));
+            execSql(db, QStringLiteral("INSERT INTO song_search(rowid, ") + columnList({})
+                            + QStringLiteral(") SELECT s.rowid, ") + columnList(QStringLiteral("s."))
+                            + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0"));
+            execSql(db, QStringLiteral("INSERT INTO song_gram(rowid, grams) SELECT s.rowid, ")
+                            + countedGramsOf(1, QStringLiteral("s."))
+                            + QStringLiteral(" FROM song_search_queue q JOIN song s ON s.rowid = q.row WHERE q.removed = 0"));
+        }
+        counts.write(db);
         execSql(db, QStringLiteral("DELETE FROM song_search_queue"));
         pending.finish();
     } catch (...) {

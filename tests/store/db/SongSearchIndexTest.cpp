@@ -819,6 +819,78 @@ TEST_F(DeferredIndexesTest, ASaveThatFailsPartWayLeavesEveryIndexAndNoRow)
     EXPECT_EQ(test::RawSqlite(databasePath()).schema(), schemaBefore);
 }
 
+namespace {
+
+// The settings both indexes keep in the file, one "table key=value" each.
+QStringList indexSettings(QSqlDatabase& db)
+{
+    QStringList settings;
+    for (const QString& table : {QStringLiteral("song_search_config"), QStringLiteral("song_gram_config")}) {
+        SqlStatement rows(db, QStringLiteral("SELECT k || '=' || v FROM %1 ORDER BY k").arg(table));
+        rows.exec();
+        while (rows.next())
+            settings << table + QLatin1Char(' ') + rows.query().value(0).toString();
+    }
+    return settings;
+}
+
+} // namespace
+
+// A first sync of a large library builds the index in large steps, each
+// gathering many rows' terms and merging the steps' segments its own way:
+// the index must come out as one large write of the same rows makes it, and
+// the settings as the file held them.
+TEST_F(SongSearchIndexTest, ABuildInLargeStepsGivesWhatOneLargeWriteGivesAndKeepsTheFilesSettings)
+{
+    constexpr int kStepRows = 20000;
+    test::awaitTask(songs.saveSongsWithLocalState(variedSongs(2 * kStepRows + 1500)));
+    const QStringList settingsBefore = test::awaitTask(database.run([](QSqlDatabase& db) {
+        // A setting of the file's own, which the steps change for their
+        // duration only.
+        execSql(db, QStringLiteral("INSERT INTO song_search(song_search, rank) VALUES ('automerge', 2)"));
+        execSql(db, QStringLiteral("INSERT INTO song_gram(song_gram, rank) VALUES ('automerge', 2)"));
+        execSql(db, QStringLiteral("CREATE VIRTUAL TABLE temp.search_entries USING fts5vocab(main, song_search, instance)"));
+        execSql(db, QStringLiteral("CREATE VIRTUAL TABLE temp.gram_entries USING fts5vocab(main, song_gram, instance)"));
+        execSql(db, QStringLiteral("CREATE TEMP TABLE search_written AS SELECT term, doc, col, offset FROM temp.search_entries"));
+        execSql(db, QStringLiteral("CREATE TEMP TABLE gram_written AS SELECT term, doc FROM temp.gram_entries"));
+        execSql(db, QStringLiteral("CREATE TEMP TABLE counts_written AS SELECT * FROM song_char_count"));
+        const QStringList settings = indexSettings(db);
+        // Started anew, as a first sync starts it.
+        SqlTransaction transaction(db);
+        execSql(db, QStringLiteral("INSERT INTO song_search(song_search) VALUES ('delete-all')"));
+        execSql(db, QStringLiteral("INSERT INTO song_gram(song_gram) VALUES ('delete-all')"));
+        execSql(db, QStringLiteral("DELETE FROM song_char_count"));
+        execSql(db, QStringLiteral("UPDATE song_search_state SET built_through = 0"));
+        transaction.commit();
+        return settings;
+    }));
+    ASSERT_FALSE(test::awaitTask(songs.isSearchIndexReady()));
+
+    test::awaitTask(database.buildSearchIndex(kStepRows));
+
+    EXPECT_TRUE(test::awaitTask(songs.isSearchIndexReady()));
+    test::awaitTask(database.run([&settingsBefore](QSqlDatabase& db) {
+        auto differing = [&db](const QString& held, const QString& written) {
+            return SqlStatement(db, QStringLiteral("SELECT (SELECT count(*) FROM (%1 EXCEPT %2)) + "
+                                                   "(SELECT count(*) FROM (%2 EXCEPT %1))")
+                                        .arg(held, written))
+                .exec()
+                .singleInt();
+        };
+        EXPECT_GT(SqlStatement(db, QStringLiteral("SELECT count(*) FROM search_written")).exec().singleInt(), 0);
+        EXPECT_EQ(differing(QStringLiteral("SELECT term, doc, col, offset FROM temp.search_entries"),
+                            QStringLiteral("SELECT * FROM search_written")),
+                  0);
+        EXPECT_EQ(differing(QStringLiteral("SELECT term, doc FROM temp.gram_entries"), QStringLiteral("SELECT * FROM gram_written")),
+                  0);
+        EXPECT_EQ(differing(QStringLiteral("SELECT * FROM song_char_count"), QStringLiteral("SELECT * FROM counts_written")), 0);
+        // The indexes' own check: the trigram index against the song rows too.
+        EXPECT_NO_THROW(execSql(db, QStringLiteral("INSERT INTO song_search(song_search) VALUES ('integrity-check')")));
+        EXPECT_NO_THROW(execSql(db, QStringLiteral("INSERT INTO song_gram(song_gram) VALUES ('integrity-check')")));
+        EXPECT_EQ(indexSettings(db), settingsBefore);
+    }));
+}
+
 TEST_F(SongSearchIndexTest, KeywordPagesFollowWritesBetweenPages)
 {
     // "gem" in every sixteenth song (walked through the sort index), "unique"
