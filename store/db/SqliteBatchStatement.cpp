@@ -42,6 +42,23 @@ EncodedRows::Kind kindOf(const QVariant& value)
     }
 }
 
+// Appends the text's UTF-8 bytes: ASCII, most texts of a library, is copied
+// byte by byte without the allocation of toUtf8.
+void appendUtf8(QByteArray& bytes, const QString& text)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
+    for (const QChar character : text) {
+        if (character.unicode() >= 0x80) {
+            bytes.truncate(start);
+            bytes.append(text.toUtf8());
+            return;
+        }
+        *out++ = char(character.unicode());
+    }
+}
+
 } // namespace
 
 qsizetype EncodedRows::rowCount() const
@@ -71,9 +88,9 @@ void EncodedRows::append(const QVariantList& row)
             if (encoded.kind == Kind::blob)
                 m_bytes.append(*static_cast<const QByteArray*>(value.constData()));
             else if (value.typeId() == QMetaType::QString)
-                m_bytes.append(static_cast<const QString*>(value.constData())->toUtf8());
+                appendUtf8(m_bytes, *static_cast<const QString*>(value.constData()));
             else
-                m_bytes.append(value.toString().toUtf8());
+                appendUtf8(m_bytes, value.toString());
             encoded.size = m_bytes.size() - encoded.number;
             break;
         }
