@@ -29,6 +29,26 @@ int rowsPerInsert(qsizetype columnCount)
     return int(std::clamp<qsizetype>(kPlaceholders / std::max<qsizetype>(columnCount, 1), 1, kMostRows));
 }
 
+void insertEncoded(QSqlDatabase& db, const QString& table, const EncodedRows& rows, ConflictRule rule)
+{
+    const qsizetype count = rows.rowCount();
+    if (count == 0)
+        return;
+    const int chunk = rowsPerInsert(rows.columns().size());
+    const qsizetype full = count / chunk * chunk;
+    if (full > 0) {
+        SqliteBatchStatement insert(db, insertStatement(table, rows.columns(), rule, chunk));
+        for (qsizetype at = 0; at < full; at += chunk)
+            insert.exec(rows, at, chunk);
+    }
+    if (full == count)
+        return;
+    // As insertEach: the rows left over go one to a statement.
+    SqliteBatchStatement single(db, insertStatement(table, rows.columns(), rule, 1));
+    for (qsizetype at = full; at < count; ++at)
+        single.exec(rows, at, 1);
+}
+
 qint64 insertRow(QSqlDatabase& db, const QString& table, const RowValues& row, ConflictRule rule)
 {
     SqlStatement insert(db, insertStatement(table, row.columns, rule));

@@ -68,6 +68,9 @@ inline void insertRows(QSqlDatabase& db, const QString& table, const QList<RowVa
     insertEach(db, table, rows, [](const RowValues& row) { return row; }, rule);
 }
 
+// insertEach for rows encoded already, on the database thread only binding them.
+void insertEncoded(QSqlDatabase& db, const QString& table, const EncodedRows& rows, ConflictRule rule);
+
 // insertEach in a transaction of its own (all rows or none); returns their number.
 template<typename Items, typename ToRow>
 int insertAll(QSqlDatabase& db, const QString& table, const Items& items, ToRow toRow, ConflictRule rule)

@@ -8,9 +8,116 @@
 #include <QThread>
 #include <QtGlobal>
 #include <algorithm>
+#include <bit>
 #include <sqlite3.h>
 
 namespace vantelo {
+
+namespace {
+
+// How SqliteBatchStatement binds `value`: its kind, and its integer or double.
+// Texts and blobs are left to the caller.
+EncodedRows::Kind kindOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return EncodedRows::Kind::null;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return EncodedRows::Kind::integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return EncodedRows::Kind::real;
+    case QMetaType::QByteArray:
+        return EncodedRows::Kind::blob;
+    default:
+        // Texts, and whatever else reads as one.
+        if (value.isNull() && value.typeId() != QMetaType::QString)
+            return EncodedRows::Kind::null;
+        return EncodedRows::Kind::text;
+    }
+}
+
+// Appends the text's UTF-8 bytes: ASCII, most texts of a library, is copied
+// byte by byte without the allocation of toUtf8.
+void appendUtf8(QByteArray& bytes, const QString& text)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char* out = bytes.data() + start;
+    for (const QChar character : text) {
+        if (character.unicode() >= 0x80) {
+            bytes.truncate(start);
+            bytes.append(text.toUtf8());
+            return;
+        }
+        *out++ = char(character.unicode());
+    }
+}
+
+} // namespace
+
+qsizetype EncodedRows::rowCount() const
+{
+    return m_columns.isEmpty() ? 0 : qsizetype(m_values.size()) / m_columns.size();
+}
+
+void EncodedRows::append(const QVariantList& row)
+{
+    if (row.size() != m_columns.size())
+        throw DatabaseError(QStringLiteral("%1 values for %2 columns").arg(row.size()).arg(m_columns.size()));
+    for (const QVariant& value : row) {
+        Value encoded;
+        encoded.kind = kindOf(value);
+        switch (encoded.kind) {
+        case Kind::null:
+            break;
+        case Kind::integer:
+            encoded.number = value.toLongLong();
+            break;
+        case Kind::real:
+            encoded.number = std::bit_cast<qint64>(value.toDouble());
+            break;
+        case Kind::text:
+        case Kind::blob: {
+            encoded.number = m_bytes.size();
+            if (encoded.kind == Kind::blob)
+                m_bytes.append(*static_cast<const QByteArray*>(value.constData()));
+            else if (value.typeId() == QMetaType::QString)
+                appendUtf8(m_bytes, *static_cast<const QString*>(value.constData()));
+            else
+                appendUtf8(m_bytes, value.toString());
+            encoded.size = m_bytes.size() - encoded.number;
+            break;
+        }
+        }
+        m_values.push_back(encoded);
+    }
+}
+
+void EncodedRows::append(EncodedRows more)
+{
+    if (more.m_values.empty())
+        return;
+    if (m_values.empty()) {
+        *this = std::move(more);
+        return;
+    }
+    if (more.m_columns != m_columns)
+        throw DatabaseError(QStringLiteral("Rows of other columns: %1").arg(more.m_columns.join(QLatin1Char(','))));
+    const qint64 shift = m_bytes.size();
+    m_bytes.append(more.m_bytes);
+    m_values.reserve(m_values.size() + more.m_values.size());
+    for (Value value : more.m_values) {
+        if (value.kind == Kind::text || value.kind == Kind::blob)
+            value.number += shift;
+        m_values.push_back(value);
+    }
+}
 
 // The driver hands out its sqlite3*.
 sqlite3* sqliteConnection(QSqlDatabase& db)
@@ -44,11 +151,61 @@ void SqliteBatchStatement::exec(const QVariantList& values)
             QStringLiteral("%1 values for %2 placeholders [%3]").arg(values.size()).arg(m_parameterCount).arg(m_text));
     for (int i = 0; i < m_parameterCount; ++i)
         bind(i, values.at(i));
+    step();
+}
+
+void SqliteBatchStatement::exec(const EncodedRows& rows, qsizetype first, qsizetype count)
+{
+    const qsizetype width = rows.columns().size();
+    if (first < 0 || count < 0 || first + count > rows.rowCount() || count * width != m_parameterCount)
+        throw DatabaseError(QStringLiteral("%1 rows of %2 values for %3 placeholders [%4]")
+                                .arg(count)
+                                .arg(width)
+                                .arg(m_parameterCount)
+                                .arg(m_text));
+    int index = 0;
+    for (qsizetype row = first; row < first + count; ++row) {
+        for (qsizetype column = 0; column < width; ++column)
+            bind(index++, rows, rows.value(row, column));
+    }
+    step();
+}
+
+void SqliteBatchStatement::step()
+{
     const int stepped = sqlite3_step(m_statement);
     // Reset before any throw: a statement left mid-step would hold the transaction.
     sqlite3_reset(m_statement);
     if (stepped != SQLITE_DONE && stepped != SQLITE_ROW)
         fail(QStringLiteral("execute"));
+}
+
+void SqliteBatchStatement::bind(int index, const EncodedRows& rows, const EncodedRows::Value& value)
+{
+    const int position = index + 1;
+    int result = SQLITE_OK;
+    // The bytes stay in `rows` until the statement has run.
+    switch (value.kind) {
+    case EncodedRows::Kind::null:
+        result = sqlite3_bind_null(m_statement, position);
+        break;
+    case EncodedRows::Kind::integer:
+        result = sqlite3_bind_int64(m_statement, position, value.number);
+        break;
+    case EncodedRows::Kind::real:
+        result = sqlite3_bind_double(m_statement, position, std::bit_cast<double>(value.number));
+        break;
+    case EncodedRows::Kind::text:
+        result = sqlite3_bind_text64(m_statement, position, rows.bytes(value), sqlite3_uint64(value.size),
+                                     SQLITE_STATIC, SQLITE_UTF8);
+        break;
+    case EncodedRows::Kind::blob:
+        result = sqlite3_bind_blob64(m_statement, position, rows.bytes(value), sqlite3_uint64(value.size),
+                                     SQLITE_STATIC);
+        break;
+    }
+    if (result != SQLITE_OK)
+        fail(QStringLiteral("bind"));
 }
 
 void SqliteBatchStatement::start(const QVariantList& values)
@@ -84,35 +241,25 @@ void SqliteBatchStatement::bind(int index, const QVariant& value)
 {
     const int position = index + 1;
     int result = SQLITE_OK;
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
+    switch (kindOf(value)) {
+    case EncodedRows::Kind::null:
         result = sqlite3_bind_null(m_statement, position);
         break;
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
+    case EncodedRows::Kind::integer:
         result = sqlite3_bind_int64(m_statement, position, value.toLongLong());
         break;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case EncodedRows::Kind::real:
         result = sqlite3_bind_double(m_statement, position, value.toDouble());
         break;
-    case QMetaType::QByteArray: {
+    case EncodedRows::Kind::blob: {
         QByteArray& bytes = m_texts[size_t(index)];
         bytes = value.toByteArray();
         result = sqlite3_bind_blob64(m_statement, position, bytes.constData(), sqlite3_uint64(bytes.size()),
                                      SQLITE_STATIC);
         break;
     }
-    default: {
-        // Texts, and whatever else reads as one; the bytes live until the row is written.
-        if (value.isNull() && value.typeId() != QMetaType::QString) {
-            result = sqlite3_bind_null(m_statement, position);
-            break;
-        }
+    case EncodedRows::Kind::text: {
+        // The bytes live until the row is written.
         QByteArray& text = m_texts[size_t(index)];
         text = value.typeId() == QMetaType::QString ? static_cast<const QString*>(value.constData())->toUtf8()
                                                    : value.toString().toUtf8();

@@ -18,6 +18,39 @@ namespace vantelo {
 // there is none).
 sqlite3* sqliteConnection(QSqlDatabase& db);
 
+// Rows of values made ready to bind, on any thread: each value is read as
+// SqliteBatchStatement binds a QVariant, and texts are encoded as UTF-8 once,
+// into one buffer, so the database thread only hands SQLite their bytes.
+class EncodedRows {
+public:
+    EncodedRows() = default;
+    explicit EncodedRows(QStringList columns) : m_columns(std::move(columns)) {}
+
+    const QStringList& columns() const { return m_columns; }
+    qsizetype rowCount() const;
+    bool isEmpty() const { return m_values.empty(); }
+
+    // Appends one row: a value per column, in the columns' order.
+    void append(const QVariantList& row);
+    // Appends the rows of `more`, of the same columns; rows taken when this holds none.
+    void append(EncodedRows more);
+
+    // How a value is bound.
+    enum class Kind : quint8 { null, integer, real, text, blob };
+    struct Value {
+        qint64 number = 0;  // the integer, the double's bits, or where the bytes start
+        qint64 size = 0;    // the bytes of a text or blob
+        Kind kind = Kind::null;
+    };
+    const Value& value(qsizetype row, qsizetype column) const { return m_values[size_t(row * m_columns.size() + column)]; }
+    const char* bytes(const Value& value) const { return m_bytes.constData() + value.number; }
+
+private:
+    QStringList m_columns;
+    std::vector<Value> m_values;
+    QByteArray m_bytes;
+};
+
 // One statement prepared once and run for every row of a batch write,
 // straight through SQLite's own interface on the database thread's connection
 // (the one the Qt driver opened). Batch writes then cost what SQLite needs,
@@ -33,6 +66,8 @@ public:
 
     // Binds the values in order to the "?" placeholders and runs the statement.
     void exec(const QVariantList& values);
+    // The same with the values of `count` rows of `rows` from row `first`.
+    void exec(const EncodedRows& rows, qsizetype first, qsizetype count);
 
     // For a reading statement: binds the values, then each `nextRow` steps to
     // the next result row (false after the last, the statement reset for the
@@ -45,6 +80,8 @@ public:
 
 private:
     void bind(int index, const QVariant& value);
+    void bind(int index, const EncodedRows& rows, const EncodedRows::Value& value);
+    void step();
     [[noreturn]] void fail(const QString& what) const;
 
     sqlite3* m_db = nullptr;

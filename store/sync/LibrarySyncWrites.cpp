@@ -4,6 +4,7 @@
 #include "store/db/MissingIndexes.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SongRows.h"
+#include "store/db/SongScopeCounts.h"
 #include "store/db/SongSearchIndex.h"
 #include "store/db/SqliteBatchStatement.h"
 #include "store/db/SqlStatement.h"
@@ -12,17 +13,115 @@ namespace vantelo {
 
 namespace {
 
+// The statement of `statements` that makes trigger `name`.
+QString triggerStatement(const QStringList& statements, const QString& name)
+{
+    const QString start = QStringLiteral("CREATE TRIGGER ") + name + QLatin1Char(' ');
+    for (const QString& statement : statements) {
+        if (statement.startsWith(start))
+            return statement;
+    }
+    return {};
+}
+
+// The song table's insert triggers, dropped for one page write inside its
+// transaction and made again from their stored text before it commits. While
+// the table has a row trigger, SQLite copies every row of a multi-row insert
+// into a temporary table first and runs a trigger program for each; without
+// one the rows go straight in. Only while the two triggers would do nothing
+// the write cannot do itself: the search index notes none of the new rows
+// (every one lies past its mark: it is set aside or being built in steps,
+// and new rows get row ids past the largest), and the per-section counts
+// grow by the rows written, whichever of them replace others (the delete
+// triggers stay and take the replaced ones off). A failure before the commit
+// takes the drop back with the rows.
+class InsertTriggersAside {
+public:
+    // Drops the triggers; none dropped when the table has other insert
+    // triggers, these ones differ from the schema's or the search index
+    // would note some new row.
+    static std::optional<InsertTriggersAside> drop(QSqlDatabase& db)
+    {
+        static const QString count =
+            triggerStatement(SongScopeCounts::createStatements(), QStringLiteral("song_count_insert"));
+        static const QString search =
+            triggerStatement(SongSearchIndex::createStatements(), QStringLiteral("song_search_insert"));
+        SqlStatement triggers(db, QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = 'song'"));
+        triggers.exec();
+        QStringList definitions;
+        while (triggers.next()) {
+            const QString definition = triggers.query().value(1).toString();
+            const qsizetype body = definition.indexOf(QStringLiteral(" BEGIN "), 0, Qt::CaseInsensitive);
+            if (!definition.left(body).contains(QStringLiteral(" INSERT "), Qt::CaseInsensitive))
+                continue;
+            if (definition != count && definition != search)
+                return std::nullopt;
+            definitions << definition;
+        }
+        if (definitions.size() != 2)
+            return std::nullopt;
+        const bool searchNotesNone =
+            SqlStatement(db, QStringLiteral("SELECT built_through <= coalesce((SELECT max(rowid) FROM song), 0) "
+                                            "FROM song_search_state"))
+                .exec()
+                .singleInt()
+            == 1;
+        if (!searchNotesNone)
+            return std::nullopt;
+        execSql(db, QStringLiteral("DROP TRIGGER song_count_insert"));
+        execSql(db, QStringLiteral("DROP TRIGGER song_search_insert"));
+        return InsertTriggersAside(std::move(definitions));
+    }
+
+    // Adds the rows about to be written to their sections' counts. First:
+    // a row that replaces one written before it in the same page takes that
+    // one off its section's count, which must hold it by then.
+    void count(QSqlDatabase& db, const QList<SectionRows>& sections)
+    {
+        SqlStatement add(db, QStringLiteral("INSERT INTO song_scope_count(server_id, section_id, songs) VALUES (?, ?, ?) "
+                                            "ON CONFLICT DO UPDATE SET songs = songs + excluded.songs"));
+        for (const SectionRows& section : sections)
+            add.exec({section.serverId, section.sectionId, section.rows});
+    }
+
+    // Makes the triggers again.
+    void restore(QSqlDatabase& db)
+    {
+        for (const QString& definition : std::as_const(m_definitions))
+            execSql(db, definition);
+    }
+
+private:
+    explicit InsertTriggersAside(QStringList definitions) : m_definitions(std::move(definitions)) {}
+
+    QStringList m_definitions;
+};
+
+void addSectionRows(QList<SectionRows>& sections, const QString& serverId, const QString& sectionId, qint64 rows)
+{
+    for (SectionRows& section : sections) {
+        if (section.serverId == serverId && section.sectionId == sectionId) {
+            section.rows += rows;
+            return;
+        }
+    }
+    sections.append({serverId, sectionId, rows});
+}
+
 void writeSyncedRows(QSqlDatabase& db, const SyncedSongRows& rows)
 {
     if (rows.songs.isEmpty())
         return;
     const MemoryTempStore journals(db);
     SqlTransaction transaction(db);
-    insertRows(db, QStringLiteral("folder"), rows.folders, ConflictRule::ignore);
-    insertRows(db, QStringLiteral("song"), rows.songs, ConflictRule::replace);
-    static const QStringList localColumns{QStringLiteral("_id")};
-    insertEach(db, QStringLiteral("local_song"), rows.rowIds,
-               [](const QString& rowId) { return RowValues{localColumns, {rowId}}; }, ConflictRule::ignore);
+    insertEncoded(db, QStringLiteral("folder"), rows.folders, ConflictRule::ignore);
+    std::optional<InsertTriggersAside> triggersAside = InsertTriggersAside::drop(db);
+    if (triggersAside)
+        triggersAside->count(db, rows.sections);
+    insertEncoded(db, QStringLiteral("song"), rows.songs, ConflictRule::replace);
+    if (triggersAside)
+        triggersAside->restore(db);
+    insertEncoded(db, QStringLiteral("local_song"), rows.rowIds, ConflictRule::ignore);
     SongSearchIndex::catchUp(db);
     transaction.commit();
 }
@@ -32,25 +131,32 @@ void writeSyncedRows(QSqlDatabase& db, const SyncedSongRows& rows)
 SyncedSongRows syncedSongRows(QList<SongEntity> songs)
 {
     SyncedSongRows rows;
-    rows.folders = folderRowsOfSongs(songs);
-    rows.songs.reserve(songs.size());
-    rows.rowIds.reserve(songs.size());
+    const QList<RowValues> folders = folderRowsOfSongs(songs);
+    if (!folders.isEmpty()) {
+        rows.folders = EncodedRows(folders.first().columns);
+        for (const RowValues& folder : folders)
+            rows.folders.append(folder.values);
+    }
+    static const QStringList localColumns{QStringLiteral("_id")};
+    rows.rowIds = EncodedRows(localColumns);
     for (const SongEntity& song : std::as_const(songs)) {
-        rows.songs.append(songToRow(song));
-        rows.rowIds.append(song.rowId);
+        const RowValues row = songToRow(song);
+        if (rows.songs.columns().isEmpty())
+            rows.songs = EncodedRows(row.columns);
+        rows.songs.append(row.values);
+        rows.rowIds.append({song.rowId});
+        addSectionRows(rows.sections, song.serverId, song.sectionId, 1);
     }
     return rows;
 }
 
 void appendSyncedRows(SyncedSongRows& rows, SyncedSongRows more)
 {
-    if (rows.songs.isEmpty() && rows.folders.isEmpty()) {
-        rows = std::move(more);
-        return;
-    }
     rows.folders.append(std::move(more.folders));
     rows.songs.append(std::move(more.songs));
     rows.rowIds.append(std::move(more.rowIds));
+    for (const SectionRows& section : std::as_const(more.sections))
+        addSectionRows(rows.sections, section.serverId, section.sectionId, section.rows);
 }
 
 QCoro::Task<> LibrarySyncWrites::saveSyncedSongs(const QList<SongEntity>& songs)

@@ -3,18 +3,28 @@
 #include "model/records/Song.h"
 #include "store/db/LibraryQueries.h"
 #include "store/db/RowEncoding.h"
+#include "store/db/SqliteBatchStatement.h"
 
 #include <QCoroTask>
 
 namespace vantelo {
 
-// One batch of synchronised songs as rows, made before the database thread
-// sees them: the folders of the songs' paths (each once), the song rows (with
-// their folder) and the songs' keys.
+// The number of rows of one batch that go to one server section.
+struct SectionRows {
+    QString serverId;
+    QString sectionId;
+    qint64 rows = 0;
+};
+
+// One batch of synchronised songs as rows, made and encoded before the
+// database thread sees them: the folders of the songs' paths (each once), the
+// song rows (with their folder), the songs' keys (for their local state) and
+// how many rows each section gets.
 struct SyncedSongRows {
-    QList<RowValues> folders;
-    QList<RowValues> songs;
-    QStringList rowIds;
+    EncodedRows folders;
+    EncodedRows songs;
+    EncodedRows rowIds;
+    QList<SectionRows> sections;
 };
 
 // The rows `LibrarySyncWrites::saveSyncedSongs` writes for `songs`; reads

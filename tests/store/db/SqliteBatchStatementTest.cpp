@@ -75,6 +75,45 @@ TEST_F(SqliteBatch, BindsEveryKindOfValueAsTheQtPathDoes)
                                    "e real 0.25", "f text '歌曲 ''quoted'' é'", "g blob X'0001'"}));
 }
 
+// Rows encoded ahead bind each value exactly as the value itself binds.
+TEST_F(SqliteBatch, EncodedRowsBindAsTheirValuesWould)
+{
+    const QVariantList values{QVariant(),
+                              QString(),
+                              QVariant(qint64(1) << 40),
+                              true,
+                              0.25,
+                              QStringLiteral("歌曲 'quoted' \u00e9"),
+                              QVariant::fromValue(QByteArray("\x00\x01", 2)),
+                              QVariant::fromValue(QByteArray()),
+                              QVariant(QMetaType::fromType<QString>()),
+                              QVariant(-7)};
+    const auto written = [this](bool encoded, const QVariantList& values) {
+        test::awaitTask(thread.run([encoded, values](QSqlDatabase& db) {
+            execSql(db, QStringLiteral("DELETE FROM t"));
+            SqlTransaction transaction(db);
+            SqliteBatchStatement insert(db, QStringLiteral("INSERT INTO t (k, v) VALUES (?, ?)"));
+            EncodedRows rows({QStringLiteral("k"), QStringLiteral("v")});
+            for (int i = 0; i < values.size(); ++i) {
+                const QVariantList row{QStringLiteral("k%1").arg(i), values[i]};
+                if (encoded)
+                    rows.append(row);
+                else
+                    insert.exec(row);
+            }
+            if (encoded) {
+                for (qsizetype row = 0; row < rows.rowCount(); ++row)
+                    insert.exec(rows, row, 1);
+            }
+            transaction.commit();
+        }));
+        return rows();
+    };
+    const QStringList asValues = written(false, values);
+    ASSERT_EQ(asValues.size(), values.size());
+    EXPECT_EQ(written(true, values), asValues);
+}
+
 TEST_F(SqliteBatch, AFailedRowThrowsAndTheTransactionUndoesTheBatch)
 {
     const std::optional<QString> failure = databaseFailure(thread.run([](QSqlDatabase& db) {
@@ -152,6 +191,47 @@ TEST_F(SqliteBatch, InsertEachWritesEveryRowWhateverTheirCount)
         ASSERT_EQ(fired.size(), count > 1 ? count + 1 : count);
         if (count > 1)
             EXPECT_EQ(fired.last(), QStringLiteral("r000"));
+    }
+}
+
+// Encoded rows, made in parts and joined as a sync joins its pages, go in
+// several to a statement like insertEach's: every row once, in order.
+TEST_F(SqliteBatch, InsertEncodedWritesEveryRowWhateverTheirCount)
+{
+    const int chunk = rowsPerInsert(2);
+    for (const int count : {0, 1, chunk - 1, chunk, chunk + 1, 3 * chunk + 2}) {
+        SCOPED_TRACE(count);
+        test::awaitTask(thread.run([count](QSqlDatabase& db) {
+            execSql(db, QStringLiteral("DROP TABLE IF EXISTS fired"));
+            execSql(db, QStringLiteral("CREATE TABLE fired (n INTEGER PRIMARY KEY, k)"));
+            execSql(db, QStringLiteral("DELETE FROM t"));
+            execSql(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS t_added AFTER INSERT ON t "
+                                       "BEGIN INSERT INTO fired (k) VALUES (new.k); END"));
+            const QStringList columns{QStringLiteral("k"), QStringLiteral("v")};
+            EncodedRows rows(columns);
+            EncodedRows second(columns);
+            for (int i = 0; i < count; ++i) {
+                const QVariantList row{QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("v%1").arg(i)};
+                (i < count / 2 ? rows : second).append(row);
+            }
+            // The last row repeats the first key: it wins, as a later row would.
+            if (count > 1)
+                second.append({QStringLiteral("r000"), QStringLiteral("last")});
+            rows.append(std::move(second));
+            SqlTransaction transaction(db);
+            insertEncoded(db, QStringLiteral("t"), rows, ConflictRule::replace);
+            transaction.commit();
+        }));
+        QStringList expected;
+        for (int i = 0; i < count; ++i)
+            expected << QStringLiteral("r%1 text '%2'")
+                            .arg(i, 3, 10, QLatin1Char('0'))
+                            .arg(i == 0 && count > 1 ? QStringLiteral("last") : QStringLiteral("v%1").arg(i));
+        EXPECT_EQ(rows(), expected);
+        const qint64 fired = test::awaitTask(thread.run([](QSqlDatabase& db) {
+            return SqlStatement(db, QStringLiteral("SELECT count(*) FROM fired")).exec().singleInt();
+        }));
+        EXPECT_EQ(fired, count > 1 ? count + 1 : count);
     }
 }
 
