@@ -49,6 +49,16 @@ protected:
         }));
     }
 
+    // Empties t and notes each row inserted into it, in order, in `fired`.
+    static void emptyWithInsertsNoted(QSqlDatabase& db)
+    {
+        execSql(db, QStringLiteral("DROP TABLE IF EXISTS fired"));
+        execSql(db, QStringLiteral("CREATE TABLE fired (n INTEGER PRIMARY KEY, k)"));
+        execSql(db, QStringLiteral("DELETE FROM t"));
+        execSql(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS t_added AFTER INSERT ON t "
+                                   "BEGIN INSERT INTO fired (k) VALUES (new.k); END"));
+    }
+
     test::TempAppDirs dirs;
     DatabaseThread thread;
 };
@@ -161,11 +171,7 @@ TEST_F(SqliteBatch, InsertEachWritesEveryRowWhateverTheirCount)
     for (const int count : {0, 1, chunk - 1, chunk, chunk + 1, 3 * chunk + 2}) {
         SCOPED_TRACE(count);
         test::awaitTask(thread.run([count](QSqlDatabase& db) {
-            execSql(db, QStringLiteral("DROP TABLE IF EXISTS fired"));
-            execSql(db, QStringLiteral("CREATE TABLE fired (n INTEGER PRIMARY KEY, k)"));
-            execSql(db, QStringLiteral("DELETE FROM t"));
-            execSql(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS t_added AFTER INSERT ON t "
-                                       "BEGIN INSERT INTO fired (k) VALUES (new.k); END"));
+            emptyWithInsertsNoted(db);
             QList<KeyValue> items;
             for (int i = 0; i < count; ++i)
                 items.append({QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0')), i});
@@ -202,11 +208,7 @@ TEST_F(SqliteBatch, InsertEncodedWritesEveryRowWhateverTheirCount)
     for (const int count : {0, 1, chunk - 1, chunk, chunk + 1, 3 * chunk + 2}) {
         SCOPED_TRACE(count);
         test::awaitTask(thread.run([count](QSqlDatabase& db) {
-            execSql(db, QStringLiteral("DROP TABLE IF EXISTS fired"));
-            execSql(db, QStringLiteral("CREATE TABLE fired (n INTEGER PRIMARY KEY, k)"));
-            execSql(db, QStringLiteral("DELETE FROM t"));
-            execSql(db, QStringLiteral("CREATE TRIGGER IF NOT EXISTS t_added AFTER INSERT ON t "
-                                       "BEGIN INSERT INTO fired (k) VALUES (new.k); END"));
+            emptyWithInsertsNoted(db);
             const QStringList columns{QStringLiteral("k"), QStringLiteral("v")};
             EncodedRows rows(columns);
             EncodedRows second(columns);
