@@ -14,9 +14,10 @@ namespace vantelo::LibrarySchema {
 // characters and pairs and fills both search indexes anew, 31 the counts of
 // characters per section (SongSearchIndex.h), 32 the songs' index by server
 // and time, 33 the kept number of songs per section (SongScopeCounts.h), 34
-// makes both search indexes anew without per-song column sizes.
+// makes both search indexes anew without per-song column sizes, 35 makes the
+// star-date list index anew without its sort column repeated.
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 34;
+inline constexpr int kCurrentVersion = 35;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

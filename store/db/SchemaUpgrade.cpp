@@ -234,6 +234,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return SongScopeCounts::createStatements();
     case 34:
         return SongSearchIndex::createUnsizedStatements();
+    case 35:
+        return songStarredIndexStatements();
     default:
         return {};
     }

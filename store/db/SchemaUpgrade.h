@@ -20,7 +20,7 @@ const std::map<int, QStringList>& downloadTaskMigrations();
 // The table's list for `version`, empty when it has none.
 QStringList migrationsFor(const std::map<int, QStringList>& migrations, int version);
 
-// The statements of step `version` (2 to 25, 27 to 29) in their order. Step 15 empties
+// The statements of step `version` (2 to 25, 27 onward) in their order. Step 15 empties
 // the song table only when the current server is an Audio Station.
 QStringList stepStatements(int version, MusicServerType currentServerType);
 

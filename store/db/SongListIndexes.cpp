@@ -1,6 +1,7 @@
 #include "store/db/SongListIndexes.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace vantelo {
 
@@ -27,24 +28,42 @@ constexpr const char* kFilteredColumns[] = {"rating", "duration", "play_count", 
 constexpr FilterType kUncoveredFilters[] = {FilterType::keyword, FilterType::album, FilterType::artist,
                                             FilterType::multipleVersions};
 
+// "CREATE INDEX ..." of one sort index: its sort columns after the scope,
+// then every filtered column it does not sort by.
+QString createStatement(const SortIndex& index)
+{
+    const QStringList sortColumns = QString::fromLatin1(index.sortColumns).split(QStringLiteral(", "));
+    QStringList columns = QStringList{QStringLiteral("server_id"), QStringLiteral("section_id")} + sortColumns;
+    for (const char* column : kFilteredColumns) {
+        if (!sortColumns.contains(QString::fromLatin1(column)))
+            columns << QString::fromLatin1(column);
+    }
+    return QStringLiteral("CREATE INDEX %1 ON song (%2)")
+        .arg(QString::fromLatin1(index.name), columns.join(QStringLiteral(", ")));
+}
+
+QString dropStatement(const SortIndex& index)
+{
+    return QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(index.name));
+}
+
 } // namespace
 
 QStringList songListIndexStatements()
 {
     QStringList statements;
-    for (const SortIndex& index : kSortIndexes) {
-        QStringList columns{QStringLiteral("server_id"), QStringLiteral("section_id"),
-                            QString::fromLatin1(index.sortColumns)};
-        for (const char* column : kFilteredColumns) {
-            if (!columns.last().split(QStringLiteral(", ")).contains(QString::fromLatin1(column)))
-                columns << QString::fromLatin1(column);
-        }
-        statements << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(index.name))
-                   << QStringLiteral("CREATE INDEX %1 ON song (%2)")
-                          .arg(QString::fromLatin1(index.name), columns.join(QStringLiteral(", ")));
-    }
+    for (const SortIndex& index : kSortIndexes)
+        statements << dropStatement(index) << createStatement(index);
     statements << QStringLiteral("CREATE INDEX song_rating_index ON song (server_id, section_id, rating, duration)");
     return statements;
+}
+
+QStringList songStarredIndexStatements()
+{
+    const SortIndex& starred = *std::find_if(std::begin(kSortIndexes), std::end(kSortIndexes), [](const SortIndex& index) {
+        return std::string_view(index.sortColumns) == "starred";
+    });
+    return {dropStatement(starred), createStatement(starred)};
 }
 
 QStringList songServerTimeIndexStatements()

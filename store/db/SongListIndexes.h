@@ -14,6 +14,10 @@ namespace vantelo {
 // entries.
 QStringList songListIndexStatements();
 
+// The star-date index made again: until then it held its sort column twice
+// (schema step 35).
+QStringList songStarredIndexStatements();
+
 // The index of a server's songs by creation time, whatever their section:
 // the title search of a whole server walks it newest first.
 QStringList songServerTimeIndexStatements();

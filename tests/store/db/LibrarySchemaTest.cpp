@@ -296,6 +296,43 @@ TEST(LibrarySchema, StepTwentyNineListIndexesHoldTheFilteredColumnsAndKeepTheArt
     EXPECT_EQ(page.total, 2);
 }
 
+TEST(LibrarySchema, StepThirtyFiveMakesTheStarDateIndexWithItsSortColumnOnce)
+{
+    test::TempAppDirs dirs;
+    const QString path = filePath(dirs, QStringLiteral("v34.db"));
+    test::writeLibraryFileAtVersion(path, 34);
+    {
+        // The index as version 34 files hold it.
+        RawSqlite file(path);
+        file.exec(QStringLiteral("DROP INDEX IF EXISTS song_starred_index"));
+        file.exec(QStringLiteral("CREATE INDEX song_starred_index ON song (server_id, section_id, starred, rating, "
+                                 "duration, play_count, year, suffix, starred)"));
+        for (const char* row : {"('s_A_1', '1', 'b', 8, '2024-01-02')", "('s_A_2', '2', 'a', 8, '2024-03-01')",
+                                "('s_A_3', '3', 'c', 6, NULL)"})
+            file.exec(QStringLiteral("INSERT INTO song (_id, item_id, title_alpha, rating, starred, server_type, "
+                                     "server_id, section_id, title, album, artist, artist_id, album_id, type) SELECT v.*, "
+                                     "'subsonic', 'A', 'default', 't', 'al', '/ar/', '/ar-1/', 'al', 'music' FROM (VALUES ")
+                      + QString::fromLatin1(row) + QStringLiteral(") v"));
+    }
+    LibraryDatabase database;
+    openAt(database, path);
+    test::awaitTask(database.buildMissingIndexes());
+    RawSqlite file(path);
+    EXPECT_EQ(file.lines(QStringLiteral("SELECT name FROM pragma_index_info('song_starred_index')")),
+              (QStringList{"server_id", "section_id", "starred", "rating", "duration", "play_count", "year", "suffix"}));
+    EXPECT_EQ(RawSqlite(path).schema(), freshSchema(dirs));
+    const ListFilters filters{{FilterType::serverId, QStringLiteral("A")},
+                              {FilterType::sectionId, QStringLiteral("default")},
+                              {FilterType::stars, qint64(4)}};
+    const auto page = test::awaitTask(
+        SongQueries(database).querySongsPage(filters, 1, 10, {SortType::starTimeDesc}, MusicServerType::jellyfin));
+    QStringList ids;
+    for (const SongEntity& song : page.items)
+        ids << song.id;
+    EXPECT_EQ(ids, (QStringList{"2", "1"}));
+    EXPECT_EQ(page.total, 2);
+}
+
 TEST(LibrarySchema, AFailingStepLeavesTheFileAtItsVersion)
 {
     test::TempAppDirs dirs;
