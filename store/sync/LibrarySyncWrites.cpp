@@ -108,20 +108,27 @@ void addSectionRows(QList<SectionRows>& sections, const QString& serverId, const
     sections.append({serverId, sectionId, rows});
 }
 
-void writeSyncedRows(QSqlDatabase& db, const SyncedSongRows& rows)
+// Writes the batches in order in one transaction, each table's rows batch
+// after batch, as if they were one batch.
+void writeSyncedRows(QSqlDatabase& db, const std::vector<SyncedSongRows>& batches)
 {
-    if (rows.songs.isEmpty())
+    if (std::all_of(batches.begin(), batches.end(), [](const SyncedSongRows& rows) { return rows.songs.isEmpty(); }))
         return;
     const MemoryTempStore journals(db);
     SqlTransaction transaction(db);
-    insertEncoded(db, QStringLiteral("folder"), rows.folders, ConflictRule::ignore);
+    for (const SyncedSongRows& rows : batches)
+        insertEncoded(db, QStringLiteral("folder"), rows.folders, ConflictRule::ignore);
     std::optional<InsertTriggersAside> triggersAside = InsertTriggersAside::drop(db);
-    if (triggersAside)
-        triggersAside->count(db, rows.sections);
-    insertEncoded(db, QStringLiteral("song"), rows.songs, ConflictRule::replace);
+    if (triggersAside) {
+        for (const SyncedSongRows& rows : batches)
+            triggersAside->count(db, rows.sections);
+    }
+    for (const SyncedSongRows& rows : batches)
+        insertEncoded(db, QStringLiteral("song"), rows.songs, ConflictRule::replace);
     if (triggersAside)
         triggersAside->restore(db);
-    insertEncoded(db, QStringLiteral("local_song"), rows.rowIds, ConflictRule::ignore);
+    for (const SyncedSongRows& rows : batches)
+        insertEncoded(db, QStringLiteral("local_song"), rows.rowIds, ConflictRule::ignore);
     SongSearchIndex::catchUp(db);
     transaction.commit();
 }
@@ -150,26 +157,17 @@ SyncedSongRows syncedSongRows(QList<SongEntity> songs)
     return rows;
 }
 
-void appendSyncedRows(SyncedSongRows& rows, SyncedSongRows more)
-{
-    rows.folders.append(std::move(more.folders));
-    rows.songs.append(std::move(more.songs));
-    rows.rowIds.append(std::move(more.rowIds));
-    for (const SectionRows& section : std::as_const(more.sections))
-        addSectionRows(rows.sections, section.serverId, section.sectionId, section.rows);
-}
-
 QCoro::Task<> LibrarySyncWrites::saveSyncedSongs(const QList<SongEntity>& songs)
 {
-    return database().run([songs](QSqlDatabase& db) { writeSyncedRows(db, syncedSongRows(songs)); });
+    return database().run([songs](QSqlDatabase& db) { writeSyncedRows(db, {syncedSongRows(songs)}); });
 }
 
-QCoro::Task<> LibrarySyncWrites::saveSyncedRows(SyncedSongRows rows)
+QCoro::Task<> LibrarySyncWrites::saveSyncedRows(std::vector<SyncedSongRows> batches)
 {
-    return database().run([rows = std::move(rows)](QSqlDatabase& db) mutable {
+    return database().run([batches = std::move(batches)](QSqlDatabase& db) mutable {
         // Freed here rather than by the main loop, which may await several
         // queued writes at once.
-        const SyncedSongRows written = std::move(rows);
+        const std::vector<SyncedSongRows> written = std::move(batches);
         writeSyncedRows(db, written);
     });
 }

@@ -6,6 +6,7 @@
 #include "store/db/SqliteBatchStatement.h"
 
 #include <QCoroTask>
+#include <vector>
 
 namespace vantelo {
 
@@ -31,11 +32,6 @@ struct SyncedSongRows {
 // nothing, so any thread may make them.
 SyncedSongRows syncedSongRows(QList<SongEntity> songs);
 
-// Appends the rows of `more`, made from the songs that follow those of `rows`.
-// A folder of both batches is written twice; the second write of it is
-// ignored, as for a folder already stored.
-void appendSyncedRows(SyncedSongRows& rows, SyncedSongRows more);
-
 // The song write of a library synchronisation.
 class LibrarySyncWrites : public LibraryQueries {
 public:
@@ -48,8 +44,11 @@ public:
     // server listing knows nothing of it.
     QCoro::Task<> saveSyncedSongs(const QList<SongEntity>& songs);
     // The same with the rows made already (`syncedSongRows`), so the
-    // database thread only writes them.
-    QCoro::Task<> saveSyncedRows(SyncedSongRows rows);
+    // database thread only writes them. Several batches (the pages of one
+    // listing step) go in one transaction, in order, without being joined
+    // into one first: a folder of two batches is written twice, the second
+    // write ignored as for a folder already stored.
+    QCoro::Task<> saveSyncedRows(std::vector<SyncedSongRows> batches);
 
     // When the song table holds no row at all: drops its plain indexes, so
     // a first sync writes its pages without them, and returns true. The

@@ -17,6 +17,7 @@
 #include "store/sync/SyncProgressLabels.h"
 
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <algorithm>
 #include <deque>
@@ -165,19 +166,29 @@ struct PairRows {
     std::optional<QCoro::Task<SyncedSongRows>> second;
 };
 
-// The rows of both pages, in page order. A task not awaited yet when the
-// other one failed stays in `rows`, for the caller to let it finish.
-QCoro::Task<SyncedSongRows> pairRows(PairRows& rows)
+// The rows of both pages, in page order, each page's apart: joining them
+// would copy both on the main loop. A task not awaited yet when the other
+// one failed stays in `rows`, for the caller to let it finish.
+QCoro::Task<std::vector<SyncedSongRows>> pairRows(PairRows& rows)
 {
-    SyncedSongRows all;
+    std::vector<SyncedSongRows> pages;
     for (std::optional<QCoro::Task<SyncedSongRows>>* page : {&rows.first, &rows.second}) {
         if (!*page)
             continue;
         QCoro::Task<SyncedSongRows> making = std::move(**page);
         page->reset();
-        appendSyncedRows(all, co_await std::move(making));
+        pages.push_back(co_await std::move(making));
     }
-    co_return all;
+    co_return pages;
+}
+
+// Lets go of a listing's pages on a thread of the shared pool: freeing a
+// pair's thousand records, each a few dozen texts, takes the main loop
+// milliseconds at a time.
+template<typename T>
+void releaseOffMainThread(PagePair<T> pair)
+{
+    QThreadPool::globalInstance()->start([held = std::move(pair)]() mutable { PagePair<T> released = std::move(held); });
 }
 
 // Audio Station lists albums without a creation time worth sorting by: the
@@ -310,7 +321,9 @@ QCoro::Task<> LibrarySyncRun::storeSongs(const QList<Song>& songs, const std::op
 
 QCoro::Task<> LibrarySyncRun::storeRows(SyncedSongRows rows)
 {
-    co_await bound(queries<LibrarySyncWrites>().saveSyncedRows(std::move(rows)));
+    std::vector<SyncedSongRows> batches;
+    batches.push_back(std::move(rows));
+    co_await bound(queries<LibrarySyncWrites>().saveSyncedRows(std::move(batches)));
 }
 
 QCoro::Task<> LibrarySyncRun::sweep(SyncedTable table, const ListingWalk& walk, const QString& what)
@@ -412,21 +425,23 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
         for (;;) {
             QCoro::Task<PagePair<Song>> fetching = std::move(*ahead);
             ahead.reset();
-            const PagePair<Song> pair = co_await bound(std::move(fetching));
+            PagePair<Song> pair = co_await bound(std::move(fetching));
             rowsNow = std::exchange(rowsAhead, PairRows{});
             page += 2;
             const ListingWalk::Step step = walk.take(pair);
-            const QList<Song> songs = pair.items();
-            if (songs.isEmpty())
+            const qsizetype listed = pair.first.items.size() + pair.second.items.size();
+            // Their rows are begun already: the records are needed no more.
+            releaseOffMainThread(std::move(pair));
+            if (listed == 0)
                 break;
             // A cancellation stops the requests; a pair asked before it is
             // still stored, as a pair being fetched always was.
             const bool more = step == ListingWalk::Step::more && running();
             if (more)
                 ahead.emplace(fetchSongPagesAndRows(page, sorts, rowsAhead));
-            SyncedSongRows rows = co_await bound(pairRows(rowsNow));
+            std::vector<SyncedSongRows> rows = co_await bound(pairRows(rowsNow));
             co_await bound(writing.add(queries<LibrarySyncWrites>().saveSyncedRows(std::move(rows)), m_life));
-            unindexedRows += songs.size();
+            unindexedRows += listed;
             // The steps done tell whether the build ended (or failed, logged):
             // then no more are queued.
             while (!searchSteps.empty() && searchSteps.front().isReady()) {

@@ -26,6 +26,8 @@ struct PageWrites {
     // A step of its build after the first page, as a first sync takes while listing.
     bool stepAfterFirstPage;
     QList<QList<PageSong>> pages;
+    // Pages given to one write as batches of their own (a listing step's pair).
+    qsizetype pagesPerWrite = 1;
 };
 
 class SyncedRows : public test::LibraryFixture, public ::testing::WithParamInterface<PageWrites> {
@@ -68,17 +70,21 @@ TEST_P(SyncedRows, CountsTriggersAndSearchIndexFollowTheRows)
     ASSERT_EQ(triggersBefore.size(), 6);
 
     QMap<QString, QString> titles;
-    for (qsizetype page = 0; page < writes.pages.size(); ++page) {
-        QList<SongEntity> songs;
-        for (const PageSong& listed : writes.pages[page]) {
-            songs.append(song(QString::fromLatin1(listed.id), QString::fromUtf8(listed.title),
-                              QString::fromLatin1(listed.server)));
-            titles[QString::fromLatin1(listed.id)] = QString::fromUtf8(listed.title);
+    for (qsizetype page = 0; page < writes.pages.size(); page += writes.pagesPerWrite) {
+        std::vector<SyncedSongRows> batches;
+        for (const QList<PageSong>& listedPage : writes.pages.mid(page, writes.pagesPerWrite)) {
+            QList<SongEntity> songs;
+            for (const PageSong& listed : listedPage) {
+                songs.append(song(QString::fromLatin1(listed.id), QString::fromUtf8(listed.title),
+                                  QString::fromLatin1(listed.server)));
+                titles[QString::fromLatin1(listed.id)] = QString::fromUtf8(listed.title);
+            }
+            batches.push_back(syncedSongRows(songs));
         }
-        test::awaitTask(syncWrites.saveSyncedRows(syncedSongRows(songs)));
+        test::awaitTask(syncWrites.saveSyncedRows(std::move(batches)));
         EXPECT_EQ(triggers(), triggersBefore) << "page " << page;
         if (page == 0 && writes.stepAfterFirstPage)
-            test::awaitTask(database.stepSearchIndex(int(songs.size())));
+            test::awaitTask(database.stepSearchIndex(int(writes.pages.first().size())));
     }
 
     EXPECT_EQ(lines(QStringLiteral("SELECT server_id, section_id, songs FROM song_scope_count WHERE songs <> 0 ORDER BY 1, 2")),
@@ -115,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    true,
                    {{{"a", "early"}, {"b", "two"}}, {{"a", "one"}, {"c", "late"}, {"b", "early too"}, {"b", "two"}}}},
+        PageWrites{"FirstSyncRepeatsAcrossBatchesOfOneWrite",
+                   true,
+                   false,
+                   {{{"a", "early"}, {"b", "two", "S2"}}, {{"b", "two again", "S2"}, {"a", "one"}, {"c", "late"}}},
+                   2},
+        PageWrites{"CompleteIndexReplacesRowsAcrossBatches",
+                   false,
+                   false,
+                   {{{"a", "early"}, {"e", "two", "S2"}}, {{"e", "two again", "S2"}, {"c", "late"}, {"a", "one"}}},
+                   2},
         PageWrites{"CompleteIndexReplacesRows",
                    false,
                    false,
