@@ -6,6 +6,7 @@
 
 #include <QThread>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace vantelo;
 
@@ -43,4 +44,42 @@ TEST(OffMainThread, AFailureArrivesAsThrown)
     } catch (const ReplyReadError& error) {
         EXPECT_EQ(error.message(), QStringLiteral("not XML"));
     }
+}
+
+namespace {
+
+// Counts its copies; moves are free.
+struct CountedCopies {
+    static inline int copies = 0;
+    std::vector<int> values;
+    CountedCopies() = default;
+    CountedCopies(const CountedCopies& other) : values(other.values) { ++copies; }
+    CountedCopies(CountedCopies&&) noexcept = default;
+    CountedCopies& operator=(const CountedCopies& other)
+    {
+        values = other.values;
+        ++copies;
+        return *this;
+    }
+    CountedCopies& operator=(CountedCopies&&) noexcept = default;
+};
+
+} // namespace
+
+// A large result (a page's encoded rows) copied on the caller's thread would
+// cost it what the worker took away.
+TEST(OffMainThread, TheResultIsMovedToTheCallerNotCopied)
+{
+    CountedCopies::copies = 0;
+    auto body = []() -> QCoro::Task<CountedCopies> {
+        QCoro::Task<CountedCopies> working = offMainThread([] {
+            CountedCopies made;
+            made.values.assign(1000, 7);
+            return made;
+        });
+        co_return co_await std::move(working);
+    };
+    const CountedCopies result = test::awaitTask(body());
+    EXPECT_EQ(result.values.size(), 1000u);
+    EXPECT_EQ(CountedCopies::copies, 0);
 }
