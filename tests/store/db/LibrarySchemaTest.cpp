@@ -259,6 +259,36 @@ TEST(LibrarySchema, StepTwentySevenFindsStoredSongsByArtistThroughItsIndexes)
         EXPECT_TRUE(text.contains(QString::fromLatin1(index))) << index << "\n" << text.toStdString();
 }
 
+namespace {
+
+// Adds songs of server "A" to a file: each row gives _id, item_id,
+// title_alpha, rating and the value of `column`.
+void insertSongs(RawSqlite& file, const QString& column, std::initializer_list<const char*> rows)
+{
+    for (const char* row : rows)
+        file.exec(QStringLiteral("INSERT INTO song (_id, item_id, title_alpha, rating, %1, server_type, "
+                                 "server_id, section_id, title, album, artist, artist_id, album_id, type) SELECT v.*, "
+                                 "'subsonic', 'A', 'default', 't', 'al', '/ar/', '/ar-1/', 'al', 'music' FROM (VALUES ")
+                      .arg(column)
+                  + QString::fromLatin1(row) + QStringLiteral(") v"));
+}
+
+// The ids of the first page of server "A"'s four-star songs in `sort`.
+QStringList fourStarIds(LibraryDatabase& database, SortType sort, std::optional<qint64>& total)
+{
+    const ListFilters filters{{FilterType::serverId, QStringLiteral("A")},
+                              {FilterType::sectionId, QStringLiteral("default")},
+                              {FilterType::stars, qint64(4)}};
+    const auto page = test::awaitTask(SongQueries(database).querySongsPage(filters, 1, 10, {sort}, MusicServerType::jellyfin));
+    total = page.total;
+    QStringList ids;
+    for (const SongEntity& song : page.items)
+        ids << song.id;
+    return ids;
+}
+
+} // namespace
+
 TEST(LibrarySchema, StepTwentyNineListIndexesHoldTheFilteredColumnsAndKeepTheArtistIndexes)
 {
     test::TempAppDirs dirs;
@@ -266,11 +296,8 @@ TEST(LibrarySchema, StepTwentyNineListIndexesHoldTheFilteredColumnsAndKeepTheArt
     test::writeLibraryFileAtVersion(path, 28);
     {
         RawSqlite file(path);
-        for (const char* row : {"('s_A_1', '1', 'b', 8, 200)", "('s_A_2', '2', 'a', 8, 100)", "('s_A_3', '3', 'c', 6, 100)"})
-            file.exec(QStringLiteral("INSERT INTO song (_id, item_id, title_alpha, rating, duration, server_type, "
-                                     "server_id, section_id, title, album, artist, artist_id, album_id, type) SELECT v.*, "
-                                     "'subsonic', 'A', 'default', 't', 'al', '/ar/', '/ar-1/', 'al', 'music' FROM (VALUES ")
-                      + QString::fromLatin1(row) + QStringLiteral(") v"));
+        insertSongs(file, QStringLiteral("duration"),
+                    {"('s_A_1', '1', 'b', 8, 200)", "('s_A_2', '2', 'a', 8, 100)", "('s_A_3', '3', 'c', 6, 100)"});
     }
     LibraryDatabase database;
     openAt(database, path);
@@ -284,16 +311,9 @@ TEST(LibrarySchema, StepTwentyNineListIndexesHoldTheFilteredColumnsAndKeepTheArt
     // index of step 27 stays.
     EXPECT_EQ(file.lines(QStringLiteral("SELECT name FROM pragma_index_info('song_artist_index')")),
               QStringList{"artist_id"});
-    const ListFilters filters{{FilterType::serverId, QStringLiteral("A")},
-                              {FilterType::sectionId, QStringLiteral("default")},
-                              {FilterType::stars, qint64(4)}};
-    const auto page = test::awaitTask(
-        SongQueries(database).querySongsPage(filters, 1, 10, {SortType::nameAsc}, MusicServerType::jellyfin));
-    QStringList ids;
-    for (const SongEntity& song : page.items)
-        ids << song.id;
-    EXPECT_EQ(ids, (QStringList{"2", "1"}));
-    EXPECT_EQ(page.total, 2);
+    std::optional<qint64> total;
+    EXPECT_EQ(fourStarIds(database, SortType::nameAsc, total), (QStringList{"2", "1"}));
+    EXPECT_EQ(total, 2);
 }
 
 TEST(LibrarySchema, StepThirtyFiveMakesTheStarDateIndexWithItsSortColumnOnce)
@@ -307,12 +327,9 @@ TEST(LibrarySchema, StepThirtyFiveMakesTheStarDateIndexWithItsSortColumnOnce)
         file.exec(QStringLiteral("DROP INDEX IF EXISTS song_starred_index"));
         file.exec(QStringLiteral("CREATE INDEX song_starred_index ON song (server_id, section_id, starred, rating, "
                                  "duration, play_count, year, suffix, starred)"));
-        for (const char* row : {"('s_A_1', '1', 'b', 8, '2024-01-02')", "('s_A_2', '2', 'a', 8, '2024-03-01')",
-                                "('s_A_3', '3', 'c', 6, NULL)"})
-            file.exec(QStringLiteral("INSERT INTO song (_id, item_id, title_alpha, rating, starred, server_type, "
-                                     "server_id, section_id, title, album, artist, artist_id, album_id, type) SELECT v.*, "
-                                     "'subsonic', 'A', 'default', 't', 'al', '/ar/', '/ar-1/', 'al', 'music' FROM (VALUES ")
-                      + QString::fromLatin1(row) + QStringLiteral(") v"));
+        insertSongs(file, QStringLiteral("starred"),
+                    {"('s_A_1', '1', 'b', 8, '2024-01-02')", "('s_A_2', '2', 'a', 8, '2024-03-01')",
+                     "('s_A_3', '3', 'c', 6, NULL)"});
     }
     LibraryDatabase database;
     openAt(database, path);
@@ -321,16 +338,9 @@ TEST(LibrarySchema, StepThirtyFiveMakesTheStarDateIndexWithItsSortColumnOnce)
     EXPECT_EQ(file.lines(QStringLiteral("SELECT name FROM pragma_index_info('song_starred_index')")),
               (QStringList{"server_id", "section_id", "starred", "rating", "duration", "play_count", "year", "suffix"}));
     EXPECT_EQ(RawSqlite(path).schema(), freshSchema(dirs));
-    const ListFilters filters{{FilterType::serverId, QStringLiteral("A")},
-                              {FilterType::sectionId, QStringLiteral("default")},
-                              {FilterType::stars, qint64(4)}};
-    const auto page = test::awaitTask(
-        SongQueries(database).querySongsPage(filters, 1, 10, {SortType::starTimeDesc}, MusicServerType::jellyfin));
-    QStringList ids;
-    for (const SongEntity& song : page.items)
-        ids << song.id;
-    EXPECT_EQ(ids, (QStringList{"2", "1"}));
-    EXPECT_EQ(page.total, 2);
+    std::optional<qint64> total;
+    EXPECT_EQ(fourStarIds(database, SortType::starTimeDesc, total), (QStringList{"2", "1"}));
+    EXPECT_EQ(total, 2);
 }
 
 TEST(LibrarySchema, AFailingStepLeavesTheFileAtItsVersion)
