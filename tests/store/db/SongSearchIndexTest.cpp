@@ -615,6 +615,10 @@ TEST_F(SongSearchIndexTest, AWriterKilledMidTransactionLeavesRowsAndIndexEqual)
         library << titled(QStringLiteral("s%1").arg(i), QStringLiteral("Night %1").arg(i), i);
     test::awaitTask(songs.saveSongsWithLocalState(library));
     settleDatabase();
+    // No thread of ours may be inside SQLite at the fork: the child would
+    // inherit its locks held and wait on them for ever.
+    test::awaitTask(database.buildMissingIndexes());
+    test::awaitTask(database.settleCheckpoints());
 
     // Another process rewrites and deletes rows in one transaction, spills it
     // into the write-ahead log and dies before committing.
