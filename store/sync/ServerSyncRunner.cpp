@@ -928,7 +928,8 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             } catch (...) {
                 ended = std::current_exception();
             }
-            co_await run.settle();
+            // The runner may go while the run's last requests come in.
+            co_await guarded(life, run.settle());
             if (ended)
                 std::rethrow_exception(ended);
         }

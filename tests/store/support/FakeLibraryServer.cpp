@@ -214,6 +214,8 @@ QCoro::Task<PagedResult<Song>> FakeLibraryServerApi::fetchSongs(SongsQuery query
 QCoro::Task<PagedResult<Album>> FakeLibraryServerApi::fetchAlbums(AlbumsQuery query)
 {
     request(QStringLiteral("getAlbums"), query.page, sortText(query.sorts));
+    if (m_library.albumPageDelay)
+        co_await delayFor(*m_library.albumPageDelay);
     QList<Album> albums;
     for (const FakeSubsonicAlbum& album : m_library.albums)
         albums.append(stamped(albumRecord(m_library, album)));

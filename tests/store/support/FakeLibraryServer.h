@@ -35,6 +35,8 @@ struct FakeLibrary : FakeSubsonicLibrary {
     std::optional<std::chrono::milliseconds> pingDelay;
     // How long a page of the song listing takes on the injectable clock.
     std::optional<std::chrono::milliseconds> songPageDelay;
+    // How long a page of the album listing takes on the injectable clock.
+    std::optional<std::chrono::milliseconds> albumPageDelay;
     // How long the songs of an album take on the injectable clock, by album id.
     std::function<std::chrono::milliseconds(const QString& albumId)> albumSongsDelay;
     // Album song requests answered later than asked: now, and the most at once.

@@ -565,6 +565,34 @@ TEST_P(RunnerDestroyedMidRun, LeavesTheRunBehind)
 
 INSTANTIATE_TEST_SUITE_P(LibrarySync, RunnerDestroyedMidRun, ::testing::Values(0, 1, 2));
 
+// The runner goes while its cancelled run lets the album pages it asked
+// ahead come in: the run ends there, never resumed into the dead runner to
+// report itself (the sanitizers watch).
+TEST_F(LibrarySync, ARunnerGoneWhileItsRunLetsItsRequestsEndIsNotResumed)
+{
+    test::ScopedFakeClock clock;
+    fillLibrary(1100);
+    library.albumPageDelay = std::chrono::seconds(10);
+    auto doomed = std::make_unique<ServerSyncRunner>(registry, database, dataFetch);
+    // Cancelled once the album pages are asked, while the songs are listed.
+    library.onRequest = [&](const QString& operation, int) {
+        if (operation == QStringLiteral("getAlbums"))
+            doomed->cancelServerDataSync(server->id());
+    };
+    doomed->startServerDataSync(sink(), true, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return log.text().contains(QStringLiteral("歌曲数据同步完成")); }));
+    doomed.reset();
+    clock->advance(std::chrono::seconds(10));
+    test::drainEvents();
+    EXPECT_FALSE(log.text().contains(QStringLiteral("同步任务已取消")));
+
+    library.onRequest = nullptr;
+    library.albumPageDelay.reset();
+    sync(true);
+    EXPECT_EQ(count("song"), 1100);
+    EXPECT_EQ(count("album"), 3);
+}
+
 TEST_F(LibrarySync, ASecondStartIsRefusedWhileARunIsRegisteredOrExecuting)
 {
     fillLibrary(30);
