@@ -621,7 +621,14 @@ void catchUp(QSqlDatabase& db)
 {
     if (!SqlStatement(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM song_search_queue)")).exec().singleInt())
         return;
-    // A savepoint: one unit inside the caller's transaction, or its own.
+    // Outside a transaction, one of its own that takes the write lock first.
+    // A read begun before another connection (the index builder) wrote could
+    // not turn into a write afterwards, and SQLite fails that at once rather
+    // than waiting.
+    std::optional<SqlTransaction> own;
+    if (sqlite3_get_autocommit(sqliteConnection(db)))
+        own.emplace(db);
+    // A savepoint: one unit inside the caller's transaction.
     execSql(db, QStringLiteral("SAVEPOINT song_search_catch_up"));
     try {
         LargeWrite pending(db, SqlStatement(db, QStringLiteral("SELECT count(*) FROM song_search_queue")).exec().singleInt());
@@ -649,6 +656,8 @@ void catchUp(QSqlDatabase& db)
         throw;
     }
     execSql(db, QStringLiteral("RELEASE song_search_catch_up"));
+    if (own)
+        own->commit();
 }
 
 bool isReadyForSearch(QSqlDatabase& db)

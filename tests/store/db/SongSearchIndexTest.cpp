@@ -11,6 +11,7 @@
 #include "tests/store/db/LibraryFiles.h"
 #include "tests/store/support/LibraryFixture.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <csignal>
 #include <functional>
@@ -965,6 +966,54 @@ TEST_F(SongSearchIndexTest, KeywordPagesFollowWritesBetweenPages)
             }
         }
     }
+}
+
+// A search that has notes to take in while another connection (the index
+// builder, another process) holds the write lock waits for that writer, as
+// every writer of the library does, instead of failing.
+TEST_F(SongSearchIndexTest, ASearchTakingInNotesWaitsForAnotherConnectionsWrite)
+{
+    const QList<SongEntity> library{withLocalState(titled("a", QStringLiteral("Alpha"), 1)),
+                                    withLocalState(titled("b", QStringLiteral("Beta"), 2))};
+    test::awaitTask(songs.saveSongsWithLocalState(library));
+    // A rename outside the batch writes leaves a note for the next search.
+    SongEntity renamed = library[1];
+    renamed.title = QStringLiteral("Gamma");
+    computeRowSortKeys(renamed);
+    test::awaitTask(songs.updateSongRow(renamed));
+    ASSERT_GT(test::RawSqlite(databasePath()).scalar(QStringLiteral("SELECT count(*) FROM song_search_queue")).toInt(), 0);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(databasePath().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                              nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The other writer commits when the search's connection first waits for
+    // it: no clock involved. SQLite asks the busy handler only of a
+    // connection that has not begun reading yet.
+    struct Writer {
+        sqlite3* connection;
+        int waits = 0;
+    } writer{other};
+    auto commitOnWait = [](void* data, int) {
+        auto* held = static_cast<Writer*>(data);
+        ++held->waits;
+        return sqlite3_exec(held->connection, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 1 : 0;
+    };
+    test::awaitTask(database.run([&writer, commitOnWait](QSqlDatabase& db) {
+        sqlite3_busy_handler(sqliteConnection(db), commitOnWait, &writer);
+    }));
+    const auto restore = qScopeGuard([&] {
+        test::awaitTask(database.run([](QSqlDatabase& db) { execSql(db, QStringLiteral("PRAGMA busy_timeout=5000")); }));
+        sqlite3_close(other);
+    });
+
+    Found found;
+    EXPECT_NO_THROW(found = keywordPage(QStringLiteral("gamma"), SortType::addTimeDesc, 1, 10));
+    EXPECT_EQ(found.ids, QStringList{QStringLiteral("b")});
+    EXPECT_EQ(found.total, 1);
+    EXPECT_EQ(writer.waits, 1);
+    expectIndexMirrorsRows();
 }
 
 TEST_F(SongSearchIndexTest, AVersionThirtyOneFileGainsTheServerTimeIndexAndKeepsItsTitleSearches)
