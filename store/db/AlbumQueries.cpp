@@ -40,10 +40,12 @@ QString playedAlbumsQuery(const QString& aggregate, const QString& alias, const 
 
 } // namespace
 
-QCoro::Task<int> AlbumQueries::saveAlbums(const QList<AlbumEntity>& albums)
+QCoro::Task<int> AlbumQueries::saveAlbums(QList<AlbumEntity> albums)
 {
-    return database().run([albums](QSqlDatabase& db) {
-        return insertAll(db, QStringLiteral("album"), albums, albumToRow, ConflictRule::replace);
+    return database().run([albums = std::move(albums)](QSqlDatabase& db) mutable {
+        // Freed here when the caller handed its list over, not by the main loop.
+        const QList<AlbumEntity> written = std::move(albums);
+        return insertAll(db, QStringLiteral("album"), written, albumToRow, ConflictRule::replace);
     });
 }
 

@@ -29,7 +29,7 @@ public:
     using LibraryQueries::LibraryQueries;
 
     // Inserts or replaces every album in one transaction; returns their number.
-    QCoro::Task<int> saveAlbums(const QList<AlbumEntity>& albums);
+    QCoro::Task<int> saveAlbums(QList<AlbumEntity> albums);
     // One page (from 1; size 0: all) of the albums matching the filters, with
     // the number of all matching albums.
     QCoro::Task<PagedResult<AlbumEntity>> queryAlbumsPage(const ListFilters& filters, qint64 page, qint64 pageSize,

@@ -27,10 +27,12 @@ QCoro::Task<qint64> ArtistQueries::saveArtist(const ArtistEntity& artist)
     });
 }
 
-QCoro::Task<> ArtistQueries::saveArtists(const QList<ArtistEntity>& artists)
+QCoro::Task<> ArtistQueries::saveArtists(QList<ArtistEntity> artists)
 {
-    return database().run([artists](QSqlDatabase& db) {
-        insertAll(db, QStringLiteral("artist"), artists, artistToRow, ConflictRule::replace);
+    return database().run([artists = std::move(artists)](QSqlDatabase& db) mutable {
+        // Freed here when the caller handed its list over, not by the main loop.
+        const QList<ArtistEntity> written = std::move(artists);
+        insertAll(db, QStringLiteral("artist"), written, artistToRow, ConflictRule::replace);
     });
 }
 

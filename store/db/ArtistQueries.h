@@ -16,7 +16,7 @@ public:
 
     QCoro::Task<qint64> saveArtist(const ArtistEntity& artist);
     // Inserts or replaces every artist in one transaction.
-    QCoro::Task<> saveArtists(const QList<ArtistEntity>& artists);
+    QCoro::Task<> saveArtists(QList<ArtistEntity> artists);
     QCoro::Task<int> deleteArtistById(const QString& rowKey);
     QCoro::Task<int> deleteArtistsOfServer(const QString& serverId);
     QCoro::Task<std::optional<ArtistEntity>> queryArtistByServerItemId(const QString& itemId, const QString& serverId);

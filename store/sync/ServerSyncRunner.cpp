@@ -191,6 +191,31 @@ void releaseOffMainThread(PagePair<T> pair)
     QThreadPool::globalInstance()->start([held = std::move(pair)]() mutable { PagePair<T> released = std::move(held); });
 }
 
+// The albums of a pair as the rows to store, and the albums themselves when
+// their songs are read album by album.
+struct AlbumPairRows {
+    QList<AlbumEntity> entities;
+    QList<Album> albums;
+};
+
+// Made on a worker, where the pair's records are freed too: a thousand
+// albums take the main loop milliseconds to copy, build and free.
+QCoro::Task<AlbumPairRows> albumPairRows(PagePair<Album> pair, QString runId, bool keepAlbums)
+{
+    return offMainThread([pair = std::move(pair), runId = std::move(runId), keepAlbums]() mutable {
+        const PagePair<Album> read = std::move(pair);
+        AlbumPairRows rows;
+        rows.entities.reserve(read.first.items.size() + read.second.items.size());
+        for (const QList<Album>* page : {&read.first.items, &read.second.items}) {
+            for (const Album& album : *page)
+                rows.entities.append(copyAlbumWithSyncId(buildAlbumEntity(album), runId));
+        }
+        if (keepAlbums)
+            rows.albums = read.items();
+        return rows;
+    });
+}
+
 // Audio Station lists albums without a creation time worth sorting by: the
 // stored times follow the server's listing order instead.
 const QDateTime& audioStationAlbumEpoch()
@@ -589,26 +614,22 @@ QCoro::Task<> LibrarySyncRun::listAlbums(bool songsPerAlbum)
             QCoro::Task<std::optional<PagePair<Album>>> fetching =
                 m_albumsAhead ? std::move(*m_albumsAhead) : fetchAlbumPages(page);
             m_albumsAhead.reset();
-            const std::optional<PagePair<Album>> pair = co_await bound(std::move(fetching));
+            std::optional<PagePair<Album>> pair = co_await bound(std::move(fetching));
             if (!pair) {
                 walk.cut();
                 break;
             }
             page += 2;
             const ListingWalk::Step step = walk.take(*pair);
-            const QList<Album> albums = pair->items();
-            if (albums.isEmpty())
+            if (pair->first.items.isEmpty() && pair->second.items.isEmpty())
                 break;
             // The next pair is read while this one is stored (album by album,
             // the album songs' requests have the line to themselves).
             if (!songsPerAlbum && step == ListingWalk::Step::more && running())
                 m_albumsAhead.emplace(fetchAlbumPages(page));
-            QList<AlbumEntity> entities;
-            entities.reserve(albums.size());
-            for (const Album& album : albums)
-                entities.append(copyAlbumWithSyncId(buildAlbumEntity(album), m_runId));
-            co_await bound(writing.add(queries<AlbumQueries>().saveAlbums(entities), m_life));
-            const bool everyAlbumRead = !songsPerAlbum || co_await bound(fetchSongsOfAlbums(albums));
+            AlbumPairRows rows = co_await bound(albumPairRows(std::move(*pair), m_runId, songsPerAlbum));
+            co_await bound(writing.add(queries<AlbumQueries>().saveAlbums(std::move(rows.entities)), m_life));
+            const bool everyAlbumRead = !songsPerAlbum || co_await bound(fetchSongsOfAlbums(rows.albums));
             showPass(BackgroundTaskType::loadingAlbum, qint64(page - 1) * m_pageSize);
             if (!running() || !everyAlbumRead) {
                 walk.cut();
@@ -705,8 +726,8 @@ QCoro::Task<> LibrarySyncRun::listArtists()
                 }
                 return entities;
             });
-        const QList<ArtistEntity> entities = co_await bound(std::move(building));
-        co_await bound(queries<ArtistQueries>().saveArtists(entities));
+        QList<ArtistEntity> entities = co_await bound(std::move(building));
+        co_await bound(queries<ArtistQueries>().saveArtists(std::move(entities)));
         if (!running()) {
             walk.cut();
             break;

@@ -924,9 +924,12 @@ TEST_F(LibrarySync, AlbumPagesAreReadOnWhileTheirWritesWait)
         if (operation != QStringLiteral("getAlbums") || page != 3 || holding)
             return;
         // The database thread is held from before the album pass's first
-        // write until the main loop has nothing left to do.
+        // write until every page is asked, or the bound has passed. The
+        // records of each pair are made on a worker, so the main loop waits
+        // for them between pages.
         holding.emplace(database.run([&gate](QSqlDatabase&) { gate.acquire(); }));
         QTimer::singleShot(0, [&] {
+            test::waitUntil([&] { return requestsOf(QStringLiteral("getAlbums")).size() >= 6; });
             askedWhileHeld = requestsOf(QStringLiteral("getAlbums"));
             gate.release();
         });
