@@ -99,26 +99,6 @@ void EncodedRows::append(const QVariantList& row)
     }
 }
 
-void EncodedRows::append(EncodedRows more)
-{
-    if (more.m_values.empty())
-        return;
-    if (m_values.empty()) {
-        *this = std::move(more);
-        return;
-    }
-    if (more.m_columns != m_columns)
-        throw DatabaseError(QStringLiteral("Rows of other columns: %1").arg(more.m_columns.join(QLatin1Char(','))));
-    const qint64 shift = m_bytes.size();
-    m_bytes.append(more.m_bytes);
-    m_values.reserve(m_values.size() + more.m_values.size());
-    for (Value value : more.m_values) {
-        if (value.kind == Kind::text || value.kind == Kind::blob)
-            value.number += shift;
-        m_values.push_back(value);
-    }
-}
-
 // The driver hands out its sqlite3*.
 sqlite3* sqliteConnection(QSqlDatabase& db)
 {

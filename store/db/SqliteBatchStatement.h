@@ -32,8 +32,6 @@ public:
 
     // Appends one row: a value per column, in the columns' order.
     void append(const QVariantList& row);
-    // Appends the rows of `more`, of the same columns; rows taken when this holds none.
-    void append(EncodedRows more);
 
     // How a value is bound.
     enum class Kind : quint8 { null, integer, real, text, blob };

@@ -200,8 +200,8 @@ TEST_F(SqliteBatch, InsertEachWritesEveryRowWhateverTheirCount)
     }
 }
 
-// Encoded rows, made in parts and joined as a sync joins its pages, go in
-// several to a statement like insertEach's: every row once, in order.
+// Encoded rows go in several to a statement like insertEach's: every row
+// once, in order.
 TEST_F(SqliteBatch, InsertEncodedWritesEveryRowWhateverTheirCount)
 {
     const int chunk = rowsPerInsert(2);
@@ -211,15 +211,11 @@ TEST_F(SqliteBatch, InsertEncodedWritesEveryRowWhateverTheirCount)
             emptyWithInsertsNoted(db);
             const QStringList columns{QStringLiteral("k"), QStringLiteral("v")};
             EncodedRows rows(columns);
-            EncodedRows second(columns);
-            for (int i = 0; i < count; ++i) {
-                const QVariantList row{QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("v%1").arg(i)};
-                (i < count / 2 ? rows : second).append(row);
-            }
+            for (int i = 0; i < count; ++i)
+                rows.append({QStringLiteral("r%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("v%1").arg(i)});
             // The last row repeats the first key: it wins, as a later row would.
             if (count > 1)
-                second.append({QStringLiteral("r000"), QStringLiteral("last")});
-            rows.append(std::move(second));
+                rows.append({QStringLiteral("r000"), QStringLiteral("last")});
             SqlTransaction transaction(db);
             insertEncoded(db, QStringLiteral("t"), rows, ConflictRule::replace);
             transaction.commit();
