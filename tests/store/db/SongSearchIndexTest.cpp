@@ -1000,11 +1000,15 @@ TEST_F(SongSearchIndexTest, ASearchTakingInNotesWaitsForAnotherConnectionsWrite)
         ++held->waits;
         return sqlite3_exec(held->connection, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 1 : 0;
     };
-    test::awaitTask(database.run([&writer, commitOnWait](QSqlDatabase& db) {
+    const qint64 timeout = test::awaitTask(database.run([&writer, commitOnWait](QSqlDatabase& db) {
+        const qint64 kept = SqlStatement(db, QStringLiteral("PRAGMA busy_timeout")).exec().singleInt();
         sqlite3_busy_handler(sqliteConnection(db), commitOnWait, &writer);
+        return kept;
     }));
     const auto restore = qScopeGuard([&] {
-        test::awaitTask(database.run([](QSqlDatabase& db) { execSql(db, QStringLiteral("PRAGMA busy_timeout=5000")); }));
+        test::awaitTask(database.run([timeout](QSqlDatabase& db) {
+            execSql(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(timeout));
+        }));
         sqlite3_close(other);
     });
 
