@@ -147,6 +147,10 @@ void FakeHttpServer::onConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         ++m_connections;
+        // As servers in the field do: a reply's head and body go out in two
+        // writes, and without this a small body waits for the client's
+        // delayed acknowledgement of the head (about 40 ms on Linux).
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);

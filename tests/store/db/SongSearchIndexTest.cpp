@@ -243,6 +243,19 @@ protected:
         return ids;
     }
 
+    // Songs 0-239 of section "default" and 0-29 of section "other", as
+    // `songOf` makes them (without local state), saved; in that order.
+    QList<SongEntity> saveTwoSections(const std::function<SongEntity(int, const QString&)>& songOf)
+    {
+        QList<SongEntity> library;
+        for (int i = 0; i < 240; ++i)
+            library << withLocalState(songOf(i, QStringLiteral("default")));
+        for (int i = 0; i < 30; ++i)
+            library << withLocalState(songOf(i, QStringLiteral("other")));
+        test::awaitTask(songs.saveSongsWithLocalState(library));
+        return library;
+    }
+
     SongQueries songs{database};
 };
 
@@ -436,14 +449,9 @@ TEST_F(SongSearchIndexTest, DenseKeywordPagesEqualTheScanAtEveryDepth)
         entity.sectionId = section;
         if (i % 7 == 0)
             entity.starred = QDateTime(QDate(2024, 3, 1).addDays(i % 5), QTime(8, 0), Qt::UTC);
-        return withLocalState(entity);
+        return entity;
     };
-    QList<SongEntity> library;
-    for (int i = 0; i < 240; ++i)
-        library << songOf(i, QStringLiteral("default"));
-    for (int i = 0; i < 30; ++i)
-        library << songOf(i, QStringLiteral("other"));
-    test::awaitTask(songs.saveSongsWithLocalState(library));
+    const QList<SongEntity> library = saveTwoSections(songOf);
 
     // With the other section, then with the section alone in the library.
     for (bool alone : {false, true}) {
@@ -501,14 +509,9 @@ TEST_F(SongSearchIndexTest, KeywordBesideAFilterEqualsTheScanWhicheverSideIsNarr
         entity.playCount = i % 3;
         if (i % 120 == 0 || i == 5)
             entity.starred = QDateTime(QDate(2024, 3, 1).addDays(i % 5), QTime(8, 0), Qt::UTC);
-        return withLocalState(entity);
+        return entity;
     };
-    QList<SongEntity> library;
-    for (int i = 0; i < 240; ++i)
-        library << songOf(i, QStringLiteral("default"));
-    for (int i = 0; i < 30; ++i)
-        library << songOf(i, QStringLiteral("other"));
-    test::awaitTask(songs.saveSongsWithLocalState(library));
+    const QList<SongEntity> library = saveTwoSections(songOf);
 
     const ListFilters besides[] = {
         {{FilterType::favorite, true}},
