@@ -1018,8 +1018,9 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
         keyword, {QStringLiteral("title"), QStringLiteral("artist"), QStringLiteral("album")});
     return database().run([=](QSqlDatabase& db) {
         const QString pattern = containsPattern(keyword);
-        QVariantList arguments{pattern, pattern, pattern};
-        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments, u"a");
+        QVariantList scopeArguments;
+        const QString scope = LibraryScope{serverId, sectionId}.condition(scopeArguments, u"a");
+        const QVariantList arguments = QVariantList{pattern, pattern, pattern} + scopeArguments;
         const QString matching = QStringLiteral("(a.title_fold like ? escape '\\' or a.artist_fold like ? escape '\\' "
                                                 "or a.album_fold like ? escape '\\') and ")
                                  + scope;
@@ -1080,11 +1081,9 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
             // Matches known, found exactly as the columns hold them, and not
             // too sparse: the time index walked newest first, each entry
             // tested against them, reads no song row.
-            QVariantList scopeArguments;
-            const QString inScope = LibraryScope{serverId, sectionId}.condition(scopeArguments, u"a");
             ListOrderWalk walk(db,
                                QStringLiteral("select a.rowid, a.create_time, a.create_time is null from song a indexed by ")
-                                   + timeIndex + QStringLiteral(" where ") + inScope
+                                   + timeIndex + QStringLiteral(" where ") + scope
                                    + QStringLiteral(" order by a.create_time desc"),
                                scopeArguments);
             std::vector<qint64> inOrder;
@@ -1120,7 +1119,7 @@ QCoro::Task<QList<SongEntity>> SongQueries::searchSongsByTitle(const QString& ke
                                                               + rowListCondition(QStringLiteral("a"))
                                                               + QStringLiteral(" and ") + (exact ? scope : matching) + order
                                                         : sortSql);
-                    sorted.start(few ? QVariantList{rowListArgument(*few)} + (exact ? arguments.mid(3) : arguments)
+                    sorted.start(few ? QVariantList{rowListArgument(*few)} + (exact ? scopeArguments : arguments)
                                      : sortArguments);
                     while (sorted.nextRow())
                         found.rows.push_back(sorted.columnInt(0));
