@@ -2,6 +2,7 @@
 #include "bench/support/BenchRigs.h"
 #include "model/records/Song.h"
 #include "store/db/LibraryDatabase.h"
+#include "store/db/MissingIndexes.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SongQueries.h"
 #include "store/db/SongRows.h"
@@ -11,8 +12,10 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <string>
@@ -71,6 +74,50 @@ void BM_BuildSearchIndex(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * benchSongCount());
 }
 BENCHMARK(BM_BuildSearchIndex)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(saveIterations());
+
+// A write of the app (a play count) while the song table's list indexes are
+// built anew, as after an upgrade or a first sync: how long the write waits,
+// and the whole build's time. The write comes once the first index is built.
+void BM_WriteDuringIndexBuild(benchmark::State& state)
+{
+    LibraryDatabase& database = fullLibrary();
+    double waitMs = 0;
+    double buildS = 0;
+    const auto builtIndexes = [&database] {
+        return QCoro::waitFor(database.run([](QSqlDatabase& db) {
+            return SqlStatement(db, QStringLiteral("SELECT count(*) FROM pragma_index_list('song') WHERE \"unique\" = 0"))
+                .exec()
+                .singleInt();
+        }));
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoro::waitFor(database.run([](QSqlDatabase& db) {
+            SqlTransaction transaction(db);
+            MissingIndexes::dropPlain(db, QStringLiteral("song"));
+            transaction.commit();
+        }));
+        QElapsedTimer building;
+        building.start();
+        QCoro::Task<> build = database.buildMissingIndexes();
+        while (builtIndexes() == 0)
+            QThread::usleep(200);
+        state.ResumeTiming();
+        QElapsedTimer waiting;
+        waiting.start();
+        QCoro::waitFor(database.run([](QSqlDatabase& db) {
+            execSql(db, QStringLiteral("UPDATE song SET play_count = play_count + 1 WHERE rowid = 1"));
+        }));
+        waitMs = double(waiting.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        QCoro::waitFor(std::move(build));
+        buildS = double(building.nsecsElapsed()) / 1e9;
+        state.ResumeTiming();
+    }
+    state.counters["write_wait_ms"] = waitMs;
+    state.counters["build_s"] = buildS;
+}
+BENCHMARK(BM_WriteDuringIndexBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The floor: the same rows (already mapped) through one prepared insert per
 // table in one transaction, on the calling thread.

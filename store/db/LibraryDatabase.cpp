@@ -10,6 +10,7 @@
 #include "store/db/SqlStatement.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
@@ -22,6 +23,14 @@ namespace {
 // Rows per step of the build an open resumes: small, so the lists and
 // searches of a library just opened wait little behind a step.
 constexpr int kOpenSearchIndexStepRows = 5000;
+
+// How long a write of the app waits for another connection's lock before it
+// fails.
+constexpr qint64 kMainConnectionPatienceMs = 120000;
+
+// Half-milliseconds without a poll of a waiting write after which the index
+// build stops giving way to it.
+constexpr int kQuietSpellPolls = 100;
 
 // One step of the search index build; true once every row is indexed, or
 // when the step failed (logged: searches keep reading the songs themselves).
@@ -69,6 +78,16 @@ struct LibraryDatabase::IndexBuild {
     std::atomic<bool> stopping = false;
     std::atomic<sqlite3*> connection = nullptr;
 
+    // Set while a write of the main connection waits for the lock, cleared
+    // by its commit. The build begins no further index meanwhile: the builder
+    // takes the lock again within microseconds of its own commit, so a
+    // waiting writer would otherwise miss every gap and wait for the whole
+    // build (seconds at a million songs).
+    std::atomic<bool> writerWaiting = false;
+    std::atomic<quint64> writerPolls = 0;
+    // Since when the main connection's current write waits; its own thread only.
+    QElapsedTimer writerWait;
+
     // Instead of a busy timeout: the build waits for the main connection's
     // writes as long as they take, but not past a shutdown.
     static int waitForWriter(void* self, int)
@@ -77,6 +96,54 @@ struct LibraryDatabase::IndexBuild {
             return 0;
         QThread::usleep(2000);
         return 1;
+    }
+
+    // The main connection's busy handler: the index builder may hold the
+    // lock for the whole of one index.
+    static int mainConnectionWaits(void* self, int attempt)
+    {
+        auto* build = static_cast<IndexBuild*>(self);
+        if (attempt == 0)
+            build->writerWait.start();
+        if (build->writerWait.hasExpired(kMainConnectionPatienceMs)) {
+            build->writerWaiting = false;
+            return 0;
+        }
+        build->writerWaiting = true;
+        ++build->writerPolls;
+        QThread::usleep(1000);
+        return 1;
+    }
+
+    // Not on rollback: a statement that finds the schema changed by the
+    // index just built rolls back and runs again at once, still waiting.
+    static int mainConnectionCommits(void* self)
+    {
+        static_cast<IndexBuild*>(self)->writerWaiting = false;
+        return 0;
+    }
+
+    void watchMainConnection(sqlite3* connection)
+    {
+        sqlite3_busy_handler(connection, &IndexBuild::mainConnectionWaits, this);
+        sqlite3_commit_hook(connection, &IndexBuild::mainConnectionCommits, this);
+    }
+
+    // Until the waiting write commits. A write that stopped waiting without
+    // a commit (it failed or was rolled back) polls no more: after a quiet
+    // spell the build goes on.
+    void letWaitingWriterFirst()
+    {
+        quint64 seen = writerPolls;
+        int quiet = 0;
+        while (writerWaiting && !stopping) {
+            QThread::usleep(500);
+            const quint64 polls = writerPolls;
+            quiet = polls == seen ? quiet + 1 : 0;
+            seen = polls;
+            if (quiet == kQuietSpellPolls)
+                writerWaiting = false;
+        }
     }
 
     // One index per transaction, so a write of the main connection waits for
@@ -94,6 +161,7 @@ struct LibraryDatabase::IndexBuild {
         }
         const IndexBuildSettings settings(db);
         for (;;) {
+            letWaitingWriterFirst();
             if (stopping)
                 return;
             // Immediate: the list of missing indexes must still hold when
@@ -125,8 +193,8 @@ struct LibraryDatabase::IndexBuild {
 
 LibraryDatabase::LibraryDatabase()
     : m_checkpointer(std::make_unique<WalCheckpointer>()),
-      m_thread(std::make_unique<DatabaseThread>()),
-      m_indexBuild(std::make_shared<IndexBuild>())
+      m_indexBuild(std::make_shared<IndexBuild>()),
+      m_thread(std::make_unique<DatabaseThread>())
 {
 }
 
@@ -146,13 +214,11 @@ QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
     co_await m_thread->open(path);
     std::exception_ptr error;
     try {
-        co_await m_thread->run([kind](QSqlDatabase& db) {
+        co_await m_thread->run([kind, build = m_indexBuild.get()](QSqlDatabase& db) {
             SongSearchIndex::prepareConnection(db);
             prepareSchema(db, kind);
             logInfo(QStringLiteral("数据库版本：%1").arg(readUserVersion(db)));
-            // The index builder's connection may hold the write lock for the
-            // whole of one index.
-            SqlStatement(db, QStringLiteral("PRAGMA busy_timeout=120000")).exec();
+            build->watchMainConnection(sqliteConnection(db));
         });
     } catch (...) {
         error = std::current_exception();

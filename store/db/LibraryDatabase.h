@@ -84,11 +84,12 @@ private:
     // First, so it goes last: the commits of the connections below call
     // into it until they close.
     std::unique_ptr<WalCheckpointer> m_checkpointer;
+    // Before the connections: the main connection's hooks point into it.
+    std::shared_ptr<IndexBuild> m_indexBuild;
     std::unique_ptr<DatabaseThread> m_thread;
     // Where missing indexes are built (none when it could not be opened: the
     // main connection builds them then).
     std::unique_ptr<DatabaseThread> m_indexBuilder;
-    std::shared_ptr<IndexBuild> m_indexBuild;
 };
 
 // "<application support folder>/vantelo.db".

@@ -134,6 +134,51 @@ TEST_F(MissingSongIndexes, AClosedDatabaseStopsABuildThatWaitsAndTheNextOpenFini
     EXPECT_EQ(songIndexes(), indexes);
 }
 
+// The builder takes the lock again right after each index's commit; a star or
+// a play count written meanwhile must not wait for every index left.
+TEST_F(MissingSongIndexes, AWriteDuringTheBuildWaitsForTheIndexBeingBuiltOnly)
+{
+    test::awaitTask(songs.saveSongsWithLocalState(variedSongs(6000)));
+    settleDatabase();
+    const QStringList indexes = songIndexes();
+    ASSERT_GE(indexes.size(), 8);
+    std::destroy_at(&database);
+    std::construct_at(&database);
+    {
+        test::RawSqlite raw(databasePath());
+        for (const QString& index : indexes)
+            raw.exec(QStringLiteral("DROP INDEX ") + index);
+    }
+    test::awaitTask(database.open(databasePath()));
+    ASSERT_TRUE(test::waitUntil([&] { return !songIndexes().isEmpty(); }));
+
+    struct Seen {
+        qint64 before = 0;
+        qint64 after = 0;
+    };
+    const Seen seen = test::awaitTask(database.run([](QSqlDatabase& db) {
+        auto built = [&db] {
+            return SqlStatement(db, QStringLiteral("SELECT count(*) FROM pragma_index_list('song') WHERE \"unique\" = 0"))
+                .exec()
+                .singleInt();
+        };
+        Seen counts;
+        counts.before = built();
+        execSql(db, QStringLiteral("UPDATE song SET play_count = 41 WHERE rowid = 1"));
+        counts.after = built();
+        return counts;
+    }));
+    ASSERT_LT(seen.before, indexes.size()) << "the write came while the build ran";
+    // The index in progress when the write was asked, and at most the next
+    // one when the builder committed in between.
+    EXPECT_LE(seen.after, seen.before + 2);
+
+    test::awaitTask(database.buildMissingIndexes());
+    EXPECT_EQ(songIndexes(), indexes);
+    EXPECT_EQ(test::RawSqlite(databasePath()).scalar(QStringLiteral("SELECT play_count FROM song WHERE rowid = 1")).toInt(),
+              41);
+}
+
 TEST_F(MissingSongIndexes, AFirstSyncSetsThemAsideOnlyFromAnEmptySongTable)
 {
     test::awaitTask(database.buildMissingIndexes());

@@ -1003,15 +1003,14 @@ TEST_F(SongSearchIndexTest, ASearchTakingInNotesWaitsForAnotherConnectionsWrite)
         ++held->waits;
         return sqlite3_exec(held->connection, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 1 : 0;
     };
-    const qint64 timeout = test::awaitTask(database.run([&writer, commitOnWait](QSqlDatabase& db) {
-        const qint64 kept = SqlStatement(db, QStringLiteral("PRAGMA busy_timeout")).exec().singleInt();
+    test::awaitTask(database.run([&writer, commitOnWait](QSqlDatabase& db) {
         sqlite3_busy_handler(sqliteConnection(db), commitOnWait, &writer);
-        return kept;
     }));
     const auto restore = qScopeGuard([&] {
-        test::awaitTask(database.run([timeout](QSqlDatabase& db) {
-            execSql(db, QStringLiteral("PRAGMA busy_timeout=%1").arg(timeout));
-        }));
+        // A new open gives the connection back its own way of waiting.
+        std::destroy_at(&database);
+        std::construct_at(&database);
+        test::awaitTask(database.open(databasePath()));
         sqlite3_close(other);
     });
 
