@@ -74,6 +74,17 @@ protected:
         return names;
     }
 
+    // Closes the database and drops the plain indexes from its file.
+    void closeWithoutSongIndexes()
+    {
+        const QStringList indexes = songIndexes();
+        std::destroy_at(&database);
+        std::construct_at(&database);
+        test::RawSqlite raw(databasePath());
+        for (const QString& index : indexes)
+            raw.exec(QStringLiteral("DROP INDEX ") + index);
+    }
+
     SongQueries songs{database};
 };
 
@@ -90,13 +101,7 @@ TEST_F(MissingSongIndexes, AFileWithoutThemListsAtOnceAsWithThemAndGetsThemBackA
 
     // As a first sync cut short leaves the file: the plain indexes set aside,
     // some pages written.
-    std::destroy_at(&database);
-    std::construct_at(&database);
-    {
-        test::RawSqlite raw(databasePath());
-        for (const QString& index : indexes)
-            raw.exec(QStringLiteral("DROP INDEX ") + index);
-    }
+    closeWithoutSongIndexes();
     // Another connection holds the write lock: the build waits for it, the
     // open and every read do not.
     test::RawSqlite writer(databasePath());
@@ -142,13 +147,7 @@ TEST_F(MissingSongIndexes, AWriteDuringTheBuildWaitsForTheIndexBeingBuiltOnly)
     settleDatabase();
     const QStringList indexes = songIndexes();
     ASSERT_GE(indexes.size(), 8);
-    std::destroy_at(&database);
-    std::construct_at(&database);
-    {
-        test::RawSqlite raw(databasePath());
-        for (const QString& index : indexes)
-            raw.exec(QStringLiteral("DROP INDEX ") + index);
-    }
+    closeWithoutSongIndexes();
     test::awaitTask(database.open(databasePath()));
     ASSERT_TRUE(test::waitUntil([&] { return !songIndexes().isEmpty(); }));
 
