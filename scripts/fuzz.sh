@@ -3,20 +3,27 @@
 # for a given time, a few at once; fails when any target reports a crash, a
 # sanitizer error, a time-out or running out of memory.
 #   bash scripts/fuzz.sh [seconds-each] [Target ...]
-# FUZZ_SECONDS (default 20) and FUZZ_PARALLEL (default 2) set the same from the
-# environment. The corpus each target grows is kept in <build>/corpus/<Target>;
-# inputs that fail are written to <build>/crashes/<Target>/.
+# FUZZ_SECONDS (default 20) and FUZZ_PARALLEL (default: the number of cores)
+# set the same from the environment. The corpus each target grows is kept in
+# <build>/corpus/<Target>; inputs that fail are written to
+# <build>/crashes/<Target>/. The build's and each run's times go to
+# <build>/fuzz-times.tsv (scripts/test-times.sh prints them).
 set -euo pipefail
 source "$(dirname "$0")/build-env.sh"
 SECONDS_EACH="${1:-${FUZZ_SECONDS:-20}}"
 shift || true
-PARALLEL="${FUZZ_PARALLEL:-2}"
+PARALLEL="${FUZZ_PARALLEL:-$JOBS}"
 BUILD="${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}"
 
 CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
   -DVANTELO_FUZZ=ON -DVANTELO_TESTS=OFF -DVANTELO_UNITY=ON >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+build_start=$(date +%s.%N)
+# Only the targets: they link the part of the application they reach.
+cmake --build "$BUILD" -j "$JOBS" --target fuzz_targets
+TIMES="$BUILD/fuzz-times.tsv"
+printf 'step\twall_s\truns\n' >"$TIMES"
+awk -v s="$build_start" -v e="$(date +%s.%N)" 'BEGIN { printf "build\t%.1f\t-\n", e - s }' >>"$TIMES"
 
 export QT_QPA_PLATFORM=offscreen
 # Qt's own libraries leak by design at exit; report real errors only.
@@ -32,9 +39,13 @@ run_target() {
   if [ "$dict" != "-" ]; then options+=("-dict=$ROOT/fuzz/$dict"); fi
   # Standard output and error are closed: the settings target logs every
   # unreadable section. Sanitizer reports still reach the log.
+  local start status=0
+  start=$(date +%s.%N)
   "$BUILD/fuzz/$target" "${options[@]}" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=20 \
     -detect_leaks=0 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$crashes/" \
-    "$corpus" "${seeds[@]}" >"$BUILD/$target.log" 2>&1
+    "$corpus" "${seeds[@]}" >"$BUILD/$target.log" 2>&1 || status=$?
+  awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f\n", e - s }' >"$BUILD/$target.seconds"
+  return "$status"
 }
 
 # Targets with their dictionaries and seeds, as fuzz/targets.txt lists them.
@@ -56,6 +67,7 @@ finish() {
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
     per_second=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
     printf '%-18s %10s runs  %7s/s\n' "${names[$i]}" "$runs" "$per_second"
+    printf '%s\t%s\t%s\n' "${names[$i]}" "$(cat "$BUILD/${names[$i]}.seconds")" "$runs" >>"$TIMES"
   done
   pids=() names=()
 }
