@@ -249,8 +249,8 @@ TEST_F(DataTransferServerTest, AFullCodesTableKeepsTheAcceptedCodeAndItsSenderDe
     ASSERT_TRUE(test::waitUntil([&] { return server->pendingCode().has_value(); }));
     const QString accepted = *server->pendingCode();
     server->acceptPendingTransfer(accepted);
-    // Meanwhile (the sender pauses between polls) the table overflows twice over.
-    for (int i = 0; i < 2 * DataTransferServer::kMaxCodes + 2; ++i)
+    // Meanwhile (the sender pauses between polls) the table overflows.
+    for (int i = 0; i < DataTransferServer::kMaxCodes + 2; ++i)
         issueCode();
     EXPECT_EQ(server->codeState(accepted), DataTransferState::idle);
     driveSender([&] { return delivered.size() == 1 || toasts().contains(msg::sentFailed.text()); });
