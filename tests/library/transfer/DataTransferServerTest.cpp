@@ -235,12 +235,18 @@ TEST_F(DataTransferServerTest, PastAThousandCodesTheOldestUnacceptedOnesGoFirst)
 {
     const QString first = issueCode();
     const QString second = issueCode();
-    for (int i = 1; i < DataTransferServer::kMaxCodes; ++i)
+    const QString third = issueCode();
+    for (int i = 2; i < DataTransferServer::kMaxCodes; ++i)
         issueCode();
     EXPECT_EQ(server->codeState(first), DataTransferState::waiting) << "1001 codes are held";
     issueCode();
     EXPECT_FALSE(server->codeState(first)) << "the 1002nd request drops the oldest";
     EXPECT_EQ(server->codeState(second), DataTransferState::waiting) << "and only that one";
+    poll(second);
+    ASSERT_EQ(server->pendingCode(), second);
+    issueCode();
+    EXPECT_EQ(server->codeState(second), DataTransferState::waiting) << "the code the user is asked about stays";
+    EXPECT_FALSE(server->codeState(third)) << "the next oldest goes instead";
 }
 
 TEST_F(DataTransferServerTest, AFullCodesTableKeepsTheAcceptedCodeAndItsSenderDelivers)
