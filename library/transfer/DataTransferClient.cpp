@@ -9,6 +9,7 @@
 #include "library/transfer/TransferTexts.h"
 #include "server/transfer/TransferEnvelope.h"
 #include "server/transfer/TransferKeys.h"
+#include "server/transfer/TransferStamp.h"
 
 #include <stdexcept>
 
@@ -68,10 +69,13 @@ QCoro::Task<HttpResponse> DataTransferClient::exchange(PairingTarget target, QBy
     const QByteArray wireQuery = url.query(QUrl::FullyEncoded).toUtf8();
     HttpRequest request = HttpRequest::make(method, url, body.isEmpty() ? RequestBody() : RequestBody::raw(body, "application/json"));
     request.maxRedirects = 0;
-    request.headers.set(TransferKeys::kProofHeader, keys.requestProof(method, wirePath, wireQuery, body));
+    const TransferStamp stamp = TransferStamp::fresh(body);
+    stamp.writeTo(request.headers);
+    request.headers.set(TransferKeys::kProofHeader, keys.requestProof(method, wirePath, wireQuery, stamp));
     const LifeGuard guard = m_lifetime.guard();
     HttpResponse response = co_await guarded(guard, m_http->send(std::move(request)));
-    const QByteArray expected = keys.answerProof(method, wirePath, wireQuery, response.statusCode, response.body);
+    const QByteArray expected =
+        keys.answerProof(method, wirePath, wireQuery, stamp.nonce, response.statusCode, response.body);
     if (!TransferKeys::proves(response.headers.value(TransferKeys::kProofHeader), expected))
         throw std::runtime_error("the answer is not proven");
     co_return response;

@@ -8,6 +8,7 @@
 #include "server/transfer/LocalAddresses.h"
 #include "server/transfer/PairingText.h"
 #include "server/transfer/TransferEnvelope.h"
+#include "server/transfer/TransferStamp.h"
 
 #include <QFile>
 #include <QUuid>
@@ -45,10 +46,12 @@ DataTransferServer::DataTransferServer(QStringList addresses, OnData onData, QOb
     : QObject(parent),
       m_secret(randomBytes(TransferKeys::kSecretSize)),
       m_keys(m_secret),
+      m_requestCheck(m_secret),
       m_ownInfo(ownTransferClientInfo()),
       m_onData(std::move(onData)),
       m_addresses(std::move(addresses)),
-      m_responder([this](const ReceivedRequest& request) { return handle(request); })
+      m_responder([this](const ReceivedRequest& request) { return handle(request); },
+                  [this](const ReceivedRequest& head) { return checkHead(head); })
 {
     m_consentTimer.setSingleShot(true);
     m_consentTimer.setInterval(kConsentTime);
@@ -109,6 +112,13 @@ std::optional<DataTransferState> DataTransferServer::codeState(const QString& co
     return std::nullopt;
 }
 
+std::optional<int> DataTransferServer::checkHead(const ReceivedRequest& head)
+{
+    if (head.path == "/favicon.ico")
+        return std::nullopt;
+    return m_requestCheck.checkHead(head);
+}
+
 TransferAnswer DataTransferServer::handle(const ReceivedRequest& request)
 {
     const QByteArray relativePath = request.path.mid(1);
@@ -118,12 +128,14 @@ TransferAnswer DataTransferServer::handle(const ReceivedRequest& request)
             return emptyAnswer(404);
         return TransferAnswer{200, "image/x-icon", icon.readAll(), {}};
     }
-    const QByteArray expected = m_keys.requestProof(request.method, request.path, request.query, request.body);
-    if (!TransferKeys::proves(request.headers.value(TransferKeys::kProofHeader), expected))
+    // The head passed checkHead before its body was read; the body must be the
+    // one it proved.
+    if (!TransferRequestCheck::bodyMatches(request))
         return emptyAnswer(403);
     TransferAnswer answer = route(request, relativePath);
+    const QByteArray nonce = request.headers.valueOr(TransferStamp::kNonceHeader);
     answer.headers.set(TransferKeys::kProofHeader, m_keys.answerProof(request.method, request.path, request.query,
-                                                                       answer.status, answer.body));
+                                                                       nonce, answer.status, answer.body));
     return answer;
 }
 
@@ -149,8 +161,13 @@ TransferAnswer DataTransferServer::onJoin()
 
 TransferAnswer DataTransferServer::issueCode()
 {
-    if (m_codes.size() > size_t(kMaxCodes))
-        m_codes.clear();
+    // Oldest first; the accepted code and the one the consent panel shows stay.
+    for (auto it = m_codes.begin(); m_codes.size() > size_t(kMaxCodes) && it != m_codes.end();) {
+        if (it->second == DataTransferState::idle || it->first == m_pendingCode)
+            ++it;
+        else
+            it = m_codes.erase(it);
+    }
     const QString code = QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_codes.emplace_back(code, DataTransferState::waiting);
     return jsonAnswer(codeJson(code, DataTransferState::waiting));

@@ -3,6 +3,7 @@
 #include "core/time/Timer.h"
 #include "server/transfer/TransferClientInfo.h"
 #include "server/transfer/TransferKeys.h"
+#include "server/transfer/TransferRequestCheck.h"
 #include "server/transfer/TransferResponder.h"
 
 #include <QObject>
@@ -21,14 +22,16 @@ class NetworkInformation;
 // hands out pairing codes, asks its user before any code may deliver, and
 // passes the one payload it opens to `onData`, after which it stops
 // listening. Every request but "favicon.ico" must carry the proof made with
-// the secret of its QR code; one without it gets 403 and changes nothing.
+// the secret of its QR code over a fresh nonce and time; one without it, or a
+// replayed one, gets 403 before its body is read and changes nothing.
 class DataTransferServer : public QObject {
     Q_OBJECT
 public:
     using OnData = std::function<void(const QString& payload)>;
 
     static constexpr auto kConsentTime = std::chrono::seconds(100);
-    // The codes table is emptied when a new code finds more entries than this.
+    // A new code that finds more entries than this in the codes table first
+    // drops the oldest ones not accepted; an accepted code is never dropped.
     static constexpr int kMaxCodes = 1000;
 
     // Starts listening on the first of this device's addresses at once.
@@ -70,6 +73,7 @@ signals:
 
 private:
     void start();
+    std::optional<int> checkHead(const ReceivedRequest& head);
     TransferAnswer handle(const ReceivedRequest& request);
     TransferAnswer route(const ReceivedRequest& request, const QByteArray& relativePath);
     TransferAnswer onJoin();
@@ -85,6 +89,7 @@ private:
 
     const QByteArray m_secret;
     const TransferKeys m_keys;
+    TransferRequestCheck m_requestCheck;
     const TransferClientInfo m_ownInfo;
     OnData m_onData;
     QStringList m_addresses;

@@ -28,15 +28,15 @@ TransferKeys::TransferKeys(const QByteArray& secret)
 }
 
 QByteArray TransferKeys::requestProof(const QByteArray& method, const QByteArray& path, const QByteArray& query,
-                                      const QByteArray& body) const
+                                      const TransferStamp& stamp) const
 {
-    return proofOf(method, path, query, "request", body);
+    return proofOf({"request", method, path, query, stamp.nonce, QByteArray::number(stamp.time), stamp.bodyDigest});
 }
 
 QByteArray TransferKeys::answerProof(const QByteArray& method, const QByteArray& path, const QByteArray& query,
-                                     int status, const QByteArray& body) const
+                                     const QByteArray& nonce, int status, const QByteArray& body) const
 {
-    return proofOf(method, path, query, QByteArray::number(status), body);
+    return proofOf({"answer", method, path, query, nonce, QByteArray::number(status), body});
 }
 
 bool TransferKeys::proves(const std::optional<QByteArray>& given, const QByteArray& expected)
@@ -44,12 +44,11 @@ bool TransferKeys::proves(const std::optional<QByteArray>& given, const QByteArr
     return given && equalInConstantTime(given->trimmed().toLower(), expected);
 }
 
-QByteArray TransferKeys::proofOf(const QByteArray& method, const QByteArray& path, const QByteArray& query,
-                                 const QByteArray& status, const QByteArray& body) const
+QByteArray TransferKeys::proofOf(std::initializer_list<QByteArray> fields) const
 {
     QByteArray message;
-    for (const QByteArray* field : {&method, &path, &query, &status, &body})
-        appendField(message, *field);
+    for (const QByteArray& field : fields)
+        appendField(message, field);
     return hmacSha256(m_authKey, message).toHex();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "server/transfer/TransferCrypto.h"
+#include "server/transfer/TransferStamp.h"
 
 #include <QByteArray>
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 namespace vantelo {
@@ -21,12 +23,14 @@ public:
     explicit TransferKeys(const QByteArray& secret);
 
     // The proof (lower-case hexadecimal HMAC) of a request: its method, encoded
-    // path and query, and body.
+    // path and query, and its stamp (nonce, time, body digest). Everything it
+    // covers is in the head, so it is checked before the body is read.
     QByteArray requestProof(const QByteArray& method, const QByteArray& path, const QByteArray& query,
-                            const QByteArray& body) const;
-    // The proof of the answer to that request, bound to it and to the status.
-    QByteArray answerProof(const QByteArray& method, const QByteArray& path, const QByteArray& query, int status,
-                           const QByteArray& body) const;
+                            const TransferStamp& stamp) const;
+    // The proof of the answer to that request, bound to it (through its nonce),
+    // to the status and to the body.
+    QByteArray answerProof(const QByteArray& method, const QByteArray& path, const QByteArray& query,
+                           const QByteArray& nonce, int status, const QByteArray& body) const;
     // Whether `given` (a header value, possibly absent) equals `expected`.
     static bool proves(const std::optional<QByteArray>& given, const QByteArray& expected);
 
@@ -35,8 +39,7 @@ public:
     std::optional<QByteArray> open(const QString& code, const QByteArray& nonce, const QByteArray& cipherText) const;
 
 private:
-    QByteArray proofOf(const QByteArray& method, const QByteArray& path, const QByteArray& query,
-                       const QByteArray& status, const QByteArray& body) const;
+    QByteArray proofOf(std::initializer_list<QByteArray> fields) const;
     QByteArray payloadKey(const QString& code) const;
 
     QByteArray m_secret;

@@ -81,11 +81,17 @@ TransferRequestReader::Progress TransferRequestReader::readHead(qsizetype headEn
     }
     m_headRead = true;
     m_buffer.remove(0, headEnd + 4);
+    if (m_headCheck) {
+        if (const std::optional<int> refusal = m_headCheck(m_request))
+            return fail(*refusal);
+    }
     return Progress::needMore;
 }
 
 TransferRequestReader::Progress TransferRequestReader::fail(int status)
 {
+    // Whatever part of a refused body came with the head is dropped at once.
+    m_buffer.clear();
     m_failureStatus = status;
     m_progress = Progress::failed;
     return m_progress;

@@ -27,7 +27,8 @@ QByteArray reasonPhrase(int status)
 
 } // namespace
 
-TransferResponder::TransferResponder(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler))
+TransferResponder::TransferResponder(Handler handler, HeadCheck headCheck, QObject* parent)
+    : QObject(parent), m_handler(std::move(handler)), m_headCheck(std::move(headCheck))
 {
 }
 
@@ -64,12 +65,13 @@ void TransferResponder::acceptConnections()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         m_connections.removeAll(nullptr);
-        m_connections.append(new TransferConnection(socket, m_handler));
+        m_connections.append(new TransferConnection(socket, m_handler, m_headCheck));
     }
 }
 
-TransferConnection::TransferConnection(QTcpSocket* socket, TransferResponder::Handler handler)
-    : m_socket(socket), m_handler(std::move(handler))
+TransferConnection::TransferConnection(QTcpSocket* socket, TransferResponder::Handler handler,
+                                       TransferResponder::HeadCheck headCheck)
+    : m_socket(socket), m_handler(std::move(handler)), m_reader(std::move(headCheck))
 {
     m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::readyRead, this, &TransferConnection::read);

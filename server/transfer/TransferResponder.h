@@ -23,14 +23,16 @@ class TransferConnection;
 
 // The receiver's small HTTP/1.1 server: listens on one address at a port the
 // system chooses, reads one request per connection (bodies over 1 MiB are
-// refused with 413 unread), answers it through the handler and closes. An
+// refused with 413 unread, and a head the head check refuses gets its status
+// before any body is read), answers it through the handler and closes. An
 // answer already written is still delivered after the responder is gone.
 class TransferResponder : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<TransferAnswer(const ReceivedRequest&)>;
+    using HeadCheck = TransferRequestReader::HeadCheck;
 
-    explicit TransferResponder(Handler handler, QObject* parent = nullptr);
+    explicit TransferResponder(Handler handler, HeadCheck headCheck = {}, QObject* parent = nullptr);
     ~TransferResponder() override;
 
     // Stops any earlier listener first. False when the address cannot be bound.
@@ -44,6 +46,7 @@ private:
     void acceptConnections();
 
     Handler m_handler;
+    HeadCheck m_headCheck;
     std::unique_ptr<QTcpServer> m_server;
     QList<QPointer<TransferConnection>> m_connections;
 };
@@ -52,7 +55,7 @@ private:
 class TransferConnection : public QObject {
     Q_OBJECT
 public:
-    TransferConnection(QTcpSocket* socket, TransferResponder::Handler handler);
+    TransferConnection(QTcpSocket* socket, TransferResponder::Handler handler, TransferResponder::HeadCheck headCheck);
 
     bool answered() const { return m_answered; }
     void abort();

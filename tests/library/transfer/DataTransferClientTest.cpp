@@ -14,6 +14,12 @@ namespace {
 
 class DataTransferClientTest : public test::TransferFixture {};
 
+// The nonce a fake receiver's answer proof is bound to.
+QByteArray nonceOf(const ReceivedRequest& request)
+{
+    return request.headers.valueOr(TransferStamp::kNonceHeader);
+}
+
 } // namespace
 
 TEST_F(DataTransferClientTest, ABadPairingTextSendsNothing)
@@ -69,21 +75,29 @@ TEST_F(DataTransferClientTest, AnUnprovenOrForeignOrNewerReceiverIsNotUsed)
          [&](const ReceivedRequest& r) {
              const QByteArray body = QByteArray::fromStdString(server->ownInfo().toJson().dump());
              return TransferAnswer{200, "application/json", body,
-                                   {{TransferKeys::kProofHeader, TransferKeys(QByteArray(32, 'z')).answerProof(r.method, r.path, r.query, 200, body)}}};
+                                   {{TransferKeys::kProofHeader, TransferKeys(QByteArray(32, 'z')).answerProof(r.method, r.path, r.query, nonceOf(r), 200, body)}}};
+         },
+         DataTransferState::unsupported},
+        {"a proof of the answer to another request",
+         [&](const ReceivedRequest& r) {
+             const QByteArray body = QByteArray::fromStdString(server->ownInfo().toJson().dump());
+             const QByteArray otherNonce(32, '0');
+             return TransferAnswer{200, "application/json", body,
+                                   {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, otherNonce, 200, body)}}};
          },
          DataTransferState::unsupported},
         {"another product",
          [&](const ReceivedRequest& r) {
              const QByteArray body = QByteArray::fromStdString(foreign.toJson().dump());
              return TransferAnswer{200, "application/json", body,
-                                   {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, 200, body)}}};
+                                   {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, nonceOf(r), 200, body)}}};
          },
          DataTransferState::unsupported},
         {"a newer format",
          [&](const ReceivedRequest& r) {
              const QByteArray body = QByteArray::fromStdString(newer.toJson().dump());
              return TransferAnswer{200, "application/json", body,
-                                   {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, 200, body)}}};
+                                   {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, nonceOf(r), 200, body)}}};
          },
          DataTransferState::lowVersion},
     };
@@ -110,7 +124,7 @@ TEST_F(DataTransferClientTest, SentSuccessNeedsAProvenOkToThePost)
         else
             status = 500;
         return TransferAnswer{status, "application/json", body,
-                              {{TransferKeys::kProofHeader, keys.answerProof(r.method, r.path, r.query, status, body)}}};
+                              {{TransferKeys::kProofHeader, keys.answerProof(r.method, r.path, r.query, nonceOf(r), status, body)}}};
     });
     ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
     const QString text = pairingText(QHostAddress::LocalHost, fake.port(), secret);
@@ -126,7 +140,7 @@ TEST_F(DataTransferClientTest, PollAnswersEndThePollAsTheyShould)
     QByteArray pollBody;
     TransferResponder fake([&](const ReceivedRequest& r) {
         return TransferAnswer{200, "application/json", pollBody,
-                              {{TransferKeys::kProofHeader, keys.answerProof(r.method, r.path, r.query, 200, pollBody)}}};
+                              {{TransferKeys::kProofHeader, keys.answerProof(r.method, r.path, r.query, nonceOf(r), 200, pollBody)}}};
     });
     ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
     const PairingTarget target = *parsePairingText(pairingText(QHostAddress::LocalHost, fake.port(), secret));
@@ -165,7 +179,7 @@ TEST_F(DataTransferClientTest, OpeningATargetGivesTheRouteWithoutTheSecretOrTheR
     TransferResponder fake([&](const ReceivedRequest& r) {
         const QByteArray body = QByteArray::fromStdString(newer.toJson().dump());
         return TransferAnswer{200, "application/json", body,
-                              {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, 200, body)}}};
+                              {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, nonceOf(r), 200, body)}}};
     });
     ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
     ToastCenter::instance().clear();

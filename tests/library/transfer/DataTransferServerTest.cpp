@@ -1,6 +1,8 @@
 #include "TransferFixture.h"
 
 #include "core/text/CommonMessages.h"
+#include "server/transfer/TransferRequestCheck.h"
+#include "server/transfer/TransferRequestReader.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,16 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class DataTransferServerTest : public test::TransferFixture {};
+class DataTransferServerTest : public test::TransferFixture {
+protected:
+    // The body of a raw answer.
+    static QByteArray bodyOf(const QByteArray& answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); }
+};
+
+constexpr qint64 msOf(std::chrono::milliseconds duration)
+{
+    return duration.count();
+}
 
 } // namespace
 
@@ -44,7 +55,8 @@ TEST_F(DataTransferServerTest, EveryRouteButTheIconWantsTheProofAndProvesItsAnsw
         const HttpResponse answer = request(route.method, route.path, {}, route.body, Proof::valid);
         EXPECT_EQ(answer.statusCode, route.provenStatus) << route.name;
         const QByteArray expected = TransferKeys(server->secret())
-                                        .answerProof(route.method, route.path, {}, answer.statusCode, answer.body);
+                                        .answerProof(route.method, route.path, {}, lastStamp.nonce, answer.statusCode,
+                                                     answer.body);
         EXPECT_TRUE(TransferKeys::proves(answer.headers.value(TransferKeys::kProofHeader), expected)) << route.name;
     }
     EXPECT_EQ(server->codeState(code), DataTransferState::waiting);
@@ -219,12 +231,143 @@ TEST_F(DataTransferServerTest, ABodyOverOneMebibyteIsRefusedUnread)
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 413 ")) << answer.left(40).toStdString();
 }
 
-TEST_F(DataTransferServerTest, TheCodesTableIsEmptiedPastAThousandEntries)
+TEST_F(DataTransferServerTest, PastAThousandCodesTheOldestUnacceptedOnesGoFirst)
 {
     const QString first = issueCode();
-    for (int i = 0; i < DataTransferServer::kMaxCodes; ++i)
+    const QString second = issueCode();
+    const QString third = issueCode();
+    for (int i = 2; i < DataTransferServer::kMaxCodes; ++i)
         issueCode();
-    EXPECT_EQ(server->codeState(first), DataTransferState::waiting);
+    EXPECT_EQ(server->codeState(first), DataTransferState::waiting) << "1001 codes are held";
     issueCode();
-    EXPECT_FALSE(server->codeState(first)) << "the 1002nd request empties the table";
+    EXPECT_FALSE(server->codeState(first)) << "the 1002nd request drops the oldest";
+    EXPECT_EQ(server->codeState(second), DataTransferState::waiting) << "and only that one";
+    poll(second);
+    ASSERT_EQ(server->pendingCode(), second);
+    issueCode();
+    EXPECT_EQ(server->codeState(second), DataTransferState::waiting) << "the code the user is asked about stays";
+    EXPECT_FALSE(server->codeState(third)) << "the next oldest goes instead";
+}
+
+TEST_F(DataTransferServerTest, AFullCodesTableKeepsTheAcceptedCodeAndItsSenderDelivers)
+{
+    auto sending = client.sendTransferData(server->pairingText(), QStringLiteral(R"({"network":{}})"));
+    ASSERT_TRUE(test::waitUntil([&] { return server->pendingCode().has_value(); }));
+    const QString accepted = *server->pendingCode();
+    server->acceptPendingTransfer(accepted);
+    // Meanwhile (the sender pauses between polls) the table overflows.
+    for (int i = 0; i < DataTransferServer::kMaxCodes + 2; ++i)
+        issueCode();
+    EXPECT_EQ(server->codeState(accepted), DataTransferState::idle);
+    driveSender([&] { return delivered.size() == 1 || toasts().contains(msg::sentFailed.text()); });
+    EXPECT_EQ(delivered, QStringList{R"({"network":{}})"});
+    EXPECT_EQ(server->codeState(accepted), DataTransferState::success);
+}
+
+TEST_F(DataTransferServerTest, AHeadThatFailsIsAnsweredBeforeItsBodyIsSent)
+{
+    const qint64 mebibyte = TransferRequestReader::kMaxBodySize;
+    const TransferStamp used = TransferStamp::fresh({});
+    ASSERT_TRUE(rawExchange(provenHead("GET", "/nothing", used)).startsWith("HTTP/1.1 200 "));
+    TransferStamp stale = TransferStamp::fresh({});
+    stale.time -= std::chrono::milliseconds(TransferRequestCheck::kWindow + 1s).count();
+    const QByteArray noProof = "POST /accept/x HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1048576\r\n\r\n";
+    const struct {
+        const char* name;
+        QByteArray head;
+    } cases[] = {
+        {"no proof", noProof},
+        {"a stamp without its proof",
+         [&] {
+             HttpHeaders headers;
+             TransferStamp::fresh({}).writeTo(headers);
+             QByteArray head = "POST /accept/x HTTP/1.1\r\nContent-Length: 1048576\r\n";
+             for (const auto& [name, value] : headers.fields())
+                 head += name + ": " + value + "\r\n";
+             return head + "\r\n";
+         }()},
+        {"proven for another path", [&] {
+             QByteArray head = provenHead("POST", "/accept/y", TransferStamp::fresh({}), mebibyte);
+             return head.replace("POST /accept/y ", "POST /accept/x ");
+         }()},
+        {"replayed nonce", provenHead("POST", "/accept/x", [&] {
+             TransferStamp again = TransferStamp::fresh({});
+             again.nonce = used.nonce;
+             again.time = used.time;
+             return again;
+         }(), mebibyte)},
+        {"stamped too long ago", provenHead("POST", "/accept/x", stale, mebibyte)},
+    };
+    for (const auto& c : cases) {
+        // Nothing of the announced mebibyte is sent: the answer must come anyway.
+        const QByteArray answer = rawExchange(c.head, true);
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 403 ")) << c.name << ": " << answer.left(40).toStdString();
+    }
+    EXPECT_TRUE(logMessagesContaining(QStringLiteral("接收到数据")).isEmpty());
+}
+
+TEST_F(DataTransferServerTest, ACapturedRequestReplayedIsRefusedNowAndLater)
+{
+    const QByteArray captured = provenHead("GET", "/codes", TransferStamp::fresh({}));
+    const QByteArray first = rawExchange(captured);
+    ASSERT_TRUE(first.startsWith("HTTP/1.1 200 ")) << first.left(40).toStdString();
+    const QString code = QString::fromStdString(Json::parse(bodyOf(first).toStdString())["code"].get<std::string>());
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray again = rawExchange(captured);
+        EXPECT_TRUE(again.startsWith("HTTP/1.1 403 ")) << again.left(40).toStdString();
+        EXPECT_FALSE(again.contains("\"code\"")) << "no code for a replay";
+    }
+    clock->advance(TransferRequestCheck::kWindow + 1s);
+    EXPECT_TRUE(rawExchange(captured).startsWith("HTTP/1.1 403 ")) << "forgotten, but too old";
+    EXPECT_EQ(server->codeState(code), DataTransferState::waiting);
+    EXPECT_EQ(request("GET", "/codes").statusCode, 200) << "fresh requests still pass";
+}
+
+TEST_F(DataTransferServerTest, StampsAreJudgedOnTheSendersClockWithinTheWindow)
+{
+    const qint64 window = msOf(TransferRequestCheck::kWindow);
+    const struct {
+        const char* name;
+        qint64 shift; // from the sender's own time when it stamped its first request
+        bool passes;
+    } cases[] = {
+        {"just inside the window, before", -window + 1000, true},
+        {"just inside the window, after", window - 1000, true},
+        {"too long ago", -window - 1000, false},
+        {"too far ahead", window + 1000, false},
+    };
+    // A sender whose clock agrees with the receiver's, one an hour ahead and one a day behind.
+    for (const qint64 skew : {qint64(0), qint64(3'600'000), qint64(-86'400'000)}) {
+        ownedServer = std::make_unique<DataTransferServer>(QStringList{QStringLiteral("127.0.0.1")}, nullptr);
+        server = ownedServer.get();
+        shownTarget = *parsePairingText(server->pairingText());
+        const auto stampedAt = [&](qint64 shift) {
+            TransferStamp stamp = TransferStamp::fresh({});
+            stamp.time += skew + shift;
+            return stamp;
+        };
+        ASSERT_TRUE(rawExchange(provenHead("GET", "/nothing", stampedAt(0))).startsWith("HTTP/1.1 200 ")) << skew;
+        for (const auto& c : cases) {
+            const QByteArray answer = rawExchange(provenHead("GET", "/nothing", stampedAt(c.shift)));
+            EXPECT_TRUE(answer.startsWith(c.passes ? "HTTP/1.1 200 " : "HTTP/1.1 403 "))
+                << c.name << ", skew " << skew << ": " << answer.left(40).toStdString();
+        }
+    }
+}
+
+TEST_F(DataTransferServerTest, ABodyOtherThanTheProvenOneIsRefusedAndSpendsNothing)
+{
+    const QString code = issueCode();
+    poll(code);
+    server->acceptPendingTransfer(code);
+    const QByteArray path = "/accept/" + code.toUtf8();
+    const QByteArray body = envelope(server->secret(), code, "{}");
+    const QByteArray other = envelope(server->secret(), code, R"({"network":{}})");
+    const QByteArray swapped = rawExchange(provenHead("POST", path, TransferStamp::fresh(body), other.size()) + other);
+    EXPECT_TRUE(swapped.startsWith("HTTP/1.1 403 ")) << swapped.left(40).toStdString();
+    EXPECT_EQ(server->codeState(code), DataTransferState::idle);
+    const QByteArray proven = rawExchange(provenHead("POST", path, TransferStamp::fresh(body), body.size()) + body);
+    EXPECT_TRUE(proven.startsWith("HTTP/1.1 200 ")) << proven.left(40).toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return delivered.size() == 1; }));
+    EXPECT_EQ(delivered, QStringList{"{}"});
 }

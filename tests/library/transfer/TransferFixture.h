@@ -17,6 +17,7 @@
 #include "server/transfer/PairingText.h"
 #include "server/transfer/TransferEnvelope.h"
 #include "server/transfer/TransferKeys.h"
+#include "server/transfer/TransferStamp.h"
 
 #include "EventLoop.h"
 #include "FakeServerApi.h"
@@ -61,7 +62,8 @@ protected:
         return shownTarget.baseText() + QString::fromUtf8(pathAndQuery);
     }
 
-    // One request made by hand, proven as asked; the answer whatever its status.
+    // One request made by hand, stamped afresh and proven as asked; the answer
+    // whatever its status. Its stamp is kept in `lastStamp`.
     HttpResponse request(const QByteArray& method, const QByteArray& path, const QByteArray& query = {},
                          const QByteArray& body = {}, Proof proof = Proof::valid)
     {
@@ -70,13 +72,50 @@ protected:
             body.isEmpty() ? RequestBody() : RequestBody::raw(body, "application/json"));
         if (proof != Proof::none) {
             const TransferKeys keys(proof == Proof::valid ? server->secret() : QByteArray(32, 'w'));
-            request.headers.set(TransferKeys::kProofHeader, keys.requestProof(method, path, query, body));
+            lastStamp = TransferStamp::fresh(body);
+            lastStamp.writeTo(request.headers);
+            request.headers.set(TransferKeys::kProofHeader, keys.requestProof(method, path, query, lastStamp));
         }
         try {
             return awaitTask(http->send(std::move(request)));
         } catch (const HttpError& error) {
             return error.response().value_or(HttpResponse{});
         }
+    }
+
+    // The head of a request as a sender writes it on the wire, proven with the
+    // receiver's secret over `stamp` (which need not match `body`).
+    QByteArray provenHead(const QByteArray& method, const QByteArray& path, const TransferStamp& stamp,
+                          qint64 contentLength = 0) const
+    {
+        HttpHeaders headers;
+        headers.set("host", "127.0.0.1");
+        stamp.writeTo(headers);
+        headers.set(TransferKeys::kProofHeader, TransferKeys(server->secret()).requestProof(method, path, {}, stamp));
+        if (contentLength > 0)
+            headers.set("content-length", QByteArray::number(contentLength));
+        QByteArray head = method + ' ' + path + " HTTP/1.1\r\n";
+        for (const auto& [name, value] : headers.fields())
+            head += name + ": " + value + "\r\n";
+        return head + "\r\n";
+    }
+
+    // Sends `wire` over a new connection and returns what comes back by the
+    // time the receiver closes it (or its answer's head is whole, when
+    // `untilHead`); empty when nothing comes.
+    QByteArray rawExchange(const QByteArray& wire, bool untilHead = false) const
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, shownTarget.port);
+        if (!test::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }))
+            return {};
+        socket.write(wire);
+        QByteArray answer;
+        test::waitUntil([&] {
+            answer += socket.readAll();
+            return (untilHead && answer.contains("\r\n\r\n")) || socket.state() == QAbstractSocket::UnconnectedState;
+        });
+        return answer;
     }
 
     // A new code, issued to a proven request.
@@ -137,6 +176,7 @@ protected:
     }
 
     std::shared_ptr<HttpClient> http = directClient();
+    TransferStamp lastStamp;
     PairingTarget shownTarget;
     QStringList delivered;
     // The receiver; a test may hand it to a page model, `server` stays valid.

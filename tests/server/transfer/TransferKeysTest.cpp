@@ -44,22 +44,33 @@ TEST(TransferSecretText, AnythingButExactlyOneSecretIsRefused)
 TEST(TransferKeys, ProofsBindEveryPartOfTheExchange)
 {
     const TransferKeys keys(kKeysSecret);
-    const QByteArray proof = keys.requestProof("GET", "/codes/x", "a=1", {});
+    const TransferStamp stamp{QByteArray(32, 'a'), 1700000000000, transferBodyDigest({})};
+    const auto changed = [&](auto change) {
+        TransferStamp other = stamp;
+        change(other);
+        return other;
+    };
+    const QByteArray proof = keys.requestProof("GET", "/codes/x", "a=1", stamp);
     EXPECT_EQ(proof.size(), 64);
     EXPECT_TRUE(TransferKeys::proves(proof.toUpper(), proof)) << "hex case does not matter";
     EXPECT_FALSE(TransferKeys::proves(std::nullopt, proof));
     const QByteArray others[] = {
-        keys.requestProof("POST", "/codes/x", "a=1", {}),
-        keys.requestProof("GET", "/codes/y", "a=1", {}),
-        keys.requestProof("GET", "/codes/x", "a=2", {}),
-        keys.requestProof("GET", "/codes/x", "a=1", "body"),
-        keys.requestProof("GET", "/codes/xa=1", "", {}),
-        keys.answerProof("GET", "/codes/x", "a=1", 200, {}),
-        TransferKeys(QByteArray(32, 'k')).requestProof("GET", "/codes/x", "a=1", {}),
+        keys.requestProof("POST", "/codes/x", "a=1", stamp),
+        keys.requestProof("GET", "/codes/y", "a=1", stamp),
+        keys.requestProof("GET", "/codes/x", "a=2", stamp),
+        keys.requestProof("GET", "/codes/xa=1", "", stamp),
+        keys.requestProof("GET", "/codes/x", "a=1", changed([](TransferStamp& s) { s.nonce[0] = 'b'; })),
+        keys.requestProof("GET", "/codes/x", "a=1", changed([](TransferStamp& s) { s.time += 1; })),
+        keys.requestProof("GET", "/codes/x", "a=1", changed([](TransferStamp& s) { s.bodyDigest = transferBodyDigest("body"); })),
+        keys.answerProof("GET", "/codes/x", "a=1", stamp.nonce, 200, {}),
+        TransferKeys(QByteArray(32, 'k')).requestProof("GET", "/codes/x", "a=1", stamp),
     };
     for (const QByteArray& other : others)
         EXPECT_FALSE(TransferKeys::proves(other, proof));
-    EXPECT_NE(keys.answerProof("GET", "/", "", 200, "{}"), keys.answerProof("GET", "/", "", 400, "{}"));
+    EXPECT_NE(keys.answerProof("GET", "/", "", stamp.nonce, 200, "{}"), keys.answerProof("GET", "/", "", stamp.nonce, 400, "{}"));
+    EXPECT_NE(keys.answerProof("GET", "/", "", stamp.nonce, 200, "{}"),
+              keys.answerProof("GET", "/", "", QByteArray(32, 'c'), 200, "{}"))
+        << "an answer belongs to one request";
 }
 
 TEST(TransferKeys, ASealedPayloadOpensOnlyUnchangedForItsCodeAndSecret)

@@ -48,3 +48,39 @@ TEST(TransferRequestReader, RefusesWhatItWillNotRead)
     const QByteArray limit = "POST / HTTP/1.1\r\nContent-Length: 1048576\r\n\r\n";
     EXPECT_EQ(exact.feed(limit + QByteArray(1048576, 'b')), Progress::complete) << "1 MiB is allowed";
 }
+
+TEST(TransferRequestReader, TheHeadCheckJudgesTheHeadBeforeAnyBody)
+{
+    const QByteArray head = "POST /accept/a HTTP/1.1\r\nX-Transfer-Proof: ab\r\nContent-Length: 1048576\r\n\r\n";
+    const struct {
+        const char* name;
+        std::optional<int> refusal;
+        Progress afterHead;
+        int status;
+    } cases[] = {
+        {"refused", 403, Progress::failed, 403},
+        {"let through", std::nullopt, Progress::needMore, 0},
+    };
+    for (const auto& c : cases) {
+        int checks = 0;
+        TransferRequestReader reader([&](const ReceivedRequest& seen) {
+            ++checks;
+            EXPECT_EQ(seen.path, "/accept/a") << c.name;
+            EXPECT_EQ(seen.headers.value("x-transfer-proof"), "ab") << c.name;
+            EXPECT_TRUE(seen.body.isEmpty()) << c.name;
+            return c.refusal;
+        });
+        // The head and the first bytes of the body arrive together.
+        EXPECT_EQ(reader.feed(head + "xyz"), c.afterHead) << c.name;
+        EXPECT_EQ(reader.failureStatus(), c.status) << c.name;
+        EXPECT_EQ(reader.feed(QByteArray(1048576, 'b')), c.refusal ? Progress::failed : Progress::complete) << c.name;
+        EXPECT_EQ(checks, 1) << c.name;
+    }
+    int checks = 0;
+    TransferRequestReader malformed([&](const ReceivedRequest&) {
+        ++checks;
+        return std::optional<int>();
+    });
+    EXPECT_EQ(malformed.feed("POST / HTTP/1.1\r\nContent-Length: 2097152\r\n\r\n"), Progress::failed);
+    EXPECT_EQ(checks, 0) << "a head refused on its form is not judged";
+}
