@@ -210,8 +210,10 @@ TEST_F(UnfinishedSync, TheRunCompletingACutOneRemovesExactlyTheDroppedSongs)
     QSet<QString> onServer;
     for (const test::FakeSubsonicSong& song : server.library().songs)
         onServer.insert(song.id);
-    EXPECT_EQ(onServer.size(), kSongs - 3);
-    EXPECT_EQ(storedSongIds(restarted), onServer);
+    ASSERT_EQ(onServer.size(), kSongs - 3);
+    const QSet<QString> stored = storedSongIds(restarted);
+    EXPECT_EQ(QStringList((stored - onServer).values()).join(u' ').toStdString(), "") << "kept though dropped";
+    EXPECT_EQ(QStringList((onServer - stored).values()).join(u' ').toStdString(), "") << "missing";
 }
 
 // A run that reached its end leaves nothing to complete: with incremental
