@@ -15,9 +15,11 @@ namespace vantelo::LibrarySchema {
 // characters per section (SongSearchIndex.h), 32 the songs' index by server
 // and time, 33 the kept number of songs per section (SongScopeCounts.h), 34
 // makes both search indexes anew without per-song column sizes, 35 makes the
-// star-date list index anew without its sort column repeated.
+// star-date list index anew without its sort column repeated, 36 adds the
+// table telling whether each section's last sync ran to its end
+// (SyncRunState.h).
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 35;
+inline constexpr int kCurrentVersion = 36;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

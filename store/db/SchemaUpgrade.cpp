@@ -7,6 +7,7 @@
 #include "store/db/SongScopeCounts.h"
 #include "store/db/SongSearchIndex.h"
 #include "store/db/SqlStatement.h"
+#include "store/db/SyncRunState.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -236,6 +237,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return SongSearchIndex::createUnsizedStatements();
     case 35:
         return songStarredIndexStatements();
+    case 36:
+        return SyncRunState::createStatements();
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "store/db/LibraryScope.h"
 #include "store/db/SqlStatement.h"
+#include "store/db/SyncRunState.h"
 
 #include <QHash>
 #include <QSet>
@@ -25,19 +26,35 @@ QString tableName(SyncedTable table)
     return {};
 }
 
+int deleteRowsOfOtherRuns(QSqlDatabase& db, SyncedTable table, const QString& syncId, const QString& serverId,
+                          const QString& sectionId)
+{
+    QVariantList arguments{syncId};
+    const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
+    return SqlStatement(db, QStringLiteral("DELETE FROM ") + tableName(table)
+                                + QStringLiteral(" WHERE (sync_id is null or sync_id != ?) and ") + scope)
+        .exec(arguments)
+        .rowsAffected();
+}
+
 } // namespace
 
 QCoro::Task<int> StaleRows::deleteStaleRows(SyncedTable table, const QString& syncId, const QString& serverId,
                                             const QString& sectionId)
 {
-    const QString name = tableName(table);
+    return database().run(
+        [=](QSqlDatabase& db) { return deleteRowsOfOtherRuns(db, table, syncId, serverId, sectionId); });
+}
+
+QCoro::Task<int> StaleRows::deleteStaleRowsEndingRun(SyncedTable table, const QString& syncId, const QString& serverId,
+                                                     const QString& sectionId)
+{
     return database().run([=](QSqlDatabase& db) {
-        QVariantList arguments{syncId};
-        const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
-        return SqlStatement(db, QStringLiteral("DELETE FROM ") + name
-                                    + QStringLiteral(" WHERE (sync_id is null or sync_id != ?) and ") + scope)
-            .exec(arguments)
-            .rowsAffected();
+        SqlTransaction transaction(db);
+        const int deleted = deleteRowsOfOtherRuns(db, table, syncId, serverId, sectionId);
+        SyncRunState::noteRunFinished(db, serverId, sectionId);
+        transaction.commit();
+        return deleted;
     });
 }
 

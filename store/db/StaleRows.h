@@ -17,6 +17,11 @@ public:
 
     QCoro::Task<int> deleteStaleRows(SyncedTable table, const QString& syncId, const QString& serverId,
                                      const QString& sectionId);
+    // The last sweep of a run that reached its natural end: the same, and
+    // the run noted finished (SyncRunState) in the same transaction, so the
+    // note is never on disk without the sweep.
+    QCoro::Task<int> deleteStaleRowsEndingRun(SyncedTable table, const QString& syncId, const QString& serverId,
+                                              const QString& sectionId);
     // Deletes the folders of the server and section that hold no song of it,
     // directly or below them (after the songs were swept).
     QCoro::Task<int> deleteEmptyFolders(const QString& serverId, const QString& sectionId);

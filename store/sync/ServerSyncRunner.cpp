@@ -12,6 +12,7 @@
 #include "store/db/ArtistQueries.h"
 #include "store/db/SongQueries.h"
 #include "store/db/StaleRows.h"
+#include "store/db/SyncRunState.h"
 #include "store/sync/LibrarySyncWrites.h"
 #include "store/sync/PagedListing.h"
 #include "store/sync/SyncProgressLabels.h"
@@ -295,7 +296,9 @@ private:
     QCoro::Task<> storeSongs(const QList<Song>& songs, const std::optional<QString>& syncId);
     QCoro::Task<> storeRows(SyncedSongRows rows);
     QCoro::Task<bool> fetchSongsOfAlbums(const QList<Album>& albums);
-    QCoro::Task<> sweep(SyncedTable table, const ListingWalk& walk, const QString& what);
+    // `endsRun`: the run's last sweep, which notes the run finished when
+    // every listing of it reached its end.
+    QCoro::Task<> sweep(SyncedTable table, const ListingWalk& walk, const QString& what, bool endsRun = false);
     // The songs the run did not write, and the folders left without songs.
     QCoro::Task<> sweepSongs(const ListingWalk& walk);
 
@@ -325,6 +328,8 @@ private:
     int m_pageSize;
     OperationPtr m_operation;
     LibraryDatabase& m_database;
+    // Whether every listing so far reached its natural end.
+    bool m_everyListingComplete = true;
 };
 
 QCoro::Task<> LibrarySyncRun::listedAs(BackgroundTaskType pass, std::function<QCoro::Task<>()> listing)
@@ -351,13 +356,17 @@ QCoro::Task<> LibrarySyncRun::storeRows(SyncedSongRows rows)
     co_await bound(queries<LibrarySyncWrites>().saveSyncedRows(std::move(batches)));
 }
 
-QCoro::Task<> LibrarySyncRun::sweep(SyncedTable table, const ListingWalk& walk, const QString& what)
+QCoro::Task<> LibrarySyncRun::sweep(SyncedTable table, const ListingWalk& walk, const QString& what, bool endsRun)
 {
     if (!walk.complete()) {
+        m_everyListingComplete = false;
         logWarning(what + QStringLiteral("列表未完整读取，保留未同步到的数据：") + walk.cutReason());
         co_return;
     }
-    co_await bound(queries<StaleRows>().deleteStaleRows(table, m_runId, m_serverId, m_sectionId));
+    if (endsRun && m_everyListingComplete)
+        co_await bound(queries<StaleRows>().deleteStaleRowsEndingRun(table, m_runId, m_serverId, m_sectionId));
+    else
+        co_await bound(queries<StaleRows>().deleteStaleRows(table, m_runId, m_serverId, m_sectionId));
 }
 
 QCoro::Task<> LibrarySyncRun::sweepSongs(const ListingWalk& walk)
@@ -545,8 +554,11 @@ QCoro::Task<> LibrarySyncRun::listSongs(qint64 localCount, bool force, std::opti
     }
     if (failure)
         std::rethrow_exception(failure);
-    if (!walk.complete() && !walk.cutReason().isEmpty() && running())
-        logWarning(QStringLiteral("歌曲列表未完整读取：") + walk.cutReason());
+    if (!walk.complete()) {
+        m_everyListingComplete = false;
+        if (!walk.cutReason().isEmpty() && running())
+            logWarning(QStringLiteral("歌曲列表未完整读取：") + walk.cutReason());
+    }
     if (force)
         co_await bound(sweepSongs(walk));
     logInfo(QStringLiteral("歌曲数据同步完成(id: ") + m_runId + QLatin1Char(')'));
@@ -736,7 +748,7 @@ QCoro::Task<> LibrarySyncRun::listArtists()
             break;
         ++page;
     }
-    co_await bound(sweep(SyncedTable::artist, walk, QStringLiteral("歌手")));
+    co_await bound(sweep(SyncedTable::artist, walk, QStringLiteral("歌手"), true));
     logInfo(QStringLiteral("歌手数据同步完成(id: ") + m_runId + QLatin1Char(')'));
     endPass(BackgroundTaskType::loadingArtist);
 }
@@ -916,13 +928,22 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             logWarning(QStringLiteral("获取服务器状态失败：") + errorText(error));
         }
         const QString& storedId = client->config().id();
-        const qint64 localCount =
-            co_await guarded(life, SongQueries(m_database).countLocalSongs(storedId, client->currentSectionId()));
+        const QString sectionId = client->currentSectionId();
+        const qint64 localCount = co_await guarded(life, SongQueries(m_database).countLocalSongs(storedId, sectionId));
+        const std::optional<bool> lastRunFinished =
+            co_await guarded(life, SyncRunState(m_database).lastRunFinished(storedId, sectionId));
         logInfo(QStringLiteral("服务器歌曲数量：") + printed(serverCount) + QStringLiteral("，本地歌曲数量：")
                 + QString::number(localCount));
         if (operation->cancelled)
             throw SyncCancelled{};
 
+        // A run cut short (failed, cancelled, or the process died) left a
+        // partial copy that neither count tells apart from a whole one: it
+        // is copied again in full, its songs swept like a forced run's.
+        if (!force && lastRunFinished == false) {
+            logWarning(QStringLiteral("上次同步未完成，重新同步全部数据"));
+            force = true;
+        }
         bool copy = true;
         if (!force && serverCount && localCount >= *serverCount) {
             logInfo(QStringLiteral("服务端歌曲数量少于本地歌曲数量，无需同步"));
@@ -937,6 +958,9 @@ QCoro::Task<> ServerSyncRunner::runServerData(BackgroundTaskSink add, bool force
             bool songsListed = true;
             if (usesPasswordForm(*client))
                 songsListed = co_await guarded(life, listsWholeLibrary(*client));
+            // Noted before the first write: from here until the last sweep
+            // notes the run finished, a cut leaves it unfinished on disk.
+            co_await guarded(life, SyncRunState(m_database).noteRunStarted(storedId, sectionId));
             LibrarySyncRun run(add, *client, runId, operation, m_database, m_dataFetch, life, songsListed);
             std::exception_ptr ended;
             try {

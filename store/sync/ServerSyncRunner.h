@@ -21,6 +21,9 @@ class ServerRegistry;
 // albums and artists the server no longer lists (mark and sweep by sync id).
 // Runs for several servers may be registered at once, but only one executes
 // at a time; a run is cancelled cooperatively, between passes and page pairs.
+// Whether a section's last copying run reached its end is kept in the
+// database (SyncRunState): the next run after one that did not copies the
+// section again in full, whatever the song counts say.
 class ServerSyncRunner {
 public:
     // Pages per request: 500 for Subsonic, 2000 for the other kinds.

@@ -2,6 +2,7 @@
 #include "store/db/LibrarySchema.h"
 #include "store/db/SchemaUpgrade.h"
 #include "store/db/SongQueries.h"
+#include "store/db/SyncRunState.h"
 #include "store/db/WhereClause.h"
 
 #include "core/logging/Log.h"
@@ -96,7 +97,7 @@ TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)
 {
     test::TempAppDirs dirs;
     const QStringList fresh = freshSchema(dirs);
-    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25, 26, 27, 28, 31}) {
+    for (int version : {1, 2, 3, 9, 10, 15, 17, 18, 20, 21, 22, 24, 25, 26, 27, 28, 31, 35}) {
         SCOPED_TRACE(version);
         const QString path = filePath(dirs, QStringLiteral("v%1.db").arg(version));
         test::writeLibraryFileAtVersion(path, version);
@@ -341,6 +342,20 @@ TEST(LibrarySchema, StepThirtyFiveMakesTheStarDateIndexWithItsSortColumnOnce)
     std::optional<qint64> total;
     EXPECT_EQ(fourStarIds(database, SortType::starTimeDesc, total), (QStringList{"2", "1"}));
     EXPECT_EQ(total, 2);
+}
+
+TEST(LibrarySchema, StepThirtySixAddsTheSyncStateWithNoRunNotedForOlderCopies)
+{
+    test::TempAppDirs dirs;
+    const QString path = filePath(dirs, QStringLiteral("v35.db"));
+    test::writeLibraryFileAtVersion(path, 35);
+    LibraryDatabase database;
+    openAt(database, path);
+    SyncRunState state(database);
+    // Copies made by an older version: none of their runs is known unfinished.
+    EXPECT_EQ(test::awaitTask(state.lastRunFinished(QStringLiteral("S"), QStringLiteral("A"))), std::nullopt);
+    test::awaitTask(state.noteRunStarted(QStringLiteral("S"), QStringLiteral("A")));
+    EXPECT_EQ(test::awaitTask(state.lastRunFinished(QStringLiteral("S"), QStringLiteral("A"))), false);
 }
 
 TEST(LibrarySchema, AFailingStepLeavesTheFileAtItsVersion)

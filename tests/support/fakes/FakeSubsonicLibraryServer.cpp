@@ -840,6 +840,9 @@ FakeSubsonicLibraryServer::FakeSubsonicLibraryServer(FakeSubsonicLibrary library
         restRoute(method, [this, method](const RecordedRequest& request, const Caller& caller) {
             FakeReply reply = answer(method, request, caller.username);
             reply.delayMs = std::max(reply.delayMs, m_quirks.replyDelayMs.value(method));
+            if (const auto& held = m_quirks.heldPages; held && held->method == method
+                && request.params().queryItemValue(held->offsetParameter).toInt() >= held->from)
+                reply.delayMs = std::max(reply.delayMs, 24 * 3600 * 1000);
             return reply;
         });
     }

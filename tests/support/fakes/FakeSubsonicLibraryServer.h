@@ -51,6 +51,16 @@ struct FakeSubsonicQuirks {
     // How long the answers of a method wait before they are sent, by method
     // name (on the injectable clock: fake time in tests, real in benchmarks).
     QHash<QString, int> replyDelayMs;
+    // Pages held back: requests of `method` whose offset parameter
+    // `offsetParameter` is at least `from` are answered only after a day (on
+    // the injectable clock), so a listing is cut there ("search3" with
+    // "songOffset" 1000: a song listing after its first thousand songs).
+    struct HeldPages {
+        QString method;
+        QString offsetParameter;
+        int from = 0;
+    };
+    std::optional<HeldPages> heldPages;
 
     // How "stream" sends a body: in this many pieces, this far apart (on the
     // injectable clock), cut off after so many bytes (the whole length still
