@@ -63,6 +63,8 @@ void TransferResponder::close()
 void TransferResponder::acceptConnections()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        if (!m_guard.admit(socket))
+            continue;
         m_connections.removeAll(nullptr);
         m_connections.append(new TransferConnection(socket, m_handler));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/http/HttpHeaders.h"
+#include "server/net/ConnectionGuard.h"
 #include "server/transfer/TransferRequestReader.h"
 
 #include <QHostAddress>
@@ -25,6 +26,8 @@ class TransferConnection;
 // system chooses, reads one request per connection (bodies over 1 MiB are
 // refused with 413 unread), answers it through the handler and closes. An
 // answer already written is still delivered after the responder is gone.
+// Open connections are capped as ConnectionGuard says (each has its own
+// request time-out).
 class TransferResponder : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +47,7 @@ private:
     void acceptConnections();
 
     Handler m_handler;
+    ConnectionGuard m_guard{ConnectionGuard::Limits{.headTime = std::nullopt}};
     std::unique_ptr<QTcpServer> m_server;
     QList<QPointer<TransferConnection>> m_connections;
 };
