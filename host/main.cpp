@@ -1,3 +1,4 @@
+#include "core/platform/OpenFileLimit.h"
 #include "ui/shell/ReopenChannel.h"
 #include "ui/shell/WindowReopen.h"
 #include "ui/shell/AppEntry.h"
@@ -8,6 +9,9 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything opens a descriptor: the application's own pipes must
+    // never be the ones that run out.
+    vantelo::raiseOpenFileLimit();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vantelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vantelo"));

@@ -91,17 +91,22 @@ QString CastStreamListener::addressFor(Source source)
 
 void CastStreamListener::onReceived(QTcpSocket* socket)
 {
-    const std::optional<PeerRequestHead> head = parsePeerRequestHead(m_listener.pending(socket));
-    if (!head)
+    const RequestHeadRead read = readRequestHead(m_listener.pending(socket));
+    if (read.state != RequestHeadRead::State::complete)
         return;
+    const RequestHead& head = read.head;
     m_listener.stopReading(socket);
-    if (head->method != "GET" && head->method != "HEAD")
+    if (head.method != "GET" && head.method != "HEAD")
         return PeerListener::answerEmpty(socket, "405 Method Not Allowed");
-    const QByteArray& path = head->path;
+    const QByteArray& path = head.target;
     const auto source = m_keys.constFind(QString::fromLatin1(path.startsWith("/id/") ? path.mid(4) : QByteArray()));
     if (source == m_keys.cend())
         return PeerListener::answerEmpty(socket, "404 Not Found");
-    serve(QPointer<QTcpSocket>(socket), head->method, *source, head->headers.value("range"));
+    // Only a range read here goes on, written anew: a renderer's own text
+    // never reaches the server, and one this listener cannot read is ignored
+    // (the whole song), as HTTP allows.
+    const std::optional<RangeRequest> range = parseRangeHeader(head.headers.values("range"));
+    serve(QPointer<QTcpSocket>(socket), head.method, *source, range ? rangeHeaderValue(*range) : QByteArray());
 }
 
 QCoro::Task<> CastStreamListener::serve(QPointer<QTcpSocket> socket, QByteArray method, Source source, QByteArray range)

@@ -46,22 +46,24 @@ void NotifyResponder::setSid(const QString& sid)
 void NotifyResponder::onReceived(QTcpSocket* socket)
 {
     QByteArray& buffer = m_listener.pending(socket);
-    std::optional<PeerRequestHead> head = parsePeerRequestHead(buffer);
-    if (!head)
+    RequestHeadRead read = readRequestHead(buffer);
+    if (read.state != RequestHeadRead::State::complete)
         return;
+    RequestHead& head = read.head;
     bool lengthOk = true;
-    const qint64 length = head->headers.value("content-length", "0").toLongLong(&lengthOk);
+    const qint64 length = head.headers.valueOr("content-length", "0").toLongLong(&lengthOk);
     if (!lengthOk || length < 0 || length > kMaxUpnpXmlBytes) {
         m_listener.stopReading(socket);
         PeerListener::answerEmpty(socket, "413 Payload Too Large");
         return;
     }
-    if (buffer.size() - head->size < length)
+    if (buffer.size() - head.size < length)
         return;
     m_listener.stopReading(socket);
-    Request request{std::move(*head), buffer.mid(head->size, length)};
+    QByteArray body = buffer.mid(head.size, length);
+    Request request{std::move(head), std::move(body)};
     buffer.clear();
-    if (m_awaitingSid && request.head.method == "NOTIFY" && request.head.path == m_path) {
+    if (m_awaitingSid && request.head.method == "NOTIFY" && request.head.target == m_path) {
         m_held.append({socket, request});
         return;
     }
@@ -70,19 +72,19 @@ void NotifyResponder::onReceived(QTcpSocket* socket)
 
 void NotifyResponder::answer(QTcpSocket* socket, const Request& request)
 {
-    const PeerRequestHead& head = request.head;
-    if (head.method != "NOTIFY" || head.path != m_path)
+    const RequestHead& head = request.head;
+    if (head.method != "NOTIFY" || head.target != m_path)
         return PeerListener::answerEmpty(socket, "404 Not Found");
-    if (head.headers.value("nt") != "upnp:event" || head.headers.value("nts") != "upnp:propchange")
+    if (head.headers.valueOr("nt") != "upnp:event" || head.headers.valueOr("nts") != "upnp:propchange")
         return PeerListener::answerEmpty(socket, "400 Bad Request");
-    const QString sid = QString::fromUtf8(head.headers.value("sid"));
+    const QString sid = QString::fromUtf8(head.headers.valueOr("sid"));
     if (m_sid.isEmpty() || sid != m_sid)
         return PeerListener::answerEmpty(socket, "412 Precondition Failed");
     PeerListener::answerEmpty(socket, "200 OK");
     // Each NOTIFY comes on its own connection, so they can overtake each
     // other: one older than the last taken is stale.
     bool numbered = false;
-    const qint64 sequence = head.headers.value("seq").toLongLong(&numbered);
+    const qint64 sequence = head.headers.valueOr("seq").toLongLong(&numbered);
     if (numbered && m_lastSequence && sequence <= *m_lastSequence)
         return;
     if (numbered)

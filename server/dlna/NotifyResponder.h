@@ -40,7 +40,7 @@ signals:
 
 private:
     struct Request {
-        PeerRequestHead head;
+        RequestHead head;
         QByteArray body;
     };
     void onReceived(QTcpSocket* socket);

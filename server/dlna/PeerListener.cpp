@@ -7,7 +7,9 @@
 namespace vantelo {
 
 namespace {
-constexpr qsizetype kMaxHeadBytes = 16 * 1024;
+// Bounds what a connection's socket holds unread (a peer may go on sending
+// after its request): heads and bodies are taken as they come.
+constexpr qint64 kReadBufferSize = 64 * 1024;
 } // namespace
 
 bool sameHostAddress(const QHostAddress& a, const QHostAddress& b)
@@ -34,25 +36,6 @@ QByteArray randomKey()
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     return QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
-}
-
-std::optional<PeerRequestHead> parsePeerRequestHead(const QByteArray& received)
-{
-    const qsizetype end = received.indexOf("\r\n\r\n");
-    if (end < 0)
-        return std::nullopt;
-    PeerRequestHead head;
-    head.size = end + 4;
-    const QList<QByteArray> lines = received.left(end).split('\n');
-    const QList<QByteArray> start = lines.value(0).trimmed().split(' ');
-    head.method = start.value(0);
-    head.path = start.value(1);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0)
-            head.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-    }
-    return head;
 }
 
 PeerListener::PeerListener(QObject* parent) : QObject(parent)
@@ -102,6 +85,7 @@ QUrl PeerListener::urlFor(const QString& path) const
 void PeerListener::stopReading(QTcpSocket* socket)
 {
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    m_guard.headRead(socket);
 }
 
 void PeerListener::answerEmpty(QTcpSocket* socket, const QByteArray& status)
@@ -118,6 +102,9 @@ void PeerListener::onConnection()
             socket->deleteLater();
             continue;
         }
+        if (!m_guard.admit(socket))
+            continue;
+        socket->setReadBufferSize(kReadBufferSize);
         m_buffers.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -132,7 +119,7 @@ void PeerListener::onReadable(QTcpSocket* socket)
 {
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
-    if (buffer.size() > kMaxHeadBytes && !buffer.left(kMaxHeadBytes).contains("\r\n\r\n")) {
+    if (readRequestHead(buffer).state == RequestHeadRead::State::tooLarge) {
         stopReading(socket);
         answerEmpty(socket, "400 Bad Request");
         return;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "server/net/ConnectionGuard.h"
+#include "server/net/RequestHead.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
@@ -12,20 +15,12 @@ class QTcpSocket;
 
 namespace vantelo {
 
-// The head of one HTTP request as a LAN peer sent it.
-struct PeerRequestHead {
-    QByteArray method;
-    QByteArray path;
-    QHash<QByteArray, QByteArray> headers; // names lower-cased
-    qsizetype size = 0;                     // bytes up to and with the blank line
-};
-// The head at the start of `received`; absent until it has come whole.
-std::optional<PeerRequestHead> parsePeerRequestHead(const QByteArray& received);
-
 // A small HTTP listener for one LAN peer (a renderer): it listens on the
 // local address that reaches the peer and cuts every connection from anyone
 // else at once. Each accepted connection's bytes gather in pending() for its
-// owner; a head still unfinished after 16 KiB is answered 400.
+// owner (readRequestHead reads them); a head still unfinished after 16 KiB is
+// answered 400. Connections are limited as ConnectionGuard says: a request
+// is read once its owner calls stopReading.
 class PeerListener : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +42,8 @@ public:
     bool isOpen(QTcpSocket* socket) const { return m_buffers.contains(socket); }
     // The owner has its request: later bytes on `socket` are not reported.
     void stopReading(QTcpSocket* socket);
+    // Connections open now.
+    int connectionCount() const { return m_guard.openCount(); }
 
     // "HTTP/1.1 <status>" with no body, then the connection ends.
     static void answerEmpty(QTcpSocket* socket, const QByteArray& status);
@@ -61,6 +58,7 @@ private:
     void onConnection();
     void onReadable(QTcpSocket* socket);
 
+    ConnectionGuard m_guard;
     QTcpServer m_server;
     QHostAddress m_peer;
     QHash<QTcpSocket*, QByteArray> m_buffers;

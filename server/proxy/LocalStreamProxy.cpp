@@ -18,11 +18,17 @@ namespace {
 QCoro::Task<> serveProxiedSong(std::shared_ptr<CachingStreamSource> source, QPointer<ProxyConnection> connection,
                                std::optional<RangeRequest> range)
 {
+    // Worked out before the await: GCC 12 mishandles conditional temporaries
+    // inside a co_await expression.
+    std::optional<qint64> start;
+    std::optional<qint64> end;
+    if (range) {
+        start = range->start;
+        end = range->endExclusive();
+    }
     StreamSourceResponse response;
     try {
-        response = co_await source->request(range ? std::optional<qint64>(range->start) : std::nullopt,
-                                            range && range->end ? std::optional<qint64>(*range->end + 1)
-                                                                : std::nullopt);
+        response = co_await source->request(start, end);
     } catch (const RangeNotSatisfiable& error) {
         if (connection) {
             HttpHeaders headers;
@@ -171,9 +177,11 @@ void LocalStreamProxy::dropIdleRoutes()
 void LocalStreamProxy::acceptConnections()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        if (!m_guard.admit(socket))
+            continue;
         new ProxyConnection(
             socket, [this](ProxyConnection& connection, ProxyRequest request) { dispatch(connection, std::move(request)); },
-            this);
+            &m_guard, this);
     }
 }
 

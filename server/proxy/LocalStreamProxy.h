@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/net/ConnectionGuard.h"
+
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -13,14 +15,17 @@ namespace vantelo {
 
 class CachingStreamSource;
 class ProxyConnection;
-struct ProxyRequest;
+struct RequestHead;
+using ProxyRequest = RequestHead;
 
 // The loopback HTTP server through which the media engine reads songs that
 // are cached while they stream. It listens on 127.0.0.1 with a port the
 // system chooses; each registered source is reached at
 // http://127.0.0.1:<port>/id/<source id>. Only GET is served (405 otherwise)
 // and only registered addresses (404 otherwise). A failed listener is
-// replaced, on a new port, by the next ensureRunning.
+// replaced, on a new port, by the next ensureRunning. Connections are
+// limited as ConnectionGuard says, so no local process can use up the
+// descriptors or the memory of the application by opening many.
 class LocalStreamProxy : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +50,8 @@ public:
     bool isRunning() const { return m_running; }
     bool hasFailed() const { return m_failed; }
     int routeCount() const { return int(m_routes.size()); }
+    // Connections open now (requests being read or answered).
+    int connectionCount() const { return m_guard.openCount(); }
 
     // The listener failed: the next ensureRunning replaces it.
     void onProxyError(const QString& error);
@@ -57,6 +64,7 @@ private:
     void dispatch(ProxyConnection& connection, ProxyRequest request);
     void dropIdleRoutes();
 
+    ConnectionGuard m_guard;
     std::unique_ptr<QTcpServer> m_server;
     bool m_running = false;
     bool m_failed = false;

@@ -1,6 +1,7 @@
 #include "server/proxy/ProxyConnection.h"
 
 #include "core/logging/Log.h"
+#include "server/net/ConnectionGuard.h"
 #include "server/proxy/ByteStream.h"
 
 namespace vantelo {
@@ -22,10 +23,14 @@ QByteArray reasonPhrase(int status)
 
 } // namespace
 
-ProxyConnection::ProxyConnection(QTcpSocket* socket, RequestHandler handler, QObject* parent)
-    : QObject(parent), m_socket(socket), m_handler(std::move(handler))
+ProxyConnection::ProxyConnection(QTcpSocket* socket, RequestHandler handler, ConnectionGuard* guard,
+                                 QObject* parent)
+    : QObject(parent), m_socket(socket), m_handler(std::move(handler)), m_guard(guard)
 {
     m_socket->setParent(this);
+    // Whatever a client sends beyond a head is not kept: no more than a head's
+    // worth waits in memory.
+    m_socket->setReadBufferSize(kMaxRequestHeadSize);
     // The head and the body go out in separate writes; without this the body
     // would wait for the client's delayed acknowledgement.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -42,33 +47,24 @@ ProxyConnection::ProxyConnection(QTcpSocket* socket, RequestHandler handler, QOb
 
 void ProxyConnection::readRequest()
 {
-    if (m_requestRead)
-        return;
-    m_buffer += m_socket->readAll();
-    const qsizetype headEnd = m_buffer.indexOf("\r\n\r\n");
-    if (headEnd < 0) {
-        if (m_buffer.size() > kMaxHeadSize)
-            sendStatus(400);
+    if (m_requestRead) {
+        // One request per connection: later bytes are read only to be dropped.
+        m_socket->skip(m_socket->bytesAvailable());
         return;
     }
+    m_buffer += m_socket->readAll();
+    RequestHeadRead read = readRequestHead(m_buffer);
+    if (read.state == RequestHeadRead::State::incomplete)
+        return;
     m_requestRead = true;
-    const QList<QByteArray> lines = m_buffer.left(headEnd).split('\n');
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-    if (requestLine.size() != 3) {
+    m_buffer = QByteArray();
+    if (m_guard)
+        m_guard->headRead(m_socket);
+    if (read.state == RequestHeadRead::State::tooLarge || read.head.version.isEmpty()) {
         sendStatus(400);
         return;
     }
-    ProxyRequest request;
-    request.method = requestLine[0];
-    request.target = requestLine[1];
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            request.headers.add(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
-    }
-    m_buffer.clear();
-    m_handler(*this, std::move(request));
+    m_handler(*this, std::move(read.head));
 }
 
 void ProxyConnection::sendStatus(int status, HttpHeaders headers)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/http/HttpHeaders.h"
+#include "server/net/RequestHead.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -13,30 +14,29 @@
 namespace vantelo {
 
 class ByteStream;
+class ConnectionGuard;
 
 // One request as the proxy received it; header names lower-cased.
-struct ProxyRequest {
-    QByteArray method;
-    QByteArray target; // path and query as sent
-    HttpHeaders headers;
-};
+using ProxyRequest = RequestHead;
 
 // One client connection of the streaming proxy: reads one HTTP/1.1 request,
 // hands it on, then writes one answer and closes ("connection: close"), so
 // every seek of the media engine is a connection of its own. The body is
 // pulled from its stream only while the socket's send buffer is low, so a
-// slow client never makes the proxy hold the song in memory. When the client
-// hangs up, the connection and its stream go away at once.
+// slow client never makes the proxy hold more than about kSendBufferHigh
+// plus a piece. When the client hangs up, the connection and its stream go
+// away at once.
 class ProxyConnection : public QObject {
     Q_OBJECT
 public:
     using RequestHandler = std::function<void(ProxyConnection&, ProxyRequest)>;
 
-    static constexpr qsizetype kMaxHeadSize = 16 * 1024;
-    static constexpr qint64 kPieceSize = 256 * 1024;
-    static constexpr qint64 kSendBufferHigh = 1024 * 1024;
+    static constexpr qint64 kPieceSize = 64 * 1024;
+    static constexpr qint64 kSendBufferHigh = 128 * 1024;
 
-    ProxyConnection(QTcpSocket* socket, RequestHandler handler, QObject* parent = nullptr);
+    // `guard` (when given) admitted the socket and learns when its head is read.
+    ProxyConnection(QTcpSocket* socket, RequestHandler handler, ConnectionGuard* guard = nullptr,
+                    QObject* parent = nullptr);
 
     // An answer without a body.
     void sendStatus(int status, HttpHeaders headers = {});
@@ -53,6 +53,7 @@ private:
 
     QTcpSocket* m_socket;
     RequestHandler m_handler;
+    QPointer<ConnectionGuard> m_guard;
     QByteArray m_buffer;
     bool m_requestRead = false;
     bool m_chunked = false;

@@ -40,6 +40,8 @@ public:
     int failureStatus() const { return m_failureStatus; }
     // After complete.
     const ReceivedRequest& request() const { return m_request; }
+    // The head is read and passed its check; the body may still be coming.
+    bool headAccepted() const { return m_headRead && m_progress != Progress::failed; }
 
 private:
     Progress fail(int status);

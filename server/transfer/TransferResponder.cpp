@@ -21,6 +21,7 @@ QByteArray reasonPhrase(int status)
     case 413: return "Content Too Large";
     case 431: return "Request Header Fields Too Large";
     case 501: return "Not Implemented";
+    case 503: return "Service Unavailable";
     default: return "Error";
     }
 }
@@ -64,14 +65,16 @@ void TransferResponder::close()
 void TransferResponder::acceptConnections()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        if (!m_guard.admit(socket))
+            continue;
         m_connections.removeAll(nullptr);
-        m_connections.append(new TransferConnection(socket, m_handler, m_headCheck));
+        m_connections.append(new TransferConnection(socket, m_handler, m_headCheck, &m_guard));
     }
 }
 
 TransferConnection::TransferConnection(QTcpSocket* socket, TransferResponder::Handler handler,
-                                       TransferResponder::HeadCheck headCheck)
-    : m_socket(socket), m_handler(std::move(handler)), m_reader(std::move(headCheck))
+                                       TransferResponder::HeadCheck headCheck, ConnectionGuard* guard)
+    : m_socket(socket), m_handler(std::move(handler)), m_reader(std::move(headCheck)), m_guard(guard)
 {
     m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::readyRead, this, &TransferConnection::read);
@@ -96,6 +99,10 @@ void TransferConnection::read()
         return;
     switch (m_reader.feed(m_socket->readAll())) {
     case TransferRequestReader::Progress::needMore:
+        if (m_guard && m_reader.headAccepted()) {
+            m_guard->headRead(m_socket);
+            m_guard.clear();
+        }
         return;
     case TransferRequestReader::Progress::failed:
         answer(TransferAnswer{m_reader.failureStatus(), {}, {}, {}});

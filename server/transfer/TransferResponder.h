@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/http/HttpHeaders.h"
+#include "server/net/ConnectionGuard.h"
 #include "server/transfer/TransferRequestReader.h"
 
 #include <QHostAddress>
@@ -26,6 +27,8 @@ class TransferConnection;
 // refused with 413 unread, and a head the head check refuses gets its status
 // before any body is read), answers it through the handler and closes. An
 // answer already written is still delivered after the responder is gone.
+// Open connections are capped as ConnectionGuard says (each has its own
+// request time-out).
 class TransferResponder : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +50,7 @@ private:
 
     Handler m_handler;
     HeadCheck m_headCheck;
+    ConnectionGuard m_guard{ConnectionGuard::Limits{.headTime = std::nullopt}};
     std::unique_ptr<QTcpServer> m_server;
     QList<QPointer<TransferConnection>> m_connections;
 };
@@ -55,7 +59,8 @@ private:
 class TransferConnection : public QObject {
     Q_OBJECT
 public:
-    TransferConnection(QTcpSocket* socket, TransferResponder::Handler handler, TransferResponder::HeadCheck headCheck);
+    TransferConnection(QTcpSocket* socket, TransferResponder::Handler handler, TransferResponder::HeadCheck headCheck,
+                       ConnectionGuard* guard);
 
     bool answered() const { return m_answered; }
     void abort();
@@ -67,6 +72,9 @@ private:
     QTcpSocket* m_socket;
     TransferResponder::Handler m_handler;
     TransferRequestReader m_reader;
+    // Told once the head is accepted, so a body still uploading is not taken
+    // for an idle connection; gone with the responder.
+    QPointer<ConnectionGuard> m_guard;
     bool m_answered = false;
 };
 

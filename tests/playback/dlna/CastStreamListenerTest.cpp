@@ -1,5 +1,7 @@
+#include "ByteRangeCases.h"
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
+#include "RawHttp.h"
 #include "core/settings/NetworkSettings.h"
 #include "playback/dlna/CastStreamListener.h"
 #include "playback/player/MediaAddressSource.h"
@@ -179,6 +181,51 @@ TEST_F(CastStreamListenerTest, AServerStreamIsRelayedWithoutItsAddressReachingTh
     EXPECT_EQ(part.body, content.mid(5, 5));
     EXPECT_EQ(server.requests().last().header("range"), QByteArray("bytes=5-9"));
 }
+
+TEST_F(CastStreamListenerTest, ARenderersRangeReachesTheServerOnlyAsTheListenerReadIt)
+{
+    test::FakeHttpServer server;
+    server.route("GET", QStringLiteral("/rest/stream"), test::FakeReply::bytes(content, "audio/flac"));
+    addresses.address = server.url(QStringLiteral("/rest/stream"));
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    const QUrl url = mediaUrl();
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"bytes=5-9", "bytes=5-9"},
+        {"bytes=5-9, 20-30", "bytes=5-9"},
+        {"bytes=7-;x=\"y\"", "bytes=7-"},
+        {"bytes=0-9223372036854775807", "bytes=0-"},
+        {"bytes=0-99999999999999999999", "bytes=0-"},
+        {"bytes=-5", ""},
+        {"bytes=9-3", ""},
+        {"items=0-", ""},
+    };
+    for (const auto& [sent, relayed] : cases) {
+        SCOPED_TRACE(sent.constData());
+        server.clearRequests();
+        ASSERT_GT(fetch(url, "GET", sent).status, 0);
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_EQ(server.requests().first().header("range"), relayed);
+    }
+}
+
+class CastStreamRangeLimitsTest : public CastStreamListenerTest,
+                                  public ::testing::WithParamInterface<test::ByteRangeCase> {};
+
+TEST_P(CastStreamRangeLimitsTest, AFileAnswersTheRangeAsHttpSays)
+{
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    const QUrl url = mediaUrl();
+    const test::ByteRangeCase& c = GetParam();
+    const auto client = test::exchange(quint16(url.port()), "GET " + url.path().toUtf8()
+                                                                + " HTTP/1.1\r\nHost: x\r\nRange: " + c.range + "\r\n\r\n",
+                                       QHostAddress(url.host()));
+    EXPECT_EQ(client->status(), c.status);
+    EXPECT_EQ(client->header("content-range"), c.contentRange(content.size()));
+    EXPECT_EQ(client->body(), c.body(content));
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, CastStreamRangeLimitsTest, ::testing::ValuesIn(test::byteRangeLimitCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vantelo

@@ -24,6 +24,7 @@ TEST(RangeHeaderTest, ReadsTheFirstRangeOnly)
         {{" bytes=0-"}, std::nullopt},
         {{"bytes=500-100"}, std::nullopt},
         {{"bytes=99999999999999999999-"}, std::nullopt},
+        {{"bytes=3-99999999999999999999"}, RangeRequest{3, std::nullopt}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values.isEmpty() ? QByteArray("(none)").constData() : c.values.first().constData());

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/time/ScheduledCall.h"
+
+#include <QObject>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTcpSocket;
+
+namespace vantelo {
+
+// What keeps a small HTTP listener usable when some local process or peer
+// opens connections and never finishes a request: each accepted connection
+// must send its whole head within the head time, and at most `maxConnections`
+// stay open. A listener admits every accepted socket here and reports when
+// its head has been read; from then on the connection is busy answering and
+// neither limit cuts it.
+class ConnectionGuard : public QObject {
+    Q_OBJECT
+public:
+    struct Limits {
+        int maxConnections = 64;
+        // None: the listener keeps a time-out of its own.
+        std::optional<std::chrono::milliseconds> headTime = std::chrono::seconds(10);
+    };
+
+    explicit ConnectionGuard(QObject* parent = nullptr);
+    explicit ConnectionGuard(Limits limits, QObject* parent = nullptr);
+    ~ConnectionGuard() override;
+
+    // Takes a newly accepted socket into account. When the cap is reached,
+    // the oldest connection still sending its head is aborted to make room;
+    // when every open one is busy, `socket` itself is aborted (and deleted
+    // later) and false returned: the caller must not use it.
+    bool admit(QTcpSocket* socket);
+    // The socket's head has come whole: it is no longer timed or dropped.
+    void headRead(QTcpSocket* socket);
+
+    int openCount() const { return int(m_open.size()); }
+    const Limits& limits() const { return m_limits; }
+
+private:
+    struct Open {
+        QTcpSocket* socket;
+        bool busy = false;
+        std::unique_ptr<ScheduledCall> headTimeOut;
+    };
+    void forget(const QObject* socket);
+    void drop(QTcpSocket* socket);
+
+    Limits m_limits;
+    std::vector<Open> m_open; // oldest first
+};
+
+} // namespace vantelo
