@@ -20,15 +20,15 @@ using test::awaitTask;
 
 namespace {
 
-const MachineIdentity kMachine{QStringLiteral("MacBookPro"), QStringLiteral("18,3"), QStringLiteral("zspc")};
-const QString kServerId = QStringLiteral("7");
+const MachineIdentity kPasswordFormMachine{QStringLiteral("MacBookPro"), QStringLiteral("18,3"), QStringLiteral("zspc")};
+const QString kPasswordFormServerId = QStringLiteral("7");
 
 // alice is checked against the server's directory, so it refuses her token
 // form; bob is a local user of the same server.
 const QString kDirectoryPassword = QStringLiteral("s3cret");
 const QString kDirectoryPasswordHex = QString::fromLatin1(kDirectoryPassword.toUtf8().toHex());
 
-QUrlQuery queryOf(const QString& url) { return QUrlQuery(QUrl(url)); }
+QUrlQuery addressQuery(const QString& url) { return QUrlQuery(QUrl(url)); }
 
 // A Subsonic server record saved in a real settings file and secret store,
 // read back at each new run as the application does at start.
@@ -54,7 +54,7 @@ protected:
         credentials.username = user;
         credentials.password = password;
         NewServerConfigOptions options;
-        options.id = kServerId;
+        options.id = kPasswordFormServerId;
         addServerToClientDevice(*device(), newServerConfig({credentials}, {HostInfo{address, true, false, std::nullopt}},
                                                            MusicServerType::subsonic, options));
     }
@@ -66,13 +66,13 @@ protected:
         restart();
         serverSections.clientDevice.clear();
         serverSections.serverSecrets = {};
-        awaitTask(loadMusicServerSection(serverSections, *secrets, QStringLiteral("1.0.0"), kMachine));
+        awaitTask(loadMusicServerSection(serverSections, *secrets, QStringLiteral("1.0.0"), kPasswordFormMachine));
         device()->onChanged = [this] { saveMusicServerConfig(serverSections, *secrets, nullptr); };
         ToastCenter::instance().clear();
     }
 
     ClientDevicePtr device() { return serverSections.clientDevice.get(); }
-    ServerConfig& record() { return *device()->server(kServerId); }
+    ServerConfig& record() { return *device()->server(kPasswordFormServerId); }
     bool usesPasswordForm() { return currentCredentials(record())->useLegacyAuth; }
     SubsonicApi& client()
     {
@@ -97,7 +97,7 @@ protected:
     std::unique_ptr<SubsonicApi> api;
 };
 
-struct PingCase {
+struct PasswordFormPingCase {
     const char* name;
     const char* user;
     const char* password;
@@ -106,9 +106,9 @@ struct PingCase {
     bool switches;        // the password form is taken, kept and announced
 };
 
-class PasswordFormSwitch : public SubsonicPasswordForm, public ::testing::WithParamInterface<PingCase> {};
+class PasswordFormSwitch : public SubsonicPasswordForm, public ::testing::WithParamInterface<PasswordFormPingCase> {};
 
-const PingCase kPingCases[] = {
+const PasswordFormPingCase kPingCases[] = {
     {"connectionRefused", "alice", "s3cret", true, false, false},
     {"proxyErrorPage", "alice", "s3cret", false, true, false},
     {"wrongPassword", "bob", "wrong", false, false, false},
@@ -122,7 +122,7 @@ const PingCase kPingCases[] = {
 // form; nothing else does, and only the switch is saved and told.
 TEST_P(PasswordFormSwitch, OnlyTheServersRefusalSwitches)
 {
-    const PingCase& c = GetParam();
+    const PasswordFormPingCase& c = GetParam();
     const test::RefusingAddress refusing;
     addServer(QString::fromLatin1(c.user), QString::fromLatin1(c.password),
               c.unreachable ? refusing.url(QStringLiteral("/")).toString() : server.hostUrl());
@@ -141,7 +141,7 @@ TEST_P(PasswordFormSwitch, OnlyTheServersRefusalSwitches)
     if (c.switches) {
         ASSERT_EQ(pings().size(), 2);
         EXPECT_TRUE(pings()[0].params().hasQueryItem(QStringLiteral("t")));
-        EXPECT_EQ(pings()[1].params().queryItemValue(QStringLiteral("p")), QStringLiteral("enc:") + kDirectoryPasswordHex);
+        EXPECT_EQ(pings()[1].params().queryItemValue(QStringLiteral("p"), QUrl::FullyDecoded), QStringLiteral("enc:") + kDirectoryPasswordHex);
         EXPECT_FALSE(pings()[1].params().hasQueryItem(QStringLiteral("t")));
     }
 
@@ -150,7 +150,7 @@ TEST_P(PasswordFormSwitch, OnlyTheServersRefusalSwitches)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pings, PasswordFormSwitch, ::testing::ValuesIn(kPingCases),
-                         [](const ::testing::TestParamInfo<PingCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PasswordFormPingCase>& info) { return std::string(info.param.name); });
 
 // A later run, offline at first, addresses the server in the form it takes
 // from the start, without a refused token ping, and tells nothing again.
@@ -166,8 +166,8 @@ TEST_F(SubsonicPasswordForm, LaterRunsStartInThePasswordFormAndTellNothingAgain)
     record().hosts = {HostInfo{refusing.url(QStringLiteral("/")).toString(), true, false, std::nullopt}};
     EXPECT_FALSE(logIn()) << "offline";
     EXPECT_TRUE(usesPasswordForm());
-    const QUrlQuery stream = queryOf(client().streamUrl(StreamRequest{QStringLiteral("s1")}));
-    EXPECT_EQ(stream.queryItemValue(QStringLiteral("p")), QStringLiteral("enc:") + kDirectoryPasswordHex);
+    const QUrlQuery stream = addressQuery(client().streamUrl(StreamRequest{QStringLiteral("s1")}));
+    EXPECT_EQ(stream.queryItemValue(QStringLiteral("p"), QUrl::FullyDecoded), QStringLiteral("enc:") + kDirectoryPasswordHex);
     EXPECT_FALSE(stream.hasQueryItem(QStringLiteral("t")));
 
     record().hosts = {HostInfo{server.hostUrl(), true, false, std::nullopt}};
