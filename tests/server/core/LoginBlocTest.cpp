@@ -535,7 +535,7 @@ TEST_F(SubsonicLoginFlow, ServerRefusingTokensIsToldOnceAndTheFormIsKept)
     EXPECT_EQ(ToastCenter::instance().messageAt(0), MessageTable::find(QStringLiteral("serverGetsPasswordInClear"))->text());
     ASSERT_TRUE(device->currentServerId);
     const Json stored = clientDeviceToJson(*device)["servers"][0]["credentials"][0];
-    EXPECT_EQ(stored["useLegacyAuth"], true);
+    EXPECT_TRUE(stored.value("useLegacyAuth", false));
     ToastCenter::instance().clear();
 }
 

@@ -108,7 +108,7 @@ TEST(ServerRecordsJson, ServerConfigRoundTripKeepsEveryFieldAndKeyOrder)
     EXPECT_TRUE(json["hosts"][1]["audioQuality"].is_null());
     EXPECT_EQ(json["username"], "alice");
     // Kept: a server that refused the token form is addressed in the password form from the start.
-    EXPECT_EQ(json["credentials"][0]["useLegacyAuth"], true);
+    EXPECT_TRUE(json["credentials"][0].value("useLegacyAuth", false));
 
     const auto back = serverConfigFromJson(json);
     EXPECT_EQ(serverConfigToJson(*back), json);
