@@ -33,6 +33,12 @@ const std::vector<Rule>& rules()
         {QRegularExpression(QStringLiteral(R"re((^|[?&;\s])(%1)=[^&\s"'#,;<>]+)re").arg(alternation(secretParameterNames())),
                             options),
          QStringLiteral("\\1\\2=") + kMask},
+        // The same inside a percent-encoded address carried by another one
+        // ("?url=http%3A%2F%2Fh%2Frest%2Fstream%3Fid%3D1%26p%3Denc%3A…").
+        {QRegularExpression(
+             QStringLiteral(R"re((%3F|%26)(%1)%3D(?:(?!%26)[^&\s"'#,;<>])+)re").arg(alternation(secretParameterNames())),
+             options),
+         QStringLiteral("\\1\\2%3D") + kMask},
         // Header lines and printed header maps. Emby-style values carry commas, so
         // their Token="…" part is masked by the next rule as well.
         {QRegularExpression(QStringLiteral(R"re(\b(%1)("?\s*[:=]\s*"?)[^,\r\n}\]]*)re").arg(alternation(secretHeaderNames())),

@@ -220,6 +220,8 @@ ServerConfigPtr withPassword(const ServerConfig& config, const std::optional<QSt
         copy.password = (newPassword && old.username == config.username()) ? *newPassword : old.password;
         copy.qcId = old.qcId;
         copy.otpCode = old.otpCode;
+        // The server's refusal of the token form does not depend on the password.
+        copy.useLegacyAuth = old.useLegacyAuth;
         copies.push_back(std::move(copy));
     }
     NewServerConfigOptions options;

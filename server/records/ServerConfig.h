@@ -103,8 +103,8 @@ ServerCredentials* currentCredentials(ServerConfig& config);
 const ServerCredentials* currentCredentials(const ServerConfig& config);
 
 // A copy with a new password for the current user, used to try the password
-// before it is stored: tokens, cookies and session data are dropped and the
-// copy gets a new id. When the original has a client, the copy gets one of its
+// before it is stored: tokens, cookies and session data are dropped (the
+// password form a Subsonic user needs stays) and the copy gets a new id. When the original has a client, the copy gets one of its
 // own from `factories`, with the same shared HTTP objects.
 ServerConfigPtr withPassword(const ServerConfig& config, const std::optional<QString>& newPassword,
                              const ServerApiFactories& factories);

@@ -26,6 +26,7 @@ Json serverCredentialsToJson(const ServerCredentials& credentials)
         credentials.navidromeToken ? navidromeTokenToJson(*credentials.navidromeToken) : Json(nullptr);
     json["audioStationToken"] =
         credentials.audioStationToken ? audioStationTokenToJson(*credentials.audioStationToken) : Json(nullptr);
+    json["useLegacyAuth"] = credentials.useLegacyAuth;
     return json;
 }
 
@@ -41,6 +42,8 @@ ServerCredentials serverCredentialsFromJson(const Json& json)
     credentials.token = fields.optionalText("token");
     credentials.cookies = fields.optionalText("cookies");
     credentials.avatar = fields.optionalText("avatar");
+    // Records written before the flag was kept have none: the token form.
+    credentials.useLegacyAuth = fields.boolean("useLegacyAuth", false);
     if (const Json* token = fields.find("navidromeToken"))
         credentials.navidromeToken = navidromeTokenFromJson(*token);
     if (const Json* token = fields.find("audioStationToken"))

@@ -16,8 +16,10 @@ class ServerCredentials {
 public:
     QString username;
     QString password;
-    // Subsonic only: send the password form instead of token and salt. Never
-    // stored, so every start tries the token form first again.
+    // Subsonic only: send the password form instead of token and salt. Set
+    // when the server refuses the token form and stored with the record, so
+    // later runs (offline ones too) address the server in the form it takes.
+    // A plain flag, not a secret.
     bool useLegacyAuth = false;
     std::optional<QString> qcId;    // QuickConnect id (Audio Station)
     std::optional<QString> otpCode; // one-time code of a two-step login

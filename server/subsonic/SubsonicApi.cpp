@@ -10,6 +10,7 @@
 #include "server/http/SessionRenewal.h"
 #include "server/records/ClientDevice.h"
 #include "server/records/ServerConfig.h"
+#include "server/subsonic/PasswordFormNotice.h"
 #include "server/subsonic/SubsonicMethodErrors.h"
 #include "server/subsonic/SubsonicUrls.h"
 
@@ -153,11 +154,18 @@ QCoro::Task<bool> SubsonicApi::ping(std::optional<QString> url)
         co_return true;
     }
 
+    // Only the server's own refusal of the token form switches: a network
+    // failure says nothing about the server.
     ServerCredentials* credentials = currentCredentials(config());
     if (!credentials || credentials->useLegacyAuth || !refusesTokenForm(*failure))
         throw *failure;
     logInfo(QStringLiteral("SubsonicService: try legacy login"));
     credentials->useLegacyAuth = true;
+    // Kept with the record, so the user hears of it once and later runs
+    // start in the password form.
+    if (const ClientDevice* device = config().device())
+        device->notifyChanged();
+    showPasswordFormNotice(base);
     HttpRequest retry = HttpRequest::get(withQuery(QUrl(methodUrl(base, QStringLiteral("ping"))), authQuery()));
     retry.extras = requestExtra(config(), m_renewal);
     co_await guarded(http().main->send(std::move(retry)));

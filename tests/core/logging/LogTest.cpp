@@ -195,6 +195,11 @@ TEST(LogRedactor, RemovesCredentialsAsTable)
     const Case cases[] = {
         {QStringLiteral("/rest/ping?u=bob&t=abc&s=def&v=1.16.1&c=vt"), QStringLiteral("/rest/ping?u=bob&t=***&s=***&v=1.16.1&c=vt")},
         {QStringLiteral("/rest/ping?u=bob&p=enc:616263"), QStringLiteral("/rest/ping?u=bob&p=***")},
+        // A server address carried percent-encoded inside another one.
+        {QStringLiteral("open ?url=http%3A%2F%2Fh%2Frest%2Fstream%3Fid%3D1%26p%3Denc%3A616263%26u%3Dbob end"),
+         QStringLiteral("open ?url=http%3A%2F%2Fh%2Frest%2Fstream%3Fid%3D1%26p%3D***%26u%3Dbob end")},
+        {QStringLiteral("u=http%3a%2f%2fh%2frest%2fping%3fp%3Denc%253A61%26t%3Dff"),
+         QStringLiteral("u=http%3a%2f%2fh%2frest%2fping%3fp%3D***%26t%3D***")},
         {QStringLiteral("/Items?api_key=k1&X-Plex-Token=k2"), QStringLiteral("/Items?api_key=***&X-Plex-Token=***")},
         {QStringLiteral("webapi/entry.cgi?api=SYNO.x&_sid=S1D"), QStringLiteral("webapi/entry.cgi?api=SYNO.x&_sid=***")},
         {QStringLiteral("Authorization: Bearer abc.def"), QStringLiteral("Authorization: ***")},

@@ -4,6 +4,8 @@
 #include "core/settings/SettingsStore.h"
 #include "core/settings/TransformSettings.h"
 #include "core/shell/SharedUiState.h"
+#include "core/text/Message.h"
+#include "core/text/ToastCenter.h"
 #include "core/time/Delay.h"
 #include "server/clients/ServerApiFactory.h"
 #include "server/core/login/LoginBloc.h"
@@ -517,6 +519,24 @@ TEST_F(SubsonicLoginFlow, ServerRefusingTokensIsLoggedInWithThePasswordForm)
     EXPECT_EQ(now().state, Step::success);
     EXPECT_TRUE(currentCredentials(*bloc.pendingServer())->useLegacyAuth);
     EXPECT_EQ(subsonic.passwordFormCount(), 1);
+}
+
+// The login tells the user once that the password itself goes to this
+// server (a warning: the address is plain http), and the record entered into
+// the device keeps the form for later runs.
+TEST_F(SubsonicLoginFlow, ServerRefusingTokensIsToldOnceAndTheFormIsKept)
+{
+    ToastCenter::instance().clear();
+    subsonic.setTokenAuthSupported(false);
+    logIn(typed(subsonic.baseUrl().toString()));
+    ASSERT_EQ(now().state, Step::success);
+    ASSERT_EQ(ToastCenter::instance().count(), 1);
+    EXPECT_EQ(ToastCenter::instance().kindAt(0), ToastKind::warning);
+    EXPECT_EQ(ToastCenter::instance().messageAt(0), MessageTable::find(QStringLiteral("serverGetsPasswordInClear"))->text());
+    ASSERT_TRUE(device->currentServerId);
+    const Json stored = clientDeviceToJson(*device)["servers"][0]["credentials"][0];
+    EXPECT_TRUE(stored.value("useLegacyAuth", false));
+    ToastCenter::instance().clear();
 }
 
 TEST_F(SubsonicLoginFlow, UnreachableAddressFailsWithTheClientErrorText)

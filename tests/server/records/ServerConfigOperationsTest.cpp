@@ -94,7 +94,7 @@ TEST(WithPassword, ChangesOnlyTheCurrentUsersPasswordAndDropsSessions)
     for (const ServerCredentials& c : copy->credentials()) {
         EXPECT_TRUE(c.qcId.has_value());
         EXPECT_FALSE(c.token || c.userId || c.cookies || c.avatar || c.navidromeToken || c.audioStationToken);
-        EXPECT_FALSE(c.useLegacyAuth);
+        EXPECT_TRUE(c.useLegacyAuth) << "the server's refusal of tokens does not depend on the password";
         EXPECT_EQ(c.server(), copy.get());
     }
     // The original is untouched until the caller stores the password.

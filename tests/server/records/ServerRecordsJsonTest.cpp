@@ -97,7 +97,7 @@ TEST(ServerRecordsJson, ServerConfigRoundTripKeepsEveryFieldAndKeyOrder)
                                                         "sections", "selectedSectionKey", "username", "info"}));
     EXPECT_EQ(keysOf(json["credentials"][0]),
               (std::vector<std::string>{"username", "password", "qcId", "userId", "otpCode", "token", "cookies",
-                                        "avatar", "navidromeToken", "audioStationToken"}));
+                                        "avatar", "navidromeToken", "audioStationToken", "useLegacyAuth"}));
     EXPECT_EQ(keysOf(json["credentials"][0]["navidromeToken"]),
               (std::vector<std::string>{"id", "isAdmin", "name", "subsonicSalt", "subsonicToken", "token", "username"}));
     EXPECT_EQ(keysOf(json["info"]), (std::vector<std::string>{"status", "version", "type", "serverVersion", "scanStatus"}));
@@ -107,12 +107,12 @@ TEST(ServerRecordsJson, ServerConfigRoundTripKeepsEveryFieldAndKeyOrder)
     EXPECT_EQ(json["hosts"][0]["audioQuality"], 1);
     EXPECT_TRUE(json["hosts"][1]["audioQuality"].is_null());
     EXPECT_EQ(json["username"], "alice");
-    // Never stored: after a restart the token form is tried first again.
-    EXPECT_EQ(json["credentials"][0].find("useLegacyAuth"), json["credentials"][0].end());
+    // Kept: a server that refused the token form is addressed in the password form from the start.
+    EXPECT_TRUE(json["credentials"][0].value("useLegacyAuth", false));
 
     const auto back = serverConfigFromJson(json);
     EXPECT_EQ(serverConfigToJson(*back), json);
-    EXPECT_FALSE(currentCredentials(*back)->useLegacyAuth);
+    EXPECT_TRUE(currentCredentials(*back)->useLegacyAuth);
     EXPECT_EQ(currentCredentials(*back)->server(), back.get());
     EXPECT_EQ(back->plexResources->first(), sampleResource());
     EXPECT_EQ(back->plexResources->first().connections.first().httpUrl(), QStringLiteral("http://127.0.0.1:32400"));
@@ -188,6 +188,7 @@ TEST(ServerRecordsJson, MalformedRecordsFailTheRead)
         R"({"username": "u", "plexResources": [{"accessToken": "a"}]})",
         R"({"credentials": [{"username": "u", "navidromeToken": {"id": "x"}}]})",
         R"({"credentials": [{"username": "u", "audioStationToken": {"did": "x"}}]})",
+        R"({"credentials": [{"username": "u", "useLegacyAuth": "yes"}]})",
         R"({"username": "u", "info": {"scanStatus": {"count": 1}}})",
         R"([1, 2])",
     };
@@ -219,6 +220,7 @@ TEST(ServerRecordsJson, SmallRecordsReadTheirDefaults)
     const ServerCredentials empty = serverCredentialsFromJson(parse("{}"));
     EXPECT_TRUE(empty.username.isEmpty() && empty.password.isEmpty());
     EXPECT_FALSE(empty.token || empty.navidromeToken || empty.audioStationToken);
+    EXPECT_FALSE(empty.useLegacyAuth) << "records written before the flag was kept use the token form";
     EXPECT_EQ(audioStationTokenFromJson(parse(R"({"sid": "s"})")), (AudioStationToken{"s", std::nullopt}));
 }
 

@@ -905,7 +905,8 @@ FakeMusicServer::Verdict FakeSubsonicLibraryServer::authenticate(const RecordedR
     const QUrlQuery params = request.params();
     const bool json = wantsJson(request);
     const bool tokenForm = params.hasQueryItem(QStringLiteral("t"));
-    const bool refusesTokens = m_quirks.tokenAuth != FakeSubsonicQuirks::TokenAuth::accepted;
+    const bool refusesTokens = m_quirks.tokenAuth != FakeSubsonicQuirks::TokenAuth::accepted
+                               || m_quirks.directoryUsers.contains(params.queryItemValue(QStringLiteral("u")));
     SubsonicAuthResult result = checkSubsonicAuth(params, m_users, !refusesTokens);
     if (result.failure && result.failure->code == kTokenNotSupported
         && m_quirks.tokenAuth == FakeSubsonicQuirks::TokenAuth::refusedWithCode10 && tokenForm)

@@ -20,6 +20,11 @@ struct FakeSubsonicQuirks {
         refusedWithCode10, // a server that cannot check tokens asks for the password parameter
     };
     TokenAuth tokenAuth = TokenAuth::accepted;
+    // Users the server checks against a directory (LDAP): it cannot verify a
+    // token for them and refuses that form with code 41 ("Token authentication
+    // not supported for LDAP users"), while taking their password form ("p",
+    // plain or "enc:" + hex); its other users keep the token form.
+    QSet<QString> directoryUsers;
 
     // An empty search query fails with code 10 instead of listing everything.
     bool rejectsEmptySearchQuery = false;
