@@ -3,11 +3,15 @@
 #include "ui/shell/AppEntry.h"
 #include "ui/statusbar/StatusBarLyricsController.h"
 
+#include "core/platform/FileCreationMask.h"
+
 #include <QGuiApplication>
 #include <clocale>
 
 int main(int argc, char* argv[])
 {
+    // Before anything is written: the profile is the user's alone.
+    vantelo::keepNewFilesPrivate();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vantelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vantelo"));
