@@ -4,6 +4,8 @@
 #include "ui/shell/AppEntry.h"
 #include "ui/statusbar/StatusBarLyricsController.h"
 
+#include "core/platform/FileCreationMask.h"
+
 #include <QGuiApplication>
 #include <clocale>
 
@@ -12,6 +14,8 @@ int main(int argc, char* argv[])
     // Before anything opens a descriptor: the application's own pipes must
     // never be the ones that run out.
     vantelo::raiseOpenFileLimit();
+    // Before anything is written: the profile is the user's alone.
+    vantelo::keepNewFilesPrivate();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("vantelo"));
     QGuiApplication::setOrganizationName(QStringLiteral("Vantelo"));

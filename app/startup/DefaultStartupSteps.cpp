@@ -17,6 +17,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/shell/StartupSettings.h"
 #include "core/shell/WindowModeBloc.h"
+#include "core/storage/ProfileFolders.h"
 #include "core/text/Localization.h"
 #include "library/current/CurrentServerType.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
@@ -40,7 +41,13 @@ void DefaultStartupSteps::ensureToolkitBinding()
         throw std::runtime_error("the Qt application object does not exist");
 }
 
-QCoro::Task<> DefaultStartupSteps::openSettingsStore() { co_await m_application.context().settingsStore().open(); }
+QCoro::Task<> DefaultStartupSteps::openSettingsStore()
+{
+    // The first step that writes to the profile: its folders are closed to
+    // others first, also those an older version left open.
+    restrictProfileToOwner();
+    co_await m_application.context().settingsStore().open();
+}
 
 bool DefaultStartupSteps::readDebugMode()
 {

@@ -4,6 +4,7 @@
 #include "core/logging/LogFileWriter.h"
 #include "core/logging/LogRedactor.h"
 #include "core/storage/AppPaths.h"
+#include "core/storage/PrivateFiles.h"
 #include "core/text/DateFormat.h"
 #include "core/time/Clock.h"
 
@@ -39,7 +40,8 @@ LoggerState& state()
 }
 
 // Removes entries whose last change is more than 7 whole days old; folders go
-// whole. Failures are logged and never stop start-up.
+// whole. What stays is narrowed to its owner: older versions wrote it 0644.
+// Failures are logged and never stop start-up.
 void removeOldEntries(const QString& folder, const QDateTime& now, QStringList& failures)
 {
     const QFileInfoList entries =
@@ -52,8 +54,10 @@ void removeOldEntries(const QString& folder, const QDateTime& now, QStringList& 
                                      : QFile::remove(entry.absoluteFilePath());
             if (!removed)
                 failures << entry.absoluteFilePath();
-        } else if (entry.isDir() && !entry.isSymLink()) {
-            removeOldEntries(entry.absoluteFilePath(), now, failures);
+        } else {
+            restrictToOwner(entry.absoluteFilePath());
+            if (entry.isDir() && !entry.isSymLink())
+                removeOldEntries(entry.absoluteFilePath(), now, failures);
         }
     }
 }
@@ -76,10 +80,12 @@ void initLogger(bool debugMode)
 {
     shutdownLogger();
     const QString folder = QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vt_caches/logs"));
-    const bool created = QDir().mkpath(folder);
+    const bool created = makePrivateFolder(folder);
     QStringList failures;
-    if (created)
+    if (created) {
+        restrictToOwner(folder);
         removeOldEntries(folder, Clock::instance().now(), failures);
+    }
     {
         auto& s = state();
         std::lock_guard lock(s.mutex);

@@ -1,5 +1,7 @@
 #include "core/logging/LogFileWriter.h"
 
+#include "core/storage/PrivateFiles.h"
+
 #include <QFile>
 
 namespace vantelo {
@@ -48,7 +50,7 @@ void LogFileWriter::run()
             if (file.fileName() != item.path || !file.isOpen()) {
                 file.close();
                 file.setFileName(item.path);
-                if (!file.open(QIODevice::Append | QIODevice::WriteOnly))
+                if (!openPrivateFile(file, QIODevice::Append | QIODevice::WriteOnly))
                     continue; // a log write never reports failure to its caller
             }
             file.write(item.text.toUtf8());

@@ -46,6 +46,10 @@ const std::vector<Rule>& rules()
          QStringLiteral("\\1\\2") + kMask},
         {QRegularExpression(QStringLiteral(R"re(\b(%1)=("?)[^",\s]*)re").arg(alternation(secretValuePartNames())), options),
          QStringLiteral("\\1=\\2") + kMask},
+        // The key of a stream route ("http://127.0.0.1:port/id/<key>"): whoever
+        // holds the address can fetch the stream while the route lives.
+        {QRegularExpression(QStringLiteral(R"re(\b([A-Za-z][A-Za-z0-9+.-]*://[^/\s"'<>]+/id/)[^/?#\s"'<>]+)re")),
+         QStringLiteral("\\1") + kMask},
         // User info in an address ("https://user:pw@host/"), as typed on the login form.
         {QRegularExpression(QStringLiteral(R"re(\b([A-Za-z][A-Za-z0-9+.-]*://)[^/\s@?#"']+@)re")),
          QStringLiteral("\\1") + kMask + u'@'},

@@ -1,9 +1,9 @@
 #include "core/settings/KeyValueStore.h"
 
 #include "core/logging/Log.h"
+#include "core/storage/PrivateFiles.h"
 #include "core/text/NestingDepth.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -182,14 +182,14 @@ bool KeyValueStore::persist() const
         root[key.toStdString()] = encodeValue(value);
     const std::string text = root.dump(1);
 
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    makePrivateFolder(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly)) {
         logError(QStringLiteral("写入配置文件失败: ") + file.errorString());
         return false;
     }
     // Set on the temporary file, so the renamed result is never readable by others.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.setPermissions(kOwnerOnlyFile);
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
         logError(QStringLiteral("写入配置文件失败: ") + file.errorString());
         return false;

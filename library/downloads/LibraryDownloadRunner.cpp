@@ -4,8 +4,10 @@
 #include "core/logging/Log.h"
 #include "core/logging/LogRedactor.h"
 #include "core/platform/Connectivity.h"
+#include "core/platform/FileCreationMask.h"
 #include "core/settings/SettingsSections.h"
 #include "core/storage/CachePaths.h"
+#include "core/storage/PrivateFiles.h"
 #include "core/time/Clock.h"
 #include "library/lists/ListRequests.h"
 #include "library/playlists/PlaylistSongs.h"
@@ -53,6 +55,16 @@ bool isDocument(const QByteArray& contentType)
 {
     const QByteArray type = contentType.toLower();
     return type.contains("xml") || type.contains("json") || type.contains("html");
+}
+
+// The application's own music folder holds its files, kept to the user like
+// the rest of its profile; a folder the user chose holds the user's music,
+// made as the user's other programs make files.
+bool isOwnMusicFolder(const QString& folder)
+{
+    const QFileInfo own(CachePaths::defaultDownloadDir());
+    const QString canonical = own.canonicalFilePath();
+    return folder == (canonical.isEmpty() ? QDir::cleanPath(own.absoluteFilePath()) : canonical);
 }
 
 struct TransferFailure {
@@ -311,9 +323,11 @@ QCoro::Task<bool> LibraryDownloadRunner::transferSongFile(DownloadCancelToken to
         const std::optional<qint64> length = body->contentLength();
         const qint64 total = length.value_or(-1);
 
-        QDir().mkpath(QFileInfo(paths.part).absolutePath());
+        const QString folder = QFileInfo(paths.part).absolutePath();
+        const bool ownFolder = isOwnMusicFolder(folder);
+        makeFolders(folder, ownFolder ? kOwnerOnlyFolder : userFolderPermissions());
         QFile file(paths.part);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!openPrivateFile(file, QIODevice::WriteOnly | QIODevice::Truncate))
             throw TransferFailure{QStringLiteral("cannot write ") + paths.part + QStringLiteral(": ") + file.errorString()};
         HttpStream* stream = body.get();
         m_activeStream = stream;
@@ -342,6 +356,8 @@ QCoro::Task<bool> LibraryDownloadRunner::transferSongFile(DownloadCancelToken to
         file.close();
         if (!QFile::rename(paths.part, paths.file))
             throw TransferFailure{QStringLiteral("cannot rename to ") + paths.file};
+        if (!ownFolder)
+            QFile::setPermissions(paths.file, userFilePermissions());
         part.keep();
         co_return true;
     } catch (const TransferFailure& failure) {

@@ -1,7 +1,9 @@
 #include "library/playlists/PlaylistFiles.h"
 
 #include "core/logging/Log.h"
+#include "core/platform/FileCreationMask.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -159,7 +161,13 @@ std::unique_ptr<PlaylistFileHandler> playlistFileHandlerFor(const QString& exten
 bool writeTextLines(const QString& path, const QStringList& lines)
 {
     QSaveFile file(path);
+    const bool replacing = QFileInfo::exists(path);
     if (file.open(QIODevice::WriteOnly)) {
+        // A file the user saves where they chose is theirs, made with their
+        // usual modes rather than the application's private ones; a file
+        // replaced keeps its own.
+        if (!replacing)
+            file.setPermissions(userFilePermissions());
         file.write(lines.join(QLatin1Char('\n')).toUtf8());
         if (file.commit()) {
             logInfo(QStringLiteral("文件已保存至：") + path);

@@ -10,8 +10,6 @@
 #include "playback/sleep/SleepTimer.h"
 #include "server/dlna/RsRender.h"
 
-#include <QRegularExpression>
-
 namespace vantelo {
 
 namespace {
@@ -31,14 +29,6 @@ PlaybackDuration castSeconds(quint64 value)
 QString errorOf(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
-}
-
-// The renderer's key in a stream address is a capability: logs show it cut.
-QString withoutKey(const QString& url)
-{
-    static const QRegularExpression key(QStringLiteral("/id/[^/?#]+"));
-    QString shown = url;
-    return shown.replace(key, QStringLiteral("/id/…"));
 }
 
 } // namespace
@@ -140,7 +130,8 @@ QCoro::Task<> DlnaPlayer::playNow()
         const CastMedia cast = co_await m_media.mediaFor(song);
         if (!self)
             co_return;
-        logDebug(QStringLiteral("stream Url ") + withoutKey(cast.uri));
+        // The log cuts the route's key out of the address.
+        logDebug(QStringLiteral("stream Url ") + cast.uri);
         m_awaitingStart = true;
         if (const auto render = selected()) {
             RsMediaInfo media;

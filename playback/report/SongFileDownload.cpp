@@ -2,6 +2,7 @@
 
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
+#include "core/storage/PrivateFiles.h"
 #include "server/http/HttpClient.h"
 #include "store/cache/CacheFileNames.h"
 
@@ -40,10 +41,10 @@ QCoro::Task<bool> downloadToFile(std::shared_ptr<HttpClient> http, QString addre
         if (isErrorPageType(stream->head().contentType()))
             throw std::runtime_error("the server answered " + stream->head().contentType().toStdString()
                                      + " instead of audio");
-        if (!QDir().mkpath(QFileInfo(targetPath).absolutePath()))
+        if (!makePrivateFolder(QFileInfo(targetPath).absolutePath()))
             throw std::runtime_error("cannot create the folder of " + targetPath.toStdString());
         QFile file(targetPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!openPrivateFile(file, QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error(file.errorString().toStdString());
         cancel.attach(stream.get());
         for (;;) {

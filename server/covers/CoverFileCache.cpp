@@ -1,5 +1,6 @@
 #include "server/covers/CoverFileCache.h"
 
+#include "core/storage/PrivateFiles.h"
 #include "core/storage/SafeFileName.h"
 #include "core/text/Digest.h"
 #include "core/time/Clock.h"
@@ -35,7 +36,7 @@ void writeWithoutFlush(const QString& path, const QByteArray& body)
 {
     const QString temporary = path + QStringLiteral(".tmp");
     QFile file(temporary);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(body) == body.size()
+    const bool written = openPrivateFile(file, QIODevice::WriteOnly | QIODevice::Truncate) && file.write(body) == body.size()
                          && file.flush();
     file.close();
     std::error_code renameError;
@@ -111,9 +112,10 @@ void CoverFileCache::save() const
                                            {QStringLiteral("stored"), double(it->storedAt)},
                                            {QStringLiteral("used"), double(it->usedAt)}});
     }
-    QDir().mkpath(m_folder);
+    makePrivateFolder(m_folder);
     QSaveFile file(indexPath());
     if (file.open(QIODevice::WriteOnly)) {
+        file.setPermissions(kOwnerOnlyFile);
         file.write(QJsonDocument(index).toJson(QJsonDocument::Compact));
         file.commit();
     }
@@ -156,7 +158,7 @@ QString CoverFileCache::store(const QString& key, const QByteArray& body, const 
     // further "_" follows.
     entry.fileName = safeFileName(key.section(u'_', 0, 0)) + u'_' + digest + (suffix.isEmpty() ? QString() : u'.' + suffix);
     entry.storedAt = entry.usedAt = nowMs();
-    QDir().mkpath(m_folder);
+    makePrivateFolder(m_folder);
     writeWithoutFlush(pathOf(entry), body);
     m_entries.insert(digest, entry);
     evictOverflow();

@@ -9,9 +9,9 @@
 #include "server/proxy/UpstreamBodyStream.h"
 
 #include "core/logging/Log.h"
+#include "core/storage/PrivateFiles.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -149,7 +149,7 @@ QByteArray CachingStreamSource::readCachedMimeType() const
 void CachingStreamSource::writeMimeFile(const QByteArray& contentType)
 {
     QFile mime(mimeFile());
-    if (mime.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (openPrivateFile(mime, QIODevice::WriteOnly | QIODevice::Truncate))
         mime.write(contentType);
     m_mimeType = contentType;
 }
@@ -204,10 +204,10 @@ QCoro::Task<> CachingStreamSource::runDownload()
     // The partial file is made while the upstream request is on its way:
     // creating files costs more than a loopback round trip on a busy disk.
     QCoro::Task<std::unique_ptr<HttpStream>> opening = m_http.nativeHttpClient()->stream(upstreamRequest());
-    QDir().mkpath(QFileInfo(download->partPath()).absolutePath());
+    makePrivateFolder(QFileInfo(download->partPath()).absolutePath());
     QFile part(download->partPath());
     // Unbuffered: every counted byte is in the file when readers look.
-    const bool partOpen = part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    const bool partOpen = openPrivateFile(part, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
     if (partOpen)
         partFilesInUse().insert(absolute(download->partPath()));
     std::unique_ptr<HttpStream> body;

@@ -3,6 +3,7 @@
 #include "core/logging/Log.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/CachePaths.h"
+#include "core/storage/PrivateFiles.h"
 #include "store/cache/AudioCacheTrim.h"
 
 #include <QDir>
@@ -12,17 +13,17 @@ namespace vantelo {
 void initCacheDirs(const QString& base)
 {
     const QString root = QDir(base).filePath(QStringLiteral("vt_caches"));
-    QDir().mkpath(root);
+    makePrivateFolder(root);
     logDebug(QStringLiteral("缓存文件保存路径: ") + root);
-    QDir().mkpath(QDir(root).filePath(QStringLiteral("songs")));
+    makePrivateFolder(QDir(root).filePath(QStringLiteral("songs")));
 }
 
 QCoro::Task<> prepareStorageFolders(AudioCacheTrim& trim, BackgroundImagePreparation preparation)
 {
     const QString temporary = AppPaths::temporaryDir();
     const QString downloads = CachePaths::defaultDownloadDir();
-    QDir().mkpath(downloads);
-    QDir().mkpath(CachePaths::backgroundImageDir());
+    makePrivateFolder(downloads);
+    makePrivateFolder(CachePaths::backgroundImageDir());
     logDebug(QStringLiteral("音乐文件保存路径: ") + downloads);
     initCacheDirs(temporary);
     trim.trimAudioCache();

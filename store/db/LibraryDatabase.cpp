@@ -2,6 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "core/storage/AppPaths.h"
+#include "core/storage/PrivateFiles.h"
 #include "store/db/LibrarySchema.h"
 #include "store/db/MissingIndexes.h"
 #include "store/db/SchemaUpgrade.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
@@ -68,6 +70,20 @@ void prepareSchema(QSqlDatabase& db, MusicServerType currentServerType)
     }
     execSql(db, QStringLiteral("PRAGMA user_version = %1").arg(newVersion));
     transaction.commit();
+}
+
+// SQLite gives the write-ahead log and the shared-memory file the mode of the
+// database file: a database file made 0600 keeps all three to the user.
+// Files of older versions, and their leftovers after a crash, are narrowed.
+void prepareDatabaseFile(const QString& path)
+{
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (openPrivateFile(file, QIODevice::WriteOnly))
+            file.close();
+    }
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        restrictToOwner(path + suffix);
 }
 
 } // namespace
@@ -211,6 +227,7 @@ LibraryDatabase::~LibraryDatabase()
 QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
 {
     const MusicServerType kind = options.currentServerType ? options.currentServerType() : MusicServerType::subsonic;
+    prepareDatabaseFile(path);
     co_await m_thread->open(path);
     std::exception_ptr error;
     try {
@@ -330,7 +347,7 @@ QCoro::Task<> openLibraryDatabase(LibraryDatabase& database, LibraryDatabase::Op
     if (path.isEmpty())
         throw DatabaseError(QStringLiteral("Unable to get application support directory"));
     logInfo(QStringLiteral("数据库位置：") + path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivateFolder(QFileInfo(path).absolutePath());
     // A named task: GCC 12 destroys temporaries of a co_await expression twice.
     auto opening = database.open(path, std::move(options));
     co_await std::move(opening);

@@ -1,9 +1,9 @@
 #include "ui/shell/ReopenChannel.h"
 
 #include "core/logging/Log.h"
+#include "core/storage/PrivateFiles.h"
 #include "core/time/Timer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -16,15 +16,11 @@ namespace vantelo {
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-
 // Creates `folder` for the user alone, or checks that an existing one is.
 bool ownerOnlyFolder(const QString& folder)
 {
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser
-                                      | QFileDevice::ExeUser);
+    makePrivateFolder(folder);
+    restrictToOwner(folder);
     const QFileInfo info(folder);
     return info.isDir() && !info.isSymLink() && info.ownerId() == uint(getuid())
            && (info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup

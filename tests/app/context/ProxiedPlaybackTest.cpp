@@ -1,5 +1,6 @@
 #include "app/context/AppContext.h"
 #include "core/bus/AppEventBus.h"
+#include "core/logging/Log.h"
 #include "core/settings/SettingsStore.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
@@ -16,6 +17,7 @@
 
 #include "EventLoop.h"
 #include "FakeClock.h"
+#include "FileModes.h"
 #include "GeneratedAudio.h"
 #include "PlaybackSettings.h"
 #include "TempAppDirs.h"
@@ -25,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace vantelo::test {
@@ -71,6 +74,7 @@ protected:
 
 TEST_F(ProxiedPlaybackTest, ASubsonicSongPlaysThroughTheProxyAndLandsInTheSongCache)
 {
+    const ScopedCreationMask usualMask(022);
     SongEntity stored = LibraryFixture::song(QStringLiteral("s1"), QStringLiteral("Tone"), records.config->id());
     stored.suffix = QStringLiteral("wav");
     stored.duration = 1;
@@ -102,6 +106,44 @@ TEST_F(ProxiedPlaybackTest, ASubsonicSongPlaysThroughTheProxyAndLandsInTheSongCa
     EXPECT_EQ(cached.readAll(), audio);
     EXPECT_EQ(completedStreams.first(), stored.rowId);
     EXPECT_EQ(server.callsOf(QStringLiteral("stream")).size(), 1) << "one download, however the engine reads";
+    // The cache is the user's alone, whatever the process's creation mask.
+    EXPECT_EQ(modeOf(songCache), "0700");
+    for (const QString& name : QDir(songCache).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_EQ(modeOf(QDir(songCache).filePath(name)), "0600") << name.toStdString();
+}
+
+// An address of the proxy opens its stream to any local process while the
+// route lives: the engine's failure to open one is logged without its key.
+TEST_F(ProxiedPlaybackTest, AFailedProxiedSongIsLoggedWithoutItsRouteKey)
+{
+    initLogger(true);
+    struct LoggerOff {
+        ~LoggerOff() { shutdownLogger(); }
+    } loggerOff;
+    SongEntity stored = LibraryFixture::song(QStringLiteral("gone"), QStringLiteral("Gone"), records.config->id());
+    stored.suffix = QStringLiteral("wav");
+    stored.duration = 1;
+    awaitTask(SongQueries(context.database()).saveSongsWithLocalState({stored}));
+    PlaybackSystem& playback = context.createPlayback();
+    ASSERT_TRUE(awaitTask(playback.start()));
+    awaitTask(playback.controller().playQueue(PlayQueue({toQueueSong(stored)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
+
+    const MpvEngine& engine = context.createMediaEngine();
+    QStringList keys;
+    QString logged;
+    ASSERT_TRUE(waitUntil([&] {
+        clock->advance(std::chrono::milliseconds(50));
+        const QString key = QUrl(engine.mediaUrl()).path().section(u'/', 2);
+        if (!key.isEmpty() && !keys.contains(key))
+            keys << key;
+        flushLog();
+        logged = loadLatestLog().value_or(QString());
+        return logged.contains(QStringLiteral("Failed to open http://127.0.0.1"));
+    })) << logged.toStdString();
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_TRUE(logged.contains(QStringLiteral("/id/***"))) << logged.toStdString();
+    for (const QString& key : std::as_const(keys))
+        EXPECT_FALSE(logged.contains(key)) << key.toStdString();
 }
 
 TEST_F(ProxiedPlaybackTest, TheMediaSessionFollowsThePlayerFromItsStart)

@@ -3,6 +3,7 @@
 #include "core/logging/LogRedactor.h"
 
 #include "FakeClock.h"
+#include "FileModes.h"
 #include "TempAppDirs.h"
 
 #include <QDir>
@@ -132,6 +133,39 @@ TEST_F(LogTest, OldEntriesRemovedAtStart)
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/young-dir/old.log")));
 }
 
+// Logs hold addresses and errors of the user's servers: only the user reads
+// them, also those an older version wrote with the usual modes.
+TEST_F(LogTest, LogFilesAndFoldersAreTheUsersAlone)
+{
+    const test::ScopedCreationMask usualMask(022);
+    const QString folder = QDir(dirs.dataHome()).filePath(QStringLiteral("Vantelo/vantelo/vt_caches/logs"));
+    const QString older = folder + QStringLiteral("/vantelo-2024-03-08.log");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inner")));
+    QFile file(older);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    test::setModeOf(folder, 0755);
+    clock->setNow(QDateTime::currentDateTime());
+
+    initLogger(false);
+    logInfo(QStringLiteral("a line"));
+    written();
+    EXPECT_EQ(test::modeOf(todaysFile()), "0600");
+    for (const QString& path : {folder, folder + QStringLiteral("/inner")})
+        EXPECT_EQ(test::modeOf(path), "0700") << path.toStdString();
+    EXPECT_EQ(test::modeOf(older), "0600");
+
+    // A new profile: the log folder and the folders above it that start-up makes.
+    shutdownLogger();
+    test::TempAppDirs fresh;
+    initLogger(false);
+    logInfo(QStringLiteral("a line"));
+    written();
+    EXPECT_EQ(test::modeOf(todaysFile()), "0600");
+    for (QDir up(logFolderPath()); up.absolutePath() != fresh.dataHome() && !up.isRoot(); up.cdUp())
+        EXPECT_EQ(test::modeOf(up.absolutePath()), "0700") << up.absolutePath().toStdString();
+}
+
 TEST_F(LogTest, LatestLogShowsNewestDayTail)
 {
     initLogger(false);
@@ -212,6 +246,13 @@ TEST(LogRedactor, RemovesCredentialsAsTable)
         {QStringLiteral("组装访问地址：https://ann:pw@nas.lan/music/"), QStringLiteral("组装访问地址：https://***@nas.lan/music/")},
         {QStringLiteral("hosts: [http://ann@10.0.0.2, https://10.0.0.2/a@b]"),
          QStringLiteral("hosts: [http://***@10.0.0.2, https://10.0.0.2/a@b]")},
+        // Stream routes: the key after "/id/" opens the stream.
+        {QStringLiteral("Failed to open http://127.0.0.1:40123/id/6f1c2d3e-aaaa-bbbb-cccc-0123456789ab."),
+         QStringLiteral("Failed to open http://127.0.0.1:40123/id/***")},
+        {QStringLiteral("stream Url http://192.168.1.5:8200/id/k3y?x=1 to renderer"),
+         QStringLiteral("stream Url http://192.168.1.5:8200/id/***?x=1 to renderer")},
+        {QStringLiteral("GET http://nas.lan/rest/getSong?id=s1"), QStringLiteral("GET http://nas.lan/rest/getSong?id=s1")},
+        {QStringLiteral("path /music/id/a.mp3"), QStringLiteral("path /music/id/a.mp3")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(redactCredentials(c.input).toStdString(), c.expected.toStdString());

@@ -1,6 +1,10 @@
 #include "DownloadFixture.h"
 
+#include "core/platform/FileCreationMask.h"
+#include "core/storage/CachePaths.h"
 #include "server/records/ClientDevice.h"
+
+#include "FileModes.h"
 
 #include <QFileInfo>
 
@@ -96,6 +100,31 @@ TEST_F(DownloadWorker, AnOriginalFileArrivesWholeWithItsLyricsAndCoverAndKeepsTh
     ASSERT_NE(downloading, published.end());
     EXPECT_EQ(downloading->totalBytes, 8192);
     EXPECT_FALSE(runner->running);
+}
+
+// The application's own music folder is part of its profile, the user's
+// alone; a folder the user chose holds the user's music, with the modes the
+// user's other programs give, although the running application makes its
+// own files private.
+TEST_F(DownloadWorker, ASongIsPrivateInTheOwnMusicFolderAndTheUsersInAChosenOne)
+{
+    const ScopedCreationMask usualMask(022);
+    sections.transform.get().lastDownloadPath.reset();
+    queue({addSong(QStringLiteral("own"))});
+    DownloadTask task = onlyRow();
+    runWorker();
+    const QString own = QDir(CachePaths::defaultDownloadDir()).filePath(task.title + u'.' + task.suffix);
+    ASSERT_TRUE(QFile::exists(own));
+    EXPECT_EQ(modeOf(own), "0600");
+    EXPECT_EQ(modeOf(CachePaths::defaultDownloadDir()), "0700");
+
+    keepNewFilesPrivate();
+    sections.transform.get().lastDownloadPath = folder;
+    queue({addSong(QStringLiteral("chosen"))});
+    task = onlyRow();
+    runWorker();
+    ASSERT_TRUE(QFile::exists(pathOf(task)));
+    EXPECT_EQ(modeOf(pathOf(task)), "0644");
 }
 
 TEST_F(DownloadWorker, AChunkedTranscodeReportsNoTotalAndGetsTheFormatsExtension)

@@ -1,5 +1,7 @@
+#include "core/platform/FileCreationMask.h"
 #include "library/playlists/PlaylistFiles.h"
 
+#include "FileModes.h"
 #include "TempAppDirs.h"
 
 #include <QDir>
@@ -143,6 +145,21 @@ TEST(PlaylistFilesTest, WritingReplacesTheFileWholeOrNotAtAll)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("a\nb"));
     EXPECT_FALSE(writeTextLines(QDir(dirs.root()).filePath(QStringLiteral("missing/list.txt")), {QStringLiteral("a")}));
+}
+
+// The running application makes its own files private; a playlist the user
+// exports is the user's file, made as the user's other programs make files.
+TEST(PlaylistFilesTest, AnExportedFileHasTheUsersModesAndAReplacedOneKeepsItsOwn)
+{
+    const test::ScopedCreationMask startMask(022);
+    keepNewFilesPrivate();
+    test::TempAppDirs dirs;
+    const QString path = QDir(dirs.root()).filePath(QStringLiteral("list.m3u8"));
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("a")}));
+    EXPECT_EQ(test::modeOf(path), "0644");
+    test::setModeOf(path, 0640);
+    ASSERT_TRUE(writeTextLines(path, {QStringLiteral("b")}));
+    EXPECT_EQ(test::modeOf(path), "0640");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "tests/playback/player/ScriptedPlayback.h"
 
 #include "FakeServerApi.h"
+#include "FileModes.h"
 #include "GeneratedAudio.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 #include "fakes/TestServerRecords.h"
@@ -303,6 +304,7 @@ TEST_F(PlayReportTest, TheNextSongIsTouchedEachMinuteUnlessSongsAreSavedWhileStr
 
 TEST_F(PlayReportTest, AStreamedSongPrecachesTheNextOneAndAnnouncesItsTagLyrics)
 {
+    const ScopedCreationMask usualMask(022);
     server.library().song(QStringLiteral("b"))->audio = taggedWav(dirs.root(), kLyrics);
     connectServer();
     const QList<QueueSong> songs = storeSongs({{"a", 300s}, {"b", 300s}});
@@ -318,6 +320,7 @@ TEST_F(PlayReportTest, AStreamedSongPrecachesTheNextOneAndAnnouncesItsTagLyrics)
     QFile cached(cacheFile);
     ASSERT_TRUE(cached.open(QIODevice::ReadOnly));
     EXPECT_EQ(cached.readAll(), server.library().song(QStringLiteral("b"))->audio);
+    EXPECT_EQ(modeOf(cacheFile), "0600") << "the cache is the user's alone";
     EXPECT_FALSE(QFile::exists(cacheFile + QStringLiteral(".temp")));
     EXPECT_EQ(found[0].songId, songs[1].rowId);
     EXPECT_FALSE(found[0].overwrite);

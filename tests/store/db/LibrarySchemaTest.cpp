@@ -7,11 +7,13 @@
 
 #include "core/logging/Log.h"
 #include "EventLoop.h"
+#include "FileModes.h"
 #include "LibraryFiles.h"
 #include "TempAppDirs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -91,6 +93,45 @@ TEST(LibrarySchema, OpenCreatesTheFileInTheSupportFolderAndLogs)
 
     LibraryDatabase closed;
     EXPECT_THROW(test::awaitTask(closed.userVersion()), DatabaseNotOpenError);
+}
+
+// SQLite makes the write-ahead log and the shared memory with the mode of the
+// database file; a file of an older version, and the journals a crash left
+// behind, were made with the usual 0644.
+TEST(LibrarySchema, TheFileAndItsJournalsAreTheUsersAlone)
+{
+    const test::ScopedCreationMask usualMask(022);
+    struct Case {
+        const char* profile;
+        bool olderFiles;
+    };
+    for (const Case& c : {Case{"new", false}, Case{"older", true}}) {
+        SCOPED_TRACE(c.profile);
+        test::TempAppDirs dirs;
+        const QString path = libraryDatabasePath();
+        const QStringList files = {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")};
+        if (c.olderFiles) {
+            {
+                LibraryDatabase database;
+                test::awaitTask(openLibraryDatabase(database));
+            }
+            for (const QString& file : files) {
+                QFile left(file); // the journals a crash leaves behind
+                ASSERT_TRUE(left.open(QIODevice::Append));
+                test::setModeOf(file, 0644);
+            }
+            test::setModeOf(QFileInfo(path).absolutePath(), 0755);
+        }
+        LibraryDatabase database;
+        test::awaitTask(openLibraryDatabase(database));
+        for (const QString& file : files)
+            EXPECT_EQ(test::modeOf(file), "0600") << file.toStdString();
+        if (!c.olderFiles) {
+            // The folders it made; an existing folder is start-up's to narrow.
+            for (QDir up(QFileInfo(path).absolutePath()); up.absolutePath() != dirs.dataHome() && !up.isRoot(); up.cdUp())
+                EXPECT_EQ(test::modeOf(up.absolutePath()), "0700") << up.absolutePath().toStdString();
+        }
+    }
 }
 
 TEST(LibrarySchema, EveryOldVersionUpgradesToTheFreshSchema)

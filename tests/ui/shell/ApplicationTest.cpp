@@ -7,6 +7,7 @@
 #include "core/shell/HotkeyBloc.h"
 #include "core/shell/SharedUiState.h"
 #include "core/shell/WindowModeBloc.h"
+#include "core/platform/FileCreationMask.h"
 #include "core/storage/AppPaths.h"
 #include "core/text/Localization.h"
 #include "core/text/ToastCenter.h"
@@ -24,6 +25,7 @@
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
+#include "FileModes.h"
 #include "FixedNetwork.h"
 #include "TempAppDirs.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
@@ -31,6 +33,8 @@
 #include <QCryptographicHash>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -155,6 +159,68 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
         // After the first frame the version file is read once, from the hosts of the settings.
         ASSERT_TRUE(test::waitUntil([&] { return todaysLog().contains(QStringLiteral("最新版本: 2.1.0")); }));
         EXPECT_EQ(updates.requestsTo(QStringLiteral("/vantelo/latest_version.json")).size(), 1);
+    }
+    resetProcessState();
+}
+
+// Start-up as the program runs it, over a profile an older version left
+// open (folders 0755, files 0644): afterwards nothing in the profile is open
+// to others, neither what was there nor what start-up made.
+TEST(Application, StartsWithAProfileOnlyItsUserCanRead)
+{
+    const test::ScopedCreationMask startMask(022);
+    test::TempAppDirs dirs;
+    test::FakeHttpServer updates;
+    storeUpdateHostsInClosedStore(updates);
+    const QString support = AppPaths::applicationSupportDir();
+    const QString oldLog = support + QStringLiteral("/vt_caches/logs/vantelo-2000-01-01.log");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(oldLog).absolutePath()));
+    for (const QString& file : {support + QStringLiteral("/vantelo.db"), oldLog}) {
+        QFile older(file);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    }
+    const QStringList roots = {support, AppPaths::configDir(), AppPaths::temporaryDir()};
+    for (const QString& root : std::as_const(roots)) {
+        ASSERT_TRUE(QDir().mkpath(root));
+        QDirIterator entries(QFileInfo(root).absolutePath(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        test::setModeOf(QFileInfo(root).absolutePath(), 0755);
+        while (entries.hasNext()) {
+            const QFileInfo entry(entries.next());
+            test::setModeOf(entry.absoluteFilePath(), entry.isDir() ? 0755 : 0644);
+        }
+    }
+
+    keepNewFilesPrivate();
+    {
+        AppContext context;
+        Application application(context, qmlRootViewFactory());
+        test::awaitTask(application.start());
+        QQuickWindow* window = application.rootWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return window->isVisible() && window->isExposed(); }));
+        ASSERT_TRUE(todaysLog().contains(QStringLiteral("应用初始化完毕")));
+        ASSERT_TRUE(context.database().isOpen());
+
+        QStringList seen;
+        for (const QString& root : std::as_const(roots)) {
+            EXPECT_EQ(test::modeOf(root), "0700") << root.toStdString();
+            QDirIterator entries(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                 QDirIterator::Subdirectories);
+            while (entries.hasNext()) {
+                const QFileInfo entry(entries.next());
+                const QString path = entry.absoluteFilePath();
+                seen << entry.fileName();
+                // Behind the closed roots the songs of the caches may stay as
+                // they were; start-up made none here.
+                EXPECT_EQ(test::modeOf(path), entry.isDir() ? "0700" : "0600") << path.toStdString();
+            }
+        }
+        for (const QString& name : {QStringLiteral("vantelo.db"), QStringLiteral("vantelo.db-wal"),
+                                    QStringLiteral("vantelo.db-shm"), QStringLiteral("settings.json"),
+                                    QStringLiteral("vantelo-2000-01-01.log"), logFileName(QDate::currentDate()),
+                                    QStringLiteral("logs"), QStringLiteral("songs")})
+            EXPECT_TRUE(seen.contains(name)) << name.toStdString();
     }
     resetProcessState();
 }
