@@ -1,10 +1,9 @@
+#include "core/platform/FileCreationMask.h"
 #include "core/platform/OpenFileLimit.h"
 #include "ui/shell/ReopenChannel.h"
 #include "ui/shell/WindowReopen.h"
 #include "ui/shell/AppEntry.h"
 #include "ui/statusbar/StatusBarLyricsController.h"
-
-#include "core/platform/FileCreationMask.h"
 
 #include <QGuiApplication>
 #include <clocale>
