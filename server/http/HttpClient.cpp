@@ -184,12 +184,8 @@ HttpResponse HttpClient::responseHead(const HttpRequest& request, const QNetwork
 HttpError HttpClient::transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut,
                                        bool idle) const
 {
-    if (idle) {
-        return HttpError(HttpErrorKind::receiveTimeout, request, std::nullopt,
-                         QStringLiteral("Nothing received for %1 ms (%2)")
-                             .arg(m_options.idleTimeout.count())
-                             .arg(request.describe()));
-    }
+    if (idle)
+        return HttpError::idle(request, std::nullopt, m_options.idleTimeout);
     if (timedOut) {
         return HttpError(HttpErrorKind::connectionTimeout, request, std::nullopt,
                          QStringLiteral("Connection timed out after %1 ms").arg(m_options.connectTimeout.count()));
@@ -215,7 +211,7 @@ HttpError HttpClient::statusFailure(HttpResponse response)
 QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
 {
     const auto keepAlive = shared_from_this();
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(start(request));
+    OwnedReply reply(start(request), keepAlive);
     QNetworkReply* raw = reply.get();
     ConnectDeadline deadline(raw, m_options.connectTimeout);
     IdleDeadline idle(raw, m_options.idleTimeout);
@@ -240,12 +236,17 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
 QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::stream(HttpRequest request)
 {
     const auto keepAlive = shared_from_this();
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(start(request));
+    OwnedReply reply(start(request), keepAlive);
     QNetworkReply* raw = reply.get();
     ConnectDeadline deadline(raw, m_options.connectTimeout);
+    // Until the head is in; the body has its own (see HttpStream).
+    IdleDeadline idle(raw, m_options.idleTimeout);
     while (!raw->isFinished() && !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         co_await ReplyNews(raw);
     deadline.disarm();
+    idle.disarm();
+    if (idle.expired())
+        throw transportFailure(request, *raw, false, true);
     if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         throw transportFailure(request, *raw, deadline.expired());
     HttpResponse head = responseHead(request, *raw);
@@ -258,7 +259,7 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::stream(HttpRequest request)
         head.body = raw->readAll();
         throw statusFailure(std::move(head));
     }
-    co_return std::unique_ptr<HttpStream>(new HttpStream(std::move(head), std::move(reply), keepAlive));
+    co_return std::unique_ptr<HttpStream>(new HttpStream(std::move(head), std::move(reply), m_options.idleTimeout));
 }
 
 } // namespace vantelo

@@ -21,10 +21,11 @@ namespace vantelo {
 struct HttpClientOptions {
     // Time allowed to reach the server. Zero waits forever.
     Clock::Duration connectTimeout = std::chrono::seconds(5);
-    // Longest silence of a request sent whole (send, transmit): nothing
-    // received for this long fails it as receiveTimeout. A slow body that
-    // keeps arriving is never cut off; streams (audio, the proxy's upstream)
-    // keep no idle time-out. Zero waits forever.
+    // Longest silence of a request: nothing received for this long fails it
+    // as receiveTimeout. A slow body that keeps arriving is never cut off. A
+    // streamed body (audio, the proxy's upstream) counts the silence only
+    // while its reader waits for bytes, so a paused reader keeps its stream.
+    // Zero waits forever.
     Clock::Duration idleTimeout = std::chrono::seconds(30);
     // The proxy rule text ("DIRECT", "PROXY host:port; DIRECT") asked at every
     // connection (see currentProxyRule); none connects directly.

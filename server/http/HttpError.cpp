@@ -34,6 +34,13 @@ HttpError HttpError::refusal(const HttpRequest& request, std::optional<HttpRespo
     return HttpError(HttpErrorKind::unknown, request, std::move(response), std::move(message), std::move(error));
 }
 
+HttpError HttpError::idle(const HttpRequest& request, std::optional<HttpResponse> response,
+                          std::chrono::milliseconds timeout)
+{
+    return HttpError(HttpErrorKind::receiveTimeout, request, std::move(response),
+                     QStringLiteral("Nothing received for %1 ms (%2)").arg(timeout.count()).arg(request.describe()));
+}
+
 std::optional<int> HttpError::statusCode() const
 {
     return m_response ? std::optional<int>(m_response->statusCode) : std::nullopt;

@@ -5,6 +5,7 @@
 #include "server/http/HttpResponse.h"
 
 #include <QString>
+#include <chrono>
 #include <exception>
 #include <optional>
 
@@ -33,6 +34,9 @@ public:
     // A server's refusal found by a reply check: kind unknown, with the record.
     static HttpError refusal(const HttpRequest& request, std::optional<HttpResponse> response, MSErrorInfo error,
                              QString message);
+    // Nothing received for `timeout` while waiting on the reply: kind receiveTimeout.
+    static HttpError idle(const HttpRequest& request, std::optional<HttpResponse> response,
+                          std::chrono::milliseconds timeout);
 
     HttpErrorKind kind() const { return m_kind; }
     const HttpRequest& request() const { return m_request; }

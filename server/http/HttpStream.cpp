@@ -1,14 +1,11 @@
 #include "server/http/HttpStream.h"
 
-#include "server/http/ReplyWait.h"
-
 #include <QMetaEnum>
 
 namespace vantelo {
 
-HttpStream::HttpStream(HttpResponse head, std::unique_ptr<QNetworkReply, ReplyDeleter> reply,
-                       std::shared_ptr<HttpClient> client)
-    : m_head(std::move(head)), m_reply(std::move(reply)), m_client(std::move(client))
+HttpStream::HttpStream(HttpResponse head, OwnedReply reply, Clock::Duration idleTimeout)
+    : m_head(std::move(head)), m_reply(std::move(reply)), m_idle(m_reply.get(), idleTimeout)
 {
 }
 
@@ -27,18 +24,36 @@ QCoro::Task<QByteArray> HttpStream::read()
         if (m_reply->bytesAvailable() > 0)
             co_return m_reply->readAll();
         if (m_reply->isFinished()) {
-            const QNetworkReply::NetworkError code = m_reply->error();
-            if (code != QNetworkReply::NoError && !m_cancelled) {
-                const QString name =
-                    QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code));
-                throw HttpError(code == QNetworkReply::OperationCanceledError ? HttpErrorKind::cancel
-                                                                              : HttpErrorKind::connectionError,
-                                m_head.request, m_head, name + QStringLiteral(" (") + m_head.request.describe() + u')');
-            }
+            if (std::optional<HttpError> error = failure())
+                throw *error;
             co_return QByteArray();
         }
+        m_idle.readerWaiting();
         co_await ReplyNews(m_reply.get());
     }
+}
+
+QByteArray HttpStream::take(qint64 maxBytes)
+{
+    QByteArray data = m_reply->read(maxBytes);
+    if (m_reply->bytesAvailable() == 0)
+        m_idle.readerWaiting();
+    return data;
+}
+
+std::optional<HttpError> HttpStream::failure() const
+{
+    if (m_cancelled || !m_reply->isFinished())
+        return std::nullopt;
+    if (m_idle.expired())
+        return HttpError::idle(m_head.request, m_head, m_idle.timeout());
+    const QNetworkReply::NetworkError code = m_reply->error();
+    if (code == QNetworkReply::NoError)
+        return std::nullopt;
+    const QString name = QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code));
+    return HttpError(code == QNetworkReply::OperationCanceledError ? HttpErrorKind::cancel
+                                                                  : HttpErrorKind::connectionError,
+                     m_head.request, m_head, name + QStringLiteral(" (") + m_head.request.describe() + u')');
 }
 
 void HttpStream::cancel()

@@ -35,6 +35,10 @@ void ReplyDeadline::arm(Clock::Duration timeout)
     });
 }
 
+void ReplyDeadline::pause() { m_timer.cancel(); }
+
+bool ReplyDeadline::isArmed() const { return m_timer.isPending(); }
+
 void ReplyDeadline::disarm()
 {
     m_timer.cancel();
@@ -66,6 +70,23 @@ IdleDeadline::IdleDeadline(QNetworkReply* reply, Clock::Duration timeout) : Repl
                   << QObject::connect(reply, &QNetworkReply::readyRead, reply, activity)
                   << QObject::connect(reply, &QNetworkReply::uploadProgress, reply, activity);
     arm(timeout);
+}
+
+BodyIdleDeadline::BodyIdleDeadline(QNetworkReply* reply, Clock::Duration timeout)
+    : ReplyDeadline(reply), m_timeout(timeout)
+{
+    if (timeout <= Clock::Duration::zero())
+        return;
+    auto news = [this] { pause(); };
+    m_connections << QObject::connect(reply, &QNetworkReply::readyRead, reply, news)
+                  << QObject::connect(reply, &QNetworkReply::finished, reply, news);
+}
+
+void BodyIdleDeadline::readerWaiting()
+{
+    if (m_timeout <= Clock::Duration::zero() || isArmed() || m_reply->isFinished() || m_reply->bytesAvailable() > 0)
+        return;
+    arm(m_timeout);
 }
 
 } // namespace vantelo

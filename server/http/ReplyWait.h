@@ -36,6 +36,9 @@ protected:
     explicit ReplyDeadline(QNetworkReply* reply);
     // Starts the timer anew.
     void arm(Clock::Duration timeout);
+    // Stops the timer and keeps watching the reply.
+    void pause();
+    bool isArmed() const;
 
     QNetworkReply* m_reply;
     QList<QMetaObject::Connection> m_connections;
@@ -60,6 +63,26 @@ public:
 class IdleDeadline : public ReplyDeadline {
 public:
     IdleDeadline(QNetworkReply* reply, Clock::Duration timeout);
+};
+
+// The idle time-out of a body read as it arrives: it runs only while the
+// reader has taken every byte received and waits for more, and aborts the
+// reply when nothing comes for `timeout`. Bytes the reader has not taken stop
+// it: a reader that pauses (a paused player behind the proxy) is never cut
+// off, only a sender that falls silent. Make it before any reader connects to
+// the reply, so an arrival stops it before a reader drains the bytes and
+// starts it again.
+class BodyIdleDeadline : public ReplyDeadline {
+public:
+    BodyIdleDeadline(QNetworkReply* reply, Clock::Duration timeout);
+
+    // The reader has taken every byte and waits: starts the wait unless it
+    // runs already or the reply has ended.
+    void readerWaiting();
+    Clock::Duration timeout() const { return m_timeout; }
+
+private:
+    Clock::Duration m_timeout;
 };
 
 } // namespace vantelo

@@ -2,8 +2,6 @@
 
 #include "server/http/HttpStream.h"
 
-#include <QMetaEnum>
-
 namespace vantelo {
 
 UpstreamBodyStream::UpstreamBodyStream(std::unique_ptr<HttpStream> body)
@@ -24,7 +22,7 @@ UpstreamBodyStream::~UpstreamBodyStream()
 
 QByteArray UpstreamBodyStream::readAvailable(qint64 maxBytes)
 {
-    QByteArray data = m_body->reply().read(maxBytes);
+    QByteArray data = m_body->take(maxBytes);
     m_delivered += data.size();
     return data;
 }
@@ -41,8 +39,8 @@ std::optional<QString> UpstreamBodyStream::failure() const
     const QNetworkReply& reply = m_body->reply();
     if (!reply.isFinished() || reply.bytesAvailable() > 0)
         return std::nullopt;
-    if (reply.error() != QNetworkReply::NoError)
-        return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply.error()));
+    if (const std::optional<HttpError> error = m_body->failure())
+        return error->message();
     if (m_announced && m_delivered != *m_announced)
         return QStringLiteral("Body ended after %1 of %2 bytes").arg(m_delivered).arg(*m_announced);
     return std::nullopt;

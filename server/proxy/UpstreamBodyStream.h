@@ -11,7 +11,9 @@ class HttpStream;
 // The body of a ranged upstream reply, pulled as the proxy's client takes it:
 // the reply's read buffer is bounded, so a slow client slows the upstream
 // instead of filling memory. A body shorter than its announced length is a
-// failure. Destroying the stream cancels the upstream request.
+// failure, and so is an upstream that falls silent while the client waits
+// for bytes (the reply's idle time-out). Destroying the stream cancels the
+// upstream request.
 class UpstreamBodyStream final : public ByteStream {
     Q_OBJECT
 public:

@@ -10,6 +10,7 @@
 #include "fakes/UnreachableAddress.h"
 
 #include <gtest/gtest.h>
+#include <variant>
 
 using namespace vantelo;
 using namespace vantelo::test;
@@ -317,4 +318,61 @@ TEST(HttpClient, StreamsHandTheBodyOverAsItArrives)
         co_return first;
     };
     EXPECT_LT(awaitTask(cancelled()).size(), audio.size());
+}
+
+TEST(HttpClient, AStreamFailsOnlyWhenItsReaderWaitsOutTheIdleTimeOut)
+{
+    ScopedFakeClock clock;
+    FakeHttpServer server;
+    const QByteArray song = QByteArray(3000, 'a') + QByteArray(3000, 'b');
+    auto feed = std::make_shared<FakeBodyFeed>(song);
+    FakeReply fed;
+    fed.headers.emplaceBack("Content-Type", "audio/mpeg");
+    fed.feed = feed;
+    server.route("GET", QStringLiteral("/song"), fed);
+    auto client = HttpClient::create({.connectTimeout = 5s, .idleTimeout = 30s, .proxyRule = {}});
+    feed->release(1000);
+    auto stream = awaitTask(client->stream(HttpRequest::get(QUrl(server.url(QStringLiteral("/song?t=secrettoken"))))));
+
+    // Bytes the reader has not taken: it pauses far past the time-out and keeps its stream.
+    ASSERT_TRUE(waitUntil([&] { return stream->reply().bytesAvailable() == 1000; }));
+    clock->advance(90s);
+    drainEvents();
+    EXPECT_EQ(awaitTask(stream->read()), song.left(1000));
+
+    // Now the reader waits: the sender's silence counts, and each arrival starts it anew.
+    std::optional<std::variant<QByteArray, HttpError>> outcome;
+    auto readOnce = [&]() -> QCoro::Task<> {
+        try {
+            outcome = co_await stream->read();
+        } catch (const HttpError& error) {
+            outcome = error;
+        }
+    };
+    QCoro::Task<> first = readOnce();
+    drainEvents();
+    clock->advance(29s);
+    drainEvents();
+    EXPECT_FALSE(outcome.has_value());
+    feed->release(1000);
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<QByteArray>(*outcome));
+    QByteArray more = std::get<QByteArray>(*outcome);
+    while (!more.isEmpty() && more.size() < 1000)
+        more += awaitTask(stream->read());
+    EXPECT_EQ(more, song.mid(1000, 1000));
+
+    outcome.reset();
+    QCoro::Task<> second = readOnce();
+    drainEvents();
+    clock->advance(29s);
+    drainEvents();
+    EXPECT_FALSE(outcome.has_value());
+    clock->advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<HttpError>(*outcome));
+    const HttpError& error = std::get<HttpError>(*outcome);
+    EXPECT_EQ(error.kind(), HttpErrorKind::receiveTimeout);
+    EXPECT_EQ(error.message(), QStringLiteral("Nothing received for 30000 ms (GET /song)"));
+    EXPECT_TRUE(waitUntil([&] { return server.bodiesInFlight(QStringLiteral("/song")) == 0; }));
 }

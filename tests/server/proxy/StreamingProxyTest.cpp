@@ -6,6 +6,8 @@
 
 #include "GeneratedAudio.h"
 
+#include <QFileInfo>
+
 #include <taglib/id3v2tag.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/wavfile.h>
@@ -14,6 +16,28 @@ namespace vantelo::test {
 namespace {
 
 using StreamingProxyTest = ProxyFixture;
+
+// Upstream "/stream" that hands out the whole song from `whole` and any range
+// from `ranged` (the song from `rangeStart` on), both as the test releases them.
+void serveFedRanges(FakeHttpServer& upstream, const std::shared_ptr<FakeBodyFeed>& whole,
+                    const std::shared_ptr<FakeBodyFeed>& ranged, qint64 rangeStart)
+{
+    upstream.route("GET", QStringLiteral("/stream"), [=](const RecordedRequest& request) {
+        FakeReply reply;
+        reply.headers.emplaceBack("Content-Type", "audio/mpeg");
+        reply.headers.emplaceBack("Accept-Ranges", "bytes");
+        reply.feed = whole;
+        if (!request.header("range").isEmpty()) {
+            const qint64 total = whole->body().size();
+            reply.status = 206;
+            reply.headers.emplaceBack("Content-Range", "bytes " + QByteArray::number(rangeStart) + '-'
+                                                           + QByteArray::number(total - 1) + '/'
+                                                           + QByteArray::number(total));
+            reply.feed = ranged;
+        }
+        return reply;
+    });
+}
 
 struct CachedCase {
     const char* name;
@@ -244,6 +268,116 @@ TEST_F(StreamingProxyTest, CachedSongAnnouncesItsTagLyricsThenItsCompletionASeco
     ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
     EXPECT_EQ(seen, (QStringList{QStringLiteral("lyrics subsonic_s1_song [00:01.00]第一行 0"),
                                  QStringLiteral("completed subsonic_s1_song")}));
+}
+
+TEST_F(StreamingProxyTest, ASongAndAFarRangeGoOnAcrossAReplacementOfTheOutsideClient)
+{
+    // The bodies stay silent across the replacement: no idle time-out here.
+    outsideHttp.initNativeHttpClient({}, {.idleTimeout = Clock::Duration::zero()});
+    const QByteArray song = countingBytes(200000);
+    auto whole = std::make_shared<FakeBodyFeed>(song);
+    auto ranged = std::make_shared<FakeBodyFeed>(song.mid(150000));
+    serveFedRanges(upstream, whole, ranged, 150000);
+    auto streamed = source();
+    const QString address = proxy.registerSource(streamed);
+
+    ProxyCall wholeCall(network, address);
+    ASSERT_TRUE(waitUntil([&] { return upstream.requests().size() == 1; }));
+    whole->release(50000);
+    ASSERT_TRUE(waitUntil([&] { return streamed->downloadProgress().value() >= 0.25; }));
+    ProxyCall far(network, address, "bytes=150000-");
+    ASSERT_TRUE(waitUntil([&] {
+        whole->release(100);
+        return upstream.requests().size() == 2;
+    }));
+    ranged->release(1000);
+    drainEvents();
+    // The streams now hold the only references to the client they came from.
+    const HttpClient* opened = outsideHttp.nativeHttpClient().get();
+    clock->advance(NativeHttpClientHolder::kRefreshInterval);
+    EXPECT_NE(outsideHttp.nativeHttpClient().get(), opened);
+
+    ranged->releaseAll();
+    whole->releaseAll();
+    EXPECT_EQ(far.answer().body, song.mid(150000));
+    EXPECT_EQ(wholeCall.answer().body, song);
+    ASSERT_TRUE(finishRename());
+    EXPECT_EQ(readFile(cacheFile), song);
+}
+
+TEST_F(StreamingProxyTest, AStalledDownloadCutsThePlayersConnectionAfterTheIdleTimeOutAndCachesNothing)
+{
+    const QByteArray song = countingBytes(400000);
+    auto feed = std::make_shared<FakeBodyFeed>(song);
+    serveUpstream(feed, true);
+    auto streamed = source();
+    const QString address = proxy.registerSource(streamed);
+    const QString part = cacheFile + QStringLiteral(".part");
+
+    ProxyCall call(network, address);
+    ASSERT_TRUE(waitUntil([&] { return upstream.requests().size() == 1; }));
+    feed->release(114688);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo(part).size() == 114688; }));
+    const Clock::Duration idle = HttpClientOptions{}.idleTimeout;
+    clock->advance(idle - std::chrono::milliseconds(1));
+    drainEvents();
+    EXPECT_FALSE(call.isFinished());
+    EXPECT_TRUE(streamed->isDownloading());
+
+    clock->advance(std::chrono::milliseconds(1));
+    const ProxyAnswer answer = call.answer();
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_NE(answer.error, QNetworkReply::NoError) << "the player must see the song broke off";
+    EXPECT_LT(answer.body.size(), song.size());
+    EXPECT_TRUE(song.startsWith(answer.body));
+    EXPECT_FALSE(streamed->isDownloading());
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_FALSE(QFile::exists(cacheFile));
+
+    // The player's retry starts the download anew and caches the song.
+    ProxyCall retry(network, address);
+    ASSERT_TRUE(waitUntil([&] { return upstream.requests().size() == 2; }));
+    feed->releaseAll();
+    EXPECT_EQ(retry.answer().body, song);
+    ASSERT_TRUE(finishRename());
+    EXPECT_EQ(readFile(cacheFile), song);
+}
+
+TEST_F(StreamingProxyTest, AStalledUpstreamRangeCutsOnlyItsOwnAnswerAfterTheIdleTimeOut)
+{
+    const QByteArray song = countingBytes(200000);
+    auto whole = std::make_shared<FakeBodyFeed>(song);
+    auto ranged = std::make_shared<FakeBodyFeed>(song.mid(150000));
+    serveFedRanges(upstream, whole, ranged, 150000);
+    auto streamed = source();
+    const QString address = proxy.registerSource(streamed);
+
+    ProxyCall wholeCall(network, address);
+    ASSERT_TRUE(waitUntil([&] { return upstream.requests().size() == 1; }));
+    whole->release(50000);
+    ASSERT_TRUE(waitUntil([&] { return streamed->downloadProgress().value() >= 0.25; }));
+    ProxyCall far(network, address, "bytes=150000-");
+    ASSERT_TRUE(waitUntil([&] {
+        whole->release(100);
+        return upstream.requests().size() == 2;
+    }));
+    ranged->release(1000);
+    whole->releaseAll();
+    EXPECT_EQ(wholeCall.answer().body, song);
+
+    const Clock::Duration idle = HttpClientOptions{}.idleTimeout;
+    clock->advance(idle - std::chrono::milliseconds(1));
+    drainEvents();
+    EXPECT_FALSE(far.isFinished());
+    clock->advance(std::chrono::milliseconds(1));
+    const ProxyAnswer farAnswer = far.answer();
+    EXPECT_EQ(farAnswer.status, 206);
+    EXPECT_NE(farAnswer.error, QNetworkReply::NoError);
+    EXPECT_LT(farAnswer.body.size(), song.size() - 150000);
+    EXPECT_TRUE(song.mid(150000).startsWith(farAnswer.body));
+    // The download finished on its own: the cut range leaves the song cached.
+    ASSERT_TRUE(finishRename());
+    EXPECT_EQ(readFile(cacheFile), song);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+#include "server/http/OwnedReply.h"
+
+#include "server/http/HttpClient.h"
+
+#include <QCoreApplication>
+#include <utility>
+
+namespace vantelo {
+
+OwnedReply::OwnedReply(QNetworkReply* reply, std::shared_ptr<HttpClient> client)
+    : m_reply(reply), m_client(std::move(client))
+{
+}
+
+OwnedReply::~OwnedReply() { reset(); }
+
+OwnedReply::OwnedReply(OwnedReply&& other) noexcept
+    : m_reply(std::exchange(other.m_reply, nullptr)), m_client(std::move(other.m_client))
+{
+}
+
+OwnedReply& OwnedReply::operator=(OwnedReply&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_reply = std::exchange(other.m_reply, nullptr);
+        m_client = std::move(other.m_client);
+    }
+    return *this;
+}
+
+void OwnedReply::reset()
+{
+    if (QNetworkReply* reply = std::exchange(m_reply, nullptr)) {
+        reply->disconnect();
+        reply->deleteLater();
+    }
+    std::shared_ptr<HttpClient> client = std::exchange(m_client, nullptr);
+    // This may be the client's last holder: its manager (and any reply still
+    // queued for deletion with it) goes from the loop, not from here.
+    if (client && QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [client = std::move(client)] {}, Qt::QueuedConnection);
+}
+
+} // namespace vantelo
