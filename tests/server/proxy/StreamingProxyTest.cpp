@@ -15,8 +15,6 @@
 namespace vantelo::test {
 namespace {
 
-using StreamingProxyTest = ProxyFixture;
-
 // Upstream "/stream" that hands out the whole song from `whole` and any range
 // from `ranged` (the song from `rangeStart` on), both as the test releases them.
 void serveFedRanges(FakeHttpServer& upstream, const std::shared_ptr<FakeBodyFeed>& whole,
@@ -38,6 +36,38 @@ void serveFedRanges(FakeHttpServer& upstream, const std::shared_ptr<FakeBodyFeed
         return reply;
     });
 }
+
+class StreamingProxyTest : public ProxyFixture {
+protected:
+    // The whole song streaming with its first quarter in, and a far range of
+    // it (from byte 150000) asked of the upstream beside it with its first
+    // bytes in; the rest of both bodies waits for the test.
+    struct WholeAndFarRange {
+        std::shared_ptr<FakeBodyFeed> whole;
+        std::shared_ptr<FakeBodyFeed> ranged;
+        std::unique_ptr<ProxyCall> wholeCall;
+        std::unique_ptr<ProxyCall> far;
+    };
+    WholeAndFarRange startWholeAndFarRange(const QByteArray& song)
+    {
+        WholeAndFarRange started{std::make_shared<FakeBodyFeed>(song),
+                                 std::make_shared<FakeBodyFeed>(song.mid(150000)), nullptr, nullptr};
+        serveFedRanges(upstream, started.whole, started.ranged, 150000);
+        auto streamed = source();
+        const QString address = proxy.registerSource(streamed);
+        started.wholeCall = std::make_unique<ProxyCall>(network, address);
+        EXPECT_TRUE(waitUntil([&] { return upstream.requests().size() == 1; }));
+        started.whole->release(50000);
+        EXPECT_TRUE(waitUntil([&] { return streamed->downloadProgress().value() >= 0.25; }));
+        started.far = std::make_unique<ProxyCall>(network, address, "bytes=150000-");
+        EXPECT_TRUE(waitUntil([&] {
+            started.whole->release(100);
+            return upstream.requests().size() == 2;
+        }));
+        started.ranged->release(1000);
+        return started;
+    }
+};
 
 struct CachedCase {
     const char* name;
@@ -275,22 +305,8 @@ TEST_F(StreamingProxyTest, ASongAndAFarRangeGoOnAcrossAReplacementOfTheOutsideCl
     // The bodies stay silent across the replacement: no idle time-out here.
     outsideHttp.initNativeHttpClient({}, {.idleTimeout = Clock::Duration::zero()});
     const QByteArray song = countingBytes(200000);
-    auto whole = std::make_shared<FakeBodyFeed>(song);
-    auto ranged = std::make_shared<FakeBodyFeed>(song.mid(150000));
-    serveFedRanges(upstream, whole, ranged, 150000);
-    auto streamed = source();
-    const QString address = proxy.registerSource(streamed);
-
-    ProxyCall wholeCall(network, address);
-    ASSERT_TRUE(waitUntil([&] { return upstream.requests().size() == 1; }));
-    whole->release(50000);
-    ASSERT_TRUE(waitUntil([&] { return streamed->downloadProgress().value() >= 0.25; }));
-    ProxyCall far(network, address, "bytes=150000-");
-    ASSERT_TRUE(waitUntil([&] {
-        whole->release(100);
-        return upstream.requests().size() == 2;
-    }));
-    ranged->release(1000);
+    auto [whole, ranged, wholeCall, far] = startWholeAndFarRange(song);
+    ASSERT_FALSE(HasFailure());
     drainEvents();
     // The streams now hold the only references to the client they came from.
     const HttpClient* opened = outsideHttp.nativeHttpClient().get();
@@ -299,8 +315,8 @@ TEST_F(StreamingProxyTest, ASongAndAFarRangeGoOnAcrossAReplacementOfTheOutsideCl
 
     ranged->releaseAll();
     whole->releaseAll();
-    EXPECT_EQ(far.answer().body, song.mid(150000));
-    EXPECT_EQ(wholeCall.answer().body, song);
+    EXPECT_EQ(far->answer().body, song.mid(150000));
+    EXPECT_EQ(wholeCall->answer().body, song);
     ASSERT_TRUE(finishRename());
     EXPECT_EQ(readFile(cacheFile), song);
 }
@@ -346,31 +362,17 @@ TEST_F(StreamingProxyTest, AStalledDownloadCutsThePlayersConnectionAfterTheIdleT
 TEST_F(StreamingProxyTest, AStalledUpstreamRangeCutsOnlyItsOwnAnswerAfterTheIdleTimeOut)
 {
     const QByteArray song = countingBytes(200000);
-    auto whole = std::make_shared<FakeBodyFeed>(song);
-    auto ranged = std::make_shared<FakeBodyFeed>(song.mid(150000));
-    serveFedRanges(upstream, whole, ranged, 150000);
-    auto streamed = source();
-    const QString address = proxy.registerSource(streamed);
-
-    ProxyCall wholeCall(network, address);
-    ASSERT_TRUE(waitUntil([&] { return upstream.requests().size() == 1; }));
-    whole->release(50000);
-    ASSERT_TRUE(waitUntil([&] { return streamed->downloadProgress().value() >= 0.25; }));
-    ProxyCall far(network, address, "bytes=150000-");
-    ASSERT_TRUE(waitUntil([&] {
-        whole->release(100);
-        return upstream.requests().size() == 2;
-    }));
-    ranged->release(1000);
+    auto [whole, ranged, wholeCall, far] = startWholeAndFarRange(song);
+    ASSERT_FALSE(HasFailure());
     whole->releaseAll();
-    EXPECT_EQ(wholeCall.answer().body, song);
+    EXPECT_EQ(wholeCall->answer().body, song);
 
     const Clock::Duration idle = HttpClientOptions{}.idleTimeout;
     clock->advance(idle - std::chrono::milliseconds(1));
     drainEvents();
-    EXPECT_FALSE(far.isFinished());
+    EXPECT_FALSE(far->isFinished());
     clock->advance(std::chrono::milliseconds(1));
-    const ProxyAnswer farAnswer = far.answer();
+    const ProxyAnswer farAnswer = far->answer();
     EXPECT_EQ(farAnswer.status, 206);
     EXPECT_NE(farAnswer.error, QNetworkReply::NoError);
     EXPECT_LT(farAnswer.body.size(), song.size() - 150000);
