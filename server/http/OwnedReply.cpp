@@ -7,6 +7,18 @@
 
 namespace vantelo {
 
+namespace {
+
+class ClientKeeper : public QObject {
+public:
+    explicit ClientKeeper(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
+
+private:
+    std::shared_ptr<HttpClient> m_client;
+};
+
+} // namespace
+
 OwnedReply::OwnedReply(QNetworkReply* reply, std::shared_ptr<HttpClient> client)
     : m_reply(reply), m_client(std::move(client))
 {
@@ -38,9 +50,11 @@ void OwnedReply::reset()
     std::shared_ptr<HttpClient> client = std::exchange(m_client, nullptr);
     // This may be the client's last holder: its manager (and any reply still
     // queued for deletion with it) goes from the loop, not from here.
+    // A keeper deleted later, not a queued call holding it: a queued call
+    // dropped unrun at shutdown would free the manager inside Qt's posted-event
+    // lock, and its network thread can wait on that lock (a deadlock).
     if (client && QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [client = std::move(client)] {}, Qt::QueuedConnection);
+        (new ClientKeeper(std::move(client)))->deleteLater();
 }
 
 } // namespace vantelo
