@@ -60,6 +60,23 @@ protected:
     {
         context.settingsStore().close();
     }
+    // A one-second WAV song of the server's, stored in the library.
+    SongEntity storeSong(const QString& itemId, const QString& title)
+    {
+        SongEntity stored = LibraryFixture::song(itemId, title, records.config->id());
+        stored.suffix = QStringLiteral("wav");
+        stored.duration = 1;
+        awaitTask(SongQueries(context.database()).saveSongsWithLocalState({stored}));
+        return stored;
+    }
+    // The player started with `song` as the whole queue.
+    PlaybackSystem& startPlaying(const SongEntity& song)
+    {
+        PlaybackSystem& playback = context.createPlayback();
+        EXPECT_TRUE(awaitTask(playback.start()));
+        awaitTask(playback.controller().playQueue(PlayQueue({toQueueSong(song)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
+        return playback;
+    }
 
     // Moved on while the test waits: the rename after the download and the
     // notice a second after it run on it.
@@ -75,18 +92,14 @@ protected:
 TEST_F(ProxiedPlaybackTest, ASubsonicSongPlaysThroughTheProxyAndLandsInTheSongCache)
 {
     const ScopedCreationMask usualMask(022);
-    SongEntity stored = LibraryFixture::song(QStringLiteral("s1"), QStringLiteral("Tone"), records.config->id());
-    stored.suffix = QStringLiteral("wav");
-    stored.duration = 1;
-    awaitTask(SongQueries(context.database()).saveSongsWithLocalState({stored}));
+    const SongEntity stored = storeSong(QStringLiteral("s1"), QStringLiteral("Tone"));
     QStringList completedStreams;
     QObject listener;
     context.bus().eventsOfType<SongStreamCompletedEvent>().listen(
         &listener, [&](const SongStreamCompletedEvent& event) { completedStreams << event.songId; });
 
-    PlaybackSystem& playback = context.createPlayback();
-    ASSERT_TRUE(awaitTask(playback.start()));
-    awaitTask(playback.controller().playQueue(PlayQueue({toQueueSong(stored)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
+    startPlaying(stored);
+    ASSERT_FALSE(HasFailure());
 
     const MpvEngine& engine = context.createMediaEngine();
     ASSERT_TRUE(waitUntil([&] {
@@ -120,13 +133,9 @@ TEST_F(ProxiedPlaybackTest, AFailedProxiedSongIsLoggedWithoutItsRouteKey)
     struct LoggerOff {
         ~LoggerOff() { shutdownLogger(); }
     } loggerOff;
-    SongEntity stored = LibraryFixture::song(QStringLiteral("gone"), QStringLiteral("Gone"), records.config->id());
-    stored.suffix = QStringLiteral("wav");
-    stored.duration = 1;
-    awaitTask(SongQueries(context.database()).saveSongsWithLocalState({stored}));
-    PlaybackSystem& playback = context.createPlayback();
-    ASSERT_TRUE(awaitTask(playback.start()));
-    awaitTask(playback.controller().playQueue(PlayQueue({toQueueSong(stored)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
+    const SongEntity stored = storeSong(QStringLiteral("gone"), QStringLiteral("Gone"));
+    startPlaying(stored);
+    ASSERT_FALSE(HasFailure());
 
     const MpvEngine& engine = context.createMediaEngine();
     QStringList keys;
@@ -148,13 +157,9 @@ TEST_F(ProxiedPlaybackTest, AFailedProxiedSongIsLoggedWithoutItsRouteKey)
 
 TEST_F(ProxiedPlaybackTest, TheMediaSessionFollowsThePlayerFromItsStart)
 {
-    SongEntity stored = LibraryFixture::song(QStringLiteral("s1"), QStringLiteral("Tone"), records.config->id());
-    stored.suffix = QStringLiteral("wav");
-    stored.duration = 1;
-    awaitTask(SongQueries(context.database()).saveSongsWithLocalState({stored}));
-    PlaybackSystem& playback = context.createPlayback();
-    ASSERT_TRUE(awaitTask(playback.start()));
-    awaitTask(playback.controller().playQueue(PlayQueue({toQueueSong(stored)}, 0, {}, QStringLiteral("q"), PlayMode::all)));
+    const SongEntity stored = storeSong(QStringLiteral("s1"), QStringLiteral("Tone"));
+    startPlaying(stored);
+    ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(waitUntil([&] {
         clock->advance(std::chrono::milliseconds(50));
         const std::optional<MediaItem>& item = context.mediaSession().mediaItem();
