@@ -3,7 +3,7 @@
 #include "server/proxy/CachingStreamSource.h"
 #include "server/proxy/LocalStreamProxy.h"
 
-#include "support/BenchRigs.h"
+#include "bench/support/BenchRigs.h"
 #include "support/EventLoop.h"
 
 #include <QElapsedTimer>

@@ -22,7 +22,8 @@ bool ConnectionGuard::admit(QTcpSocket* socket)
         }
         drop(idle->socket);
     }
-    Open& open = m_open.emplace_back(Open{socket});
+    Open& open = m_open.emplace_back(Open{socket, false, nullptr});
+    m_peak = std::max(m_peak, openCount());
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); });
     connect(socket, &QObject::destroyed, this, [this](QObject* gone) { forget(gone); });
     if (m_limits.headTime) {
@@ -45,6 +46,11 @@ void ConnectionGuard::headRead(QTcpSocket* socket)
 void ConnectionGuard::forget(const QObject* socket)
 {
     std::erase_if(m_open, [socket](const Open& open) { return open.socket == socket; });
+    if (m_peak >= m_limits.maxConnections / 2 && openCount() <= m_limits.maxConnections / 8) {
+        m_peak = openCount();
+        if (m_limits.afterFlood)
+            m_limits.afterFlood();
+    }
 }
 
 void ConnectionGuard::drop(QTcpSocket* socket)

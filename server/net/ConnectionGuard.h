@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/platform/FreedMemory.h"
 #include "core/time/ScheduledCall.h"
 
 #include <QObject>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +27,9 @@ public:
         int maxConnections = 64;
         // None: the listener keeps a time-out of its own.
         std::optional<std::chrono::milliseconds> headTime = std::chrono::seconds(10);
+        // Called when the open connections have reached half the cap and
+        // fallen back to an eighth of it: what the burst allocated is free.
+        std::function<void()> afterFlood = returnFreedMemory;
     };
 
     explicit ConnectionGuard(QObject* parent = nullptr);
@@ -53,6 +58,7 @@ private:
 
     Limits m_limits;
     std::vector<Open> m_open; // oldest first
+    int m_peak = 0;           // most open at once since the last flood ended
 };
 
 } // namespace vantelo
