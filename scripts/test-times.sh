@@ -147,8 +147,9 @@ def ctest_results(folder):
 results = ctest_results(build)
 
 if mode == "costs":
-    print("# Seconds the slowest tests took in a full run, as ctest's COST: they start")
-    print("# first (bash scripts/test-times.sh --costs > tests/test-costs.txt).")
+    print("# Seconds the slowest test suites took in a full run, as ctest's COST (each")
+    print("# suite is one ctest test): they start first (bash scripts/test-times.sh")
+    print("# --costs > tests/test-costs.txt).")
     for name, _, seconds, _ in sorted(results, key=lambda r: -r[2]):
         if seconds >= 1.0:
             print(f"{name} {seconds:.1f}")

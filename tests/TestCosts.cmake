@@ -1,7 +1,7 @@
-# Read by ctest after the discovered tests: gives the tests listed in
+# Read by ctest after the suites are registered: gives the suites listed in
 # test-costs.txt their measured seconds as COST, so that on a fresh build
 # folder (no cost data from an earlier run) the slowest start first and the
-# run does not end waiting on one long test. Names no longer present are
+# run does not end waiting on one long suite. Names no longer present are
 # passed over.
 file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/test-costs.txt" lines REGEX "^[^#]")
 foreach(line IN LISTS lines)
