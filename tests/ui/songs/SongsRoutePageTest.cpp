@@ -345,19 +345,15 @@ TEST_F(SongsRoutePageTest, OneEscapeClosesTheRowMenu)
     const QPoint middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseMove(&screen->window(), middle);
     QTest::mouseClick(&screen->window(), Qt::RightButton, {}, middle);
-    screen->grab();
-    ASSERT_TRUE(menuShown());
+    ASSERT_TRUE(test::waitUntil([&] { return menuShown(); }));
     screen->pressKey(Qt::Key_Escape);
-    screen->grab();
-    EXPECT_FALSE(menuShown()) << "by the pointer";
+    EXPECT_TRUE(test::waitUntil([&] { return !menuShown(); })) << "by the pointer";
 
     row->forceActiveFocus();
     screen->pressKey(Qt::Key_Menu);
-    screen->grab();
-    ASSERT_TRUE(menuShown());
+    ASSERT_TRUE(test::waitUntil([&] { return menuShown(); }));
     screen->pressKey(Qt::Key_Escape);
-    screen->grab();
-    EXPECT_FALSE(menuShown()) << "by the menu key";
+    EXPECT_TRUE(test::waitUntil([&] { return !menuShown(); })) << "by the menu key";
 }
 
 // To a screen reader the rows are a list, named after the page or plainly

@@ -244,25 +244,25 @@ TEST_F(AppMenuTest, TitlesOpenTheirMenusAfterEscape)
     ASSERT_TRUE(screen.loadData(kFrame, {{QStringLiteral("menu"), QVariant::fromValue(menu.get())}}))
         << screen.errors().toStdString();
     pointAndClick(screen, QStringLiteral("menuBarItem_appMenu"));
-    ASSERT_TRUE(menuShown(screen, "appMenu"));
+    ASSERT_TRUE(waitUntil([&] { return menuShown(screen, "appMenu"); }));
     key(Qt::Key_Escape);
-    ASSERT_FALSE(menuShown(screen, "appMenu"));
+    ASSERT_TRUE(waitUntil([&] { return !menuShown(screen, "appMenu"); }));
 
     pointAndClick(screen, QStringLiteral("menuBarItem_playControlMenu"));
-    EXPECT_TRUE(menuShown(screen, "playControlMenu"));
-    EXPECT_FALSE(menuShown(screen, "appMenu"));
+    EXPECT_TRUE(waitUntil([&] { return menuShown(screen, "playControlMenu"); }));
+    EXPECT_TRUE(waitUntil([&] { return !menuShown(screen, "appMenu"); }));
 
     pointAndClick(screen, QStringLiteral("menuBarItem_helpMenu"));
-    EXPECT_TRUE(menuShown(screen, "helpMenu")) << "from one open menu straight to another";
-    EXPECT_FALSE(menuShown(screen, "playControlMenu"));
+    EXPECT_TRUE(waitUntil([&] { return menuShown(screen, "helpMenu"); })) << "from one open menu straight to another";
+    EXPECT_TRUE(waitUntil([&] { return !menuShown(screen, "playControlMenu"); }));
 
     pointAndClick(screen, QStringLiteral("menuBarItem_helpMenu"));
-    EXPECT_FALSE(menuShown(screen, "helpMenu")) << "its title again closes it";
+    EXPECT_TRUE(waitUntil([&] { return !menuShown(screen, "helpMenu"); })) << "its title again closes it";
 
     pointAndClick(screen, QStringLiteral("menuBarItem_windowMenu"));
-    ASSERT_TRUE(menuShown(screen, "windowMenu"));
+    ASSERT_TRUE(waitUntil([&] { return menuShown(screen, "windowMenu"); }));
     pointAndClick(screen, QStringLiteral("button"));
-    EXPECT_FALSE(menuShown(screen, "windowMenu")) << "a click on the page closes it";
+    EXPECT_TRUE(waitUntil([&] { return !menuShown(screen, "windowMenu"); })) << "a click on the page closes it";
 }
 
 // Each menu lies on an opaque panel of the theme's menu colour, drawn
