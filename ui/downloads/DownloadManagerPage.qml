@@ -66,7 +66,7 @@ AdaptivePageFrame {
         keyNavigationEnabled: true
         currentIndex: 0
         Accessible.name: page.title
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar { viewName: page.title }
 
         Keys.onSpacePressed: manager.toggleRow(currentIndex)
         Keys.onDeletePressed: manager.deleteRow(currentIndex)

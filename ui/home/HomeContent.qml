@@ -22,7 +22,7 @@ Flickable {
     contentHeight: column.height
     clip: true
     boundsBehavior: noRefresh ? Flickable.StopAtBounds : Flickable.DragOverBounds
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: AppScrollBar { viewName: L10n.texts.homePageTitle }
     Accessible.role: Accessible.Pane
     Accessible.name: L10n.texts.homePageTitle
 

@@ -135,6 +135,11 @@ Item {
                     name: "more_vert"
                     size: 24
                     color: Theme.dark ? "#99FFFFFF" : "#8A000000"
+                    // A button of its own to a screen reader, unlike a drawn icon.
+                    Accessible.ignored: false
+                    Accessible.role: Accessible.Button
+                    Accessible.name: L10n.texts.songsMore + ", " + tile.title
+                    Accessible.onPressAction: section.showSongMenu(tile.index)
                     TapHandler { onTapped: section.showSongMenu(tile.index) }
                 }
             }

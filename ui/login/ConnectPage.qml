@@ -15,20 +15,30 @@ FocusScope {
     Keys.onPressed: (event) => { event.accepted = page.flow.handleConnectPageKey(event.key, true, event.isAutoRepeat) }
     Keys.onReleased: (event) => { event.accepted = page.flow.handleConnectPageKey(event.key, false, event.isAutoRepeat) }
 
-    ScrollView {
+    // Scrolls only upright: the body is never wider than the page.
+    Flickable {
+        id: scroller
         anchors.fill: parent
-        contentWidth: availableWidth
+        clip: true
+        contentWidth: width
+        contentHeight: body.implicitHeight
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: AppScrollBar { viewName: L10n.texts.loginConnectTo }
 
+        // The kinds stand row on row, without gaps, so the whole choice
+        // and "Add by QR Code" fit the default window.
         ColumnLayout {
             id: body
-            width: Math.min(parent.width, 420)
-            x: (parent.width - width) / 2
-            spacing: Theme.spacing
+            width: Math.min(scroller.width, 420)
+            x: (scroller.width - width) / 2
+            spacing: 0
 
             // A key released on an element of the body stays there (Go Back excepted).
             Keys.onReleased: (event) => { event.accepted = event.key !== Qt.Key_Back }
 
             Label {
+                Layout.bottomMargin: Theme.spacing
                 text: L10n.texts.loginConnectTo
                 font.pixelSize: Theme.fontTitle
                 font.bold: true
@@ -57,6 +67,8 @@ FocusScope {
 
             Label {
                 Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: Theme.spacing
+                Layout.bottomMargin: Theme.spacing
                 text: L10n.texts.loginOr
                 color: Theme.mutedText
             }

@@ -35,6 +35,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             flow: flow
             overlay: pageShell.loginOverlay
+            compact: screen.height < 700
         }
 
         Item {

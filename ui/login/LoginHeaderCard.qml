@@ -11,19 +11,22 @@ RowLayout {
     objectName: "loginHeaderCard"
     required property LoginFlowModel flow
     required property LoginOverlayModel overlay
+    // Smaller logos in a short window, which leaves the pages below it room.
+    property bool compact: false
+    readonly property int logoSize: compact ? 56 : 80
     spacing: Theme.spacingLarge
 
     ColumnLayout {
         spacing: Theme.spacingSmall
         Item {
-            Layout.preferredWidth: 80
-            Layout.preferredHeight: 80
+            Layout.preferredWidth: card.logoSize
+            Layout.preferredHeight: card.logoSize
             Layout.alignment: Qt.AlignHCenter
             Rectangle {
                 objectName: "headerLogoPlaceholder"
                 anchors.centerIn: parent
-                width: 76
-                height: 76
+                width: card.logoSize - 4
+                height: card.logoSize - 4
                 radius: 10
                 visible: card.flow.headerLogo === ""
                 color: "transparent"
@@ -51,7 +54,7 @@ RowLayout {
     Icon {
         objectName: "headerStateIcon"
         Layout.alignment: Qt.AlignVCenter
-        size: Theme.iconLarge
+        size: card.compact ? Theme.iconLarge * 3 / 4 : Theme.iconLarge
         name: card.flow.headerState === "success" ? "check_circle"
             : card.flow.headerState === "fail" ? "error" : "link"
         color: card.flow.headerState === "success" ? Theme.toastSuccess
@@ -61,8 +64,8 @@ RowLayout {
     ColumnLayout {
         spacing: Theme.spacingSmall
         Image {
-            Layout.preferredWidth: 80
-            Layout.preferredHeight: 80
+            Layout.preferredWidth: card.logoSize
+            Layout.preferredHeight: card.logoSize
             Layout.alignment: Qt.AlignHCenter
             source: "qrc:/Vantelo/resources/app/app_icon.svg"
             sourceSize: Qt.size(160, 160)

@@ -34,13 +34,21 @@ FocusScope {
         function onPageChanged() { if (page.flow.page === 1) Qt.callLater(page.takeFocus) }
     }
 
-    ScrollView {
+    // Scrolls only upright: the form is never wider than the page.
+    Flickable {
+        id: scroller
         anchors.fill: parent
-        contentWidth: availableWidth
+        clip: true
+        contentWidth: width
+        contentHeight: form.implicitHeight
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: AppScrollBar { viewName: L10n.texts.loginLogin }
 
         ColumnLayout {
-            width: Math.min(parent.width, 420)
-            x: (parent.width - width) / 2
+            id: form
+            width: Math.min(scroller.width, 420)
+            x: (scroller.width - width) / 2
             spacing: Theme.spacing
 
             Label {
@@ -126,27 +134,31 @@ FocusScope {
                 }
             }
 
-            FilledButton {
-                id: mainButton
-                objectName: "loginButton"
+            // "Login" and "Reselect" side by side: the form fits the default window.
+            RowLayout {
                 Layout.fillWidth: true
-                text: page.flow.mainButtonText
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                onClicked: page.submit()
-            }
-            Button {
-                id: reselectButton
-                objectName: "reselectButton"
-                Layout.fillWidth: true
-                text: L10n.texts.loginReselect
-                flat: true
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                onClicked: {
-                    page.forceActiveFocus()
-                    page.flow.reselect()
+                spacing: Theme.spacing
+                FilledButton {
+                    id: mainButton
+                    objectName: "loginButton"
+                    Layout.fillWidth: true
+                    text: page.flow.mainButtonText
+                    Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: clicked()
+                    onClicked: page.submit()
+                }
+                Button {
+                    id: reselectButton
+                    objectName: "reselectButton"
+                    text: L10n.texts.loginReselect
+                    flat: true
+                    Accessible.name: text
+                    Accessible.onPressAction: clicked()
+                    Keys.onReturnPressed: clicked()
+                    onClicked: {
+                        page.forceActiveFocus()
+                        page.flow.reselect()
+                    }
                 }
             }
         }

@@ -79,7 +79,7 @@ DialogFrame {
         keyNavigationEnabled: true
         bottomMargin: 0
         Accessible.name: L10n.texts.npPlayQueue
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar { viewName: L10n.texts.npPlayQueue }
         Component.onCompleted: panel.listView = list
 
         // Scrolls to `y` (clamped to the list), over `duration` ms.

@@ -21,7 +21,7 @@ Page {
         contentWidth: width
         contentHeight: logText.height + page.bottomBarInset
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: AppScrollBar { viewName: page.title }
 
         function scrollBy(delta) {
             contentY = Math.max(0, Math.min(contentY + delta, Math.max(0, contentHeight - height)))

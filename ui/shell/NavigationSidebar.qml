@@ -53,7 +53,7 @@ Item {
                     highlightMoveDuration: 0
                     keyNavigationEnabled: true
                     Accessible.name: L10n.texts.sidebarLibrary
-                    ScrollBar.vertical: ScrollBar {}
+                    ScrollBar.vertical: AppScrollBar { viewName: L10n.texts.sidebarLibrary }
                     delegate: ItemDelegate {
                         id: row
                         objectName: "sidebarEntry"
@@ -142,12 +142,15 @@ Item {
     Loader {
         id: nowPlayingLoader
         objectName: "nowPlayingPanelLoader"
+        readonly property bool asked: SharedUiState !== null && SharedUiState.nowPlayingPanelShown
+        // Latched by the request, not by the load: writing it from onLoaded
+        // re-entered the binding of `active` while it was being set.
         property bool opened: false
+        onAskedChanged: if (asked) opened = true
+        Component.onCompleted: if (asked) opened = true
         anchors.fill: parent
-        active: frame.nowPlayingPanel !== null
-                && (opened || (SharedUiState !== null && SharedUiState.nowPlayingPanelShown))
+        active: frame.nowPlayingPanel !== null && (opened || asked)
         sourceComponent: frame.nowPlayingPanel
-        onLoaded: opened = true
     }
     Loader {
         anchors.fill: parent

@@ -10,5 +10,7 @@ const Message kDoneText{"done", "完成", "完成", "Listo", "Done"};
 const Message kMiniWindowLeaveText{"miniWindowLeave", "返回正常窗口", "返回正常窗口", "Volver a la ventana normal",
                                    "Back to Normal Window"};
 const Message kReorderText{"reorder", "拖动排序", "拖動排序", "Arrastrar para reordenar", "Drag to reorder"};
+// What a screen reader calls a scroll bar, after the name of the view it scrolls.
+const Message kScrollBarText{"scrollBar", "滚动条", "捲軸", "Barra de desplazamiento", "Scroll bar"};
 
 } // namespace vantelo

@@ -19,7 +19,7 @@ Flickable {
     contentWidth: width
     contentHeight: column.height
     clip: true
-    ScrollBar.vertical: ScrollBar {}
+    ScrollBar.vertical: AppScrollBar { viewName: L10n.texts.personalFavoriteSongs }
     Accessible.role: Accessible.Pane
     Accessible.name: L10n.texts.personalFavoriteSongs
 

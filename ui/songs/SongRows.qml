@@ -23,7 +23,10 @@ ListView {
     // destroyed and built again: a fast scroll builds no rows at all.
     reuseItems: true
     keyNavigationEnabled: true
-    ScrollBar.vertical: ScrollBar {}
+    // A list to a screen reader, named by the page (the rows alone by default).
+    Accessible.role: Accessible.List
+    Accessible.name: L10n.texts.songsList
+    ScrollBar.vertical: AppScrollBar { viewName: rows.Accessible.name }
 
     delegate: SongTile {
         required property int index

@@ -182,7 +182,8 @@ AdaptivePageFrame {
             Layout.fillHeight: true
             pageModel: page.songsModel
             favoriteMarks: page.controller ? page.controller.listType !== "starred_music" : true
-            Accessible.name: page.controller ? page.controller.pageTitle : ""
+            Accessible.name: page.controller && page.controller.pageTitle !== "" ? page.controller.pageTitle
+                                                                                 : L10n.texts.songsList
             onContentYChanged: if (page.controller) page.controller.setScrollOffset(contentY)
 
             Connections {

@@ -28,7 +28,7 @@ AdaptivePageFrame {
             contentWidth: width
             contentHeight: rows.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: AppScrollBar { viewName: page.title }
 
             ColumnLayout {
                 id: rows

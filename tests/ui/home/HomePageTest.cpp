@@ -12,7 +12,9 @@
 #include "FakeClock.h"
 #include "QmlScreen.h"
 
+#include <QAccessible>
 #include <QQmlProperty>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -239,3 +241,39 @@ TEST_F(HomePageTest, TheBannerCountsTheRunningLoads)
 }
 
 } // namespace
+
+// A recommended song's menu button is a named, pressable button of its tile
+// to a screen reader (a drawn icon is left out of the tree).
+TEST_F(HomePageTest, EachRecommendedSongsMenuButtonIsInTheAccessibleTree)
+{
+    feedRecommendation(2);
+    test::QmlScreen screen(QSize(1000, 900));
+    ASSERT_TRUE(show(screen)) << screen.errors().toStdString();
+    const QList<QQuickItem*> buttons = screen.items(QStringLiteral("recommendMenuIcon"));
+    ASSERT_EQ(buttons.size(), 2);
+    QStringList names;
+    for (QQuickItem* button : buttons) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Button);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        EXPECT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        names << iface->text(QAccessible::Name);
+        // Reached from its tile, as a screen reader walks the tree.
+        QAccessibleInterface* tile = iface->parent();
+        while (tile && tile->role() != QAccessible::Button)
+            tile = tile->parent();
+        ASSERT_NE(tile, nullptr);
+        bool reached = false;
+        const std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+            for (int i = 0; node && i < node->childCount(); ++i) {
+                QAccessibleInterface* child = node->child(i);
+                reached = reached || child == iface;
+                walk(child);
+            }
+        };
+        walk(tile);
+        EXPECT_TRUE(reached);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("More, Song 1"), QStringLiteral("More, Song 2")}));
+}

@@ -6,6 +6,7 @@
 #include "FakeClock.h"
 #include "tests/server/core/LoggedLines.h"
 
+#include <QAccessible>
 #include <QTest>
 
 using namespace vantelo;
@@ -412,4 +413,89 @@ TEST_F(LoginScreens, PlexAccountLogsInOnceAServerIsChosen)
     ASSERT_TRUE(clickShown(QStringLiteral("stepForwardButton"), QStringLiteral("Continue")));
     ASSERT_TRUE(reaches(Step::success));
     EXPECT_EQ(login.pendingServer()->selectedPlexResourceName, QStringLiteral("Attic"));
+}
+
+namespace {
+
+// Everything an accessibility client can read of one interface.
+QString readableOf(QAccessibleInterface* iface)
+{
+    QString all = iface->text(QAccessible::Name) + u'|' + iface->text(QAccessible::Description) + u'|'
+                  + iface->text(QAccessible::Value);
+    if (QAccessibleTextInterface* text = iface->textInterface())
+        all += u'|' + text->text(0, text->characterCount());
+    if (QAccessibleValueInterface* value = iface->valueInterface())
+        all += u'|' + value->currentValue().toString();
+    return all;
+}
+
+// The scroll bars under `root` that show, by orientation.
+QList<QQuickItem*> shownScrollBars(QQuickItem* root, Qt::Orientation orientation)
+{
+    QList<QQuickItem*> found;
+    if (!root)
+        return found;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->inherits("QQuickScrollBar") && child->isVisible()
+            && child->property("orientation").toInt() == orientation && child->property("size").toDouble() < 1.0)
+            found << child;
+        found << shownScrollBars(child, orientation);
+    }
+    return found;
+}
+
+} // namespace
+
+// The form's password field reads by its label, and only masked.
+TEST_F(LoginScreens, ThePasswordFieldReadsByItsLabelAndMasked)
+{
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    flow->chooseService(static_cast<int>(MusicServerType::subsonic));
+    ASSERT_TRUE(waitUntil([&] { return flow->page() == 1; }));
+    typeInto("passwordField", QStringLiteral("s3cret"));
+    QQuickItem* input = screen.item(QStringLiteral("passwordFieldInput"));
+    ASSERT_NE(input, nullptr);
+    ASSERT_EQ(input->property("text").toString(), QStringLiteral("s3cret"));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(input);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Password"));
+    EXPECT_TRUE(iface->state().passwordEdit);
+    EXPECT_FALSE(readableOf(iface).contains(QStringLiteral("s3cret"))) << readableOf(iface).toStdString();
+    ASSERT_NE(iface->textInterface(), nullptr);
+    EXPECT_EQ(iface->textInterface()->characterCount(), 6) << "as many marks as letters";
+
+    QAccessibleInterface* user = QAccessible::queryAccessibleInterface(screen.item(QStringLiteral("usernameFieldInput")));
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->text(QAccessible::Name), QStringLiteral("Username"));
+}
+
+// In the main window's default size (1000x600, less the menu bar) both
+// pages show their last button whole, with nothing to scroll sideways.
+TEST_F(LoginScreens, BothPagesFitTheDefaultWindow)
+{
+    screen.resize(QSize(1000, 560));
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    const QRectF window(QPointF(0, 0), screen.window().size());
+    // Whole: inside the window and inside its page, which clips what it scrolls.
+    const auto wholeInWindow = [&](const char* name, const char* pageName) {
+        QQuickItem* item = screen.item(QString::fromLatin1(name));
+        QQuickItem* page = screen.item(QString::fromLatin1(pageName));
+        if (!item || !page || !item->isVisible())
+            return false;
+        const QRectF shown = item->mapRectToScene(item->boundingRect());
+        return window.contains(shown) && page->mapRectToScene(page->boundingRect()).contains(shown);
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        screen.grab();
+        return wholeInWindow("addByQrCodeButton", "connectPage");
+    })) << "Add by QR Code";
+    EXPECT_TRUE(shownScrollBars(screen.item(QStringLiteral("connectPage")), Qt::Horizontal).isEmpty());
+    EXPECT_TRUE(shownScrollBars(screen.item(QStringLiteral("connectPage")), Qt::Vertical).isEmpty());
+
+    flow->chooseService(static_cast<int>(MusicServerType::subsonic));
+    ASSERT_TRUE(waitUntil([&] {
+        screen.grab();
+        return flow->page() == 1 && wholeInWindow("reselectButton", "loginPage");
+    })) << "Reselect";
+    EXPECT_TRUE(shownScrollBars(screen.item(QStringLiteral("loginPage")), Qt::Horizontal).isEmpty());
 }

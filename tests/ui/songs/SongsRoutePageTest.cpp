@@ -19,7 +19,10 @@
 #include "QmlScreen.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -322,6 +325,56 @@ TEST_F(SongsRoutePageTest, MoreOpensTheListMenuAndTheRowMenuOpensByRightClickAnd
     screen->grab();
     EXPECT_NE(screen->item(QStringLiteral("songMenuEntry"), QStringLiteral("Play Next")), nullptr);
     EXPECT_TRUE(played.isEmpty());
+}
+
+// One Escape closes a row's menu, opened by the pointer or by the menu key.
+TEST_F(SongsRoutePageTest, OneEscapeClosesTheRowMenu)
+{
+    // Rows follow the pointer as on a desktop (the offscreen platform turns
+    // hover effects off).
+    const bool hoverBefore = QGuiApplication::styleHints()->useHoverEffects();
+    QGuiApplication::styleHints()->setUseHoverEffects(true);
+    const auto restore = qScopeGuard([hoverBefore] { QGuiApplication::styleHints()->setUseHoverEffects(hoverBefore); });
+    ASSERT_NE(show(SongListPageInfo{QStringLiteral("all_music")}), nullptr);
+    QQuickItem* row = screen->items(QStringLiteral("songsRow")).value(1);
+    ASSERT_NE(row, nullptr);
+    const auto menuShown = [&] {
+        QQuickItem* entry = screen->item(QStringLiteral("songMenuEntry"), QStringLiteral("Play Next"));
+        return entry != nullptr && entry->isVisible();
+    };
+    const QPoint middle = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mouseMove(&screen->window(), middle);
+    QTest::mouseClick(&screen->window(), Qt::RightButton, {}, middle);
+    ASSERT_TRUE(test::waitUntil([&] { return menuShown(); }));
+    screen->pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !menuShown(); })) << "by the pointer";
+
+    row->forceActiveFocus();
+    screen->pressKey(Qt::Key_Menu);
+    ASSERT_TRUE(test::waitUntil([&] { return menuShown(); }));
+    screen->pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !menuShown(); })) << "by the menu key";
+}
+
+// To a screen reader the rows are a list, named after the page or plainly
+// "Song list" when the page has no title, with a named scroll bar.
+TEST_F(SongsRoutePageTest, TheListAndItsScrollBarReadByName)
+{
+    ASSERT_NE(show(SongListPageInfo{QStringLiteral("all_music")}), nullptr);
+    QQuickItem* list = screen->item(QStringLiteral("songsList"));
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::List);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Song list"));
+    QQuickItem* bar = nullptr;
+    for (QQuickItem* child : list->childItems())
+        if (child->inherits("QQuickScrollBar"))
+            bar = child;
+    ASSERT_NE(bar, nullptr);
+    QAccessibleInterface* barIface = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_NE(barIface, nullptr);
+    EXPECT_EQ(barIface->text(QAccessible::Name), QStringLiteral("Song list · Scroll bar"));
 }
 
 // Screen readers hear each menu's name; the page loads without a QML warning.

@@ -1,5 +1,7 @@
 #include "ui/shell/access/PasswordFieldAccessible.h"
 
+#include "ui/shell/access/EchoModeWatch.h"
+
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -17,12 +19,19 @@ QAccessibleInterface* passwordFieldFactory(const QString&, QObject* object)
 {
     if (!object || !object->inherits("QQuickTextInput"))
         return nullptr;
-    if (object->property("echoMode").toInt() == kNormalEcho)
+    // The interface made now is kept: a later change of mode must replace it.
+    EchoModeWatch::ensure(object);
+    if (!hidesInputText(object))
         return nullptr;
     return new PasswordFieldAccessible(static_cast<QQuickItem*>(object));
 }
 
 } // namespace
+
+bool hidesInputText(const QObject* input)
+{
+    return input && input->property("echoMode").toInt() != kNormalEcho;
+}
 
 PasswordFieldAccessible::PasswordFieldAccessible(QQuickItem* input) : QAccessibleObject(input) {}
 

@@ -46,6 +46,9 @@ private:
     QString attached(const char* name) const;
 };
 
+// Whether a text input's echo mode hides its text (every mode but the normal one).
+bool hidesInputText(const QObject* input);
+
 // Puts PasswordFieldAccessible in front of Qt Quick's interface for every
 // text input created with a hiding echo mode. Safe to call twice.
 void installPasswordFieldAccessibility();

@@ -21,14 +21,31 @@ MenuBar {
     Material.background: Theme.colors.surface
     Material.foreground: Theme.colors.onSurface
     delegate: MenuBarItem {
+        id: title
         objectName: "menuBarItem_" + (menu ? menu.objectName : "")
+        // Hover neither highlights nor opens a title for the bar: a title
+        // still hovered when its menu closed by Escape kept the bar open,
+        // and the next title clicked closed the menu its hover had opened.
+        hoverEnabled: false
         Accessible.name: text
         Accessible.onPressAction: menu.open()
+        // Drawn here: the style's ripple is not clipped by the software
+        // renderer and covered the corner of the window.
+        background: Rectangle {
+            objectName: "menuBarItemBackground"
+            implicitWidth: 40
+            implicitHeight: 40
+            color: title.highlighted || title.down ? Theme.colors.surfaceContainerHighest
+                 : pointer.hovered ? Theme.colors.surfaceContainerHigh : "transparent"
+            HoverHandler { id: pointer }
+        }
     }
 
-    // Every menu: wide enough for its keys.
+    // Every menu: wide enough for its keys. A press on the bar is left to
+    // the bar, which closes the menu of the title pressed again.
     component AppMenu: ThemedMenu {
         width: Math.max(implicitWidth, 280)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         delegate: Component { ShortcutMenuItem {} }
     }
 

@@ -22,7 +22,7 @@ Item {
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.horizontal: AppScrollBar { policy: ScrollBar.AsNeeded }
         // One run that scrolls sideways rather than wrapping.
         Row {
             id: chips

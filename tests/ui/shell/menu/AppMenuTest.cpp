@@ -1,9 +1,14 @@
 #include "tests/ui/shell/keys/HotkeyShellFixture.h"
 #include "ui/shell/ExitController.h"
 #include "ui/shell/menu/AppMenuModel.h"
+#include "ui/theme/Theme.h"
 
 #include "QmlScreen.h"
 
+#include <QGuiApplication>
+#include <QQmlPropertyMap>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -201,4 +206,80 @@ TEST_F(AppMenuTest, HelpItemsOpenHttpsPages)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
     EXPECT_TRUE(opened[0].path().endsWith(QStringLiteral("docs/problems")));
+}
+
+namespace {
+
+// Whether the menu a title of the bar opens is on screen.
+bool menuShown(QmlScreen& screen, const char* menuName)
+{
+    const QString title = QStringLiteral("menuBarItem_") + QString::fromLatin1(menuName);
+    QQuickItem* item = screen.item(title);
+    auto* menu = item ? item->property("menu").value<QObject*>() : nullptr;
+    return menu && menu->property("visible").toBool();
+}
+
+// A click as a person makes it: the pointer moves onto the item first.
+void pointAndClick(QmlScreen& screen, const QString& objectName)
+{
+    QQuickItem* item = screen.item(objectName);
+    ASSERT_NE(item, nullptr) << objectName.toStdString();
+    const QPoint middle = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseMove(&screen.window(), middle);
+    QTest::mouseClick(&screen.window(), Qt::LeftButton, {}, middle);
+    drainEvents();
+}
+
+} // namespace
+
+// Escape closes a menu while the pointer still rests on its title; the next
+// title clicked opens its own menu, and a title clicked again closes it.
+TEST_F(AppMenuTest, TitlesOpenTheirMenusAfterEscape)
+{
+    // Controls follow the pointer as on a desktop (the offscreen platform
+    // turns hover effects off).
+    const bool hoverBefore = QGuiApplication::styleHints()->useHoverEffects();
+    QGuiApplication::styleHints()->setUseHoverEffects(true);
+    const auto restore = qScopeGuard([hoverBefore] { QGuiApplication::styleHints()->setUseHoverEffects(hoverBefore); });
+    ASSERT_TRUE(screen.loadData(kFrame, {{QStringLiteral("menu"), QVariant::fromValue(menu.get())}}))
+        << screen.errors().toStdString();
+    pointAndClick(screen, QStringLiteral("menuBarItem_appMenu"));
+    ASSERT_TRUE(waitUntil([&] { return menuShown(screen, "appMenu"); }));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !menuShown(screen, "appMenu"); }));
+
+    pointAndClick(screen, QStringLiteral("menuBarItem_playControlMenu"));
+    EXPECT_TRUE(waitUntil([&] { return menuShown(screen, "playControlMenu"); }));
+    EXPECT_TRUE(waitUntil([&] { return !menuShown(screen, "appMenu"); }));
+
+    pointAndClick(screen, QStringLiteral("menuBarItem_helpMenu"));
+    EXPECT_TRUE(waitUntil([&] { return menuShown(screen, "helpMenu"); })) << "from one open menu straight to another";
+    EXPECT_TRUE(waitUntil([&] { return !menuShown(screen, "playControlMenu"); }));
+
+    pointAndClick(screen, QStringLiteral("menuBarItem_helpMenu"));
+    EXPECT_TRUE(waitUntil([&] { return !menuShown(screen, "helpMenu"); })) << "its title again closes it";
+
+    pointAndClick(screen, QStringLiteral("menuBarItem_windowMenu"));
+    ASSERT_TRUE(waitUntil([&] { return menuShown(screen, "windowMenu"); }));
+    pointAndClick(screen, QStringLiteral("button"));
+    EXPECT_TRUE(waitUntil([&] { return !menuShown(screen, "windowMenu"); })) << "a click on the page closes it";
+}
+
+// Each menu lies on an opaque panel of the theme's menu colour, drawn
+// without a layer effect (which the software renderer drops), so the
+// page never shows through.
+TEST_F(AppMenuTest, MenusLieOnAnOpaqueThemedPanel)
+{
+    for (const char* name : {"appMenu", "playControlMenu", "windowMenu", "helpMenu"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* title = screen.item(QStringLiteral("menuBarItem_") + QString::fromLatin1(name));
+        ASSERT_NE(title, nullptr);
+        auto* menu = title->property("menu").value<QObject*>();
+        ASSERT_NE(menu, nullptr);
+        auto* panel = menu->property("background").value<QQuickItem*>();
+        ASSERT_NE(panel, nullptr);
+        const QColor colour = panel->property("color").value<QColor>();
+        EXPECT_EQ(colour, Theme::instance().colors()->value(QStringLiteral("surfaceContainerHigh")).value<QColor>());
+        EXPECT_EQ(colour.alpha(), 255);
+    }
 }
