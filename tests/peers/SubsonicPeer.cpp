@@ -1,9 +1,10 @@
 // A Subsonic server on loopback as a process of its own, for checks that
 // drive the real program from outside: `subsonic_peer SONGS USER PASSWORD`
 // serves a generated library of SONGS songs (rounded up to whole albums of
-// ten), each streaming a short tone with plain lyrics, prints its address
+// ten), each streaming a 30 s tone with timed lyrics, prints its address
 // ("http://127.0.0.1:<port>/") on a line of its own and answers until it is
-// terminated or its parent ends.
+// terminated or its parent ends. Each request's method name goes to stderr,
+// so a failed run shows what the program asked for.
 // Exit status: 2 usage, 1 no port.
 #include "GeneratedAudio.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
@@ -34,7 +35,9 @@ FakeSubsonicLibrary tourLibrary(int songs)
         song.suffix = QStringLiteral("wav");
         song.contentType = QStringLiteral("audio/wav");
         song.duration = kSongSeconds;
-        song.lyrics = song.title + QStringLiteral(" sings its first line\nAnd then its second\nAnd a last one");
+        // Timed lines, as servers answer with lyrics files beside the songs.
+        song.lyrics = QStringLiteral("[00:00.00]") + song.title
+                      + QStringLiteral(" sings its first line\n[00:10.00]And then its second\n[00:20.00]And a last one");
     }
     return library;
 }
@@ -53,6 +56,13 @@ int main(int argc, char** argv)
     server.keepAlbumOrders();
     if (server.baseUrl().port() <= 0)
         return 1;
+    // A long run keeps no history: the log on stderr is the record.
+    QObject::connect(&server.http(), &FakeHttpServer::requestReceived, &server,
+                     [&server](const RecordedRequest& request) {
+                         std::fprintf(stderr, "%s %s\n", request.method.constData(),
+                                      qPrintable(subsonicMethodOf(request.path)));
+                         server.clearRequests();
+                     });
     std::printf("%s\n", qPrintable(server.hostUrl()));
     std::fflush(stdout);
     return app.exec();

@@ -197,10 +197,20 @@ class Tour:
         self.click(self.wait_shown("'Songs' in the sidebar", sr.named("Songs", ["list item"])))
         total = f"{self.songs:,}"
 
+        reopened = [time.monotonic()]
+
         def counted():
             play_all = self.find(lambda n: sr.role(n) == "push button" and sr.name(n).startswith("Play All"))
             text = sr.name(play_all) if play_all else ""
-            return total in text or str(self.songs) in text
+            if total in text or str(self.songs) in text:
+                return True
+            # A page opened while the sync runs keeps the count it opened
+            # with: come back to it now and then, as a person would.
+            if time.monotonic() - reopened[0] > 15:
+                reopened[0] = time.monotonic()
+                self.click(self.find(sr.named("Albums", ["list item"])))
+                self.click(self.wait_shown("'Songs' in the sidebar", sr.named("Songs", ["list item"])))
+            return False
         wait_for(f"'Play All' counting {self.songs} songs after the sync", counted, SYNC_SECONDS)
         self._list = wait_for("the song list with its first rows", self.song_list, UI_SECONDS)
         rows = self.list_rows(self._list)

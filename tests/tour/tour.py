@@ -12,6 +12,7 @@ step where it can; the status is 1 when any step failed, 77 when the desktop
 tools are missing."""
 
 import argparse
+import importlib.util
 import os
 import shutil
 import sys
@@ -31,9 +32,7 @@ def missing_tools():
     missing = [tool for tool in ("Xvfb", "xdotool", "dbus-daemon") if shutil.which(tool) is None]
     if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
         missing.append("at-spi-bus-launcher")
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
+    if importlib.util.find_spec("pyatspi") is None:
         missing.append("python3-pyatspi")
     return missing
 
@@ -57,7 +56,6 @@ def main():
         return SKIPPED
 
     from session import Session
-    from steps import Tour
 
     if os.path.isdir(args.out):
         shutil.rmtree(args.out)
@@ -67,6 +65,9 @@ def main():
     started = time.monotonic()
     try:
         session.start_desktop()
+        # The screen reader's library finds its buses when first used: only
+        # once this desktop's are in the environment.
+        from steps import Tour
         session.start_server()
         tour = Tour(session, USER, PASSWORD, args.songs)
         tour.app_env = dict(item.split("=", 1) for item in args.app_env)
