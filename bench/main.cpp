@@ -1,3 +1,4 @@
+#include "memory/EmptyWindowChild.h"
 #include "startup/StartupProfile.h"
 #include "store/LibrarySyncBench.h"
 #include "ui/DiscCpuBench.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
         return runSubsonicFakeServer(argc == 3 ? argv[2] : "");
     if (argc == 2 && std::strcmp(argv[1], kSongFlickChildFlag) == 0)
         return runSongFlickChild();
+    if (argc == 2 && std::strcmp(argv[1], kEmptyWindowFlag) == 0)
+        return runEmptyQuickWindow();
     if (argc == 2 && std::strcmp(argv[1], kStartupProfileFlag) == 0)
         return writeStartupProfile();
     ::benchmark::Initialize(&argc, argv);

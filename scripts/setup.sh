@@ -18,6 +18,7 @@ PACKAGES=(
   qml6-module-qtcore qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   fonts-noto-cjk xvfb xauth sox ffmpeg gnome-keyring libsecret-tools dbus dbus-x11 python3
   xdotool libxcb-keysyms1-dev desktop-file-utils
+  at-spi2-core python3-pyatspi xclip
 )
 
 missing=()

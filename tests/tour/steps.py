@@ -1,0 +1,354 @@
+"""The steps of the tour, in order. Each reads back from the accessibility
+tree what a person would see, and every wait has a deadline."""
+
+import os
+import re
+import subprocess
+import time
+
+import screen_reader as sr
+from screen_reader import StepFailed, wait_for
+
+# Generous for a sanitized build on a busy machine; a healthy run takes a
+# fraction of each.
+START_SECONDS = 90
+LOGIN_SECONDS = 60
+SYNC_SECONDS = 240
+UI_SECONDS = 10
+QUIT_SECONDS = 2.0
+
+
+def step(title, essential=False):
+    def mark(method):
+        method.step_title = title
+        method.essential = essential
+        return method
+    return mark
+
+
+class _Step:
+    def __init__(self, method):
+        self._method = method
+        self.name = method.step_title
+        self.essential = method.essential
+
+    def __call__(self):
+        return self._method()
+
+
+def _slug(text):
+    return re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-")[:60]
+
+
+def song_title(number):
+    return f"Song {number:05d}"
+
+
+class Tour:
+    expected_failures = (StepFailed, AssertionError)
+
+    def __init__(self, session, user, password, songs):
+        self.session = session
+        self.user = user
+        self.password = password
+        self.songs = songs
+        self.blocked_by = None
+        self._failures = 0
+        self._app = None
+        self._list = None
+        self.app_env = {}
+
+    def steps(self):
+        methods = [getattr(self, name) for name in dir(type(self)) if hasattr(getattr(type(self), name), "step_title")]
+        methods.sort(key=lambda m: m.__func__.__code__.co_firstlineno)
+        return [_Step(m) for m in methods]
+
+    # ---- reading
+
+    def app(self):
+        if self._app is None:
+            self._app = sr.application()
+        return self._app
+
+    def find(self, predicate, root=None):
+        return sr.find(root or self.app(), predicate)
+
+    def wait_shown(self, what, predicate, timeout=UI_SECONDS, root=None):
+        return wait_for(what, lambda: self.find(predicate, root), timeout)
+
+    def window_title(self):
+        frame = self.find(lambda n: sr.role(n) == "frame")
+        return sr.name(frame) if frame else ""
+
+    def list_rows(self, listing):
+        """Titles of the rows of `listing` inside its visible area, top to bottom."""
+        x, y, width, height = sr.extents(listing)
+        rows = []
+        for i in range(listing.childCount):
+            row = listing.getChildAtIndex(i)
+            if row is None or sr.role(row) != "list item" or not sr.showing(row):
+                continue
+            rx, ry, rw, rh = sr.extents(row)
+            centre = ry + rh // 2
+            if rh > 0 and y <= centre < y + height:
+                rows.append((ry, sr.name(row)))
+        return [title for _, title in sorted(rows)]
+
+    def song_list(self):
+        """The song list of the page shown: whatever holds the song rows."""
+        def holds_songs(node):
+            for i in range(min(node.childCount, 3)):
+                child = node.getChildAtIndex(i)
+                if child is not None and sr.role(child) == "list item" and sr.name(child).startswith("Song "):
+                    return True
+            return False
+        return self.find(holds_songs)
+
+    # ---- acting as a person
+
+    def click(self, node):
+        x, y = sr.centre(node)
+        self.session.xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def click_at_rest(self, node):
+        """Clicks once the node has stopped moving (panels slide in)."""
+        last = [None]
+
+        def resting():
+            now = sr.extents(node)
+            still = now == last[0] and now[2] > 0
+            last[0] = now
+            return still
+        wait_for("the control to come to rest", resting, UI_SECONDS)
+        self.click(node)
+
+    def type_text(self, text):
+        self.session.xdotool("type", "--delay", "15", text)
+
+    def keys(self, *chords):
+        self.session.xdotool("key", "--delay", "30", *chords)
+
+    def record_failure(self, name, out):
+        self._failures += 1
+        base = os.path.join(out, f"{self._failures:02d}-{_slug(name)}")
+        try:
+            self.session.screen_png(base + ".png")
+        except Exception as error:
+            print(f"no screenshot of '{name}': {error}")
+        try:
+            app = sr.application()
+            if app is not None:
+                with open(base + ".tree.txt", "w") as f:
+                    sr.dump(app, f)
+        except Exception as error:
+            print(f"no tree of '{name}': {error}")
+        with open(base + ".app-log.txt", "w") as f:
+            f.write(self.session.app_log(20000))
+
+    # ---- the tour
+
+    @step("the program starts on the connect page", essential=True)
+    def start(self):
+        self.session.start_app(self.app_env)
+        wait_for("the program on the accessibility bus", self.app, START_SECONDS)
+        self.wait_shown("the Subsonic entry of the connect page", sr.named("Subsonic", ["list item"]), START_SECONDS)
+
+    @step("Subsonic opens the sign-in form", essential=True)
+    def choose_subsonic(self):
+        self.click(self.find(sr.named("Subsonic", ["list item"])))
+        self.wait_shown("the host address field", sr.named("Host Address", ["text", "entry"]))
+
+    @step("address, user and password are typed into the form", essential=True)
+    def fill_form(self):
+        host = self.find(sr.named("Host Address", ["text", "entry"]))
+        user = self.find(sr.named("Username", ["text", "entry"]))
+        password = self.find(lambda n: sr.role(n) == "password text")
+        assert password is not None, "no password field in the form"
+        for field, value in ((host, self.session.server_url), (user, self.user)):
+            self.click(field)
+            self.type_text(value)
+            wait_for(f"'{value}' in the field '{sr.name(field)}'", lambda f=field, v=value: sr.text_of(f) == v,
+                     UI_SECONDS)
+        self.click(password)
+        self.type_text(self.password)
+        wait_for("the typed password in its field",
+                 lambda: len(sr.text_of(password)) == len(self.password), UI_SECONDS)
+
+    @step("the password field is named and reads back masked")
+    def password_masked(self):
+        password = self.find(lambda n: sr.role(n) == "password text")
+        assert sr.name(password), "the password field has no name"
+        shown = sr.text_of(password)
+        assert self.password not in shown, "the password reads back in clear"
+
+    @step("Login signs in and enters the home page", essential=True)
+    def log_in(self):
+        self.click(self.find(sr.named("Login", ["push button"])))
+        self.wait_shown("'Login Success'", sr.named("Login Success"), LOGIN_SECONDS)
+        enter = self.wait_shown("'Enter Home Page'", sr.named("Enter Home Page", ["push button"]))
+        self.click_at_rest(enter)
+        wait_for("the sign-in screens to close",
+                 lambda: self.find(sr.named("Enter Home Page")) is None
+                 and self.find(sr.named("Host Address")) is None
+                 and self.find(sr.named("Subsonic", ["list item"])) is None, LOGIN_SECONDS)
+
+    @step("Songs lists the whole synced library", essential=True)
+    def open_songs(self):
+        self.click(self.wait_shown("'Songs' in the sidebar", sr.named("Songs", ["list item"])))
+        total = f"{self.songs:,}"
+
+        reopened = [time.monotonic()]
+
+        def counted():
+            play_all = self.find(lambda n: sr.role(n) == "push button" and sr.name(n).startswith("Play All"))
+            text = sr.name(play_all) if play_all else ""
+            if total in text or str(self.songs) in text:
+                return True
+            # A page opened while the sync runs keeps the count it opened
+            # with: come back to it now and then, as a person would.
+            if time.monotonic() - reopened[0] > 15:
+                reopened[0] = time.monotonic()
+                self.click(self.find(sr.named("Albums", ["list item"])))
+                self.click(self.wait_shown("'Songs' in the sidebar", sr.named("Songs", ["list item"])))
+            return False
+        wait_for(f"'Play All' counting {self.songs} songs after the sync", counted, SYNC_SECONDS)
+        self._list = wait_for("the song list with its first rows", self.song_list, UI_SECONDS)
+        rows = self.list_rows(self._list)
+        # Newest first: the last song added leads.
+        assert rows and rows[0] == song_title(self.songs), \
+            f"the list starts at {rows[:1]}, not at {song_title(self.songs)}"
+
+    @step("the song list is a list named after its page")
+    def list_named(self):
+        listing = self.song_list()
+        assert sr.role(listing) == "list", f"the song list is a '{sr.role(listing)}'"
+        page = self.find(lambda n: sr.role(n) == "page tab")
+        assert sr.name(listing) and sr.name(listing) == sr.name(page), \
+            f"the song list is named '{sr.name(listing)}' on the page '{sr.name(page)}'"
+
+    @step("Tab reaches the song list")
+    def tab_to_list(self):
+        listing = self.song_list()
+        self.click(self.find_search_field())
+        for _ in range(12):
+            self.keys("Tab")
+            # The key goes through the X server: the focus moves after it.
+            try:
+                wait_for("focus", lambda: self.list_has_focus(listing), 0.3)
+                return
+            except StepFailed:
+                continue
+        raise StepFailed("12 presses of Tab from the search field never focused the song list")
+
+    @step("Page Down moves the list by a page")
+    def page_down(self):
+        listing = self._ensure_list_focus()
+        before = self.list_rows(listing)
+        self.keys("Page_Down")
+        moved = wait_for("the rows after Page Down", lambda: self._rows_moved(listing, before), UI_SECONDS)
+        assert before[-1] in moved[:2] or moved[0] not in before, \
+            f"Page Down showed {moved[0]}..{moved[-1]} after {before[0]}..{before[-1]}"
+
+    @step("End shows the last song at once")
+    def end(self):
+        listing = self._ensure_list_focus()
+        self.keys("End")
+        last = song_title(1)
+        wait_for(f"'{last}' shown after End", lambda: last in self.list_rows(listing), 2.0)
+
+    @step("a new filter shows its results from the top")
+    def filter(self):
+        field = self.find_search_field()
+        self.click(field)
+        query = "Song 01"
+        self.type_text(query)
+        wait_for("the query in the search field", lambda: sr.text_of(field) == query, UI_SECONDS)
+        first = song_title(1999)
+
+        def results():
+            listing = self.song_list()
+            rows = self.list_rows(listing) if listing else []
+            return rows if rows and all(title.startswith(query) for title in rows) else None
+        rows = wait_for("only matching rows", results, UI_SECONDS)
+        assert rows[0] == first, f"the filtered list starts at {rows[0]}, not at its first result {first}"
+
+    @step("a clicked row plays")
+    def play(self):
+        self._list = self.song_list()
+        target = song_title(1999)
+        row = self.find(sr.named(target, ["list item"]), self._list)
+        assert row is not None, f"no row {target} to play"
+        self.click(row)
+        wait_for(f"the window titled after {target} and playing",
+                 lambda: target in self.window_title() and not self.window_title().startswith("Paused"),
+                 UI_SECONDS)
+        self.wait_shown("the Pause button", sr.named("Pause", ["push button"]))
+
+    @step("Pause pauses")
+    def pause(self):
+        self.click(self.wait_shown("the Pause button", sr.named("Pause", ["push button"])))
+        wait_for("the window title saying Paused", lambda: self.window_title().startswith("Paused"), UI_SECONDS)
+        self.wait_shown("the Play button", sr.named("Play", ["push button"]))
+
+    @step("Next goes to the next song of the list")
+    def next_song(self):
+        self.click(self.find(sr.named("Next", ["push button"])))
+        target = song_title(1998)
+        wait_for(f"the window titled after {target}", lambda: self.window_title().endswith(" - " + target),
+                 UI_SECONDS)
+
+    @step("the now-playing Lyrics tab shows the song's lyrics")
+    def lyrics(self):
+        tabs = sr.named("Lyrics", ["page tab", "push button"])
+        if self.find(tabs) is None:
+            self.click(self.find(sr.named("Now Playing", ["push button"])))
+        tab = self.wait_shown("the Lyrics tab", tabs)
+        self.click_at_rest(tab)
+        line = f"{song_title(1998)} sings its first line"
+        self.wait_shown(f"the lyric line '{line}'", lambda n: sr.name(n) == line, 20)
+
+    @step("Quit from the menu ends the process with status 0 within 2 s", essential=True)
+    def quit(self):
+        # Back to the main window's menu bar: Escape closes the now-playing page.
+        menu = self.find(sr.named("Vantelo", ["menu bar", "menu"]), self.find(sr.named("Menu bar", ["menu bar"])))
+        assert menu is not None, "no Vantelo menu in the menu bar"
+        self.click(menu)
+        item = self.wait_shown("'Quit Vantelo' in the menu", sr.named("Quit Vantelo", ["menu item"]))
+        self.click(item)
+        clicked = time.monotonic()
+        try:
+            status = self.session.app.wait(timeout=QUIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise StepFailed(f"the process still runs {QUIT_SECONDS} s after Quit")
+        assert status == 0, f"the process ended with status {status}"
+        print(f"quit took {time.monotonic() - clicked:.2f} s")
+
+    # ---- helpers of the steps
+
+    def find_search_field(self):
+        return self.find(lambda n: sr.role(n) in ("text", "entry") and sr.name(n).startswith("Search"))
+
+    def list_has_focus(self, listing):
+        if sr.focused(listing):
+            return True
+        for i in range(listing.childCount):
+            child = listing.getChildAtIndex(i)
+            if child is not None and sr.focused(child):
+                return True
+        return False
+
+    def _ensure_list_focus(self):
+        """The song list with the keyboard focus: a row clicked would play,
+        so the list takes it as a screen reader gives it (Tab has a step of
+        its own)."""
+        listing = self.song_list()
+        assert listing is not None, "no song list"
+        self._list = listing
+        if not self.list_has_focus(listing):
+            listing.queryComponent().grabFocus()
+            wait_for("the song list to take the focus", lambda: self.list_has_focus(listing), UI_SECONDS)
+        return listing
+
+    def _rows_moved(self, listing, before):
+        now = self.list_rows(listing)
+        return now if now and now != before else None
