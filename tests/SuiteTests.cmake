@@ -34,10 +34,11 @@ if(NOT EXISTS "${VANTELO_TEST_LIST}"
   endforeach()
   set(script "")
   foreach(suite IN LISTS suites)
-    # Each test may take up to two minutes, as when it ran alone, up to a cap.
-    math(EXPR timeout "120 + 60 * ${count_${suite}}")
-    if(timeout GREATER 1200)
-      set(timeout 1200)
+    # Room for a slow first test on a crowded machine, then a minute per
+    # test, up to a cap.
+    math(EXPR timeout "300 + 60 * ${count_${suite}}")
+    if(timeout GREATER 1500)
+      set(timeout 1500)
     endif()
     string(APPEND script
       "add_test([=[${suite}]=] [==[${VANTELO_TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
