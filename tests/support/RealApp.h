@@ -21,7 +21,8 @@ namespace vantelo::test {
 // (Xvfb -fbdir), on a private session bus, with a private runtime folder (so
 // the single-instance socket is the test's own); the profile folders are the
 // test process's (TempAppDirs). `launch` starts the first instance, `start`
-// any further one.
+// any further one. The program is VANTELO_APP_BINARY, which the build defines
+// for the test programs that depend on it.
 class RealApp {
 public:
     static constexpr int kScreenWidth = 1280;
