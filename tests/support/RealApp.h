@@ -64,7 +64,9 @@ public:
     QProcess& start()
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The program looks as a user sees it, not as the screen tests style it.
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("QT_QUICK_CONTROLS_STYLE"));
         environment.insert(QStringLiteral("DISPLAY"), m_display);
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
