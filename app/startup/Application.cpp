@@ -89,6 +89,9 @@ void Application::installToolkitErrorHook()
 void Application::showRootWindow()
 {
     registerServices(m_context);
+    // The window's close requests and size changes go to the window-mode
+    // holder: it listens from the start, not from its first use.
+    m_context.stateHolders().get<WindowModeBloc>();
     m_rootView = m_rootViewFactory();
     m_window = m_rootView->load(m_context);
     if (!m_window) {

@@ -125,7 +125,15 @@ void QuickWindowManager::applySizeLimits()
 
 void QuickWindowManager::setAlwaysOnTop(bool onTop) { setFlag(Qt::WindowStaysOnTopHint, onTop); }
 
-void QuickWindowManager::setSkipTaskbar(bool skip) { setFlag(Qt::Tool, skip); }
+void QuickWindowManager::setSkipTaskbar(bool skip)
+{
+    if (!m_window)
+        return;
+    // Tool and Window are types, not bits: clearing Tool's bits would clear
+    // Window's too and leave a window that no longer counts as one.
+    const Qt::WindowFlags flags = m_window->flags();
+    m_window->setFlags((flags & ~Qt::WindowType_Mask) | (skip ? Qt::Tool : Qt::Window));
+}
 
 void QuickWindowManager::setTitle(const QString& title)
 {

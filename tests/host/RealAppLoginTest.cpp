@@ -1,4 +1,5 @@
 #include "EventLoop.h"
+#include "RealApp.h"
 #include "TempAppDirs.h"
 #include "Xdotool.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
@@ -6,98 +7,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace vantelo;
 using namespace vantelo::test;
 
 namespace {
-
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 800;
-
-// The built application on a private X display whose screen the test reads
-// (Xvfb -fbdir), on a private session bus, with a fresh profile.
-class RealApp {
-public:
-    RealApp()
-    {
-        m_xvfb.start(QStringLiteral("Xvfb"),
-                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp"), QStringLiteral("-br"), QStringLiteral("-fbdir"), m_screenDir.path(),
-                      QStringLiteral("-screen"), QStringLiteral("0"),
-                      QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight)});
-        if (m_xvfb.waitForReadyRead(10000))
-            m_display = QStringLiteral(":") + QString::fromLatin1(m_xvfb.readLine().trimmed());
-        m_bus.start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (m_bus.waitForReadyRead(5000))
-            m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
-    }
-    ~RealApp()
-    {
-        for (QProcess* process : {&m_app, &m_bus, &m_xvfb}) {
-            process->terminate();
-            if (!process->waitForFinished(5000)) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
-    }
-
-    bool isUp() const { return m_display.size() > 1 && !m_busAddress.isEmpty(); }
-
-    void launch()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.insert(QStringLiteral("DISPLAY"), m_display);
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
-        m_app.setProcessEnvironment(environment);
-        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_app.start(QStringLiteral(VANTELO_APP_BINARY), {});
-    }
-    bool running() const { return m_app.state() == QProcess::Running; }
-
-    // Keys and pointer on the app's display.
-    Xdotool input() const { return Xdotool(m_display); }
-
-    // The screen as it is now (an XWD file of 32-bit pixels).
-    QImage screen() const
-    {
-        QFile file(m_screenDir.filePath(QStringLiteral("Xvfb_screen0")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray bytes = file.readAll();
-        if (bytes.size() < 100)
-            return {};
-        const auto field = [&](int index) { return qFromBigEndian<quint32>(bytes.constData() + 4 * index); };
-        const qsizetype offset = field(0) + qsizetype(field(19)) * 12;
-        const int width = int(field(4));
-        const int height = int(field(5));
-        const int stride = int(field(12));
-        if (bytes.size() < offset + qsizetype(stride) * height)
-            return {};
-        return QImage(reinterpret_cast<const uchar*>(bytes.constData() + offset), width, height, stride,
-                      QImage::Format_RGB32)
-            .copy();
-    }
-
-private:
-    QTemporaryDir m_screenDir;
-    QProcess m_xvfb;
-    QProcess m_bus;
-    QProcess m_app;
-    QString m_display;
-    QString m_busAddress;
-};
 
 QString findFile(const QString& root, const QString& pattern)
 {

@@ -172,7 +172,9 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_listEnd->setSettings(m_screenSettings.get());
     if (settings.customContent.isLoaded())
         loadListEndQuote(context.outsideHttp(), settings.customContent.get(), m_pageShell->quote());
-    auto quit = [] { QCoreApplication::quit(); };
+    // exit, not quit: a quit first asks every window to close, and the main
+    // window refuses (closing only hides it), which would cancel the quit.
+    auto quit = [] { QCoreApplication::exit(0); };
     m_pageShell->exit()->setSteps(context.hasPlayback() ? playerExitSteps(context.playback().controller(),
                                                                            context.mediaSession(), quit)
                                                         : ExitSteps{{}, {}, {}, quit});

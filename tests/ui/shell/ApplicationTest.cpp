@@ -138,12 +138,13 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
         }
 
         // The holders are reachable from QML by class name, created on first
-        // lookup (AppBloc is created with the window: the start-up shell
-        // listens to it from the start).
+        // lookup. AppBloc and WindowModeBloc are created with the window: the
+        // start-up shell listens to the one, and the window's close requests
+        // go to the other from the start.
         EXPECT_TRUE(context.stateHolders().isCreated<AppBloc>());
-        EXPECT_FALSE(context.stateHolders().isCreated<WindowModeBloc>());
-        EXPECT_NE(context.stateHolders().holder(QStringLiteral("WindowModeBloc")), nullptr);
         EXPECT_TRUE(context.stateHolders().isCreated<WindowModeBloc>());
+        EXPECT_EQ(context.stateHolders().holder(QStringLiteral("WindowModeBloc")),
+                  &context.stateHolders().get<WindowModeBloc>());
         // Nothing stored: logging runs at INFO, so debug lines are not written.
         // The library database was created in the application support folder.
         const QString databasePath = QDir(AppPaths::applicationSupportDir()).filePath(QStringLiteral("vantelo.db"));
