@@ -213,11 +213,13 @@ TEST_F(SongListKeysTest, ANewFilterAfterScrollingShowsTheFirstResultsAtTheTop)
     QQuickItem* field = screen->item(QStringLiteral("songsSearchField"));
     field->forceActiveFocus();
     screen->type(QStringLiteral("Song 001"));
-    clock->advance(std::chrono::milliseconds(300));
+    // Past the field's quiet time.
+    clock->advance(std::chrono::milliseconds(500));
     ASSERT_TRUE(test::waitUntil([&] {
         screen->grab();
         return list->rowCount() == 100 && !list->listLoading();
-    })) << list->rowCount();
+    })) << list->rowCount() << " " << field->property("text").toString().toStdString() << " "
+         << list->source().keyword.toStdString();
     screen->grab();
     EXPECT_EQ(topRow(), 0);
     ASSERT_NE(shownRow(0), nullptr);
