@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 using namespace vantelo;
@@ -87,6 +88,7 @@ void BM_SongListEnd(benchmark::State& state)
         return;
     }
     const int last = page.list->rowCount() - 1;
+    int mostReads = 0;
     for (auto _ : state) {
         state.PauseTiming();
         page.view->forceActiveFocus();
@@ -102,8 +104,10 @@ void BM_SongListEnd(benchmark::State& state)
             state.SkipWithError("the last row never arrived");
             return;
         }
-        state.counters["pages_read"] = page.list->pageReads() - readsBefore;
+        mostReads = std::max(mostReads, page.list->pageReads() - readsBefore);
     }
+    // The pages one End read at most (the first turn; later ones find them read).
+    state.counters["pages_read"] = mostReads;
     state.counters["rows"] = last + 1;
 }
 BENCHMARK(BM_SongListEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
