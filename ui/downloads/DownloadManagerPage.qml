@@ -62,18 +62,15 @@ AdaptivePageFrame {
         clip: true
         focus: true
         model: manager.rows
-        highlightMoveDuration: 0
-        keyNavigationEnabled: true
+        ListKeys.enabled: true
+        ListKeys.onActivated: index => manager.toggleRow(index)
+        ListKeys.onMenuRequested: index => { if (currentItem) currentItem.openMenu() }
         currentIndex: 0
         Accessible.name: page.title
         ScrollBar.vertical: AppScrollBar { viewName: page.title }
 
         Keys.onSpacePressed: manager.toggleRow(currentIndex)
         Keys.onDeletePressed: manager.deleteRow(currentIndex)
-        Keys.onPressed: (event) => {
-            if (event.key === Qt.Key_Home) { currentIndex = 0; event.accepted = true }
-            else if (event.key === Qt.Key_End) { currentIndex = count - 1; event.accepted = true }
-        }
 
         delegate: ItemDelegate {
             id: row
@@ -84,6 +81,7 @@ AdaptivePageFrame {
             required property string statusText
             width: ListView.view.width
             highlighted: ListView.isCurrentItem && taskList.activeFocus
+            function openMenu() { rowMenu.popup(row, 0, row.height) }
             Accessible.name: title
             Accessible.description: statusText
             Accessible.onPressAction: clicked()

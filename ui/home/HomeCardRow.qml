@@ -53,9 +53,8 @@ Item {
         clip: true
         model: row.cards
         visible: count > 0
-        highlightMoveDuration: 0
-        keyNavigationEnabled: true
-        activeFocusOnTab: true
+        ListKeys.enabled: true
+        ListKeys.onActivated: index => row.activated(index)
         Accessible.role: Accessible.List
         Accessible.name: row.title
         delegate: HomeCard {
@@ -71,7 +70,6 @@ Item {
             focused: ListView.isCurrentItem && list.activeFocus
             onActivated: row.activated(index)
         }
-        Keys.onReturnPressed: row.activated(currentIndex)
         Keys.onSpacePressed: row.activated(currentIndex)
     }
 }

@@ -16,7 +16,8 @@ LoginStepFrame {
         Layout.fillHeight: true
         clip: true
         model: step.steps.hosts
-        highlightMoveDuration: 0
+        ListKeys.enabled: true
+        ListKeys.onActivated: index => step.steps.selectHost(index)
         Accessible.name: L10n.texts.loginSelectUrl
         delegate: ItemDelegate {
             required property int index

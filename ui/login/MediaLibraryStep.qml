@@ -18,7 +18,8 @@ LoginStepFrame {
         Layout.fillHeight: true
         clip: true
         model: step.steps.libraries
-        highlightMoveDuration: 0
+        ListKeys.enabled: true
+        ListKeys.onActivated: index => { if (currentItem && currentItem.enabled) currentItem.clicked() }
         Accessible.name: L10n.texts.loginSelectLibrary
         delegate: ItemDelegate {
             required property var modelData

@@ -26,6 +26,8 @@ Item {
         NumberAnimation { duration: 200; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
     visible: slide > 0
+    // Closing, it takes no more input: Tab and clicks go to the page below.
+    enabled: shown
     transform: Translate { y: (1 - page.slide) * page.height }
 
     NowPlayingController {

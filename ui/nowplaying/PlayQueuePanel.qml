@@ -75,8 +75,8 @@ DialogFrame {
         objectName: "playQueueList"
         clip: true
         model: panel.queue
-        highlightMoveDuration: 0
-        keyNavigationEnabled: true
+        ListKeys.enabled: true
+        ListKeys.onActivated: index => panel.queue.activate(index)
         bottomMargin: 0
         Accessible.name: L10n.texts.npPlayQueue
         ScrollBar.vertical: AppScrollBar { viewName: L10n.texts.npPlayQueue }

@@ -41,6 +41,7 @@
 #include "ui/shell/IconImageProvider.h"
 #include "ui/shell/ListEndState.h"
 #include "ui/shell/PageShell.h"
+#include "ui/shell/keys/ListKeys.h"
 #include "ui/shell/toolbar/AppToolbarModel.h"
 #include "ui/shell/widgets/PieChartGeometry.h"
 #include "ui/shell/widgets/PopupChoices.h"
@@ -159,6 +160,7 @@ void registerQmlTypes()
                                                    return state;
                                                });
         registerSharedSingleton("TabKeys", TabKeys::instance());
+        qmlRegisterUncreatableType<ListKeys>("Vantelo", 1, 0, "ListKeys", QStringLiteral("attached to lists only"));
         registerSharedSingleton("ArtistTiles", ArtistTileTexts::instance());
         const QString byShell = QStringLiteral("created by the page shell");
         qmlRegisterUncreatableType<PageShell>("Vantelo", 1, 0, "PageShell", byShell);

@@ -80,8 +80,8 @@ QList<SongFilterEntryState> songFilterEntries(const SongListRuleInput& rules, co
 QCoro::Task<> applySongFilter(SongListPageBase& page, std::optional<ListFilter> filter)
 {
     page.setFilter(std::move(filter));
-    QCoro::Task<> reload = page.reload();
-    co_await std::move(reload);
+    QCoro::Task<> restart = page.restart();
+    co_await std::move(restart);
 }
 
 SongFilterPanel::SongFilterPanel(const ServerRegistry& servers, SongListPageBase& page, QObject* parent)

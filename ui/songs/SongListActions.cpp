@@ -129,9 +129,10 @@ QCoro::Task<> SongListActions::removeSelectionFromPlaylistTask()
 
 QCoro::Task<bool> SongListActions::songRowActionTask(SongMenuAction action, int row)
 {
-    if (action != SongMenuAction::removeFromSongList || row < 0 || row >= m_page.songs().size())
+    const std::optional<SongEntity> song = m_page.songAt(row);
+    if (action != SongMenuAction::removeFromSongList || !song)
         co_return false;
-    QCoro::Task<bool> removal = guarded(m_lifetime.guard(), removeFromPlaylistConfirm({m_page.songs().at(row)}));
+    QCoro::Task<bool> removal = guarded(m_lifetime.guard(), removeFromPlaylistConfirm({*song}));
     co_return co_await std::move(removal);
 }
 

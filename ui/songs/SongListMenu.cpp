@@ -69,7 +69,7 @@ public:
     QString sourceKey() const override { return m_page.source().pageInfo.type; }
     QString playSourceTag() const override { return {}; }
     void showPlayMode(PlayMode) override {}
-    void reloadFromFirstPage() override { startLogged(m_page.reload(), "song list sort"); }
+    void reloadFromFirstPage() override { startLogged(m_page.restart(), "song list sort"); }
 
 private:
     SongListPageBase& m_page;

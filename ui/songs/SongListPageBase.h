@@ -7,7 +7,10 @@
 #include "model/records/Song.h"
 
 #include <QAbstractListModel>
+#include <QHash>
+#include <QSet>
 #include <QCoroTask>
+#include <optional>
 
 namespace vantelo {
 
@@ -18,9 +21,19 @@ class ServerRegistry;
 struct LibraryItemsUpdatedEvent;
 
 // The state every plain song list page shares: the rows, paged in from the
-// list's source as the view scrolls (one query per page, canFetchMore /
-// fetchMore), kept in step with library changes, and the multi-select mode
-// with its selection (row indices, in the order they were picked).
+// list's source as the view scrolls (one query per page), kept in step with
+// library changes, and the multi-select mode with its selection (row
+// indices, in the order they were picked).
+//
+// A view that tells which rows it shows (showRows) may ask for the whole
+// extent (spanKnownTotal): once the source tells the list's total, the model
+// then has that many rows, so the scroll bar spans the whole list and End
+// lands on the last row. A row not yet read is a placeholder (missing,
+// without title) until its page arrives, and only the pages under the rows
+// shown are read. Pages read in order from the first form the loaded songs
+// (songs()); a page further down is kept apart until the order reaches it.
+// Otherwise, and without a total, the rows grow page by page (canFetchMore /
+// fetchMore).
 //
 // Row texts and the format chip are roles computed here, so a row delegate
 // only binds them. A missing song cannot be selected. Any route change of the
@@ -30,6 +43,7 @@ class SongListPageBase : public QAbstractListModel {
     Q_PROPERTY(bool listLoading READ listLoading NOTIFY listLoadingChanged)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadFailedChanged)
     Q_PROPERTY(qint64 total READ total NOTIFY totalChanged)
+    Q_PROPERTY(bool spanKnownTotal READ spanKnownTotal WRITE setSpanKnownTotal NOTIFY spanKnownTotalChanged)
     Q_PROPERTY(bool multiSelect READ multiSelect WRITE setMultiSelect NOTIFY multiSelectChanged)
     Q_PROPERTY(QList<int> selection READ selection NOTIFY selectionChanged)
     Q_PROPERTY(bool allSelected READ isAllSelected NOTIFY selectionChanged)
@@ -47,6 +61,7 @@ public:
         DiscTextRole,
         SelectedRole,
         RowIdRole,
+        PlaceholderRole,
     };
 
     // Starts on the first page of `source` (its page size per fetch; 0 reads
@@ -65,6 +80,17 @@ public:
     // the rows). A view asks by itself only when it builds a new last row,
     // not when it reuses one for it, so a fast scroll would stop at a page's end.
     Q_INVOKABLE void fetchNearEnd(int lastVisibleRow, int rowsPerScreen);
+    // The view shows rows `first` to `last`: reads the pages they lie on
+    // that are not read yet (a list of known total only).
+    Q_INVOKABLE void showRows(int first, int last);
+
+    bool spanKnownTotal() const { return m_spanKnownTotal; }
+    void setSpanKnownTotal(bool span);
+    // The song of a row, whether of the loaded songs or of a page further
+    // down; none for a placeholder row.
+    std::optional<SongEntity> songAt(int row) const;
+    // Pages read from the list's source since the page opened.
+    int pageReads() const { return m_pageReads; }
 
     const QList<SongEntity>& songs() const { return m_songs; }
     const SongListSource& source() const { return m_source; }
@@ -84,6 +110,9 @@ public:
     // Reads the list again from its first page at the list's own page size;
     // with `wholeList` every row at once. A page still on its way is dropped.
     QCoro::Task<> reload(bool wholeList = false);
+    // Reads the list again for a new keyword, filter or order: as reload(),
+    // and once the first page is in the view starts again from the top.
+    QCoro::Task<> restart();
     // Searches the list for `keyword` (blank: the whole list), from its first page.
     void setKeyword(const QString& keyword);
     // Fetches the page that failed again.
@@ -113,7 +142,10 @@ public:
     void refreshUpdatedSongs(const LibraryItemsUpdatedEvent& event);
 
 signals:
+    // A new keyword, filter or order read the list again from its first row.
+    void restarted();
     void listLoadingChanged();
+    void spanKnownTotalChanged();
     void loadFailedChanged();
     void totalChanged();
     void multiSelectChanged();
@@ -122,6 +154,10 @@ signals:
 
 private:
     QList<int> selectableExclusions() const;
+    const SongEntity* entryAt(int row) const;
+    // The row count the model tells with `loaded` songs read in order.
+    int rowsFor(qsizetype loaded, bool hasMore, bool span) const;
+    QCoro::Task<> loadFarPage(qint64 page);
     void setLoading(bool loading);
     void setLoadFailed(bool failed);
     void setSelection(QList<int> selection);
@@ -132,10 +168,16 @@ private:
     AppEventBus& m_bus;
     SongListSource m_source;
     QList<SongEntity> m_songs;
+    QHash<qint64, QList<SongEntity>> m_farPages;  // pages past the loaded ones, by number
+    QSet<qint64> m_farLoading;
+    qint64 m_listedTotal = 0;
+    bool m_spanKnownTotal = false;  // the total the source told; 0 when it did not
+    int m_pageReads = 0;
     bool m_loading = false;
     ScheduledCall m_loadingNotice;
     bool m_loadFailed = false;
     qint64 m_total = 0;
+    bool m_restartPending = false;
     quint64 m_generation = 0;  // a reload makes pages still on their way stale
     bool m_multiSelect = false;
     QList<int> m_selection;

@@ -23,7 +23,17 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
 {
     // Nothing of the page or the caller's player is read after the first
     // wait: either may be gone by then. A page closed meanwhile plays nothing.
-    const QList<SongEntity> loaded = page.songs();
+    QList<SongEntity> loaded = page.songs();
+    std::optional<int> index;
+    if (row)
+        index = *row - folderRows;
+    // A row further down than the songs read in order: its song joins them.
+    if (index && *index >= loaded.size()) {
+        if (const std::optional<SongEntity> far = page.songAt(*index)) {
+            loaded.append(*far);
+            index = int(loaded.size() - 1);
+        }
+    }
     if (loaded.isEmpty() && folderRows == 0)
         co_return;
     const SongListPlayer own = player;
@@ -36,9 +46,6 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
         if (!co_await std::move(ask) || !open)
             co_return;
     }
-    std::optional<int> index;
-    if (row)
-        index = *row - folderRows;
     QCoro::Task<std::optional<PlayQueue>> build =
         buildListPlayQueue(servers, database, settings, loaded, source, source.hasMore, index, mode);
     std::optional<PlayQueue> queue = co_await std::move(build);

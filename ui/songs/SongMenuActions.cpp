@@ -19,10 +19,11 @@ SongMenuActions::SongMenuActions(SongListPageBase& page, SongListActions& listAc
 
 QVariantList SongMenuActions::menuFor(int row) const
 {
-    if (row < 0 || row >= m_page.songs().size())
+    const std::optional<SongEntity> song = m_page.songAt(row);
+    if (!song)
         return {};
     const bool inSongList = m_page.source().pageInfo.type == QLatin1String("song_list");
-    return m_actions.menuFor(m_page.songs().at(row), inSongList);
+    return m_actions.menuFor(*song, inSongList);
 }
 
 void SongMenuActions::run(int action, double stars, int row)
@@ -39,14 +40,15 @@ void SongMenuActions::showRating(const SongEntity& song, qint64 rating)
 
 QCoro::Task<> SongMenuActions::runTask(SongMenuAction action, double stars, int row)
 {
-    if (row < 0 || row >= m_page.songs().size())
+    const std::optional<SongEntity> shown = m_page.songAt(row);
+    if (!shown)
         co_return;
     if (action == SongMenuAction::removeFromSongList) {
         QCoro::Task<bool> removal = guarded(m_lifetime.guard(), m_listActions.songRowActionTask(action, row));
         co_await std::move(removal);
         co_return;
     }
-    const SongEntity song = m_page.songs().at(row);
+    const SongEntity song = *shown;
     QPointer<SongMenuActions> self(this);
     QCoro::Task<bool> ran = guarded(m_lifetime.guard(), m_actions.run(action, stars, song, [self, song](qint64 rating) {
                                         if (self)

@@ -6,7 +6,8 @@ import Vantelo
 // The rows of one list model (SongsPageModel or ArtistSongListModel): song
 // rows with the current-song mark, the row menu by right click or the menu
 // key, the error row with Retry, and "No Data" once an empty list has loaded
-// or when the page has no list at all.
+// or when the page has no list at all. The list's keys are every list's
+// (ListKeys); a new keyword, filter or order starts again at the top.
 ListView {
     id: rows
 
@@ -18,7 +19,23 @@ ListView {
     objectName: "songsList"
     clip: true
     model: list
+    // The rows span the list's known total; the view says which pages to read.
+    Binding {
+        target: rows.list
+        when: rows.list !== null
+        property: "spanKnownTotal"
+        value: true
+    }
     highlightMoveDuration: 0
+    ListKeys.enabled: true
+    ListKeys.onActivated: index => {
+        if (currentItem && !currentItem.missing)
+            pageModel.tapRow(index)
+    }
+    ListKeys.onMenuRequested: index => {
+        if (currentItem && !currentItem.missing)
+            currentItem.menuRequested()
+    }
     // Rows scrolled out are handed the next rows' roles instead of being
     // destroyed and built again: a fast scroll builds no rows at all.
     reuseItems: true
@@ -63,14 +80,35 @@ ListView {
         onMenuChosen: (action, stars) => rows.pageModel.chooseRowMenu(action, stars, index)
     }
 
-    // The list decides whether the rows shown are near enough its end to
-    // ask for the next page.
+    // The list decides which pages the rows shown need: the next one near
+    // its end, or (a list of known total) the pages under them.
     function showRowsNearEnd() {
-        if (list !== null)
-            list.fetchNearEnd(indexAt(width / 2, contentY + height - 1), Math.ceil(height / 64))
+        if (list === null)
+            return
+        const last = indexAt(width / 2, contentY + height - 1)
+        list.fetchNearEnd(last, Math.ceil(height / 64))
+        if (typeof list.showRows !== "function")
+            return
+        // Rows not laid out yet (in the middle of a jump) tell nothing.
+        const first = indexAt(width / 2, contentY)
+        if (first < 0 && last < 0)
+            return
+        const screenful = Math.ceil(height / 64)
+        list.showRows(first < 0 ? Math.max(0, last - screenful) : first,
+                      last < 0 ? Math.min(count - 1, first + screenful) : last)
     }
     onContentYChanged: showRowsNearEnd()
     onContentHeightChanged: showRowsNearEnd()
+    onHeightChanged: showRowsNearEnd()
+
+    Connections {
+        target: rows.list
+        ignoreUnknownSignals: true
+        function onRestarted() {
+            rows.currentIndex = 0
+            rows.positionViewAtBeginning()
+        }
+    }
 
     Label {
         objectName: "songsNoData"

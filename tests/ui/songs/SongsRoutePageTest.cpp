@@ -129,8 +129,8 @@ TEST_F(SongsRoutePageTest, OpensAStoredListAndShowsItsRows)
     EXPECT_EQ(screen->texts(QStringLiteral("songsPlayAll")), QStringList{QStringLiteral("Play All (Total 3)")});
 }
 
-// Rows scrolled out are reused for the rows coming in; a reused last row
-// must still bring the next page, or the list stops at its first pages.
+// Rows scrolled out are reused for the rows coming in; the rows reached at
+// the end must still bring their page, or the list stops at its first pages.
 TEST_F(SongsRoutePageTest, ScrollingToTheEndLoadsEveryPage)
 {
     QList<SongEntity> songs;
@@ -139,16 +139,17 @@ TEST_F(SongsRoutePageTest, ScrollingToTheEndLoadsEveryPage)
     store(songs);
     SongListPageBase* list = show(SongListPageInfo{QStringLiteral("all_music")});
     ASSERT_NE(list, nullptr);
-    ASSERT_LT(list->rowCount(), 350);
+    ASSERT_LT(list->songs().size(), 350);
     QQuickItem* view = screen->item(QStringLiteral("songsList"));
     ASSERT_NE(view, nullptr);
-    for (int turn = 0; turn < 20 && list->rowCount() < 350; ++turn) {
+    for (int turn = 0; turn < 20 && !list->songAt(349); ++turn) {
         QMetaObject::invokeMethod(view, "positionViewAtEnd");
         screen->grab();
         ASSERT_TRUE(test::waitUntil([&] { return !list->listLoading(); }));
         test::drainEvents();
     }
     EXPECT_EQ(list->rowCount(), 350);
+    EXPECT_TRUE(list->songAt(349).has_value());
     EXPECT_EQ(list->total(), 350);
 }
 

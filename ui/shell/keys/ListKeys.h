@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqml.h>
+
+class QQuickItem;
+class QKeyEvent;
+
+namespace vantelo {
+
+// The keys every list answers alike, attached to a ListView or GridView
+// (`ListKeys.enabled: true`): Page Up / Page Down move the current row by a
+// screenful and Home / End to the ends, at once; Tab reaches the list; Enter
+// and the menu key act on the current row through `activated` and
+// `menuRequested`. A key the row itself takes never reaches the list.
+class ListKeys : public QObject {
+    Q_OBJECT
+    QML_ATTACHED(ListKeys)
+    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
+public:
+    explicit ListKeys(QObject* view);
+
+    static ListKeys* qmlAttachedProperties(QObject* object);
+
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    // Rows moved by one Page Up / Page Down on the view as it is now drawn.
+    int rowsPerPage() const;
+
+signals:
+    void enabledChanged();
+    void activated(int index);
+    void menuRequested(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool handleKey(QKeyEvent* event);
+    void moveTo(int index, int positionMode);
+
+    QPointer<QQuickItem> m_view;
+    bool m_enabled = false;
+};
+
+} // namespace vantelo
