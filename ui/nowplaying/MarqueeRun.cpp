@@ -8,7 +8,7 @@ MarqueeRun::MarqueeRun(QObject* parent) : QObject(parent)
 {
     m_wait.setSingleShot(true);
     connect(&m_wait, &Timer::timeout, this, &MarqueeRun::slide);
-    m_frames.setInterval(kFrame);
+    m_frames.setSingleShot(true);
     connect(&m_frames, &Timer::timeout, this, &MarqueeRun::frame);
 }
 
@@ -108,7 +108,6 @@ void MarqueeRun::slide()
 {
     setState(Sliding, true, true);
     m_slideStart = Clock::instance().monotonic();
-    m_frames.start();
     frame();
 }
 
@@ -117,8 +116,13 @@ void MarqueeRun::frame()
     const qreal elapsed = qreal((Clock::instance().monotonic() - m_slideStart).count());
     const qreal progress = m_duration > 0 ? std::clamp(elapsed / m_duration, 0.0, 1.0) : 1.0;
     setOffset(progress * passDistance());
-    if (progress >= 1.0)
+    if (progress >= 1.0) {
         endPass();
+        return;
+    }
+    // The last frame lands on the end of the pass, not up to a frame after it.
+    const Clock::Duration left(qint64(m_duration - elapsed));
+    m_frames.start(std::clamp(left, Clock::Duration(1), kFrame));
 }
 
 void MarqueeRun::endPass()

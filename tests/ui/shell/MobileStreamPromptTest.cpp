@@ -62,7 +62,7 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(test::waitUntil([&] { return context.playback().controller().isInitialized(); }));
         ASSERT_FALSE(context.settings().transform.get().allowMobileStream);
-        song = LibraryFixture::song(QStringLiteral("s1"), QStringLiteral("Tone"));
+        song = test::LibraryFixture::song(QStringLiteral("s1"), QStringLiteral("Tone"));
         test::awaitTask(SongQueries(context.database()).saveSongsWithLocalState({song}));
     }
     void TearDown() override
