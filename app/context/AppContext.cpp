@@ -18,6 +18,7 @@
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
 #include "playback/report/PlayReportService.h"
+#include "playback/service/MobileStreamQuestion.h"
 #include "playback/session/MediaSessionHandler.h"
 #include "playback/session/MediaSessionStart.h"
 #include "library/desktop/DesktopNowPlayingSurfaces.h"
@@ -72,6 +73,7 @@ AppContext::AppContext(Options options)
                     ? systemSecretStore()
                     : std::make_unique<SecretStore>(std::make_unique<MemorySecretBackend>(), nullptr)),
       m_sharedUiState(std::make_unique<SharedUiState>()),
+      m_mobileStreamQuestion(std::make_unique<MobileStreamQuestion>()),
       m_tvMode(std::make_unique<TvMode>()),
       m_customApiExchange(std::make_unique<CapturedCustomApiExchange>()),
       m_outsideHttp(std::make_unique<NativeHttpClientHolder>(

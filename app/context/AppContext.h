@@ -17,6 +17,7 @@ class LibraryDownloadRunner;
 class LocalStreamProxy;
 class LyricsTranslators;
 class MediaSessionHandler;
+class MobileStreamQuestion;
 class MprisService;
 class MpvEngine;
 class PlaybackSystem;
@@ -77,6 +78,9 @@ public:
     // Passwords, tokens and keys, kept out of the settings file.
     SecretStore& secrets() const { return *m_secrets; }
     SharedUiState& sharedUiState() const { return *m_sharedUiState; }
+    // Asked before streaming over a mobile network while that is not allowed;
+    // the shell sets how.
+    MobileStreamQuestion& mobileStreamQuestion() const { return *m_mobileStreamQuestion; }
     // Whether the television layouts are in use; set by start-up and the connect page.
     TvMode& tvMode() const { return *m_tvMode; }
     // The outside-services HTTP client and the last custom-interface exchange it made.
@@ -133,6 +137,7 @@ private:
     std::unique_ptr<PlatformServices> m_platform;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<SharedUiState> m_sharedUiState;
+    std::unique_ptr<MobileStreamQuestion> m_mobileStreamQuestion;
     std::unique_ptr<TvMode> m_tvMode;
     std::unique_ptr<CapturedCustomApiExchange> m_customApiExchange;
     std::unique_ptr<NativeHttpClientHolder> m_outsideHttp;

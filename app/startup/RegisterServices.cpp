@@ -27,6 +27,7 @@
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
 #include "playback/queue/PlayQueueBloc.h"
+#include "playback/service/MobileStreamQuestion.h"
 #include "playback/service/PlayServiceBloc.h"
 #include "playback/volume/VolumeBloc.h"
 #include "server/core/login/LoginBloc.h"
@@ -57,10 +58,9 @@ void registerServices(AppContext& context)
         return std::make_unique<HomeDataBloc>(context.servers(), context.database(), context.settings());
     });
     registry.provide<PlayServiceBloc>([&context](StateHolderRegistry&) {
-        // WIRING POINT: the shell's mobile-data prompt; until it exists a
-        // mobile network is not streamed on.
+        const MobileStreamQuestion* question = &context.mobileStreamQuestion();
         return std::make_unique<PlayServiceBloc>(context.playback().controller(), context.database(),
-                                                 []() -> QCoro::Task<bool> { co_return false; });
+                                                 [question] { return question->ask(); });
     });
     registry.provide<HotkeyBloc>([&platform, &settings](StateHolderRegistry&) {
         return std::make_unique<HotkeyBloc>(platform.globalHotkeys(),

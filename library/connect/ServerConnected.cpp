@@ -12,10 +12,8 @@ namespace vantelo {
 void useServerConnectedPlayer(ServerConnectedServices& services, PlaybackSystem& playback)
 {
     const QPointer<PlayerController> controller(&playback.controller());
-    services.restorePlayQueue = [&playback]() -> QCoro::Task<bool> {
-        const bool restored = co_await playback.start();
-        co_return restored;
-    };
+    // Start-up has begun the player's one start; its restore is claimed here.
+    services.restorePlayQueue = [&playback] { return playback.restorePlayQueue(); };
     services.hasCurrentSong = [controller] { return controller && controller->currentSong() != nullptr; };
     services.autoPlayOnStart = [controller] {
         return controller && controller->settings().player.get().autoPlayOnStart;

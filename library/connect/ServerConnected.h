@@ -32,8 +32,8 @@ struct ServerConnectedServices {
     std::function<void()> raiseNowPlayingFlag;
 };
 
-// The wiring of the player's part: the start of the player system (which
-// restores the saved queue once), its current song, its "autoPlayOnStart"
+// The wiring of the player's part: the restore that start-up's start of the
+// player system made (claimed once), its current song, its "autoPlayOnStart"
 // and the play command of the current back end.
 void useServerConnectedPlayer(ServerConnectedServices& services, PlaybackSystem& playback);
 

@@ -8,6 +8,7 @@
 #include "playback/player/AudioSession.h"
 #include "playback/player/LocalPlayer.h"
 #include "playback/player/PlayerController.h"
+#include "playback/player/QueueRestoreClaim.h"
 #include "playback/sleep/SleepTimer.h"
 
 #include <QPointer>
@@ -18,7 +19,7 @@ PlaybackSystem::PlaybackSystem(MpvEngine& engine, const NativeBridge& native, Li
                                const ServerRegistry& servers, AppEventBus& bus, const ConnectivityState& connectivity,
                                SharedUiState& sharedUiState, SettingsSections& settings,
                                StreamMediaAddresses::ProxyHooks proxy)
-    : m_settings(settings), m_session(std::make_unique<DesktopAudioSession>()),
+    : m_settings(settings), m_restore(std::make_unique<QueueRestoreClaim>()), m_session(std::make_unique<DesktopAudioSession>()),
       m_addresses(servers, settings.transform, connectivity, std::move(proxy)),
       m_controller(
           std::make_unique<PlayerController>(m_playerEvents, database, bus, connectivity, sharedUiState, settings)),
@@ -51,16 +52,25 @@ PlaybackSystem::~PlaybackSystem()
     m_local.reset();
     m_sleepTimer.reset();
     m_controller.reset();
+    m_restore.reset();
 }
 
 QCoro::Task<bool> PlaybackSystem::start()
 {
     QPointer<PlayerController> controller(m_controller.get());
+    const QPointer<QueueRestoreClaim> restore(m_restore.get());
     const bool started = co_await m_controller->initPlayers();
     // Without a fade the engine would keep its own full volume.
     if (started && controller)
         co_await m_local->setVolume(m_settings.player.get().localVolume);
+    if (restore)
+        restore->finish(started);
     co_return started;
+}
+
+QCoro::Task<bool> PlaybackSystem::restorePlayQueue()
+{
+    return m_restore->claim();
 }
 
 } // namespace vantelo

@@ -21,6 +21,7 @@ class LibraryDatabase;
 class LocalPlayer;
 class MpvEngine;
 class PlayerController;
+class QueueRestoreClaim;
 class ServerRegistry;
 class SettingsSections;
 class SharedUiState;
@@ -44,6 +45,10 @@ public:
 
     // initPlayers, then the stored local volume into the engine.
     QCoro::Task<bool> start();
+    // The saved queue's restore by the start, for the work after a server
+    // connection: the first call waits for the start and gives whether it
+    // restored; later calls give false.
+    QCoro::Task<bool> restorePlayQueue();
 
     PlayerEventStream& playerEvents() { return m_playerEvents; }
     PlayerController& controller() { return *m_controller; }
@@ -54,6 +59,7 @@ public:
 
 private:
     SettingsSections& m_settings;
+    std::unique_ptr<QueueRestoreClaim> m_restore;
     PlayerEventStream m_playerEvents;
     std::unique_ptr<DesktopAudioSession> m_session;
     StreamMediaAddresses m_addresses;

@@ -166,25 +166,39 @@ void AppRouter::commit(std::vector<RouteEntry> stack, Transition transition)
     emit pagesChanged(transition);
 }
 
+QVariantMap AppRouter::describe(const RouteEntry& entry) const
+{
+    const RouteDefinition& route = *entry.match.route;
+    return QVariantMap{
+        {QStringLiteral("key"), entry.pageKey},
+        {QStringLiteral("name"), route.name},
+        {QStringLiteral("location"), entry.match.location},
+        {QStringLiteral("pattern"), route.pattern()},
+        {QStringLiteral("page"), pageFileOf(route, m_tvMode && m_tvMode->active())},
+        {QStringLiteral("title"), route.title ? route.title->text() : QString()},
+        {QStringLiteral("keepAlive"), route.childOfRoot && route.keptAlive},
+        {QStringLiteral("pathParameters"), mapOf(entry.match.pathParameters)},
+        {QStringLiteral("queryParameters"), mapOf(entry.match.queryParameters)},
+        {QStringLiteral("extra"), entry.extra},
+    };
+}
+
 QVariantList AppRouter::pages() const
 {
     QVariantList pages;
-    for (const RouteEntry& entry : m_stack) {
-        const RouteDefinition& route = *entry.match.route;
-        pages.append(QVariantMap{
-            {QStringLiteral("key"), entry.pageKey},
-            {QStringLiteral("name"), route.name},
-            {QStringLiteral("location"), entry.match.location},
-            {QStringLiteral("pattern"), route.pattern()},
-            {QStringLiteral("page"), pageFileOf(route, m_tvMode && m_tvMode->active())},
-            {QStringLiteral("title"), route.title ? route.title->text() : QString()},
-            {QStringLiteral("keepAlive"), route.childOfRoot && route.keptAlive},
-            {QStringLiteral("pathParameters"), mapOf(entry.match.pathParameters)},
-            {QStringLiteral("queryParameters"), mapOf(entry.match.queryParameters)},
-            {QStringLiteral("extra"), entry.extra},
-        });
-    }
+    for (const RouteEntry& entry : m_stack)
+        pages.append(describe(entry));
     return pages;
+}
+
+QVariantMap AppRouter::pageOf(const QString& location) const
+{
+    std::optional<RouteMatch> match = matchLocation(location);
+    if (!match)
+        return {};
+    RouteEntry entry{*match, {}, {}};
+    entry.pageKey = match->route->keyedByFullLocation ? match->location : match->matchedPath;
+    return describe(entry);
 }
 
 QString AppRouter::currentLocation() const { return m_stack.back().match.location; }

@@ -63,6 +63,11 @@ public:
     // `open` answers false (the route's page is then stacked as usual).
     void setPanelRoute(const QString& name, std::function<bool()> open);
 
+    // The page `location` would show, described as in `pages`, without going
+    // there: for a page shown inside another (the television tabs). Empty
+    // for a location no route has.
+    Q_INVOKABLE QVariantMap pageOf(const QString& location) const;
+
     const std::vector<RouteEntry>& stack() const { return m_stack; }
     QVariantList pages() const;
     QString currentLocation() const;
@@ -76,6 +81,7 @@ signals:
 
 private:
     std::optional<RouteEntry> entryFor(const QString& location, const QVariant& extra);
+    QVariantMap describe(const RouteEntry& entry) const;
     void fail(const QString& error);
     bool opensPanel(const RouteEntry& entry) const;
     void commit(std::vector<RouteEntry> stack, Transition transition);

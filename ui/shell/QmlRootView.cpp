@@ -33,10 +33,13 @@
 #include "ui/shell/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
 #include "ui/transfer/TransferPageServices.h"
+#include "ui/shell/panel/PanelController.h"
+#include "ui/songs/CellularPromptQuestion.h"
 #include "ui/songs/CoverServices.h"
 #include "ui/songs/SongsPageServices.h"
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
+#include "playback/service/MobileStreamQuestion.h"
 #include "ui/login/LoginPageServices.h"
 #include "server/core/login/LoginBloc.h"
 #include "store/sync/BackgroundTaskBloc.h"
@@ -180,6 +183,11 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                                                         : ExitSteps{{}, {}, {}, quit});
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
+    // Every play request asks before a mobile network through this one dialog.
+    context.mobileStreamQuestion().setAsk(
+        [panels = QPointer<PanelController>(m_pageShell->panels()), engine = QPointer<QQmlEngine>(m_engine.get())] {
+            return askCellularPromptInPanel(panels, engine);
+        });
     setQmlSingletons(*m_engine, context.sharedUiState(), context.tvMode());
     setQmlSettings(*m_engine, *m_screenSettings);
     setQmlListEnd(*m_engine, *m_listEnd);
@@ -217,7 +225,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     m_songsServices = std::make_unique<SongsPageServices>(
         context.servers(), context.database(), settings, context.bus(),
         [player]() -> const PlayQueue* { return player ? player->queue() : nullptr; },
-        SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
+        SongListPlayer{[question = &context.mobileStreamQuestion()] { return question->ask(); },
                        [player](PlayQueue queue) -> QCoro::Task<> {
                            if (player)
                                co_await player->playQueue(std::move(queue));

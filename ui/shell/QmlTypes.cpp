@@ -1,6 +1,7 @@
 #include "ui/shell/QmlTypes.h"
 
 #include "playback/volume/VolumeBloc.h"
+#include "ui/nowplaying/MarqueeRun.h"
 #include "ui/nowplaying/BackgroundImageSwitcher.h"
 #include "ui/nowplaying/DiscLayout.h"
 #include "ui/nowplaying/LyricViewModel.h"
@@ -201,6 +202,7 @@ void registerQmlTypes()
                                                    QStringLiteral("made by the home view model"));
         qmlRegisterType<RecommendLoadingBannerModel>("Vantelo", 1, 0, "RecommendLoadingBannerModel");
         qmlRegisterType<AutoPlayCountdown>("Vantelo", 1, 0, "AutoPlayCountdown");
+        qmlRegisterType<MarqueeRun>("Vantelo", 1, 0, "MarqueeRun");
         qmlRegisterType<TvSimilarSongsModel>("Vantelo", 1, 0, "TvSimilarSongsModel");
         qmlRegisterUncreatableType<BackgroundImageSwitcher>("Vantelo", 1, 0, "BackgroundImageSwitcher",
                                                             QStringLiteral("made by the now-playing page"));

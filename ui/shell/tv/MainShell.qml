@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Vantelo
 
 // The root page on a television: five tabs (Playing, Discover, Libraries,
-// Search, Settings) over one page each, Discover first. Arrow keys move
+// Search, Settings) over one page each, Discover first: the personal page,
+// the library tabs, and the pages of the search and settings routes. Arrow keys move
 // between the tab row and the pages; Go Back on the row closes an open panel
 // or asks whether to leave (pageShell.exit). The Playing tab is the
 // television now-playing page: it lies under the tab row (it keeps the
@@ -40,9 +41,17 @@ Item {
         }
         Repeater {
             id: otherPages
-            model: shell.labels.slice(1)
+            model: shell.labels.length - 1
             delegate: FocusScope {
-                required property string modelData
+                id: holder
+                required property int index
+                readonly property int tab: index + 1
+                // Each page is made when its tab is first selected, then kept.
+                readonly property bool selected: tabs.currentIndex === tab
+                property bool made: false
+                onSelectedChanged: if (selected) made = true
+                Component.onCompleted: if (selected) made = true
+                objectName: "mainShellPage"
                 Keys.onPressed: (event) => {
                     const action = TabKeys.inPage(tabs.currentIndex, shell.labels.length, event.key, tabs.activeFocus)
                     if (action.selectIndex >= 0)
@@ -51,16 +60,55 @@ Item {
                         tabs.forceActiveFocus()
                     event.accepted = action.handled
                 }
-                Item {
+                Loader {
                     anchors.fill: parent
-                    anchors.topMargin: tabs.height
-                    Label {
-                        anchors.centerIn: parent
-                        text: modelData
-                        font.pixelSize: Theme.fontTitle
-                        color: "white"
-                    }
+                    focus: true
+                    active: holder.made
+                    sourceComponent: [discover, libraries, search, settings][holder.index]
                 }
+            }
+        }
+    }
+
+    // Discover: the personal page, under the tab row.
+    Component {
+        id: discover
+        Item {
+            PersonalPage {
+                anchors.fill: parent
+                anchors.topMargin: tabs.height
+                focus: true
+            }
+        }
+    }
+    Component {
+        id: libraries
+        TvLibraryTabs {
+            topPadding: tabs.height
+            shown: tabs.currentIndex === 2
+            focus: true
+        }
+    }
+    // Search and Settings show the pages of their routes.
+    Component {
+        id: search
+        Item {
+            TvRoutePage {
+                anchors.fill: parent
+                anchors.topMargin: tabs.height
+                location: "/search"
+                wanted: true
+            }
+        }
+    }
+    Component {
+        id: settings
+        Item {
+            TvRoutePage {
+                anchors.fill: parent
+                anchors.topMargin: tabs.height
+                location: "/settings"
+                wanted: true
             }
         }
     }

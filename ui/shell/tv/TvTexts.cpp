@@ -22,3 +22,16 @@ const Message kExitBackground{"exitBackgroundPlayback", "后台播放", "後台�
                               "Background Playback"};
 
 } // namespace vantelo
+
+namespace vantelo {
+
+// The Libraries tab: its side entries and the titles of its song lists.
+const Message kTvLibraryList{"tvLibraryList", "资料库列表", "資料庫列表", "Lista de bibliotecas", "Library List"};
+const Message kTvLibrarySongs{"tvLibrarySongs", "全部音乐", "全部音樂", "Toda la música", "Songs"};
+const Message kTvLibraryAlbums{"tvLibraryAlbums", "专辑", "專輯", "Álbumes", "Albums"};
+const Message kTvLibraryArtists{"tvLibraryArtists", "歌手", "歌手", "Artistas", "Artists"};
+const Message kTvLibraryFolders{"tvLibraryFolders", "文件夹", "文件夾", "Carpetas", "Folders"};
+const Message kTvLibraryGenres{"tvLibraryGenres", "流派", "流派", "Géneros", "Genres"};
+const Message kTvLibraryRootFolder{"tvLibraryRootFolder", "根目录", "根目錄", "Carpeta raíz", "Root folder"};
+
+} // namespace vantelo

@@ -168,3 +168,79 @@ TEST_F(MainShellPlayingTab, AnIdlePageSlidesTheTabRowAway)
     EXPECT_FALSE(model->idle());
     EXPECT_TRUE(test::waitUntil([&] { return tabs->y() == 0; })) << "any key brings the row back";
 }
+
+namespace {
+
+// Whether `item` shows in the window: it and all its parents are visible.
+bool shown(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (!item->isVisible() || item->opacity() == 0)
+            return false;
+    return true;
+}
+
+QQuickItem* shownItem(const test::QmlScreen& screen, const QString& objectName)
+{
+    for (QQuickItem* item : screen.items(objectName))
+        if (shown(item))
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+// Each tab shows its page: Discover the personal page, Libraries the side
+// entries beside the list of all songs, Search and Settings the pages of
+// their routes.
+TEST(MainShell, EveryTabShowsItsPage)
+{
+    test::QmlScreen screen(QSize(1280, 720));
+    screen.tvMode().setActive(true);
+    ASSERT_TRUE(screen.load(QStringLiteral("ui/shell/tv/MainShell.qml"))) << screen.errors().toStdString();
+    QQuickItem* tabs = screen.item(QStringLiteral("tvTabBar"));
+    ASSERT_NE(tabs, nullptr);
+    test::drainEvents();
+    QQuickItem* personal = shownItem(screen, QStringLiteral("personalPage"));
+    ASSERT_NE(personal, nullptr) << "Discover is the personal page";
+    EXPECT_GE(personal->mapToScene({0, 0}).y(), tabs->height()) << "below the tab row";
+    EXPECT_NE(shownItem(screen, QStringLiteral("personalTile")), nullptr);
+
+    tabs->forceActiveFocus();
+    screen.pressKey(Qt::Key_Right);
+    test::drainEvents();
+    ASSERT_NE(shownItem(screen, QStringLiteral("tvLibraryTabs")), nullptr);
+    EXPECT_EQ(shownItem(screen, QStringLiteral("personalPage")), nullptr);
+    EXPECT_EQ(screen.texts(QStringLiteral("tvLibraryEntry")),
+              (QStringList{"Library List", "Songs", "Albums", "Artists", "Folders", "Genres"}));
+    QQuickItem* songs = shownItem(screen, QStringLiteral("songsRoutePage"));
+    ASSERT_NE(songs, nullptr) << "the list of all songs at first";
+    EXPECT_EQ(songs->property("route").toMap().value("queryParameters").toMap().value("type"), "all_music");
+    // Into the side list, down to Folders, into its page and back out.
+    screen.pressKey(Qt::Key_Down);
+    QQuickItem* side = screen.item(QStringLiteral("tvLibrarySide"));
+    ASSERT_TRUE(side && side->hasActiveFocus());
+    for (int step = 0; step < 3; ++step)
+        screen.pressKey(Qt::Key_Down);
+    test::drainEvents();
+    QQuickItem* folders = shownItem(screen, QStringLiteral("songsRoutePage"));
+    ASSERT_NE(folders, nullptr);
+    EXPECT_EQ(folders->property("route").toMap().value("queryParameters").toMap().value("type"), "folder");
+    screen.pressKey(Qt::Key_Right);
+    EXPECT_FALSE(side->hasActiveFocus()) << "Right enters the page";
+    screen.pressKey(Qt::Key_Left);
+    EXPECT_TRUE(side->hasActiveFocus()) << "Left comes back to the list";
+    for (int step = 0; step < 5; ++step)
+        screen.pressKey(Qt::Key_Up);
+    ASSERT_TRUE(tabs->hasActiveFocus()) << "Up past the first entry leaves for the tab row";
+    EXPECT_EQ(tabs->property("currentIndex").toInt(), 2);
+
+    const std::pair<const char*, const char*> routePages[] = {{"Search", "Search"}, {"Settings", "Settings"}};
+    for (const auto& [tab, title] : routePages) {
+        screen.pressKey(Qt::Key_Right);
+        test::drainEvents();
+        QQuickItem* page = shownItem(screen, QStringLiteral("placeholderPage"));
+        ASSERT_NE(page, nullptr) << tab;
+        EXPECT_EQ(page->property("title").toString(), QString::fromLatin1(title));
+    }
+}

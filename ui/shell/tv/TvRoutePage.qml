@@ -1,0 +1,21 @@
+import QtQuick
+import Vantelo
+
+// The page of a route shown inside the television frame rather than on the
+// router's stack: the same page file the route opens, made when it is first
+// wanted and kept from then on.
+Loader {
+    id: holder
+    property string location
+    property bool wanted: false
+    readonly property var entry: typeof router !== "undefined" && router !== null ? router.pageOf(location) : ({})
+    focus: true
+
+    function reload() {
+        if (entry.page)
+            setSource("qrc:/Vantelo/" + entry.page, { route: entry })
+    }
+    onWantedChanged: if (wanted && status === Loader.Null) reload()
+    onEntryChanged: if (status !== Loader.Null) reload()
+    Component.onCompleted: if (wanted) reload()
+}
