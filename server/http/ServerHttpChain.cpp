@@ -9,6 +9,8 @@
 #include "server/http/TokenRefreshInterceptor.h"
 #include "server/registry/ServerRegistry.h"
 
+#include <QPointer>
+
 namespace vantelo {
 
 ServerHttpClients createServerHttpClients(const HttpClientOptions& options, std::function<void()> onTokenExpired)
@@ -28,7 +30,11 @@ ServerHttpClients createServerHttpClients(const HttpClientOptions& options, std:
 void installServerHttpClients(ServerRegistry& registry, SectionHolder<NetworkSettings>& network)
 {
     HttpClientOptions options;
-    options.proxyRule = [&network] { return currentProxyRule(network); };
+    // The clients outlive the registry in any request still under way, and
+    // the settings go with the registry's owner: read them only while it is.
+    options.proxyRule = [&network, owner = QPointer<ServerRegistry>(&registry)] {
+        return owner ? currentProxyRule(network) : QStringLiteral("DIRECT");
+    };
     registry.setHttpClients(createServerHttpClients(options, [&registry] { registry.notifyTokenExpired(); }));
 }
 
