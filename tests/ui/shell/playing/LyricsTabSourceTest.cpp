@@ -1,3 +1,4 @@
+#include "library/nowplaying/NowPlayingServices.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/LyricViewModel.h"
 #include "ui/shell/playing/NowPlayingSongNotifier.h"
