@@ -102,6 +102,9 @@ QCoro::Task<> LocalPlayer::init()
     });
     connect(&m_engine, &MpvEngine::bufferingChanged, this, [this](bool b) { onBufferingChanged(b); });
     connect(&m_engine, &MpvEngine::positionChanged, this, [this](PlaybackDuration p) {
+        // A file starts before its output opens: sound is there once time runs.
+        if (p > PlaybackDuration(0) && m_engine.playing())
+            setSoundDeviceMissing(false);
         m_events.publish(PlayerEvent::ofPosition({p, m_engine.bufferedPosition(), m_engine.duration()}));
     });
     connect(&m_engine, &MpvEngine::completedChanged, this, [this](bool c) { onCompleted(c); });
@@ -109,7 +112,6 @@ QCoro::Task<> LocalPlayer::init()
         if (playing) {
             m_reopens = 0;
             m_reopenAt.reset();
-            setSoundDeviceMissing(false);
         }
         m_events.publish(PlayerEvent::ofPlaying(playing));
     });

@@ -1,5 +1,6 @@
 #include "core/bus/AppEventBus.h"
 #include "core/platform/Connectivity.h"
+#include "core/time/Delay.h"
 #include "playback/session/MediaSessionHandler.h"
 #include "core/settings/SettingsSections.h"
 #include "playback/session/MediaSessionStart.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
-#include <QCoroSignal>
 
 namespace vantelo::test {
 namespace {
@@ -171,11 +171,11 @@ TEST_F(MprisTest, ThePlayingSongsCoverIsFetchedAndOfferedAsItsCachedFile)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\x89PNG");
     file.close();
-    QObject gate; // the lookup waits until the test renames it
     QStringList asked;
+    // The lookup answers once the test moves the clock on.
     controller.setCoverLookup([&](QueueSong song) -> QCoro::Task<SongCover> {
         asked << song.title;
-        co_await qCoro(&gate, &QObject::objectNameChanged);
+        co_await delayFor(1s);
         co_return SongCover{QStringLiteral("http://127.0.0.1:9/rest/getCoverArt?id=al-1&p=secret"), coverFile};
     });
     const QList<QueueSong> songs = storeSongs({"a", "b"});
@@ -185,7 +185,7 @@ TEST_F(MprisTest, ThePlayingSongsCoverIsFetchedAndOfferedAsItsCachedFile)
     EXPECT_FALSE(metadataOf(getAll()).contains("mpris:artUrl"));
 
     log.changes.clear();
-    gate.setObjectName(QStringLiteral("open"));
+    clock->advance(1s);
     const QString artUrl = QUrl::fromLocalFile(coverFile).toString();
     ASSERT_TRUE(waitUntil([&] {
         return std::any_of(log.changes.begin(), log.changes.end(), [&](const QVariantMap& changed) {

@@ -462,6 +462,7 @@ TEST_F(LoginScreens, ARestartWithoutAKeyringSaysTheSignInWasNotKeptAndOpensIt)
 
     RunWithoutKeyring second(settings.store, keyring);
     ASSERT_TRUE(announceSignInNotKept(second.sections, screen.router().bus()));
+    drainEvents();
     EXPECT_EQ(toasts, (QList<std::pair<ToastKind, QString>>{{ToastKind::warning, signInNotKept.text()}}));
     LoginOverlayModel& overlay = *screen.pageShell().loginOverlay();
     EXPECT_TRUE(overlay.showConnectPage());

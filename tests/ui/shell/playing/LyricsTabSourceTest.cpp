@@ -1,3 +1,4 @@
+#include "core/time/Delay.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/LyricViewModel.h"
@@ -5,7 +6,6 @@
 
 #include "EventLoop.h"
 
-#include <QCoroSignal>
 
 namespace vantelo::test {
 namespace {
@@ -20,9 +20,9 @@ class LyricsTabSourceTest : public ScriptedPlaybackFixture {};
 TEST_F(LyricsTabSourceTest, LyricsFoundAfterTheSongStartedReachTheLyricsTab)
 {
     init();
-    QObject gate; // the lookup answers once the test renames it
-    controller.setLyricsLookup([&gate](QueueSong) -> QCoro::Task<LookupResult> {
-        co_await qCoro(&gate, &QObject::objectNameChanged);
+    // The lookup answers once the test moves the clock on.
+    controller.setLyricsLookup([](QueueSong) -> QCoro::Task<LookupResult> {
+        co_await delayFor(std::chrono::seconds(1));
         co_return LookupResult{LyricsSource::server,
                                {LyricsInfo{{}, {}, QStringLiteral("1"), QStringLiteral("Server API"),
                                            QStringLiteral("[00:01.00]found\n[00:03.00]again")}}};
@@ -31,13 +31,13 @@ TEST_F(LyricsTabSourceTest, LyricsFoundAfterTheSongStartedReachTheLyricsTab)
     shell.attach(playerEvents, controller.currentSong(), appBus);
 
     play(storeSongs({"bare"}));
-    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return shell.hasSong(); }));
     EXPECT_EQ(shell.title(), QStringLiteral("BARE"));
     EXPECT_EQ(shell.currentLyric(), QString());
 
-    gate.setObjectName(QStringLiteral("answer"));
+    clock->advance(std::chrono::seconds(1));
     ASSERT_TRUE(waitUntil([&] { return controller.currentSong()->lyricPair.has_value(); }));
-    drainEvents();
+    ASSERT_TRUE(waitUntil([&] { return !shell.currentLyric().isEmpty(); }));
     ASSERT_EQ(shell.currentLyric(), controller.currentSong()->lyricPair->main);
     EXPECT_EQ(shell.currentLyric(), QStringLiteral("[00:01.000]found\n[00:03.000]again"));
 
