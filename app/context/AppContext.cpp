@@ -11,6 +11,7 @@
 #include "core/shell/SharedUiState.h"
 #include "core/shell/TvMode.h"
 #include "core/storage/CachePaths.h"
+#include "library/covers/CoverRequests.h"
 #include "library/downloads/LibraryDownloadRunner.h"
 #include "library/lyrics/SongLyricsLookup.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
@@ -27,6 +28,7 @@
 #include "playback/session/MprisService.h"
 #include "playback/volume/VolumeBloc.h"
 #include "server/covers/CoverFileCache.h"
+#include "server/covers/CoverResolver.h"
 #include "server/http/CustomApiExchange.h"
 #include "server/http/NativeHttpClientHolder.h"
 #include "server/http/ProxyRule.h"
@@ -55,6 +57,13 @@ QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClien
     auto announce = [bus = &bus](CachingStreamSource& cached) { announceCachedSong(cached, *bus); };
     auto source = CachingStreamSource::create(http, song.rowId, QUrl(streamUrl), cacheFile, std::move(announce));
     co_return proxy.registerSource(std::move(source));
+}
+
+// The playing song's cover as the song lists show it, fetched into the cover cache.
+QCoro::Task<SongCover> cachedCoverOf(CoverFileCache& cache, ServerRegistry& servers, QueueSong song)
+{
+    const CoverResult found = co_await resolveCover(cache, servers, queueSongCoverOf(song, servers));
+    co_return SongCover{found.url, found.file};
 }
 
 } // namespace
@@ -170,6 +179,9 @@ PlaybackSystem& AppContext::createPlayback()
         controller.setLyricsLookup([servers, database, http, customApi](QueueSong song) {
             return lookUpLyrics(*servers, *database, *http, *customApi, std::move(song));
         });
+        CoverFileCache* covers = m_coverCache.get();
+        controller.setCoverLookup(
+            [servers, covers](QueueSong song) { return cachedCoverOf(*covers, *servers, std::move(song)); });
         // Both follow the player from its start on.
         m_playReports = std::make_unique<PlayReportService>(controller, m_playback->playerEvents(), *m_bus,
                                                             *m_servers, *m_database, *m_outsideHttp,

@@ -6,6 +6,7 @@
 #include "server/http/CustomApiExchange.h"
 #include "server/registry/ServerKinds.h"
 #include "server/registry/ServerRegistry.h"
+#include "server/settings/SignInNotKept.h"
 
 #include "app/settings/SettingsLoader.h"
 #include "app/startup/Application.h"
@@ -209,6 +210,9 @@ QCoro::Task<> DefaultStartupSteps::loadSecrets()
                      loadSettingsSecrets(context.settings(), context.serverSettings(), context.secrets()));
     // The translators hold the custom API's keys.
     createTranslators(context.translators());
+    // A sign-in the secret store did not keep is asked for again, not tried
+    // on the server with nothing.
+    announceSignInNotKept(context.serverSettings(), context.bus());
 }
 
 void DefaultStartupSteps::setUpServerApi()

@@ -356,6 +356,8 @@ void MpvEngine::handleEvent(const mpv_event& event)
         updatePlaying(before);
         if (end->reason == MPV_END_FILE_REASON_EOF)
             setCompleted(true);
+        if (end->reason == MPV_END_FILE_REASON_ERROR && end->error == MPV_ERROR_AO_INIT_FAILED)
+            emit outputFailed();
         break;
     }
     case MPV_EVENT_LOG_MESSAGE: {

@@ -111,6 +111,9 @@ signals:
     void audioDevicesChanged(const QList<vantelo::AudioDevice>& devices);
     void audioDeviceChanged(const QString& device);
     void playbackRestarted();
+    // The media could not play because no audio output opened (no sound
+    // device, or the chosen one is gone).
+    void outputFailed();
     // A deferred engine has started (`isReady`) or failed to.
     void ready(bool started);
 

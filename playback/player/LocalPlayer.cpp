@@ -12,6 +12,7 @@
 #include "playback/player/MediaAddressSource.h"
 #include "playback/player/PlaybackMessages.h"
 #include "playback/player/PlayerController.h"
+#include "playback/player/SoundDeviceState.h"
 #include "playback/sleep/SleepTimer.h"
 
 #include <algorithm>
@@ -85,7 +86,14 @@ QCoro::Task<> LocalPlayer::init()
         m_controller.bus().publishEvent(devices);
         if (auto* desktop = qobject_cast<DesktopAudioSession*>(&m_session))
             desktop->onDevicesChanged(devices);
+        // A device came or went: the output may open now.
+        if (m_soundDeviceMissing && (m_wantPlaying || !m_engine.paused())) {
+            logInfo(QStringLiteral("[player]音频设备变化，重新播放"));
+            m_retryPending = true;
+            syncQueueToPlayer();
+        }
     });
+    connect(&m_engine, &MpvEngine::outputFailed, this, [this] { onOutputFailed(); });
     connect(&m_engine, &MpvEngine::audioDeviceChanged, this, [this](const QString& device) {
         logDebug(QStringLiteral("当前音频设备：") + device);
         m_controller.bus().publishEvent(currentAudioDevice(m_engine.audioDevices(), device));
@@ -94,6 +102,9 @@ QCoro::Task<> LocalPlayer::init()
     });
     connect(&m_engine, &MpvEngine::bufferingChanged, this, [this](bool b) { onBufferingChanged(b); });
     connect(&m_engine, &MpvEngine::positionChanged, this, [this](PlaybackDuration p) {
+        // A file starts before its output opens: sound is there once time runs.
+        if (p > PlaybackDuration(0) && m_engine.playing())
+            setSoundDeviceMissing(false);
         m_events.publish(PlayerEvent::ofPosition({p, m_engine.bufferedPosition(), m_engine.duration()}));
     });
     connect(&m_engine, &MpvEngine::completedChanged, this, [this](bool c) { onCompleted(c); });
@@ -382,6 +393,23 @@ QCoro::Task<> LocalPlayer::onEngineError(QString message)
     co_await delayFor(wait, this);
     m_retryPending = true;
     co_await syncQueueToPlayer();
+}
+
+void LocalPlayer::onOutputFailed()
+{
+    logError(QStringLiteral("[player]无法打开声音输出设备"));
+    const bool first = !m_soundDeviceMissing;
+    setSoundDeviceMissing(true);
+    if (first)
+        showErrorToast(msg::noSoundDevice.text());
+}
+
+void LocalPlayer::setSoundDeviceMissing(bool missing)
+{
+    if (missing == m_soundDeviceMissing)
+        return;
+    m_soundDeviceMissing = missing;
+    m_controller.bus().publishEvent(SoundDeviceState{missing});
 }
 
 QCoro::Task<bool> LocalPlayer::activate(OutputDevice)

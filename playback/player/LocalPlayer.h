@@ -66,6 +66,7 @@ public:
     static bool isPlaybackConnectionError(const QString& message);
 
     bool wantPlaying() const { return m_wantPlaying; }
+    bool soundDeviceMissing() const { return m_soundDeviceMissing; }
 
 private:
     QCoro::Task<> syncQueueToPlayer();
@@ -75,6 +76,8 @@ private:
     QCoro::Task<> onCompleted(bool completed);
     QCoro::Task<> onBufferingChanged(bool buffering);
     QCoro::Task<> onEngineError(QString message);
+    void onOutputFailed();
+    void setSoundDeviceMissing(bool missing);
     void cancelFade() { ++m_fadeGeneration; }
     Clock::Duration currentFadeInterval() const;
     double targetVolume() const;
@@ -104,6 +107,9 @@ private:
     // first failed, as a failed open can still move the engine's position.
     std::optional<PlaybackDuration> m_reopenAt;
     bool m_openFailed = false;
+    // No audio output opened for the last play: the next change of the
+    // device set plays again.
+    bool m_soundDeviceMissing = false;
 };
 
 } // namespace vantelo

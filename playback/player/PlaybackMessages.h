@@ -8,5 +8,6 @@ namespace vantelo::msg {
 extern const Message connectingToServer; // play request before the players are ready
 extern const Message playbackFailed;     // the stream could not be opened after the retries
 extern const Message currentDevice;      // this computer in the output list
+extern const Message noSoundDevice;      // no audio output could be opened
 
 } // namespace vantelo::msg

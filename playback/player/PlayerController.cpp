@@ -430,11 +430,28 @@ QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> re
         }
     }
     const QueueSong* now = currentSong();
-    if (now)
-        loadCurrentSongLyrics(this, m_database, m_lyricsLookup, *now, now->rowId);
+    if (now) {
+        const QString rowId = now->rowId;
+        // What arrives after the song was announced is announced with it again,
+        // so every view of the song shows the same lyrics and cover.
+        QCoro::Task<> lyrics = loadCurrentSongLyrics(this, m_database, m_lyricsLookup, *now, rowId);
+        if (!lyrics.isReady())
+            announceWhenLoaded(std::move(lyrics), rowId);
+        QCoro::Task<> cover = loadCurrentSongCover(this, m_coverLookup, *now);
+        if (!cover.isReady())
+            announceWhenLoaded(std::move(cover), rowId);
+    }
     now = currentSong();
     m_lastSong = now ? std::optional<QueueSong>(*now) : std::nullopt;
     publishAudioInfo();
+}
+
+QCoro::Task<> PlayerController::announceWhenLoaded(QCoro::Task<> loading, QString rowId)
+{
+    co_await m_lifetime.guarded(std::move(loading));
+    const QueueSong* now = currentSong();
+    if (now && now->rowId == rowId)
+        publishAudioInfo();
 }
 
 QCoro::Task<> PlayerController::insertSongIntoQueue(int position, QueueSong song)

@@ -3,6 +3,7 @@
 #include "core/async/Lifetime.h"
 #include "playback/events/PlayerEventStream.h"
 #include "playback/lyrics/CurrentSongLyrics.h"
+#include "playback/player/CurrentSongCover.h"
 #include "playback/player/PlayerBackend.h"
 #include "playback/queue/PlayQueue.h"
 
@@ -72,6 +73,8 @@ public:
     QCoro::Task<> queryQueueSongFromDb(std::optional<QueueSong> replacement = std::nullopt);
     // How songs without lyrics get theirs; none: they stay without.
     void setLyricsLookup(LyricsLookup lookUp) { m_lyricsLookup = std::move(lookUp); }
+    // How the current song's cover is found and cached; none: songs stay without.
+    void setCoverLookup(CoverLookup lookUp) { m_coverLookup = std::move(lookUp); }
     QCoro::Task<> savePlayProgress();
     // At exit: saves even inside the 10 s gap and writes "last_playlist" at once.
     QCoro::Task<> saveOnExit();
@@ -116,6 +119,9 @@ private:
     void forwardBackendEvents(PlayerBackend* backend);
     void publishQueue();
     void publishAudioInfo();
+    // Announces the current song again once `loading` (its lyrics or cover,
+    // still under way) is done, when it is still the song `rowId`.
+    QCoro::Task<> announceWhenLoaded(QCoro::Task<> loading, QString rowId);
     void restoreSavedQueue(QList<QueueSong> songs, PlayQueue saved);
     QCoro::Task<> onLyricsFound(QString rowId, bool overwrite, QString lyrics);
     QCoro::Task<> onSongsUpdated(QList<Song> songs);
@@ -148,6 +154,7 @@ private:
     std::optional<QString> m_longAudioSongId;
     std::optional<qint64> m_pendingLongAudioSeconds;
     LyricsLookup m_lyricsLookup;
+    CoverLookup m_coverLookup;
 };
 
 } // namespace vantelo

@@ -92,6 +92,8 @@ QCoro::Task<> loadServerSecrets(ServerSettingsSections& sections, SecretStore& s
         const QString key = serverSecretKey(server->id());
         const Json stored = co_await storedSecrets(secrets, key);
         applyServerSecrets(*server, stored);
+        if (!holdsSecrets(*server))
+            known.lost.insert(server->id());
         if (server->plexResources) {
             const QString tokensKey = plexResourceSecretKey(server->id());
             const Json tokens = co_await storedSecrets(secrets, tokensKey);

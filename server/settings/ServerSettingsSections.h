@@ -21,6 +21,9 @@ class AppEventBus;
 struct StoredServerSecrets {
     QSet<QString> stored;
     QSet<QString> unread;
+    // Servers whose secrets the store could not give back at start-up (no
+    // keyring, or the entry is gone): their sign-in was not kept.
+    QSet<QString> lost;
 };
 
 // The holders of the settings sections that hold server records: the device

@@ -44,6 +44,12 @@ void LoginFlowModel::componentComplete()
     enter.keepPlayback = m_overlay && m_overlay->addingLibrary();
     login->add(enter);
     m_lastState = loginState();
+    // Opened to sign in again to a server: its form, filled in.
+    if (const std::optional<SignInNotKeptEvent> server = m_overlay ? m_overlay->takeSignIn() : std::nullopt) {
+        m_signInHost = server->host;
+        m_signInUsername = server->username;
+        chooseService(static_cast<int>(server->serverType));
+    }
 }
 
 LoginBloc* LoginFlowModel::bloc() const { return m_services ? &m_services->login() : nullptr; }

@@ -42,6 +42,9 @@ class LoginFlowModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString quickConnectError READ quickConnectError NOTIFY changed)
     Q_PROPERTY(QString usernameError READ usernameError NOTIFY changed)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
+    // The address and user of a server whose sign-in was not kept; empty otherwise.
+    Q_PROPERTY(QString signInHost READ signInHost NOTIFY changed)
+    Q_PROPERTY(QString signInUsername READ signInUsername NOTIFY changed)
 public:
     explicit LoginFlowModel(QObject* parent = nullptr);
     ~LoginFlowModel() override;
@@ -64,6 +67,8 @@ public:
     QString quickConnectError() const { return m_errors.quickConnect; }
     QString usernameError() const { return m_errors.username; }
     QString passwordError() const { return m_errors.password; }
+    QString signInHost() const { return m_signInHost; }
+    QString signInUsername() const { return m_signInUsername; }
 
     // The logo of a kind by its index.
     Q_INVOKABLE static QString logoOf(int kind);
@@ -103,6 +108,8 @@ private:
     int m_lastState = 0;
     bool m_textInputFocused = false;
     FieldErrors m_errors;
+    QString m_signInHost;
+    QString m_signInUsername;
 };
 
 } // namespace vantelo

@@ -19,6 +19,14 @@ void LoginOverlayModel::startAdding() { set(true, true); }
 void LoginOverlayModel::close() { set(false, false); }
 void LoginOverlayModel::leaveForQrCode() { set(false, m_addingLibrary); }
 
+void LoginOverlayModel::signInAgain(const SignInNotKeptEvent& server)
+{
+    m_signIn = server;
+    // A flow already open takes the server the next time it opens.
+    set(false, false);
+    set(true, true);
+}
+
 void LoginOverlayModel::set(bool show, bool adding)
 {
     if (show == m_showConnectPage && adding == m_addingLibrary)

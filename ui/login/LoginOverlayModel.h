@@ -1,6 +1,10 @@
 #pragma once
 
+#include "server/settings/SignInNotKept.h"
+
 #include <QObject>
+#include <optional>
+#include <utility>
 
 namespace vantelo {
 
@@ -26,6 +30,11 @@ public:
     Q_INVOKABLE void close();
     // "Add by QR Code": the transfer page takes over; the flow closes behind it.
     Q_INVOKABLE void leaveForQrCode();
+    // The sign-in of a server was not kept: the flow opens (with "Cancel")
+    // on that server's form, its address and user filled in.
+    void signInAgain(const SignInNotKeptEvent& server);
+    // The server the flow opens for, taken once by the flow.
+    std::optional<SignInNotKeptEvent> takeSignIn() { return std::exchange(m_signIn, std::nullopt); }
 
 signals:
     void changed();
@@ -36,6 +45,7 @@ private:
     LibraryNotifier& m_library;
     bool m_showConnectPage = false;
     bool m_addingLibrary = false;
+    std::optional<SignInNotKeptEvent> m_signIn;
 };
 
 } // namespace vantelo

@@ -33,6 +33,16 @@ FocusScope {
         target: page.flow
         function onPageChanged() { if (page.flow.page === 1) Qt.callLater(page.takeFocus) }
     }
+    // Signing in again to a server whose sign-in was not kept: its address and user.
+    function fillSignIn() {
+        if (page.flow.signInHost !== "" && hostField.text === "")
+            hostField.text = page.flow.signInHost
+        if (page.flow.signInUsername !== "" && usernameField.text === "")
+            usernameField.text = page.flow.signInUsername
+    }
+    readonly property string signInUser: page.flow.signInUsername
+    onSignInUserChanged: fillSignIn()
+    Component.onCompleted: fillSignIn()
 
     // Scrolls only upright: the form is never wider than the page.
     Flickable {

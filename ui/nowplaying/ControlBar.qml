@@ -83,8 +83,19 @@ Item {
 
                 NowPlayingInfo {
                     anchors.fill: parent
-                    visible: !infoArea.controlsShown
+                    visible: !infoArea.controlsShown && !root.bar.soundDeviceMissing
                     info: root.info
+                }
+                Label {
+                    objectName: "barNoSoundDevice"
+                    anchors.fill: parent
+                    visible: !infoArea.controlsShown && root.bar.soundDeviceMissing
+                    text: L10n.texts.noSoundDevice
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                    color: Theme.colors.error
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                 }
                 RowLayout {
                     objectName: "barTitleRow"

@@ -13,7 +13,9 @@
 #include "core/time/Delay.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/events/PlayerEventStream.h"
+#include "playback/player/LocalPlayer.h"
 #include "playback/player/PlayerController.h"
+#include "playback/player/SoundDeviceState.h"
 #include "ui/nowplaying/SongLineTexts.h"
 #include "ui/router/AppRouter.h"
 
@@ -70,9 +72,14 @@ void ControlBarModel::setServices(NowPlayingServices* services)
     if (services == m_services)
         return;
     m_connections.clear();
+    m_soundDevice.cancel();
     m_services = services;
+    const auto* local = services ? qobject_cast<const LocalPlayer*>(services->controller().playerForType(PlayerType::local)) : nullptr;
+    setSoundDeviceMissing(local && local->soundDeviceMissing());
     if (services) {
         PlayerController& controller = services->controller();
+        m_soundDevice = controller.bus().eventsOfType<SoundDeviceState>().listen(
+            this, [this](const SoundDeviceState& state) { setSoundDeviceMissing(state.missing); });
         const QueueSong* current = controller.currentSong();
         onSong(current ? std::optional<QueueSong>(*current) : std::nullopt);
         m_connections << audioInfoEvents(services->playerEvents())
@@ -89,6 +96,14 @@ void ControlBarModel::setServices(NowPlayingServices* services)
     }
     onQueue();
     emit servicesChanged();
+}
+
+void ControlBarModel::setSoundDeviceMissing(bool missing)
+{
+    if (missing == m_soundDeviceMissing)
+        return;
+    m_soundDeviceMissing = missing;
+    emit soundDeviceChanged();
 }
 
 void ControlBarModel::setUiState(SharedUiState* state)

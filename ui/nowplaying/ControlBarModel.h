@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/shell/ConnectionSet.h"
+#include "core/bus/AppEventBus.h"
 #include "core/settings/PlayMode.h"
 #include "core/shell/SharedUiState.h"
 #include "library/nowplaying/NowPlayingServices.h"
@@ -57,6 +58,8 @@ class ControlBarModel : public QObject {
     Q_PROPERTY(double buffered READ buffered NOTIFY progressChanged)
     Q_PROPERTY(double duration READ duration NOTIFY progressChanged)
     Q_PROPERTY(QString rewindIcon READ rewindIcon NOTIFY rewindChanged)
+    // Playback found no sound output to open; the bar says so until sound plays.
+    Q_PROPERTY(bool soundDeviceMissing READ soundDeviceMissing NOTIFY soundDeviceChanged)
 public:
     explicit ControlBarModel(QObject* parent = nullptr);
     ~ControlBarModel() override;
@@ -71,6 +74,7 @@ public:
     void setSettings(ScreenSettings* settings);
 
     bool hasSong() const { return m_song.has_value(); }
+    bool soundDeviceMissing() const { return m_soundDeviceMissing; }
     QString title() const;
     QString subtitle() const;
     QString headerTitle() const;
@@ -121,9 +125,11 @@ signals:
     void queueChanged();
     void progressChanged();
     void rewindChanged();
+    void soundDeviceChanged();
 
 private:
     void onSong(const std::optional<QueueSong>& song);
+    void setSoundDeviceMissing(bool missing);
     void onQueue();
     void updateBarColor();
     QCoro::Task<> openSongInfoLater();
@@ -137,6 +143,8 @@ private:
     SettingsSections* m_rewindSections = nullptr;
     ConnectionSet m_connections;
     std::optional<QueueSong> m_song;
+    bool m_soundDeviceMissing = false;
+    BusSubscription m_soundDevice;
     QColor m_barColor{QColor::fromRgba(kDefaultBarColor)};
     int m_queueSize = 0;
     PlayMode m_playMode = PlayMode::all;

@@ -38,6 +38,10 @@ int appMain(QGuiApplication& app)
     options.mediaSessionOnSessionBus = true;
     options.systemSecretService = true;
     options.deferMediaEngine = true;
+    // Headless runs (tests, the end-to-end run) pick the engine's output
+    // driver, "null" above all; no list in the interface offers it.
+    if (const QString output = qEnvironmentVariable("VANTELO_AUDIO_OUTPUT"); !output.isEmpty())
+        options.mediaEngineOptions.emplace_back(QStringLiteral("ao"), output);
     AppContext context(std::move(options));
     Application application(context, qmlRootViewFactory());
     // Start-up runs on the event loop; the root window appears when it is done.

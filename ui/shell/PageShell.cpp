@@ -2,6 +2,9 @@
 
 #include "ui/router/AppRouter.h"
 
+#include "core/bus/AppEventBus.h"
+#include "server/settings/SignInNotKept.h"
+
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerBackend.h"
 #include "playback/player/PlayerController.h"
@@ -14,6 +17,8 @@ namespace vantelo {
 PageShell::PageShell(AppRouter& router, QObject* parent)
     : QObject(parent), m_currentRoute(router.bus()), m_sidebar(router, m_currentRoute, m_library), m_genreHint(router)
 {
+    router.bus().eventsOfType<SignInNotKeptEvent>().listen(
+        this, [this](const SignInNotKeptEvent& server) { m_loginOverlay.signInAgain(server); });
 }
 
 void PageShell::attachPlayback(PlaybackSystem& playback, AppEventBus& bus)

@@ -1,5 +1,6 @@
 #include "core/bus/AppEventBus.h"
 #include "core/platform/Connectivity.h"
+#include "core/time/Delay.h"
 #include "playback/session/MediaSessionHandler.h"
 #include "core/settings/SettingsSections.h"
 #include "playback/session/MediaSessionStart.h"
@@ -14,6 +15,9 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusReply>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
 
 namespace vantelo::test {
 namespace {
@@ -156,6 +160,40 @@ TEST_F(MprisTest, ASecondProgramControlsPlaybackAndReadsTheState)
 
     call(QString::fromLatin1(MprisService::kRootInterface), QStringLiteral("Raise"));
     EXPECT_EQ(raised, 1);
+}
+
+// The cover arrives after the song was announced: the song is announced again
+// with it, and the bus then offers the cached copy, never the server's address.
+TEST_F(MprisTest, ThePlayingSongsCoverIsFetchedAndOfferedAsItsCachedFile)
+{
+    const QString coverFile = QDir(dirs.root()).filePath(QStringLiteral("cover.png"));
+    QFile file(coverFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG");
+    file.close();
+    QStringList asked;
+    // The lookup answers once the test moves the clock on.
+    controller.setCoverLookup([&](QueueSong song) -> QCoro::Task<SongCover> {
+        asked << song.title;
+        co_await delayFor(1s);
+        co_return SongCover{QStringLiteral("http://127.0.0.1:9/rest/getCoverArt?id=al-1&p=secret"), coverFile};
+    });
+    const QList<QueueSong> songs = storeSongs({"a", "b"});
+    play(songs);
+    drainEvents();
+    ASSERT_EQ(asked, QStringList{"A"});
+    EXPECT_FALSE(metadataOf(getAll()).contains("mpris:artUrl"));
+
+    log.changes.clear();
+    clock->advance(1s);
+    const QString artUrl = QUrl::fromLocalFile(coverFile).toString();
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(log.changes.begin(), log.changes.end(), [&](const QVariantMap& changed) {
+            return metadataOf(changed).value("mpris:artUrl") == artUrl;
+        });
+    }));
+    EXPECT_EQ(metadataOf(getAll()).value("mpris:artUrl"), artUrl);
+    EXPECT_EQ(controller.currentSong()->coverImagePath, coverFile);
 }
 
 TEST_F(MprisTest, RateIsWritableAndAJumpOverOneSecondIsAnnounced)

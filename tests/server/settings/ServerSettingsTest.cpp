@@ -136,6 +136,7 @@ TEST_F(ServerSettings, SecretsNeverReachTheSettingsFileAndSurviveARestart)
     EXPECT_EQ(sections.customApi.get().authentication, "auth-SECRET-9");
     EXPECT_EQ(sections.customApi.get().translationAppKey, "key-SECRET-10");
     EXPECT_EQ(notices, 0);
+    EXPECT_TRUE(serverSections.serverSecrets.lost.isEmpty()) << "every sign-in was kept";
 
     // A removed server takes its secrets with it.
     currentDevice()->removeServer("1");
@@ -267,6 +268,10 @@ TEST_F(ServerSettings, WithoutASecretServiceNothingFallsBackToTheFile)
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(currentCredentials(*currentDevice()->server("1"))->password, "pw-SECRET-1")
         << "the run keeps its credentials";
+
+    startRun();
+    EXPECT_EQ(serverSections.serverSecrets.lost, QSet<QString>{"1"}) << "the next run cannot read them back";
+    EXPECT_TRUE(currentCredentials(*currentDevice()->server("1"))->password.isEmpty());
 }
 
 TEST_F(ServerSettings, SectionRecordsReadTheirDefaults)

@@ -1,9 +1,16 @@
 #include "LoginScreenFixture.h"
 
+#include "core/secrets/MemorySecretBackend.h"
+#include "core/secrets/SecretStore.h"
+#include "server/settings/MusicServerSection.h"
+#include "server/settings/ServerSettingsSections.h"
+#include "server/settings/SignInNotKept.h"
 #include "ui/login/ConnectPageKeys.h"
 #include "ui/login/LoginFormRules.h"
+#include "ui/login/LoginOverlayModel.h"
 
 #include "FakeClock.h"
+#include "TestSecrets.h"
 #include "tests/server/core/LoggedLines.h"
 
 #include <QAccessible>
@@ -498,4 +505,60 @@ TEST_F(LoginScreens, BothPagesFitTheDefaultWindow)
         return flow->page() == 1 && wholeInWindow("reselectButton", "loginPage");
     })) << "Reselect";
     EXPECT_TRUE(shownScrollBars(screen.item(QStringLiteral("loginPage")), Qt::Horizontal).isEmpty());
+}
+
+namespace {
+
+// One run's view of the settings file and of a keyring that never answers.
+struct RunWithoutKeyring {
+    explicit RunWithoutKeyring(SettingsStore& store, MemorySecretBackend& keyring)
+        : sections(store), secrets(std::make_unique<KeyringView>(keyring), nullptr)
+    {
+        awaitTask(loadMusicServerSection(sections, secrets, QStringLiteral("2.1.0"), MachineIdentity{}));
+    }
+    ServerSettingsSections sections;
+    SecretStore secrets;
+};
+
+} // namespace
+
+// Signed in during a run without a keyring, the next run cannot read the
+// password back: it says the sign-in was not kept and opens the sign-in for
+// that server, its address and user filled in, instead of trying the server.
+TEST_F(LoginScreens, ARestartWithoutAKeyringSaysTheSignInWasNotKeptAndOpensIt)
+{
+    MemorySecretBackend keyring;
+    keyring.setAvailable(false);
+    {
+        RunWithoutKeyring first(settings.store, keyring);
+        ServerCredentials credentials;
+        credentials.username = QStringLiteral("alice");
+        credentials.password = QStringLiteral("pw-1");
+        addServerToClientDevice(*first.sections.clientDevice.get(),
+                                newServerConfig({credentials}, {HostInfo{"http://127.0.0.1:4040/", true, false, std::nullopt}},
+                                                MusicServerType::navidrome));
+        ASSERT_TRUE(saveMusicServerConfig(first.sections, first.secrets, nullptr));
+        EXPECT_FALSE(announceSignInNotKept(first.sections, screen.router().bus())) << "this run keeps it";
+    }
+    QList<std::pair<ToastKind, QString>> toasts;
+    ToastCenter& center = ToastCenter::instance();
+    QObject::connect(&center, &QAbstractItemModel::rowsInserted, &context, [&](const QModelIndex&, int, int last) {
+        toasts << std::pair(center.kindAt(last), center.messageAt(last));
+    });
+
+    RunWithoutKeyring second(settings.store, keyring);
+    ASSERT_TRUE(announceSignInNotKept(second.sections, screen.router().bus()));
+    drainEvents();
+    EXPECT_EQ(toasts, (QList<std::pair<ToastKind, QString>>{{ToastKind::warning, signInNotKept.text()}}));
+    LoginOverlayModel& overlay = *screen.pageShell().loginOverlay();
+    EXPECT_TRUE(overlay.showConnectPage());
+    EXPECT_TRUE(overlay.addingLibrary()) << "the flow can be cancelled";
+
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return now().serverType == MusicServerType::navidrome; }));
+    EXPECT_EQ(flow->page(), 1);
+    EXPECT_EQ(screen.item(QStringLiteral("hostFieldInput"))->property("text").toString(),
+              QStringLiteral("http://127.0.0.1:4040/"));
+    EXPECT_EQ(screen.item(QStringLiteral("usernameFieldInput"))->property("text").toString(), QStringLiteral("alice"));
+    EXPECT_TRUE(playbackResets.isEmpty()) << "the song playing goes on";
 }
