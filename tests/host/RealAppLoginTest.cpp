@@ -84,37 +84,37 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     app.launch();
 
     // The connect page in the middle of the 1000x600 window, itself in the
-    // middle of the screen: the Subsonic entry's orange logo at (455, 280).
+    // middle of the screen: the Subsonic entry's orange logo at (467, 312).
     const QColor subsonicOrange(0xF5, 0x7C, 0x00);
-    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 455, 328, subsonicOrange); }, 90000))
+    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 467, 312, subsonicOrange); }, 90000))
         << "the connect page did not show";
-    ASSERT_TRUE(user.click(523, 333));
+    ASSERT_TRUE(user.click(523, 305));
     // The form: the host field takes the focus; Enter moves along the fields
     // and "Login" follows the password.
-    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 530, 188, subsonicOrange); }));
-    ASSERT_TRUE(user.click(640, 345));
+    ASSERT_TRUE(waitUntil([&] { return shows(app.screen(), 556, 187, subsonicOrange); }));
+    ASSERT_TRUE(user.click(640, 316));
     ASSERT_TRUE(user.typeText(server.baseUrl().toString()));
-    ASSERT_TRUE(user.click(640, 414));
+    ASSERT_TRUE(user.click(640, 385));
     ASSERT_TRUE(user.typeText(QStringLiteral("ann")));
-    ASSERT_TRUE(user.click(640, 483));
+    ASSERT_TRUE(user.click(640, 455));
     ASSERT_TRUE(user.typeText(QStringLiteral("s3cret")));
-    ASSERT_TRUE(user.click(640, 628));
+    ASSERT_TRUE(user.click(591, 600));
 
     // "Login Success" with its green mark; "Enter Home Page" restarts into
     // the home page, whose sync fills the real database.
     ASSERT_TRUE(waitUntil([&] { return !server.methodsCalled().isEmpty(); }, 60000)) << "no login request";
-    const bool loggedIn = waitUntil([&] { return shows(app.screen(), 626, 198, QColor(0x4C, 0xAF, 0x50)); }, 60000);
+    const bool loggedIn = waitUntil([&] { return shows(app.screen(), 642, 190, QColor(0x4C, 0xAF, 0x50)); }, 60000);
     ASSERT_TRUE(loggedIn) << "no success view";
     // The result panel slides up while the mark turns green: press the button
     // once the panel has come to rest (a press during the slide misses it).
-    // At rest the panel's top edge is at y 273 and the button's at y 622;
+    // At rest the panel's top edge is at y 249 and the button's at y 622;
     // both move together and stop there, so these rows tell when it is.
     const QColor panelGrey(0x1D, 0x20, 0x24);
     const QColor buttonBlue(0xA2, 0xC9, 0xFE);
     constexpr int kExact = 8;
     ASSERT_TRUE(waitUntil([&] {
         const QImage now = app.screen();
-        return shows(now, 300, 273, panelGrey, kExact) && shows(now, 420, 620, panelGrey, kExact)
+        return shows(now, 300, 249, panelGrey, kExact) && shows(now, 420, 620, panelGrey, kExact)
                && shows(now, 420, 623, buttonBlue, kExact);
     })) << "the result panel did not come to rest";
     ASSERT_TRUE(user.click(640, 641));
@@ -137,7 +137,7 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     const QColor selected = app.screen().pixelColor(300, 160);
     ASSERT_TRUE(user.click(200, 232));
     EXPECT_TRUE(waitUntil([&] { return shows(app.screen(), 300, 232, selected); })) << "Songs is not marked";
-    EXPECT_FALSE(shows(app.screen(), 455, 328, subsonicOrange)) << "the service picker came back";
+    EXPECT_FALSE(shows(app.screen(), 467, 312, subsonicOrange)) << "the service picker came back";
     EXPECT_TRUE(app.running());
     const QString files = allText(root, {QStringLiteral("*.log"), QStringLiteral("*.json")});
     EXPECT_FALSE(files.isEmpty());
