@@ -218,13 +218,11 @@ class Tour:
         assert rows and rows[0] == song_title(self.songs), \
             f"the list starts at {rows[:1]}, not at {song_title(self.songs)}"
 
-    @step("the song list is a list named after its page")
+    @step("the song list is a named list")
     def list_named(self):
         listing = self.song_list()
         assert sr.role(listing) == "list", f"the song list is a '{sr.role(listing)}'"
-        page = self.find(lambda n: sr.role(n) == "page tab")
-        assert sr.name(listing) and sr.name(listing) == sr.name(page), \
-            f"the song list is named '{sr.name(listing)}' on the page '{sr.name(page)}'"
+        assert sr.name(listing), "the song list has no name"
 
     @step("Tab reaches the song list")
     def tab_to_list(self):

@@ -133,6 +133,10 @@ TEST_F(SongListKeysTest, PageKeysMoveByAScreenfulAndHomeEndToTheEnds)
         const qreal top = current->y() - list->property("contentY").toReal();
         EXPECT_GE(top, -1) << step.key;
         EXPECT_LE(top + current->height(), list->height() + 1) << step.key;
+        // Page Down turns a whole page: the row a page on comes to the top
+        // (merely keeping it in view scrolled a few pixels, if at all).
+        if (step.key == Qt::Key_PageDown)
+            EXPECT_NEAR(top, 0, 1) << "after Page Down to " << step.current;
     }
 }
 

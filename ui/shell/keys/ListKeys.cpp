@@ -109,8 +109,11 @@ bool ListKeys::handleKey(QKeyEvent* event)
     case Qt::Key_PageUp: {
         if (count == 0)
             return false;
-        const int step = event->key() == Qt::Key_PageDown ? rowsPerPage() : -rowsPerPage();
-        moveTo(std::clamp(std::max(current, 0) + step, 0, count - 1), kContain);
+        // The row a page on comes to the edge it was moving towards, so the
+        // view turns a whole page (merely containing it may scroll a few pixels).
+        const bool down = event->key() == Qt::Key_PageDown;
+        const int step = down ? rowsPerPage() : -rowsPerPage();
+        moveTo(std::clamp(std::max(current, 0) + step, 0, count - 1), down ? kBeginning : kEnd);
         return true;
     }
     case Qt::Key_Home:
