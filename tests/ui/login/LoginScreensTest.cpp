@@ -1,3 +1,4 @@
+#include "AccessibleText.h"
 #include "LoginScreenFixture.h"
 
 #include "core/secrets/MemorySecretBackend.h"
@@ -424,18 +425,6 @@ TEST_F(LoginScreens, PlexAccountLogsInOnceAServerIsChosen)
 
 namespace {
 
-// Everything an accessibility client can read of one interface.
-QString readableOf(QAccessibleInterface* iface)
-{
-    QString all = iface->text(QAccessible::Name) + u'|' + iface->text(QAccessible::Description) + u'|'
-                  + iface->text(QAccessible::Value);
-    if (QAccessibleTextInterface* text = iface->textInterface())
-        all += u'|' + text->text(0, text->characterCount());
-    if (QAccessibleValueInterface* value = iface->valueInterface())
-        all += u'|' + value->currentValue().toString();
-    return all;
-}
-
 // The scroll bars under `root` that show, by orientation.
 QList<QQuickItem*> shownScrollBars(QQuickItem* root, Qt::Orientation orientation)
 {
@@ -467,7 +456,7 @@ TEST_F(LoginScreens, ThePasswordFieldReadsByItsLabelAndMasked)
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Password"));
     EXPECT_TRUE(iface->state().passwordEdit);
-    EXPECT_FALSE(readableOf(iface).contains(QStringLiteral("s3cret"))) << readableOf(iface).toStdString();
+    EXPECT_FALSE(test::everythingReadable(iface).contains(QStringLiteral("s3cret"))) << test::everythingReadable(iface).toStdString();
     ASSERT_NE(iface->textInterface(), nullptr);
     EXPECT_EQ(iface->textInterface()->characterCount(), 6) << "as many marks as letters";
 

@@ -1,20 +1,5 @@
-#include "core/settings/DataFetchSettings.h"
-#include "core/settings/PlayModeSettings.h"
-#include "core/settings/PlayerSettings.h"
-#include "core/settings/SettingsSections.h"
-#include "core/settings/SortTypeSettings.h"
-#include "core/settings/TransformSettings.h"
-#include "core/shell/SharedUiState.h"
-#include "playback/player/PlayerController.h"
-#include "playback/queue/SongListPageInfo.h"
-#include "ui/songs/SongListPageBase.h"
-#include "ui/songs/SongsPageServices.h"
-
-#include "tests/library/support/LibraryOpsFixture.h"
-#include "tests/ui/support/TestSettings.h"
-#include "ui/shell/QmlTypes.h"
+#include "tests/ui/songs/SongsRoutePageFixture.h"
 #include "FakeClock.h"
-#include "QmlScreen.h"
 
 #include <QQuickItem>
 #include <QTest>
@@ -25,25 +10,8 @@ namespace {
 
 // The "songs" page over a real database of `songCount` songs ("Song 00001"
 // onwards), driven by the keyboard, with a player that records its queues.
-class SongListKeysTest : public test::LibraryOpsFixture {
+class SongListKeysTest : public test::SongsRoutePageFixture {
 protected:
-    void SetUp() override
-    {
-        LibraryOpsFixture::SetUp();
-        setQmlSettings(screen->engine(), settings.screen);
-        settings.sections.sortType.set(SortTypeSettings{});
-        settings.sections.transform.set(TransformSettings{});
-        settings.sections.playMode.set(PlayModeSettings{});
-        settings.sections.player.set(PlayerSettings{});
-        settings.sections.dataFetch.set(DataFetchSettings{});
-        services.setShell({*screen->pageShell().playlistDialogs(), *screen->pageShell().songListDialogs(),
-                           screen->router(), &player, {}, &sharedUiState});
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        LibraryOpsFixture::TearDown();
-    }
     void storeSongs(int count)
     {
         QList<SongEntity> songs;
@@ -53,19 +21,7 @@ protected:
     }
     SongListPageBase* show()
     {
-        QVariantMap query;
-        const QMap<QString, QString> args = songListPageArgs(SongListPageInfo{QStringLiteral("all_music")});
-        for (auto it = args.begin(); it != args.end(); ++it)
-            query.insert(it.key(), it.value());
-        const bool loaded = screen->load(
-            QStringLiteral("ui/songs/SongsRoutePage.qml"),
-            {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
-             {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}});
-        EXPECT_TRUE(loaded) << screen->errors().toStdString();
-        auto* list = qobject_cast<SongListPageBase*>(screen->root()->property("list").value<QObject*>());
-        EXPECT_NE(list, nullptr);
-        if (list)
-            EXPECT_TRUE(test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }));
+        SongListPageBase* list = SongsRoutePageFixture::show(SongListPageInfo{QStringLiteral("all_music")});
         screen->grab();
         return list;
     }
@@ -92,22 +48,6 @@ protected:
                                   Q_ARG(qreal, view()->property("contentY").toReal() + 1));
         return top;
     }
-
-    test::TestSettings settings;
-    QList<PlayQueue> played;
-    PlayerEventStream playerEvents;
-    SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
-    const PlayQueue* currentQueue = nullptr;
-    SongsPageServices services{registry, database, settings.sections, bus, [this] { return currentQueue; },
-                               SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
-                                              [this](PlayQueue queue) -> QCoro::Task<> {
-                                                  played.append(std::move(queue));
-                                                  currentQueue = &played.last();
-                                                  co_return;
-                                              },
-                                              [this] { return connectivity.current(); }}};
-    std::optional<test::QmlScreen> screen{std::in_place, bus};
 };
 
 TEST_F(SongListKeysTest, PageKeysMoveByAScreenfulAndHomeEndToTheEnds)

@@ -1,3 +1,4 @@
+#include "tests/ui/songs/SongsRoutePageFixture.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/PlayModeSettings.h"
@@ -33,48 +34,16 @@ namespace {
 
 // The "songs" page over a real database holding three songs, with a player
 // that only records the queues it is asked to play.
-class SongsRoutePageTest : public test::LibraryOpsFixture {
+class SongsRoutePageTest : public test::SongsRoutePageFixture {
 protected:
     void SetUp() override
     {
-        LibraryOpsFixture::SetUp();
-        setQmlSettings(screen->engine(), settings.screen);
-        settings.sections.sortType.set(SortTypeSettings{});
-        settings.sections.transform.set(TransformSettings{});
-        settings.sections.playMode.set(PlayModeSettings{});
-        settings.sections.player.set(PlayerSettings{});
-        settings.sections.dataFetch.set(DataFetchSettings{});
-        services.setShell({*screen->pageShell().playlistDialogs(), *screen->pageShell().songListDialogs(),
-                           screen->router(), &player, {}, &sharedUiState});
+        SongsRoutePageFixture::SetUp();
         SongEntity red = storedSong(QStringLiteral("x2"), QStringLiteral("Red"));
         red.starred = QDateTime::fromSecsSinceEpoch(1700000000);
         store({storedSong(QStringLiteral("x1"), QStringLiteral("Blue")),
                red,
                storedSong(QStringLiteral("x3"), QStringLiteral("Green"))});
-    }
-    void TearDown() override
-    {
-        screen.reset();
-        LibraryOpsFixture::TearDown();
-    }
-    // The page of the stored list, once its first page is in.
-    SongListPageBase* show(const SongListPageInfo& info)
-    {
-        QVariantMap query;
-        const QMap<QString, QString> args = songListPageArgs(info);
-        for (auto it = args.begin(); it != args.end(); ++it)
-            query.insert(it.key(), it.value());
-        const bool loaded = screen->load(
-            QStringLiteral("ui/songs/SongsRoutePage.qml"),
-            {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
-             {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}});
-        EXPECT_TRUE(loaded) << screen->errors().toStdString();
-        auto* list = qobject_cast<SongListPageBase*>(screen->root()->property("list").value<QObject*>());
-        EXPECT_NE(list, nullptr);
-        if (list)
-            EXPECT_TRUE(test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }));
-        test::drainEvents();
-        return list;
     }
     QStringList rowTitles() const
     {
@@ -93,22 +62,6 @@ protected:
                 titles.append(row->property("title").toString());
         return titles;
     }
-
-    test::TestSettings settings;
-    QList<PlayQueue> played;
-    PlayerEventStream playerEvents;
-    SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
-    const PlayQueue* currentQueue = nullptr;
-    SongsPageServices services{registry, database, settings.sections, bus, [this] { return currentQueue; },
-                               SongListPlayer{[]() -> QCoro::Task<bool> { co_return true; },
-                                              [this](PlayQueue queue) -> QCoro::Task<> {
-                                                  played.append(std::move(queue));
-                                                  currentQueue = &played.last();
-                                                  co_return;
-                                              },
-                                              [this] { return connectivity.current(); }}};
-    std::optional<test::QmlScreen> screen{std::in_place, bus};
 };
 
 TEST_F(SongsRoutePageTest, OpensAStoredListAndShowsItsRows)

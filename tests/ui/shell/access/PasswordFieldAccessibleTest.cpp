@@ -1,3 +1,4 @@
+#include "AccessibleText.h"
 #include "QmlScreen.h"
 
 #include <QAccessible>
@@ -7,18 +8,6 @@
 using namespace vantelo;
 
 namespace {
-
-// Everything an accessibility client can read of one interface.
-QString everythingReadable(QAccessibleInterface* iface)
-{
-    QString all = iface->text(QAccessible::Name) + u'|' + iface->text(QAccessible::Description) + u'|'
-                  + iface->text(QAccessible::Value);
-    if (QAccessibleTextInterface* text = iface->textInterface())
-        all += u'|' + text->text(0, text->characterCount());
-    if (QAccessibleValueInterface* value = iface->valueInterface())
-        all += u'|' + value->currentValue().toString();
-    return all;
-}
 
 } // namespace
 
@@ -42,7 +31,7 @@ TEST(PasswordFieldAccessible, HiddenTextNeverReachesAnAccessibilityClient)
 
     QAccessibleInterface* user = QAccessible::queryAccessibleInterface(screen.item(QStringLiteral("user")));
     ASSERT_TRUE(user);
-    EXPECT_TRUE(everythingReadable(user).contains(QStringLiteral("ann"))) << "ordinary fields read as typed";
+    EXPECT_TRUE(test::everythingReadable(user).contains(QStringLiteral("ann"))) << "ordinary fields read as typed";
 
     QAccessibleInterface* form = QAccessible::queryAccessibleInterface(screen.item(QStringLiteral("form")));
     ASSERT_TRUE(form);
@@ -52,7 +41,7 @@ TEST(PasswordFieldAccessible, HiddenTextNeverReachesAnAccessibilityClient)
         ASSERT_TRUE(field);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(field);
         ASSERT_TRUE(iface);
-        const QString readable = everythingReadable(iface);
+        const QString readable = test::everythingReadable(iface);
         EXPECT_FALSE(readable.contains(QStringLiteral("s3cret"))) << readable.toStdString();
         EXPECT_FALSE(readable.contains(QStringLiteral("135790"))) << readable.toStdString();
         EXPECT_EQ(iface->text(QAccessible::Name), QString::fromLatin1(name)) << "the label still reads";
