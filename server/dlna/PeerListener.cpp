@@ -40,7 +40,7 @@ QByteArray randomKey()
 
 PeerListener::PeerListener(QObject* parent) : QObject(parent)
 {
-    connect(&m_server, &QTcpServer::newConnection, this, &PeerListener::onConnection);
+    m_guard.acceptInTurns(m_server, [this] { onConnection(); });
 }
 
 PeerListener::~PeerListener()

@@ -100,7 +100,7 @@ QCoro::Task<> LocalStreamProxy::start()
     m_server = std::move(server);
     m_lastPort = m_server->serverPort();
     logInfo(QStringLiteral("代理服务已启动，端口号: %1").arg(m_lastPort));
-    connect(m_server.get(), &QTcpServer::newConnection, this, &LocalStreamProxy::acceptConnections);
+    m_guard.acceptInTurns(*m_server, [this] { acceptConnections(); });
     connect(m_server.get(), &QTcpServer::acceptError, this,
             [this](QAbstractSocket::SocketError) { onProxyError(m_server->errorString()); });
 }

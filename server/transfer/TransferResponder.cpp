@@ -42,7 +42,7 @@ bool TransferResponder::listen(const QHostAddress& address)
 {
     close();
     m_server = std::make_unique<QTcpServer>();
-    connect(m_server.get(), &QTcpServer::newConnection, this, &TransferResponder::acceptConnections);
+    m_guard.acceptInTurns(*m_server, [this] { acceptConnections(); });
     if (m_server->listen(address, 0))
         return true;
     m_server.reset();

@@ -20,6 +20,14 @@ public:
         m_socket->connectToHost(host, port);
     }
     bool waitConnected() { return waitUntil([this] { return m_socket->state() == QAbstractSocket::ConnectedState; }); }
+    // Waits until the connection is made, or refused or cut before that.
+    bool waitSettled()
+    {
+        return waitUntil([this] {
+            const auto state = m_socket->state();
+            return state == QAbstractSocket::ConnectedState || state == QAbstractSocket::UnconnectedState;
+        });
+    }
     void send(const QByteArray& bytes) { m_socket->write(bytes); }
     bool isOpen() const { return m_socket->state() == QAbstractSocket::ConnectedState; }
     // Waits until the server has closed the connection.
