@@ -153,6 +153,25 @@ class Tour:
         wait_for("the program on the accessibility bus", self.app, START_SECONDS)
         self.wait_shown("the Subsonic entry of the connect page", sr.named("Subsonic", ["list item"]), START_SECONDS)
 
+    @step("nothing is drawn over the empty connect page")
+    def connect_page_clean(self):
+        # Xvfb's pointer rests in the middle of the screen, over an entry of
+        # the page: its hover shows on the entry and nowhere else. Two points
+        # of the empty page, left and right of the centred body, match.
+        x, y, width, height = sr.extents(self.find(lambda n: sr.role(n) == "frame"))
+        left = (x + width * 16 // 100, y + height * 17 // 100)
+        right = (x + width * 86 // 100, left[1])
+        colours = {}
+
+        def alike():
+            colours["left"], colours["right"] = self.session.pixel(*left), self.session.pixel(*right)
+            return colours["left"] == colours["right"]
+        try:
+            wait_for("the empty page drawn alike on both sides", alike, UI_SECONDS)
+        except StepFailed:
+            raise StepFailed(f"the page reads {colours['left']} at {left} but {colours['right']} at {right}: "
+                             "something is drawn over its empty left")
+
     @step("Subsonic opens the sign-in form", essential=True)
     def choose_subsonic(self):
         self.click(self.find(sr.named("Subsonic", ["list item"])))
