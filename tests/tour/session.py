@@ -156,13 +156,22 @@ class Session:
         subprocess.run(["xdotool", *args], env=self._env, check=True, timeout=30,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def screen_png(self, path):
-        """Saves the screen as it is now (Xvfb's XWD frame buffer) as a PNG."""
+    def _frame(self):
+        """Xvfb's XWD frame buffer as it is now: data, pixel offset, width, height, stride."""
         with open(os.path.join(self.screen_dir, "Xvfb_screen0"), "rb") as f:
             data = f.read()
         field = lambda i: struct.unpack_from(">I", data, 4 * i)[0]
-        offset = field(0) + field(19) * 12
-        width, height, stride = field(4), field(5), field(12)
+        return data, field(0) + field(19) * 12, field(4), field(5), field(12)
+
+    def pixel(self, x, y):
+        """The (r, g, b) of one point of the screen as it is now."""
+        data, offset, _, _, stride = self._frame()
+        at = offset + y * stride + x * 4
+        return data[at + 2], data[at + 1], data[at]
+
+    def screen_png(self, path):
+        """Saves the screen as it is now as a PNG."""
+        data, offset, width, height, stride = self._frame()
         rows = []
         for y in range(height):
             line = data[offset + y * stride: offset + y * stride + width * 4]

@@ -16,6 +16,7 @@ LOGIN_SECONDS = 60
 SYNC_SECONDS = 240
 UI_SECONDS = 10
 QUIT_SECONDS = 2.0
+END_SECONDS = 5.0
 
 
 def step(title, essential=False):
@@ -57,6 +58,9 @@ class Tour:
         self._app = None
         self._list = None
         self.app_env = {}
+        # Seconds a sanitized build spends after main returns (its
+        # instrumented globals unregistered as the libraries unload).
+        self.exit_allowance = 0.0
 
     def steps(self):
         methods = [getattr(self, name) for name in dir(type(self)) if hasattr(getattr(type(self), name), "step_title")]
@@ -153,6 +157,25 @@ class Tour:
         wait_for("the program on the accessibility bus", self.app, START_SECONDS)
         self.wait_shown("the Subsonic entry of the connect page", sr.named("Subsonic", ["list item"]), START_SECONDS)
 
+    @step("nothing is drawn over the empty connect page")
+    def connect_page_clean(self):
+        # Xvfb's pointer rests in the middle of the screen, over an entry of
+        # the page: its hover shows on the entry and nowhere else. Two points
+        # of the empty page, left and right of the centred body, match.
+        x, y, width, height = sr.extents(self.find(lambda n: sr.role(n) == "frame"))
+        left = (x + width * 16 // 100, y + height * 17 // 100)
+        right = (x + width * 86 // 100, left[1])
+        colours = {}
+
+        def alike():
+            colours["left"], colours["right"] = self.session.pixel(*left), self.session.pixel(*right)
+            return colours["left"] == colours["right"]
+        try:
+            wait_for("the empty page drawn alike on both sides", alike, UI_SECONDS)
+        except StepFailed:
+            raise StepFailed(f"the page reads {colours['left']} at {left} but {colours['right']} at {right}: "
+                             "something is drawn over its empty left")
+
     @step("Subsonic opens the sign-in form", essential=True)
     def choose_subsonic(self):
         self.click(self.find(sr.named("Subsonic", ["list item"])))
@@ -200,16 +223,18 @@ class Tour:
         reopened = [time.monotonic()]
 
         def counted():
-            play_all = self.find(lambda n: sr.role(n) == "push button" and sr.name(n).startswith("Play All"))
+            play_all = self.play_all()
             text = sr.name(play_all) if play_all else ""
             if total in text or str(self.songs) in text:
                 return True
             # A page opened while the sync runs keeps the count it opened
             # with: come back to it now and then, as a person would.
             if time.monotonic() - reopened[0] > 15:
-                reopened[0] = time.monotonic()
                 self.click(self.find(sr.named("Albums", ["list item"])))
+                # Songs clicked before Albums has replaced it is the page already open.
+                wait_for("the songs page to give way to Albums", lambda: self.play_all() is None, UI_SECONDS)
                 self.click(self.wait_shown("'Songs' in the sidebar", sr.named("Songs", ["list item"])))
+                reopened[0] = time.monotonic()
             return False
         wait_for(f"'Play All' counting {self.songs} songs after the sync", counted, SYNC_SECONDS)
         self._list = wait_for("the song list with its first rows", self.song_list, UI_SECONDS)
@@ -252,7 +277,9 @@ class Tour:
         listing = self._ensure_list_focus()
         self.keys("End")
         last = song_title(1)
-        wait_for(f"'{last}' shown after End", lambda: last in self.list_rows(listing), 2.0)
+        # At once: without the pages between, which took minutes; the offscreen
+        # tests time the jump itself.
+        wait_for(f"'{last}' shown after End", lambda: last in self.list_rows(listing), END_SECONDS)
 
     @step("a new filter shows its results from the top")
     def filter(self):
@@ -313,15 +340,24 @@ class Tour:
         self.click(menu)
         item = self.wait_shown("'Quit Vantelo' in the menu", sr.named("Quit Vantelo", ["menu item"]))
         self.click(item)
-        clicked = time.monotonic()
+        # The time counts from the program taking the click (its menu closes,
+        # or it is gone already), not from a crowded X server passing it on.
+        process = self.session.app
+        wait_for("the program to take the click on Quit",
+                 lambda: process.poll() is not None or not sr.showing(item), UI_SECONDS)
+        taken = time.monotonic()
+        bound = QUIT_SECONDS + self.exit_allowance
         try:
-            status = self.session.app.wait(timeout=QUIT_SECONDS)
+            status = process.wait(timeout=bound)
         except subprocess.TimeoutExpired:
-            raise StepFailed(f"the process still runs {QUIT_SECONDS} s after Quit")
+            raise StepFailed(f"the process still runs {bound} s after taking Quit")
         assert status == 0, f"the process ended with status {status}"
-        print(f"quit took {time.monotonic() - clicked:.2f} s")
+        print(f"quit took {time.monotonic() - taken:.2f} s")
 
     # ---- helpers of the steps
+
+    def play_all(self):
+        return self.find(lambda n: sr.role(n) == "push button" and sr.name(n).startswith("Play All"))
 
     def find_search_field(self):
         return self.find(lambda n: sr.role(n) in ("text", "entry") and sr.name(n).startswith("Search"))

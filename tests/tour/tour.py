@@ -46,6 +46,9 @@ def main():
     parser.add_argument("--app-env", action="append", default=[], metavar="NAME=VALUE",
                         help="a variable for the program")
     parser.add_argument("--stop-at-first", action="store_true", help="end the tour at the first failed step")
+    parser.add_argument("--sanitizer-exit", type=float, default=0.0, metavar="SECONDS",
+                        help="what a sanitized build spends ending after its main returns, allowed on top of "
+                             "the 2 s of Quit")
     args = parser.parse_args()
     if args.songs < 2000:
         parser.error("--songs: at least 2000 (the filter looks for songs 1000 to 1999)")
@@ -71,6 +74,7 @@ def main():
         session.start_server()
         tour = Tour(session, USER, PASSWORD, args.songs)
         tour.app_env = dict(item.split("=", 1) for item in args.app_env)
+        tour.exit_allowance = args.sanitizer_exit
         for step in tour.steps():
             if tour.blocked_by:
                 results.append((step.name, "not run", f"after {tour.blocked_by}", 0.0))

@@ -62,6 +62,16 @@ FocusScope {
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     onClicked: page.flow.chooseService(index)
+                    // Drawn here: the style's ripple of the entry under the
+                    // pointer at start-up is drawn by the software renderer
+                    // as a circle over the top left of the window.
+                    background: Rectangle {
+                        objectName: "serviceEntryBackground"
+                        implicitHeight: 48
+                        radius: Theme.cardRadius
+                        color: entry.down ? Theme.colors.surfaceContainerHighest
+                             : entry.hovered || entry.visualFocus ? Theme.colors.surfaceContainerHigh : "transparent"
+                    }
                 }
             }
 

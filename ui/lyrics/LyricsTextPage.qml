@@ -54,8 +54,9 @@ AdaptivePageFrame {
         }
     }
 
-    ScrollView {
+    AppScrollView {
         id: scroll
+        viewName: L10n.texts.lyricsTextTitle
         anchors.fill: parent
         anchors.margins: Theme.spacingLarge
         ScrollBar.vertical.policy: ScrollBar.AlwaysOn

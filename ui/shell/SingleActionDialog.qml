@@ -38,7 +38,8 @@ DialogFrame {
                 event.accepted = true
             }
         }
-        ScrollView {
+        AppScrollView {
+            viewName: dialog.dialogTitle
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.margins: 16

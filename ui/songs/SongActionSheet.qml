@@ -127,8 +127,9 @@ DialogFrame {
             }
         }
 
-        ScrollView {
+        AppScrollView {
             id: scroller
+            viewName: sheet.accessibleName
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: 6

@@ -107,6 +107,11 @@ ListView {
         function onRestarted() {
             rows.currentIndex = 0
             rows.positionViewAtBeginning()
+            // Rows of the earlier list kept for reuse and not taken by the
+            // new first rows stay undrawn but readable to a screen reader,
+            // among the new rows: drop them.
+            rows.reuseItems = false
+            rows.reuseItems = true
         }
     }
 

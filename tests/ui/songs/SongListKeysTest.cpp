@@ -1,6 +1,7 @@
 #include "tests/ui/songs/SongsRoutePageFixture.h"
 #include "FakeClock.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
 
@@ -168,6 +169,48 @@ TEST_F(SongListKeysTest, ANewFilterAfterScrollingShowsTheFirstResultsAtTheTop)
     EXPECT_EQ(topRow(), 0);
     ASSERT_NE(shownRow(0), nullptr);
     EXPECT_EQ(shownRow(0)->property("title").toString(), QStringLiteral("Song 00100"));
+}
+
+// What a screen reader finds among the rows after paging, jumping to the end
+// and filtering: only rows of the results, though rows of the earlier list
+// were current or drawn on the way.
+TEST_F(SongListKeysTest, AFilterLeavesNoRowOfTheEarlierListForAScreenReader)
+{
+    test::ScopedFakeClock clock;
+    storeSongs(3000);
+    SongListPageBase* list = show();
+    ASSERT_NE(list, nullptr);
+    focusList();
+    screen->pressKey(Qt::Key_PageDown);
+    screen->grab();
+    screen->pressKey(Qt::Key_End);
+    ASSERT_TRUE(test::waitUntil([&] {
+        screen->grab();
+        return shownRow(2999) != nullptr;
+    }));
+    QQuickItem* field = screen->item(QStringLiteral("songsSearchField"));
+    field->forceActiveFocus();
+    const QString query = QStringLiteral("Song 01");
+    screen->type(query);
+    clock->advance(std::chrono::milliseconds(500));
+    ASSERT_TRUE(test::waitUntil([&] {
+        screen->grab();
+        return list->rowCount() == 1000 && !list->listLoading() && shownRow(0) != nullptr;
+    }));
+    screen->grab();
+
+    QAccessibleInterface* listIface = QAccessible::queryAccessibleInterface(view());
+    ASSERT_NE(listIface, nullptr);
+    const QRect shown = listIface->rect();
+    QStringList readable;
+    for (int i = 0; i < listIface->childCount(); ++i) {
+        QAccessibleInterface* row = listIface->child(i);
+        if (row && row->role() == QAccessible::ListItem && !row->state().invisible && row->rect().intersects(shown))
+            readable << row->text(QAccessible::Name);
+    }
+    ASSERT_FALSE(readable.isEmpty());
+    for (const QString& name : readable)
+        EXPECT_TRUE(name.startsWith(query)) << readable.join(u',').toStdString();
 }
 
 } // namespace

@@ -50,6 +50,12 @@ QString PasswordFieldAccessible::attached(const char* name) const
     QQmlContext* context = item ? qmlContext(item) : nullptr;
     if (!context)
         return {};
+    // Once a screen reader is about, Qt Quick flags a hiding field's attached
+    // state as a password edit, and the attached object then gives no name at
+    // all. This interface tells that state itself, so the flag comes off.
+    QQmlProperty flag(item, QStringLiteral("Accessible.passwordEdit"), context);
+    if (flag.read().toBool())
+        flag.write(false);
     return QQmlProperty(item, QString::fromLatin1(name), context).read().toString();
 }
 

@@ -79,8 +79,9 @@ AdaptivePageFrame {
             }
         }
 
-        ScrollView {
+        AppScrollView {
             objectName: "settingsList"
+            viewName: page.title
             Layout.preferredWidth: 1
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -4,14 +4,35 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 using namespace vantelo;
 
 namespace {
 
+// Whether a screen reader comes to the program after the fields are built:
+// Qt Quick then changes their attached state (a password edit loses its name there).
+struct ReaderCase {
+    const char* name;
+    bool screenReaderArrives;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* out) { *out << c.name; }
+
+class PasswordFieldAccessibleTest : public ::testing::TestWithParam<ReaderCase> {
+protected:
+    void TearDown() override { QAccessible::setActive(false); }
+};
+
 } // namespace
 
-TEST(PasswordFieldAccessible, HiddenTextNeverReachesAnAccessibilityClient)
+INSTANTIATE_TEST_SUITE_P(Readers, PasswordFieldAccessibleTest,
+                         ::testing::Values(ReaderCase{"NoScreenReader", false},
+                                           ReaderCase{"ScreenReaderArrives", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PasswordFieldAccessibleTest, HiddenTextNeverReachesAnAccessibilityClient)
 {
     test::QmlScreen screen(QSize(400, 300));
     ASSERT_TRUE(screen.loadData(R"(
@@ -28,6 +49,8 @@ TEST(PasswordFieldAccessible, HiddenTextNeverReachesAnAccessibilityClient)
             TextInput { objectName: "Code"; echoMode: TextInput.Password; passwordCharacter: "•"; text: "135790"
                         Accessible.name: "Code"; Accessible.description: "six digits" }
         })")) << screen.errors().toStdString();
+    if (GetParam().screenReaderArrives)
+        QAccessible::setActive(true);
 
     QAccessibleInterface* user = QAccessible::queryAccessibleInterface(screen.item(QStringLiteral("user")));
     ASSERT_TRUE(user);

@@ -4,9 +4,12 @@
 #include "EventLoop.h"
 #include "QmlScreen.h"
 
+#include <QAccessible>
 #include <QImage>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -343,5 +346,41 @@ TEST(SettingsPageLayout, TheDecorationShowsOnlyInTelevisionModeAtMost400Square)
             EXPECT_EQ(picture->height(), 300.0) << c.name;
         }
         EXPECT_EQ(screen.item(QStringLiteral("settingsSections"))->property("topPadding").toDouble(), 20.0);
+    }
+}
+
+// A screen reader tells the bars of a settings list by the page's name; they
+// stand where the style puts them, and no unnamed bar of the style is left over.
+TEST(SettingsPageLayout, TheListsScrollBarsReadByThePagesName)
+{
+    test::QmlScreen screen(QSize(400, 300));
+    ASSERT_TRUE(screen.loadData(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Vantelo
+        SettingsPageLayout {
+            title: "Theme"
+            Column { Repeater { model: 40; Label { text: "Section " + index } } }
+        })")) << screen.errors().toStdString();
+    QQuickItem* list = screen.item(QStringLiteral("settingsList"));
+    ASSERT_NE(list, nullptr);
+    QList<QQuickItem*> bars;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->inherits("QQuickScrollBar"))
+            bars << item;
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(screen.root());
+    ASSERT_EQ(bars.size(), 2);
+    for (QQuickItem* bar : bars) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(bar);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Theme · Scroll bar"));
+        EXPECT_EQ(bar->parentItem(), list);
+        if (bar->property("orientation").toInt() == Qt::Vertical)
+            EXPECT_EQ(bar->x() + bar->width(), list->width()) << "at the right edge";
+        else
+            EXPECT_EQ(bar->y() + bar->height(), list->height()) << "along the bottom";
     }
 }
