@@ -36,10 +36,10 @@ if(NOT EXISTS "${VANTELO_TEST_LIST}"
   endforeach()
   # Suites that took long in a full run (test-costs.txt, wall seconds with the
   # process start) run alone; the others run in batches of about
-  # VANTELO_BATCH_SECONDS of their own time, one process per batch, since a
-  # process of a sanitized test program costs seconds of processor time to
-  # start. A batch is labelled with its suites: ctest -L '^Suite$' runs the
-  # batch that holds Suite.
+  # batch_seconds of their own time, one process per batch, since a process
+  # of a sanitized test program costs seconds of processor time to start.
+  # Each test is labelled with its program and its suites: ctest -L
+  # '^Suite$' runs the batch that holds Suite, ctest -L '^test_core$' a program.
   set(start_seconds 3)
   set(batch_seconds 30)
   set(batch_most 30)
@@ -64,7 +64,7 @@ if(NOT EXISTS "${VANTELO_TEST_LIST}"
     endif()
     string(APPEND script
       "add_test([=[${name}]=] [==[${VANTELO_TEST_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([=[${name}]=] PROPERTIES TIMEOUT ${timeout} LABELS [=[${labels}]=] COST ${cost}\n"
+      "set_tests_properties([=[${name}]=] PROPERTIES TIMEOUT ${timeout} LABELS [=[${program};${labels}]=] COST ${cost}\n"
       "  ENVIRONMENT [==[${VANTELO_TEST_ENVIRONMENT}]==])\n")
   endmacro()
   macro(close_batch)
