@@ -104,6 +104,12 @@ def build_targets(folder, title):
           [[k, v[1], f"{v[0]:.0f}", f"{v[2]:.1f}"] for k, v in rows[:25]])
 
 
+SUITE_TOTAL = re.compile(r"^\[-+\] \d+ tests? from (\S+) \((\d+) ms total\)")
+# GoogleTest suites run together in one ctest test (a batch), with the
+# seconds each took inside its process.
+batch_suites = {}
+
+
 def ctest_results(folder):
     """(name, program, seconds, passed) per test from LastTest.log, else from the cost data."""
     log = os.path.join(folder, "Testing", "Temporary", "LastTest.log")
@@ -116,6 +122,11 @@ def ctest_results(folder):
                 m = re.match(r"^\d+/\d+ Test: (.+)$", line)
                 if m:
                     name, program, seconds = m.group(1).strip(), "?", None
+                    batch_suites[name] = {}
+                    continue
+                m = SUITE_TOTAL.match(line)
+                if m and name:
+                    batch_suites[name][m.group(1)] = int(m.group(2)) / 1000
                     continue
                 m = re.match(r'^Command: "([^"]+)"', line)
                 if m and name:
@@ -147,10 +158,20 @@ def ctest_results(folder):
 results = ctest_results(build)
 
 if mode == "costs":
-    print("# Seconds the slowest test suites took in a full run, as ctest's COST (each")
-    print("# suite is one ctest test): they start first (bash scripts/test-times.sh")
-    print("# --costs > tests/test-costs.txt).")
-    for name, _, seconds, _ in sorted(results, key=lambda r: -r[2]):
+    print("# Seconds the slowest test suites took in a full run (a batched suite: its")
+    print("# share of its batch's process), as ctest's COST: they start first, and the")
+    print("# short ones run in batches (bash scripts/test-times.sh --costs > tests/test-costs.txt).")
+    # A batch's suites each get their own time plus an even share of what
+    # the process spent besides (starting, ending).
+    costs = []
+    for name, _, seconds, _ in results:
+        suites = batch_suites.get(name, {})
+        if " " not in name or not suites:
+            costs.append((name, seconds))
+            continue
+        rest = max(seconds - sum(suites.values()), 0.0) / len(suites)
+        costs += [(suite, own + rest) for suite, own in suites.items()]
+    for name, seconds in sorted(costs, key=lambda r: -r[1]):
         if seconds >= 1.0:
             print(f"{name} {seconds:.1f}")
     sys.exit(0)

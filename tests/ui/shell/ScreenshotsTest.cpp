@@ -61,6 +61,7 @@
 #include <QQmlContext>
 #include <QTest>
 #include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -197,25 +198,46 @@ const DialogFixture kDialogs[] = {
             SettingsTile { title: "Clear"; enabled: false } } })", false, false},
 };
 
-// Runs `draw(tag)` in English and Simplified Chinese, light and dark; tag
-// names the look ("en-light").
+// A language and a theme the screens are drawn in; tag names it ("en-light").
+struct Look {
+    const char* tag;
+    AppLanguage language;
+    bool dark;
+};
+
+const Look kLooks[] = {{"en-light", AppLanguage::en, false},
+                       {"en-dark", AppLanguage::en, true},
+                       {"zh-Hans-light", AppLanguage::zhCn, false},
+                       {"zh-Hans-dark", AppLanguage::zhCn, true}};
+
+void PrintTo(const Look& look, std::ostream* out) { *out << look.tag; }
+
+// Shows the screens in `look` while it lives, then in the defaults again.
+class InLook {
+public:
+    explicit InLook(const Look& look)
+    {
+        Localization::instance().setLanguageSource([language = look.language] { return language; });
+        Localization::instance().refresh();
+        Theme::instance().apply(ThemeState{}, look.dark ? ThemeType::darkTheme : ThemeType::lightTheme, std::nullopt);
+    }
+    ~InLook()
+    {
+        Localization::instance().setLanguageSource([] { return AppLanguage::system; });
+        Localization::instance().refresh();
+        Theme::instance().apply(ThemeState{}, ThemeType::defaultTheme, std::nullopt);
+    }
+    InLook(const InLook&) = delete;
+    InLook& operator=(const InLook&) = delete;
+};
+
+// Runs `draw(tag)` in English and Simplified Chinese, light and dark.
 void forEachLook(const std::function<void(const QString&)>& draw)
 {
-    struct Language {
-        const char* tag;
-        AppLanguage language;
-    };
-    for (const Language& language : {Language{"en", AppLanguage::en}, Language{"zh-Hans", AppLanguage::zhCn}}) {
-        Localization::instance().setLanguageSource([&] { return language.language; });
-        Localization::instance().refresh();
-        for (const bool dark : {false, true}) {
-            Theme::instance().apply(ThemeState{}, dark ? ThemeType::darkTheme : ThemeType::lightTheme, std::nullopt);
-            draw(QString::fromLatin1(language.tag) + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
-        }
+    for (const Look& look : kLooks) {
+        InLook shown(look);
+        draw(QString::fromLatin1(look.tag));
     }
-    Localization::instance().setLanguageSource([] { return AppLanguage::system; });
-    Localization::instance().refresh();
-    Theme::instance().apply(ThemeState{}, ThemeType::defaultTheme, std::nullopt);
 }
 
 QString screenshotFolder()
@@ -290,64 +312,77 @@ void settle(test::QmlScreen& screen)
 
 } // namespace
 
+namespace {
+
+// The longest shots, one suite per look: the test command runs each suite in
+// a process of its own, so the looks are drawn side by side.
+class LookScreenshots : public ::testing::TestWithParam<Look> {};
+
+} // namespace
+
 // Not checks: scripts/screenshots.sh runs them to draw every route, dialog
 // and shared widget in English and Simplified Chinese, light and dark, into
 // VANTELO_SCREENSHOTS_DIR.
-TEST(Screenshots, EveryRoute)
+TEST_P(LookScreenshots, EveryRoute)
 {
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    forEachLook([&](const QString& look) {
-        for (const RouteDefinition& route : appRouteTable()) {
-            // Drawn with their fixtures below.
-            if (route.page.startsWith(QLatin1String("ui/transfer/")))
-                continue;
-            test::QmlScreen screen(QSize(1000, 640));
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
-            // Pages as a profile with a library sees them: the login flow stays closed.
-            screen.pageShell().loginOverlay()->close();
-            ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
-            const QString location = fixtureLocation(route);
-            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
-            settle(screen);
-            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, fileNameOf(location), look);
-            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
-        }
-    });
+    const InLook shown(GetParam());
+    const QString look = QString::fromLatin1(GetParam().tag);
+    for (const RouteDefinition& route : appRouteTable()) {
+        // Drawn with their fixtures below.
+        if (route.page.startsWith(QLatin1String("ui/transfer/")))
+            continue;
+        test::QmlScreen screen(QSize(1000, 640));
+        screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+        // Pages as a profile with a library sees them: the login flow stays closed.
+        screen.pageShell().loginOverlay()->close();
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        const QString location = fixtureLocation(route);
+        ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+        settle(screen);
+        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, fileNameOf(location), look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    }
 }
 
-TEST(Screenshots, EveryDialog)
+TEST_P(LookScreenshots, EveryDialog)
 {
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    forEachLook([&](const QString& look) {
-        for (const DialogFixture& fixture : kDialogs) {
-            for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
-                test::QmlScreen screen(size);
-                screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
-                ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
-                const QByteArray qml = "import QtQuick\nimport QtQuick.Controls\nimport Vantelo\n" + QByteArray(fixture.qml);
-                auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
-                component->setData(qml, QUrl(QStringLiteral("qrc:/Vantelo/test/Fixture.qml")));
-                ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
-                if (fixture.inPanel) {
-                    screen.pageShell().panels()->showAppDialog(component, fixture.centered, fixture.centered);
-                } else {
-                    auto* item = qobject_cast<QQuickItem*>(component->create());
-                    ASSERT_NE(item, nullptr);
-                    item->setParentItem(screen.root());
-                    item->setSize(screen.root()->size());
-                    item->setZ(10);
-                }
-                settle(screen);
-                const QString file = sizedShotFile(folder, fixture.name, size, look);
-                EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    const InLook shown(GetParam());
+    const QString look = QString::fromLatin1(GetParam().tag);
+    for (const DialogFixture& fixture : kDialogs) {
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            test::QmlScreen screen(size);
+            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
+            ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+            const QByteArray qml = "import QtQuick\nimport QtQuick.Controls\nimport Vantelo\n" + QByteArray(fixture.qml);
+            auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
+            component->setData(qml, QUrl(QStringLiteral("qrc:/Vantelo/test/Fixture.qml")));
+            ASSERT_TRUE(component->isReady()) << component->errorString().toStdString();
+            if (fixture.inPanel) {
+                screen.pageShell().panels()->showAppDialog(component, fixture.centered, fixture.centered);
+            } else {
+                auto* item = qobject_cast<QQuickItem*>(component->create());
+                ASSERT_NE(item, nullptr);
+                item->setParentItem(screen.root());
+                item->setSize(screen.root()->size());
+                item->setZ(10);
             }
+            settle(screen);
+            const QString file = sizedShotFile(folder, fixture.name, size, look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
-    });
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EnLight, LookScreenshots, ::testing::Values(kLooks[0]));
+INSTANTIATE_TEST_SUITE_P(EnDark, LookScreenshots, ::testing::Values(kLooks[1]));
+INSTANTIATE_TEST_SUITE_P(ZhHansLight, LookScreenshots, ::testing::Values(kLooks[2]));
+INSTANTIATE_TEST_SUITE_P(ZhHansDark, LookScreenshots, ::testing::Values(kLooks[3]));
 
 namespace {
 
