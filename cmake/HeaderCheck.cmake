@@ -42,14 +42,10 @@ function(vantelo_add_header_check target)
     COMPILE_OPTIONS "-g0")
 endfunction()
 
-# Every source file of <target> compiles on its own, as it does in a build
-# without unity files, with the same cheap flags as the header check.
-# vantelo_add_source_check(<check target> FROM <target> [CHECKED <variable>])
-#   CHECKED  receives the source files checked
-function(vantelo_add_source_check check)
-  cmake_parse_arguments(PARSE_ARGV 1 CHECK "" "FROM;CHECKED" "")
-  get_target_property(sources ${CHECK_FROM} SOURCES)
-  get_target_property(source_dir ${CHECK_FROM} SOURCE_DIR)
+# The project's own source files of <target> (not generated ones), absolute.
+function(vantelo_source_files target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
   set(units "")
   foreach(source IN LISTS sources)
     if(source MATCHES "\\.cpp$")
@@ -59,6 +55,16 @@ function(vantelo_add_source_check check)
       endif()
     endif()
   endforeach()
+  set(${out} "${units}" PARENT_SCOPE)
+endfunction()
+
+# Every source file of <target> compiles on its own, as it does in a build
+# without unity files, with the same cheap flags as the header check.
+# vantelo_add_source_check(<check target> FROM <target> [CHECKED <variable>])
+#   CHECKED  receives the source files checked
+function(vantelo_add_source_check check)
+  cmake_parse_arguments(PARSE_ARGV 1 CHECK "" "FROM;CHECKED" "")
+  vantelo_source_files(${CHECK_FROM} units)
   if(CHECK_CHECKED)
     set(${CHECK_CHECKED} "${units}" PARENT_SCOPE)
   endif()
@@ -101,20 +107,25 @@ endfunction()
 
 # The project's checks, called from tests/ once every target exists: each
 # header of the application (against App) and of the test harness (against
-# TestSupport) compiles on its own; with VANTELO_SOURCE_CHECK each source file
-# of every target does too, as in a build without unity files. A source file
-# that includes a header first compiles that header on its own already, so
-# the header check leaves such headers out.
+# TestSupport) compiles on its own; each source file does too, either in the
+# build itself (without unity files) or, with VANTELO_SOURCE_CHECK, in a check
+# beside a unity build. A source file that includes a header first compiles
+# that header on its own already, so the header check leaves such headers out.
 function(vantelo_check_project_headers)
   set(covered "")
-  if(VANTELO_SOURCE_CHECK)
+  if(VANTELO_SOURCE_CHECK OR NOT CMAKE_UNITY_BUILD)
     get_directory_property(targets BUILDSYSTEM_TARGETS)
     foreach(target IN ITEMS App vantelo ${targets})
       get_target_property(type ${target} TYPE)
       if(NOT type MATCHES "EXECUTABLE|LIBRARY")
         continue()
       endif()
-      vantelo_add_source_check(SourceCheck_${target} FROM ${target} CHECKED units)
+      get_target_property(unity ${target} UNITY_BUILD)
+      if(unity)
+        vantelo_add_source_check(SourceCheck_${target} FROM ${target} CHECKED units)
+      else()
+        vantelo_source_files(${target} units)
+      endif()
       foreach(unit IN LISTS units)
         vantelo_first_include("${unit}" header)
         list(APPEND covered "${header}")
