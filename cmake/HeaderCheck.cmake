@@ -144,4 +144,12 @@ function(vantelo_check_project_headers)
   vantelo_add_header_check(HeaderCheck ROOT "${PROJECT_SOURCE_DIR}" HEADERS ${app_headers} LINK App)
   vantelo_add_header_check(HeaderCheckTestSupport ROOT "${PROJECT_SOURCE_DIR}"
     HEADERS ${support_headers} LINK TestSupport)
+  # A harness header may use what its test programs define (the path of the
+  # real program, for one).
+  get_directory_property(targets BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    if(target MATCHES "^test_")
+      target_compile_definitions(HeaderCheckTestSupport PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    endif()
+  endforeach()
 endfunction()
