@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "library/home/HomeDataBloc.h"
 #include "ui/songs/SongTileMenu.h"
 
 #include <QCoroTask>

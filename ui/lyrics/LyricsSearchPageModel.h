@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "core/shell/SharedUiState.h"
 #include "library/lyrics/LyricsPageServices.h"
 #include "model/records/LyricsInfo.h"
 #include "model/records/LyricsSource.h"

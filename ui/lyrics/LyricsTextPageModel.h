@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "library/lyrics/LyricsPageServices.h"
 #include "library/lyrics/LyricsTextEdits.h"
 #include "ui/shell/ScreenSettings.h"
 

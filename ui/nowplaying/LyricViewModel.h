@@ -3,6 +3,7 @@
 #include "ui/router/AppRouter.h"
 
 #include "core/time/Timer.h"
+#include "library/nowplaying/NowPlayingServices.h"
 #include "playback/lyrics/LyricDisplayLines.h"
 #include "ui/shell/ConnectionSet.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/shell/SharedUiState.h"
+#include "library/nowplaying/NowPlayingServices.h"
 #include "playback/queue/QueueSong.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/ConnectionSet.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/volume/VolumeBloc.h"
 
 #include <QCoroTask>
 #include <QObject>

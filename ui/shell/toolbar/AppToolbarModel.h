@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/shell/update/UpdateInfoNotifier.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
