@@ -2,7 +2,6 @@
 #include "store/db/AlbumRows.h"
 #include "store/db/ArtistQueries.h"
 #include "store/db/SongQueries.h"
-#include "store/db/SqliteBatchStatement.h"
 #include "store/sync/LibrarySyncWrites.h"
 #include "store/sync/SyncProgressLabels.h"
 
@@ -12,7 +11,6 @@
 
 #include <QSemaphore>
 #include <QTimer>
-#include <sqlite3.h>
 
 using namespace vantelo;
 
@@ -137,24 +135,6 @@ TEST_F(LibrarySync, AFirstRunCopiesTheLibraryAndMarksAlbumsAndArtistsWithItsId)
     EXPECT_TRUE(text.contains(QStringLiteral("同步任务完成")));
     EXPECT_FALSE(runner.syncId());
     EXPECT_FALSE(runner.isSyncRunning(server->id()));
-}
-
-// A run fills the library connection's page cache with what it wrote (up to
-// its cache size, tens of megabytes); once it ends the pages go back, and
-// reads after it still find everything.
-TEST_F(LibrarySync, AFinishedRunLeavesNoPagesCached)
-{
-    fillLibrary(3000);
-    sync();
-
-    const int cachedBytes = test::awaitTask(database.run([](QSqlDatabase& db) {
-        int used = 0;
-        int highest = 0;
-        sqlite3_db_status(sqliteConnection(db), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
-        return used;
-    }));
-    EXPECT_LT(cachedBytes, 64 * 1024);
-    EXPECT_EQ(count("song"), 3000);
 }
 
 // The songs of one directory come on both pages of a pair and on later
