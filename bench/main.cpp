@@ -2,6 +2,7 @@
 #include "startup/StartupProfile.h"
 #include "store/LibrarySyncBench.h"
 #include "ui/DiscCpuBench.h"
+#include "ui/SongFilterWindowBench.h"
 #include "ui/SongFlickBench.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
         return runSubsonicFakeServer(argc == 3 ? argv[2] : "");
     if (argc == 2 && std::strcmp(argv[1], kSongFlickChildFlag) == 0)
         return runSongFlickChild();
+    if (argc == 2 && std::strcmp(argv[1], kSongFilterChildFlag) == 0)
+        return runSongFilterChild();
     if (argc == 2 && std::strcmp(argv[1], kEmptyWindowFlag) == 0)
         return runEmptyQuickWindow();
     if (argc == 2 && std::strcmp(argv[1], kStartupProfileFlag) == 0)

@@ -1,4 +1,5 @@
 #include "core/platform/FileCreationMask.h"
+#include "core/platform/FreedMemory.h"
 #include "core/platform/OpenFileLimit.h"
 #include "ui/shell/ReopenChannel.h"
 #include "ui/shell/WindowReopen.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char* argv[])
 {
+    // Before any thread allocates: arenas are made per thread as they first allocate.
+    vantelo::limitAllocatorArenas();
     // Before anything opens a descriptor: the application's own pipes must
     // never be the ones that run out.
     vantelo::raiseOpenFileLimit();

@@ -11,12 +11,14 @@ Xvfb with the accessibility bridge on, as tests/tour drives it.
 3. --minutes of continuous use: a song plays and is skipped every few
    seconds, seeks, filters typed and cleared, the now-playing page opened
    and closed. Resident memory, threads and descriptors every 10 s, then the
-   growth after the first minute as MB an hour, and where the memory sits
-   (heap, other anonymous mappings, files) at the start and end of the run.
+   growth after the first --warmup minutes as MB an hour, and where the
+   memory sits (heap, other anonymous mappings, files) at the start and end
+   of the run. The largest mappings of the empty window and of the program
+   (after the tour, at the end) go to mappings-*.txt in --out.
 
   bash scripts/bench.sh --benchmark_filter=none   # configures build/bench
   cmake --build build/bench --target vantelo vantelo_bench bench_subsonic_peer
-  /usr/bin/python3 bench/memory/tour_memory.py --build build/bench --minutes 5
+  /usr/bin/python3 bench/memory/tour_memory.py --build build/bench --minutes 30
 """
 
 import argparse
@@ -75,6 +77,23 @@ def where_memory_sits(pid):
     return {kind: kb / 1024 for kind, kb in kinds.items()}
 
 
+def write_largest_mappings(pid, path, count=40):
+    """The `count` mappings (by file, [heap] or [anon]) holding the most
+    resident memory, largest first."""
+    sizes = {}
+    current = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            parts = line.split()
+            if "-" in parts[0] and len(parts) >= 5 and ":" in parts[3]:
+                current = parts[5] if len(parts) > 5 else "[anon]"
+            elif parts[0] == "Rss:" and current:
+                sizes[current] = sizes.get(current, 0) + int(parts[1])
+    with open(path, "w") as out:
+        for name, kb in sorted(sizes.items(), key=lambda item: -item[1])[:count]:
+            out.write(f"{kb / 1024:8.1f} MB  {name}\n")
+
+
 def settled_rss(pid, seconds=3.0, timeout=60.0):
     """Resident memory once it has moved less than 1 MB over `seconds`."""
     deadline = time.monotonic() + timeout
@@ -88,7 +107,7 @@ def settled_rss(pid, seconds=3.0, timeout=60.0):
     return readings[-1][1]
 
 
-def empty_window_rss(session, bench_binary):
+def empty_window_rss(session, bench_binary, out):
     env = dict(session.environment())
     env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QUICK_BACKEND": "software"})
     window = subprocess.Popen([bench_binary, "--empty-quick-window"], env=env, stdout=subprocess.PIPE,
@@ -97,7 +116,9 @@ def empty_window_rss(session, bench_binary):
         line = window.stdout.readline().decode().strip()
         if line != "ready":
             raise RuntimeError("the empty window did not show")
-        return settled_rss(window.pid)
+        rss = settled_rss(window.pid)
+        write_largest_mappings(window.pid, os.path.join(out, "mappings-empty-window.txt"))
+        return rss
     finally:
         window.terminate()
         window.wait()
@@ -108,6 +129,8 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "bench"))
     parser.add_argument("--songs", type=int, default=10000)
     parser.add_argument("--minutes", type=float, default=5)
+    parser.add_argument("--warmup", type=float, default=5,
+                        help="minutes of continuous use before the growth is measured")
     parser.add_argument("--out", default="/tmp/vantelo-memory-tour")
     parser.add_argument("--env", action="append", default=[], help="NAME=VALUE for the program (e.g. MALLOC_ARENA_MAX=2)")
     parser.add_argument("--app", help="the program (default: <build>/vantelo)")
@@ -122,7 +145,7 @@ def main():
     session = Session(app_binary, peer_binary, args.songs, USER, PASSWORD, args.out)
     try:
         session.start_desktop()
-        baseline = empty_window_rss(session, bench_binary)
+        baseline = empty_window_rss(session, bench_binary, args.out)
         print(f"empty Qt Quick window: {baseline:.0f} MB")
 
         import screen_reader as sr
@@ -147,6 +170,7 @@ def main():
         print(f"after sign-in, sync and browsing: {toured:.0f} MB "
               f"(empty window + {toured - baseline:.0f} MB)")
         print("  " + ", ".join(f"{k} {v:.0f} MB" for k, v in where_memory_sits(pid).items()))
+        write_largest_mappings(pid, os.path.join(args.out, "mappings-after-tour.txt"))
 
         # Continuous use, in rounds of 20 s: close the now-playing page, type
         # a new filter, play its first row (which opens the page again), then
@@ -192,13 +216,17 @@ def main():
         print("continuous use: seconds, resident MB, threads, descriptors")
         for seconds, state in samples:
             print(f"  {seconds:6.0f} {state['rss_mb']:7.1f} {state['threads']:4d} {state['fds']:4d}")
-        after_first = [s for s in samples if s[0] >= 60]
-        if len(after_first) >= 2:
-            hours = (after_first[-1][0] - after_first[0][0]) / 3600
-            growth = after_first[-1][1]["rss_mb"] - after_first[0][1]["rss_mb"]
-            print(f"growth after the first minute: {growth:.1f} MB in {hours * 60:.1f} min "
+        warm = [s for s in samples if s[0] >= args.warmup * 60]
+        if len(warm) >= 2:
+            hours = (warm[-1][0] - warm[0][0]) / 3600
+            growth = warm[-1][1]["rss_mb"] - warm[0][1]["rss_mb"]
+            print(f"growth after the first {args.warmup:g} min: {growth:.1f} MB in {hours * 60:.1f} min "
                   f"= {growth / hours:.0f} MB an hour")
+        else:
+            print(f"no growth figure: the run is not longer than its {args.warmup:g} min warm-up")
+        print(f"peak {max(s[1]['rss_mb'] for s in samples):.0f} MB, end {samples[-1][1]['rss_mb']:.0f} MB")
         print("  " + ", ".join(f"{k} {v:.0f} MB" for k, v in where_memory_sits(pid).items()))
+        write_largest_mappings(pid, os.path.join(args.out, "mappings-end.txt"))
     finally:
         session.close()
 

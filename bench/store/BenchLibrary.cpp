@@ -21,14 +21,16 @@ const QStringList kWords = {"Love", "Night", "River", "Été", "Zoë", "Light", 
 int albumCountOf(int songCount) { return std::max(1, songCount / 25 * 2); }
 int artistCountOf(int songCount) { return std::max(1, songCount / 50); }
 
-QList<SongEntity> makeSongs(int count)
+QList<SongEntity> makeSongs(int count) { return makeSongs(0, count, count); }
+
+QList<SongEntity> makeSongs(int first, int count, int total)
 {
     QList<SongEntity> songs;
     songs.reserve(count);
     const QDateTime start(QDate(2015, 1, 1), QTime(0, 0));
-    const int albums = albumCountOf(count);
-    const int artists = artistCountOf(count);
-    for (int i = 0; i < count; ++i) {
+    const int albums = albumCountOf(total);
+    const int artists = artistCountOf(total);
+    for (int i = first; i < first + count; ++i) {
         Song song;
         song.serverType = QStringLiteral("navidrome");
         song.serverId = QStringLiteral("server-1");
@@ -70,6 +72,7 @@ const QList<SongEntity>& benchSongs()
 
 namespace {
 LibraryDatabase* libraryOfRun = nullptr;
+constexpr int kWriteSlice = 100'000;
 
 // Closed while the application still runs: the database thread cannot be
 // stopped once it is gone, and the program would hang on its way out.
@@ -97,7 +100,11 @@ LibraryDatabase& fullLibrary()
         const qint64 stored = QCoro::waitFor(queries.countLocalSongs(QStringLiteral("server-1"), QStringLiteral("default")));
         if (stored != benchSongCount()) {
             QCoro::waitFor(queries.deleteSongsOfServer(QStringLiteral("server-1"), std::nullopt));
-            QCoro::waitFor(queries.saveSongsWithLocalState(benchSongs()));
+            // Written through the store in slices: a million songs made at
+            // once would hold gigabytes.
+            const int total = benchSongCount();
+            for (int first = 0; first < total; first += kWriteSlice)
+                QCoro::waitFor(queries.saveSongsWithLocalState(makeSongs(first, std::min(kWriteSlice, total - first), total)));
         }
         // An upgraded kept file fills its search index first.
         while (!QCoro::waitFor(queries.isSearchIndexReady()))

@@ -15,6 +15,8 @@ namespace bench {
 // albums at 100,000), one song in twenty starred, every song with local state
 // (one in fifty cached).
 QList<SongEntity> makeSongs(int count);
+// Songs `first` to `first + count - 1` of makeSongs(total), made alone.
+QList<SongEntity> makeSongs(int first, int count, int total);
 int albumCountOf(int songCount);
 int artistCountOf(int songCount);
 // The benchmark library's songs (`benchSongCount()` of them), made once.

@@ -8,4 +8,11 @@ namespace vantelo {
 // since it walks the whole heap.
 void returnFreedMemory();
 
+// Caps the allocator's arenas at two. By default each thread that allocates
+// may get an arena of its own (up to eight per core), and what it frees
+// stays there: tens of megabytes held for threads that worked once (the
+// sync's, image decoding, the media engine's). Called first thing at
+// start-up, before any thread starts.
+void limitAllocatorArenas();
+
 } // namespace vantelo

@@ -1,6 +1,7 @@
 #include "store/db/LibraryDatabase.h"
 
 #include "core/logging/Log.h"
+#include "core/platform/FreedMemory.h"
 #include "core/storage/AppPaths.h"
 #include "core/storage/PrivateFiles.h"
 #include "store/db/LibrarySchema.h"
@@ -280,6 +281,22 @@ QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
     std::shared_ptr<IndexBuild> build = m_indexBuild;
     indexThread().post([build](QSqlDatabase& db) { build->buildAll(db); }, [] {});
     continueSearchIndexBuild();
+}
+
+QCoro::Task<> LibraryDatabase::releaseMemory()
+{
+    if (!isOpen())
+        co_return;
+    if (m_indexBuilder) {
+        QCoro::Task<> builder =
+            m_indexBuilder->run([](QSqlDatabase& db) { sqlite3_db_release_memory(sqliteConnection(db)); });
+        co_await std::move(builder);
+    }
+    QCoro::Task<> main = m_thread->run([](QSqlDatabase& db) {
+        sqlite3_db_release_memory(sqliteConnection(db));
+        returnFreedMemory();
+    });
+    co_await std::move(main);
 }
 
 DatabaseThread& LibraryDatabase::indexThread() { return m_indexBuilder ? *m_indexBuilder : *m_thread; }

@@ -68,6 +68,12 @@ public:
     // row is indexed (a step that finds none left marks the index complete).
     QCoro::Task<bool> stepSearchIndex(int rows);
 
+    // Gives back the memory a burst of work left behind: the page caches of
+    // the connections that read and write the library (filled by a sync's
+    // writes and index builds, up to their cache size each), then the
+    // allocator's free pages. Later reads fill the caches again as needed.
+    QCoro::Task<> releaseMemory();
+
     // Completes once the log checkpoints the writes so far asked for have
     // run on the checkpoint connection; the counts of those run since the
     // open.

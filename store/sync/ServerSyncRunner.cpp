@@ -870,6 +870,13 @@ QCoro::Task<> ServerSyncRunner::startServerDataSync(BackgroundTaskSink add, bool
     }
     // Whatever way the run ended, the server may be synchronised again.
     releaseOperation(serverId, operation);
+    // The run's pages, written rows and index builds are freed by now; the
+    // memory they took would otherwise stay with the process.
+    try {
+        QCoro::Task<> releasing = guarded(m_lifetime.guard(), m_database.releaseMemory());
+        co_await std::move(releasing);
+    } catch (const OwnerGone&) {
+    }
 }
 
 QCoro::Task<> ServerSyncRunner::syncServerData(BackgroundTaskSink add, bool force, ServerConfigPtr server)
