@@ -12,6 +12,20 @@
 #   ROOT     the folder the headers are included from ("ui/x/Y.h" for ROOT/ui/x/Y.h)
 #   HEADERS  absolute paths of the headers to check
 #   LINK     targets whose include folders and definitions the headers need
+# The cheap flags of the checks: each unit compiled alone, without generated
+# code, sanitizers or a precompiled header. The folder's options (sanitizers,
+# warnings) are replaced, not added to; -g0 undoes the build type's -g.
+function(vantelo_use_check_flags target)
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD OFF
+    AUTOMOC OFF
+    AUTOUIC OFF
+    AUTORCC OFF
+    DISABLE_PRECOMPILE_HEADERS ON
+    POSITION_INDEPENDENT_CODE ON
+    COMPILE_OPTIONS "-g0")
+endfunction()
+
 function(vantelo_add_header_check target)
   cmake_parse_arguments(PARSE_ARGV 1 CHECK "" "ROOT" "HEADERS;LINK")
   set(units "")
@@ -30,16 +44,7 @@ function(vantelo_add_header_check target)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_DEFINITIONS>)
   endforeach()
-  # The folder's options (sanitizers, warnings) are replaced, not added to;
-  # -g0 undoes the build type's -g.
-  set_target_properties(${target} PROPERTIES
-    UNITY_BUILD OFF
-    AUTOMOC OFF
-    AUTOUIC OFF
-    AUTORCC OFF
-    DISABLE_PRECOMPILE_HEADERS ON
-    POSITION_INDEPENDENT_CODE ON
-    COMPILE_OPTIONS "-g0")
+  vantelo_use_check_flags(${target})
 endfunction()
 
 # The project's own source files of <target> (not generated ones), absolute.
@@ -78,14 +83,7 @@ function(vantelo_add_source_check check)
     target_include_directories(${check} PRIVATE "${binary_dir}/${CHECK_FROM}_autogen/include")
     add_dependencies(${check} ${CHECK_FROM}_autogen)
   endif()
-  set_target_properties(${check} PROPERTIES
-    UNITY_BUILD OFF
-    AUTOMOC OFF
-    AUTOUIC OFF
-    AUTORCC OFF
-    DISABLE_PRECOMPILE_HEADERS ON
-    POSITION_INDEPENDENT_CODE ON
-    COMPILE_OPTIONS "-g0")
+  vantelo_use_check_flags(${check})
 endfunction()
 
 # The first header a source file includes, as a path under the project
