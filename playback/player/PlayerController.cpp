@@ -13,6 +13,7 @@
 #include "model/events/AppEvents.h"
 #include "playback/player/AudioOutput.h"
 #include "playback/player/PlaybackMessages.h"
+#include "playback/sleep/SleepTimer.h"
 #include "store/db/SongQueries.h"
 
 #include <QRegularExpression>
@@ -58,6 +59,17 @@ PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatab
       m_playThrottle(new Throttler(500ms, this)),
       m_saveDebounce(new DebouncedAction(1s, [this] { savePlayProgress(); }, this))
 {
+    // The back ends hear of song and queue changes before anyone else.
+    audioInfoEventsOf(m_events).listen(this, [this](const std::optional<QueueSong>& song) {
+        const std::vector<PlayerBackend*> backends = m_backends;
+        for (PlayerBackend* backend : backends)
+            backend->entryAnnounced(song);
+    });
+    queueEventsOf(m_events).listen(this, [this](const QList<QueueSong>& queue) {
+        const std::vector<PlayerBackend*> backends = m_backends;
+        for (PlayerBackend* backend : backends)
+            backend->queueChanged(queue.isEmpty());
+    });
     m_bus.eventsOfType<AppLifecycleChangedEvent>().listen(this, [this](const AppLifecycleChangedEvent& event) {
         if (event.state != QLatin1String("AppLifecycleState.resumed"))
             return;
@@ -76,11 +88,46 @@ PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatab
 
 PlayerController::~PlayerController() { m_lifetime.end(); }
 
-void PlayerController::registerBackend(PlayerBackend* backend) { m_backends.push_back(backend); }
+void PlayerController::registerBackend(PlayerBackend* backend)
+{
+    m_backends.push_back(backend);
+    const QueueSong* song = currentSong();
+    backend->setEntry(song ? std::optional<QueueSong>(*song) : std::nullopt);
+    connect(backend, &PlayerBackend::ended, this, [this, backend](bool completed) {
+        onSongEnded(QPointer<PlayerBackend>(backend), completed);
+    });
+    connect(backend, &PlayerBackend::failed, this, [] { showErrorToast(msg::playbackFailed.text()); });
+}
 
 void PlayerController::unregisterBackend(PlayerBackend* backend)
 {
     std::erase(m_backends, backend);
+    disconnect(backend, nullptr, this, nullptr);
+}
+
+void PlayerController::setSleepTimer(SleepTimer* timer) { m_sleepTimer = timer; }
+
+void PlayerController::handEntry()
+{
+    const QueueSong* song = currentSong();
+    for (PlayerBackend* backend : m_backends)
+        backend->setEntry(song ? std::optional<QueueSong>(*song) : std::nullopt);
+}
+
+QCoro::Task<> PlayerController::onSongEnded(QPointer<PlayerBackend> backend, bool completed)
+{
+    AfterSongEnd step = AfterSongEnd::stay;
+    const QueueSong* song = currentSong();
+    if (m_sleepTimer && m_sleepTimer->waitForSongEnd()) {
+        co_await m_lifetime.guarded(m_sleepTimer->onSleepTimerExpired());
+        step = AfterSongEnd::sleepStopped;
+    } else if (completed && song && !song->isRadioStation()) {
+        logDebug(QStringLiteral("[player]播放完成，当前歌曲：") + song->title);
+        const bool moved = co_await skipToNext(false);
+        step = moved ? AfterSongEnd::nextSong : AfterSongEnd::queueEnded;
+    }
+    if (backend)
+        co_await m_lifetime.guarded(backend->continueAfterEnd(step));
 }
 
 PlayerBackend* PlayerController::playerForType(std::optional<PlayerType> type) const
@@ -106,6 +153,7 @@ void PlayerController::publishQueue() { m_events.publish(PlayerEvent::ofQueue(pl
 
 void PlayerController::publishAudioInfo()
 {
+    handEntry();
     const QueueSong* song = currentSong();
     m_events.publish(PlayerEvent::ofAudioInfo(song ? std::optional<QueueSong>(*song) : std::nullopt));
 }
@@ -142,8 +190,12 @@ QCoro::Task<bool> PlayerController::initPlayers()
 
     // Back ends first (init reads the restored queue), then their events.
     m_initialized = true;
+    handEntry();
+    const PlaybackDuration savedPosition = m_queue && !m_queue->songs.isEmpty()
+        ? duration_cast<PlaybackDuration>(milliseconds(m_queue->position))
+        : PlaybackDuration(0);
     for (PlayerBackend* backend : m_backends) {
-        co_await m_lifetime.guarded(backend->init());
+        co_await m_lifetime.guarded(backend->init(savedPosition));
         const ReplayGainSettings& gain = m_settings.replayGain.get();
         co_await m_lifetime.guarded(backend->setReplayGain(gain.enable, gain.preferAlbumGain, gain.preAmplification));
         co_await m_lifetime.guarded(applyAudioOutDriver(*backend, m_settings.player.get().mpvAudioOutDriver));
@@ -237,6 +289,7 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
     queue.currentIndex = 0;
     queue.position = 0;
     m_queue = std::move(queue);
+    handEntry();
     co_await switchPlayMode(std::nullopt, false);
     if (PlayerBackend* player = playerForType())
         co_await m_lifetime.guarded(player->play(true));
@@ -293,6 +346,7 @@ QCoro::Task<> PlayerController::moveTo(int position, bool fade)
     if (!m_queue)
         co_return;
     m_queue->currentIndex = position;
+    handEntry();
     co_await queryQueueSongFromDb();
 }
 
@@ -344,6 +398,7 @@ QCoro::Task<> PlayerController::skipToIndex(int position)
     co_await keepLongAudioProgress();
     co_await reportSongLeft();
     m_queue->currentIndex = position;
+    handEntry();
     co_await queryQueueSongFromDb();
 }
 
@@ -466,6 +521,7 @@ QCoro::Task<> PlayerController::removeSongFromQueue(int position)
 {
     if (!m_queue || !m_queue->removeSong(position))
         co_return;
+    handEntry();
     publishQueue();
     co_await queryQueueSongFromDb();
 }
@@ -474,6 +530,7 @@ void PlayerController::clearPlayQueue()
 {
     logInfo(QStringLiteral("清空播放队列"));
     m_queue.reset();
+    handEntry();
     m_events.publish(PlayerEvent::ofQueue(QList<QueueSong>()));
     m_events.publish(PlayerEvent::ofAudioInfo(std::nullopt));
 }

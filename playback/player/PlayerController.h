@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -21,12 +22,15 @@ class DebouncedAction;
 class LibraryDatabase;
 class SettingsSections;
 class SharedUiState;
+class SleepTimer;
 class Throttler;
 
 // Owns the live play queue and turns commands (play this list, next,
 // previous, jump, play mode, output switch) into queue changes and calls on
-// the back end of the current player type. Starts the player system once,
-// keeps the play progress saved and restores it at the next start.
+// the back end of the current player type. Hands the back ends the entry to
+// play and decides, when their song ends, whether the queue moves on (play
+// mode, sleep timer). Starts the player system once, keeps the play progress
+// saved and restores it at the next start.
 class PlayerController : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +44,9 @@ public:
 
     // Back ends, in the order local, dlna; before initPlayers.
     void registerBackend(PlayerBackend* backend);
+    // The timer that may stop playback at the end of a song; none: songs
+    // always move on.
+    void setSleepTimer(SleepTimer* timer);
     // A back end about to be destroyed: the controller forgets it, so nothing
     // it does meanwhile reaches a dead player.
     void unregisterBackend(PlayerBackend* backend);
@@ -117,6 +124,9 @@ private:
     QCoro::Task<> resumeIfPaused();
     QCoro::Task<> saveProgress(bool exiting);
     void forwardBackendEvents(PlayerBackend* backend);
+    // Sets every back end's entry to the current song.
+    void handEntry();
+    QCoro::Task<> onSongEnded(QPointer<PlayerBackend> backend, bool completed);
     void publishQueue();
     void publishAudioInfo();
     // Announces the current song again once `loading` (its lyrics or cover,
@@ -142,6 +152,7 @@ private:
     const ConnectivityState& m_connectivity;
     PlayerEventStream m_events;
     std::vector<PlayerBackend*> m_backends;
+    QPointer<SleepTimer> m_sleepTimer;
     PlayerType m_currentType = PlayerType::local;
     bool m_initialized = false;
     std::optional<PlayQueue> m_queue;
