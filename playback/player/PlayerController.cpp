@@ -16,7 +16,6 @@
 #include "playback/sleep/SleepTimer.h"
 #include "store/db/SongQueries.h"
 
-#include <QRegularExpression>
 
 namespace vantelo {
 
@@ -40,12 +39,6 @@ PlayMode cycled(PlayMode mode)
         break;
     }
     return PlayMode::all;
-}
-
-bool hasTimedLine(const std::optional<QString>& lyrics)
-{
-    static const QRegularExpression timed(QStringLiteral("\\[\\d+:\\d+(?:[.:]\\d+)?\\]"));
-    return lyrics && timed.match(*lyrics).hasMatch();
 }
 
 
@@ -80,9 +73,6 @@ PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatab
     m_bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(this, [this](const LibraryItemsUpdatedEvent& event) {
         if (event.songs)
             onSongsUpdated(*event.songs);
-    });
-    m_bus.eventsOfType<SongLyricsFoundEvent>().listen(this, [this](const SongLyricsFoundEvent& event) {
-        onLyricsFound(event.songId, event.overwrite, event.lyrics);
     });
 }
 
@@ -174,8 +164,8 @@ QCoro::Task<bool> PlayerController::initPlayers()
             logSettingsReadFailure(QString::fromLatin1(kSavedPlayQueueKey), error);
         }
     }
-    if (m_savedQueue && !m_savedQueue->effectiveIndices.isEmpty() && m_savedQueue->currentIndex
-        && *m_savedQueue->currentIndex >= 0) {
+    if (m_savedQueue && !m_savedQueue->effectiveIndices().isEmpty() && m_savedQueue->currentIndex()
+        && *m_savedQueue->currentIndex() >= 0) {
         try {
             const QList<SongEntity> stored = co_await m_lifetime.guarded(SongQueries(m_database).queryQueuedSongs());
             QList<QueueSong> songs;
@@ -191,7 +181,7 @@ QCoro::Task<bool> PlayerController::initPlayers()
     // Back ends first (init reads the restored queue), then their events.
     m_initialized = true;
     handEntry();
-    const PlaybackDuration savedPosition = m_queue && !m_queue->songs.isEmpty()
+    const PlaybackDuration savedPosition = m_queue && !m_queue->songs().isEmpty()
         ? duration_cast<PlaybackDuration>(milliseconds(m_queue->position))
         : PlaybackDuration(0);
     for (PlayerBackend* backend : m_backends) {
@@ -213,9 +203,8 @@ QCoro::Task<bool> PlayerController::initPlayers()
 
 void PlayerController::restoreSavedQueue(QList<QueueSong> songs, PlayQueue saved)
 {
-    if (songs.isEmpty() || songs.size() != saved.effectiveIndices.size())
+    if (!saved.restoreSongs(std::move(songs)))
         return;
-    saved.songs = std::move(songs);
     m_queue = std::move(saved);
     logInfo(QStringLiteral("播放列表恢复完成"));
 }
@@ -266,7 +255,7 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
     PlayerBackend* backend = playerForType();
     const QueueSong* current = currentSong();
     const QueueSong* wanted = queue.currentSong();
-    if (m_queue && queue.currentIndex && m_queue->id == queue.id && current && wanted
+    if (m_queue && queue.currentIndex() && m_queue->id == queue.id && current && wanted
         && current->rowId == wanted->rowId) {
         logInfo(QStringLiteral("相同的媒体资源，切换播放状态"));
         if (backend)
@@ -277,17 +266,7 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
     co_await keepLongAudioProgress();
     if (backend)
         co_await m_lifetime.guarded(backend->pause());
-    const int n = queue.currentIndex.value_or(0);
-    if (n > 0 && n < queue.songs.size()) {
-        QList<QueueSong> rotated = queue.songs.mid(n);
-        rotated.append(queue.songs.mid(0, n));
-        queue.songs = std::move(rotated);
-        queue.effectiveIndices.clear();
-        for (int i = 0; i < queue.songs.size(); ++i)
-            queue.effectiveIndices.append(i);
-    }
-    queue.currentIndex = 0;
-    queue.position = 0;
+    queue.rotateToCurrent();
     m_queue = std::move(queue);
     handEntry();
     co_await switchPlayMode(std::nullopt, false);
@@ -322,7 +301,7 @@ QCoro::Task<bool> PlayerController::skipToNext(bool manual)
 QCoro::Task<bool> PlayerController::stepTo(std::optional<int> position)
 {
     PlayerBackend* backend = playerForType();
-    if (!position || position == m_queue->currentIndex) {
+    if (!position || position == m_queue->currentIndex()) {
         if (backend) {
             co_await m_lifetime.guarded(backend->seek(PlaybackDuration(0)));
             if (position)
@@ -345,7 +324,7 @@ QCoro::Task<> PlayerController::moveTo(int position, bool fade)
     }
     if (!m_queue)
         co_return;
-    m_queue->currentIndex = position;
+    m_queue->setCurrentIndex(position);
     handEntry();
     co_await queryQueueSongFromDb();
 }
@@ -378,14 +357,9 @@ QCoro::Task<> PlayerController::skipPrevious()
 QCoro::Task<> PlayerController::playSongInQueue(QString rowId)
 {
     logInfo(QStringLiteral("播放歌曲：") + rowId);
-    if (m_queue) {
-        for (int position = 0; position < m_queue->effectiveIndices.size(); ++position) {
-            const int index = m_queue->effectiveIndices.at(position);
-            if (index >= 0 && index < m_queue->songs.size() && m_queue->songs.at(index).rowId == rowId) {
-                co_await skipToIndex(position);
-                co_return;
-            }
-        }
+    if (const std::optional<int> position = m_queue ? m_queue->positionOf(rowId) : std::nullopt) {
+        co_await skipToIndex(*position);
+        co_return;
     }
     logWarning(QStringLiteral("歌曲不在播放队列中"));
 }
@@ -393,11 +367,12 @@ QCoro::Task<> PlayerController::playSongInQueue(QString rowId)
 QCoro::Task<> PlayerController::skipToIndex(int position)
 {
     logInfo(QStringLiteral("切换到指定索引：") + QString::number(position));
-    if (!m_queue || position < 0 || position >= m_queue->songs.size())
+    if (!m_queue || position < 0 || position >= m_queue->songs().size())
         co_return;
     co_await keepLongAudioProgress();
     co_await reportSongLeft();
-    m_queue->currentIndex = position;
+    if (!m_queue || !m_queue->setCurrentIndex(position))
+        co_return;
     handEntry();
     co_await queryQueueSongFromDb();
 }
@@ -562,7 +537,7 @@ QCoro::Task<> PlayerController::saveProgress(bool exiting)
     if (!m_queue)
         co_return;
     QStringList order;
-    for (const QueueSong& song : m_queue->songs)
+    for (const QueueSong& song : m_queue->songs())
         order.append(song.rowId);
     try {
         co_await m_lifetime.guarded(SongQueries(m_database).saveQueueOrder(order));
@@ -712,43 +687,18 @@ QCoro::Task<> PlayerController::onSongsUpdated(QList<Song> songs)
     std::optional<QueueSong> currentReplacement;
     for (const Song& updated : songs) {
         const SongEntity entity = buildSongModel(updated);
-        for (int i = 0; i < m_queue->songs.size(); ++i) {
-            if (m_queue->songs.at(i).rowId != entity.rowId)
+        for (int i = 0; i < m_queue->songs().size(); ++i) {
+            if (m_queue->songs().at(i).rowId != entity.rowId)
                 continue;
-            QueueSong fresh = toQueueSong(entity, m_queue->songs.at(i).localFile);
+            QueueSong fresh = toQueueSong(entity, m_queue->songs().at(i).localFile);
             if (currentIndex == i)
                 currentReplacement = fresh;
             else
-                m_queue->songs[i] = fresh;
+                m_queue->replaceSong(i, fresh);
         }
     }
     if (currentReplacement)
         co_await queryQueueSongFromDb(currentReplacement);
-}
-
-QCoro::Task<> PlayerController::onLyricsFound(QString rowId, bool overwrite, QString lyrics)
-{
-    try {
-        SongQueries queries(m_database);
-        const std::optional<SongEntity> song = co_await m_lifetime.guarded(queries.querySongByKey(rowId));
-        if (!song)
-            co_return;
-        std::optional<LocalSong> local = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId));
-        const std::optional<QString> saved = local ? local->savedLyrics : std::nullopt;
-        const std::optional<QString> existing = saved && !saved->trimmed().isEmpty() ? saved : song->lyric;
-        const bool keepExisting = existing && !existing->trimmed().isEmpty() && hasTimedLine(existing);
-        if (!overwrite && keepExisting)
-            co_return;
-        if (saved != lyrics) {
-            LocalSong next = local.value_or(LocalSong{rowId, {}, {}, {}, {}, {}, {}});
-            next.savedLyrics = lyrics;
-            co_await m_lifetime.guarded(queries.saveLocalSong(next));
-        }
-        if (currentSong() && currentSong()->rowId == rowId)
-            co_await queryQueueSongFromDb();
-    } catch (const std::exception& error) {
-        logError(QStringLiteral("保存歌词失败：") + QString::fromUtf8(error.what()));
-    }
 }
 
 QCoro::Task<QList<OutputDevice>> PlayerController::listPlayerBackends()

@@ -4,6 +4,7 @@
 #include "playback/events/PlayerEventStream.h"
 #include "playback/lyrics/CurrentSongLyrics.h"
 #include "playback/player/CurrentSongCover.h"
+#include "playback/player/NowPlaying.h"
 #include "playback/player/PlayerBackend.h"
 #include "playback/queue/PlayQueue.h"
 
@@ -31,7 +32,7 @@ class Throttler;
 // play and decides, when their song ends, whether the queue moves on (play
 // mode, sleep timer). Starts the player system once, keeps the play progress
 // saved and restores it at the next start.
-class PlayerController : public QObject {
+class PlayerController : public QObject, public NowPlaying {
     Q_OBJECT
 public:
     // `playerEvents`: the process-wide stream the current back end's events
@@ -74,7 +75,7 @@ public:
     // The speed the current song plays at: the engine's own, or for a
     // renderer the stored one (the remembered long-audio speed or this run's
     // normal speed). 1.0 without a back end.
-    double speedInForce() const;
+    double speedInForce() const override;
     // Reads the current song again (or puts `replacement` in its place) and
     // announces it; its lyrics are loaded alongside, without holding it up.
     QCoro::Task<> queryQueueSongFromDb(std::optional<QueueSong> replacement = std::nullopt);
@@ -95,16 +96,17 @@ public:
     // and forgets the saved queue ("last_playlist" removed).
     QCoro::Task<> stopAndClearPlayback();
 
-    const PlayQueue* queue() const { return m_queue ? &*m_queue : nullptr; }
+    const PlayQueue* queue() const override { return m_queue ? &*m_queue : nullptr; }
     PlayQueue* mutableQueue() { return m_queue ? &*m_queue : nullptr; }
-    const QueueSong* currentSong() const { return m_queue ? m_queue->currentSong() : nullptr; }
-    QList<QueueSong> playQueueSongs() const;
+    const QueueSong* currentSong() const override { return m_queue ? m_queue->currentSong() : nullptr; }
+    QList<QueueSong> playQueueSongs() const override;
     const std::optional<QueueSong>& lastSong() const { return m_lastSong; }
     // The back end of the type (current type when none); nullptr before initPlayers.
-    PlayerBackend* playerForType(std::optional<PlayerType> type = std::nullopt) const;
+    PlayerBackend* playerForType(std::optional<PlayerType> type = std::nullopt) const override;
     PlayerType currentPlayerType() const { return m_currentType; }
     // The controller's own stream: audioInfo, queue and skipNext.
     PlayerEventStream& events() { return m_events; }
+    const PlayerEventStream& announcements() const override { return m_events; }
     // The application's bus, for what back ends announce to screens.
     AppEventBus& bus() const { return m_bus; }
     const ConnectivityState& connectivity() const { return m_connectivity; }
@@ -133,7 +135,6 @@ private:
     // still under way) is done, when it is still the song `rowId`.
     QCoro::Task<> announceWhenLoaded(QCoro::Task<> loading, QString rowId);
     void restoreSavedQueue(QList<QueueSong> songs, PlayQueue saved);
-    QCoro::Task<> onLyricsFound(QString rowId, bool overwrite, QString lyrics);
     QCoro::Task<> onSongsUpdated(QList<Song> songs);
     QCoro::Task<> onDurationChanged(PlaybackDuration duration);
     PlaybackDuration currentLength(const PlayerBackend& backend) const;

@@ -44,7 +44,7 @@ protected:
     static QStringList itemIds(const PlayQueue& queue)
     {
         QStringList ids;
-        for (const QueueSong& song : queue.songs)
+        for (const QueueSong& song : queue.songs())
             ids << song.itemId;
         return ids;
     }
@@ -59,7 +59,7 @@ TEST_F(ListPlayQueueTest, ShufflingTheWholeListQueuesAtMost500Songs)
 
     const std::optional<PlayQueue> shuffled = play(all.mid(0, 100), true, 3, PlayMode::shuffle);
     ASSERT_TRUE(shuffled.has_value());
-    EXPECT_EQ(shuffled->songs.size(), 500);
+    EXPECT_EQ(shuffled->songs().size(), 500);
     // The tapped song is in the queue and the queue starts on it.
     ASSERT_TRUE(shuffled->currentSong());
     EXPECT_EQ(shuffled->currentSong()->itemId, QStringLiteral("s3"));

@@ -100,7 +100,7 @@ TEST_F(ScriptedPlaybackFixture, ProgressSavesKeepTheirGapAndSkipRadio)
     awaitTask(controller.savePlayProgress());
     EXPECT_EQ(controller.queue()->position, 8000);
 
-    QueueSong station = controller.queue()->songs.first();
+    QueueSong station = controller.queue()->songs().first();
     station.rowId = QStringLiteral("radio");
     station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
     clock->advance(1s);
@@ -193,7 +193,7 @@ TEST_F(ScriptedPlaybackFixture, SleepTimerWaitsForTheSongEndOnlyWhileASongPlays)
     clock->advance(61s);
     EXPECT_FALSE(timer.waitForSongEnd()) << "paused at the stop time: stopped at once";
 
-    QueueSong station = controller.queue()->songs.first();
+    QueueSong station = controller.queue()->songs().first();
     station.rowId = QStringLiteral("radio");
     station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
     clock->advance(1s);
