@@ -69,7 +69,7 @@ TEST_F(ListPlayQueueTest, ShufflingTheWholeListQueuesAtMost500Songs)
     page.prepend(storedSong(QStringLiteral("elsewhere"), QStringLiteral("Not stored")));
     const std::optional<PlayQueue> outside = play(page, true, 0, PlayMode::shuffle);
     ASSERT_TRUE(outside.has_value());
-    EXPECT_EQ(outside->songs.size(), 500);
+    EXPECT_EQ(outside->songs().size(), 500);
     ASSERT_TRUE(outside->currentSong());
     EXPECT_EQ(outside->currentSong()->itemId, QStringLiteral("elsewhere"));
 
@@ -77,7 +77,7 @@ TEST_F(ListPlayQueueTest, ShufflingTheWholeListQueuesAtMost500Songs)
                                                      QStringLiteral("starred_music"));
     // Favourites are read without a limit: none of these is starred, so the loaded page stays.
     ASSERT_TRUE(everything.has_value());
-    EXPECT_EQ(everything->songs.size(), 100);
+    EXPECT_EQ(everything->songs().size(), 100);
 }
 
 TEST_F(ListPlayQueueTest, LongAudioIsLeftOutAroundAShortTappedSongOnly)
@@ -95,7 +95,7 @@ TEST_F(ListPlayQueueTest, LongAudioIsLeftOutAroundAShortTappedSongOnly)
 
     const std::optional<PlayQueue> longTap = play(songs, false, 1, PlayMode::all);
     ASSERT_TRUE(longTap.has_value());
-    EXPECT_EQ(longTap->songs.size(), 4);
+    EXPECT_EQ(longTap->songs().size(), 4);
     EXPECT_EQ(longTap->currentSong()->itemId, QStringLiteral("m30-1"));
 }
 
