@@ -71,8 +71,8 @@ TEST_F(FoundLyricsSaverTest, OnlyTheCurrentSongIsReloadedAndAnUnknownSongIsLeftA
     appBus.publishEvent(SongLyricsFoundEvent{songs[0].rowId, false, QStringLiteral("mine")});
     settleDatabase();
     drainEvents();
+    EXPECT_TRUE(waitUntil([&announced] { return announced > 0; })) << "the current song is read again";
     EXPECT_EQ(savedLyricsOf(songs[0].rowId), QStringLiteral("mine"));
-    EXPECT_GT(announced, 0) << "the current song is read again";
 
     appBus.publishEvent(SongLyricsFoundEvent{QStringLiteral("no-such-row"), true, QStringLiteral("x")});
     settleDatabase();
