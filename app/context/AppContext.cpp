@@ -13,6 +13,7 @@
 #include "core/storage/CachePaths.h"
 #include "library/covers/CoverRequests.h"
 #include "library/downloads/LibraryDownloadRunner.h"
+#include "library/lyrics/FoundLyricsSaver.h"
 #include "library/lyrics/SongLyricsLookup.h"
 #include "playback/lyrics/translation/LyricsTranslators.h"
 #include "playback/mpv/MpvEngine.h"
@@ -107,6 +108,7 @@ AppContext::~AppContext()
     m_serverSync.reset();
     m_mpris.reset();
     m_mediaSession.reset();
+    m_foundLyrics.reset();
     m_playReports.reset();
     m_volume.reset();
     m_playback.reset();
@@ -182,6 +184,7 @@ PlaybackSystem& AppContext::createPlayback()
         CoverFileCache* covers = m_coverCache.get();
         controller.setCoverLookup(
             [servers, covers](QueueSong song) { return cachedCoverOf(*covers, *servers, std::move(song)); });
+        m_foundLyrics = std::make_unique<FoundLyricsSaver>(*m_bus, *m_database, controller);
         // Both follow the player from its start on.
         m_playReports = std::make_unique<PlayReportService>(controller, m_playback->playerEvents(), *m_bus,
                                                             *m_servers, *m_database, *m_outsideHttp,

@@ -12,6 +12,7 @@ class CapturedCustomApiExchange;
 class ConnectivityState;
 class CoverFileCache;
 class DesktopNowPlayingSurfaces;
+class FoundLyricsSaver;
 class LibraryDatabase;
 class LibraryDownloadRunner;
 class LocalStreamProxy;
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<PlaybackSystem> m_playback;
     std::unique_ptr<VolumeBloc> m_volume;
     std::unique_ptr<PlayReportService> m_playReports;
+    std::unique_ptr<FoundLyricsSaver> m_foundLyrics;
     std::unique_ptr<StatusBarService> m_statusBar;
     std::unique_ptr<DesktopNowPlayingSurfaces> m_nowPlayingSurfaces;
     std::unique_ptr<MediaSessionHandler> m_mediaSession;

@@ -1,14 +1,7 @@
-#include "core/platform/Connectivity.h"
-#include "core/settings/SettingsSections.h"
-#include "core/bus/AppEventBus.h"
-#include "core/shell/SharedUiState.h"
 #include "playback/dlna/CastMediaSource.h"
 #include "playback/dlna/DlnaPlayer.h"
 #include "playback/player/AudioSession.h"
-#include "playback/player/PlayerController.h"
-#include "playback/sleep/SleepTimer.h"
 #include "server/dlna/RsDlna.h"
-#include "store/db/LibraryDatabase.h"
 
 #include "support/EventLoop.h"
 #include "support/FakeClock.h"
@@ -154,17 +147,9 @@ void PositionPolls(benchmark::State& state)
     options.multicast = false;
     options.unicastTargets.append({QHostAddress::LocalHost, rig.with([](test::FakeRenderer& r) { return r.ssdpPort(); })});
 
-    AppEventBus bus;
-    ConnectivityState connectivity(bus);
-    PlayerEventStream playerEvents;
-    LibraryDatabase database; // never opened: nothing here reads the library
-    SharedUiState sharedUiState;
-    SettingsSections settings; // none loaded: the polls read none
-    PlayerController controller(playerEvents, database, bus, connectivity, sharedUiState, settings);
-    SleepTimer sleepTimer(controller, bus);
     DesktopAudioSession session;
     NoMedia media;
-    DlnaPlayer player(controller, std::make_shared<RsDlna>(options), media, sleepTimer, session, {});
+    DlnaPlayer player(std::make_shared<RsDlna>(options), media, session, {});
     int positions = 0;
     player.events().listen(&player, [&](const PlayerEvent& event) {
         if (event.type == PlayerEventType::position)

@@ -32,7 +32,7 @@ QCoro::Task<> startPlayRequest(PlayerController& player, LibraryDatabase& databa
     std::optional<PlayQueue> queue =
         co_await buildPlayQueue(database, player.settings().player, std::move(request.songs), request.pageInfo,
                                 request.playMode, request.startIndex);
-    if (queue && !queue->songs.isEmpty())
+    if (queue && !queue->songs().isEmpty())
         co_await player.playQueue(std::move(*queue));
 }
 

@@ -6,7 +6,7 @@
 #include "library/actions/ActionMessages.h"
 #include "library/artists/ArtistDetail.h"
 #include "library/hotkeys/AppNavigator.h"
-#include "playback/player/PlayerController.h"
+#include "playback/player/NowPlaying.h"
 #include "playback/queue/QueueSong.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
@@ -39,7 +39,7 @@ std::optional<QString> joinedOrNone(const QStringList& names)
 } // namespace
 
 QCoro::Task<> openArtistPageOfCurrentSong(const ServerRegistry& servers, LibraryDatabase& database,
-                                          const PlayerController& player, AppNavigator& navigator,
+                                          const NowPlaying& player, AppNavigator& navigator,
                                           SharedUiState& shared, ArtistPageOfSong request)
 {
     std::optional<QString> songId = request.songId;

@@ -8,7 +8,7 @@ namespace vantelo {
 
 class AppNavigator;
 class LibraryDatabase;
-class PlayerController;
+class NowPlaying;
 class ServerRegistry;
 class SharedUiState;
 
@@ -27,7 +27,7 @@ struct ArtistPageOfSong {
 // artist is found. Without a current server, or with neither a song nor an
 // album, only a warning is logged.
 QCoro::Task<> openArtistPageOfCurrentSong(const ServerRegistry& servers, LibraryDatabase& database,
-                                          const PlayerController& player, AppNavigator& navigator,
+                                          const NowPlaying& player, AppNavigator& navigator,
                                           SharedUiState& shared, ArtistPageOfSong request = {});
 
 } // namespace vantelo

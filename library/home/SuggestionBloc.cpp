@@ -204,7 +204,7 @@ QCoro::Task<> insertLocalFileIntoQueue(PlayerController& player, LibraryDatabase
                                        bool suggested)
 {
     const PlayQueue* queue = player.queue();
-    const int position = queue && queue->currentIndex ? *queue->currentIndex : 0;
+    const int position = queue && queue->currentIndex() ? *queue->currentIndex() : 0;
     if (!song.localSong) {
         SongQueries queries(database);
         const QList<SongEntity> single{song};

@@ -27,6 +27,12 @@ NowPlayingServices::NowPlayingServices(PlayerController& controller, PlayerEvent
 {
 }
 
+const NowPlaying& NowPlayingServices::nowPlaying() const { return m_controller; }
+
+AppEventBus& NowPlayingServices::bus() const { return m_controller.bus(); }
+
+SettingsSections& NowPlayingServices::settings() const { return m_controller.settings(); }
+
 QCoro::Task<> NowPlayingServices::togglePlayPause()
 {
     // Each back end knows its own states (a renderer counts transitioning as playing).
@@ -92,7 +98,7 @@ QCoro::Task<> NowPlayingServices::playQueuePosition(int position)
     const PlayQueue* queue = m_controller.queue();
     if (!backend || !queue)
         co_return;
-    if (queue->currentIndex == position)
+    if (queue->currentIndex() == position)
         co_await backend->playOrPause();
     else
         co_await m_controller.skipToIndex(position);

@@ -7,12 +7,15 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class LibraryDatabase;
 class NativeHttpClientHolder;
+class NowPlaying;
 class PlaybackSystem;
 class PlayerController;
 class PlayerEventStream;
 class ServerRegistry;
+class SettingsSections;
 class SleepTimer;
 
 // What the bars, the queue panel and the speed dialog reach of playback: the
@@ -29,6 +32,10 @@ public:
                        const ServerRegistry& servers, LibraryDatabase& database, QObject* parent = nullptr);
 
     PlayerController& controller() const { return m_controller; }
+    // What plays, for the views that only show it.
+    const NowPlaying& nowPlaying() const;
+    AppEventBus& bus() const;
+    SettingsSections& settings() const;
     const PlayerEventStream& playerEvents() const { return m_playerEvents; }
     const SleepTimer& sleepTimer() const { return m_sleepTimer; }
     const ServerRegistry& servers() const { return m_servers; }

@@ -1,14 +1,12 @@
 #include "playback/dlna/DlnaPlayer.h"
 
 #include "core/logging/Log.h"
-#include "core/text/Toasts.h"
 #include "core/time/Timer.h"
 #include "playback/dlna/CastMediaSource.h"
 #include "playback/player/AudioSession.h"
-#include "playback/player/PlaybackMessages.h"
-#include "playback/player/PlayerController.h"
-#include "playback/sleep/SleepTimer.h"
 #include "server/dlna/RsRender.h"
+
+#include <QMetaMethod>
 
 namespace vantelo {
 
@@ -33,10 +31,10 @@ QString errorOf(const std::exception& error)
 
 } // namespace
 
-DlnaPlayer::DlnaPlayer(PlayerController& controller, std::shared_ptr<RsDlna> dlna, CastMediaSource& media,
-                       SleepTimer& sleepTimer, AudioSession& session, Hooks hooks, QObject* parent)
-    : PlayerBackend(parent), m_controller(controller), m_dlna(std::move(dlna)), m_media(media),
-      m_sleepTimer(sleepTimer), m_session(session), m_hooks(std::move(hooks)), m_renewTimer(new Timer(this)),
+DlnaPlayer::DlnaPlayer(std::shared_ptr<RsDlna> dlna, CastMediaSource& media, AudioSession& session, Hooks hooks,
+                       QObject* parent)
+    : PlayerBackend(parent), m_dlna(std::move(dlna)), m_media(media), m_session(session), m_hooks(std::move(hooks)),
+      m_renewTimer(new Timer(this)),
       m_statePollTimer(new Timer(this)), m_positionTimer(new Timer(this))
 {
     m_renewTimer->setInterval(kRenewInterval);
@@ -47,9 +45,6 @@ DlnaPlayer::DlnaPlayer(PlayerController& controller, std::shared_ptr<RsDlna> dln
     m_positionTimer->setSingleShot(true);
     connect(m_positionTimer, &Timer::timeout, this,
             [this] { startDetached(pollRendererPosition(), QStringLiteral("position poll")); });
-    audioInfoEventsOf(m_controller.events()).listen(this, [this](const std::optional<QueueSong>& song) {
-        followCurrentSong(song);
-    });
 }
 
 DlnaPlayer::~DlnaPlayer()
@@ -89,7 +84,7 @@ bool DlnaPlayer::positionPollScheduled() const
     return m_positionPolling;
 }
 
-QCoro::Task<> DlnaPlayer::init()
+QCoro::Task<> DlnaPlayer::init(PlaybackDuration)
 {
     co_return;
 }
@@ -101,17 +96,16 @@ QCoro::Task<> DlnaPlayer::play(bool)
         co_await playNow();
     } catch (const std::exception& error) {
         logError(QStringLiteral("[dlna] play failed: ") + errorOf(error));
-        showErrorToast(msg::playbackFailed.text());
+        emit failed();
     }
 }
 
 QCoro::Task<> DlnaPlayer::playNow()
 {
     QPointer<DlnaPlayer> self(this);
-    const QueueSong* current = m_controller.currentSong();
-    if (!current)
+    if (!entry())
         co_return;
-    const QueueSong song = *current;
+    const QueueSong song = *entry();
     m_statePollTimer->stop();
     cancelPositionPoll();
 
@@ -352,14 +346,11 @@ QCoro::Task<> DlnaPlayer::onDlnaPlaybackState(RsRenderEvent event)
     if (reported == RsPlaybackState::stopped && known > 2 && (left <= 3 || progress <= 3)) {
         if (m_awaitingStart)
             co_return;
-        const QueueSong* current = m_controller.currentSong();
+        const std::optional<QueueSong>& current = entry();
         // The pushed event and the polls may all report the same end: it counts once.
         if (current && !current->isRadioStation() && m_completedMediaId != m_currentMediaId) {
             m_completedMediaId = m_currentMediaId;
-            const QueueSong song = *current;
-            co_await onSongEnd(song);
-            if (!self)
-                co_return;
+            onSongEnd(*current);
         }
     }
     if (reported != RsPlaybackState::stopped)
@@ -372,22 +363,31 @@ QCoro::Task<> DlnaPlayer::onDlnaPlaybackState(RsRenderEvent event)
     }
 }
 
-QCoro::Task<> DlnaPlayer::onSongEnd(QueueSong song)
+void DlnaPlayer::onSongEnd(const QueueSong& song)
 {
-    QPointer<DlnaPlayer> self(this);
     m_events.publish(PlayerEvent::ofTrackCompleted(
         PlayReportEvent{song.serverId, song.itemId, m_durationState.progress, m_durationState.total, true}));
-    if (m_sleepTimer.waitForSongEnd()) {
-        co_await m_sleepTimer.onSleepTimerExpired();
-        if (self)
-            Timer::singleShot(3s, this, [this] { startDetached(pause(), QStringLiteral("pause")); });
-        co_return;
+    // The controller's answer belongs to the renderer report that ended the song.
+    if (!m_endAnswerPending && isSignalConnected(QMetaMethod::fromSignal(&PlayerBackend::ended))) {
+        m_endAnswerPending = true;
+        ++m_backgroundWork;
     }
-    const bool moved = co_await m_controller.skipToNext();
-    if (self && moved) {
+    emit ended(true);
+}
+
+QCoro::Task<> DlnaPlayer::continueAfterEnd(AfterSongEnd step)
+{
+    if (m_endAnswerPending) {
+        m_endAnswerPending = false;
+        --m_backgroundWork;
+    }
+    if (step == AfterSongEnd::sleepStopped) {
+        Timer::singleShot(3s, this, [this] { startDetached(pause(), QStringLiteral("pause")); });
+    } else if (step == AfterSongEnd::nextSong) {
         logDebug(QStringLiteral("[player]自动播放下一首"));
         startDetached(play(), QStringLiteral("play"));
     }
+    co_return;
 }
 
 void DlnaPlayer::cancelPositionPoll()
@@ -447,7 +447,7 @@ QCoro::Task<> DlnaPlayer::pollRendererPosition()
     m_positionTimer->start(std::chrono::milliseconds(delay));
 }
 
-void DlnaPlayer::followCurrentSong(const std::optional<QueueSong>& song)
+void DlnaPlayer::entryAnnounced(const std::optional<QueueSong>& song)
 {
     if (song && song->rowId != m_currentMediaId && isPlaying()) {
         logDebug(QStringLiteral("手动切换歌曲，自动播放"));

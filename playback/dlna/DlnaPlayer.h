@@ -12,15 +12,13 @@ namespace vantelo {
 
 class AudioSession;
 class CastMediaSource;
-class PlayerController;
 class RsRender;
-class SleepTimer;
 class Timer;
 
-// The back end of a DLNA renderer: hands it the current song, starts, pauses
-// and seeks it, and follows what it does through its events, a 3-second
-// transport-state poll and a 1-second position poll; a renderer that stops
-// near the end of the song completes it and moves the queue on.
+// The back end of a DLNA renderer: hands it the entry the controller gives,
+// starts, pauses and seeks it, and follows what it does through its events, a
+// 3-second transport-state poll and a 1-second position poll; a renderer that
+// stops near the end of the song reports the song ended.
 class DlnaPlayer : public PlayerBackend {
     Q_OBJECT
 public:
@@ -28,14 +26,17 @@ public:
         // The DLNA volume, 0.0 to 1.0.
         std::function<double()> volume = [] { return 1.0; };
     };
-    DlnaPlayer(PlayerController& controller, std::shared_ptr<RsDlna> dlna, CastMediaSource& media,
-               SleepTimer& sleepTimer, AudioSession& session, Hooks hooks, QObject* parent = nullptr);
+    DlnaPlayer(std::shared_ptr<RsDlna> dlna, CastMediaSource& media, AudioSession& session, Hooks hooks,
+               QObject* parent = nullptr);
     ~DlnaPlayer() override;
 
     PlayerType type() const override { return PlayerType::dlna; }
     PlayerEventStream& events() override { return m_events; }
 
-    QCoro::Task<> init() override;
+    void entryAnnounced(const std::optional<QueueSong>& song) override;
+    QCoro::Task<> continueAfterEnd(AfterSongEnd step) override;
+
+    QCoro::Task<> init(PlaybackDuration savedPosition) override;
     QCoro::Task<> play(bool restart = false) override;
     QCoro::Task<> pause() override;
     QCoro::Task<> playOrPause() override;
@@ -66,7 +67,8 @@ public:
     const DurationStateEvent& durationState() const { return m_durationState; }
     bool positionPollScheduled() const;
     // Work this back end started on its own (polls, renderer reports, the
-    // next song) that is still running.
+    // next song) that is still running, an ended song waiting for the
+    // controller's answer among it.
     int backgroundWork() const { return m_backgroundWork; }
 
     // A renderer report (pushed or polled).
@@ -83,13 +85,10 @@ private:
     QCoro::Task<> renewSubscription();
     void startDetached(QCoro::Task<> task, const QString& what);
     void cancelPositionPoll();
-    void followCurrentSong(const std::optional<QueueSong>& song);
-    QCoro::Task<> onSongEnd(QueueSong song);
+    void onSongEnd(const QueueSong& song);
 
-    PlayerController& m_controller;
     std::shared_ptr<RsDlna> m_dlna;
     CastMediaSource& m_media;
-    SleepTimer& m_sleepTimer;
     AudioSession& m_session;
     Hooks m_hooks;
     PlayerEventStream m_events;
@@ -104,6 +103,7 @@ private:
     Timer* m_positionTimer;
     bool m_positionPolling = false; // a poll is scheduled or running
     int m_backgroundWork = 0;
+    bool m_endAnswerPending = false; // counted in m_backgroundWork
     quint64 m_pollGeneration = 0;   // moves on when polling is cancelled
     std::optional<QString> m_completedMediaId; // the item whose end was already handled
     std::optional<QString> m_selectedRendererId;

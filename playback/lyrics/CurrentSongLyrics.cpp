@@ -15,8 +15,7 @@ bool hasText(const std::optional<QString>& text) { return text && !text->trimmed
 QueueSong* currentSongOf(const QPointer<PlayerController>& player)
 {
     PlayQueue* queue = player ? player->mutableQueue() : nullptr;
-    const std::optional<int> index = queue ? queue->currentSongIndex() : std::nullopt;
-    return index ? &queue->songs[*index] : nullptr;
+    return queue ? queue->currentSong() : nullptr;
 }
 
 QCoro::Task<> saveFoundLyrics(LibraryDatabase& database, QString songId, QString lyric)

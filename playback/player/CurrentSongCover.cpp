@@ -13,8 +13,7 @@ namespace {
 QueueSong* currentSongOf(const QPointer<PlayerController>& player)
 {
     PlayQueue* queue = player ? player->mutableQueue() : nullptr;
-    const std::optional<int> index = queue ? queue->currentSongIndex() : std::nullopt;
-    return index ? &queue->songs[*index] : nullptr;
+    return queue ? queue->currentSong() : nullptr;
 }
 
 bool hasCachedCover(const QueueSong& song) { return song.coverImagePath && QFileInfo(*song.coverImagePath).isFile(); }

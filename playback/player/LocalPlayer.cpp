@@ -11,9 +11,7 @@
 #include "playback/player/AudioSession.h"
 #include "playback/player/MediaAddressSource.h"
 #include "playback/player/PlaybackMessages.h"
-#include "playback/player/PlayerController.h"
 #include "playback/player/SoundDeviceState.h"
-#include "playback/sleep/SleepTimer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,22 +27,26 @@ QString printedBool(bool value) { return value ? QStringLiteral("true") : QStrin
 
 } // namespace
 
-LocalPlayer::LocalPlayer(PlayerController& controller, MpvEngine& engine, AudioSession& session,
-                         MediaAddressSource& addresses, SleepTimer& sleepTimer, Options options, QObject* parent)
-    : PlayerBackend(parent), m_controller(controller), m_engine(engine), m_session(session), m_addresses(addresses),
-      m_sleepTimer(sleepTimer), m_options(options),
+LocalPlayer::LocalPlayer(MpvEngine& engine, AudioSession& session, MediaAddressSource& addresses, AppEventBus& bus,
+                         SettingsSections& settings, Options options, QObject* parent)
+    : PlayerBackend(parent), m_engine(engine), m_session(session), m_addresses(addresses), m_bus(bus),
+      m_settings(settings), m_options(options),
       m_syncDebounce(new DebouncedAction(200ms, [this] { syncQueueToPlayer(); }, this))
 {
-    queueEventsOf(m_controller.events()).listen(this, [this](const QList<QueueSong>& queue) {
-        if (queue.isEmpty())
-            pause();
-        else
-            (*m_syncDebounce)();
-    });
-    audioInfoEventsOf(m_controller.events()).listen(this, [this](const std::optional<QueueSong>& song) {
-        if (m_engine.playing() && song && song->rowId != m_loadedSongId)
-            play();
-    });
+}
+
+void LocalPlayer::queueChanged(bool empty)
+{
+    if (empty)
+        pause();
+    else
+        (*m_syncDebounce)();
+}
+
+void LocalPlayer::entryAnnounced(const std::optional<QueueSong>& song)
+{
+    if (m_engine.playing() && song && song->rowId != m_loadedSongId)
+        play();
 }
 
 LocalPlayer::~LocalPlayer() { m_lifetime.end(); }
@@ -67,7 +69,7 @@ Clock::Duration LocalPlayer::fadeStepInterval(PlaybackDuration left, double volu
     return Clock::Duration(qint64(double(fade) / (volume * 100.0)));
 }
 
-double LocalPlayer::targetVolume() const { return std::clamp(m_controller.settings().player.get().localVolume, 0.0, 1.0); }
+double LocalPlayer::targetVolume() const { return std::clamp(m_settings.player.get().localVolume, 0.0, 1.0); }
 
 Clock::Duration LocalPlayer::currentFadeInterval() const
 {
@@ -75,7 +77,7 @@ Clock::Duration LocalPlayer::currentFadeInterval() const
     return fadeStepInterval(left, targetVolume());
 }
 
-QCoro::Task<> LocalPlayer::init()
+QCoro::Task<> LocalPlayer::init(PlaybackDuration savedPosition)
 {
     connect(&m_engine, &MpvEngine::errorLogged, this, [this](const QString& m) { onEngineError(m); });
     connect(&m_engine, &MpvEngine::audioDevicesChanged, this, [this](const QList<AudioDevice>& devices) {
@@ -83,7 +85,7 @@ QCoro::Task<> LocalPlayer::init()
         for (const AudioDevice& d : devices)
             names << d.name;
         logDebug(QStringLiteral("可用音频设备：") + names.join(QStringLiteral(", ")));
-        m_controller.bus().publishEvent(devices);
+        m_bus.publishEvent(devices);
         if (auto* desktop = qobject_cast<DesktopAudioSession*>(&m_session))
             desktop->onDevicesChanged(devices);
         // A device came or went: the output may open now.
@@ -96,7 +98,7 @@ QCoro::Task<> LocalPlayer::init()
     connect(&m_engine, &MpvEngine::outputFailed, this, [this] { onOutputFailed(); });
     connect(&m_engine, &MpvEngine::audioDeviceChanged, this, [this](const QString& device) {
         logDebug(QStringLiteral("当前音频设备：") + device);
-        m_controller.bus().publishEvent(currentAudioDevice(m_engine.audioDevices(), device));
+        m_bus.publishEvent(currentAudioDevice(m_engine.audioDevices(), device));
         if (auto* desktop = qobject_cast<DesktopAudioSession*>(&m_session))
             desktop->onDeviceChanged(device);
     });
@@ -129,25 +131,22 @@ QCoro::Task<> LocalPlayer::init()
         m_engine.pause();
     });
 
-    const PlayQueue* queue = m_controller.queue();
-    if (!queue)
+    if (!entry())
         co_return;
     logDebug(QStringLiteral("[player]恢复播放进度"));
-    if (queue->position != 0 && !queue->songs.isEmpty()) {
-        m_pendingSeek = duration_cast<PlaybackDuration>(milliseconds(queue->position));
+    if (savedPosition.count() != 0) {
+        m_pendingSeek = savedPosition;
         logDebug(QStringLiteral("[player]恢复播放进度至: ") + printedDuration(*m_pendingSeek));
     }
-    if (const QueueSong* current = m_controller.currentSong())
-        m_loadedSongId = current->rowId;
+    m_loadedSongId = entry()->rowId;
     co_await syncQueueToPlayer();
 }
 
 QCoro::Task<> LocalPlayer::syncQueueToPlayer()
 {
-    const QueueSong* current = m_controller.currentSong();
-    if (m_controller.playQueueSongs().isEmpty() || !current)
+    if (!entry())
         co_return;
-    const QueueSong song = *current;
+    const QueueSong song = *entry();
     bool reload = !m_engineSong || m_engineSong->rowId != song.rowId;
     PlaybackDuration resume(0);
     if (!reload) {
@@ -189,8 +188,7 @@ QCoro::Task<> LocalPlayer::syncQueueToPlayer()
 
 QCoro::Task<> LocalPlayer::play(bool restart)
 {
-    const QueueSong* s = m_controller.currentSong();
-    if (s) {
+    if (const std::optional<QueueSong> s = entry()) {
         if (s->rowId != m_loadedSongId) {
             m_loadedSongId = s->rowId;
             m_wantPlaying = true;
@@ -204,8 +202,7 @@ QCoro::Task<> LocalPlayer::play(bool restart)
         }
         co_await startEngine();
     }
-    const QueueSong* now = m_controller.currentSong();
-    m_loadedSongId = now ? std::optional<QString>(now->rowId) : std::nullopt;
+    m_loadedSongId = entry() ? std::optional<QString>(entry()->rowId) : std::nullopt;
 }
 
 QCoro::Task<> LocalPlayer::startEngine()
@@ -251,8 +248,7 @@ QCoro::Task<> LocalPlayer::stop()
 
 QCoro::Task<> LocalPlayer::playOrPause()
 {
-    const PlayQueue* queue = m_controller.queue();
-    if (!queue || queue->songs.isEmpty())
+    if (!entry())
         co_return;
     if (m_engine.playing())
         co_await pause();
@@ -321,25 +317,21 @@ QCoro::Task<> LocalPlayer::fadeIn()
     }
 }
 
-QCoro::Task<> LocalPlayer::onCompleted(bool completed)
+void LocalPlayer::onCompleted(bool completed)
 {
-    const QueueSong* song = m_controller.currentSong();
-    if (song && !song->isRadioStation())
+    if (const std::optional<QueueSong>& song = entry(); song && !song->isRadioStation())
         m_events.publish(PlayerEvent::ofTrackCompleted(
             PlayReportEvent{song->serverId, song->itemId, m_engine.position(), m_engine.duration(), completed}));
-    if (m_sleepTimer.waitForSongEnd()) {
-        co_await m_lifetime.guarded(m_sleepTimer.onSleepTimerExpired());
-        co_return;
-    }
-    if (!completed || !song || song->isRadioStation())
-        co_return;
-    logDebug(QStringLiteral("[player]播放完成，当前歌曲：") + song->title);
-    const bool moved = co_await m_lifetime.guarded(m_controller.skipToNext(false));
-    if (moved) {
+    emit ended(completed);
+}
+
+QCoro::Task<> LocalPlayer::continueAfterEnd(AfterSongEnd step)
+{
+    if (step == AfterSongEnd::nextSong) {
         logDebug(QStringLiteral("[player]自动播放下一首"));
         m_wantPlaying = true;
         co_await play();
-    } else if (m_engine.playing()) {
+    } else if (step == AfterSongEnd::queueEnded && m_engine.playing()) {
         m_wantPlaying = false;
         m_engine.pause();
     }
@@ -367,7 +359,7 @@ QCoro::Task<> LocalPlayer::onEngineError(QString message)
 {
     const bool connection = isPlaybackConnectionError(message);
     // A refused connection is reported in two lines: one failure, one reopen.
-    if (m_controller.settings().transform.get().saveWhenStreaming && m_engine.playing() && connection && !m_openFailed) {
+    if (m_settings.transform.get().saveWhenStreaming && m_engine.playing() && connection && !m_openFailed) {
         m_openFailed = true;
         // The proxy writes the restart's log line. Its new port leaves the
         // song's address dead, so the song is reopened through a new one.
@@ -382,7 +374,7 @@ QCoro::Task<> LocalPlayer::onEngineError(QString message)
     if (m_reopens >= kMaxReopens) {
         m_wantPlaying = false;
         m_engine.pause();
-        showErrorToast(msg::playbackFailed.text());
+        emit failed();
         co_return;
     }
     if (!m_reopenAt)
@@ -409,7 +401,7 @@ void LocalPlayer::setSoundDeviceMissing(bool missing)
     if (missing == m_soundDeviceMissing)
         return;
     m_soundDeviceMissing = missing;
-    m_controller.bus().publishEvent(SoundDeviceState{missing});
+    m_bus.publishEvent(SoundDeviceState{missing});
 }
 
 QCoro::Task<bool> LocalPlayer::activate(OutputDevice)

@@ -8,18 +8,18 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class AudioSession;
 class DebouncedAction;
 class MediaAddressSource;
 class MpvEngine;
-class PlayerController;
-class SleepTimer;
+class SettingsSections;
 
-// The back end of this computer: plays the queue's current song in the media
-// engine, follows the controller's queue and song, restores the saved
-// position after the first buffering, reopens after connection failures,
-// fades around pauses and song changes, and reports position, completion and
-// devices.
+// The back end of this computer: plays the entry the controller hands it in
+// the media engine, follows the controller's announcements of song and queue,
+// restores the saved position after the first buffering, reopens after
+// connection failures, fades around pauses and song changes, and reports
+// position, completion, failure and devices.
 class LocalPlayer : public PlayerBackend {
     Q_OBJECT
 public:
@@ -32,14 +32,20 @@ public:
     // The wait before the first reopen; it doubles with each further one.
     static constexpr Clock::Duration kFirstReopenDelay = std::chrono::milliseconds(200);
 
-    LocalPlayer(PlayerController& controller, MpvEngine& engine, AudioSession& session, MediaAddressSource& addresses,
-                SleepTimer& sleepTimer, Options options, QObject* parent = nullptr);
+    // `bus`: where the device lists and the sound-device state go;
+    // `settings`: the local volume and the streaming proxy's switch.
+    LocalPlayer(MpvEngine& engine, AudioSession& session, MediaAddressSource& addresses, AppEventBus& bus,
+                SettingsSections& settings, Options options, QObject* parent = nullptr);
     ~LocalPlayer() override;
 
     PlayerType type() const override { return PlayerType::local; }
     PlayerEventStream& events() override { return m_events; }
 
-    QCoro::Task<> init() override;
+    void entryAnnounced(const std::optional<QueueSong>& song) override;
+    void queueChanged(bool empty) override;
+    QCoro::Task<> continueAfterEnd(AfterSongEnd step) override;
+
+    QCoro::Task<> init(PlaybackDuration savedPosition) override;
     QCoro::Task<> play(bool restart = false) override;
     QCoro::Task<> pause() override;
     QCoro::Task<> playOrPause() override;
@@ -73,7 +79,7 @@ private:
     QCoro::Task<> startEngine();
     QCoro::Task<> fadeIn();
     QCoro::Task<> seekVerified(PlaybackDuration target);
-    QCoro::Task<> onCompleted(bool completed);
+    void onCompleted(bool completed);
     QCoro::Task<> onBufferingChanged(bool buffering);
     QCoro::Task<> onEngineError(QString message);
     void onOutputFailed();
@@ -86,11 +92,11 @@ private:
     // waits take the player as their context. Either way nothing resumes in a
     // player that is gone.
     Lifetime m_lifetime;
-    PlayerController& m_controller;
     MpvEngine& m_engine;
     AudioSession& m_session;
     MediaAddressSource& m_addresses;
-    SleepTimer& m_sleepTimer;
+    AppEventBus& m_bus;
+    SettingsSections& m_settings;
     Options m_options;
     PlayerEventStream m_events;
     DebouncedAction* m_syncDebounce;

@@ -25,8 +25,9 @@ PlaybackSystem::PlaybackSystem(MpvEngine& engine, const NativeBridge& native, Li
           std::make_unique<PlayerController>(m_playerEvents, database, bus, connectivity, sharedUiState, settings)),
       m_sleepTimer(std::make_unique<SleepTimer>(*m_controller, bus))
 {
+    m_controller->setSleepTimer(m_sleepTimer.get());
     m_local = std::make_unique<LocalPlayer>(
-        *m_controller, engine, *m_session, m_addresses, *m_sleepTimer,
+        engine, *m_session, m_addresses, bus, settings,
         LocalPlayer::Options{settings.other.get().allowPlayWithOtherApps, settings.player.get().volumeFadeInOut});
     m_controller->registerBackend(m_local.get());
     if (!native.isInitialized()) {
@@ -36,15 +37,13 @@ PlaybackSystem::PlaybackSystem(MpvEngine& engine, const NativeBridge& native, Li
     m_castStreams = std::make_unique<CastStreamListener>(m_addresses, settings.network);
     DlnaPlayer::Hooks hooks;
     hooks.volume = [&settings] { return settings.player.get().dlnaVolume; };
-    m_dlna = std::make_unique<DlnaPlayer>(*m_controller, native.dlnaCreate(), *m_castStreams,
-                                          *m_sleepTimer, *m_session, std::move(hooks));
+    m_dlna = std::make_unique<DlnaPlayer>(native.dlnaCreate(), *m_castStreams, *m_session, std::move(hooks));
     m_controller->registerBackend(m_dlna.get());
 }
 
 PlaybackSystem::~PlaybackSystem()
 {
-    // The back ends first: they follow the controller, which forgets each
-    // before it goes.
+    // The back ends first: the controller forgets each before it goes.
     m_controller->unregisterBackend(m_dlna.get());
     m_dlna.reset();
     m_castStreams.reset();

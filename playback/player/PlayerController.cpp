@@ -13,9 +13,9 @@
 #include "model/events/AppEvents.h"
 #include "playback/player/AudioOutput.h"
 #include "playback/player/PlaybackMessages.h"
+#include "playback/sleep/SleepTimer.h"
 #include "store/db/SongQueries.h"
 
-#include <QRegularExpression>
 
 namespace vantelo {
 
@@ -41,12 +41,6 @@ PlayMode cycled(PlayMode mode)
     return PlayMode::all;
 }
 
-bool hasTimedLine(const std::optional<QString>& lyrics)
-{
-    static const QRegularExpression timed(QStringLiteral("\\[\\d+:\\d+(?:[.:]\\d+)?\\]"));
-    return lyrics && timed.match(*lyrics).hasMatch();
-}
-
 
 } // namespace
 
@@ -58,6 +52,17 @@ PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatab
       m_playThrottle(new Throttler(500ms, this)),
       m_saveDebounce(new DebouncedAction(1s, [this] { savePlayProgress(); }, this))
 {
+    // The back ends hear of song and queue changes before anyone else.
+    audioInfoEventsOf(m_events).listen(this, [this](const std::optional<QueueSong>& song) {
+        const std::vector<PlayerBackend*> backends = m_backends;
+        for (PlayerBackend* backend : backends)
+            backend->entryAnnounced(song);
+    });
+    queueEventsOf(m_events).listen(this, [this](const QList<QueueSong>& queue) {
+        const std::vector<PlayerBackend*> backends = m_backends;
+        for (PlayerBackend* backend : backends)
+            backend->queueChanged(queue.isEmpty());
+    });
     m_bus.eventsOfType<AppLifecycleChangedEvent>().listen(this, [this](const AppLifecycleChangedEvent& event) {
         if (event.state != QLatin1String("AppLifecycleState.resumed"))
             return;
@@ -69,18 +74,50 @@ PlayerController::PlayerController(PlayerEventStream& playerEvents, LibraryDatab
         if (event.songs)
             onSongsUpdated(*event.songs);
     });
-    m_bus.eventsOfType<SongLyricsFoundEvent>().listen(this, [this](const SongLyricsFoundEvent& event) {
-        onLyricsFound(event.songId, event.overwrite, event.lyrics);
-    });
 }
 
 PlayerController::~PlayerController() { m_lifetime.end(); }
 
-void PlayerController::registerBackend(PlayerBackend* backend) { m_backends.push_back(backend); }
+void PlayerController::registerBackend(PlayerBackend* backend)
+{
+    m_backends.push_back(backend);
+    const QueueSong* song = currentSong();
+    backend->setEntry(song ? std::optional<QueueSong>(*song) : std::nullopt);
+    connect(backend, &PlayerBackend::ended, this, [this, backend](bool completed) {
+        onSongEnded(QPointer<PlayerBackend>(backend), completed);
+    });
+    connect(backend, &PlayerBackend::failed, this, [] { showErrorToast(msg::playbackFailed.text()); });
+}
 
 void PlayerController::unregisterBackend(PlayerBackend* backend)
 {
     std::erase(m_backends, backend);
+    disconnect(backend, nullptr, this, nullptr);
+}
+
+void PlayerController::setSleepTimer(SleepTimer* timer) { m_sleepTimer = timer; }
+
+void PlayerController::handEntry()
+{
+    const QueueSong* song = currentSong();
+    for (PlayerBackend* backend : m_backends)
+        backend->setEntry(song ? std::optional<QueueSong>(*song) : std::nullopt);
+}
+
+QCoro::Task<> PlayerController::onSongEnded(QPointer<PlayerBackend> backend, bool completed)
+{
+    AfterSongEnd step = AfterSongEnd::stay;
+    const QueueSong* song = currentSong();
+    if (m_sleepTimer && m_sleepTimer->waitForSongEnd()) {
+        co_await m_lifetime.guarded(m_sleepTimer->onSleepTimerExpired());
+        step = AfterSongEnd::sleepStopped;
+    } else if (completed && song && !song->isRadioStation()) {
+        logDebug(QStringLiteral("[player]播放完成，当前歌曲：") + song->title);
+        const bool moved = co_await skipToNext(false);
+        step = moved ? AfterSongEnd::nextSong : AfterSongEnd::queueEnded;
+    }
+    if (backend)
+        co_await m_lifetime.guarded(backend->continueAfterEnd(step));
 }
 
 PlayerBackend* PlayerController::playerForType(std::optional<PlayerType> type) const
@@ -106,6 +143,7 @@ void PlayerController::publishQueue() { m_events.publish(PlayerEvent::ofQueue(pl
 
 void PlayerController::publishAudioInfo()
 {
+    handEntry();
     const QueueSong* song = currentSong();
     m_events.publish(PlayerEvent::ofAudioInfo(song ? std::optional<QueueSong>(*song) : std::nullopt));
 }
@@ -126,8 +164,8 @@ QCoro::Task<bool> PlayerController::initPlayers()
             logSettingsReadFailure(QString::fromLatin1(kSavedPlayQueueKey), error);
         }
     }
-    if (m_savedQueue && !m_savedQueue->effectiveIndices.isEmpty() && m_savedQueue->currentIndex
-        && *m_savedQueue->currentIndex >= 0) {
+    if (m_savedQueue && !m_savedQueue->effectiveIndices().isEmpty() && m_savedQueue->currentIndex()
+        && *m_savedQueue->currentIndex() >= 0) {
         try {
             const QList<SongEntity> stored = co_await m_lifetime.guarded(SongQueries(m_database).queryQueuedSongs());
             QList<QueueSong> songs;
@@ -142,8 +180,12 @@ QCoro::Task<bool> PlayerController::initPlayers()
 
     // Back ends first (init reads the restored queue), then their events.
     m_initialized = true;
+    handEntry();
+    const PlaybackDuration savedPosition = m_queue && !m_queue->songs().isEmpty()
+        ? duration_cast<PlaybackDuration>(milliseconds(m_queue->position))
+        : PlaybackDuration(0);
     for (PlayerBackend* backend : m_backends) {
-        co_await m_lifetime.guarded(backend->init());
+        co_await m_lifetime.guarded(backend->init(savedPosition));
         const ReplayGainSettings& gain = m_settings.replayGain.get();
         co_await m_lifetime.guarded(backend->setReplayGain(gain.enable, gain.preferAlbumGain, gain.preAmplification));
         co_await m_lifetime.guarded(applyAudioOutDriver(*backend, m_settings.player.get().mpvAudioOutDriver));
@@ -161,9 +203,8 @@ QCoro::Task<bool> PlayerController::initPlayers()
 
 void PlayerController::restoreSavedQueue(QList<QueueSong> songs, PlayQueue saved)
 {
-    if (songs.isEmpty() || songs.size() != saved.effectiveIndices.size())
+    if (!saved.restoreSongs(std::move(songs)))
         return;
-    saved.songs = std::move(songs);
     m_queue = std::move(saved);
     logInfo(QStringLiteral("播放列表恢复完成"));
 }
@@ -214,7 +255,7 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
     PlayerBackend* backend = playerForType();
     const QueueSong* current = currentSong();
     const QueueSong* wanted = queue.currentSong();
-    if (m_queue && queue.currentIndex && m_queue->id == queue.id && current && wanted
+    if (m_queue && queue.currentIndex() && m_queue->id == queue.id && current && wanted
         && current->rowId == wanted->rowId) {
         logInfo(QStringLiteral("相同的媒体资源，切换播放状态"));
         if (backend)
@@ -225,18 +266,9 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
     co_await keepLongAudioProgress();
     if (backend)
         co_await m_lifetime.guarded(backend->pause());
-    const int n = queue.currentIndex.value_or(0);
-    if (n > 0 && n < queue.songs.size()) {
-        QList<QueueSong> rotated = queue.songs.mid(n);
-        rotated.append(queue.songs.mid(0, n));
-        queue.songs = std::move(rotated);
-        queue.effectiveIndices.clear();
-        for (int i = 0; i < queue.songs.size(); ++i)
-            queue.effectiveIndices.append(i);
-    }
-    queue.currentIndex = 0;
-    queue.position = 0;
+    queue.rotateToCurrent();
     m_queue = std::move(queue);
+    handEntry();
     co_await switchPlayMode(std::nullopt, false);
     if (PlayerBackend* player = playerForType())
         co_await m_lifetime.guarded(player->play(true));
@@ -269,7 +301,7 @@ QCoro::Task<bool> PlayerController::skipToNext(bool manual)
 QCoro::Task<bool> PlayerController::stepTo(std::optional<int> position)
 {
     PlayerBackend* backend = playerForType();
-    if (!position || position == m_queue->currentIndex) {
+    if (!position || position == m_queue->currentIndex()) {
         if (backend) {
             co_await m_lifetime.guarded(backend->seek(PlaybackDuration(0)));
             if (position)
@@ -292,7 +324,8 @@ QCoro::Task<> PlayerController::moveTo(int position, bool fade)
     }
     if (!m_queue)
         co_return;
-    m_queue->currentIndex = position;
+    m_queue->setCurrentIndex(position);
+    handEntry();
     co_await queryQueueSongFromDb();
 }
 
@@ -324,14 +357,9 @@ QCoro::Task<> PlayerController::skipPrevious()
 QCoro::Task<> PlayerController::playSongInQueue(QString rowId)
 {
     logInfo(QStringLiteral("播放歌曲：") + rowId);
-    if (m_queue) {
-        for (int position = 0; position < m_queue->effectiveIndices.size(); ++position) {
-            const int index = m_queue->effectiveIndices.at(position);
-            if (index >= 0 && index < m_queue->songs.size() && m_queue->songs.at(index).rowId == rowId) {
-                co_await skipToIndex(position);
-                co_return;
-            }
-        }
+    if (const std::optional<int> position = m_queue ? m_queue->positionOf(rowId) : std::nullopt) {
+        co_await skipToIndex(*position);
+        co_return;
     }
     logWarning(QStringLiteral("歌曲不在播放队列中"));
 }
@@ -339,11 +367,13 @@ QCoro::Task<> PlayerController::playSongInQueue(QString rowId)
 QCoro::Task<> PlayerController::skipToIndex(int position)
 {
     logInfo(QStringLiteral("切换到指定索引：") + QString::number(position));
-    if (!m_queue || position < 0 || position >= m_queue->songs.size())
+    if (!m_queue || position < 0 || position >= m_queue->songs().size())
         co_return;
     co_await keepLongAudioProgress();
     co_await reportSongLeft();
-    m_queue->currentIndex = position;
+    if (!m_queue || !m_queue->setCurrentIndex(position))
+        co_return;
+    handEntry();
     co_await queryQueueSongFromDb();
 }
 
@@ -466,6 +496,7 @@ QCoro::Task<> PlayerController::removeSongFromQueue(int position)
 {
     if (!m_queue || !m_queue->removeSong(position))
         co_return;
+    handEntry();
     publishQueue();
     co_await queryQueueSongFromDb();
 }
@@ -474,6 +505,7 @@ void PlayerController::clearPlayQueue()
 {
     logInfo(QStringLiteral("清空播放队列"));
     m_queue.reset();
+    handEntry();
     m_events.publish(PlayerEvent::ofQueue(QList<QueueSong>()));
     m_events.publish(PlayerEvent::ofAudioInfo(std::nullopt));
 }
@@ -505,7 +537,7 @@ QCoro::Task<> PlayerController::saveProgress(bool exiting)
     if (!m_queue)
         co_return;
     QStringList order;
-    for (const QueueSong& song : m_queue->songs)
+    for (const QueueSong& song : m_queue->songs())
         order.append(song.rowId);
     try {
         co_await m_lifetime.guarded(SongQueries(m_database).saveQueueOrder(order));
@@ -655,43 +687,18 @@ QCoro::Task<> PlayerController::onSongsUpdated(QList<Song> songs)
     std::optional<QueueSong> currentReplacement;
     for (const Song& updated : songs) {
         const SongEntity entity = buildSongModel(updated);
-        for (int i = 0; i < m_queue->songs.size(); ++i) {
-            if (m_queue->songs.at(i).rowId != entity.rowId)
+        for (int i = 0; i < m_queue->songs().size(); ++i) {
+            if (m_queue->songs().at(i).rowId != entity.rowId)
                 continue;
-            QueueSong fresh = toQueueSong(entity, m_queue->songs.at(i).localFile);
+            QueueSong fresh = toQueueSong(entity, m_queue->songs().at(i).localFile);
             if (currentIndex == i)
                 currentReplacement = fresh;
             else
-                m_queue->songs[i] = fresh;
+                m_queue->replaceSong(i, fresh);
         }
     }
     if (currentReplacement)
         co_await queryQueueSongFromDb(currentReplacement);
-}
-
-QCoro::Task<> PlayerController::onLyricsFound(QString rowId, bool overwrite, QString lyrics)
-{
-    try {
-        SongQueries queries(m_database);
-        const std::optional<SongEntity> song = co_await m_lifetime.guarded(queries.querySongByKey(rowId));
-        if (!song)
-            co_return;
-        std::optional<LocalSong> local = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId));
-        const std::optional<QString> saved = local ? local->savedLyrics : std::nullopt;
-        const std::optional<QString> existing = saved && !saved->trimmed().isEmpty() ? saved : song->lyric;
-        const bool keepExisting = existing && !existing->trimmed().isEmpty() && hasTimedLine(existing);
-        if (!overwrite && keepExisting)
-            co_return;
-        if (saved != lyrics) {
-            LocalSong next = local.value_or(LocalSong{rowId, {}, {}, {}, {}, {}, {}});
-            next.savedLyrics = lyrics;
-            co_await m_lifetime.guarded(queries.saveLocalSong(next));
-        }
-        if (currentSong() && currentSong()->rowId == rowId)
-            co_await queryQueueSongFromDb();
-    } catch (const std::exception& error) {
-        logError(QStringLiteral("保存歌词失败：") + QString::fromUtf8(error.what()));
-    }
 }
 
 QCoro::Task<QList<OutputDevice>> PlayerController::listPlayerBackends()

@@ -4,11 +4,13 @@
 #include "playback/events/PlayerEventStream.h"
 #include "playback/lyrics/CurrentSongLyrics.h"
 #include "playback/player/CurrentSongCover.h"
+#include "playback/player/NowPlaying.h"
 #include "playback/player/PlayerBackend.h"
 #include "playback/queue/PlayQueue.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -21,13 +23,16 @@ class DebouncedAction;
 class LibraryDatabase;
 class SettingsSections;
 class SharedUiState;
+class SleepTimer;
 class Throttler;
 
 // Owns the live play queue and turns commands (play this list, next,
 // previous, jump, play mode, output switch) into queue changes and calls on
-// the back end of the current player type. Starts the player system once,
-// keeps the play progress saved and restores it at the next start.
-class PlayerController : public QObject {
+// the back end of the current player type. Hands the back ends the entry to
+// play and decides, when their song ends, whether the queue moves on (play
+// mode, sleep timer). Starts the player system once, keeps the play progress
+// saved and restores it at the next start.
+class PlayerController : public QObject, public NowPlaying {
     Q_OBJECT
 public:
     // `playerEvents`: the process-wide stream the current back end's events
@@ -40,6 +45,9 @@ public:
 
     // Back ends, in the order local, dlna; before initPlayers.
     void registerBackend(PlayerBackend* backend);
+    // The timer that may stop playback at the end of a song; none: songs
+    // always move on.
+    void setSleepTimer(SleepTimer* timer);
     // A back end about to be destroyed: the controller forgets it, so nothing
     // it does meanwhile reaches a dead player.
     void unregisterBackend(PlayerBackend* backend);
@@ -67,7 +75,7 @@ public:
     // The speed the current song plays at: the engine's own, or for a
     // renderer the stored one (the remembered long-audio speed or this run's
     // normal speed). 1.0 without a back end.
-    double speedInForce() const;
+    double speedInForce() const override;
     // Reads the current song again (or puts `replacement` in its place) and
     // announces it; its lyrics are loaded alongside, without holding it up.
     QCoro::Task<> queryQueueSongFromDb(std::optional<QueueSong> replacement = std::nullopt);
@@ -88,16 +96,17 @@ public:
     // and forgets the saved queue ("last_playlist" removed).
     QCoro::Task<> stopAndClearPlayback();
 
-    const PlayQueue* queue() const { return m_queue ? &*m_queue : nullptr; }
+    const PlayQueue* queue() const override { return m_queue ? &*m_queue : nullptr; }
     PlayQueue* mutableQueue() { return m_queue ? &*m_queue : nullptr; }
-    const QueueSong* currentSong() const { return m_queue ? m_queue->currentSong() : nullptr; }
-    QList<QueueSong> playQueueSongs() const;
+    const QueueSong* currentSong() const override { return m_queue ? m_queue->currentSong() : nullptr; }
+    QList<QueueSong> playQueueSongs() const override;
     const std::optional<QueueSong>& lastSong() const { return m_lastSong; }
     // The back end of the type (current type when none); nullptr before initPlayers.
-    PlayerBackend* playerForType(std::optional<PlayerType> type = std::nullopt) const;
+    PlayerBackend* playerForType(std::optional<PlayerType> type = std::nullopt) const override;
     PlayerType currentPlayerType() const { return m_currentType; }
     // The controller's own stream: audioInfo, queue and skipNext.
     PlayerEventStream& events() { return m_events; }
+    const PlayerEventStream& announcements() const override { return m_events; }
     // The application's bus, for what back ends announce to screens.
     AppEventBus& bus() const { return m_bus; }
     const ConnectivityState& connectivity() const { return m_connectivity; }
@@ -117,13 +126,15 @@ private:
     QCoro::Task<> resumeIfPaused();
     QCoro::Task<> saveProgress(bool exiting);
     void forwardBackendEvents(PlayerBackend* backend);
+    // Sets every back end's entry to the current song.
+    void handEntry();
+    QCoro::Task<> onSongEnded(QPointer<PlayerBackend> backend, bool completed);
     void publishQueue();
     void publishAudioInfo();
     // Announces the current song again once `loading` (its lyrics or cover,
     // still under way) is done, when it is still the song `rowId`.
     QCoro::Task<> announceWhenLoaded(QCoro::Task<> loading, QString rowId);
     void restoreSavedQueue(QList<QueueSong> songs, PlayQueue saved);
-    QCoro::Task<> onLyricsFound(QString rowId, bool overwrite, QString lyrics);
     QCoro::Task<> onSongsUpdated(QList<Song> songs);
     QCoro::Task<> onDurationChanged(PlaybackDuration duration);
     PlaybackDuration currentLength(const PlayerBackend& backend) const;
@@ -142,6 +153,7 @@ private:
     const ConnectivityState& m_connectivity;
     PlayerEventStream m_events;
     std::vector<PlayerBackend*> m_backends;
+    QPointer<SleepTimer> m_sleepTimer;
     PlayerType m_currentType = PlayerType::local;
     bool m_initialized = false;
     std::optional<PlayQueue> m_queue;

@@ -69,7 +69,7 @@ QCoro::Task<> PlayServiceBloc::onPlay(PlayServicePlayEvent event)
         co_return;
     std::optional<PlayQueue> queue =
         co_await buildPlayQueue(m_database, m_controller.settings().player, std::move(event.songs), event.pageInfo, event.playMode, event.index);
-    if (!self || !queue || queue->songs.isEmpty())
+    if (!self || !queue || queue->songs().isEmpty())
         co_return;
     co_await m_controller.playQueue(std::move(*queue));
 }

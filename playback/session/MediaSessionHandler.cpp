@@ -42,7 +42,7 @@ double sessionSpeed(const PlayerBackend& backend)
 QList<MediaControl> mediaSessionControls(const PlayerController& controller, const PlayerBackend& backend)
 {
     const PlayQueue* queue = controller.queue();
-    if (!queue || queue->effectiveIndices.isEmpty())
+    if (!queue || queue->effectiveIndices().isEmpty())
         return {};
     const QueueSong* song = queue->currentSong();
     const qint64 minutes = song ? std::chrono::duration_cast<std::chrono::minutes>(song->duration).count() : 0;
@@ -147,7 +147,7 @@ void MediaSessionHandler::publishPlaybackState()
     state.updatePosition = backend.position();
     state.bufferedPosition = PlaybackDuration(0);
     state.speed = sessionSpeed(backend);
-    state.queueIndex = queue ? queue->currentIndex : std::nullopt;
+    state.queueIndex = queue ? queue->currentIndex() : std::nullopt;
     state.repeatMode = repeatModeOf(mode);
     state.shuffleMode = shuffleModeOf(mode);
     publishState(std::move(state));

@@ -22,7 +22,12 @@ public:
     PlayerType type() const override { return m_type; }
     PlayerEventStream& events() override { return m_events; }
 
-    QCoro::Task<> init() override { co_return record(QStringLiteral("init")); }
+    QCoro::Task<> init(PlaybackDuration) override { co_return record(QStringLiteral("init")); }
+    QCoro::Task<> continueAfterEnd(AfterSongEnd step) override
+    {
+        static const char* const names[] = {"stay", "sleepStopped", "nextSong", "queueEnded"};
+        co_return record(QStringLiteral("after end ") + QLatin1String(names[int(step)]));
+    }
     QCoro::Task<> play(bool restart = false) override
     {
         playing = true;

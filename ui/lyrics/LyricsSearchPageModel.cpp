@@ -59,7 +59,7 @@ LyricsSearchQuery LyricsSearchQuery::fromMap(const QVariantMap& map)
     return {text("id"), text("itemId"), text("title"), text("artist"), text("album"), text("path")};
 }
 
-bool searchLyricsForCurrentSong(const PlayerController& player, AppRouter& router)
+bool searchLyricsForCurrentSong(const NowPlaying& player, AppRouter& router)
 {
     const QueueSong* song = player.currentSong();
     if (!song) {

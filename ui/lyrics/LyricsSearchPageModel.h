@@ -16,6 +16,7 @@
 namespace vantelo {
 
 class AppRouter;
+class NowPlaying;
 class PlayerController;
 class SharedUiState;
 
@@ -35,7 +36,7 @@ struct LyricsSearchQuery {
 
 // Opens the lyrics search ("searchLyrics") for the queue's current song;
 // "Current song does not exist" without one.
-bool searchLyricsForCurrentSong(const PlayerController& player, AppRouter& router);
+bool searchLyricsForCurrentSong(const NowPlaying& player, AppRouter& router);
 
 // The lyrics search page: candidates for the query's song, by title and
 // artist, from the server's lyrics interface or the user's custom one, each

@@ -132,7 +132,7 @@ void ControlBarModel::onSong(const std::optional<QueueSong>& song)
 void ControlBarModel::onQueue()
 {
     const PlayQueue* queue = m_services ? m_services->controller().queue() : nullptr;
-    m_queueSize = queue ? int(queue->songs.size()) : 0;
+    m_queueSize = queue ? int(queue->songs().size()) : 0;
     m_playMode = queue ? queue->playMode : PlayMode::all;
     emit queueChanged();
 }

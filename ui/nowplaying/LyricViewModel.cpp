@@ -8,7 +8,7 @@
 #include "library/nowplaying/NowPlayingServices.h"
 #include "model/lyrics/LrcText.h"
 #include "playback/events/PlayerEventStream.h"
-#include "playback/player/PlayerController.h"
+#include "playback/player/NowPlaying.h"
 
 #include <algorithm>
 
@@ -46,7 +46,7 @@ void LyricViewModel::setServices(NowPlayingServices* services)
     m_connections.clear();
     m_services = services;
     if (services) {
-        const PlayerController& player = services->controller();
+        const NowPlaying& player = services->nowPlaying();
         const QueueSong* song = player.currentSong();
         onSong(song ? song->lyricOffset : 0);
         const PlayerBackend* backend = player.playerForType();
@@ -74,7 +74,7 @@ void LyricViewModel::setServices(NowPlayingServices* services)
 
 bool LyricViewModel::ignoreEmptyLine() const
 {
-    return m_services ? ignoresEmptyLyricLines(m_services->controller().settings().theme)
+    return m_services ? ignoresEmptyLyricLines(m_services->settings().theme)
                       : ThemeSettings().ignoreEmptyLine;
 }
 
@@ -236,7 +236,7 @@ void LyricViewModel::updateCurrent()
 void LyricViewModel::searchLyrics(AppRouter* router)
 {
     if (m_services && router)
-        searchLyricsForCurrentSong(m_services->controller(), *router);
+        searchLyricsForCurrentSong(m_services->nowPlaying(), *router);
 }
 
 } // namespace vantelo

@@ -7,7 +7,7 @@
 #include "core/settings/ThemeSettings.h"
 #include "model/events/AppEvents.h"
 #include "playback/events/PlayerEventStream.h"
-#include "playback/player/PlayerController.h"
+#include "playback/player/NowPlaying.h"
 
 #include <QImageReader>
 
@@ -48,7 +48,7 @@ void NowPlayingController::setServices(NowPlayingServices* services)
     m_services = services;
     if (services) {
         // The theme announces its changes on the run's bus, the player's.
-        m_themeChanged = services->controller().bus().eventsOfType<ThemeChangedEvent>().listen(
+        m_themeChanged = services->bus().eventsOfType<ThemeChangedEvent>().listen(
             this, [this](const auto&) { updateDiscRotation(); });
         m_connections << playingEvents(services->playerEvents()).listen(this, [this](const bool&) {
             updateDiscRotation();
@@ -59,7 +59,7 @@ void NowPlayingController::setServices(NowPlayingServices* services)
                                  updateDiscRotation();
                                  updateCover(coverFileOf(song));
                              });
-        const QueueSong* current = services->controller().currentSong();
+        const QueueSong* current = services->nowPlaying().currentSong();
         updateCover(coverFileOf(current ? std::optional<QueueSong>(*current) : std::nullopt));
     }
     updateDiscRotation();
@@ -120,7 +120,7 @@ void NowPlayingController::setTabIndex(int index)
 bool NowPlayingController::playing() const
 {
     // Each back end knows its own playing states; none counts as not playing.
-    const PlayerBackend* backend = m_services ? m_services->controller().playerForType() : nullptr;
+    const PlayerBackend* backend = m_services ? m_services->nowPlaying().playerForType() : nullptr;
     return backend && backend->isPlaying();
 }
 

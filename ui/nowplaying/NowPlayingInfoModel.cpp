@@ -6,7 +6,7 @@
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/events/PlayerEventStream.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
-#include "playback/player/PlayerController.h"
+#include "playback/player/NowPlaying.h"
 #include "ui/nowplaying/SongLineTexts.h"
 
 namespace vantelo {
@@ -34,7 +34,7 @@ void NowPlayingInfoModel::setServices(NowPlayingServices* services)
     m_connections.clear();
     m_services = services;
     if (services) {
-        m_connections << queueEventsOf(services->controller().events()).listen(this, [this](const QList<QueueSong>&) {
+        m_connections << queueEventsOf(services->nowPlaying().announcements()).listen(this, [this](const QList<QueueSong>&) {
             reloadSongs();
         });
         m_connections << audioInfoEvents(services->playerEvents()).listen(this, [this](const std::optional<QueueSong>&) {
@@ -68,7 +68,7 @@ void NowPlayingInfoModel::setLyrics(CurrentLyricsBloc* lyrics)
 
 void NowPlayingInfoModel::reloadSongs()
 {
-    const PlayerController* controller = m_services ? &m_services->controller() : nullptr;
+    const NowPlaying* controller = m_services ? &m_services->nowPlaying() : nullptr;
     const QueueSong* current = controller ? controller->currentSong() : nullptr;
     m_current = current ? std::optional<QueueSong>(*current) : std::nullopt;
     QList<QueueSong> songs = controller ? controller->playQueueSongs() : QList<QueueSong>();
@@ -84,11 +84,11 @@ void NowPlayingInfoModel::reloadSongs()
 
 void NowPlayingInfoModel::followQueue()
 {
-    const PlayQueue* queue = m_services ? m_services->controller().queue() : nullptr;
-    if (!queue || !queue->currentIndex || *queue->currentIndex == m_currentPage)
+    const PlayQueue* queue = m_services ? m_services->nowPlaying().queue() : nullptr;
+    if (!queue || !queue->currentIndex() || *queue->currentIndex() == m_currentPage)
         return;
     const int previous = m_currentPage;
-    m_currentPage = *queue->currentIndex;
+    m_currentPage = *queue->currentIndex();
     emit currentPageChanged();
     for (int row : {previous, m_currentPage}) {
         if (row < rowCount())

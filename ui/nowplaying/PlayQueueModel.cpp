@@ -4,7 +4,7 @@
 #include "core/settings/ThemeSettings.h"
 #include "core/text/PlayModeLabel.h"
 #include "playback/events/PlayerEventStream.h"
-#include "playback/player/PlayerController.h"
+#include "playback/player/NowPlaying.h"
 
 #include <cmath>
 
@@ -33,10 +33,10 @@ void PlayQueueModel::setServices(NowPlayingServices* services)
     m_services = services;
     m_playing = false;
     if (services) {
-        PlayerController& controller = services->controller();
+        const NowPlaying& controller = services->nowPlaying();
         const PlayerBackend* backend = controller.playerForType();
         m_playing = backend && backend->isPlaying();
-        m_connections << queueEventsOf(controller.events()).listen(this, [this](const QList<QueueSong>&) { reload(); });
+        m_connections << queueEventsOf(controller.announcements()).listen(this, [this](const QList<QueueSong>&) { reload(); });
         m_connections << audioInfoEvents(services->playerEvents()).listen(this, [this](const std::optional<QueueSong>&) {
             reload();
         });
@@ -57,10 +57,10 @@ void PlayQueueModel::setServices(NowPlayingServices* services)
 
 void PlayQueueModel::reload()
 {
-    const PlayQueue* queue = m_services ? m_services->controller().queue() : nullptr;
+    const PlayQueue* queue = m_services ? m_services->nowPlaying().queue() : nullptr;
     beginResetModel();
     m_songs = queue ? queue->queueSongsInPlayOrder() : QList<QueueSong>();
-    m_currentIndex = queue && queue->currentIndex ? *queue->currentIndex : -1;
+    m_currentIndex = queue && queue->currentIndex() ? *queue->currentIndex() : -1;
     m_playMode = queue ? queue->playMode : PlayMode::all;
     endResetModel();
     emit queueChanged();

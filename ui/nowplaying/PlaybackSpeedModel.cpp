@@ -3,7 +3,7 @@
 #include "core/async/StartLogged.h"
 #include "core/bloc/TextForm.h"
 #include "core/text/Message.h"
-#include "playback/player/PlayerController.h"
+#include "playback/player/NowPlaying.h"
 
 #include <cmath>
 
@@ -26,7 +26,7 @@ void PlaybackSpeedModel::setServices(NowPlayingServices* services)
     if (services == m_services)
         return;
     m_services = services;
-    show(services ? services->controller().speedInForce() : 1.0);
+    show(services ? services->nowPlaying().speedInForce() : 1.0);
     emit servicesChanged();
 }
 

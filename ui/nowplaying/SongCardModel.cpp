@@ -7,7 +7,7 @@
 #include "library/nowplaying/NowPlayingServices.h"
 #include "library/nowplaying/SongInfoCover.h"
 #include "playback/events/PlayerEventStream.h"
-#include "playback/player/PlayerController.h"
+#include "playback/player/NowPlaying.h"
 #include "ui/router/RouterNavigator.h"
 #include "ui/songs/CoverServices.h"
 #include "ui/songs/SongListOpeners.h"
@@ -30,7 +30,7 @@ QCoro::Task<> openCardArtist(NowPlayingServices* services, QPointer<AppRouter> r
     RouterNavigator navigator(router);
     ArtistPageOfSong request;
     request.songId = itemId;
-    co_await openArtistPageOfCurrentSong(services->servers(), services->database(), services->controller(), navigator,
+    co_await openArtistPageOfCurrentSong(services->servers(), services->database(), services->nowPlaying(), navigator,
                                          *uiState, request);
 }
 } // namespace
@@ -96,7 +96,7 @@ void SongCardModel::refresh()
 {
     std::optional<QueueSong> song;
     if (m_services) {
-        const PlayerController& player = m_services->controller();
+        const NowPlaying& player = m_services->nowPlaying();
         if (m_queueIndex < 0) {
             if (const QueueSong* playing = player.currentSong())
                 song = *playing;
@@ -127,7 +127,7 @@ void SongCardModel::loadCover()
 
 bool SongCardModel::current() const
 {
-    const QueueSong* playing = m_services ? m_services->controller().currentSong() : nullptr;
+    const QueueSong* playing = m_services ? m_services->nowPlaying().currentSong() : nullptr;
     return m_song && playing && playing->rowId == m_song->rowId;
 }
 

@@ -7,7 +7,7 @@
 #include "library/nowplaying/NowPlayingServices.h"
 #include "model/events/AppEvents.h"
 #include "playback/events/PlayerEventStream.h"
-#include "playback/player/PlayerController.h"
+#include "playback/player/NowPlaying.h"
 #include "playback/sleep/SleepTimer.h"
 #include "playback/sleep/SleepTimerStatusText.h"
 #include "ui/nowplaying/VolumeTimeModel.h"
@@ -38,9 +38,9 @@ void TvNowPlayingModel::setServices(NowPlayingServices* services)
     m_seekOffset = 0;
     m_playing = false;
     if (services) {
-        m_timerChanged = services->controller().bus().eventsOfType<SleepTimerChangedEvent>().listen(
+        m_timerChanged = services->bus().eventsOfType<SleepTimerChangedEvent>().listen(
             this, [this](const auto&) { updateStatusText(); });
-        const PlayerBackend* backend = services->controller().playerForType();
+        const PlayerBackend* backend = services->nowPlaying().playerForType();
         m_playing = backend && backend->isPlaying();
         m_connections << positionEvents(services->playerEvents()).listen(this, [this](const DurationStateEvent& e) {
             m_position = e.progress;

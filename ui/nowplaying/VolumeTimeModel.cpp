@@ -1,7 +1,6 @@
 #include "ui/nowplaying/VolumeTimeModel.h"
 
 #include "core/bus/AppEventBus.h"
-#include "playback/player/PlayerController.h"
 #include "core/time/Clock.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "model/events/AppEvents.h"
@@ -46,7 +45,7 @@ void VolumeTimeModel::setServices(NowPlayingServices* services)
     m_position = m_duration = PlaybackDuration(0);
     if (services) {
         // The sleep timer announces itself on its player's bus.
-        m_timerChanged = services->controller().bus().eventsOfType<SleepTimerChangedEvent>().listen(
+        m_timerChanged = services->bus().eventsOfType<SleepTimerChangedEvent>().listen(
             this, [this](const auto&) { updateTimeText(); });
         m_connections << positionEvents(services->playerEvents()).listen(this, [this](const DurationStateEvent& e) {
             m_position = e.progress;

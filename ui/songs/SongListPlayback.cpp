@@ -51,7 +51,7 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
     std::optional<PlayQueue> queue = co_await std::move(build);
     if (!open)
         co_return;
-    if (!queue || queue->songs.isEmpty()) {
+    if (!queue || queue->songs().isEmpty()) {
         showWarningToast(kPlaybackNothingToPlay.text());
         co_return;
     }

@@ -5,6 +5,7 @@
 #include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "library/artists/CurrentSongArtist.h"
+#include "playback/player/PlayerController.h"
 #include "playback/queue/PlayQueue.h"
 #include "ui/router/RouterNavigator.h"
 #include "ui/songs/SongFilterPanel.h"

@@ -145,7 +145,7 @@ TEST_F(SuggestionBlocTest, RoamingGrowsItsChanceBySkipsAndInsertsASimilarSongAtF
     }
     ASSERT_TRUE(test::waitUntil([&] { return player.playQueueSongs().size() == 11; }));
     const PlayQueue& queue = *player.queue();
-    const QueueSong& inserted = queue.songs.at(queue.effectiveIndices.at(*queue.currentIndex + 1));
+    const QueueSong& inserted = queue.songs().at(queue.effectiveIndices().at(*queue.currentIndex() + 1));
     EXPECT_TRUE(inserted.suggested);
     EXPECT_EQ(inserted.artistIds, QStringLiteral("ar2")) << "a similar song";
     EXPECT_TRUE(test::awaitTask(SongQueries(database).queryLocalSongById(inserted.rowId)).has_value());

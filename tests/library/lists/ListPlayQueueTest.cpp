@@ -44,7 +44,7 @@ protected:
     static QStringList itemIds(const PlayQueue& queue)
     {
         QStringList ids;
-        for (const QueueSong& song : queue.songs)
+        for (const QueueSong& song : queue.songs())
             ids << song.itemId;
         return ids;
     }
@@ -59,7 +59,7 @@ TEST_F(ListPlayQueueTest, ShufflingTheWholeListQueuesAtMost500Songs)
 
     const std::optional<PlayQueue> shuffled = play(all.mid(0, 100), true, 3, PlayMode::shuffle);
     ASSERT_TRUE(shuffled.has_value());
-    EXPECT_EQ(shuffled->songs.size(), 500);
+    EXPECT_EQ(shuffled->songs().size(), 500);
     // The tapped song is in the queue and the queue starts on it.
     ASSERT_TRUE(shuffled->currentSong());
     EXPECT_EQ(shuffled->currentSong()->itemId, QStringLiteral("s3"));
@@ -69,7 +69,7 @@ TEST_F(ListPlayQueueTest, ShufflingTheWholeListQueuesAtMost500Songs)
     page.prepend(storedSong(QStringLiteral("elsewhere"), QStringLiteral("Not stored")));
     const std::optional<PlayQueue> outside = play(page, true, 0, PlayMode::shuffle);
     ASSERT_TRUE(outside.has_value());
-    EXPECT_EQ(outside->songs.size(), 500);
+    EXPECT_EQ(outside->songs().size(), 500);
     ASSERT_TRUE(outside->currentSong());
     EXPECT_EQ(outside->currentSong()->itemId, QStringLiteral("elsewhere"));
 
@@ -77,7 +77,7 @@ TEST_F(ListPlayQueueTest, ShufflingTheWholeListQueuesAtMost500Songs)
                                                      QStringLiteral("starred_music"));
     // Favourites are read without a limit: none of these is starred, so the loaded page stays.
     ASSERT_TRUE(everything.has_value());
-    EXPECT_EQ(everything->songs.size(), 100);
+    EXPECT_EQ(everything->songs().size(), 100);
 }
 
 TEST_F(ListPlayQueueTest, LongAudioIsLeftOutAroundAShortTappedSongOnly)
@@ -95,7 +95,7 @@ TEST_F(ListPlayQueueTest, LongAudioIsLeftOutAroundAShortTappedSongOnly)
 
     const std::optional<PlayQueue> longTap = play(songs, false, 1, PlayMode::all);
     ASSERT_TRUE(longTap.has_value());
-    EXPECT_EQ(longTap->songs.size(), 4);
+    EXPECT_EQ(longTap->songs().size(), 4);
     EXPECT_EQ(longTap->currentSong()->itemId, QStringLiteral("m30-1"));
 }
 

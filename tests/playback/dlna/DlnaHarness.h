@@ -75,7 +75,8 @@ protected:
         controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, sharedUiState,
                                                         sections);
         sleepTimer = std::make_unique<SleepTimer>(*controller, appBus);
-        local = std::make_unique<LocalPlayer>(*controller, *engine, session, addresses, *sleepTimer,
+        controller->setSleepTimer(sleepTimer.get());
+        local = std::make_unique<LocalPlayer>(*engine, session, addresses, appBus, sections,
                                               LocalPlayer::Options{false, false});
         DlnaSearchOptions options;
         options.multicast = false;
@@ -83,7 +84,7 @@ protected:
         DlnaPlayer::Hooks hooks;
         hooks.volume = [this] { return volume; };
         rsDlna = std::make_shared<RsDlna>(options);
-        dlnaPlayer = std::make_unique<DlnaPlayer>(*controller, rsDlna, *castMedia, *sleepTimer, session, hooks);
+        dlnaPlayer = std::make_unique<DlnaPlayer>(rsDlna, *castMedia, session, hooks);
         dlnaPlayer->events().listen(dlnaPlayer.get(), [this](const PlayerEvent& event) {
             if (event.type == PlayerEventType::trackCompleted)
                 ++completions;

@@ -30,7 +30,7 @@ TEST_F(PlaybackFixture, CompletionPlaysTheNextSongAndTheLastOnePauses)
     ASSERT_TRUE(waitUntil([&] { return completed.size() == 2; }));
     EXPECT_EQ(completed[0].songId, QStringLiteral("one"));
     EXPECT_EQ(completed[1].songId, QStringLiteral("two"));
-    EXPECT_EQ(controller->queue()->currentIndex, 1);
+    EXPECT_EQ(controller->queue()->currentIndex(), 1);
     ASSERT_TRUE(waitUntil([&] { return !local->wantPlaying() && !engine->playing(); }));
     EXPECT_EQ(addresses.opens, 2);
 }

@@ -110,7 +110,8 @@ protected:
         controller = std::make_unique<PlayerController>(playerEvents, database, appBus, connectivity, sharedUiState,
                                                         sections);
         sleepTimer = std::make_unique<SleepTimer>(*controller, appBus);
-        local = std::make_unique<LocalPlayer>(*controller, *engine, session, *addressSource, *sleepTimer,
+        controller->setSleepTimer(sleepTimer.get());
+        local = std::make_unique<LocalPlayer>(*engine, session, *addressSource, appBus, sections,
                                               LocalPlayer::Options{false, sections.player.get().volumeFadeInOut});
         controller->registerBackend(local.get());
         awaitTask(controller->initPlayers());

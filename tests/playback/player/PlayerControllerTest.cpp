@@ -1,6 +1,8 @@
 #include "core/settings/SettingsStore.h"
 #include "core/settings/SettingsSections.h"
+#include "core/text/ToastCenter.h"
 #include "model/events/AppEvents.h"
+#include "playback/player/PlaybackMessages.h"
 #include "playback/sleep/SleepTimer.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 
@@ -98,7 +100,7 @@ TEST_F(ScriptedPlaybackFixture, ProgressSavesKeepTheirGapAndSkipRadio)
     awaitTask(controller.savePlayProgress());
     EXPECT_EQ(controller.queue()->position, 8000);
 
-    QueueSong station = controller.queue()->songs.first();
+    QueueSong station = controller.queue()->songs().first();
     station.rowId = QStringLiteral("radio");
     station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
     clock->advance(1s);
@@ -191,7 +193,7 @@ TEST_F(ScriptedPlaybackFixture, SleepTimerWaitsForTheSongEndOnlyWhileASongPlays)
     clock->advance(61s);
     EXPECT_FALSE(timer.waitForSongEnd()) << "paused at the stop time: stopped at once";
 
-    QueueSong station = controller.queue()->songs.first();
+    QueueSong station = controller.queue()->songs().first();
     station.rowId = QStringLiteral("radio");
     station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
     clock->advance(1s);
@@ -202,6 +204,88 @@ TEST_F(ScriptedPlaybackFixture, SleepTimerWaitsForTheSongEndOnlyWhileASongPlays)
     clock->advance(61s);
     EXPECT_FALSE(timer.waitForSongEnd()) << "a radio station has no end to wait for";
     EXPECT_EQ(local.calls.last(), QStringLiteral("pause"));
+}
+
+// The back end only carries out commands and reports; what comes next after
+// a button, the end of a song or a failure is the controller's decision.
+TEST_F(ScriptedPlaybackFixture, TheControllerDecidesWhatFollowsEachReportAndButton)
+{
+    init();
+    SleepTimer timer(controller, appBus);
+    controller.setSleepTimer(&timer);
+    const QList<QueueSong> abc = storeSongs({"a", "b", "c"});
+    QueueSong station = abc.first();
+    station.rowId = QStringLiteral("radio");
+    station.itemId = QStringLiteral("radio");
+    station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
+    const QString zero = QStringLiteral("seek ") + printedDuration(PlaybackDuration(0));
+    const auto waitForSongEnd = [&] {
+        PlayerSettings settings;
+        settings.stopWhenSongFinished = true;
+        sections.player.set(settings);
+        local.playing = true;
+        timer.startSleepTimer(1min);
+        clock->advance(61s);
+        ASSERT_TRUE(timer.waitForSongEnd());
+    };
+    struct Case {
+        const char* name;
+        QList<QueueSong> songs;
+        PlayMode mode;
+        std::function<void()> before; // the state the report meets
+        std::function<void()> act;
+        QStringList calls;
+        QString current; // item id afterwards
+        bool failureShown = false;
+    };
+    const auto ends = [&] { emit local.ended(true); };
+    const std::vector<Case> cases{
+        {"a song ends: the next one plays", abc, PlayMode::all, {}, ends,
+         {"fadeOut fade", "after end nextSong"}, "b"},
+        {"the last song ends, loop off: stopped at its start", {abc.first()}, PlayMode::all, {}, ends,
+         {zero, "pause", "after end queueEnded"}, "a"},
+        {"repeat one: the song again", abc, PlayMode::one, {}, ends, {zero, "play", "after end nextSong"}, "a"},
+        {"an end undone: nothing moves", abc, PlayMode::all, {}, [&] { emit local.ended(false); },
+         {"after end stay"}, "a"},
+        {"sleep timer at the song's end: paused, not moved on", abc, PlayMode::all, waitForSongEnd, ends,
+         {"pause", "after end sleepStopped"}, "a"},
+        {"a radio station has no end to move on from", {station}, PlayMode::all, {}, ends, {"after end stay"},
+         "radio"},
+        {"a failing song: the failure is shown, the queue stays", abc, PlayMode::all, {},
+         [&] { emit local.failed(); }, {}, "a", true},
+        {"next button", abc, PlayMode::all, {}, [&] { awaitTask(controller.skipNext()); },
+         {"fadeOut fade", "play"}, "b"},
+        {"previous button on the first song: the last one", abc, PlayMode::all, {},
+         [&] { awaitTask(controller.skipPrevious()); }, {"fadeOut fade", "play"}, "c"},
+        {"next button on a single song: it starts again", {abc.first()}, PlayMode::all, {},
+         [&] { awaitTask(controller.skipNext()); }, {zero, "play"}, "a"},
+    };
+    int queues = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sections.player.set(PlayerSettings{});
+        clock->advance(1s);
+        awaitTask(controller.playQueue(PlayQueue(c.songs, 0, {}, QString::number(++queues), c.mode)));
+        settleDatabase();
+        drainEvents();
+        local.playing = false;
+        if (c.before)
+            c.before();
+        local.calls.clear();
+        ToastCenter::instance().clear();
+
+        c.act();
+        settleDatabase();
+        drainEvents();
+        EXPECT_EQ(local.calls, c.calls);
+        EXPECT_EQ(controller.currentSong()->itemId, c.current);
+        ASSERT_TRUE(local.entry());
+        EXPECT_EQ(local.entry()->itemId, c.current) << "the back end plays the controller's entry";
+        EXPECT_EQ(ToastCenter::instance().count(), c.failureShown ? 1 : 0);
+        if (c.failureShown && ToastCenter::instance().count() == 1)
+            EXPECT_EQ(ToastCenter::instance().messageAt(0), msg::playbackFailed.text());
+    }
+    EXPECT_TRUE(dlna.calls.isEmpty()) << "only the current back end is told anything";
 }
 
 // Every command that waits on the database, started and then left behind by

@@ -104,23 +104,23 @@ TEST(PlayQueueTest, ShuffleIsAPermutationWithTheCurrentSongFirstAndBackToAllKeep
         PlayQueue q = queueOf(5, 3);
         q.playMode = PlayMode::shuffle;
         q.rebuildPlayOrder();
-        EXPECT_EQ(q.currentIndex, 0);
-        EXPECT_EQ(q.effectiveIndices.first(), 3);
-        EXPECT_EQ(QSet<int>(q.effectiveIndices.begin(), q.effectiveIndices.end()), (QSet<int>{0, 1, 2, 3, 4}));
-        EXPECT_EQ(q.effectiveIndices.size(), 5);
+        EXPECT_EQ(q.currentIndex(), 0);
+        EXPECT_EQ(q.effectiveIndices().first(), 3);
+        EXPECT_EQ(QSet<int>(q.effectiveIndices().begin(), q.effectiveIndices().end()), (QSet<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(q.effectiveIndices().size(), 5);
         EXPECT_EQ(q.currentSong()->rowId, QStringLiteral("row3"));
         q.playMode = PlayMode::all;
         q.rebuildPlayOrder();
-        EXPECT_EQ(q.effectiveIndices, (QList<int>{0, 1, 2, 3, 4}));
-        EXPECT_EQ(q.currentIndex, 3);
+        EXPECT_EQ(q.effectiveIndices(), (QList<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(q.currentIndex(), 3);
         EXPECT_EQ(q.currentSong()->rowId, QStringLiteral("row3"));
     }
     PlayQueue empty = queueOf(0, none, PlayMode::shuffle);
     empty.rebuildPlayOrder();
-    EXPECT_TRUE(empty.effectiveIndices.isEmpty());
+    EXPECT_TRUE(empty.effectiveIndices().isEmpty());
     PlayQueue noCurrent = queueOf(3, none, PlayMode::shuffle);
     noCurrent.rebuildPlayOrder();
-    EXPECT_EQ(noCurrent.currentIndex, 0);
+    EXPECT_EQ(noCurrent.currentIndex(), 0);
 }
 
 TEST(PlayQueueTest, RemovalsKeepTheRightSongCurrent)
@@ -140,47 +140,100 @@ TEST(PlayQueueTest, RemovalsKeepTheRightSongCurrent)
     for (const Case& c : cases) {
         PlayQueue q = queueOf(5, c.current);
         ASSERT_TRUE(q.removeSong(c.removed));
-        EXPECT_EQ(q.songs.size(), 4);
-        EXPECT_EQ(q.currentIndex, c.indexAfter);
+        EXPECT_EQ(q.songs().size(), 4);
+        EXPECT_EQ(q.currentIndex(), c.indexAfter);
         EXPECT_EQ(q.currentSong()->rowId, c.currentAfter);
         EXPECT_EQ(q.queueSongsInPlayOrder().size(), 4);
     }
-    PlayQueue shuffled(queueOf(4, 0).songs, 1, {2, 0, 3, 1}, QStringLiteral("q"), PlayMode::shuffle);
+    PlayQueue shuffled(queueOf(4, 0).songs(), 1, {2, 0, 3, 1}, QStringLiteral("q"), PlayMode::shuffle);
     ASSERT_TRUE(shuffled.removeSong(0)); // song 2
-    EXPECT_EQ(shuffled.effectiveIndices, (QList<int>{0, 2, 1}));
+    EXPECT_EQ(shuffled.effectiveIndices(), (QList<int>{0, 2, 1}));
     EXPECT_EQ(shuffled.currentSong()->rowId, QStringLiteral("row0"));
     EXPECT_FALSE(shuffled.removeSong(7));
+}
+
+// The rows of a queue's songs in play order.
+QStringList playedRows(const PlayQueue& q)
+{
+    QStringList rows;
+    for (const QueueSong& s : q.queueSongsInPlayOrder())
+        rows << s.rowId;
+    return rows;
+}
+
+TEST(PlayQueueTest, ANewQueueStartsFromItsChosenSongAndKeepsEverySong)
+{
+    struct Case {
+        const char* name;
+        std::optional<int> current;
+        QList<int> order;
+        QStringList played;
+    };
+    const Case cases[] = {
+        {"the first song", 0, {}, {"row0", "row1", "row2", "row3"}},
+        {"a later song: the ones before it go last", 2, {}, {"row2", "row3", "row0", "row1"}},
+        {"none chosen: from the first", none, {}, {"row0", "row1", "row2", "row3"}},
+        {"outside the songs: left as it is", 9, {3, 2, 1, 0}, {"row3", "row2", "row1", "row0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayQueue q(queueOf(4, 0).songs(), c.current, c.order, QStringLiteral("q"), PlayMode::all, 95000);
+        q.rotateToCurrent();
+        EXPECT_EQ(playedRows(q), c.played);
+        EXPECT_EQ(q.currentIndex(), 0);
+        EXPECT_EQ(q.currentSong()->rowId, c.played.first());
+        EXPECT_EQ(q.position, 0);
+    }
+}
+
+TEST(PlayQueueTest, ThePlaceAndRestoredSongsStayInsideThePlayOrder)
+{
+    PlayQueue q = queueOf(3, 1);
+    EXPECT_FALSE(q.setCurrentIndex(3));
+    EXPECT_FALSE(q.setCurrentIndex(-1));
+    EXPECT_EQ(q.currentIndex(), 1);
+    EXPECT_TRUE(q.setCurrentIndex(2));
+    EXPECT_EQ(q.currentSong()->rowId, QStringLiteral("row2"));
+    EXPECT_EQ(q.positionOf(QStringLiteral("row0")), 0);
+    EXPECT_EQ(q.positionOf(QStringLiteral("row7")), none);
+
+    PlayQueue saved = PlayQueue::fromJson(queueOf(3, 1).toJson());
+    EXPECT_FALSE(saved.restoreSongs(queueOf(2, 0).songs())) << "a song missing from the library";
+    EXPECT_FALSE(saved.restoreSongs({}));
+    EXPECT_EQ(saved.currentSong(), nullptr);
+    EXPECT_TRUE(saved.restoreSongs(queueOf(3, 0).songs()));
+    EXPECT_EQ(saved.currentSong()->rowId, QStringLiteral("row1"));
 }
 
 TEST(PlayQueueTest, InsertGoesIntoThePlayOrderWithoutMovingTheCurrentPosition)
 {
     PlayQueue q = queueOf(3, 1);
     q.insertSong(2, song(9));
-    EXPECT_EQ(q.effectiveIndices, (QList<int>{0, 1, 3, 2}));
-    EXPECT_EQ(q.currentIndex, 1);
+    EXPECT_EQ(q.effectiveIndices(), (QList<int>{0, 1, 3, 2}));
+    EXPECT_EQ(q.currentIndex(), 1);
     EXPECT_EQ(q.nextQueueSong(false)->rowId, QStringLiteral("row9"));
 }
 
 TEST(PlayQueueTest, StoredFormRoundTripsAndReadsItsDefaults)
 {
-    PlayQueue q(queueOf(3, 0).songs, 2, {2, 0, 1}, QStringLiteral("album=7"), PlayMode::one, 95000,
+    PlayQueue q(queueOf(3, 0).songs(), 2, {2, 0, 1}, QStringLiteral("album=7"), PlayMode::one, 95000,
                 SongListPageInfo{QStringLiteral("album"), QStringLiteral("7"), QStringLiteral("Blue")});
     const Json json = q.toJson();
     EXPECT_EQ(json.dump(), R"({"id":"album=7","effectiveIndices":[2,0,1],"currentIndex":2,"position":95000,)"
                            R"("playMode":2,"pageInfo":{"type":"album","id":"7","title":"Blue"}})");
     const PlayQueue back = PlayQueue::fromJson(json);
     EXPECT_EQ(back.id, q.id);
-    EXPECT_EQ(back.effectiveIndices, q.effectiveIndices);
-    EXPECT_EQ(back.currentIndex, 2);
+    EXPECT_EQ(back.effectiveIndices(), q.effectiveIndices());
+    EXPECT_EQ(back.currentIndex(), 2);
     EXPECT_EQ(back.position, 95000);
     EXPECT_EQ(back.playMode, PlayMode::one);
     EXPECT_EQ(back.pageInfo, q.pageInfo);
-    EXPECT_TRUE(back.songs.isEmpty());
+    EXPECT_TRUE(back.songs().isEmpty());
 
     const PlayQueue bare = PlayQueue::fromJson(Json::object());
     EXPECT_EQ(bare.playMode, PlayMode::shuffle);
-    EXPECT_TRUE(bare.effectiveIndices.isEmpty());
-    EXPECT_FALSE(bare.currentIndex);
+    EXPECT_TRUE(bare.effectiveIndices().isEmpty());
+    EXPECT_FALSE(bare.currentIndex());
     EXPECT_THROW(PlayQueue::fromJson(Json{{"effectiveIndices", "x"}}), SettingsReadError);
 }
 

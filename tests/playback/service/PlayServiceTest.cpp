@@ -38,7 +38,7 @@ protected:
     static QStringList itemIds(const PlayQueue& queue)
     {
         QStringList ids;
-        for (const QueueSong& s : queue.songs)
+        for (const QueueSong& s : queue.songs())
             ids << s.itemId;
         return ids;
     }
@@ -55,7 +55,7 @@ TEST_F(PlayServiceTest, TheBuiltQueueStartsAtTheChosenSongWithOneEntryPerItemAnd
     const std::optional<PlayQueue> queue = build(songs, 2);
     ASSERT_TRUE(queue);
     EXPECT_EQ(itemIds(*queue), (QStringList{"a", "c"}));
-    EXPECT_EQ(queue->currentIndex, 1) << "the chosen song's place after the drops";
+    EXPECT_EQ(queue->currentIndex(), 1) << "the chosen song's place after the drops";
     EXPECT_EQ(queue->id, QStringLiteral("album=7"));
     EXPECT_FALSE(toasts.loadingVisible());
     EXPECT_EQ(awaitTask(SongQueries(database).queryLocalSongsByIds({songs[0].rowId, songs[2].rowId})).size(), 2)
@@ -76,7 +76,7 @@ TEST_F(PlayServiceTest, ShuffleAndLongAudio)
     awaitTask(SongQueries(database).saveSongs(twenty));
     const std::optional<PlayQueue> shuffled = build(twenty, 5, PlayMode::shuffle);
     ASSERT_TRUE(shuffled);
-    EXPECT_EQ(shuffled->songs.size(), 20);
+    EXPECT_EQ(shuffled->songs().size(), 20);
     EXPECT_EQ(shuffled->currentSong()->itemId, QStringLiteral("5"));
 
     PlayerSettings settings;

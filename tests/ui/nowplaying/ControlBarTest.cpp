@@ -337,7 +337,7 @@ TEST_F(ControlBarTest, LongAudioButtonsSeekOnPressAndSkipOnLongPress)
     local.calls.clear();
     QMetaObject::invokeMethod(screen->item(QStringLiteral("previousButton")), "clicked");
     QMetaObject::invokeMethod(screen->item(QStringLiteral("nextButton")), "pressAndHold");
-    ASSERT_TRUE(test::waitUntil([&] { return controller.queue()->currentIndex == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return controller.queue()->currentIndex() == 1; }));
     EXPECT_EQ(local.calls.first(), QStringLiteral("seek 0:00:45.000000"));
 
     buttons->setProperty("longAudio", false);

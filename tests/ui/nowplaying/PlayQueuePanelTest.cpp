@@ -78,10 +78,10 @@ TEST_F(PlayQueuePanelTest, TappingTheCurrentRowPausesAndResumesAnotherRowPlaysTh
 
     ASSERT_TRUE(screen->click(row(QStringLiteral("a"))));
     ASSERT_TRUE(test::waitUntil([&] { return !local->isPlaying() && !queue.playing(); }));
-    EXPECT_EQ(controller->queue()->currentIndex, 0);
+    EXPECT_EQ(controller->queue()->currentIndex(), 0);
     ASSERT_TRUE(screen->click(row(QStringLiteral("a"))));
     ASSERT_TRUE(test::waitUntil([&] { return local->isPlaying() && queue.playing(); }));
-    EXPECT_EQ(controller->queue()->currentIndex, 0);
+    EXPECT_EQ(controller->queue()->currentIndex(), 0);
 
     ASSERT_TRUE(screen->click(row(QStringLiteral("c"))));
     ASSERT_TRUE(test::waitUntil([&] { return queue.currentIndex() == 2 && controller->currentSong()->title == QStringLiteral("c"); }))

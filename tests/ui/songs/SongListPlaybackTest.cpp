@@ -79,7 +79,7 @@ TEST_F(SongListPlaybackTest, ARowUnderFoldersStartsAtItsSong)
     auto page = pageOf("all_music", 6);
     play(*page, 5, 2);
     ASSERT_TRUE(played);
-    EXPECT_EQ(played->songs.size(), 6);
+    EXPECT_EQ(played->songs().size(), 6);
     ASSERT_NE(played->currentSong(), nullptr);
     EXPECT_EQ(played->currentSong()->itemId, QStringLiteral("s3"));
     EXPECT_EQ(asked, 0); // not on a mobile network

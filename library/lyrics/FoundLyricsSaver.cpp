@@ -1,0 +1,60 @@
+#include "library/lyrics/FoundLyricsSaver.h"
+
+#include "core/bus/AppEventBus.h"
+#include "core/logging/Log.h"
+#include "model/events/AppEvents.h"
+#include "playback/player/PlayerController.h"
+#include "store/db/SongQueries.h"
+
+#include <QRegularExpression>
+#include <optional>
+
+namespace vantelo {
+
+namespace {
+
+bool hasTimedLine(const std::optional<QString>& lyrics)
+{
+    static const QRegularExpression timed(QStringLiteral("\\[\\d+:\\d+(?:[.:]\\d+)?\\]"));
+    return lyrics && timed.match(*lyrics).hasMatch();
+}
+
+} // namespace
+
+FoundLyricsSaver::FoundLyricsSaver(AppEventBus& bus, LibraryDatabase& database, PlayerController& player,
+                                   QObject* parent)
+    : QObject(parent), m_database(database), m_player(player)
+{
+    bus.eventsOfType<SongLyricsFoundEvent>().listen(this, [this](const SongLyricsFoundEvent& event) {
+        save(event.songId, event.overwrite, event.lyrics);
+    });
+}
+
+FoundLyricsSaver::~FoundLyricsSaver() { m_lifetime.end(); }
+
+QCoro::Task<> FoundLyricsSaver::save(QString rowId, bool overwrite, QString lyrics)
+{
+    try {
+        SongQueries queries(m_database);
+        const std::optional<SongEntity> song = co_await m_lifetime.guarded(queries.querySongByKey(rowId));
+        if (!song)
+            co_return;
+        std::optional<LocalSong> local = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId));
+        const std::optional<QString> saved = local ? local->savedLyrics : std::nullopt;
+        const std::optional<QString> existing = saved && !saved->trimmed().isEmpty() ? saved : song->lyric;
+        const bool keepExisting = existing && !existing->trimmed().isEmpty() && hasTimedLine(existing);
+        if (!overwrite && keepExisting)
+            co_return;
+        if (saved != lyrics) {
+            LocalSong next = local.value_or(LocalSong{rowId, {}, {}, {}, {}, {}, {}});
+            next.savedLyrics = lyrics;
+            co_await m_lifetime.guarded(queries.saveLocalSong(next));
+        }
+        if (m_player.currentSong() && m_player.currentSong()->rowId == rowId)
+            co_await m_lifetime.guarded(m_player.queryQueueSongFromDb());
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("保存歌词失败：") + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace vantelo
