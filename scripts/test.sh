@@ -63,7 +63,12 @@ run_fuzz() {
 phase setup bash "$ROOT/scripts/setup.sh"
 # Includes must point down the layers before anything is built.
 phase layers python3 "$ROOT/scripts/check-layers.py" "$ROOT"
+# clang compiles the sanitized build in about half of GCC's time (GCC's
+# UndefinedBehaviorSanitizer alone nearly doubles a file's compile), and line
+# tables are all the sanitizers' stack traces need.
 phase configure cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER="${TEST_CXX:-clang++-14}" \
+  -DCMAKE_CXX_FLAGS_DEBUG="${TEST_DEBUG_FLAGS:--gline-tables-only}" \
   -DVANTELO_TESTS=ON -DVANTELO_SANITIZE=ON -DVANTELO_UNITY="${VANTELO_UNITY:-ON}"
 phase build cmake --build "$BUILD" -j "$JOBS"
 phase ctest run_ctest "$@"

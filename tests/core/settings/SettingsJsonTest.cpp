@@ -90,7 +90,8 @@ TEST(SettingsJson, ListsObjectsAndRequiredKeys)
     EXPECT_THROW(fields.object("list"), SettingsReadError);
     EXPECT_THROW(fields.requiredBoolean("n"), SettingsReadError);
     EXPECT_THROW(fields.requiredText("absent"), SettingsReadError);
-    EXPECT_THROW(JsonFields(Json::array()), SettingsReadError);
+    const Json notAnObject = Json::array();
+    EXPECT_THROW(JsonFields{notAnObject}, SettingsReadError);
 }
 
 TEST(SettingsJson, WritersKeepRealsNullsAndNames)

@@ -17,6 +17,7 @@
 #include "TempAppDirs.h"
 
 #include <QDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace vantelo::test {
@@ -56,6 +57,11 @@ protected:
     void TearDown() override
     {
         registry.detachClientDevice();
+        // A reply still being read on a worker thread resumes its request's
+        // coroutine, which then writes to this test's database: let it do so
+        // now, while the database lives, not inside the next test.
+        QThreadPool::globalInstance()->waitForDone();
+        drainEvents();
         ToastCenter::instance().clear();
     }
 

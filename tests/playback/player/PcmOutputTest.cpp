@@ -219,8 +219,9 @@ TEST_F(PcmOutputTest, TheDriverSettingBecomesTheEnginesOutputList)
     start({{"ao-null-untimed", "yes"}});
     EXPECT_TRUE(waitUntil([&] { return engineOutput() == QLatin1String("pulse,pipewire,alsa,!"); }))
         << engineOutput().toStdString();
-    for (const auto& [driver, expected] : {std::pair{MpvAudioOutDriver::alsa, "alsa,pipewire,pulse,!"},
-                                           std::pair{MpvAudioOutDriver::auto_, ""}}) {
+    for (const auto& [driver, output] : {std::pair{MpvAudioOutDriver::alsa, "alsa,pipewire,pulse,!"},
+                                         std::pair{MpvAudioOutDriver::auto_, ""}}) {
+        const char* expected = output;
         awaitTask(applyAudioOutDriver(*local, driver));
         EXPECT_TRUE(waitUntil([&] { return engineOutput() == QLatin1String(expected); }))
             << expected << " / " << engineOutput().toStdString();
