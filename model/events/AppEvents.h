@@ -64,6 +64,10 @@ struct ServerHostChangedEvent {
     bool isFirst = false;
 };
 
+// A library synchronisation ended (finished, failed or was cancelled): lists
+// read from the library may have changed as a whole.
+struct LibrarySyncEndedEvent {};
+
 // One song, an artist or an album changed (each publisher fills exactly one).
 struct LibraryItemsUpdatedEvent {
     std::optional<QList<Song>> songs;

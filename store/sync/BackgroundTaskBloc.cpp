@@ -48,6 +48,7 @@ BackgroundTaskBloc::BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyn
       m_downloads(downloads),
       m_sync(sync),
       m_registry(registry),
+      m_bus(bus),
       m_connectivity(connectivity)
 {
     on<AddBackgroundTaskEvent>([this](const AddBackgroundTaskEvent& event) {
@@ -70,8 +71,10 @@ BackgroundTaskBloc::BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyn
         };
         if (event.taskType == BackgroundTaskType::connectServer)
             emitWith<ConnectServerTaskFinished>(without);
-        else if (event.taskType == BackgroundTaskType::loadingData)
+        else if (event.taskType == BackgroundTaskType::loadingData) {
             emitWith<SyncServerDataTaskFinished>(without);
+            m_bus.publishEvent(LibrarySyncEndedEvent{});
+        }
         else
             emitWith<BackgroundTaskUpdated>(without);
     });

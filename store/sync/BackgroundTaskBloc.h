@@ -33,7 +33,8 @@ struct HostCheckState {
 // Reacts on its own to the application event bus: a return to the
 // foreground starts an unforced host check; a change to mobile or Wi-Fi a
 // forced one with automatic line choice (Wi-Fi first moves the client back to
-// its main line); a line change updates `useBakHost`.
+// its main line); a line change updates `useBakHost`. The end of a library
+// synchronisation is published on the bus (LibrarySyncEndedEvent).
 class BackgroundTaskBloc : public Bloc<BackgroundTaskEvent, BackgroundTaskState> {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ private:
     AudioDownloadRunner& m_downloads;
     ServerSyncRunner& m_sync;
     ServerRegistry& m_registry;
+    AppEventBus& m_bus;
     const ConnectivityState& m_connectivity;
     HostCheckState m_hostCheck;
     ConnectivityResult m_lastConnectivity = ConnectivityResult::none;

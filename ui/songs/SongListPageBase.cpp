@@ -35,12 +35,15 @@ SongListPageBase::SongListPageBase(const ServerRegistry& servers, LibraryDatabas
         if (m_multiSelect)
             setMultiSelect(false);
     });
+    m_syncEnded = bus.eventsOfType<LibrarySyncEndedEvent>().listen(
+        this, [this](const LibrarySyncEndedEvent&) { startLogged(reload(), "song list after a sync"); });
 }
 
 SongListPageBase::~SongListPageBase()
 {
     m_libraryItems.cancel();
     m_routeChanged.cancel();
+    m_syncEnded.cancel();
 }
 
 int SongListPageBase::rowCount(const QModelIndex& parent) const

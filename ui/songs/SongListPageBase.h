@@ -36,7 +36,9 @@ struct LibraryItemsUpdatedEvent;
 // fetchMore).
 //
 // Row texts and the format chip are roles computed here, so a row delegate
-// only binds them. A missing song cannot be selected. Any route change of the
+// only binds them. The end of a library synchronisation reads the list again
+// from its first page, so its rows and total are the synchronised ones. A
+// missing song cannot be selected. Any route change of the
 // shell ends the multi-select mode.
 class SongListPageBase : public QAbstractListModel {
     Q_OBJECT
@@ -183,6 +185,7 @@ private:
     QList<int> m_selection;
     BusSubscription m_libraryItems;
     BusSubscription m_routeChanged;
+    BusSubscription m_syncEnded;
     Lifetime m_lifetime;
 };
 

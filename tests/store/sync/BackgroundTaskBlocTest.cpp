@@ -129,6 +129,23 @@ TEST_F(BackgroundTasks, TheListHoldsOneTaskPerKindNewestFirst)
     EXPECT_EQ(stateName(), QStringLiteral("SyncServerDataTaskCanceled"));
 }
 
+TEST_F(BackgroundTasks, OnlyTheEndOfTheDataSyncIsPublishedAsTheSyncsEnd)
+{
+    using T = BackgroundTaskType;
+    int ended = 0;
+    BusSubscription subscription =
+        bus.eventsOfType<LibrarySyncEndedEvent>().listen(holder.get(), [&](const LibrarySyncEndedEvent&) { ++ended; });
+    holder->add(AddBackgroundTaskEvent{dataSyncTask()});
+    holder->add(AddBackgroundTaskEvent{syncPassTask(T::loadingSong, QStringLiteral("a"))});
+    for (const T type : {T::loadingSong, T::connectServer, T::downloadAudio})
+        holder->add(RemoveBackgroundTaskEvent{type});
+    test::drainEvents();
+    EXPECT_EQ(ended, 0) << "a pass or another task ending is not the sync's end";
+    holder->add(RemoveBackgroundTaskEvent{T::loadingData});
+    ASSERT_TRUE(test::waitUntil([&] { return ended == 1; }));
+    subscription.cancel();
+}
+
 TEST_F(BackgroundTasks, UnforcedHostChecksRunOncePer720Seconds)
 {
     checkHosts(false);

@@ -175,6 +175,28 @@ TEST_F(SongListPageBaseTest, ARouteChangeEndsMultiSelect)
     ASSERT_TRUE(test::waitUntil([&] { return !list->multiSelect(); }));
 }
 
+TEST_F(SongListPageBaseTest, TheEndOfASyncReadsTheListAgainWithItsFinalTotal)
+{
+    // Lists opened while a sync fills the library: one on the empty library,
+    // one after its first songs; the rest arrive before the sync ends.
+    auto openedEmpty = listOf(10);
+    openedEmpty->setSpanKnownTotal(true);
+    storeSongs(12);
+    auto openedMidway = listOf(10);
+    openedMidway->setSpanKnownTotal(true);
+    ASSERT_EQ(openedEmpty->total(), 0);
+    ASSERT_EQ(openedMidway->total(), 12);
+    storeSongs(25);
+    test::drainEvents();
+    EXPECT_EQ(openedMidway->total(), 12) << "nothing reads the list before the sync ends";
+
+    bus.publishEvent(LibrarySyncEndedEvent{});
+    for (SongListPageBase* list : {openedEmpty.get(), openedMidway.get()}) {
+        ASSERT_TRUE(test::waitUntil([&] { return list->total() == 25 && !list->listLoading(); }));
+        EXPECT_EQ(list->rowCount(), 25) << "the rows span the final total";
+    }
+}
+
 TEST(NamedSongs, CountsEverySongAfterTheFirstTitle)
 {
     EXPECT_EQ(namedSongs(QStringLiteral("Blue"), 1), QStringLiteral("Blue"));
