@@ -3,6 +3,7 @@
 #include "core/text/Digest.h"
 #include "server/covers/CoverCacheKey.h"
 #include "server/covers/CoverFileCache.h"
+#include "server/covers/PictureCheck.h"
 
 #include <QFile>
 
@@ -19,12 +20,24 @@ bool isTextFile(const QString& path)
     return false;
 }
 
-bool isPlaceholder(const QString& path, const QStringList& placeholders)
+QByteArray contentsOf(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return placeholders.contains(md5Hex(file.readAll()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a fetched file is: a picture to keep, the server's placeholder, or
+// something to fetch once more (a text reply, a picture cut off).
+enum class Fetched { picture, placeholder, again };
+
+Fetched judge(const QString& path, const QStringList& placeholders)
+{
+    if (isTextFile(path))
+        return Fetched::again;
+    const QByteArray bytes = contentsOf(path);
+    if (placeholders.contains(md5Hex(bytes)))
+        return Fetched::placeholder;
+    return PictureCheck::isWholePicture(bytes) ? Fetched::picture : Fetched::again;
 }
 
 } // namespace
@@ -41,15 +54,28 @@ QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString
 {
     const QString key = cacheKeyForUrl(url, owner.kind, owner.serverId);
     const QString file = co_await cache.getSingleFile(key, QUrl(url), headers);
-    if (isPlaceholder(file, placeholders))
-        co_return std::nullopt;
-    if (!isTextFile(file))
+    switch (judge(file, placeholders)) {
+    case Fetched::picture:
         co_return file;
+    case Fetched::placeholder:
+        co_return std::nullopt;
+    case Fetched::again:
+        break;
+    }
     cache.removeFile(key);
     const QString again = co_await cache.getSingleFile(key, QUrl(url), headers);
-    if (isTextFile(again))
+    switch (judge(again, placeholders)) {
+    case Fetched::picture:
+        co_return again;
+    case Fetched::placeholder:
         co_return std::nullopt;
-    co_return again;
+    case Fetched::again:
+        break;
+    }
+    // A picture cut off twice is not kept: the cache would show it broken.
+    if (!isTextFile(again))
+        cache.removeFile(key);
+    co_return std::nullopt;
 }
 
 } // namespace vantelo

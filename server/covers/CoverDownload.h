@@ -25,8 +25,9 @@ const QStringList& placeholderCoverDigests();
 
 // The cached image file of a cover address, fetched when not fresh in the
 // cover cache. None for a placeholder image (its file stays cached). A reply
-// stored as text (".txt", ".html", ".json", ".xml") is evicted and fetched
-// once more; text again gives none. Fetch failures throw.
+// stored as text (".txt", ".html", ".json", ".xml") or a picture that did not
+// arrive whole (PictureCheck) is evicted and fetched once more; text again
+// gives none, a cut-off picture again is evicted and gives none. Fetch failures throw.
 QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString url, CoverOwner owner,
                                                   HttpHeaders headers = {},
                                                   QStringList placeholders = placeholderCoverDigests());

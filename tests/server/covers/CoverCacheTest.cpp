@@ -10,6 +10,7 @@
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
+#include "FakePicture.h"
 #include "FakeClock.h"
 #include "FakeServerApi.h"
 #include "TempAppDirs.h"
@@ -93,7 +94,7 @@ TEST_F(CoverFetchTest, ATextReplyIsFetchedOnceMoreAndTextAgainGivesNoCover)
 {
     int served = 0;
     images.route("GET", QStringLiteral("/cover"), [&](const RecordedRequest&) {
-        return ++served == 1 ? FakeReply::text("not found") : FakeReply::text("\x89PNG", "image/png");
+        return ++served == 1 ? FakeReply::text("not found") : FakeReply::bytes(fakePicture("png", QStringLiteral("cover")), "image/png");
     });
     const std::optional<QString> file =
         awaitTask(downloadCover(cache, images.url(QStringLiteral("/cover")), CoverOwner{MusicServerType::subsonic, "s1"}));
@@ -108,11 +109,34 @@ TEST_F(CoverFetchTest, ATextReplyIsFetchedOnceMoreAndTextAgainGivesNoCover)
     EXPECT_EQ(images.requestsTo(QStringLiteral("/text")).size(), 2);
 }
 
+TEST_F(CoverFetchTest, APictureCutOffIsFetchedOnceMoreAndCutAgainIsNeitherShownNorKept)
+{
+    const QByteArray whole = fakePicture("jpg", QStringLiteral("cover"));
+    const QByteArray cut = whole.first(whole.size() / 2);
+    int served = 0;
+    images.route("GET", QStringLiteral("/flaky"), [&](const RecordedRequest&) {
+        return FakeReply::bytes(++served == 1 ? cut : whole, "image/jpeg");
+    });
+    images.route("GET", QStringLiteral("/cut"), FakeReply::bytes(cut, "image/jpeg"));
+    const CoverOwner owner{MusicServerType::subsonic, QStringLiteral("s1")};
+
+    const std::optional<QString> file = awaitTask(downloadCover(cache, images.url(QStringLiteral("/flaky")), owner));
+    ASSERT_TRUE(file);
+    QFile kept(*file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), whole);
+    EXPECT_EQ(served, 2);
+
+    for (int round = 0; round < 2; ++round)
+        EXPECT_FALSE(awaitTask(downloadCover(cache, images.url(QStringLiteral("/cut")), owner))) << round;
+    EXPECT_EQ(images.requestsTo(QStringLiteral("/cut")).size(), 4) << "a cut picture is never served from the cache";
+}
+
 TEST_F(CoverFetchTest, APlaceholderImageGivesNoCoverAndItsFileStaysCached)
 {
-    const QByteArray placeholder = "\x89PNG the server's no-cover image";
-    images.route("GET", QStringLiteral("/none"), FakeReply::text(placeholder, "image/png"));
-    images.route("GET", QStringLiteral("/cover"), FakeReply::text("\x89PNG a cover", "image/png"));
+    const QByteArray placeholder = fakePicture("png", QStringLiteral("the server's no-cover image"));
+    images.route("GET", QStringLiteral("/none"), FakeReply::bytes(placeholder, "image/png"));
+    images.route("GET", QStringLiteral("/cover"), FakeReply::bytes(fakePicture("png", QStringLiteral("a cover")), "image/png"));
     const QStringList placeholders{md5Hex(placeholder)};
     const CoverOwner owner{MusicServerType::subsonic, QStringLiteral("s1")};
     for (int round = 0; round < 2; ++round)
@@ -123,7 +147,7 @@ TEST_F(CoverFetchTest, APlaceholderImageGivesNoCoverAndItsFileStaysCached)
 
 TEST_F(CoverFetchTest, AFreshCoverIsServedFromTheCacheUnlessRefreshIsForcedOrItsFileWasCleaned)
 {
-    images.route("GET", QStringLiteral("/cover"), FakeReply::text("jpeg bytes", "image/jpeg"));
+    images.route("GET", QStringLiteral("/cover"), FakeReply::bytes(fakePicture("jpg", QStringLiteral("album")), "image/jpeg"));
     api->url = images.url(QStringLiteral("/cover"));
     const CoverResult first = resolve(CoverType::album);
     ASSERT_TRUE(first.file);
@@ -139,8 +163,8 @@ TEST_F(CoverFetchTest, AFreshCoverIsServedFromTheCacheUnlessRefreshIsForcedOrIts
 
 TEST_F(CoverFetchTest, SourcesAreAskedInTheOrderTheUserPrefers)
 {
-    images.route("GET", QStringLiteral("/server"), FakeReply::text("server image", "image/png"));
-    images.route("GET", QStringLiteral("/custom"), FakeReply::text("custom image", "image/png"));
+    images.route("GET", QStringLiteral("/server"), FakeReply::bytes(fakePicture("png", QStringLiteral("server image")), "image/png"));
+    images.route("GET", QStringLiteral("/custom"), FakeReply::bytes(fakePicture("png", QStringLiteral("custom image")), "image/png"));
     const QString serverUrl = images.url(QStringLiteral("/server"));
     const QString customUrl = images.url(QStringLiteral("/custom?size=big"));
     struct Case {
@@ -194,7 +218,7 @@ TEST_F(CoverFetchTest, ABurstOfCoversWritesTheIndexOnceAfterTheDelayAndTheLastCh
 {
     using namespace std::chrono_literals;
     ScopedFakeClock clock;
-    images.route("GET", QStringLiteral("/c"), FakeReply::text("jpeg bytes", "image/jpeg"));
+    images.route("GET", QStringLiteral("/c"), FakeReply::bytes(fakePicture("jpg", QStringLiteral("c")), "image/jpeg"));
     const QString folder = dirs.root() + QStringLiteral("/batched");
     const QString index = folder + QStringLiteral("/cover_index.json");
     const auto key = [](int i) { return QStringLiteral("subsonic_s1_/c?id=%1").arg(i); };

@@ -1,6 +1,7 @@
 // The library APIs of the Audio Station fake: songs, albums, artists,
 // genres, folders, search, playlists, streams, covers and lyrics.
 #include "fakes/FakeAudioStationServer.h"
+#include "FakePicture.h"
 #include "fakes/JsonText.h"
 
 #include <QRegularExpression>
@@ -403,7 +404,7 @@ FakeReply FakeAudioStationServer::stream(const RecordedRequest& request)
 
 FakeReply FakeAudioStationServer::cover(const RecordedRequest&)
 {
-    return FakeReply::bytes(QByteArray("\xff\xd8\xff\xe0 cover", 10), "image/jpeg");
+    return FakeReply::bytes(fakePicture("jpg", QStringLiteral("cover")), "image/jpeg");
 }
 
 FakeReply FakeAudioStationServer::lyrics(const RecordedRequest& request)

@@ -1,5 +1,6 @@
 #include "fakes/FakePlexServer.h"
 
+#include "FakePicture.h"
 #include "fakes/FakePlexItems.h"
 
 #include "core/text/RandomText.h"
@@ -227,7 +228,7 @@ FakePlexServer::FakePlexServer(FakePlexAccountService& account, FakeSubsonicLibr
     route("GET", QStringLiteral("/photo/:/transcode"), [](const RecordedRequest& r, const Caller&) {
         if (!param(r, "url").startsWith(u'/'))
             return FakeReply::statusOnly(400);
-        return FakeReply::bytes(QByteArray("\x89PNG fake cover", 15), "image/png");
+        return FakeReply::bytes(fakePicture("png", QStringLiteral("fake cover")), "image/png");
     });
 }
 

@@ -1,5 +1,6 @@
 #include "fakes/FakeSubsonicLibraryServer.h"
 
+#include "FakePicture.h"
 #include "fakes/FakeSubsonicElements.h"
 #include "fakes/SubsonicAuthCheck.h"
 
@@ -815,7 +816,7 @@ private:
         const auto id = param("id");
         if (!id)
             return MethodOutcome::missing("id");
-        return MethodOutcome::reply(FakeReply::bytes(QByteArray("\x89PNG\r\n\x1a\n", 8) + id->toUtf8(), "image/png"));
+        return MethodOutcome::reply(FakeReply::bytes(fakePicture("png", *id), "image/png"));
     }
 
     FakeSubsonicLibraryServer& m_server;
