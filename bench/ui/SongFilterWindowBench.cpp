@@ -6,20 +6,12 @@
 // benchSongCount() (VANTELO_BENCH_SONGS; VANTELO_BENCH_DB keeps the file).
 #include "SongFilterWindowBench.h"
 
-#include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
 #include "bench/support/AccessibilityBus.h"
 #include "bench/support/BenchRigs.h"
 #include "bench/support/XvfbChild.h"
-#include "core/settings/DataFetchSettings.h"
-#include "core/settings/PlayModeSettings.h"
-#include "core/settings/PlayerSettings.h"
-#include "core/settings/SettingsSections.h"
-#include "core/settings/SortTypeSettings.h"
-#include "core/settings/TransformSettings.h"
-#include "playback/queue/SongListPageInfo.h"
+#include "bench/ui/SongsPageWindow.h"
 #include "ui/songs/SongListPageBase.h"
-#include "ui/songs/SongsPageServices.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"
@@ -108,15 +100,6 @@ BENCHMARK(BM_SongFilterDrawnInWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-QVariantMap filteredSongsRoute()
-{
-    QVariantMap query;
-    const QMap<QString, QString> args = songListPageArgs(SongListPageInfo{QStringLiteral("all_music")});
-    for (auto it = args.begin(); it != args.end(); ++it)
-        query.insert(it.key(), it.value());
-    return {{QStringLiteral("queryParameters"), query}};
-}
-
 double medianMs(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -127,33 +110,14 @@ double medianMs(std::vector<double> values)
 
 int runSongFilterChild()
 {
-    LibraryOps& library = ops();
-    library.record->directMode = false;
-    SettingsSections settings;
-    settings.sortType.set(SortTypeSettings{});
-    settings.transform.set(TransformSettings{});
-    settings.playMode.set(PlayModeSettings{});
-    settings.player.set(PlayerSettings{});
-    settings.dataFetch.set(DataFetchSettings{});
-    AppEventBus bus;
-    SongsPageServices services(library.registry, fullLibrary(), settings, bus,
-                               [] { return static_cast<const PlayQueue*>(nullptr); },
-                               SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
-                                              [](PlayQueue) -> QCoro::Task<> { co_return; }, {}});
-    test::QmlScreen screen(QSize(1000, 600));
-    if (!screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
-                     {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
-                      {QStringLiteral("route"), filteredSongsRoute()}})) {
-        fprintf(stderr, "%s\n", qPrintable(screen.errors()));
+    SongsPageWindow page(QSize(1000, 600), kFilterBoundMs);
+    if (!page.ready()) {
+        fprintf(stderr, "%s\n", qPrintable(page.error));
         return 1;
     }
-    auto* list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
-    QQuickItem* view = screen.item(QStringLiteral("songsList"));
-    if (!list || !view || !test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }, kFilterBoundMs)) {
-        fprintf(stderr, "the songs list did not load\n");
-        return 1;
-    }
-    screen.grab();
+    test::QmlScreen& screen = page.screen;
+    SongListPageBase* list = page.list;
+    QQuickItem* view = page.view;
 
     int frames = 0;
     QObject::connect(&screen.window(), &QQuickWindow::frameSwapped, [&] { ++frames; });

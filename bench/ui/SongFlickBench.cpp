@@ -5,19 +5,11 @@
 // so its Qt talks to the X server while the benchmark process stays offscreen.
 #include "SongFlickBench.h"
 
-#include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
 #include "bench/support/BenchRigs.h"
 #include "bench/support/XvfbChild.h"
-#include "core/settings/DataFetchSettings.h"
-#include "core/settings/PlayModeSettings.h"
-#include "core/settings/PlayerSettings.h"
-#include "core/settings/SettingsSections.h"
-#include "core/settings/SortTypeSettings.h"
-#include "core/settings/TransformSettings.h"
-#include "playback/queue/SongListPageInfo.h"
+#include "bench/ui/SongsPageWindow.h"
 #include "ui/songs/SongListPageBase.h"
-#include "ui/songs/SongsPageServices.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"
@@ -72,59 +64,18 @@ void BM_FlickSongsPage(benchmark::State& state)
 }
 BENCHMARK(BM_FlickSongsPage)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void loadPageSettings(SettingsSections& settings)
-{
-    settings.sortType.set(SortTypeSettings{});
-    settings.transform.set(TransformSettings{});
-    settings.playMode.set(PlayModeSettings{});
-    settings.player.set(PlayerSettings{});
-    settings.dataFetch.set(DataFetchSettings{});
-}
-
-QVariantMap allSongsRoute()
-{
-    QVariantMap query;
-    const QMap<QString, QString> args = songListPageArgs(SongListPageInfo{QStringLiteral("all_music")});
-    for (auto it = args.begin(); it != args.end(); ++it)
-        query.insert(it.key(), it.value());
-    return {{QStringLiteral("queryParameters"), query}};
-}
-
-int topRowOf(QQuickItem* view)
-{
-    int row = -1;
-    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 1.0),
-                              Q_ARG(qreal, view->property("contentY").toReal() + 1.0));
-    return row;
-}
-
 } // namespace
 
 int runSongFlickChild()
 {
-    LibraryOps& library = ops();
-    library.record->directMode = false;
-    SettingsSections settings;
-    loadPageSettings(settings);
-    AppEventBus bus;
-    SongsPageServices services(library.registry, fullLibrary(), settings, bus,
-                               [] { return static_cast<const PlayQueue*>(nullptr); },
-                               SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
-                                              [](PlayQueue) -> QCoro::Task<> { co_return; }, {}});
-    test::QmlScreen screen(QSize(1000, 600));
-    if (!screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
-                     {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
-                      {QStringLiteral("route"), allSongsRoute()}})) {
-        fprintf(stderr, "%s\n", qPrintable(screen.errors()));
+    SongsPageWindow page;
+    if (!page.ready()) {
+        fprintf(stderr, "%s\n", qPrintable(page.error));
         return 1;
     }
-    auto* list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
-    QQuickItem* view = screen.item(QStringLiteral("songsList"));
-    if (!list || !view || !test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }, 60'000)) {
-        fprintf(stderr, "the songs list did not load\n");
-        return 1;
-    }
-    screen.grab();
+    test::QmlScreen& screen = page.screen;
+    SongListPageBase* list = page.list;
+    QQuickItem* view = page.view;
     view->setProperty("maximumFlickVelocity", kFlickVelocity);
 
     // A frame counts when the list moved since the frame before: waits for
@@ -146,7 +97,7 @@ int runSongFlickChild()
     QTimer flicker;
     bool through = false;
     QObject::connect(&flicker, &QTimer::timeout, [&] {
-        if (topRowOf(view) >= kFlickedRows) {
+        if (page.topRow() >= kFlickedRows) {
             through = true;
             loop.quit();
         } else if (!view->property("flicking").toBool()) {
@@ -161,7 +112,7 @@ int runSongFlickChild()
     flicker.stop();
     const double seconds = double(clock.nsecsElapsed() - began) / 1e9;
     if (!through || frames.empty()) {
-        fprintf(stderr, "the list did not reach row %d (at %d of %d)\n", kFlickedRows, topRowOf(view),
+        fprintf(stderr, "the list did not reach row %d (at %d of %d)\n", kFlickedRows, page.topRow(),
                 list->rowCount());
         return 1;
     }

@@ -36,23 +36,29 @@ SongListSource allSongs()
     return SongListSource(info);
 }
 
-// Opening the "all songs" list of 100,000 stored songs: the model made, its
-// first page of 100 and the total count read. Compare BM_OpenSongListAgainstBarePage.
+// Opening the "all songs" list of the benchmark library (benchSongCount()):
+// the model made, its first page read with the total count. Argument: the
+// list's page size. Compare BM_OpenSongListAgainstBarePage.
 void BM_OpenSongList(benchmark::State& state)
 {
+    const int pageSize = int(state.range(0));
     LibraryOps& library = ops();
     library.record->directMode = false;
     SettingsSections settings;
     loadListSettings(settings);
+    SongListSource source = allSongs();
+    source.pageSize = pageSize;
     AppEventBus bus;
+    const qint64 songs = benchSongCount();
     for (auto _ : state) {
-        SongListPageBase list(library.registry, fullLibrary(), settings, allSongs(), bus);
+        SongListPageBase list(library.registry, fullLibrary(), settings, source, bus);
         QCoro::waitFor(list.loadNextPage());
-        if (list.rowCount() != 100 || list.total() != 100000)
+        if (list.rowCount() != std::min<qint64>(pageSize, songs) || list.total() != songs)
             state.SkipWithError("the first page did not arrive whole");
     }
+    state.counters["songs"] = double(songs);
 }
-BENCHMARK(BM_OpenSongList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenSongList)->ArgName("page_size")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A write that changes nothing a list reads, but the connection's data
 // version: counts remembered before are read again.

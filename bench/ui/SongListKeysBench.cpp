@@ -3,21 +3,12 @@
 // the list (the moment the search field's quiet time ends) until its first
 // results are drawn, with Qt's accessibility on and off. The library's size
 // is benchSongCount() (VANTELO_BENCH_SONGS: 10,000, 1,000,000 ...).
-#include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
 #include "bench/support/BenchRigs.h"
-#include "core/settings/DataFetchSettings.h"
-#include "core/settings/PlayModeSettings.h"
-#include "core/settings/PlayerSettings.h"
-#include "core/settings/SettingsSections.h"
-#include "core/settings/SortTypeSettings.h"
-#include "core/settings/TransformSettings.h"
-#include "playback/queue/SongListPageInfo.h"
+#include "bench/ui/SongsPageWindow.h"
 #include "ui/songs/SongListPageBase.h"
-#include "ui/songs/SongsPageServices.h"
 
 #include "EventLoop.h"
-#include "QmlScreen.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -33,56 +24,10 @@ namespace {
 
 constexpr int kBoundMs = 60'000;
 
-// The page over the benchmark library, its first page drawn.
-struct SongsPage {
-    SettingsSections settings;
-    AppEventBus bus;
-    SongsPageServices services;
-    test::QmlScreen screen{QSize(1000, 600)};
-    SongListPageBase* list = nullptr;
-    QQuickItem* view = nullptr;
-
-    SongsPage()
-        : services(ops().registry, fullLibrary(), settings, bus, [] { return static_cast<const PlayQueue*>(nullptr); },
-                   SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
-                                  [](PlayQueue) -> QCoro::Task<> { co_return; }, {}})
-    {
-        ops().record->directMode = false;
-        settings.sortType.set(SortTypeSettings{});
-        settings.transform.set(TransformSettings{});
-        settings.playMode.set(PlayModeSettings{});
-        settings.player.set(PlayerSettings{});
-        settings.dataFetch.set(DataFetchSettings{});
-        QVariantMap query;
-        const QMap<QString, QString> args = songListPageArgs(SongListPageInfo{QStringLiteral("all_music")});
-        for (auto it = args.begin(); it != args.end(); ++it)
-            query.insert(it.key(), it.value());
-        if (!screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
-                         {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
-                          {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}}))
-            return;
-        list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
-        view = screen.item(QStringLiteral("songsList"));
-        if (list && !test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }, kBoundMs))
-            list = nullptr;
-        screen.grab();
-    }
-    bool ready() const { return list && view; }
-    // Whether the row `index` is drawn with its song.
-    bool rowShown(int index) const
-    {
-        for (QQuickItem* row : screen.items(QStringLiteral("songsRow")))
-            if (row->isVisible() && row->property("index").toInt() == index
-                && !row->property("title").toString().isEmpty())
-                return true;
-        return false;
-    }
-};
-
 // End on the list until the last row shows its song; Home, untimed, between turns.
 void BM_SongListEnd(benchmark::State& state)
 {
-    SongsPage page;
+    SongsPageWindow page;
     if (!page.ready()) {
         state.SkipWithError("the songs page did not load");
         return;
@@ -117,7 +62,7 @@ BENCHMARK(BM_SongListEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 void BM_SongFilterDrawn(benchmark::State& state)
 {
     QAccessible::setActive(state.range(0) != 0);
-    SongsPage page;
+    SongsPageWindow page;
     if (!page.ready()) {
         state.SkipWithError("the songs page did not load");
         QAccessible::setActive(false);

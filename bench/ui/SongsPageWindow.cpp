@@ -1,0 +1,77 @@
+#include "bench/ui/SongsPageWindow.h"
+
+#include "bench/library/LibraryOpsRig.h"
+#include "bench/store/BenchLibrary.h"
+#include "core/settings/DataFetchSettings.h"
+#include "core/settings/PlayModeSettings.h"
+#include "core/settings/PlayerSettings.h"
+#include "core/settings/SortTypeSettings.h"
+#include "core/settings/TransformSettings.h"
+#include "playback/queue/SongListPageInfo.h"
+#include "ui/songs/SongListPageBase.h"
+
+#include "EventLoop.h"
+
+#include <QQuickItem>
+
+namespace vantelo::bench {
+
+namespace {
+
+QVariantMap allSongsRoute()
+{
+    QVariantMap query;
+    const QMap<QString, QString> args = songListPageArgs(SongListPageInfo{QStringLiteral("all_music")});
+    for (auto it = args.begin(); it != args.end(); ++it)
+        query.insert(it.key(), it.value());
+    return {{QStringLiteral("queryParameters"), query}};
+}
+
+} // namespace
+
+SongsPageWindow::SongsPageWindow(QSize size, int boundMs)
+    : services(ops().registry, fullLibrary(), settings, bus, [] { return static_cast<const PlayQueue*>(nullptr); },
+               SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
+                              [](PlayQueue) -> QCoro::Task<> { co_return; }, {}}),
+      screen(size)
+{
+    ops().record->directMode = false;
+    settings.sortType.set(SortTypeSettings{});
+    settings.transform.set(TransformSettings{});
+    settings.playMode.set(PlayModeSettings{});
+    settings.player.set(PlayerSettings{});
+    settings.dataFetch.set(DataFetchSettings{});
+    if (!screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
+                     {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                      {QStringLiteral("route"), allSongsRoute()}})) {
+        error = screen.errors();
+        return;
+    }
+    list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
+    view = screen.item(QStringLiteral("songsList"));
+    if (!list || !view || !test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }, boundMs)) {
+        list = nullptr;
+        error = QStringLiteral("the songs list did not load");
+        return;
+    }
+    screen.grab();
+}
+
+bool SongsPageWindow::rowShown(int index) const
+{
+    for (QQuickItem* row : screen.items(QStringLiteral("songsRow")))
+        if (row->isVisible() && row->property("index").toInt() == index
+            && !row->property("title").toString().isEmpty())
+            return true;
+    return false;
+}
+
+int SongsPageWindow::topRow() const
+{
+    int row = -1;
+    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 1.0),
+                              Q_ARG(qreal, view->property("contentY").toReal() + 1.0));
+    return row;
+}
+
+} // namespace vantelo::bench
