@@ -48,7 +48,7 @@ void deleteSongFile(const QString& path, const SongFileFolders& folders)
 QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders)
 {
     CachedSongQuery query;
-    query.songId = song.rowId;
+    query.rowKey = RowKey(song.rowId);
     query.suffix = song.suffix.value_or(QString());
     query.musicFolder = folders.musicFolder;
     query.songCacheFolder = folders.songCacheFolder;

@@ -57,8 +57,8 @@ protected:
 private:
     static bool answer(const QString& what, const ItemTarget& target)
     {
-        sent << what + target.songId.value_or(QString());
-        return !refused.contains(*target.songId);
+        sent << what + target.songId.value_or(ItemId()).text();
+        return !refused.contains(target.songId->text());
     }
 };
 
