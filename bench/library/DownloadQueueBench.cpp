@@ -166,12 +166,12 @@ void Worker(benchmark::State& state)
         timer.start();
         for (int i = 0; i < kSongs; ++i) {
             StreamRequest stream;
-            stream.songId = QStringLiteral("s%1").arg(i);
+            stream.itemId = ItemId(QStringLiteral("s%1").arg(i));
             stream.estimateContentLength = false;
             CoverArtRequest cover;
-            cover.itemId = stream.songId;
-            fetchInto(network, QUrl(client.streamUrl(stream)), QDir(bare).filePath(stream.songId + ".flac"));
-            fetchInto(network, QUrl(*client.coverArtUrl(cover)), QDir(bare).filePath(stream.songId + ".png"));
+            cover.itemId = stream.itemId.text();
+            fetchInto(network, QUrl(client.streamUrl(stream)), QDir(bare).filePath(stream.itemId.text() + ".flac"));
+            fetchInto(network, QUrl(*client.coverArtUrl(cover)), QDir(bare).filePath(stream.itemId.text() + ".png"));
         }
         bareMs += timer.nsecsElapsed() / 1e6;
     }

@@ -21,7 +21,7 @@ QCoro::Task<> applyChosenLyrics(NativeHttpClientHolder& http, const PlayerContro
     const QueueSong song = *current;
 
     const QString lyrics = co_await loadLyrics(std::move(candidate));
-    player.bus().publishEvent(SongLyricsFoundEvent{song.rowId, true, lyrics});
+    player.bus().publishEvent(SongLyricsFoundEvent{RowKey(song.rowId), true, lyrics});
 
     const CustomApiConfig& config = player.settings().customApi.get();
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();

@@ -57,7 +57,7 @@ QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryData
         for (qsizetype i = 0; i < count && !refused; ++i) {
             if (count > 1) // one overlay, its text and fraction updated per song
                 ToastCenter::instance().showLoading(QStringLiteral("%1/%2").arg(i).arg(count), double(i) / count);
-            const ItemTarget target{songIds.at(i), std::nullopt, std::nullopt};
+            const ItemTarget target{ItemId(songIds.at(i)), std::nullopt, std::nullopt};
             bool done = false;
             if (star)
                 done = co_await api->star(target);

@@ -197,7 +197,7 @@ QCoro::Task<LibraryDownloadRunner::StepEnd> LibraryDownloadRunner::step(Backgrou
         co_return StepEnd::next;
     }
     StreamRequest request;
-    request.songId = song->id;
+    request.itemId = ItemId(song->id);
     request.format = m_services.settings.transform.get().transcodeFormats;
     request.mediaSourceId = song->mediaSourceId;
     request.quality = task.quality;

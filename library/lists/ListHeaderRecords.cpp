@@ -47,7 +47,7 @@ QCoro::Task<AlbumMarkResult> markAlbum(const ServerRegistry& servers, QString al
     bool accepted = false;
     const std::function<QCoro::Task<>()> call = [client, albumId, rating, starred, &accepted]() -> QCoro::Task<> {
         ItemTarget target;
-        target.albumId = albumId;
+        target.albumId = ItemId(albumId);
         if (!starred)
             accepted = co_await client->setRating(target, rating);
         else if (*starred)

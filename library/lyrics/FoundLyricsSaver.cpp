@@ -26,14 +26,15 @@ FoundLyricsSaver::FoundLyricsSaver(AppEventBus& bus, LibraryDatabase& database, 
     : QObject(parent), m_database(database), m_player(player)
 {
     bus.eventsOfType<SongLyricsFoundEvent>().listen(this, [this](const SongLyricsFoundEvent& event) {
-        save(event.songId, event.overwrite, event.lyrics);
+        save(event.rowKey, event.overwrite, event.lyrics);
     });
 }
 
 FoundLyricsSaver::~FoundLyricsSaver() { m_lifetime.end(); }
 
-QCoro::Task<> FoundLyricsSaver::save(QString rowId, bool overwrite, QString lyrics)
+QCoro::Task<> FoundLyricsSaver::save(RowKey rowKey, bool overwrite, QString lyrics)
 {
+    const QString& rowId = rowKey.text();
     try {
         SongQueries queries(m_database);
         const std::optional<SongEntity> song = co_await m_lifetime.guarded(queries.querySongByKey(rowId));

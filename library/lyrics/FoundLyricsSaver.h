@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "model/records/RowId.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -23,7 +24,7 @@ public:
     ~FoundLyricsSaver() override;
 
 private:
-    QCoro::Task<> save(QString rowId, bool overwrite, QString lyrics);
+    QCoro::Task<> save(RowKey rowKey, bool overwrite, QString lyrics);
 
     Lifetime m_lifetime;
     LibraryDatabase& m_database;

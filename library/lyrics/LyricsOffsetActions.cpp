@@ -53,7 +53,7 @@ QCoro::Task<qint64> confirmLyricsOffset(LibraryDatabase& database, NativeHttpCli
                                 song.path.isEmpty() ? std::nullopt : std::optional<QString>(song.path)};
         if (co_await confirmCustomLyrics(http, confirmUrl, config.authentication, target, shifted)) {
             co_await SongQueries(database).saveLyricsOffset(song.rowId, 0, shifted);
-            player.bus().publishEvent(SongLyricsFoundEvent{song.rowId, true, shifted});
+            player.bus().publishEvent(SongLyricsFoundEvent{RowKey(song.rowId), true, shifted});
             co_return 0;
         }
         showErrorToast(msg::confirmationFailed.text());

@@ -65,7 +65,7 @@ QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolde
         local.lyricOffset.reset();
     local.savedLyrics = text;
     co_await queries.saveLocalSong(local);
-    bus.publishEvent(SongLyricsFoundEvent{song.rowId, true, text});
+    bus.publishEvent(SongLyricsFoundEvent{RowKey(song.rowId), true, text});
 
     const CustomApiConfig& config = customApi.get();
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();

@@ -48,7 +48,7 @@ void deleteSongFile(const QString& path, const SongFileFolders& folders)
 QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders)
 {
     CachedSongQuery query;
-    query.songId = song.rowId;
+    query.rowKey = RowKey(song.rowId);
     query.suffix = song.suffix.value_or(QString());
     query.musicFolder = folders.musicFolder;
     query.songCacheFolder = folders.songCacheFolder;
@@ -111,7 +111,11 @@ QCoro::Task<> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& da
     co_await queries.deleteLocalSongsByIds(ids);
     PlaylistQueries playlists(database);
     co_await playlists.deleteRelationsOfSongs(ids);
-    bus.publishEvent(SongsDeletedEvent{ids});
+    QList<RowKey> rowKeys;
+    rowKeys.reserve(ids.size());
+    for (const QString& id : std::as_const(ids))
+        rowKeys << RowKey(id);
+    bus.publishEvent(SongsDeletedEvent{std::move(rowKeys)});
     loading.dismiss();
     showSuccessToast(msg::deleteSuccess.text());
 }

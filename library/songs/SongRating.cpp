@@ -56,7 +56,7 @@ QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& serve
     }
     std::function<QCoro::Task<>()> rate = [client, songId, rating]() -> QCoro::Task<> {
         ItemTarget target;
-        target.songId = songId;
+        target.songId = ItemId(songId);
         const bool taken = co_await client->setRating(target, rating);
         if (!taken)
             throw RatingRefused();

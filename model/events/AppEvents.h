@@ -4,12 +4,11 @@
 #include "model/records/Album.h"
 #include "model/records/Artist.h"
 #include "model/records/Playlist.h"
+#include "model/records/RowId.h"
 #include "model/records/Song.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
-#include <chrono>
 #include <optional>
 
 namespace vantelo {
@@ -19,29 +18,22 @@ namespace vantelo {
 // carry library records (songs, albums, artists, playlists, routes) live next
 // to those records.
 
-// A song was left (skip to next or previous); the play-status reporter counts it.
-struct PlayReportEvent {
-    QString serverId;
-    QString songId;
-    std::chrono::microseconds position{0}; // zero when unknown
-    std::chrono::microseconds duration{0}; // zero when unknown
-    bool completed = false;
-};
-
 // The list of configured servers was written under "music_server".
 struct MusicServerConfigSavedEvent {};
 
 // The streaming proxy finished serving a song's complete stream.
 struct SongStreamCompletedEvent {
-    QString songId;
+    RowKey rowKey;
 };
 
+// Songs were deleted from the library (their files, or on the server).
 struct SongsDeletedEvent {
-    QStringList songIds;
+    QList<RowKey> rowKeys;
 };
 
+// Lyrics were found or written for a song: kept as its saved lyrics.
 struct SongLyricsFoundEvent {
-    QString songId;
+    RowKey rowKey;
     bool overwrite = false;
     QString lyrics; // LRC or plain text
 };

@@ -366,7 +366,7 @@ QCoro::Task<> DlnaPlayer::onDlnaPlaybackState(RsRenderEvent event)
 void DlnaPlayer::onSongEnd(const QueueSong& song)
 {
     m_events.publish(PlayerEvent::ofTrackCompleted(
-        PlayReportEvent{song.serverId, song.itemId, m_durationState.progress, m_durationState.total, true}));
+        PlayReportEvent{song.serverId, ItemId(song.itemId), m_durationState.progress, m_durationState.total, true}));
     // The controller's answer belongs to the renderer report that ended the song.
     if (!m_endAnswerPending && isSignalConnected(QMetaMethod::fromSignal(&PlayerBackend::ended))) {
         m_endAnswerPending = true;

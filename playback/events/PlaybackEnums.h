@@ -10,13 +10,24 @@ namespace vantelo {
 
 // The kinds of player event, in index order; each names the payload field of
 // PlayerEvent that its publishers fill.
-enum class PlayerEventType { playing, duration, audioInfo, position, queue, trackCompleted, speed, switchPlayer, skipNext };
+enum class PlayerEventType {
+    playing,
+    duration,
+    audioInfo,
+    position,
+    queue,
+    trackCompleted,
+    speed,
+    switchPlayer,
+    skipNext,
+    songLeft,
+};
 
 template<>
 struct EnumNames<PlayerEventType> {
-    static constexpr std::array<std::string_view, 9> names{"playing",        "duration", "audioInfo",
-                                                           "position",       "queue",    "trackCompleted",
-                                                           "speed",          "switchPlayer", "skipNext"};
+    static constexpr std::array<std::string_view, 10> names{"playing",  "duration",       "audioInfo", "position",
+                                                            "queue",    "trackCompleted", "speed",     "switchPlayer",
+                                                            "skipNext", "songLeft"};
 };
 
 // Where sound goes: the media engine on this computer, or a DLNA renderer.

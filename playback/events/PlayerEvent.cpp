@@ -69,4 +69,11 @@ PlayerEvent PlayerEvent::ofSwitchPlayer(PlayerType type)
 
 PlayerEvent PlayerEvent::ofSkipNext() { return ofType(PlayerEventType::skipNext); }
 
+PlayerEvent PlayerEvent::ofSongLeft(PlayReportEvent report)
+{
+    PlayerEvent e = ofType(PlayerEventType::songLeft);
+    e.songLeft = std::move(report);
+    return e;
+}
+
 } // namespace vantelo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/events/AppEvents.h"
+#include "playback/events/PlayReportEvent.h"
 #include "playback/events/PlaybackEnums.h"
 #include "playback/queue/QueueSong.h"
 
@@ -21,6 +21,7 @@ struct PlayerEvent {
     std::optional<DurationStateEvent> position;
     std::optional<QList<QueueSong>> queue;
     std::optional<PlayerType> playerType;
+    std::optional<PlayReportEvent> songLeft;
 
     static PlayerEvent ofPlaying(bool playing);
     static PlayerEvent ofDuration(PlaybackDuration duration);
@@ -31,6 +32,8 @@ struct PlayerEvent {
     static PlayerEvent ofSpeed(double speed);
     static PlayerEvent ofSwitchPlayer(PlayerType type);
     static PlayerEvent ofSkipNext();
+    // The current song is being left by a skip to the next or the previous song.
+    static PlayerEvent ofSongLeft(PlayReportEvent report);
 };
 
 } // namespace vantelo

@@ -70,6 +70,10 @@ PlayerEventView<PlayerType> switchPlayerEvents(const PlayerEventStream& events)
 {
     return view(events, PlayerEventType::switchPlayer, &PlayerEvent::playerType);
 }
+PlayerEventView<PlayReportEvent> songLeftEvents(const PlayerEventStream& events)
+{
+    return view(events, PlayerEventType::songLeft, &PlayerEvent::songLeft);
+}
 PlayerEventView<QList<QueueSong>> queueEventsOf(const PlayerEventStream& events)
 {
     return view(events, PlayerEventType::queue, &PlayerEvent::queue);

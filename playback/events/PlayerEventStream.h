@@ -67,6 +67,7 @@ PlayerEventView<DurationStateEvent> positionEvents(const PlayerEventStream& even
 PlayerEventView<PlayReportEvent> trackCompletedEvents(const PlayerEventStream& events);
 PlayerEventView<double> speedEvents(const PlayerEventStream& events);
 PlayerEventView<PlayerType> switchPlayerEvents(const PlayerEventStream& events);
+PlayerEventView<PlayReportEvent> songLeftEvents(const PlayerEventStream& events);
 
 // Typed views of a controller's or back end's private stream.
 PlayerEventView<QList<QueueSong>> queueEventsOf(const PlayerEventStream& events); // empty list when none

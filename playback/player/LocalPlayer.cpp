@@ -321,7 +321,7 @@ void LocalPlayer::onCompleted(bool completed)
 {
     if (const std::optional<QueueSong>& song = entry(); song && !song->isRadioStation())
         m_events.publish(PlayerEvent::ofTrackCompleted(
-            PlayReportEvent{song->serverId, song->itemId, m_engine.position(), m_engine.duration(), completed}));
+            PlayReportEvent{song->serverId, ItemId(song->itemId), m_engine.position(), m_engine.duration(), completed}));
     emit ended(completed);
 }
 

@@ -32,8 +32,7 @@ QString songCacheFile(const ServerRegistry& servers, SectionHolder<TransformSett
                       const ConnectivityState& connectivity, const QueueSong& song)
 {
     CachedSongQuery query;
-    // The row key names the file: one copy per song and server.
-    query.songId = song.rowId;
+    query.rowKey = RowKey(song.rowId);
     query.suffix = song.extension;
     query.downloadPath = song.cachedFilePath;
     query.musicFolder = CachePaths::defaultDownloadDir();

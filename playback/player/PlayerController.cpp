@@ -283,9 +283,10 @@ QCoro::Task<> PlayerController::reportSongLeft()
     if (!song)
         co_return;
     PlayerBackend* backend = playerForType();
-    m_bus.publishEvent(PlayReportEvent{song->serverId, song->itemId,
-                                       backend ? backend->position() : PlaybackDuration(0),
-                                       backend ? backend->duration() : PlaybackDuration(0), true});
+    m_playerEvents.publish(PlayerEvent::ofSongLeft(PlayReportEvent{song->serverId, ItemId(song->itemId),
+                                                                   backend ? backend->position() : PlaybackDuration(0),
+                                                                   backend ? backend->duration() : PlaybackDuration(0),
+                                                                   true}));
 }
 
 QCoro::Task<bool> PlayerController::skipToNext(bool manual)

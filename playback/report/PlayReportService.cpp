@@ -6,6 +6,7 @@
 #include "core/settings/TransformSettings.h"
 #include "core/storage/CachePaths.h"
 #include "core/time/Delay.h"
+#include "model/events/AppEvents.h"
 #include "playback/events/PlayerEventStream.h"
 #include "playback/player/MediaAddressSource.h"
 #include "playback/player/PlayerController.h"
@@ -72,7 +73,7 @@ PlayReportService::PlayReportService(PlayerController& controller, const PlayerE
         submitPlay(report);
         m_lastSubmittedItemId.reset();
     });
-    m_bus.eventsOfType<PlayReportEvent>().listen(this, [this](const PlayReportEvent& report) {
+    songLeftEvents(playerEvents).listen(this, [this](const PlayReportEvent& report) {
         submitPlay(report);
         m_lastSubmittedItemId.reset();
     });
@@ -82,7 +83,7 @@ PlayReportService::PlayReportService(PlayerController& controller, const PlayerE
     connect(&m_tick, &Timer::timeout, this, &PlayReportService::onTick);
     m_tick.start(seconds(1));
     m_bus.eventsOfType<SongStreamCompletedEvent>().listen(
-        this, [this](const SongStreamCompletedEvent& event) { precacheNextSong(event.songId); });
+        this, [this](const SongStreamCompletedEvent& event) { precacheNextSong(event.rowKey); });
 
     // Not waited for: a large cache folder must not hold up the player start.
     QMetaObject::invokeMethod(
@@ -116,7 +117,7 @@ bool PlayReportService::countsAsPlayed(std::chrono::microseconds position, std::
 void PlayReportService::track(const QueueSong& song)
 {
     m_trackedServerId = song.serverId;
-    m_trackedItemId = song.itemId;
+    m_trackedItemId = ItemId(song.itemId);
     m_finished = false;
 }
 
@@ -125,12 +126,12 @@ QCoro::Task<> PlayReportService::reportPlaybackState()
     const ServerConfigPtr server = m_trackedServerId ? serverConfigById(m_servers, *m_trackedServerId) : nullptr;
     const QueueSong* song = m_controller.currentSong();
     const PlayerBackend* backend = m_controller.playerForType();
-    if (!server || !server->api() || !m_trackedItemId || !song || song->itemId != *m_trackedItemId
+    if (!server || !server->api() || !m_trackedItemId || !song || ItemId(song->itemId) != *m_trackedItemId
         || song->isRadioStation() || !backend)
         co_return;
     ScrobbleReport report;
     report.song.serverId = song->serverId;
-    report.song.id = *m_trackedItemId;
+    report.song.id = m_trackedItemId->text();
     report.song.title = song->title;
     report.position = duration_cast<milliseconds>(backend->position());
     report.duration = duration_cast<milliseconds>(song->duration);
@@ -154,13 +155,13 @@ void PlayReportService::onPlaying(bool playing)
         if (!song)
             return;
         const PlayerBackend* backend = m_controller.playerForType();
-        submitPlay(PlayReportEvent{song->serverId, song->itemId, backend ? backend->position() : PlaybackDuration(0),
+        submitPlay(PlayReportEvent{song->serverId, ItemId(song->itemId), backend ? backend->position() : PlaybackDuration(0),
                                    backend ? backend->duration() : PlaybackDuration(0), true});
         return;
     }
     if (!song)
         return;
-    if (song->itemId != m_trackedItemId || m_finished)
+    if (ItemId(song->itemId) != m_trackedItemId || m_finished)
         track(*song);
     else
         reportPlaybackState();
@@ -168,7 +169,7 @@ void PlayReportService::onPlaying(bool playing)
 
 void PlayReportService::onSong(const std::optional<QueueSong>& song)
 {
-    if (song && song->itemId == m_trackedItemId && !m_finished)
+    if (song && ItemId(song->itemId) == m_trackedItemId && !m_finished)
         return;
     const PlayerBackend* backend = m_controller.playerForType();
     if (!song || !backend || !backend->isPlaying())
@@ -193,26 +194,26 @@ void PlayReportService::onTick()
 
 QCoro::Task<> PlayReportService::submitPlay(PlayReportEvent report)
 {
-    if (m_submitting || report.songId == m_lastSubmittedItemId)
+    if (m_submitting || report.itemId == m_lastSubmittedItemId)
         co_return;
     if (!countsAsPlayed(report.position, report.duration))
         co_return;
-    const ServerConfigPtr server = serverConfigById(m_servers, report.serverId);
+    ServerConfigPtr server = serverConfigById(m_servers, report.serverId);
     if (!server || !server->api())
         co_return;
     m_submitting = true;
-    m_lastSubmittedItemId = report.songId;
-    QCoro::Task<> finishing = finishSubmission(std::move(report));
+    m_lastSubmittedItemId = report.itemId;
+    QCoro::Task<> finishing = finishSubmission(std::move(server), std::move(report));
     co_await std::move(finishing);
 }
 
-QCoro::Task<> PlayReportService::finishSubmission(PlayReportEvent report)
+QCoro::Task<> PlayReportService::finishSubmission(ServerConfigPtr server, PlayReportEvent report)
 {
     QPointer<PlayReportService> self(this);
     std::optional<SongEntity> song;
     try {
         QCoro::Task<std::optional<SongEntity>> reading =
-            SongQueries(m_database).querySongByServerItemId(report.serverId, report.songId);
+            SongQueries(m_database).querySongByServerItemId(report.serverId, report.itemId.text());
         song = co_await std::move(reading);
     } catch (...) {
         logReportFailure();
@@ -224,7 +225,7 @@ QCoro::Task<> PlayReportService::finishSubmission(PlayReportEvent report)
         co_return;
     }
     const QDateTime now = Clock::instance().now();
-    if (const ServerConfigPtr server = serverConfigById(m_servers, report.serverId); server && server->api()) {
+    if (server->api()) {
         ScrobbleReport scrobble;
         scrobble.song = *song;
         scrobble.completed = true;
@@ -283,10 +284,10 @@ QCoro::Task<> PlayReportService::serverNotify()
     }
 }
 
-QCoro::Task<> PlayReportService::precacheNextSong(QString songId)
+QCoro::Task<> PlayReportService::precacheNextSong(RowKey rowKey)
 {
     const QueueSong* current = m_controller.currentSong();
-    if (!current || current->rowId != songId)
+    if (!current || RowKey(current->rowId) != rowKey)
         co_return;
     const PlayQueue* queue = m_controller.queue();
     const QueueSong* nextInQueue = queue->nextQueueSong(m_controller.loopModeEnabled());
@@ -299,10 +300,10 @@ QCoro::Task<> PlayReportService::precacheNextSong(QString songId)
     if (address.isEmpty() || !liesInSongCache(m_transform, cacheFile) || QFile::exists(cacheFile) || QFile::exists(tempFile))
         co_return;
     logDebug(QStringLiteral("[server_notify]开始缓存：") + next.title);
-    if (auto running = m_precacheTasks.find(next.rowId); running != m_precacheTasks.end())
+    if (auto running = m_precacheTasks.find(RowKey(next.rowId)); running != m_precacheTasks.end())
         running->cancel.cancel();
     DownloadCancelHandle cancel;
-    m_precacheTasks.insert(next.rowId, PrecacheTask{tempFile, cancel});
+    m_precacheTasks.insert(RowKey(next.rowId), PrecacheTask{tempFile, cancel});
 
     QPointer<PlayReportService> self(this);
     QCoro::Task<bool> downloading =
@@ -330,10 +331,10 @@ QCoro::Task<> PlayReportService::precacheNextSong(QString songId)
         discard();
         co_return;
     }
-    if (auto task = m_precacheTasks.find(next.rowId); task != m_precacheTasks.end())
+    if (auto task = m_precacheTasks.find(RowKey(next.rowId)); task != m_precacheTasks.end())
         task->file = cacheFile;
     if (std::optional<QString> lyrics = readTagLyrics(cacheFile))
-        m_bus.publishEvent(SongLyricsFoundEvent{next.rowId, false, *lyrics});
+        m_bus.publishEvent(SongLyricsFoundEvent{RowKey(next.rowId), false, *lyrics});
 }
 
 } // namespace vantelo

@@ -4,7 +4,9 @@
 #include "core/settings/TransformSettings.h"
 #include "core/time/Clock.h"
 #include "core/time/Timer.h"
-#include "model/events/AppEvents.h"
+#include "model/records/RowId.h"
+#include "playback/events/PlayReportEvent.h"
+#include "server/records/ServerConfig.h"
 #include "playback/report/DownloadCancelHandle.h"
 
 #include <QCoroTask>
@@ -49,9 +51,9 @@ public:
     QCoro::Task<> submitPlay(PlayReportEvent report);
     // Touches the next song's stream address (HEAD), unless songs are saved while streaming.
     QCoro::Task<> serverNotify();
-    // Downloads the next song into the song cache once `songId` (the current
-    // song's row key) was streamed in full.
-    QCoro::Task<> precacheNextSong(QString songId);
+    // Downloads the next song into the song cache once `rowKey` (the current
+    // song's) was streamed in full.
+    QCoro::Task<> precacheNextSong(RowKey rowKey);
 
     // Whether the report counts as a play: a song over 30 s heard for more
     // than 3 whole minutes or more than half its length.
@@ -67,7 +69,8 @@ private:
     void onSong(const std::optional<QueueSong>& song);
     void onTick();
     void track(const QueueSong& song);
-    QCoro::Task<> finishSubmission(PlayReportEvent report);
+    // `server`: the report's server, looked up (with its client) by submitPlay.
+    QCoro::Task<> finishSubmission(ServerConfigPtr server, PlayReportEvent report);
 
     PlayerController& m_controller;
     AppEventBus& m_bus;
@@ -79,11 +82,11 @@ private:
     bool m_finished = false;
     bool m_submitting = false;
     std::optional<QString> m_trackedServerId;
-    std::optional<QString> m_trackedItemId;
-    std::optional<QString> m_lastSubmittedItemId;
+    std::optional<ItemId> m_trackedItemId;
+    std::optional<ItemId> m_lastSubmittedItemId;
     Clock::Duration m_lastReport;
     Clock::Duration m_lastNotify;
-    QHash<QString, PrecacheTask> m_precacheTasks;
+    QHash<RowKey, PrecacheTask> m_precacheTasks;
     Timer m_tick;
 };
 

@@ -348,11 +348,11 @@ QString AudioStationApi::streamUrl(const StreamRequest& stream)
         return QString();
     QueryItems query = {{QStringLiteral("api"), QStringLiteral("SYNO.AudioStation.Stream")},
                         {QStringLiteral("version"), QStringLiteral("2")},
-                        {QStringLiteral("id"), stream.songId},
+                        {QStringLiteral("id"), stream.itemId.text()},
                         {QStringLiteral("_sid"), credentials->audioStationToken->sid}};
     QString address = baseUrl() + QStringLiteral("webapi/") + *path;
     // Songs whose id holds "_v_" can only be transcoded.
-    if (stream.quality == AudioQuality::origin && !stream.songId.contains(QStringLiteral("_v_"))) {
+    if (stream.quality == AudioQuality::origin && !stream.itemId.text().contains(QStringLiteral("_v_"))) {
         query.emplaceBack(QStringLiteral("method"), QStringLiteral("stream"));
     } else {
         address += QStringLiteral("/0.mp3");

@@ -105,7 +105,7 @@ QCoro::Task<bool> AudioStationApi::sendRating(ItemTarget target, int rating)
 {
     if (!target.songId)
         co_return false;
-    const QueryItems parameters = {{QStringLiteral("id"), *target.songId},
+    const QueryItems parameters = {{QStringLiteral("id"), target.songId->text()},
                                    {QStringLiteral("rating"), QString::number(rating)}};
     const std::optional<JsonReply> reply = co_await callApi(QStringLiteral("SYNO.AudioStation.Song"), QStringLiteral("setrating"), QStringLiteral("3"), parameters);
     co_return reply.has_value();

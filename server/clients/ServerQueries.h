@@ -3,6 +3,7 @@
 #include "core/settings/AudioFormat.h"
 #include "core/settings/AudioQuality.h"
 #include "model/lists/Sort.h"
+#include "model/records/RowId.h"
 #include "model/records/Song.h"
 #include "model/server/CoverType.h"
 #include "server/clients/PlayingSession.h"
@@ -102,9 +103,12 @@ struct ScrobbleReport {
 // What a rating or a favourite mark applies to (the first given id counts
 // where a kind rates one item).
 struct ItemTarget {
-    std::optional<QString> songId;
-    std::optional<QString> albumId;
-    std::optional<QString> artistId;
+    std::optional<ItemId> songId;
+    std::optional<ItemId> albumId;
+    std::optional<ItemId> artistId;
+
+    // The first given id (song, album, artist); empty when none is.
+    ItemId firstGiven() const { return songId.value_or(albumId.value_or(artistId.value_or(ItemId()))); }
 };
 
 // A run of playlist entries: `count` entries from the 0-based `offset`.
@@ -128,7 +132,7 @@ struct PlaylistUpdate {
 };
 
 struct StreamRequest {
-    QString songId;
+    ItemId itemId; // the song's
     AudioFormat format = AudioFormat::origin;
     std::optional<QString> mediaSourceId;
     AudioQuality quality = AudioQuality::origin;

@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 
 QString favouriteItemOf(const ItemTarget& target)
 {
-    return target.songId ? *target.songId : target.albumId ? *target.albumId : target.artistId.value_or(QString());
+    return target.firstGiven().text();
 }
 
 // The item update the server takes for a playlist's new name: every field

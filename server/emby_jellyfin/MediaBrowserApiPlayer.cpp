@@ -48,11 +48,11 @@ QString MediaBrowserApi::streamUrl(const StreamRequest& stream)
 {
     const QDateTime now = Clock::instance().now();
     PlaySession session{now, stream.quality != AudioQuality::origin};
-    const auto previous = m_playSessions.constFind(stream.songId);
+    const auto previous = m_playSessions.constFind(stream.itemId.text());
     if (previous != m_playSessions.cend()
         && previous->start > now.addSecs(-std::chrono::seconds(kPlaySessionReuse).count()))
         session.start = previous->start;
-    m_playSessions.insert(stream.songId, session);
+    m_playSessions.insert(stream.itemId.text(), session);
 
     const ServerCredentials* credentials = currentCredentials(config());
     if (!credentials)
@@ -78,7 +78,7 @@ QString MediaBrowserApi::streamUrl(const StreamRequest& stream)
                         {QStringLiteral("StartTimeTicks"), QStringLiteral("0")},
                         {QStringLiteral("EnableRedirection"), QStringLiteral("true")},
                         {QStringLiteral("EnableRemoteMedia"), QStringLiteral("false")}};
-    const QUrl base(baseUrl() + QStringLiteral("Audio/") + stream.songId + QStringLiteral("/stream"));
+    const QUrl base(baseUrl() + QStringLiteral("Audio/") + stream.itemId.text() + QStringLiteral("/stream"));
     return withQuery(base, query).toString(QUrl::FullyEncoded);
 }
 

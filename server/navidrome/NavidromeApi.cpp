@@ -244,7 +244,7 @@ QCoro::Task<MusicServerInfo> NavidromeApi::getServerStatus()
 
 QString NavidromeApi::streamUrl(const StreamRequest& stream)
 {
-    const QueryItems query = authQuery() + subsonicStreamParameters(stream.songId, stream.format, stream.quality, stream.estimateContentLength);
+    const QueryItems query = authQuery() + subsonicStreamParameters(stream.itemId.text(), stream.format, stream.quality, stream.estimateContentLength);
     return withQuery(QUrl(baseUrl() + QStringLiteral("rest/stream")), query).toString(QUrl::FullyEncoded);
 }
 

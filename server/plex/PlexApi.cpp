@@ -344,7 +344,7 @@ QString PlexApi::streamUrl(const StreamRequest& stream)
         return withQuery(QUrl(baseUrl() + path), {{QStringLiteral("X-Plex-Platform"), QStringLiteral("MacOSX")}})
             .toString(QUrl::FullyEncoded);
     }
-    const QueryItems query{{QStringLiteral("path"), QStringLiteral("/library/metadata/") + stream.songId},
+    const QueryItems query{{QStringLiteral("path"), QStringLiteral("/library/metadata/") + stream.itemId.text()},
                            {QStringLiteral("directPlay"), QStringLiteral("0")},
                            {QStringLiteral("musicBitrate"), musicBitrate(stream.quality)},
                            {QStringLiteral("session"), randomAlphanumeric(16)},

@@ -134,7 +134,7 @@ QCoro::Task<bool> PlexApi::sendDeleteItems(QStringList itemIds)
 
 QCoro::Task<bool> PlexApi::sendRating(ItemTarget target, int rating)
 {
-    const QString key = target.songId.value_or(target.albumId.value_or(target.artistId.value_or(QString())));
+    const QString key = target.firstGiven().text();
     const QueryItems query{{QStringLiteral("key"), key},
                            {QStringLiteral("identifier"), kPlexLibraryIdentifier},
                            {QStringLiteral("rating"), QString::number(rating)}};

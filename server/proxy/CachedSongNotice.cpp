@@ -5,6 +5,7 @@
 #include "server/proxy/TagLyrics.h"
 #include "core/bus/AppEventBus.h"
 #include "model/events/AppEvents.h"
+#include "model/records/RowId.h"
 
 #include <QFile>
 #include <QPointer>
@@ -13,7 +14,7 @@ namespace vantelo {
 
 namespace {
 
-QCoro::Task<> announceLater(QString songKey, QString cacheFile, QPointer<AppEventBus> bus)
+QCoro::Task<> announceLater(RowKey songKey, QString cacheFile, QPointer<AppEventBus> bus)
 {
     co_await delayFor(kCachedSongNoticeDelay);
     if (!bus)
@@ -21,13 +22,13 @@ QCoro::Task<> announceLater(QString songKey, QString cacheFile, QPointer<AppEven
     if (QFile::exists(cacheFile)) {
         if (std::optional<QString> lyrics = readTagLyrics(cacheFile)) {
             SongLyricsFoundEvent found;
-            found.songId = songKey;
+            found.rowKey = songKey;
             found.lyrics = *lyrics;
             bus->publishEvent(std::move(found));
         }
     }
     SongStreamCompletedEvent completed;
-    completed.songId = songKey;
+    completed.rowKey = songKey;
     bus->publishEvent(std::move(completed));
 }
 
@@ -35,7 +36,7 @@ QCoro::Task<> announceLater(QString songKey, QString cacheFile, QPointer<AppEven
 
 void announceCachedSong(CachingStreamSource& source, AppEventBus& bus)
 {
-    announceLater(source.songKey(), source.cacheFile(), QPointer<AppEventBus>(&bus));
+    announceLater(RowKey(source.songKey()), source.cacheFile(), QPointer<AppEventBus>(&bus));
 }
 
 } // namespace vantelo

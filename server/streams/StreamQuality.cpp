@@ -53,7 +53,7 @@ std::optional<QString> streamUrlForItem(const ServerRegistry& registry, SectionH
     if (!api)
         return std::nullopt;
     StreamRequest request;
-    request.songId = itemId;
+    request.itemId = ItemId(itemId);
     request.mediaSourceId = mediaSourceId;
     request.format = transform.get().transcodeFormats;
     request.quality = currentStreamQuality(registry, transform, connectivity, dlnaPlayer);
@@ -68,7 +68,7 @@ QString cachedSongPath(const CachedSongQuery& query)
             return downloaded;
     }
     // Server ids and suffixes become file names: made safe, they stay in the folder.
-    const QString base = query.songCacheFolder + QLatin1Char('/') + safeFileName(query.songId) + QLatin1Char('.');
+    const QString base = query.songCacheFolder + QLatin1Char('/') + safeFileName(query.rowKey.text()) + QLatin1Char('.');
     const QString formatName = enumName(query.transcodeFormat);
     const QString ownSuffix = base + safeFileName(query.suffix);
     if (QFileInfo::exists(ownSuffix) || query.suffix == formatName)

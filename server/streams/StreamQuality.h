@@ -4,6 +4,7 @@
 #include "core/settings/AudioQuality.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/TransformSettings.h"
+#include "model/records/RowId.h"
 
 #include <optional>
 
@@ -43,7 +44,7 @@ std::optional<QString> streamUrlForItem(const ServerRegistry& registry, SectionH
 
 // Where a song's file lies on this device, or where the song cache would keep it.
 struct CachedSongQuery {
-    QString songId;
+    RowKey rowKey;                       // names the cached file: one copy per song and server
     QString suffix;                      // the song's own file suffix, e.g. "flac"
     std::optional<QString> downloadPath; // relative to the music folder
     QString musicFolder;

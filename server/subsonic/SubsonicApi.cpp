@@ -209,7 +209,7 @@ QCoro::Task<MusicServerInfo> SubsonicApi::getServerStatus()
 
 QString SubsonicApi::streamUrl(const StreamRequest& stream)
 {
-    QueryItems query = subsonicStreamParameters(stream.songId, stream.format, stream.quality, stream.estimateContentLength);
+    QueryItems query = subsonicStreamParameters(stream.itemId.text(), stream.format, stream.quality, stream.estimateContentLength);
     query += authQuery();
     return withQuery(QUrl(methodUrl(baseUrl(), QStringLiteral("stream"))), query).toString(QUrl::FullyEncoded);
 }

@@ -52,17 +52,17 @@ QCoro::Task<bool> SubsonicApi::sendStar(ItemTarget target)
 QCoro::Task<bool> SubsonicApi::itemIsStarred(ItemTarget target)
 {
     if (target.songId) {
-        const auto song = co_await fetchSong(*target.songId);
+        const auto song = co_await fetchSong(target.songId->text());
         if (!song || !song->starred)
             co_return false;
     }
     if (target.albumId) {
-        const auto album = co_await fetchAlbum(*target.albumId);
+        const auto album = co_await fetchAlbum(target.albumId->text());
         if (!album || !album->starred)
             co_return false;
     }
     if (target.artistId) {
-        const SubsonicReply reply = co_await call(QStringLiteral("getArtist"), idParameter(*target.artistId));
+        const SubsonicReply reply = co_await call(QStringLiteral("getArtist"), idParameter(target.artistId->text()));
         if (!reply.hasPayload() || !subsonicArtistFromElement(reply.payload(), config().id()).starred)
             co_return false;
     }
@@ -90,8 +90,8 @@ QCoro::Task<bool> SubsonicApi::sendRating(ItemTarget target, int rating)
     // Servers that keep albums and artists apart want the prefixed id.
     logDebug(QStringLiteral("id not found, try add preffix al/ar"));
     const QString prefixed =
-        target.albumId ? QStringLiteral("al-") + *target.albumId
-                       : QStringLiteral("ar-") + target.artistId.value_or(QString());
+        target.albumId ? QStringLiteral("al-") + target.albumId->text()
+                       : QStringLiteral("ar-") + target.artistId.value_or(ItemId()).text();
     co_await call(QStringLiteral("setRating"), subsonicRatingParameters(prefixed, rating));
     co_return true;
 }

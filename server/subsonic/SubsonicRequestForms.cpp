@@ -8,11 +8,11 @@ QueryItems subsonicItemParameters(const ItemTarget& target)
 {
     QueryItems parameters;
     if (target.songId)
-        parameters.emplaceBack(QStringLiteral("id"), *target.songId);
+        parameters.emplaceBack(QStringLiteral("id"), target.songId->text());
     if (target.albumId)
-        parameters.emplaceBack(QStringLiteral("albumId"), *target.albumId);
+        parameters.emplaceBack(QStringLiteral("albumId"), target.albumId->text());
     if (target.artistId)
-        parameters.emplaceBack(QStringLiteral("artistId"), *target.artistId);
+        parameters.emplaceBack(QStringLiteral("artistId"), target.artistId->text());
     return parameters;
 }
 
@@ -23,7 +23,7 @@ QueryItems subsonicRatingParameters(const QString& id, int rating)
 
 QString subsonicRatedId(const ItemTarget& target)
 {
-    return target.songId.value_or(target.albumId.value_or(target.artistId.value_or(QString())));
+    return target.firstGiven().text();
 }
 
 SubsonicScrobbleForm subsonicScrobbleForm(const ScrobbleReport& report)

@@ -77,7 +77,7 @@ QCoro::Task<MusicServerInfo> FakeServerApi::getServerStatus()
     co_return info;
 }
 
-QString FakeServerApi::streamUrl(const StreamRequest& request) { return baseUrl() + QStringLiteral("stream/") + request.songId; }
+QString FakeServerApi::streamUrl(const StreamRequest& request) { return baseUrl() + QStringLiteral("stream/") + request.itemId.text(); }
 
 std::optional<QString> FakeServerApi::coverArtUrl(const CoverArtRequest& request)
 {
@@ -186,7 +186,7 @@ QCoro::Task<> FakeServerApi::sendScrobble(ScrobbleReport report)
 
 QCoro::Task<bool> FakeServerApi::sendRating(ItemTarget target, int rating)
 {
-    const QString id = target.songId.value_or(target.albumId.value_or(target.artistId.value_or(QString())));
+    const QString id = target.firstGiven().text();
     co_await hit(QStringLiteral("setRating?id=%1&rating=%2").arg(id).arg(rating));
     co_return true;
 }

@@ -347,7 +347,7 @@ QCoro::Task<> LyricsSearchPageModel::applyChosenLyrics(std::optional<QString> ly
         QCoro::Task<qint64> saving = queries.saveLocalSong(local);
         co_await guarded(m_lifetime.guard(), std::move(saving));
     }
-    services->player().bus().publishEvent(SongLyricsFoundEvent{query.id, true, text});
+    services->player().bus().publishEvent(SongLyricsFoundEvent{RowKey(query.id), true, text});
 
     SectionHolder<CustomApiConfig>* custom = loadedSection<CustomApiConfig>(m_settings);
     const CustomApiConfig config = custom ? custom->get() : CustomApiConfig();

@@ -96,7 +96,7 @@ TEST_F(ProxiedPlaybackTest, ASubsonicSongPlaysThroughTheProxyAndLandsInTheSongCa
     QStringList completedStreams;
     QObject listener;
     context.bus().eventsOfType<SongStreamCompletedEvent>().listen(
-        &listener, [&](const SongStreamCompletedEvent& event) { completedStreams << event.songId; });
+        &listener, [&](const SongStreamCompletedEvent& event) { completedStreams << event.rowKey.text(); });
 
     startPlaying(stored);
     ASSERT_FALSE(HasFailure());

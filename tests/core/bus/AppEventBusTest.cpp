@@ -14,10 +14,10 @@ TEST(AppEventBus, DeliversLaterInPublishOrderByClass)
     QObject owner;
     QStringList seen;
     bus.eventsOfType<SongStreamCompletedEvent>().listen(&owner, [&](const SongStreamCompletedEvent& e) {
-        seen << QStringLiteral("a:") + e.songId;
+        seen << QStringLiteral("a:") + e.rowKey.text();
     });
     bus.eventsOfType<SongStreamCompletedEvent>().listen(&owner, [&](const SongStreamCompletedEvent& e) {
-        seen << QStringLiteral("b:") + e.songId;
+        seen << QStringLiteral("b:") + e.rowKey.text();
     });
     bus.eventsOfType<ServerHostChangedEvent>().listen(&owner, [&](const ServerHostChangedEvent& e) {
         seen << QStringLiteral("host:") + (e.isFirst ? "first" : "other");
@@ -25,10 +25,10 @@ TEST(AppEventBus, DeliversLaterInPublishOrderByClass)
     QStringList all;
     bus.listenAll(&owner, [&](const BusEvent& e) { all << (e.is<ThemeChangedEvent>() ? "theme" : "other"); });
 
-    bus.publishEvent(SongStreamCompletedEvent{QStringLiteral("1")});
+    bus.publishEvent(SongStreamCompletedEvent{RowKey(QStringLiteral("1"))});
     bus.publishEvent(ThemeChangedEvent{});
     bus.publishEvent(ServerHostChangedEvent{true});
-    bus.publishEvent(SongStreamCompletedEvent{QStringLiteral("2")});
+    bus.publishEvent(SongStreamCompletedEvent{RowKey(QStringLiteral("2"))});
     EXPECT_TRUE(seen.isEmpty()) << "publishing never calls a subscriber";
     test::drainEvents();
     EXPECT_EQ(seen, (QStringList{"a:1", "b:1", "host:first", "a:2", "b:2"}));

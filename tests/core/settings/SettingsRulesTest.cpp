@@ -107,7 +107,7 @@ TEST_F(SettingsRulesTest, CachedSongPath)
          AudioQuality::standard, cache + QStringLiteral("/s5.aac")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cachedSongPath({c.id, c.suffix, c.download, music, cache, c.format, c.quality}), c.expected)
+        EXPECT_EQ(cachedSongPath({RowKey(c.id), c.suffix, c.download, music, cache, c.format, c.quality}), c.expected)
             << c.name;
     }
 }
@@ -283,7 +283,7 @@ public:
     QString streamUrl(const StreamRequest& r) override
     {
         return QStringLiteral("%1|%2|%3|%4")
-            .arg(r.songId, r.mediaSourceId.value_or(QStringLiteral("-")), enumName(r.format), enumName(r.quality));
+            .arg(r.itemId.text(), r.mediaSourceId.value_or(QStringLiteral("-")), enumName(r.format), enumName(r.quality));
     }
 };
 

@@ -57,8 +57,8 @@ protected:
 private:
     static bool answer(const QString& what, const ItemTarget& target)
     {
-        sent << what + target.songId.value_or(QString());
-        return !refused.contains(*target.songId);
+        sent << what + target.songId.value_or(ItemId()).text();
+        return !refused.contains(target.songId->text());
     }
 };
 
@@ -367,7 +367,7 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     settle();
     EXPECT_EQ(loaded, QStringList{"loadLyrics cand-1"});
     ASSERT_EQ(lyrics.size(), 1);
-    EXPECT_EQ(lyrics.first().songId, stored(QStringLiteral("a")).rowId);
+    EXPECT_EQ(lyrics.first().rowKey, RowKey(stored(QStringLiteral("a")).rowId));
     EXPECT_TRUE(lyrics.first().overwrite);
     EXPECT_EQ(lyrics.first().lyrics, QStringLiteral("[00:01.00]full text"));
     EXPECT_TRUE(service.requests().isEmpty()) << "a blank address confirms nothing";

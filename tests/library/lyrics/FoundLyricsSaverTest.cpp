@@ -43,7 +43,7 @@ TEST_F(FoundLyricsSaverTest, FoundLyricsAreKeptUnlessTimedOnesWouldBeLost)
         SongEntity s = song(QStringLiteral("s%1").arg(++n), QStringLiteral("Song"));
         s.localSong->savedLyrics = c.held;
         awaitTask(SongQueries(database).saveSongsWithLocalState({s}));
-        appBus.publishEvent(SongLyricsFoundEvent{s.rowId, c.overwrite, QStringLiteral("found")});
+        appBus.publishEvent(SongLyricsFoundEvent{RowKey(s.rowId), c.overwrite, QStringLiteral("found")});
         settleDatabase();
         EXPECT_EQ(savedLyricsOf(s.rowId), c.after);
     }
@@ -62,19 +62,19 @@ TEST_F(FoundLyricsSaverTest, OnlyTheCurrentSongIsReloadedAndAnUnknownSongIsLeftA
         ++announced;
     });
 
-    appBus.publishEvent(SongLyricsFoundEvent{songs[1].rowId, false, QStringLiteral("other")});
+    appBus.publishEvent(SongLyricsFoundEvent{RowKey(songs[1].rowId), false, QStringLiteral("other")});
     settleDatabase();
     drainEvents();
     EXPECT_EQ(savedLyricsOf(songs[1].rowId), QStringLiteral("other"));
     EXPECT_EQ(announced, 0) << "not the current song";
 
-    appBus.publishEvent(SongLyricsFoundEvent{songs[0].rowId, false, QStringLiteral("mine")});
+    appBus.publishEvent(SongLyricsFoundEvent{RowKey(songs[0].rowId), false, QStringLiteral("mine")});
     settleDatabase();
     drainEvents();
     EXPECT_TRUE(waitUntil([&announced] { return announced > 0; })) << "the current song is read again";
     EXPECT_EQ(savedLyricsOf(songs[0].rowId), QStringLiteral("mine"));
 
-    appBus.publishEvent(SongLyricsFoundEvent{QStringLiteral("no-such-row"), true, QStringLiteral("x")});
+    appBus.publishEvent(SongLyricsFoundEvent{RowKey(QStringLiteral("no-such-row")), true, QStringLiteral("x")});
     settleDatabase();
     EXPECT_FALSE(savedLyricsOf(QStringLiteral("no-such-row")));
 }

@@ -29,7 +29,7 @@ protected:
         store({song});
         test::awaitTask(PlaylistQueries(database).saveSongListRelations(
             {SongListRelation{QStringLiteral("pl"), QStringLiteral("Mix"), song.rowId, song.title, 0, QStringLiteral("1")}}));
-        cachedCopy = cachedSongPath(CachedSongQuery{song.rowId, QStringLiteral("mp3"), std::nullopt, folders.musicFolder,
+        cachedCopy = cachedSongPath(CachedSongQuery{RowKey(song.rowId), QStringLiteral("mp3"), std::nullopt, folders.musicFolder,
                                                     folders.songCacheFolder});
         downloaded = path(QStringLiteral("music/a/s1.mp3"));
         write(cachedCopy);

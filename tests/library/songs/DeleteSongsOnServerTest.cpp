@@ -83,9 +83,9 @@ TEST_P(DeleteSongsOnServer, AnAcceptedDeletionRemovesTheSongEverywhere)
     test::awaitTask(songs.saveSongsWithLocalState({entity}));
     test::awaitTask(PlaylistQueries(database).saveSongListRelations(
         {SongListRelation{QStringLiteral("pl"), QStringLiteral("Mix"), entity.rowId, entity.title, 0, QStringLiteral("1")}}));
-    QStringList deletedKeys;
+    QList<RowKey> deletedKeys;
     QObject context;
-    bus.eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent& event) { deletedKeys = event.songIds; });
+    bus.eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent& event) { deletedKeys = event.rowKeys; });
 
     const SongFileFolders folders{QDir(dirs.root()).filePath(QStringLiteral("music")),
                                   QDir(dirs.root()).filePath(QStringLiteral("cache"))};
@@ -97,7 +97,7 @@ TEST_P(DeleteSongsOnServer, AnAcceptedDeletionRemovesTheSongEverywhere)
     EXPECT_TRUE(test::awaitTask(songs.queryLocalSongsByIds({entity.rowId})).isEmpty());
     EXPECT_TRUE(
         test::awaitTask(PlaylistQueries(database).querySongListRelationRange(QStringLiteral("pl"), 0, 100)).isEmpty());
-    EXPECT_EQ(deletedKeys, QStringList{entity.rowId});
+    EXPECT_EQ(deletedKeys, QList<RowKey>{RowKey(entity.rowId)});
     const ToastCenter& toasts = ToastCenter::instance();
     ASSERT_EQ(toasts.count(), 1);
     EXPECT_EQ(toasts.messageAt(0), QStringLiteral("Delete Success"));

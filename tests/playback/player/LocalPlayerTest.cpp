@@ -28,8 +28,8 @@ TEST_F(PlaybackFixture, CompletionPlaysTheNextSongAndTheLastOnePauses)
     });
     awaitTask(controller->playQueue(PlayQueue(songs, 0, {}, QStringLiteral("q"), PlayMode::all)));
     ASSERT_TRUE(waitUntil([&] { return completed.size() == 2; }));
-    EXPECT_EQ(completed[0].songId, QStringLiteral("one"));
-    EXPECT_EQ(completed[1].songId, QStringLiteral("two"));
+    EXPECT_EQ(completed[0].itemId, ItemId(QStringLiteral("one")));
+    EXPECT_EQ(completed[1].itemId, ItemId(QStringLiteral("two")));
     EXPECT_EQ(controller->queue()->currentIndex(), 1);
     ASSERT_TRUE(waitUntil([&] { return !local->wantPlaying() && !engine->playing(); }));
     EXPECT_EQ(addresses.opens, 2);

@@ -2,6 +2,8 @@
 #include "core/settings/SettingsSections.h"
 #include "core/text/ToastCenter.h"
 #include "model/events/AppEvents.h"
+#include "playback/events/PlayReportEvent.h"
+#include "playback/events/PlayerEventStream.h"
 #include "playback/player/PlaybackMessages.h"
 #include "playback/sleep/SleepTimer.h"
 #include "tests/playback/player/ScriptedPlayback.h"
@@ -317,4 +319,58 @@ TEST_F(ScriptedPlaybackFixture, ACommandOutlivingItsControllerResumesNothing)
         settleDatabase();
         drainEvents();
     }
+}
+
+// Leaving a song by any skip (buttons, a jump, the end of a song) reports it
+// once, as a songLeft event on the process-wide player stream; neither the
+// application bus nor the controller's own stream carries it.
+TEST_F(ScriptedPlaybackFixture, EverySkipReportsTheSongLeftOnThePlayerStreamOnly)
+{
+    init();
+    const QList<QueueSong> abc = storeSongs({"a", "b", "c"});
+    QList<PlayReportEvent> left;
+    int onBus = 0;
+    int onOwnStream = 0;
+    QObject listening; // goes before the lists it fills
+    songLeftEvents(playerEvents).listen(&listening, [&left](const PlayReportEvent& e) { left << e; });
+    appBus.eventsOfType<PlayReportEvent>().listen(&listening, [&onBus](const PlayReportEvent&) { ++onBus; });
+    controller.events().listen(&listening, [&onOwnStream](const PlayerEvent& e) {
+        onOwnStream += e.type == PlayerEventType::songLeft;
+    });
+    struct Case {
+        const char* name;
+        int from; // queue index playing before the skip
+        std::function<void()> skip;
+        const char* now; // item id playing afterwards
+    };
+    const std::vector<Case> cases{
+        {"next button", 0, [&] { awaitTask(controller.skipNext()); }, "b"},
+        {"previous button", 1, [&] { awaitTask(controller.skipPrevious()); }, "a"},
+        {"a jump in the queue", 0, [&] { awaitTask(controller.skipToIndex(2)); }, "c"},
+        {"the song ends", 1, [&] { emit local.ended(true); }, "c"},
+    };
+    int queues = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock->advance(1s);
+        awaitTask(controller.playQueue(PlayQueue(abc, c.from, {}, QString::number(++queues), PlayMode::all)));
+        settleDatabase();
+        drainEvents();
+        left.clear();
+        local.at = 42s;
+        local.length = 200s;
+
+        c.skip();
+        settleDatabase();
+        drainEvents();
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_EQ(left[0].serverId, abc[c.from].serverId);
+        EXPECT_EQ(left[0].itemId, ItemId(abc[c.from].itemId));
+        EXPECT_EQ(left[0].position, std::chrono::microseconds(42s));
+        EXPECT_EQ(left[0].duration, std::chrono::microseconds(200s));
+        EXPECT_TRUE(left[0].completed);
+        EXPECT_EQ(controller.currentSong()->itemId, QString::fromLatin1(c.now));
+    }
+    EXPECT_EQ(onBus, 0) << "the bus carries no second report";
+    EXPECT_EQ(onOwnStream, 0);
 }

@@ -47,7 +47,7 @@ protected:
     QString directUrl() const
     {
         StreamRequest request;
-        request.songId = played.id;
+        request.itemId = ItemId(played.id);
         request.mediaSourceId = played.mediaSourceId;
         return api->streamUrl(request);
     }

@@ -60,9 +60,9 @@ TEST_P(StationLists, EveryOperationCallsItsApiMethodAndVersion)
         {"playlists", [&] { awaitTask(api->getPlaylists()); }, "SYNO.AudioStation.Playlist", "list", "2", "GET"},
         {"song", [&] { EXPECT_EQ(awaitTask(api->getSong(QStringLiteral("s3")))->title, QStringLiteral("Song 00003")); },
          "SYNO.AudioStation.Song", "getinfo", "3", "GET"},
-        {"rating", [&] { EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{QStringLiteral("s3")}, 4))); },
+        {"rating", [&] { EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{ItemId(QStringLiteral("s3"))}, 4))); },
          "SYNO.AudioStation.Song", "setrating", "3", "POST"},
-        {"star", [&] { EXPECT_TRUE(awaitTask(api->star(ItemTarget{QStringLiteral("s3")}))); },
+        {"star", [&] { EXPECT_TRUE(awaitTask(api->star(ItemTarget{ItemId(QStringLiteral("s3"))}))); },
          "SYNO.AudioStation.Song", "setrating", "3", "POST"},
         {"lyrics", [&] { awaitTask(api->getLyrics(*awaitTask(api->getSong(QStringLiteral("s3"))))); },
          "SYNO.AudioStation.LyricsSearch", "searchlyrics", "2", "POST"},
@@ -83,14 +83,14 @@ TEST_P(StationLists, EveryOperationCallsItsApiMethodAndVersion)
 
 TEST_P(StationLists, StarredFilterAndUnstarAsRatings)
 {
-    EXPECT_TRUE(awaitTask(api->star(ItemTarget{QStringLiteral("s2")})));
+    EXPECT_TRUE(awaitTask(api->star(ItemTarget{ItemId(QStringLiteral("s2"))})));
     SongsQuery starred;
     starred.favoritesOnly = true;
     const PagedResult<Song> page = awaitTask(api->getSongs(starred));
     ASSERT_EQ(page.items.size(), 1);
     EXPECT_TRUE(page.items.first().starred);
     EXPECT_EQ(param(calls("SYNO.AudioStation.Song", "list").last(), "rating_filter"), QStringLiteral("5"));
-    EXPECT_TRUE(awaitTask(api->unstar(ItemTarget{QStringLiteral("s2")})));
+    EXPECT_TRUE(awaitTask(api->unstar(ItemTarget{ItemId(QStringLiteral("s2"))})));
     EXPECT_EQ(server.library().song(QStringLiteral("s2"))->userRating, 0);
 }
 
@@ -183,7 +183,7 @@ TEST_P(StationLists, StreamAndCoverAddresses)
         {QStringLiteral("music_v_1"), AudioQuality::origin, QStringLiteral("/0.mp3"), QStringLiteral("transcode"), QStringLiteral("0000")},
     };
     for (const Case& c : cases) {
-        const QUrl url(api->streamUrl(StreamRequest{c.id, AudioFormat::origin, std::nullopt, c.quality}));
+        const QUrl url(api->streamUrl(StreamRequest{ItemId(c.id), AudioFormat::origin, std::nullopt, c.quality}));
         SCOPED_TRACE(url.toString().toStdString());
         const QUrlQuery query(url);
         EXPECT_EQ(url.path(), QStringLiteral("/webapi/") + server.pathOf(QStringLiteral("SYNO.AudioStation.Stream")) + c.pathEnd);
@@ -196,7 +196,7 @@ TEST_P(StationLists, StreamAndCoverAddresses)
     }
 
     // The station answers byte ranges of the stream.
-    HttpRequest range = HttpRequest::get(QUrl(api->streamUrl(StreamRequest{QStringLiteral("s1")})));
+    HttpRequest range = HttpRequest::get(QUrl(api->streamUrl(StreamRequest{ItemId(QStringLiteral("s1"))})));
     range.headers.set("range", "bytes=2-5");
     const HttpResponse part = awaitTask(http.retry->send(range));
     EXPECT_EQ(part.statusCode, 206);

@@ -21,7 +21,7 @@ struct GuardedOperation {
     std::function<bool(MusicServerApi&)> answersEmpty;
 };
 
-const ItemTarget kSong{QStringLiteral("s1"), std::nullopt, std::nullopt};
+const ItemTarget kSong{ItemId(QStringLiteral("s1")), std::nullopt, std::nullopt};
 
 const QList<GuardedOperation>& guardedOperations()
 {
@@ -168,14 +168,14 @@ TEST_F(ServerInterfaceGuard, PlexRatesTheFirstGivenItemWhenStarring)
     auto config = recordOf(MusicServerType::plex);
     MusicServerApi& api = serverApi(*config, fakes, {});
     api.setLineChosen(true);
-    EXPECT_TRUE(awaitTask(api.star(ItemTarget{std::nullopt, QStringLiteral("al"), QStringLiteral("ar")})));
+    EXPECT_TRUE(awaitTask(api.star(ItemTarget{std::nullopt, ItemId(QStringLiteral("al")), ItemId(QStringLiteral("ar"))})));
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().query.queryItemValue("id"), "al");
 
     auto station = recordOf(MusicServerType::audioStation);
     MusicServerApi& stationApi = serverApi(*station, fakes, {});
     stationApi.setLineChosen(true);
-    EXPECT_TRUE(awaitTask(stationApi.unstar(ItemTarget{QStringLiteral("s"), QStringLiteral("al"), std::nullopt})));
+    EXPECT_TRUE(awaitTask(stationApi.unstar(ItemTarget{ItemId(QStringLiteral("s")), ItemId(QStringLiteral("al")), std::nullopt})));
     EXPECT_EQ(server.requests().last().query.queryItemValue("id"), "s");
 }
 

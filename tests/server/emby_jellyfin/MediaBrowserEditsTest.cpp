@@ -104,14 +104,14 @@ TEST_P(MediaBrowserEdits, AnUpdateWithNothingToChangeSendsNothing)
 TEST_P(MediaBrowserEdits, FavouritesCountOnlyWith200)
 {
     ItemTarget target;
-    target.songId = wire(QStringLiteral("s3"));
-    target.albumId = wire(QStringLiteral("al1"));
+    target.songId = ItemId(wire(QStringLiteral("s3")));
+    target.albumId = ItemId(wire(QStringLiteral("al1")));
     EXPECT_TRUE(awaitTask(api->star(target)));
     EXPECT_TRUE(server->library().song(QStringLiteral("s3"))->starred.has_value());
     EXPECT_FALSE(server->library().album(QStringLiteral("al1"))->starred.has_value());
 
     ItemTarget artist;
-    artist.artistId = wire(QStringLiteral("ar2"));
+    artist.artistId = ItemId(wire(QStringLiteral("ar2")));
     EXPECT_TRUE(awaitTask(api->star(artist)));
     EXPECT_TRUE(server->library().artist(QStringLiteral("ar2"))->starred.has_value());
 

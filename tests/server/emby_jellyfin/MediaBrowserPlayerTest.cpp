@@ -17,7 +17,7 @@ protected:
                      AudioFormat format = AudioFormat::mp3)
     {
         StreamRequest request;
-        request.songId = wire(songId);
+        request.itemId = ItemId(wire(songId));
         request.quality = quality;
         request.format = format;
         return api->streamUrl(request);

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MediaBrowserStreaming, ::testing::Values(MusicSe
 TEST_P(MediaBrowserStreaming, PlaysThroughTheProxyWithTheTokenInTheHeaderOnly)
 {
     StreamRequest request;
-    request.songId = server->wireId(QStringLiteral("s1"));
+    request.itemId = ItemId(server->wireId(QStringLiteral("s1")));
     const QUrl address(api->streamUrl(request));
     cacheFile = QDir(cacheDir).filePath(QStringLiteral("song.wav"));
 
@@ -100,7 +100,7 @@ TEST_P(MediaBrowserStreaming, PlaysThroughTheProxyWithTheTokenInTheHeaderOnly)
     EXPECT_EQ(readFile(cacheFile), server->library().songs.first().audio);
 
     const QString token = *records.credentials().token;
-    const QString streamPath = QStringLiteral("/Audio/") + request.songId + QStringLiteral("/stream");
+    const QString streamPath = QStringLiteral("/Audio/") + request.itemId.text() + QStringLiteral("/stream");
     ASSERT_FALSE(server->requestsOf("GET", streamPath).isEmpty());
     for (const RecordedRequest& seen : server->requests())
         EXPECT_FALSE(seen.query.toString().contains(token)) << seen.path.toStdString();

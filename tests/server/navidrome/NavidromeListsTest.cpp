@@ -173,7 +173,7 @@ TEST_F(NavidromeLists, CoverAddressesOfPlaylistsNeedVersion056)
         ASSERT_TRUE(album.has_value());
         EXPECT_EQ(QUrlQuery(QUrl(*album)).queryItemValue(QStringLiteral("id")), QStringLiteral("al1"));
     }
-    const QUrl stream(api->streamUrl(StreamRequest{QStringLiteral("s1")}));
+    const QUrl stream(api->streamUrl(StreamRequest{ItemId(QStringLiteral("s1"))}));
     EXPECT_EQ(stream.path(), QStringLiteral("/rest/stream"));
     EXPECT_EQ(QUrlQuery(stream).queryItems().first().first, QStringLiteral("u")) << "authentication first";
 }

@@ -139,15 +139,15 @@ TEST_F(NavidromePlaylists, CreatingSendsJsonAndTheSongsFollow)
 
 TEST_F(NavidromePlaylists, StarsAndRatingsRefusedByTheServerAnswerFalse)
 {
-    EXPECT_TRUE(awaitTask(api->star(ItemTarget{QStringLiteral("s1")})));
+    EXPECT_TRUE(awaitTask(api->star(ItemTarget{ItemId(QStringLiteral("s1"))})));
     EXPECT_TRUE(server.library().song(QStringLiteral("s1"))->starred.has_value());
-    EXPECT_TRUE(awaitTask(api->unstar(ItemTarget{QStringLiteral("s1")})));
+    EXPECT_TRUE(awaitTask(api->unstar(ItemTarget{ItemId(QStringLiteral("s1"))})));
     EXPECT_FALSE(server.library().song(QStringLiteral("s1"))->starred.has_value());
-    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{QStringLiteral("s2")}, 4)));
+    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{ItemId(QStringLiteral("s2"))}, 4)));
     EXPECT_EQ(server.library().song(QStringLiteral("s2"))->userRating, 4);
 
-    EXPECT_FALSE(awaitTask(api->star(ItemTarget{QStringLiteral("missing")})));
-    EXPECT_FALSE(awaitTask(api->unstar(ItemTarget{QStringLiteral("missing")})));
-    EXPECT_FALSE(awaitTask(api->setRating(ItemTarget{QStringLiteral("s2")}, 9)));
+    EXPECT_FALSE(awaitTask(api->star(ItemTarget{ItemId(QStringLiteral("missing"))})));
+    EXPECT_FALSE(awaitTask(api->unstar(ItemTarget{ItemId(QStringLiteral("missing"))})));
+    EXPECT_FALSE(awaitTask(api->setRating(ItemTarget{ItemId(QStringLiteral("s2"))}, 9)));
     EXPECT_EQ(server.library().song(QStringLiteral("s2"))->userRating, 4);
 }

@@ -106,10 +106,10 @@ TEST_F(PlexPlayer, AgentsAreCachedWithoutTheFiveUnusableOnesAndMatchesApply)
 TEST_F(PlexPlayer, StarRatesTheFirstItemTenAndUnstarClearsIt)
 {
     connect();
-    EXPECT_TRUE(awaitTask(api->star(ItemTarget{std::nullopt, QStringLiteral("al1"), QStringLiteral("ar1")})));
+    EXPECT_TRUE(awaitTask(api->star(ItemTarget{std::nullopt, ItemId(QStringLiteral("al1")), ItemId(QStringLiteral("ar1"))})));
     EXPECT_EQ(media.library().album(QStringLiteral("al1"))->userRating, 10);
     EXPECT_EQ(media.library().artist(QStringLiteral("ar1"))->userRating, 0);
-    EXPECT_TRUE(awaitTask(api->unstar(ItemTarget{std::nullopt, QStringLiteral("al1"), std::nullopt})));
+    EXPECT_TRUE(awaitTask(api->unstar(ItemTarget{std::nullopt, ItemId(QStringLiteral("al1")), std::nullopt})));
     EXPECT_EQ(media.library().album(QStringLiteral("al1"))->userRating, 0);
 }
 
@@ -118,7 +118,7 @@ TEST_F(PlexPlayer, StreamAndCoverAddressesCarryNoTokenAndAnswerWithTheHeaders)
     connect();
     const Song played = song("s1");
     StreamRequest original;
-    original.songId = played.id;
+    original.itemId = ItemId(played.id);
     original.mediaSourceId = played.mediaSourceId;
     const QString direct = api->streamUrl(original);
     EXPECT_EQ(direct, media.baseUrl().toString() + QStringLiteral("library/parts/s1/file.flac?X-Plex-Platform=MacOSX"));

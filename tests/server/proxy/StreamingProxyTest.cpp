@@ -283,10 +283,10 @@ TEST_F(StreamingProxyTest, CachedSongAnnouncesItsTagLyricsThenItsCompletionASeco
     QObject listener;
     AppEventBus bus;
     bus.eventsOfType<SongLyricsFoundEvent>().listen(&listener, [&](const SongLyricsFoundEvent& event) {
-        seen << QStringLiteral("lyrics %1 %2 %3").arg(event.songId, event.lyrics).arg(event.overwrite);
+        seen << QStringLiteral("lyrics %1 %2 %3").arg(event.rowKey.text(), event.lyrics).arg(event.overwrite);
     });
     bus.eventsOfType<SongStreamCompletedEvent>().listen(
-        &listener, [&](const SongStreamCompletedEvent& event) { seen << QStringLiteral("completed ") + event.songId; });
+        &listener, [&](const SongStreamCompletedEvent& event) { seen << QStringLiteral("completed ") + event.rowKey.text(); });
 
     const QString address = proxy.registerSource(
         source(QStringLiteral("/stream"), [&bus](CachingStreamSource& cached) { announceCachedSong(cached, bus); }));

@@ -20,7 +20,7 @@ TEST(CachedSongPathSafetyTest, ServerGivenNamesStayInTheirFolders)
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.close();
 
-    const QString hostile = cachedSongPath({QStringLiteral("plex_s1_../../x\\y%z\n"), QStringLiteral("/etc"),
+    const QString hostile = cachedSongPath({RowKey(QStringLiteral("plex_s1_../../x\\y%z\n")), QStringLiteral("/etc"),
                                             QStringLiteral("../outside.flac"), music, cache, AudioFormat::mp3,
                                             AudioQuality::origin});
     EXPECT_EQ(QFileInfo(hostile).absolutePath(), QDir(cache).absolutePath());

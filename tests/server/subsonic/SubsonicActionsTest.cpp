@@ -29,7 +29,7 @@ QUrlQuery queryOf(const QString& url) { return QUrlQuery(QUrl(url)); }
 TEST_F(SubsonicActionsTest, StarsAndUnstarsSongsAlbumsAndArtists)
 {
     logIn();
-    EXPECT_TRUE(awaitTask(api->star(ItemTarget{QStringLiteral("s1"), QStringLiteral("al2"), QStringLiteral("ar3")})));
+    EXPECT_TRUE(awaitTask(api->star(ItemTarget{ItemId(QStringLiteral("s1")), ItemId(QStringLiteral("al2")), ItemId(QStringLiteral("ar3"))})));
     EXPECT_TRUE(server.library().song(QStringLiteral("s1"))->starred.has_value());
     EXPECT_TRUE(server.library().album(QStringLiteral("al2"))->starred.has_value());
     EXPECT_TRUE(server.library().artist(QStringLiteral("ar3"))->starred.has_value());
@@ -39,7 +39,7 @@ TEST_F(SubsonicActionsTest, StarsAndUnstarsSongsAlbumsAndArtists)
     EXPECT_EQ(param(star, "artistId"), QStringLiteral("ar3"));
     EXPECT_EQ(star.query.queryItems().first().first, QStringLiteral("u")); // the authentication comes first
 
-    EXPECT_TRUE(awaitTask(api->unstar(ItemTarget{QStringLiteral("s1")})));
+    EXPECT_TRUE(awaitTask(api->unstar(ItemTarget{ItemId(QStringLiteral("s1"))})));
     EXPECT_FALSE(server.library().song(QStringLiteral("s1"))->starred.has_value());
     EXPECT_TRUE(server.library().album(QStringLiteral("al2"))->starred.has_value());
 }
@@ -53,30 +53,30 @@ TEST_F(SubsonicActionsTest, StarringAnAlreadyStarredItemCountsAsDone)
     server.library().album(QStringLiteral("al1"))->starred = QDateTime::currentDateTimeUtc();
     server.library().artist(QStringLiteral("ar1"))->starred = QDateTime::currentDateTimeUtc();
     logIn();
-    EXPECT_TRUE(awaitTask(api->star(ItemTarget{QStringLiteral("s2")})));
-    EXPECT_TRUE(awaitTask(api->star(ItemTarget{{}, QStringLiteral("al1")})));
-    EXPECT_TRUE(awaitTask(api->star(ItemTarget{{}, {}, QStringLiteral("ar1")})));
+    EXPECT_TRUE(awaitTask(api->star(ItemTarget{ItemId(QStringLiteral("s2"))})));
+    EXPECT_TRUE(awaitTask(api->star(ItemTarget{{}, ItemId(QStringLiteral("al1"))})));
+    EXPECT_TRUE(awaitTask(api->star(ItemTarget{{}, {}, ItemId(QStringLiteral("ar1"))})));
 
     server.overrideMethod(QStringLiteral("star"), [](const RecordedRequest&) {
         return FakeReply::xml(R"(<subsonic-response status="failed"><error code="50" message="Not allowed"/></subsonic-response>)");
     });
-    EXPECT_EQ(failureOf(api->star(ItemTarget{QStringLiteral("s3")})).error()->type(),
+    EXPECT_EQ(failureOf(api->star(ItemTarget{ItemId(QStringLiteral("s3"))})).error()->type(),
               MSExceptionType::insufficientPermissions);
 }
 
 TEST_F(SubsonicActionsTest, RatingsWithThePrefixedIdWhereTheServerWantsIt)
 {
     logIn();
-    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{QStringLiteral("s4")}, 4)));
+    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{ItemId(QStringLiteral("s4"))}, 4)));
     EXPECT_EQ(server.library().song(QStringLiteral("s4"))->userRating, 4);
-    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{{}, QStringLiteral("al2")}, 3)));
+    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{{}, ItemId(QStringLiteral("al2"))}, 3)));
     EXPECT_EQ(server.library().album(QStringLiteral("al2"))->userRating, 3);
 
     server.quirks().ratingNeedsPrefixedIds = true;
     server.clearRequests();
-    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{{}, QStringLiteral("al3")}, 5)));
+    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{{}, ItemId(QStringLiteral("al3"))}, 5)));
     EXPECT_EQ(server.library().album(QStringLiteral("al3"))->userRating, 5);
-    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{{}, {}, QStringLiteral("ar2")}, 2)));
+    EXPECT_TRUE(awaitTask(api->setRating(ItemTarget{{}, {}, ItemId(QStringLiteral("ar2"))}, 2)));
     EXPECT_EQ(server.library().artist(QStringLiteral("ar2"))->userRating, 2);
     QStringList ids;
     for (const RecordedRequest& request : server.callsOf(QStringLiteral("setRating")))
@@ -85,7 +85,7 @@ TEST_F(SubsonicActionsTest, RatingsWithThePrefixedIdWhereTheServerWantsIt)
 
     // A song that is not found is not retried under another id.
     server.clearRequests();
-    EXPECT_EQ(failureOf(api->setRating(ItemTarget{QStringLiteral("gone")}, 1)).error()->type(),
+    EXPECT_EQ(failureOf(api->setRating(ItemTarget{ItemId(QStringLiteral("gone"))}, 1)).error()->type(),
               MSExceptionType::notFound);
     EXPECT_EQ(server.callsOf(QStringLiteral("setRating")).size(), 1);
 }
@@ -199,7 +199,7 @@ TEST_F(SubsonicActionsTest, StreamAddressPerQualityAndFormat)
         {AudioFormat::origin, AudioQuality::low, "raw", "128"},
     };
     for (const Case& c : cases) {
-        const QString url = api->streamUrl(StreamRequest{QStringLiteral("s7"), c.format, std::nullopt, c.quality});
+        const QString url = api->streamUrl(StreamRequest{ItemId(QStringLiteral("s7")), c.format, std::nullopt, c.quality});
         EXPECT_TRUE(url.startsWith(server.hostUrl() + QStringLiteral("rest/stream?id=s7&"))) << url.toStdString();
         const QUrlQuery query = queryOf(url);
         EXPECT_EQ(query.queryItemValue(QStringLiteral("format")), QString::fromLatin1(c.formatParam));
@@ -209,7 +209,7 @@ TEST_F(SubsonicActionsTest, StreamAddressPerQualityAndFormat)
     }
     EXPECT_EQ(server.requestCount(), 0); // building addresses sends nothing
 
-    const QString url = api->streamUrl(StreamRequest{QStringLiteral("s7"), AudioFormat::mp3, {}, AudioQuality::high});
+    const QString url = api->streamUrl(StreamRequest{ItemId(QStringLiteral("s7")), AudioFormat::mp3, {}, AudioQuality::high});
     QNetworkAccessManager manager;
     QNetworkRequest ranged{QUrl(url)};
     ranged.setRawHeader("Range", "bytes=4-99");

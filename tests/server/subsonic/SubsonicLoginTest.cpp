@@ -67,7 +67,7 @@ TEST_F(SubsonicLoginTest, LegacyFormAfterATokenRefusalSticks)
         ASSERT_EQ(server.requestCount(), 2);
         for (const RecordedRequest& request : server.requests())
             EXPECT_TRUE(request.params().hasQueryItem(QStringLiteral("p"))) << request.path.toStdString();
-        EXPECT_TRUE(QUrlQuery(QUrl(api->streamUrl(StreamRequest{QStringLiteral("s1")}))).hasQueryItem(QStringLiteral("p")));
+        EXPECT_TRUE(QUrlQuery(QUrl(api->streamUrl(StreamRequest{ItemId(QStringLiteral("s1"))}))).hasQueryItem(QStringLiteral("p")));
     }
 }
 

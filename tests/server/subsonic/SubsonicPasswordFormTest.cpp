@@ -166,7 +166,7 @@ TEST_F(SubsonicPasswordForm, LaterRunsStartInThePasswordFormAndTellNothingAgain)
     record().hosts = {HostInfo{refusing.url(QStringLiteral("/")).toString(), true, false, std::nullopt}};
     EXPECT_FALSE(logIn()) << "offline";
     EXPECT_TRUE(usesPasswordForm());
-    const QUrlQuery stream = addressQuery(client().streamUrl(StreamRequest{QStringLiteral("s1")}));
+    const QUrlQuery stream = addressQuery(client().streamUrl(StreamRequest{ItemId(QStringLiteral("s1"))}));
     EXPECT_EQ(stream.queryItemValue(QStringLiteral("p"), QUrl::FullyDecoded), QStringLiteral("enc:") + kDirectoryPasswordHex);
     EXPECT_FALSE(stream.hasQueryItem(QStringLiteral("t")));
 

@@ -37,9 +37,9 @@ TEST_F(SubsonicWithoutLineTest, OperationsSendNothingBeforeTheLineIsChosen)
     EXPECT_TRUE(awaitTask(api->getSimilarSongs(QStringLiteral("s1"), 5)).isEmpty());
     EXPECT_TRUE(awaitTask(api->getLyrics(Song{})).isEmpty());
     awaitTask(api->scrobble(ScrobbleReport{}));
-    EXPECT_FALSE(awaitTask(api->setRating(ItemTarget{QStringLiteral("s1")}, 3)));
-    EXPECT_FALSE(awaitTask(api->star(ItemTarget{QStringLiteral("s1")})));
-    EXPECT_FALSE(awaitTask(api->unstar(ItemTarget{QStringLiteral("s1")})));
+    EXPECT_FALSE(awaitTask(api->setRating(ItemTarget{ItemId(QStringLiteral("s1"))}, 3)));
+    EXPECT_FALSE(awaitTask(api->star(ItemTarget{ItemId(QStringLiteral("s1"))})));
+    EXPECT_FALSE(awaitTask(api->unstar(ItemTarget{ItemId(QStringLiteral("s1"))})));
     EXPECT_FALSE(awaitTask(api->createPlaylist(QStringLiteral("New"), {})).has_value());
     EXPECT_FALSE(awaitTask(api->updatePlaylist(PlaylistUpdate{QStringLiteral("p1"), QStringLiteral("Renamed")})));
     EXPECT_FALSE(awaitTask(api->deletePlaylist(QStringLiteral("p1"))));
@@ -56,7 +56,7 @@ TEST_F(SubsonicWithoutLineTest, StatusAndAddressesWorkBeforeTheLineIsChosen)
 {
     EXPECT_TRUE(awaitTask(api->getServerStatus()).scanStatus.has_value());
     EXPECT_FALSE(api->lineChosen());
-    EXPECT_FALSE(api->streamUrl(StreamRequest{QStringLiteral("s1")}).isEmpty());
+    EXPECT_FALSE(api->streamUrl(StreamRequest{ItemId(QStringLiteral("s1"))}).isEmpty());
     EXPECT_TRUE(api->coverArtUrl(CoverArtRequest{QStringLiteral("al1")}).has_value());
     EXPECT_EQ(api->currentSectionId(), QStringLiteral("default"));
     EXPECT_EQ(api->hostCheckRequest().path, QStringLiteral("rest/ping"));

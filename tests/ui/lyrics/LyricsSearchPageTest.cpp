@@ -183,7 +183,7 @@ TEST_F(LyricsSearchPageTest, SavingTheChosenCandidateStoresAnnouncesConfirmsAndC
     settle();
     EXPECT_EQ(savedLyrics(), QStringLiteral("[00:01.00]custom two"));
     ASSERT_EQ(events.size(), 1);
-    EXPECT_EQ(events.first().songId, rowId);
+    EXPECT_EQ(events.first().rowKey, RowKey(rowId));
     EXPECT_TRUE(events.first().overwrite);
     EXPECT_EQ(toasts(), QStringList{msg::confirmationFailed.text()}) << "refused, yet stored and closed";
     const test::RecordedRequest confirm = service.requests().last();

@@ -154,7 +154,7 @@ TEST_F(LyricsTextPageTest, SavingWithTheOffsetBakedInClearsTheStoredOffset)
     ASSERT_TRUE(test::waitUntil([&] { return !events.isEmpty(); }));
     EXPECT_EQ(storedState().savedLyrics, QStringLiteral("[00:01.500]la"));
     EXPECT_EQ(storedState().lyricOffset, std::nullopt) << "the offset now lives in the time tags";
-    EXPECT_EQ(events.first().songId, rowId);
+    EXPECT_EQ(events.first().rowKey, RowKey(rowId));
     EXPECT_TRUE(events.first().overwrite);
     EXPECT_EQ(events.first().lyrics, QStringLiteral("[00:01.500]la"));
     EXPECT_EQ(toasts(), QStringList{msg::saveSuccess.text()});
