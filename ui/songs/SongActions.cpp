@@ -1,5 +1,6 @@
 #include "ui/songs/SongActions.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "library/actions/FavouriteSongs.h"
 #include "library/artists/CurrentSongArtist.h"
 #include "library/current/CurrentServerType.h"
@@ -38,7 +39,8 @@ QCoro::Task<bool> SongActions::run(SongMenuAction action, double stars, SongEnti
         co_return true;
     }
     case SongMenuAction::markPlayed: {
-        QCoro::Task<SongEntity> marked = guarded(m_lifetime.guard(), markSongPlayed(s.servers, s.database, s.player.bus(), song));
+        QCoro::Task<SongEntity> marked =
+            guarded(m_lifetime.guard(), withOutcomeShown(markSongPlayed(s.servers, s.database, s.player.bus(), song)));
         co_await std::move(marked);
         co_return true;
     }
@@ -55,11 +57,12 @@ QCoro::Task<bool> SongActions::run(SongMenuAction action, double stars, SongEnti
     }
     case SongMenuAction::rate: {
         // The callback may outlive its opener; the opener guards its own side.
-        QCoro::Task<bool> rated = guarded(m_lifetime.guard(), rateSong(s.servers, s.database, s.player.bus(), song, stars,
-                                                                       [showRating](qint64 rating) {
-                                                                           if (showRating)
-                                                                               showRating(rating);
-                                                                       }));
+        QCoro::Task<bool> rated =
+            guarded(m_lifetime.guard(), withOutcomeShown(rateSong(s.servers, s.database, s.player.bus(), song, stars,
+                                                                  [showRating](qint64 rating) {
+                                                                      if (showRating)
+                                                                          showRating(rating);
+                                                                  })));
         co_await std::move(rated);
         co_return true;
     }
