@@ -133,13 +133,13 @@ QCoro::Task<> NowPlayingServices::toggleCurrentSongStarQuietly()
     co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids, true, false);
 }
 
-QCoro::Task<qint64> NowPlayingServices::saveLyricsOffset(qint64 offsetMs)
+QCoro::Task<WithOutcome<qint64>> NowPlayingServices::saveLyricsOffset(qint64 offsetMs)
 {
     if (!m_http) {
         logWarning(QStringLiteral("[lyrics] no client for the lyric confirmation"));
-        co_return offsetMs;
+        co_return {offsetMs, Outcome::none()};
     }
-    QCoro::Task<qint64> saving = confirmLyricsOffset(m_database, *m_http, m_controller, offsetMs);
+    QCoro::Task<WithOutcome<qint64>> saving = confirmLyricsOffset(m_database, *m_http, m_controller, offsetMs);
     co_return co_await std::move(saving);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/outcome/Outcome.h"
 #include "playback/events/PlaybackEnums.h"
 
 #include <QCoroTask>
@@ -69,8 +70,9 @@ public:
     // The client lyric confirmations go out through (the lyric offset panel's save).
     void setOutsideHttp(NativeHttpClientHolder* http) { m_http = http; }
     // Keeps the lyric offset of the current song (confirmed with the lyrics
-    // service when one is configured); answers the offset in force afterwards.
-    QCoro::Task<qint64> saveLyricsOffset(qint64 offsetMs);
+    // service when one is configured); answers the offset in force afterwards
+    // and the outcome for the caller to show.
+    QCoro::Task<WithOutcome<qint64>> saveLyricsOffset(qint64 offsetMs);
 
 private:
     PlayerController& m_controller;

@@ -1,5 +1,6 @@
 #include "ui/lyrics/LyricsTextPageModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/platform/Clipboard.h"
 #include "core/settings/CustomApiConfig.h"
@@ -168,8 +169,8 @@ QCoro::Task<> LyricsTextPageModel::saveChanges()
     const bool clearOffset = m_choices.applyOffset;
     LyricsPageServices* services = m_services;
     // The saving ends on its own: it only uses what lives for the whole run.
-    co_await saveLyricsChanges(services->database(), services->http(), services->player().bus(),
-                               services->player().settings().customApi, song, composed, clearOffset);
+    co_await withOutcomeShown(saveLyricsChanges(services->database(), services->http(), services->player().bus(),
+                                                services->player().settings().customApi, song, composed, clearOffset));
 }
 
 } // namespace vantelo

@@ -355,7 +355,7 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
         loaded << QStringLiteral("loadLyrics ") + c.id;
         co_return QStringLiteral("[00:01.00]full text");
     };
-    test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
+    EXPECT_TRUE(test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate)).isNone());
     EXPECT_TRUE(loaded.isEmpty()) << "nothing without a current song";
 
     initPlayer();
@@ -363,7 +363,7 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     test::FakeHttpServer service;
     service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("no", "text/plain", 500));
     settings.customApi.get().lyricConfirmUrl = QStringLiteral("   ");
-    test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
+    EXPECT_TRUE(test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate)).isNone());
     settle();
     EXPECT_EQ(loaded, QStringList{"loadLyrics cand-1"});
     ASSERT_EQ(lyrics.size(), 1);
@@ -373,11 +373,12 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     EXPECT_TRUE(service.requests().isEmpty()) << "a blank address confirms nothing";
 
     settings.customApi.get().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
-    test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
+    const Outcome refused = test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
     settle();
     ASSERT_EQ(service.requests().size(), 1);
     EXPECT_EQ(lyrics.size(), 2) << "applied even though the service refused";
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::error, msg::confirmationFailed.text()}}));
+    EXPECT_EQ(refused, Outcome::error(msg::confirmationFailed.text()));
+    EXPECT_TRUE(shownToasts().isEmpty());
     const auto body = nlohmann::json::parse(service.requests().first().body.toStdString());
     EXPECT_EQ(body["title"], "A");
     EXPECT_EQ(body["lyrics"], "[00:01.00]full text");
@@ -396,7 +397,7 @@ public:
 TEST_F(ServerActionsTest, LyricsAreCopiedShiftedFromTheSavedOnesFirst)
 {
     FakeClipboard clipboard;
-    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500));
+    EXPECT_TRUE(test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500)).isNone());
     EXPECT_TRUE(clipboard.copied.isEmpty()) << "nothing without a current song";
 
     SongEntity a = stored(QStringLiteral("a"));
@@ -404,9 +405,9 @@ TEST_F(ServerActionsTest, LyricsAreCopiedShiftedFromTheSavedOnesFirst)
     test::awaitTask(SongQueries(database).saveSongsWithLocalState({a}));
     initPlayer();
     test::awaitTask(player.playQueue(PlayQueue({toQueueSong(a)}, 0, {}, {}, PlayMode::all)));
-    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500));
+    const Outcome copied = test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500));
     EXPECT_EQ(clipboard.copied, applyLyricsOffset(QStringLiteral("[00:10.000]from the server"), 1500));
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::success, msg::copySuccess.text()}}));
+    EXPECT_EQ(copied, Outcome::success(msg::copySuccess.text()));
 
     test::awaitTask(SongQueries(database).saveLyricsOffset(a.rowId, 0, QStringLiteral("[00:20.000]saved")));
     test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, -500));
@@ -415,8 +416,9 @@ TEST_F(ServerActionsTest, LyricsAreCopiedShiftedFromTheSavedOnesFirst)
     toasts.clear();
     test::awaitTask(SongQueries(database).saveLyricsOffset(a.rowId, 0, QStringLiteral("  ")));
     clipboard.copied.clear();
-    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 0));
+    const Outcome blank = test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 0));
     EXPECT_TRUE(clipboard.copied.isEmpty()) << "blank saved lyrics win over the server's and copy nothing";
+    EXPECT_TRUE(blank.isNone());
     EXPECT_TRUE(shownToasts().isEmpty());
 }
 
@@ -436,13 +438,13 @@ TEST_F(ServerActionsTest, AConfirmedOffsetBecomesTheSavedLyricsOtherwiseTheOffse
         qint64 answered;
         qint64 storedOffset;
         std::optional<QString> savedLyrics;
-        QList<Toast> shown;
+        Outcome outcome;
     };
     const QString shifted = applyLyricsOffset(lyric, 2000);
     const Case cases[] = {
-        {"no address", std::nullopt, 2000, 2000, std::nullopt, {}},
-        {"refused", 500, 2000, 2000, std::nullopt, {{ToastKind::error, msg::confirmationFailed.text()}}},
-        {"accepted", 200, 0, 0, shifted, {}},
+        {"no address", std::nullopt, 2000, 2000, std::nullopt, Outcome::none()},
+        {"refused", 500, 2000, 2000, std::nullopt, Outcome::error(msg::confirmationFailed.text())},
+        {"accepted", 200, 0, 0, shifted, Outcome::none()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,12 +454,14 @@ TEST_F(ServerActionsTest, AConfirmedOffsetBecomesTheSavedLyricsOtherwiseTheOffse
                                                             : std::nullopt;
         if (c.serviceStatus)
             service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("", "text/plain", *c.serviceStatus));
-        EXPECT_EQ(test::awaitTask(confirmLyricsOffset(database, outsideHttp, player, 2000)), c.answered);
+        const WithOutcome<qint64> answer = test::awaitTask(confirmLyricsOffset(database, outsideHttp, player, 2000));
+        EXPECT_EQ(answer.value, c.answered);
+        EXPECT_EQ(answer.outcome, c.outcome);
         settle();
         const LocalSong local = *stored(QStringLiteral("a")).localSong;
         EXPECT_EQ(local.lyricOffset, c.storedOffset);
         EXPECT_EQ(local.savedLyrics, c.savedLyrics);
-        EXPECT_EQ(shownToasts(), c.shown);
+        EXPECT_TRUE(shownToasts().isEmpty());
         EXPECT_EQ(lyrics.size(), c.savedLyrics ? 1 : 0);
     }
     ASSERT_EQ(service.requests().size(), 2);
