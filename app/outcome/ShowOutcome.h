@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/Toasts.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/SettingsSections.h"
 #include "library/actions/ActionMessages.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
 #include "server/lyrics/CustomLyricsClient.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "model/records/Album.h"
 #include "store/db/PlaylistEntity.h"
 

@@ -5,7 +5,7 @@
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/SettingsSections.h"
 #include "library/actions/ActionMessages.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "library/songs/SongDetail.h"
 #include "model/events/AppEvents.h"
 #include "model/lyrics/LrcText.h"

@@ -3,7 +3,7 @@
 #include "core/bus/AppEventBus.h"
 #include "core/settings/CustomApiConfig.h"
 #include "library/actions/ActionMessages.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "library/songs/SongDetail.h"
 #include "model/events/AppEvents.h"
 #include "model/lyrics/LrcText.h"

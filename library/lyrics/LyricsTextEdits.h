@@ -3,7 +3,7 @@
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/ThemeSettings.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>

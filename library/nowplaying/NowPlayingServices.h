@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "playback/events/PlaybackEnums.h"
 
 #include <QCoroTask>

@@ -5,7 +5,7 @@
 #include "core/text/CommonMessages.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "library/actions/ActionMessages.h"
 #include "library/playlists/PlaylistDialogs.h"
 #include "library/playlists/PlaylistFiles.h"

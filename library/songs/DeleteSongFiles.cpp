@@ -7,7 +7,7 @@
 #include "core/storage/CachePaths.h"
 #include "core/text/CommonMessages.h"
 #include "library/actions/ActionMessages.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"

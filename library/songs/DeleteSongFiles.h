@@ -2,7 +2,7 @@
 
 #include "core/settings/SectionHolder.h"
 #include "core/settings/TransformSettings.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>

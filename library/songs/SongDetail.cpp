@@ -7,7 +7,7 @@
 #include "library/actions/ActionMessages.h"
 #include "library/covers/CoverRequests.h"
 #include "library/lists/ListRequests.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"

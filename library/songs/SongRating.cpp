@@ -6,7 +6,7 @@
 #include "core/logging/ErrorText.h"
 #include "core/text/Message.h"
 #include "library/actions/ActionMessages.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "library/songs/SongDetail.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/MSErrorInfo.h"

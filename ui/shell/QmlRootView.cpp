@@ -11,6 +11,7 @@
 #include "core/shell/TvMode.h"
 
 #include "app/context/AppContext.h"
+#include "app/outcome/ShowOutcome.h"
 #include "app/startup/StateHolderRegistry.h"
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
@@ -228,7 +229,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         SongListPlayer{[question = &context.mobileStreamQuestion()] { return question->ask(); },
                        [player](PlayQueue queue) -> QCoro::Task<> {
                            if (player)
-                               co_await player->playQueue(std::move(queue));
+                               co_await withOutcomeShown(player->playQueue(std::move(queue)));
                        },
                        [connectivity = &context.connectivity()] { return connectivity->current(); }},
         [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });

@@ -282,9 +282,10 @@ TEST_F(ServerActionsTest, PlayingWaitsForTheRestoredQueueAndIsThrottled)
         return PlayRequest{{stored(QStringLiteral("a")), stored(QStringLiteral("b"))}, 1, {QStringLiteral("album"), page, {}},
                            PlayMode::all, {}};
     };
-    test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("1"))));
+    const Outcome early = test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("1"))));
     EXPECT_EQ(played(), 0);
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::info, msg::connectingToServer.text()}}));
+    EXPECT_EQ(early, Outcome::info(msg::connectingToServer.text()));
+    EXPECT_TRUE(shownToasts().isEmpty());
 
     initPlayer();
     test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("1"))));
@@ -304,14 +305,14 @@ TEST_F(ServerActionsTest, PlayRequestChecksComeInOrder)
     test::LoggedLines log;
     initPlayer();
     int page = 0;
-    auto start = [&](bool closed = false) {
+    auto start = [&](bool closed = false) -> Outcome {
         asked.clear();
         clock->advance(1s); // outside the throttle window of the previous start
         PlayRequest r{{stored(QStringLiteral("a")), stored(QStringLiteral("b"))}, 0,
                       {QStringLiteral("album"), QString::number(++page), {}}, PlayMode::all, {}};
         if (closed)
             r.isOriginClosed = [] { return true; };
-        test::awaitTask(startPlayRequest(player, database, prompts, std::move(r)));
+        return test::awaitTask(startPlayRequest(player, database, prompts, std::move(r)));
     };
 
     start(true);
@@ -332,18 +333,18 @@ TEST_F(ServerActionsTest, PlayRequestChecksComeInOrder)
     EXPECT_EQ(played(), 2);
 
     audioAllowed = false;
-    start();
+    EXPECT_EQ(start(), Outcome::warning(msg::noPermission.text()));
     EXPECT_EQ(played(), 2);
-    EXPECT_EQ(shownToasts().last(), (Toast{ToastKind::warning, msg::noPermission.text()}));
     EXPECT_TRUE(log.text().contains(QStringLiteral("No audio permission")));
 
     audioAllowed = true;
     notificationsAllowed = false;
     overlay.clear();
-    start();
+    EXPECT_TRUE(start().isNone());
     EXPECT_EQ(played(), 3);
     EXPECT_TRUE(log.text().contains(QStringLiteral("No notification permission")));
-    EXPECT_EQ(overlay.last(), QStringLiteral("closed"));
+    EXPECT_TRUE(overlay.isEmpty()) << "the overlay is the caller's";
+    EXPECT_TRUE(shownToasts().isEmpty());
 }
 
 TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)

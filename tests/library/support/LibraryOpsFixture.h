@@ -4,7 +4,7 @@
 #include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/ToastCenter.h"
-#include "library/outcome/Outcome.h"
+#include "model/outcome/Outcome.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
