@@ -1,6 +1,7 @@
 #include "app/outcome/ShowOutcome.h"
 
 #include "core/bus/AppEventBus.h"
+#include "core/text/ToastCenter.h"
 
 namespace vantelo {
 
@@ -23,6 +24,24 @@ void showOutcome(const Outcome& outcome)
             break;
         }
     }
+}
+
+namespace {
+
+QString stepText(qsizetype done, qsizetype count) { return QStringLiteral("%1/%2").arg(done).arg(count); }
+
+double stepFraction(qsizetype done, qsizetype count) { return count > 0 ? double(done) / double(count) : 0.0; }
+
+} // namespace
+
+void showLoadingStep(qsizetype done, qsizetype count)
+{
+    ToastCenter::instance().showLoading(stepText(done, count), stepFraction(done, count));
+}
+
+LoadingGuard openLoadingStep(qsizetype done, qsizetype count)
+{
+    return showLoading(stepText(done, count), stepFraction(done, count));
 }
 
 OutcomeListener::OutcomeListener(AppEventBus& bus)

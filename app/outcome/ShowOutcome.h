@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -14,6 +15,18 @@ class AppEventBus;
 
 // Shows an operation's outcome as its toast; nothing for Outcome::none().
 void showOutcome(const Outcome& outcome);
+
+// Shows step `done` of `count` ("2/5" and its fraction) in the open loading
+// overlay; the overlay stays with its opener.
+void showLoadingStep(qsizetype done, qsizetype count);
+// Opens the loading overlay at step `done` of `count`.
+LoadingGuard openLoadingStep(qsizetype done, qsizetype count);
+
+// Awaits `task` and shows its outcome: for an operation started and not awaited (startLogged).
+inline QCoro::Task<> showOutcomeWhenDone(QCoro::Task<Outcome> task)
+{
+    showOutcome(co_await std::move(task));
+}
 
 // Awaits `task`, shows its outcome and answers its value. For the view model
 // that started the operation.
@@ -43,6 +56,22 @@ std::invoke_result_t<Start&> underOverlay(Start start)
 {
     const LoadingGuard loading = showLoading();
     co_return co_await start();
+}
+
+// Runs the operation `start(progress)` makes, where `progress` shows "done/count"
+// with its fraction in the loading overlay: the overlay opens at the first
+// step reported and closes when the operation ends, on every path.
+template<typename Start>
+std::invoke_result_t<Start&, StepProgress> underStepOverlay(Start start)
+{
+    std::optional<LoadingGuard> overlay;
+    const StepProgress progress = [&overlay](qsizetype done, qsizetype count) {
+        if (overlay)
+            showLoadingStep(done, count);
+        else
+            overlay.emplace(openLoadingStep(done, count));
+    };
+    co_return co_await start(progress);
 }
 
 // The one listener that shows the outcomes published on the bus (OutcomeEvent)

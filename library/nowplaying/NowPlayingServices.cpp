@@ -114,23 +114,23 @@ QCoro::Task<> NowPlayingServices::setPlaybackSpeed(double speed)
     co_await m_controller.setPlaybackSpeed(speed);
 }
 
-QCoro::Task<> NowPlayingServices::starCurrentSong(bool star)
+QCoro::Task<Outcome> NowPlayingServices::starCurrentSong(bool star)
 {
     const QueueSong* song = m_controller.currentSong();
     if (!song)
-        co_return;
+        co_return Outcome::none();
     const QStringList ids{song->itemId};
-    co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids);
+    co_return (co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids)).outcome;
 }
 
-QCoro::Task<> NowPlayingServices::toggleCurrentSongStarQuietly()
+QCoro::Task<Outcome> NowPlayingServices::toggleCurrentSongStarQuietly()
 {
     const QueueSong* song = m_controller.currentSong();
     if (!song)
-        co_return;
+        co_return Outcome::none();
     const bool star = !song->starred;
     const QStringList ids{song->itemId};
-    co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids, true, false);
+    co_return (co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids, true, false)).outcome;
 }
 
 QCoro::Task<WithOutcome<qint64>> NowPlayingServices::saveLyricsOffset(qint64 offsetMs)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -55,6 +56,10 @@ private:
     Outcome(Kind kind, std::optional<QString> message) : m_notices{Notice{kind, std::move(message)}} {}
     QList<Notice> m_notices;
 };
+
+// How far a long operation of several steps got: step `done` (from 0) of
+// `count` is starting. The caller that owns the loading overlay shows it.
+using StepProgress = std::function<void(qsizetype done, qsizetype count)>;
 
 // A value an operation answers together with its outcome.
 template<typename T>

@@ -103,7 +103,10 @@ QCoro::Task<> starSongs(const ServerRegistry& servers, LibraryDatabase& database
 {
     if (!player)
         co_return;
-    QCoro::Task<bool> marking = markSongsFavourite(servers, database, *player, true, std::move(songIds));
+    // A progress overlay for more than one song, then the outcome.
+    QCoro::Task<bool> marking = withOutcomeShown(underStepOverlay([&](StepProgress progress) {
+        return markSongsFavourite(servers, database, *player, true, std::move(songIds), true, true, std::move(progress));
+    }));
     co_await std::move(marking);
 }
 

@@ -50,8 +50,8 @@ QCoro::Task<bool> SongActions::run(SongMenuAction action, double stars, SongEnti
         co_return true;
     }
     case SongMenuAction::toggleFavorite: {
-        QCoro::Task<bool> marked =
-            guarded(m_lifetime.guard(), markSongsFavourite(s.servers, s.database, s.player, !song.starred, {song.id}));
+        QCoro::Task<bool> marked = guarded(
+            m_lifetime.guard(), withOutcomeShown(markSongsFavourite(s.servers, s.database, s.player, !song.starred, {song.id})));
         co_await std::move(marked);
         co_return true;
     }

@@ -10,6 +10,7 @@
 #include "core/settings/TransformSettings.h"
 #include "core/shell/SharedUiState.h"
 #include "playback/player/PlayerController.h"
+#include "app/outcome/ShowOutcome.h"
 #include "core/text/ToastCenter.h"
 #include "library/actions/ActionMessages.h"
 #include "playback/player/PlaybackMessages.h"
@@ -190,7 +191,9 @@ protected:
 
 TEST_F(ServerActionsTest, OneSongIsStarredWithoutProgressAndAnnounced)
 {
-    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("b")})));
+    const WithOutcome<bool> marked = test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("b")}));
+    EXPECT_TRUE(marked.value);
+    EXPECT_TRUE(marked.outcome.isNone());
     settle();
     EXPECT_EQ(StarringApi::sent, QStringList{"star b"});
     EXPECT_TRUE(overlay.isEmpty()) << "no progress for a single song";
@@ -203,7 +206,12 @@ TEST_F(ServerActionsTest, OneSongIsStarredWithoutProgressAndAnnounced)
 TEST_F(ServerActionsTest, ARefusedSongStopsTheListButTheAcceptedOnesAreKeptLocally)
 {
     StarringApi::refused = {QStringLiteral("b")};
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})));
+    // The progress overlay as a view model shows it around the marking.
+    const WithOutcome<bool> marked = test::awaitTask(underStepOverlay([this](StepProgress progress) {
+        return markSongsFavourite(servers, database, player, true,
+                                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, true, true, progress);
+    }));
+    EXPECT_FALSE(marked.value);
     settle();
     EXPECT_EQ(StarringApi::sent, (QStringList{"star a", "star b"}));
     EXPECT_EQ(overlay, (QStringList{"0/3 @0.00", "1/3 @0.33", "closed"}));
@@ -211,7 +219,8 @@ TEST_F(ServerActionsTest, ARefusedSongStopsTheListButTheAcceptedOnesAreKeptLocal
     EXPECT_FALSE(starredOf(QStringLiteral("b")));
     EXPECT_FALSE(starredOf(QStringLiteral("c")));
     EXPECT_EQ(updated, QStringList{"a"});
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::info, msg::operationFailed.text()}}));
+    EXPECT_EQ(marked.outcome, Outcome::info(msg::operationFailed.text()));
+    EXPECT_TRUE(shownToasts().isEmpty());
 }
 
 TEST_F(ServerActionsTest, UnstarClearsTheRowsAndReloadsTheCurrentSong)
@@ -221,7 +230,7 @@ TEST_F(ServerActionsTest, UnstarClearsTheRowsAndReloadsTheCurrentSong)
     initPlayer();
     test::awaitTask(player.playQueue(PlayQueue({toQueueSong(stored(QStringLiteral("c")))}, 0, {}, {}, PlayMode::all)));
     ASSERT_TRUE(player.currentSong()->starred);
-    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, player, false, {QStringLiteral("a"), QStringLiteral("c")}, false)));
+    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, player, false, {QStringLiteral("a"), QStringLiteral("c")}, false)).value);
     settle();
     EXPECT_EQ(StarringApi::sent, (QStringList{"unstar a", "unstar c"}));
     EXPECT_FALSE(starredOf(QStringLiteral("a")));
@@ -234,18 +243,18 @@ TEST_F(ServerActionsTest, QuietStarToggleFollowsTheSongAndShowsNoRefusal)
 {
     SleepTimer sleepTimer{player, appBus};
     NowPlayingServices services{player, playerEvents, sleepTimer, servers, database};
-    test::awaitTask(services.toggleCurrentSongStarQuietly());
+    EXPECT_TRUE(test::awaitTask(services.toggleCurrentSongStarQuietly()).isNone());
     EXPECT_TRUE(StarringApi::sent.isEmpty()) << "no current song, nothing sent";
 
     test::awaitTask(SongQueries(database).starSongRow(QStringLiteral("b"), QStringLiteral("S1")));
     initPlayer();
     test::awaitTask(player.playQueue(PlayQueue({toQueueSong(stored(QStringLiteral("b")))}, 0, {}, {}, PlayMode::all)));
     StarringApi::refused = {QStringLiteral("b")};
-    test::awaitTask(services.toggleCurrentSongStarQuietly());
+    const Outcome refused = test::awaitTask(services.toggleCurrentSongStarQuietly());
     settle();
     EXPECT_EQ(StarringApi::sent, QStringList{"unstar b"}) << "the song's own star decides, not a button";
     EXPECT_TRUE(starredOf(QStringLiteral("b")).has_value());
-    EXPECT_TRUE(shownToasts().isEmpty()) << "a refusal stays quiet";
+    EXPECT_TRUE(refused.isNone()) << "a refusal stays quiet";
 
     StarringApi::refused.clear();
     StarringApi::sent.clear();
@@ -257,23 +266,26 @@ TEST_F(ServerActionsTest, QuietStarToggleFollowsTheSongAndShowsNoRefusal)
     EXPECT_EQ(StarringApi::sent, (QStringList{"unstar b", "star b"}));
 
     device->currentServerId.reset();
-    test::awaitTask(services.toggleCurrentSongStarQuietly());
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::warning, msg::notConnectedToMusicService.text()}}))
+    EXPECT_EQ(test::awaitTask(services.toggleCurrentSongStarQuietly()),
+              Outcome::warning(msg::notConnectedToMusicService.text()))
         << "not being connected is still told";
 }
 
 TEST_F(ServerActionsTest, NoServerOrNoSongsAnswersFalse)
 {
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {})));
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::info, msg::operationFailed.text()}}));
-    toasts.clear();
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {}, false)));
-    EXPECT_TRUE(shownToasts().isEmpty()) << "silent without notify";
+    const WithOutcome<bool> none = test::awaitTask(markSongsFavourite(servers, database, player, true, {}));
+    EXPECT_FALSE(none.value);
+    EXPECT_EQ(none.outcome, Outcome::info(msg::operationFailed.text()));
+    const WithOutcome<bool> silent = test::awaitTask(markSongsFavourite(servers, database, player, true, {}, false));
+    EXPECT_FALSE(silent.value);
+    EXPECT_TRUE(silent.outcome.isNone()) << "silent without notify";
 
     device->currentServerId.reset();
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("a")})));
+    const WithOutcome<bool> unconnected = test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("a")}));
+    EXPECT_FALSE(unconnected.value);
     EXPECT_TRUE(StarringApi::sent.isEmpty());
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::warning, msg::notConnectedToMusicService.text()}}));
+    EXPECT_EQ(unconnected.outcome, Outcome::warning(msg::notConnectedToMusicService.text()));
+    EXPECT_TRUE(shownToasts().isEmpty());
 }
 
 TEST_F(ServerActionsTest, PlayingWaitsForTheRestoredQueueAndIsThrottled)
