@@ -44,6 +44,11 @@ LoadingGuard openLoadingStep(qsizetype done, qsizetype count)
     return showLoading(stepText(done, count), stepFraction(done, count));
 }
 
+BusyScope loadingOverlayScope()
+{
+    return [] { return std::make_shared<LoadingGuard>(showLoading()); };
+}
+
 OutcomeListener::OutcomeListener(AppEventBus& bus)
 {
     bus.eventsOfType<OutcomeEvent>().listen(this, [](const OutcomeEvent& event) { showOutcome(event.outcome); });

@@ -74,6 +74,9 @@ std::invoke_result_t<Start&, StepProgress> underStepOverlay(Start start)
     co_return co_await start(progress);
 }
 
+// The loading overlay, for an operation that opens it for one of its steps.
+BusyScope loadingOverlayScope();
+
 // The one listener that shows the outcomes published on the bus (OutcomeEvent)
 // by operations no view model started. Lives as long as the application's bus.
 class OutcomeListener : public QObject {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -60,6 +61,14 @@ private:
 // How far a long operation of several steps got: step `done` (from 0) of
 // `count` is starting. The caller that owns the loading overlay shows it.
 using StepProgress = std::function<void(qsizetype done, qsizetype count)>;
+
+// Shows that one step of an operation is under way for as long as the handle
+// it returns lives: the loading overlay of the view model that started the
+// operation (app/outcome/ShowOutcome.h, loadingOverlayScope). Empty: nothing.
+using BusyScope = std::function<std::shared_ptr<void>()>;
+
+// Opens `busy`'s indication (nothing when it is empty) until the handle goes.
+inline std::shared_ptr<void> busyWhile(const BusyScope& busy) { return busy ? busy() : nullptr; }
 
 // A value an operation answers together with its outcome.
 template<typename T>

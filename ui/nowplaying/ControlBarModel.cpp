@@ -235,8 +235,9 @@ QCoro::Task<> openArtistOfCurrentSong(NowPlayingServices* services, QPointer<App
                                       SharedUiState* uiState)
 {
     RouterNavigator navigator(router);
-    co_await openArtistPageOfCurrentSong(services->servers(), services->database(), services->controller(), navigator,
-                                         *uiState);
+    co_await withOutcomeShown(openArtistPageOfCurrentSong(services->servers(), services->database(),
+                                                          services->controller(), navigator, *uiState, {},
+                                                          loadingOverlayScope()));
 }
 } // namespace
 

@@ -83,9 +83,10 @@ QCoro::Task<bool> SongActions::run(SongMenuAction action, double stars, SongEnti
         if (!s.uiState)
             co_return true;
         RouterNavigator navigator(&s.router);
-        QCoro::Task<> opened =
-            guarded(m_lifetime.guard(), openArtistPageOfCurrentSong(s.servers, s.database, s.player, navigator,
-                                                                    *s.uiState, ArtistPageOfSong{{}, {}, song.id}));
+        QCoro::Task<Outcome> opened = guarded(
+            m_lifetime.guard(),
+            withOutcomeShown(openArtistPageOfCurrentSong(s.servers, s.database, s.player, navigator, *s.uiState,
+                                                         ArtistPageOfSong{{}, {}, song.id}, loadingOverlayScope())));
         co_await std::move(opened);
         co_return true;
     }
