@@ -164,12 +164,15 @@ TEST_F(DataTransferClientTest, PollAnswersEndThePollAsTheyShould)
 TEST_F(DataTransferClientTest, OpeningATargetGivesTheRouteWithoutTheSecretOrTheRightOutcome)
 {
     int busy = 0;
-    const BusyScope probing = [&busy] {
+    int busySteps = 0;
+    const BusyScope probing = [&busy, &busySteps] {
         ++busy;
+        ++busySteps;
         return std::shared_ptr<void>(nullptr, [&busy](void*) { --busy; });
     };
     const WithOutcome<std::optional<TransferRouteArgs>> opened =
         awaitTask(openTransferTarget(client, server->pairingText(), probing));
+    EXPECT_EQ(busySteps, 1);
     EXPECT_EQ(busy, 0) << "busy only while probing";
     EXPECT_TRUE(opened.outcome.isNone());
     const std::optional<TransferRouteArgs>& route = opened.value;
