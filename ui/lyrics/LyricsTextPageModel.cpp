@@ -151,8 +151,11 @@ QCoro::Task<> LyricsTextPageModel::translatePageLyrics()
         SectionHolder<CustomApiConfig>* custom = loadedSection<CustomApiConfig>(m_settings);
         const TargetLanguage target = custom ? custom->get().targetLanguage : CustomApiConfig().targetLanguage;
         const bool ignoreEmptyLine = sectionOrDefaults<ThemeSettings>(m_settings).ignoreEmptyLine;
-        QCoro::Task<QString> translating = translateLrcText(base, target, translator,
-                                                            std::make_shared<TranslationCache>(), ignoreEmptyLine);
+        // The page's progress overlay: "i/n" while the lines are translated.
+        QCoro::Task<QString> translating = underStepOverlay([=](StepProgress progress) {
+            return translateLrcText(base, target, translator, std::make_shared<TranslationCache>(), ignoreEmptyLine,
+                                    std::move(progress));
+        });
         QString translated = co_await guarded(m_lifetime.guard(), std::move(translating));
         m_translatedText = std::move(translated);
     }
