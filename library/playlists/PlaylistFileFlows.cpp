@@ -4,7 +4,6 @@
 #include "core/logging/Log.h"
 #include "core/text/CommonMessages.h"
 #include "core/text/Message.h"
-#include "core/text/Toasts.h"
 #include "model/outcome/Outcome.h"
 #include "library/actions/ActionMessages.h"
 #include "library/playlists/PlaylistDialogs.h"
@@ -67,7 +66,7 @@ QCoro::Task<QStringList> matchEntries(LibraryDatabase& database, QList<PlaylistF
 
 QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, LibraryDatabase& database,
                                         PlaylistDialogs& dialogs, std::function<void()> playlistsChanged,
-                                        std::optional<QString> playlistId)
+                                        std::optional<QString> playlistId, BusyScope busy)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
@@ -78,7 +77,7 @@ QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, LibraryDa
     if (goOn != true)
         co_return Outcome::none();
     // From the file choice to the end of the import; closed before the outcome is shown.
-    const LoadingGuard loading = showLoading();
+    const std::shared_ptr<void> loading = busyWhile(busy);
     try {
         const QStringList extensions =
             playlistFileExtensions(PlaylistFileType::m3u8) + playlistFileExtensions(PlaylistFileType::txt);

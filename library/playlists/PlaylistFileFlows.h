@@ -19,11 +19,11 @@ class ServerRegistry;
 // is synchronised; the file's entries are matched against the local copy
 // (path, else title and artist) and the matches added. `playlistsChanged`
 // runs after a successful import (the home page reloads its playlists).
-// Every ending answers its outcome, for the caller to show; the loading
-// overlay, open from the file choice on, is closed on all of them first.
+// Every ending answers its outcome, for the caller to show; `busy` (the
+// caller's loading overlay), shown from the file choice on, ends first.
 QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, LibraryDatabase& database,
                                         PlaylistDialogs& dialogs, std::function<void()> playlistsChanged,
-                                        std::optional<QString> playlistId = std::nullopt);
+                                        std::optional<QString> playlistId = std::nullopt, BusyScope busy = {});
 
 // Exports songs as a playlist file: the user picks the format and the path;
 // only that path is written, and only once the whole file is ready. Answers

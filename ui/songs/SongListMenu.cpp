@@ -211,7 +211,7 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
                 if (home)
                     home->add(LoadHomeDataEvent{.loadPlaylist = true});
             },
-            m_page.source().pageInfo.id));
+            m_page.source().pageInfo.id, loadingOverlayScope()));
         co_await m_lifetime.guarded(std::move(import));
         break;
     }

@@ -43,9 +43,15 @@ protected:
     // The toasts the import's outcome asks for; the import shows none itself.
     QList<std::pair<ToastKind, QString>> import(std::optional<QString> playlistId = std::nullopt)
     {
+        const BusyScope busy = [this] {
+            ++busyOpened;
+            ++busyOpen;
+            return std::shared_ptr<void>(nullptr, [this](void*) { --busyOpen; });
+        };
         const Outcome outcome =
-            test::awaitTask(importPlaylistFile(registry, database, dialogs, [this] { ++reloads; }, playlistId));
+            test::awaitTask(importPlaylistFile(registry, database, dialogs, [this] { ++reloads; }, playlistId, busy));
         EXPECT_TRUE(toasts().isEmpty());
+        EXPECT_EQ(busyOpen, 0) << "busy ends on every path";
         return toastsOf(outcome);
     }
     QList<std::pair<ToastKind, QString>> exportSongs(const QString& name)
@@ -60,6 +66,8 @@ protected:
     }
 
     ScriptedDialogs dialogs;
+    int busyOpen = 0;
+    int busyOpened = 0;
     QList<Song> songs;
     int reloads = 0;
 };
@@ -124,6 +132,7 @@ TEST_F(PlaylistFileFlowsTest, EveryEndingAnswersItsOutcomeAndClosesTheOverlay)
         EXPECT_EQ(import(QStringLiteral("old1")), c.toasts) << c.name;
         EXPECT_FALSE(ToastCenter::instance().loadingVisible()) << c.name;
     }
+    EXPECT_EQ(busyOpened, 4) << "busy from the file choice on, not for a declined import";
     EXPECT_EQ(reloads, 0);
     EXPECT_TRUE(server.library().playlistEntries(QStringLiteral("old1")).isEmpty());
 }
