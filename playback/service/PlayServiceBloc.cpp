@@ -1,5 +1,6 @@
 #include "playback/service/PlayServiceBloc.h"
 
+#include "core/bus/AppEventBus.h"
 #include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
