@@ -149,8 +149,8 @@ QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryD
 }
 
 QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database,
-                                                  AppEventBus& bus, QStringList songIds, QString playlistId,
-                                                  QString playlistName, bool skipDuplicates)
+                                                  QStringList songIds, QString playlistId, QString playlistName,
+                                                  bool skipDuplicates, BusyScope busy)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
@@ -167,17 +167,19 @@ QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers,
         }
     }
     bool added = false;
-    try {
-        PlaylistUpdate update;
-        update.playlistId = playlistId;
-        update.songIdsToAdd = kept;
-        added = co_await client->updatePlaylist(std::move(update));
-    } catch (...) {
-        logError(QStringLiteral("updatePlaylist error: ") + errorText(std::current_exception()));
+    {
+        const std::shared_ptr<void> adding = busyWhile(busy);
+        try {
+            PlaylistUpdate update;
+            update.playlistId = playlistId;
+            update.songIdsToAdd = kept;
+            added = co_await client->updatePlaylist(std::move(update));
+        } catch (...) {
+            logError(QStringLiteral("updatePlaylist error: ") + errorText(std::current_exception()));
+        }
     }
     if (!added)
         co_return {false, Outcome::error(msg::addFailed.text())};
-    co_await refreshPlaylistAfterEdit(servers, database, bus, playlistId);
     co_return {true, Outcome::success(kAddedSuccessfully.text())};
 }
 

@@ -135,7 +135,7 @@ TEST_F(PlaylistSongsTest, PlaylistsAreReplacedFromTheServerAndKeptWithoutALine)
 TEST_F(PlaylistSongsTest, AddingSkipsSongsAlreadyInThePlaylist)
 {
     const WithOutcome<bool> added = test::awaitTask(addSongsToPlaylist(
-        registry, database, bus, {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")},
+        registry, database, {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")},
         QStringLiteral("pl1"), QStringLiteral("Mix"), true));
     EXPECT_TRUE(added.value);
     EXPECT_EQ(server.library().playlistEntries(QStringLiteral("pl1")),
@@ -149,7 +149,7 @@ TEST_F(PlaylistSongsTest, AFailingAddAnswersAddFailed)
 {
     server.overrideMethod(QStringLiteral("updatePlaylist"),
                           [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
-    const WithOutcome<bool> added = test::awaitTask(addSongsToPlaylist(registry, database, bus, {QStringLiteral("s4")},
+    const WithOutcome<bool> added = test::awaitTask(addSongsToPlaylist(registry, database, {QStringLiteral("s4")},
                                                                        QStringLiteral("pl1"), QStringLiteral("Mix"), false));
     EXPECT_FALSE(added.value);
     EXPECT_EQ(added.outcome, Outcome::error(QStringLiteral("Add failed")));
