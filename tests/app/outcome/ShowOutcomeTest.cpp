@@ -8,7 +8,8 @@
 #include "EventLoop.h"
 #include "RunningTask.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QPromise>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -27,14 +28,22 @@ Shown shownToasts()
     return shown;
 }
 
-// An operation that waits until the test renames `gate`, then answers 7 or fails.
-QCoro::Task<int> gatedOperation(QObject& gate, bool fails)
+// An operation that waits until the test finishes `gate`, then answers 7 or fails.
+QCoro::Task<int> gatedOperation(QFuture<void> gate, bool fails)
 {
-    co_await qCoro(&gate, &QObject::objectNameChanged);
+    co_await gate;
     if (fails)
         throw std::runtime_error("refused");
     co_return 7;
 }
+
+// A gate the test opens.
+struct Gate {
+    Gate() { promise.start(); }
+    QFuture<void> future() { return promise.future(); }
+    void open() { promise.finish(); }
+    QPromise<void> promise;
+};
 
 class ShowOutcomeTest : public ::testing::Test {
 protected:
@@ -49,7 +58,6 @@ protected:
     void TearDown() override { ToastCenter::instance().clear(); }
 
     QObject context;
-    QObject gate;
     QStringList overlay;
 };
 
@@ -82,11 +90,11 @@ TEST_F(ShowOutcomeTest, TheOverlayCoversTheOperationAndClosesOnEveryPath)
     for (const bool fails : {false, true}) {
         SCOPED_TRACE(fails ? "fails" : "completes");
         overlay.clear();
-        test::RunningTask<int> running(underOverlay([&] { return gatedOperation(gate, fails); }));
+        Gate gate;
+        test::RunningTask<int> running(underOverlay([&] { return gatedOperation(gate.future(), fails); }));
         EXPECT_EQ(overlay, QStringList{msg::loading.text()}) << "open before the operation ends";
-        gate.setObjectName(gate.objectName() + QStringLiteral("x"));
-        test::drainEvents();
-        ASSERT_TRUE(running.done());
+        gate.open();
+        ASSERT_TRUE(test::waitUntil([&] { return running.done(); }));
         EXPECT_EQ(overlay.last(), QStringLiteral("closed"));
         EXPECT_EQ(running.failed(), fails) << "the failure reaches the caller";
         if (!fails)
@@ -97,7 +105,7 @@ TEST_F(ShowOutcomeTest, TheOverlayCoversTheOperationAndClosesOnEveryPath)
 // A view model that runs an operation under the overlay and is gone before it ends.
 class Owner {
 public:
-    QCoro::Task<> start(QObject& gate)
+    QCoro::Task<> start(QFuture<void> gate)
     {
         const int value = co_await m_lifetime.guarded(underOverlay([&] { return gatedOperation(gate, false); }));
         seen = value; // never reached once the owner is gone
@@ -110,17 +118,17 @@ private:
 
 TEST_F(ShowOutcomeTest, TheOverlayClosesWhenItsOwnerIsGoneBeforeTheOperationEnds)
 {
+    Gate gate;
     auto owner = std::make_unique<Owner>();
-    test::RunningTask<int> running([](Owner& o, QObject& g) -> QCoro::Task<int> {
+    test::RunningTask<int> running([](Owner& o, QFuture<void> g) -> QCoro::Task<int> {
         co_await o.start(g);
         co_return 0;
-    }(*owner, gate));
+    }(*owner, gate.future()));
     EXPECT_TRUE(ToastCenter::instance().loadingVisible());
     owner.reset();
-    gate.setObjectName(QStringLiteral("released"));
-    test::drainEvents();
+    gate.open();
+    ASSERT_TRUE(test::waitUntil([&] { return running.done(); }));
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
-    ASSERT_TRUE(running.done());
     EXPECT_TRUE(running.failed()) << "the owner's coroutine unwinds without running its code";
 }
 
