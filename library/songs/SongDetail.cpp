@@ -3,6 +3,7 @@
 #include "core/bus/AppEventBus.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
+#include "core/text/Toasts.h"
 #include "core/time/Clock.h"
 #include "library/actions/ActionMessages.h"
 #include "library/covers/CoverRequests.h"
