@@ -1,5 +1,6 @@
 #include "app/context/AppContext.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "app/startup/StateHolderRegistry.h"
 #include "core/bus/AppEventBus.h"
 #include "core/platform/Connectivity.h"
@@ -74,6 +75,7 @@ AppContext::AppContext() : AppContext(Options()) {}
 AppContext::AppContext(Options options)
     : m_bus(std::make_unique<AppEventBus>()),
       m_connectivity(std::make_unique<ConnectivityState>(*m_bus)),
+      m_outcomes(std::make_unique<OutcomeListener>(*m_bus)),
       m_settingsStore(std::make_unique<SettingsStore>()),
       m_settings(std::make_unique<SettingsSections>(*m_settingsStore)),
       m_nativeBridge(std::make_unique<NativeBridge>()),

@@ -38,6 +38,7 @@ class SharedUiState;
 class StateHolderRegistry;
 class TvMode;
 class VolumeBloc;
+class OutcomeListener;
 
 // The process-wide services of one run: built once when the application
 // starts and handed from here to whatever needs them, through constructor
@@ -131,6 +132,8 @@ private:
     // Declared in the order they are built; the holders, which use the rest, go first.
     std::unique_ptr<AppEventBus> m_bus;
     std::unique_ptr<ConnectivityState> m_connectivity;
+    // Shows the outcomes that operations publish on the bus.
+    std::unique_ptr<OutcomeListener> m_outcomes;
     std::unique_ptr<SettingsStore> m_settingsStore;
     std::unique_ptr<SettingsSections> m_settings;
     std::unique_ptr<NativeBridge> m_nativeBridge;

@@ -55,7 +55,7 @@ void registerServices(AppContext& context)
                                                     context.bus(), context.connectivity());
     });
     registry.provide<HomeDataBloc>([&context](StateHolderRegistry&) {
-        return std::make_unique<HomeDataBloc>(context.servers(), context.database(), context.settings());
+        return std::make_unique<HomeDataBloc>(context.servers(), context.database(), context.settings(), context.bus());
     });
     registry.provide<PlayServiceBloc>([&context](StateHolderRegistry&) {
         const MobileStreamQuestion* question = &context.mobileStreamQuestion();

@@ -1,8 +1,6 @@
 #include "library/actions/FavouriteSongs.h"
 
 #include "core/bus/AppEventBus.h"
-#include "core/text/ToastCenter.h"
-#include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
 #include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
@@ -11,7 +9,6 @@
 #include "server/registry/ServerRegistry.h"
 #include "store/db/SongQueries.h"
 
-#include <QScopeGuard>
 
 namespace vantelo {
 
@@ -38,47 +35,39 @@ QCoro::Task<> recordLocally(LibraryDatabase& database, PlayerController& player,
 
 } // namespace
 
-QCoro::Task<bool> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database,
-                                     PlayerController& player, bool star, QStringList songIds, bool notify,
-                                     bool failureToast)
+QCoro::Task<WithOutcome<bool>> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database,
+                                                  PlayerController& player, bool star, QStringList songIds,
+                                                  bool notify, bool failureToast, StepProgress progress)
 {
     MusicServerApi* api = currentServerEntry(registry);
-    if (!api) {
-        showWarningToast(msg::notConnectedToMusicService.text());
-        co_return false;
-    }
+    if (!api)
+        co_return {false, Outcome::warning(msg::notConnectedToMusicService.text())};
     const QString serverId = api->config().id();
     const qsizetype count = songIds.size();
 
     QStringList accepted;
     bool refused = count == 0;
-    {
-        const auto closeOverlay = qScopeGuard([] { dismissLoading(); });
-        for (qsizetype i = 0; i < count && !refused; ++i) {
-            if (count > 1) // one overlay, its text and fraction updated per song
-                ToastCenter::instance().showLoading(QStringLiteral("%1/%2").arg(i).arg(count), double(i) / count);
-            const ItemTarget target{ItemId(songIds.at(i)), std::nullopt, std::nullopt};
-            bool done = false;
-            if (star)
-                done = co_await api->star(target);
-            else
-                done = co_await api->unstar(target);
-            if (done)
-                accepted.append(songIds.at(i));
-            else
-                refused = true;
-        }
+    for (qsizetype i = 0; i < count && !refused; ++i) {
+        if (count > 1 && progress)
+            progress(i, count);
+        const ItemTarget target{ItemId(songIds.at(i)), std::nullopt, std::nullopt};
+        bool done = false;
+        if (star)
+            done = co_await api->star(target);
+        else
+            done = co_await api->unstar(target);
+        if (done)
+            accepted.append(songIds.at(i));
+        else
+            refused = true;
     }
     // Songs the server accepted stay marked there, so the local copy follows
     // them even when a later song was refused.
     if (!accepted.isEmpty())
         co_await recordLocally(database, player, star, accepted, serverId, notify);
-    if (refused) {
-        if (notify && failureToast)
-            showInfoToast(msg::operationFailed.text());
-        co_return false;
-    }
-    co_return true;
+    if (refused)
+        co_return {false, notify && failureToast ? Outcome::info(msg::operationFailed.text()) : Outcome::none()};
+    co_return {true, Outcome::none()};
 }
 
 } // namespace vantelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/PlayMode.h"
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 #include "playback/queue/SongListPageInfo.h"
 
@@ -39,7 +40,9 @@ struct PlayRequestPrompts {
 // notification permission; builds the queue with the play service's builder
 // and hands a non-empty one to the player's `playQueue` (its one throttle,
 // and "Connecting to the server" before the saved queue is restored).
-QCoro::Task<> startPlayRequest(PlayerController& player, LibraryDatabase& database, PlayRequestPrompts prompts,
-                               PlayRequest request);
+// Answers the outcome ("No Permission", the player's) for the caller to show,
+// which also shows the loading overlay while it waits.
+QCoro::Task<Outcome> startPlayRequest(PlayerController& player, LibraryDatabase& database,
+                                      PlayRequestPrompts prompts, PlayRequest request);
 
 } // namespace vantelo

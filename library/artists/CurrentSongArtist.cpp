@@ -2,7 +2,6 @@
 
 #include "core/logging/Log.h"
 #include "core/shell/SharedUiState.h"
-#include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
 #include "library/artists/ArtistDetail.h"
 #include "library/hotkeys/AppNavigator.h"
@@ -38,9 +37,9 @@ std::optional<QString> joinedOrNone(const QStringList& names)
 
 } // namespace
 
-QCoro::Task<> openArtistPageOfCurrentSong(const ServerRegistry& servers, LibraryDatabase& database,
-                                          const NowPlaying& player, AppNavigator& navigator,
-                                          SharedUiState& shared, ArtistPageOfSong request)
+QCoro::Task<Outcome> openArtistPageOfCurrentSong(const ServerRegistry& servers, LibraryDatabase& database,
+                                                 const NowPlaying& player, AppNavigator& navigator,
+                                                 SharedUiState& shared, ArtistPageOfSong request, BusyScope busy)
 {
     std::optional<QString> songId = request.songId;
     if (!songId)
@@ -51,7 +50,7 @@ QCoro::Task<> openArtistPageOfCurrentSong(const ServerRegistry& servers, Library
     MusicServerApi* client = record ? record->api() : nullptr;
     if (!client || (!request.albumId && !songId)) {
         logWarning(QStringLiteral("当前歌曲或专辑不存在，禁止跳转歌手页面"));
-        co_return;
+        co_return Outcome::none();
     }
 
     std::optional<AlbumEntity> album;
@@ -70,10 +69,8 @@ QCoro::Task<> openArtistPageOfCurrentSong(const ServerRegistry& servers, Library
         album && songArtists ? &album->artistIds : &none,
         album && albumArtists ? &album->albumArtistIds : &none,
     });
-    if (ids.isEmpty()) {
-        showErrorToast(msg::artistInfoNotFound.text());
-        co_return;
-    }
+    if (ids.isEmpty())
+        co_return Outcome::error(msg::artistInfoNotFound.text());
     if (ids.size() > 1) {
         const QString onlyAlbumArtists =
             request.onlyLoadAlbumArtist ? QString::fromLatin1(*request.onlyLoadAlbumArtist ? "true" : "false") : QString();
@@ -82,7 +79,7 @@ QCoro::Task<> openArtistPageOfCurrentSong(const ServerRegistry& servers, Library
                         {QStringLiteral("albumId"), request.albumId.value_or(QString())},
                         {QStringLiteral("onlyLoadAlbumArtist"), onlyAlbumArtists}});
         closeNowPlayingPanel(shared);
-        co_return;
+        co_return Outcome::none();
     }
 
     // The names need not be parallel to the ids; the empty name is the safe guess.
@@ -90,13 +87,11 @@ QCoro::Task<> openArtistPageOfCurrentSong(const ServerRegistry& servers, Library
                                           album ? &album->artists : &none, album ? &album->albumArtists : &none});
     std::optional<ArtistEntity> artist;
     {
-        const LoadingGuard loading = showLoading();
+        const std::shared_ptr<void> loading = busyWhile(busy);
         artist = co_await artistDetailExt(*client, database, ids.first(), names.value(0));
     }
-    if (!artist) {
-        showErrorToast(msg::artistInfoNotFound.text());
-        co_return;
-    }
+    if (!artist)
+        co_return Outcome::error(msg::artistInfoNotFound.text());
     if (artist->name.isEmpty()) {
         std::optional<QString> name;
         if (album)
@@ -107,6 +102,7 @@ QCoro::Task<> openArtistPageOfCurrentSong(const ServerRegistry& servers, Library
     }
     navigator.push(QStringLiteral("/artist_info"), {{QStringLiteral("artist"), QVariant::fromValue(*artist)}});
     closeNowPlayingPanel(shared);
+    co_return Outcome::none();
 }
 
 } // namespace vantelo

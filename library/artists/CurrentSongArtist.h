@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/outcome/Outcome.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <optional>
@@ -23,11 +25,13 @@ struct ArtistPageOfSong {
 // Opens the artist page of the current song (or of the given song or
 // album): with one artist its page "/artist_info" (argument "artist": the
 // server's details of the artist), with several the chooser "/select_artist",
-// then closes the now-playing panel. "Failed to get artist info" when no
-// artist is found. Without a current server, or with neither a song nor an
-// album, only a warning is logged.
-QCoro::Task<> openArtistPageOfCurrentSong(const ServerRegistry& servers, LibraryDatabase& database,
-                                          const NowPlaying& player, AppNavigator& navigator,
-                                          SharedUiState& shared, ArtistPageOfSong request = {});
+// then closes the now-playing panel; `busy` is shown while the artist's
+// details are read. The outcome "Failed to get artist info" when no artist
+// is found, for the caller to show. Without a current server, or with
+// neither a song nor an album, only a warning is logged.
+QCoro::Task<Outcome> openArtistPageOfCurrentSong(const ServerRegistry& servers, LibraryDatabase& database,
+                                                 const NowPlaying& player, AppNavigator& navigator,
+                                                 SharedUiState& shared, ArtistPageOfSong request = {},
+                                                 BusyScope busy = {});
 
 } // namespace vantelo

@@ -2,7 +2,7 @@
 
 #include "core/bloc/TextForm.h"
 #include "core/text/Message.h"
-#include "core/text/Toasts.h"
+#include "model/outcome/Outcome.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/download/DownloadTaskTable.h"
@@ -52,7 +52,8 @@ const DownloadStateFields& downloadFields(const DownloadState& state)
 }
 
 DownloadBloc::DownloadBloc(LibraryDatabase& database, ServerRegistry& servers, AppEventBus& bus, QObject* parent)
-    : Bloc(QStringLiteral("DownloadBloc: "), DownloadTaskInitial{}, parent), m_database(database), m_servers(servers)
+    : Bloc(QStringLiteral("DownloadBloc: "), DownloadTaskInitial{}, parent), m_database(database), m_servers(servers),
+      m_bus(bus)
 {
     on<LoadDownloadTaskEvent>([this](const LoadDownloadTaskEvent&) -> QCoro::Task<> { co_await guarded(loadTasks()); });
     on<UpdateCurrentDownloadTaskEvent>(
@@ -99,7 +100,7 @@ QCoro::Task<> DownloadBloc::toggle(std::optional<DownloadTask> task)
     DownloadStateFields fields = downloadFields(state());
     if (!task) {
         if (fields.tasks.isEmpty()) {
-            showInfoToast(kNoDownloadTask.text());
+            m_bus.publishEvent(OutcomeEvent{Outcome::info(kNoDownloadTask.text())});
             co_return;
         }
         if (std::any_of(fields.tasks.begin(), fields.tasks.end(), isActive)) {
@@ -142,7 +143,7 @@ QCoro::Task<> DownloadBloc::remove(std::optional<DownloadTask> task)
     if (!task) {
         MusicServerApi* client = currentServerEntry(m_servers);
         if (downloadFields(state()).tasks.isEmpty() || !client) {
-            showInfoToast(kNoDownloadTask.text());
+            m_bus.publishEvent(OutcomeEvent{Outcome::info(kNoDownloadTask.text())});
             co_return;
         }
         const QString serverId = client->config().id();

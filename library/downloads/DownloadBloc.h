@@ -97,6 +97,8 @@ private:
 
     LibraryDatabase& m_database;
     ServerRegistry& m_servers;
+    // Where the page's outcomes go ("No download task"): the application shows them.
+    AppEventBus& m_bus;
     BusSubscription m_subscription;
 };
 

@@ -3,7 +3,6 @@
 #include "core/settings/TransformSettings.h"
 #include "core/storage/CachePaths.h"
 #include "core/text/Localization.h"
-#include "core/text/Toasts.h"
 #include "library/downloads/DownloadQuality.h"
 #include "library/downloads/LibraryDownloadRunner.h"
 
@@ -55,29 +54,25 @@ QCoro::Task<> DownloadSettingsDialog::changeLocation(FolderPicker pickFolder)
         m_location = *chosen;
 }
 
-QCoro::Task<int> DownloadSettingsDialog::startDownload(LibraryDownloadRunner& runner, BackgroundTaskSink backgroundTasks)
+QCoro::Task<WithOutcome<int>> DownloadSettingsDialog::startDownload(LibraryDownloadRunner& runner,
+                                                                    BackgroundTaskSink backgroundTasks)
 {
-    QCoro::Task<int> started =
+    QCoro::Task<WithOutcome<int>> started =
         startDownloadFromDialog(runner, m_transform, m_songs, m_onStart, std::move(backgroundTasks));
-    const int count = co_await std::move(started);
-    co_return count;
+    co_return co_await std::move(started);
 }
 
-QCoro::Task<int> startDownloadFromDialog(LibraryDownloadRunner& runner, SectionHolder<TransformSettings>& transform,
-                                         QList<SongEntity> songs,
-                                         std::function<void()> onStart, BackgroundTaskSink backgroundTasks)
+QCoro::Task<WithOutcome<int>> startDownloadFromDialog(LibraryDownloadRunner& runner,
+                                                      SectionHolder<TransformSettings>& transform,
+                                                      QList<SongEntity> songs, std::function<void()> onStart,
+                                                      BackgroundTaskSink backgroundTasks)
 {
     if (onStart)
         onStart();
-    int count = 0;
-    {
-        const LoadingGuard loading = showLoading();
-        const AudioQuality quality = transform.get().lastDownloadAudioQuality;
-        count = co_await runner.queueSongsForDownload(std::move(songs), quality);
-    }
-    showSuccessToast(addedToQueueText(count));
+    const AudioQuality quality = transform.get().lastDownloadAudioQuality;
+    const int count = co_await runner.queueSongsForDownload(std::move(songs), quality);
     backgroundTasks(StartDownloadAudioEvent{false});
-    co_return count;
+    co_return {count, Outcome::success(addedToQueueText(count))};
 }
 
 } // namespace vantelo

@@ -5,6 +5,7 @@
 #include "core/settings/DownloadLocation.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/TransformSettings.h"
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 #include "store/sync/BackgroundTaskEvents.h"
 
@@ -39,7 +40,7 @@ public:
     // "Change": the folder chooser; the shown folder follows a choice.
     QCoro::Task<> changeLocation(FolderPicker pickFolder);
     // "Start Download": see startDownloadFromDialog.
-    QCoro::Task<int> startDownload(LibraryDownloadRunner& runner, BackgroundTaskSink backgroundTasks);
+    QCoro::Task<WithOutcome<int>> startDownload(LibraryDownloadRunner& runner, BackgroundTaskSink backgroundTasks);
 
 private:
     SectionHolder<TransformSettings>& m_transform;
@@ -50,10 +51,12 @@ private:
 };
 
 // Calls the opener's callback, queues the songs at "lastDownloadAudioQuality"
-// under the loading indicator, toasts the count and starts the worker.
-// Returns the number of tasks queued.
-QCoro::Task<int> startDownloadFromDialog(LibraryDownloadRunner& runner, SectionHolder<TransformSettings>& transform,
-                                         QList<SongEntity> songs,
-                                         std::function<void()> onStart, BackgroundTaskSink backgroundTasks);
+// and starts the worker. Returns the number of tasks queued, with the
+// outcome that tells the count ("Added 2 songs to download queue"); the
+// caller shows it, and the loading overlay meanwhile.
+QCoro::Task<WithOutcome<int>> startDownloadFromDialog(LibraryDownloadRunner& runner,
+                                                      SectionHolder<TransformSettings>& transform,
+                                                      QList<SongEntity> songs, std::function<void()> onStart,
+                                                      BackgroundTaskSink backgroundTasks);
 
 } // namespace vantelo

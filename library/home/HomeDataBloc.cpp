@@ -1,17 +1,18 @@
 #include "library/home/HomeDataBloc.h"
 
 #include "core/async/StartLogged.h"
+#include "core/bus/AppEventBus.h"
 #include "core/bloc/TextForm.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/CommonMessages.h"
-#include "core/text/Toasts.h"
 #include "core/time/Clock.h"
 #include "library/actions/ActionMessages.h"
 #include "library/lists/DailyRecommendation.h"
 #include "library/lists/ListRequests.h"
 #include "library/playlists/PlaylistSongs.h"
+#include "model/outcome/Outcome.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
@@ -108,9 +109,9 @@ QString HomeDataState::toString() const
 }
 
 HomeDataBloc::HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
-                           QObject* parent)
+                           AppEventBus& bus, QObject* parent)
     : Bloc(QStringLiteral("HomeDataBloc: "), HomeDataState{}, parent), m_servers(servers), m_database(database),
-      m_settings(settings)
+      m_settings(settings), m_bus(bus)
 {
     on<LoadHomeDataEvent>([this](const LoadHomeDataEvent& event) { onLoad(event); });
     on<UpdateHomeDataEvent>([this](const UpdateHomeDataEvent& event) {
@@ -256,7 +257,7 @@ QCoro::Task<> HomeDataBloc::onDeletePlaylist(const DeletePlaylistEvent& event)
     const ServerConfigPtr record = currentServerRecord(m_servers);
     MusicServerApi* client = record ? record->api() : nullptr;
     if (!client) {
-        showWarningToast(msg::notConnectedToMusicService.text());
+        m_bus.publishEvent(OutcomeEvent{Outcome::warning(msg::notConnectedToMusicService.text())});
         co_return;
     }
     bool deleted = false;
@@ -268,10 +269,10 @@ QCoro::Task<> HomeDataBloc::onDeletePlaylist(const DeletePlaylistEvent& event)
         logError(QStringLiteral("deletePlaylist error: ") + errorText(std::current_exception()));
     }
     if (!deleted) {
-        showErrorToast(msg::deleteFailed.text());
+        m_bus.publishEvent(OutcomeEvent{Outcome::error(msg::deleteFailed.text())});
         co_return;
     }
-    showSuccessToast(msg::deleteSuccess.text());
+    m_bus.publishEvent(OutcomeEvent{Outcome::success(msg::deleteSuccess.text())});
     const QString key = playlistKeyOf(*client, event.playlistId);
     PlaylistQueries playlists(m_database);
     co_await guarded(playlists.deleteRelationsOfSongList(key));

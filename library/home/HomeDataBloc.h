@@ -11,6 +11,7 @@
 
 namespace vantelo {
 
+class AppEventBus;
 class LibraryDatabase;
 class ServerRegistry;
 class SettingsSections;
@@ -86,8 +87,10 @@ struct HomeDataState {
 class HomeDataBloc : public Bloc<HomeDataEvent, HomeDataState> {
     Q_OBJECT
 public:
+    // The outcomes of its actions ("Delete Success") go to `bus`, where the
+    // application shows them.
     HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
-                 QObject* parent = nullptr);
+                 AppEventBus& bus, QObject* parent = nullptr);
 
 private:
     void onLoad(const LoadHomeDataEvent& event);
@@ -102,6 +105,7 @@ private:
     const ServerRegistry& m_servers;
     LibraryDatabase& m_database;
     SettingsSections& m_settings;
+    AppEventBus& m_bus;
 };
 
 } // namespace vantelo

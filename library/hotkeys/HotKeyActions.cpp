@@ -3,7 +3,7 @@
 #include "core/shell/SharedUiState.h"
 #include "core/shell/TvMode.h"
 #include "core/shell/WindowModeBloc.h"
-#include "core/text/Toasts.h"
+#include "core/bus/AppEventBus.h"
 #include "library/actions/ActionMessages.h"
 #include "library/actions/FavouriteSongs.h"
 #include "library/hotkeys/AppNavigator.h"
@@ -66,8 +66,11 @@ QCoro::Task<> toggleCurrentSongStar(HotKeyTargets targets)
         co_return;
     const bool star = !song->starred;
     const QStringList ids{song->itemId};
-    if (co_await markSongsFavourite(targets.servers, targets.database, targets.player, star, ids))
-        showSuccessToast(msg::operationSuccessful.text());
+    WithOutcome<bool> marked = co_await markSongsFavourite(targets.servers, targets.database, targets.player, star, ids);
+    // A hot key has no view model: the outcome goes to the application's listener.
+    Outcome outcome = marked.value ? Outcome::success(msg::operationSuccessful.text()) : std::move(marked.outcome);
+    if (!outcome.isNone())
+        targets.player.bus().publishEvent(OutcomeEvent{std::move(outcome)});
 }
 
 QCoro::Task<> openSongInfo(SharedUiState& sharedUiState, AppNavigator& navigator, QString songId)

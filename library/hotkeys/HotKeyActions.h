@@ -33,7 +33,9 @@ struct HotKeyTargets {
 // Carries out a pressed hot-key action; nothing in TV mode.
 QCoro::Task<> runHotKeyAction(HotKeyTargets targets, HotKeyAction action);
 // Stars the current song, or removes its star; "Operation successful" when
-// the server took it. Nothing without a current song.
+// the server took it, else the failure's outcome, published on the player's
+// event bus (OutcomeEvent) for the application to show. Nothing without a
+// current song.
 QCoro::Task<> toggleCurrentSongStar(HotKeyTargets targets);
 // Closes the now-playing panel and opens the song's information page.
 QCoro::Task<> openSongInfo(SharedUiState& sharedUiState, AppNavigator& navigator, QString songId);

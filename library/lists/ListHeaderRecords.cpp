@@ -55,8 +55,9 @@ QCoro::Task<AlbumMarkResult> markAlbum(const ServerRegistry& servers, QString al
         else
             accepted = co_await client->unstar(target);
     };
-    const bool completed = co_await runServerAction(call);
-    co_return AlbumMarkResult{completed && accepted, !completed};
+    Outcome failure = co_await runServerAction(call);
+    const bool completed = failure.isNone();
+    co_return AlbumMarkResult{completed && accepted, std::move(failure)};
 }
 
 } // namespace vantelo

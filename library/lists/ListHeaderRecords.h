@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/outcome/Outcome.h"
 #include "model/records/Album.h"
 #include "store/db/PlaylistEntity.h"
 
@@ -21,10 +22,10 @@ QCoro::Task<std::optional<PlaylistEntity>> listHeaderPlaylist(const ServerRegist
 
 // Rates (no `starred`), stars or unstars an album on the current server.
 // True only when the call completed and the server took it; a call that
-// failed has shown its error toast already (`toasted`).
+// failed answers its error outcome (`failure`), for the caller to show.
 struct AlbumMarkResult {
     bool accepted = false;
-    bool toasted = false;
+    Outcome failure;
 };
 QCoro::Task<AlbumMarkResult> markAlbum(const ServerRegistry& servers, QString albumId, int rating,
                                        std::optional<bool> starred);

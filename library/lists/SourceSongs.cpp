@@ -3,7 +3,6 @@
 #include "core/settings/SettingsSections.h"
 #include "core/storage/CachePaths.h"
 #include "core/text/ByteSize.h"
-#include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
 #include "library/lists/DailyRecommendation.h"
 #include "library/lists/DeviceSongs.h"
@@ -180,7 +179,6 @@ QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& s
 {
     if (loaded.isEmpty() && !loadAll)
         co_return std::nullopt;
-    const LoadingGuard loading = showLoading();
     const std::optional<SongEntity> tapped =
         index && *index >= 0 && *index < loaded.size() ? std::optional<SongEntity>(loaded.at(*index)) : std::nullopt;
     QList<SongEntity> songs = loaded;

@@ -49,7 +49,8 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const Serv
 // with `loadAll` of the whole list read again (at most 500 songs in random
 // order for shuffle; every song of local, favourite, album, artist,
 // recommendation, search and radio lists and of plain playlists; at most 500
-// of other lists and of playlists with rules), under the loading overlay.
+// of other lists and of playlists with rules); the caller shows the loading
+// overlay meanwhile.
 // The tapped song (`index` into the loaded songs) is kept first when the
 // reload lost it and the queue starts on it; then the play service's queue
 // rules apply (long audio, missing songs, local state). None when there is

@@ -4,8 +4,8 @@
 #include "core/platform/Clipboard.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/SettingsSections.h"
-#include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
+#include "model/outcome/Outcome.h"
 #include "library/songs/SongDetail.h"
 #include "model/events/AppEvents.h"
 #include "model/lyrics/LrcText.h"
@@ -18,35 +18,36 @@
 
 namespace vantelo {
 
-QCoro::Task<> copyCurrentLyricsWithOffset(const ServerRegistry& servers, LibraryDatabase& database,
-                                          const PlayerController& player, Clipboard& clipboard, qint64 offsetMs)
+QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, LibraryDatabase& database,
+                                                 const PlayerController& player, Clipboard& clipboard, qint64 offsetMs)
 {
     const QueueSong* current = player.currentSong();
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
     if (!current || !client)
-        co_return;
+        co_return Outcome::none();
     const std::optional<SongEntity> song = co_await songDetailExt(*client, database, current->itemId);
     if (!song)
-        co_return;
+        co_return Outcome::none();
     const std::optional<QString> saved = song->localSong ? song->localSong->savedLyrics : std::nullopt;
     const QString lyrics = saved.value_or(song->lyric.value_or(QString()));
     if (lyrics.trimmed().isEmpty())
-        co_return;
+        co_return Outcome::none();
     clipboard.setText(applyLyricsOffset(lyrics, offsetMs));
-    showSuccessToast(msg::copySuccess.text());
+    co_return Outcome::success(msg::copySuccess.text());
 }
 
-QCoro::Task<qint64> confirmLyricsOffset(LibraryDatabase& database, NativeHttpClientHolder& http,
-                                        const PlayerController& player, qint64 offsetMs)
+QCoro::Task<WithOutcome<qint64>> confirmLyricsOffset(LibraryDatabase& database, NativeHttpClientHolder& http,
+                                                     const PlayerController& player, qint64 offsetMs)
 {
     const QueueSong* current = player.currentSong();
     if (!current)
-        co_return offsetMs;
+        co_return {offsetMs, Outcome::none()};
     // The song as confirmed: the queue may move on while the service answers.
     const QueueSong song = *current;
     const CustomApiConfig config = player.settings().customApi.get();
     const QString confirmUrl = config.lyricConfirmUrl.value_or(QString()).trimmed();
+    Outcome outcome;
     if (!confirmUrl.isEmpty()) {
         const QString shifted = applyLyricsOffset(song.lyric.value_or(QString()), offsetMs);
         const LyricsSong target{song.title, song.artist, song.album,
@@ -54,12 +55,12 @@ QCoro::Task<qint64> confirmLyricsOffset(LibraryDatabase& database, NativeHttpCli
         if (co_await confirmCustomLyrics(http, confirmUrl, config.authentication, target, shifted)) {
             co_await SongQueries(database).saveLyricsOffset(song.rowId, 0, shifted);
             player.bus().publishEvent(SongLyricsFoundEvent{RowKey(song.rowId), true, shifted});
-            co_return 0;
+            co_return {0, Outcome::none()};
         }
-        showErrorToast(msg::confirmationFailed.text());
+        outcome = Outcome::error(msg::confirmationFailed.text());
     }
     co_await SongQueries(database).saveLyricsOffset(song.rowId, offsetMs);
-    co_return offsetMs;
+    co_return {offsetMs, std::move(outcome)};
 }
 
 } // namespace vantelo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/outcome/Outcome.h"
+
 #include <QCoroTask>
 
 namespace vantelo {
@@ -15,17 +17,17 @@ class ServerRegistry;
 // current song.
 
 // Copies the current song's lyrics (its saved lyrics, else the server's),
-// every time tag shifted by `offsetMs`, to the clipboard: "Copy Success".
-// Nothing when the song has no lyrics.
-QCoro::Task<> copyCurrentLyricsWithOffset(const ServerRegistry& servers, LibraryDatabase& database,
-                                          const PlayerController& player, Clipboard& clipboard, qint64 offsetMs);
+// every time tag shifted by `offsetMs`, to the clipboard: outcome "Copy
+// Success". Nothing (no outcome) when the song has no lyrics.
+QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, LibraryDatabase& database,
+                                                 const PlayerController& player, Clipboard& clipboard, qint64 offsetMs);
 
 // Keeps the user's offset for the current song. With a lyric-confirm address
 // configured, the lyrics shifted by the offset are sent there first; when the
 // service takes them they become the song's saved lyrics with offset 0 and are
-// announced on `player`'s bus. A missing address or a refusal ("Confirmation Failed") keeps the
-// offset locally. Answers the offset the panel shows afterwards.
-QCoro::Task<qint64> confirmLyricsOffset(LibraryDatabase& database, NativeHttpClientHolder& http,
-                                        const PlayerController& player, qint64 offsetMs);
+// announced on `player`'s bus. A missing address or a refusal (outcome "Confirmation Failed") keeps
+// the offset locally. Answers the offset the panel shows afterwards, with the outcome the panel shows.
+QCoro::Task<WithOutcome<qint64>> confirmLyricsOffset(LibraryDatabase& database, NativeHttpClientHolder& http,
+                                                     const PlayerController& player, qint64 offsetMs);
 
 } // namespace vantelo

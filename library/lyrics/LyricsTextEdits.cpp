@@ -2,8 +2,8 @@
 
 #include "core/bus/AppEventBus.h"
 #include "core/settings/CustomApiConfig.h"
-#include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
+#include "model/outcome/Outcome.h"
 #include "library/songs/SongDetail.h"
 #include "model/events/AppEvents.h"
 #include "model/lyrics/LrcText.h"
@@ -52,9 +52,9 @@ QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& 
     co_return co_await std::move(loading);
 }
 
-QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, AppEventBus& bus,
-                                SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
-                                bool clearOffset)
+QCoro::Task<Outcome> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, AppEventBus& bus,
+                                       SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
+                                       bool clearOffset)
 {
     SongQueries queries(database);
     std::optional<LocalSong> found = co_await queries.queryLocalSongById(song.rowId);
@@ -73,12 +73,10 @@ QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolde
         const LyricsSong target{song.title, song.artists.join(QLatin1Char('/')), song.album, song.path};
         QCoro::Task<bool> confirming = confirmCustomLyrics(http, confirmUrl, config.authentication, target, text);
         const bool confirmed = co_await std::move(confirming);
-        if (!confirmed) {
-            showErrorToast(msg::confirmationFailed.text());
-            co_return;
-        }
+        if (!confirmed)
+            co_return Outcome::error(msg::confirmationFailed.text());
     }
-    showSuccessToast(msg::saveSuccess.text());
+    co_return Outcome::success(msg::saveSuccess.text());
 }
 
 } // namespace vantelo

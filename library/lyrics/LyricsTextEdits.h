@@ -3,6 +3,7 @@
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/ThemeSettings.h"
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>
@@ -42,10 +43,11 @@ QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& 
 
 // Stores `text` as the song's saved lyrics (clearing its lyric offset when
 // `clearOffset`), announces it on `bus`, and confirms it to the user's lyrics service
-// when a confirmation address is set: "Save Success", or "Confirmation
-// Failed" when the service refuses (the lyrics stay saved).
-QCoro::Task<> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, AppEventBus& bus,
-                                SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
-                                bool clearOffset);
+// when a confirmation address is set. Answers the outcome for the page to
+// show: "Save Success", or "Confirmation Failed" when the service refuses
+// (the lyrics stay saved).
+QCoro::Task<Outcome> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, AppEventBus& bus,
+                                       SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
+                                       bool clearOffset);
 
 } // namespace vantelo

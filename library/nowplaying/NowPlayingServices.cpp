@@ -114,32 +114,32 @@ QCoro::Task<> NowPlayingServices::setPlaybackSpeed(double speed)
     co_await m_controller.setPlaybackSpeed(speed);
 }
 
-QCoro::Task<> NowPlayingServices::starCurrentSong(bool star)
+QCoro::Task<Outcome> NowPlayingServices::starCurrentSong(bool star)
 {
     const QueueSong* song = m_controller.currentSong();
     if (!song)
-        co_return;
+        co_return Outcome::none();
     const QStringList ids{song->itemId};
-    co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids);
+    co_return (co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids)).outcome;
 }
 
-QCoro::Task<> NowPlayingServices::toggleCurrentSongStarQuietly()
+QCoro::Task<Outcome> NowPlayingServices::toggleCurrentSongStarQuietly()
 {
     const QueueSong* song = m_controller.currentSong();
     if (!song)
-        co_return;
+        co_return Outcome::none();
     const bool star = !song->starred;
     const QStringList ids{song->itemId};
-    co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids, true, false);
+    co_return (co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids, true, false)).outcome;
 }
 
-QCoro::Task<qint64> NowPlayingServices::saveLyricsOffset(qint64 offsetMs)
+QCoro::Task<WithOutcome<qint64>> NowPlayingServices::saveLyricsOffset(qint64 offsetMs)
 {
     if (!m_http) {
         logWarning(QStringLiteral("[lyrics] no client for the lyric confirmation"));
-        co_return offsetMs;
+        co_return {offsetMs, Outcome::none()};
     }
-    QCoro::Task<qint64> saving = confirmLyricsOffset(m_database, *m_http, m_controller, offsetMs);
+    QCoro::Task<WithOutcome<qint64>> saving = confirmLyricsOffset(m_database, *m_http, m_controller, offsetMs);
     co_return co_await std::move(saving);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/outcome/Outcome.h"
 #include "playback/events/PlaybackEnums.h"
 
 #include <QCoroTask>
@@ -59,18 +60,19 @@ public:
     QCoro::Task<> playQueuePosition(int position);
     QCoro::Task<> removeQueuePosition(int position);
     QCoro::Task<> setPlaybackSpeed(double speed);
-    // Sets the current song's star to `star` on the server (its own messages
-    // on failure); nothing without a current song.
-    QCoro::Task<> starCurrentSong(bool star);
+    // Sets the current song's star to `star` on the server; answers the
+    // outcome to show on failure. Nothing without a current song.
+    QCoro::Task<Outcome> starCurrentSong(bool star);
     // The favourite button of the now-playing screens: the current song's
     // star becomes the opposite of what the song holds; a refusal shows no
     // "Operation failed" (the not-connected warning still shows).
-    QCoro::Task<> toggleCurrentSongStarQuietly();
+    QCoro::Task<Outcome> toggleCurrentSongStarQuietly();
     // The client lyric confirmations go out through (the lyric offset panel's save).
     void setOutsideHttp(NativeHttpClientHolder* http) { m_http = http; }
     // Keeps the lyric offset of the current song (confirmed with the lyrics
-    // service when one is configured); answers the offset in force afterwards.
-    QCoro::Task<qint64> saveLyricsOffset(qint64 offsetMs);
+    // service when one is configured); answers the offset in force afterwards
+    // and the outcome for the caller to show.
+    QCoro::Task<WithOutcome<qint64>> saveLyricsOffset(qint64 offsetMs);
 
 private:
     PlayerController& m_controller;

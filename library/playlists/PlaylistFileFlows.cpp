@@ -4,7 +4,7 @@
 #include "core/logging/Log.h"
 #include "core/text/CommonMessages.h"
 #include "core/text/Message.h"
-#include "core/text/Toasts.h"
+#include "model/outcome/Outcome.h"
 #include "library/actions/ActionMessages.h"
 #include "library/playlists/PlaylistDialogs.h"
 #include "library/playlists/PlaylistFiles.h"
@@ -64,82 +64,67 @@ QCoro::Task<QStringList> matchEntries(LibraryDatabase& database, QList<PlaylistF
 
 } // namespace
 
-QCoro::Task<> importPlaylistFile(const ServerRegistry& servers, LibraryDatabase& database, PlaylistDialogs& dialogs,
-                                 std::function<void()> playlistsChanged, std::optional<QString> playlistId)
+QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, LibraryDatabase& database,
+                                        PlaylistDialogs& dialogs, std::function<void()> playlistsChanged,
+                                        std::optional<QString> playlistId, BusyScope busy)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
-    if (!client) {
-        showWarningToast(msg::notConnectedToMusicService.text());
-        co_return;
-    }
+    if (!client)
+        co_return Outcome::warning(msg::notConnectedToMusicService.text());
     const std::optional<bool> goOn =
         co_await dialogs.askInfo(kInfo.text(), kSyncFirst.text(), kContinue.text(), kCancel.text());
     if (goOn != true)
-        co_return;
-    LoadingGuard loading = showLoading();
+        co_return Outcome::none();
+    // From the file choice to the end of the import; closed before the outcome is shown.
+    const std::shared_ptr<void> loading = busyWhile(busy);
     try {
         const QStringList extensions =
             playlistFileExtensions(PlaylistFileType::m3u8) + playlistFileExtensions(PlaylistFileType::txt);
         const std::optional<ChosenFile> file = co_await dialogs.openFile(kImportPlaylist.text(), extensions);
-        if (!file) {
-            loading.dismiss();
-            showInfoToast(kNoFileSelected.text());
-            co_return;
-        }
+        if (!file)
+            co_return Outcome::info(kNoFileSelected.text());
         const std::optional<PlaylistFileContent> content = contentOf(*file);
-        if (!content || content->entries.isEmpty()) {
-            loading.dismiss();
-            showInfoToast(kNoSongFound.text());
-            co_return;
-        }
+        if (!content || content->entries.isEmpty())
+            co_return Outcome::info(kNoSongFound.text());
         std::optional<QString> target = playlistId;
         if (!target) {
             const QString name = content->name.value_or(QFileInfo(file->name).completeBaseName());
             target = co_await client->createPlaylist(name, {});
         }
-        if (!target) {
-            loading.dismiss();
-            showErrorToast(msg::importFailed.text());
-            co_return;
-        }
+        if (!target)
+            co_return Outcome::error(msg::importFailed.text());
         const QStringList ids = co_await matchEntries(database, content->entries, record->id());
         PlaylistUpdate update;
         update.playlistId = *target;
         update.songIdsToAdd = ids;
         const bool added = co_await client->updatePlaylist(std::move(update));
-        loading.dismiss();
-        if (added) {
-            if (playlistsChanged)
-                playlistsChanged();
-            showSuccessToast(msg::importSuccess.text());
-        } else {
-            showErrorToast(msg::importFailed.text());
-        }
-        co_return;
+        if (!added)
+            co_return Outcome::error(msg::importFailed.text());
+        if (playlistsChanged)
+            playlistsChanged();
+        co_return Outcome::success(msg::importSuccess.text());
     } catch (...) {
         logError(QStringLiteral("导入歌单失败：") + errorText(std::current_exception()));
     }
-    loading.dismiss();
-    showErrorToast(msg::importFailed.text());
+    co_return Outcome::error(msg::importFailed.text());
 }
 
-QCoro::Task<> exportPlaylist(PlaylistDialogs& dialogs, QString playlistName, QList<Song> songs)
+QCoro::Task<Outcome> exportPlaylist(PlaylistDialogs& dialogs, QString playlistName, QList<Song> songs)
 {
     const std::optional<bool> m3u = co_await dialogs.askInfo(kExportPlaylist.text(), kChooseFormat.text(),
                                                              QStringLiteral(".m3u8"), QStringLiteral(".txt"));
     if (!m3u)
-        co_return;
+        co_return Outcome::none();
     const PlaylistFileType type = *m3u ? PlaylistFileType::m3u8 : PlaylistFileType::txt;
     const std::optional<QString> path = co_await dialogs.saveFile(
         kExportPlaylist.text(), suggestedPlaylistFileName(playlistName, type), playlistFileExtensions(type));
     if (!path)
-        co_return;
+        co_return Outcome::none();
     const std::unique_ptr<PlaylistFileHandler> handler = playlistFileHandlerFor(playlistFileTypeName(type));
     if (writeTextLines(*path, handler->toLines(playlistName, songs)))
-        showSuccessToast(kExportSuccess.text());
-    else
-        showErrorToast(kExportFailed.text());
+        co_return Outcome::success(kExportSuccess.text());
+    co_return Outcome::error(kExportFailed.text());
 }
 
 } // namespace vantelo

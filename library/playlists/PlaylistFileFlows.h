@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>
@@ -18,13 +19,15 @@ class ServerRegistry;
 // is synchronised; the file's entries are matched against the local copy
 // (path, else title and artist) and the matches added. `playlistsChanged`
 // runs after a successful import (the home page reloads its playlists).
-// Every ending shows its toast; the loading overlay is closed on all of them.
-QCoro::Task<> importPlaylistFile(const ServerRegistry& servers, LibraryDatabase& database, PlaylistDialogs& dialogs,
-                                 std::function<void()> playlistsChanged,
-                                 std::optional<QString> playlistId = std::nullopt);
+// Every ending answers its outcome, for the caller to show; `busy` (the
+// caller's loading overlay), shown from the file choice on, ends first.
+QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, LibraryDatabase& database,
+                                        PlaylistDialogs& dialogs, std::function<void()> playlistsChanged,
+                                        std::optional<QString> playlistId = std::nullopt, BusyScope busy = {});
 
 // Exports songs as a playlist file: the user picks the format and the path;
-// only that path is written, and only once the whole file is ready.
-QCoro::Task<> exportPlaylist(PlaylistDialogs& dialogs, QString playlistName, QList<Song> songs);
+// only that path is written, and only once the whole file is ready. Answers
+// "Export Success" or "Export Failed" (nothing when the user cancelled).
+QCoro::Task<Outcome> exportPlaylist(PlaylistDialogs& dialogs, QString playlistName, QList<Song> songs);
 
 } // namespace vantelo

@@ -4,7 +4,7 @@
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
 #include "core/text/Message.h"
-#include "core/text/Toasts.h"
+#include "model/outcome/Outcome.h"
 #include "library/actions/ActionMessages.h"
 #include "server/core/addresses/AddressMessages.h"
 #include "library/lists/ListRequests.h"
@@ -148,16 +148,14 @@ QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryD
     co_return list;
 }
 
-QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
-                                     QStringList songIds, QString playlistId, QString playlistName,
-                                     bool skipDuplicates)
+QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database,
+                                                  QStringList songIds, QString playlistId, QString playlistName,
+                                                  bool skipDuplicates, BusyScope busy)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
-    if (!client) {
-        showWarningToast(msg::notConnectedToMusicService.text());
-        co_return false;
-    }
+    if (!client)
+        co_return {false, Outcome::warning(msg::notConnectedToMusicService.text())};
     QStringList kept = songIds;
     if (skipDuplicates) {
         const QList<SortType> byId{SortType::idAsc};
@@ -170,7 +168,7 @@ QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatab
     }
     bool added = false;
     {
-        const LoadingGuard loading = showLoading();
+        const std::shared_ptr<void> adding = busyWhile(busy);
         try {
             PlaylistUpdate update;
             update.playlistId = playlistId;
@@ -180,13 +178,9 @@ QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatab
             logError(QStringLiteral("updatePlaylist error: ") + errorText(std::current_exception()));
         }
     }
-    if (!added) {
-        showErrorToast(msg::addFailed.text());
-        co_return false;
-    }
-    showSuccessToast(kAddedSuccessfully.text());
-    co_await refreshPlaylistAfterEdit(servers, database, bus, playlistId);
-    co_return true;
+    if (!added)
+        co_return {false, Outcome::error(msg::addFailed.text())};
+    co_return {true, Outcome::success(kAddedSuccessfully.text())};
 }
 
 QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/SortType.h"
+#include "model/outcome/Outcome.h"
 #include "model/lists/PagedResult.h"
 #include "model/records/Song.h"
 #include "store/db/PlaylistEntity.h"
@@ -46,13 +47,15 @@ QCoro::Task<PagedResult<SongEntity>> localPlaylistSongsPage(MusicServerApi& clie
 // in the playlist order.
 QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryDatabase& database);
 
-// Adds songs to a playlist of the current server under the loading overlay,
-// leaving out those already in it when `skipDuplicates`; "Added successfully"
-// and the playlist re-read, or "Add failed" (also when the request throws).
-// Without a current server: "Not connected to the music service". True when added.
-QCoro::Task<bool> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
-                                     QStringList songIds, QString playlistId, QString playlistName,
-                                     bool skipDuplicates);
+// Adds songs to a playlist of the current server, leaving out those already
+// in it when `skipDuplicates`; `busy` (the caller's loading overlay) is shown
+// while the server adds them. True when added, with the outcome "Added
+// successfully", else "Add failed" (also when the request throws); without a
+// current server "Not connected to the music service". The caller shows the
+// outcome, then re-reads an edited playlist (refreshPlaylistAfterEdit).
+QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database,
+                                                  QStringList songIds, QString playlistId, QString playlistName,
+                                                  bool skipDuplicates, BusyScope busy = {});
 
 // Re-reads an edited playlist (without a chosen line: its stored row, deleting
 // nothing); outside direct mode a stored song count of 0 is filled from the

@@ -6,8 +6,8 @@
 #include "core/settings/TransformSettings.h"
 #include "core/storage/CachePaths.h"
 #include "core/text/CommonMessages.h"
-#include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
+#include "model/outcome/Outcome.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
@@ -63,10 +63,9 @@ SongFileFolders currentSongFileFolders(SectionHolder<TransformSettings>& transfo
     return {CachePaths::defaultDownloadDir(), CachePaths::songCacheDir(transform), transform.get().transcodeFormats};
 }
 
-QCoro::Task<> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,
-                              bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus)
+QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,
+                                     bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus)
 {
-    LoadingGuard loading = showLoading();
     QStringList ids;
     QStringList itemIds;
     for (const SongEntity& song : songs) {
@@ -82,18 +81,13 @@ QCoro::Task<> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& da
         record.cachedFilePath.reset();
         co_await queries.saveLocalSong(record);
     }
-    if (!alsoDeleteFromServer) {
-        loading.dismiss();
-        showSuccessToast(msg::deleteSuccess.text());
-        co_return;
-    }
+    if (!alsoDeleteFromServer)
+        co_return Outcome::success(msg::deleteSuccess.text());
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
     if (!client) {
         // The local files are gone, but the server deletion that was asked for did not happen.
-        loading.dismiss();
-        showWarningToast(msg::notConnectedToMusicService.text());
-        co_return;
+        co_return Outcome::warning(msg::notConnectedToMusicService.text());
     }
     bool deleted = false;
     try {
@@ -102,11 +96,8 @@ QCoro::Task<> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& da
     } catch (...) {
         logError(QStringLiteral("删除歌曲失败 ") + errorText(std::current_exception()));
     }
-    if (!deleted) {
-        loading.dismiss();
-        showErrorToast(msg::deleteFailed.text());
-        co_return;
-    }
+    if (!deleted)
+        co_return Outcome::error(msg::deleteFailed.text());
     co_await queries.deleteSongRowsByKeys(ids);
     co_await queries.deleteLocalSongsByIds(ids);
     PlaylistQueries playlists(database);
@@ -116,8 +107,7 @@ QCoro::Task<> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& da
     for (const QString& id : std::as_const(ids))
         rowKeys << RowKey(id);
     bus.publishEvent(SongsDeletedEvent{std::move(rowKeys)});
-    loading.dismiss();
-    showSuccessToast(msg::deleteSuccess.text());
+    co_return Outcome::success(msg::deleteSuccess.text());
 }
 
 } // namespace vantelo

@@ -2,6 +2,7 @@
 
 #include "core/settings/SectionHolder.h"
 #include "core/settings/TransformSettings.h"
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>
@@ -30,10 +31,11 @@ SongFileFolders currentSongFileFolders(SectionHolder<TransformSettings>& transfo
 // `folders`; any other is left alone and logged. With `alsoDeleteFromServer`
 // and a connected server the songs are then deleted on the server and, when
 // it agrees, from the library (song, local_song and playlist relation rows;
-// SongsDeletedEvent). Ends with one toast: "Delete Success", "Delete failed"
+// SongsDeletedEvent). Answers one outcome: "Delete Success", "Delete failed"
 // when the server refuses (local files stay deleted), or "Not connected to
 // the music service" when the server deletion was asked without a server.
-QCoro::Task<> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,
-                              bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus);
+// The caller shows it, and the loading overlay for the time of the deletion.
+QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,
+                                     bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus);
 
 } // namespace vantelo

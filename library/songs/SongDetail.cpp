@@ -8,6 +8,7 @@
 #include "library/actions/ActionMessages.h"
 #include "library/covers/CoverRequests.h"
 #include "library/lists/ListRequests.h"
+#include "model/outcome/Outcome.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
@@ -63,24 +64,17 @@ QCoro::Task<SongEntity> refreshSongFromServer(const ServerRegistry& servers, Lib
     co_return fresh ? *fresh : song;
 }
 
-QCoro::Task<std::optional<SongEntity>> refreshSongInfo(const ServerRegistry& servers, LibraryDatabase& database,
-                                                       AppEventBus& bus, CoverFileCache& covers, QString songId)
+QCoro::Task<WithOutcome<std::optional<SongEntity>>> refreshSongInfo(const ServerRegistry& servers,
+                                                                     LibraryDatabase& database, AppEventBus& bus,
+                                                                     CoverFileCache& covers, QString songId)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
-    if (!client) {
-        showWarningToast(msg::notConnectedToMusicService.text());
-        co_return std::nullopt;
-    }
-    std::optional<SongEntity> fresh;
-    {
-        const LoadingGuard loading = showLoading();
-        fresh = co_await songDetailExt(*client, database, songId);
-    }
-    if (!fresh) {
-        showErrorToast(msg::notFound.text());
-        co_return std::nullopt;
-    }
+    if (!client)
+        co_return {std::nullopt, Outcome::warning(msg::notConnectedToMusicService.text())};
+    std::optional<SongEntity> fresh = co_await songDetailExt(*client, database, songId);
+    if (!fresh)
+        co_return {std::nullopt, Outcome::error(msg::notFound.text())};
     try {
         const CoverRequest cover = songCoverRequestOf(*fresh, servers);
         co_await resolveCover(covers, servers, cover, true);
@@ -88,11 +82,11 @@ QCoro::Task<std::optional<SongEntity>> refreshSongInfo(const ServerRegistry& ser
         logError(QStringLiteral("refreshSongInfo cover error: ") + errorText(std::current_exception()));
     }
     bus.publishEvent(LibraryItemsUpdatedEvent{QList<Song>{*fresh}, std::nullopt, std::nullopt});
-    co_return fresh;
+    co_return {std::move(fresh), Outcome::none()};
 }
 
-QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
-                                       SongEntity song)
+QCoro::Task<WithOutcome<SongEntity>> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database,
+                                                    AppEventBus& bus, SongEntity song)
 {
     const QDateTime now = Clock::instance().now();
     if (MusicServerApi* client = currentServerEntry(servers)) {
@@ -100,7 +94,7 @@ QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDat
         report.song = song;
         report.completed = true;
         report.time = now;
-        // Not awaited: the local count and the toast do not wait for the server.
+        // Not awaited: the local count and the outcome do not wait for the server.
         [](MusicServerApi* api, ScrobbleReport sent) -> QCoro::Task<> {
             try {
                 co_await api->scrobble(std::move(sent));
@@ -113,8 +107,7 @@ QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDat
     song.playCount += 1;
     co_await SongQueries(database).updateSongRow(song);
     bus.publishEvent(LibraryItemsUpdatedEvent{QList<Song>{song}, std::nullopt, std::nullopt});
-    showSuccessToast(msg::operationSuccessful.text());
-    co_return song;
+    co_return {std::move(song), Outcome::success(msg::operationSuccessful.text())};
 }
 
 } // namespace vantelo

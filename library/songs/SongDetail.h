@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>
@@ -29,18 +30,20 @@ QCoro::Task<SongEntity> refreshSongFromServer(const ServerRegistry& servers, Lib
                                               SongEntity song);
 
 // The song-info page's refresh: the song read again from the current server
-// under the loading overlay, its cover fetched again and the changed song
-// announced. None, with "Not Found" shown, when the song is not found (and
-// with "Not connected to the music service" without a current server); the
-// page then keeps what it shows. A failed cover fetch is logged only.
-QCoro::Task<std::optional<SongEntity>> refreshSongInfo(const ServerRegistry& servers, LibraryDatabase& database,
-                                                       AppEventBus& bus, CoverFileCache& covers, QString songId);
+// (the page shows the loading overlay meanwhile), its cover fetched again and
+// the changed song announced. None, with the outcome "Not Found", when the
+// song is not found (and "Not connected to the music service" without a
+// current server); the page then keeps what it shows and shows the outcome.
+// A failed cover fetch is logged only.
+QCoro::Task<WithOutcome<std::optional<SongEntity>>> refreshSongInfo(const ServerRegistry& servers,
+                                                                     LibraryDatabase& database, AppEventBus& bus,
+                                                                     CoverFileCache& covers, QString songId);
 
 // The "mark as played" action: reports the play to the server without
 // waiting for it, counts the play in the stored row (play count + 1, last
-// play now), announces the changed song and shows "Operation successful".
-// Answers the counted song. A database failure reaches the caller.
-QCoro::Task<SongEntity> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
-                                       SongEntity song);
+// play now) and announces the changed song. Answers the counted song with
+// the outcome "Operation successful". A database failure reaches the caller.
+QCoro::Task<WithOutcome<SongEntity>> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database,
+                                                    AppEventBus& bus, SongEntity song);
 
 } // namespace vantelo

@@ -5,8 +5,8 @@
 #include "core/bus/AppEventBus.h"
 #include "core/logging/ErrorText.h"
 #include "core/text/Message.h"
-#include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
+#include "model/outcome/Outcome.h"
 #include "library/songs/SongDetail.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/MSErrorInfo.h"
@@ -31,29 +31,27 @@ struct RatingRefused : std::runtime_error {
 
 } // namespace
 
-QCoro::Task<bool> runServerAction(std::function<QCoro::Task<>()> action)
+QCoro::Task<Outcome> runServerAction(std::function<QCoro::Task<>()> action)
 {
     try {
         co_await action();
-        co_return true;
+        co_return Outcome::none();
     } catch (const HttpError& error) {
         const bool notFound = error.error() && error.error()->type() == MSExceptionType::notFound;
-        showErrorToast(notFound ? kResourceNotFound.text() : error.message());
+        co_return Outcome::error(notFound ? kResourceNotFound.text() : error.message());
     } catch (...) {
-        showErrorToast(errorText(std::current_exception()));
+        co_return Outcome::error(errorText(std::current_exception()));
     }
-    co_return false;
 }
 
-QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& servers, LibraryDatabase& database,
-                                                     AppEventBus& bus, QString songId, int rating)
+QCoro::Task<WithOutcome<std::optional<SongEntity>>> setSongRating(const ServerRegistry& servers,
+                                                                   LibraryDatabase& database, AppEventBus& bus,
+                                                                   QString songId, int rating)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
-    if (!client) {
-        showWarningToast(msg::notConnectedToMusicService.text());
-        co_return std::nullopt;
-    }
+    if (!client)
+        co_return {std::nullopt, Outcome::warning(msg::notConnectedToMusicService.text())};
     std::function<QCoro::Task<>()> rate = [client, songId, rating]() -> QCoro::Task<> {
         ItemTarget target;
         target.songId = ItemId(songId);
@@ -61,36 +59,34 @@ QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& serve
         if (!taken)
             throw RatingRefused();
     };
-    QCoro::Task<bool> action = runServerAction(std::move(rate));
-    const bool rated = co_await std::move(action);
-    if (!rated)
-        co_return std::nullopt;
+    QCoro::Task<Outcome> action = runServerAction(std::move(rate));
+    Outcome failure = co_await std::move(action);
+    if (!failure.isNone())
+        co_return {std::nullopt, std::move(failure)};
     std::optional<SongEntity> song = co_await songDetailExt(*client, database, songId, true);
     if (song)
         bus.publishEvent(LibraryItemsUpdatedEvent{QList<Song>{*song}, std::nullopt, std::nullopt});
-    co_return song;
+    co_return {std::move(song), Outcome::none()};
 }
 
 } // namespace vantelo
 
 namespace vantelo {
 
-QCoro::Task<bool> rateSong(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus, Song song,
-                           double stars, std::function<void(qint64 rating)> show)
+QCoro::Task<WithOutcome<bool>> rateSong(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                        Song song, double stars, std::function<void(qint64 rating)> show)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     const std::optional<MusicServerType> kind = record ? std::optional(record->serverType) : std::nullopt;
     const qint64 previous = song.rating;
     const int value = int(stars * ratingScaleFactor(kind));
     show(value);
-    std::optional<SongEntity> rated = co_await setSongRating(servers, database, bus, song.id, value);
-    if (!rated) {
+    WithOutcome<std::optional<SongEntity>> rated = co_await setSongRating(servers, database, bus, song.id, value);
+    if (!rated.value) {
         show(previous);
-        showErrorToast(msg::operationFailed.text());
-        co_return false;
+        co_return {false, rated.outcome.then(Outcome::error(msg::operationFailed.text()))};
     }
-    showSuccessToast(msg::operationSuccessful.text());
-    co_return true;
+    co_return {true, Outcome::success(msg::operationSuccessful.text())};
 }
 
 } // namespace vantelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 
 #include <QCoroTask>
@@ -12,19 +13,20 @@ class AppEventBus;
 class LibraryDatabase;
 class ServerRegistry;
 
-// Runs one server operation for the user: true when it completed; a failure
-// is shown as an error toast ("Request resource not found" when the server
-// does not have the item, else the failure's own message) and answers false.
-// Never throws.
-QCoro::Task<bool> runServerAction(std::function<QCoro::Task<>()> action);
+// Runs one server operation for the user: no outcome when it completed; a
+// failure answers an error outcome ("Request resource not found" when the
+// server does not have the item, else the failure's own message). Never throws.
+QCoro::Task<Outcome> runServerAction(std::function<QCoro::Task<>()> action);
 
 // Rates a song of the current server (rating on the server's own scale),
 // then reads it again from the server and announces it. None, sending
-// nothing, without a current server ("Not connected to the music service");
-// none when the server refuses or does not answer (also while no line is
-// chosen, which would otherwise look like a refusal).
-QCoro::Task<std::optional<SongEntity>> setSongRating(const ServerRegistry& servers, LibraryDatabase& database,
-                                                     AppEventBus& bus, QString songId, int rating);
+// nothing, without a current server (outcome "Not connected to the music
+// service"); none when the server refuses or does not answer (also while no
+// line is chosen, which would otherwise look like a refusal), with the
+// failure's outcome. The caller shows the outcome.
+QCoro::Task<WithOutcome<std::optional<SongEntity>>> setSongRating(const ServerRegistry& servers,
+                                                                   LibraryDatabase& database, AppEventBus& bus,
+                                                                   QString songId, int rating);
 
 } // namespace vantelo
 
@@ -34,8 +36,10 @@ namespace vantelo {
 // of stars times the current server's rating scale. `show` gets the new
 // rating at once; when the server does not take it (or none is connected)
 // `show` gets the previous rating back, so the row never claims a rating the
-// server refused. Ends with "Operation successful" or "Operation failed".
-QCoro::Task<bool> rateSong(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus, Song song,
-                           double stars, std::function<void(qint64 rating)> show);
+// server refused. Answers whether the server took it, with the outcome
+// "Operation successful", or the failure's own outcome followed by
+// "Operation failed"; the caller shows it.
+QCoro::Task<WithOutcome<bool>> rateSong(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+                                        Song song, double stars, std::function<void(qint64 rating)> show);
 
 } // namespace vantelo

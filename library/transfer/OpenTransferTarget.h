@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/outcome/Outcome.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <optional>
@@ -18,10 +20,12 @@ struct TransferRouteArgs {
     QString pairingText; // the whole scanned or typed text
 };
 
-// The scanner's "Open" (and the search field's typed road): probes the text
-// under the loading overlay. Not a compatible receiver: the error toast
-// "Unable to perform this operation"; a newer format: "The current client
-// version is too low"; both give none.
-QCoro::Task<std::optional<TransferRouteArgs>> openTransferTarget(DataTransferClient& client, QString text);
+// The scanner's "Open" (and the search field's typed road): probes the text,
+// showing `busy` (the caller's loading overlay) meanwhile. Not a compatible
+// receiver: the error outcome "Unable to perform this operation"; a newer
+// format: "The current client version is too low"; both give none. The
+// caller shows the outcome.
+QCoro::Task<WithOutcome<std::optional<TransferRouteArgs>>> openTransferTarget(DataTransferClient& client,
+                                                                               QString text, BusyScope busy = {});
 
 } // namespace vantelo

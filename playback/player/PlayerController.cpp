@@ -238,16 +238,13 @@ void PlayerController::forwardBackendEvents(PlayerBackend* backend)
     });
 }
 
-QCoro::Task<> PlayerController::playQueue(PlayQueue queue)
+QCoro::Task<Outcome> PlayerController::playQueue(PlayQueue queue)
 {
-    if (!m_initialized) {
-        dismissLoading();
-        showInfoToast(msg::connectingToServer.text());
-        co_return;
-    }
-    if (!m_playThrottle->run([] {}))
-        co_return;
-    co_await startQueue(std::move(queue));
+    if (!m_initialized)
+        co_return Outcome::info(msg::connectingToServer.text());
+    if (m_playThrottle->run([] {}))
+        co_await startQueue(std::move(queue));
+    co_return Outcome::none();
 }
 
 QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
@@ -260,7 +257,6 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
         logInfo(QStringLiteral("相同的媒体资源，切换播放状态"));
         if (backend)
             co_await m_lifetime.guarded(backend->playOrPause());
-        dismissLoading();
         co_return;
     }
     co_await keepLongAudioProgress();
@@ -274,7 +270,6 @@ QCoro::Task<> PlayerController::startQueue(PlayQueue queue)
         co_await m_lifetime.guarded(player->play(true));
     if (m_settings.other.get().autoOpenPlayingPage)
         m_sharedUiState.setNowPlayingPanelShown(true);
-    dismissLoading();
 }
 
 QCoro::Task<> PlayerController::reportSongLeft()

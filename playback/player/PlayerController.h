@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "model/outcome/Outcome.h"
 #include "playback/events/PlayerEventStream.h"
 #include "playback/lyrics/CurrentSongLyrics.h"
 #include "playback/player/CurrentSongCover.h"
@@ -59,7 +60,9 @@ public:
 
     // Plays a new queue, or toggles play and pause when it is the queue and
     // song already loaded. Requests within 500 ms of an accepted one are dropped.
-    QCoro::Task<> playQueue(PlayQueue queue);
+    // Before the saved queue is restored nothing plays: the outcome "Connecting
+    // to the server", for the caller to show.
+    QCoro::Task<Outcome> playQueue(PlayQueue queue);
     QCoro::Task<bool> skipToNext(bool manual = false);
     QCoro::Task<> skipNext();
     QCoro::Task<bool> skipToPrevious();

@@ -1,7 +1,6 @@
 #include "playback/service/PlayQueueBuilder.h"
 
 #include "core/settings/PlayerSettings.h"
-#include "core/text/Toasts.h"
 #include "store/db/SongQueries.h"
 
 #include <algorithm>
@@ -36,7 +35,6 @@ QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, 
 {
     if (songs.isEmpty())
         co_return std::nullopt;
-    const LoadingGuard loading = showLoading();
     const std::optional<SongEntity> chosen =
         index >= 0 && index < songs.size() ? std::optional<SongEntity>(songs.at(index)) : std::nullopt;
     QList<SongEntity> copy = songs;

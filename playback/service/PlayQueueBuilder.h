@@ -11,9 +11,8 @@ namespace vantelo {
 
 class LibraryDatabase;
 
-// Builds the queue that plays `songs` from the song at `index`, under the
-// loading overlay (closed on every path, failures included): shuffled for a
-// shuffle mode, long audio left out around a short chosen song when
+// Builds the queue that plays `songs` from the song at `index` (the caller
+// shows the loading overlay meanwhile): shuffled for a shuffle mode, long audio left out around a short chosen song when
 // "excludeLongAudio" is on, one entry per server item and no missing song,
 // every song with its "local_song" row (read in one query, the missing rows
 // written in one batch). The queue starts at the chosen song and its id is

@@ -1,8 +1,11 @@
 #include "playback/service/PlayServiceBloc.h"
 
+#include "core/bus/AppEventBus.h"
 #include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
+#include "core/text/Toasts.h"
+#include "model/outcome/Outcome.h"
 #include "playback/player/PlayerController.h"
 #include "playback/service/PlayQueueBuilder.h"
 
@@ -67,11 +70,18 @@ QCoro::Task<> PlayServiceBloc::onPlay(PlayServicePlayEvent event)
     if (!co_await mobileStreamingAllowed(m_controller.settings().transform, m_controller.connectivity().current(),
                                              m_confirmMobileNetwork) || !self)
         co_return;
-    std::optional<PlayQueue> queue =
-        co_await buildPlayQueue(m_database, m_controller.settings().player, std::move(event.songs), event.pageInfo, event.playMode, event.index);
+    std::optional<PlayQueue> queue;
+    {
+        // The one overlay of a play: open while the queue is built.
+        const LoadingGuard loading = showLoading();
+        queue = co_await buildPlayQueue(m_database, m_controller.settings().player, std::move(event.songs),
+                                        event.pageInfo, event.playMode, event.index);
+    }
     if (!self || !queue || queue->songs().isEmpty())
         co_return;
-    co_await m_controller.playQueue(std::move(*queue));
+    Outcome outcome = co_await m_controller.playQueue(std::move(*queue));
+    if (!outcome.isNone())
+        m_controller.bus().publishEvent(OutcomeEvent{std::move(outcome)});
 }
 
 } // namespace vantelo

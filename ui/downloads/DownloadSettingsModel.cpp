@@ -1,5 +1,6 @@
 #include "ui/downloads/DownloadSettingsModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "library/downloads/DownloadScreenServices.h"
@@ -73,7 +74,9 @@ QCoro::Task<> DownloadSettingsModel::changeLocationTask()
 
 QCoro::Task<> DownloadSettingsModel::startDownloadTask()
 {
-    QCoro::Task<int> start = m_dialog.startDownload(m_services.runner(), m_services.backgroundTasks());
+    // Under the loading overlay; the count's toast follows.
+    QCoro::Task<int> start = withOutcomeShown(underOverlay(
+        [this] { return m_dialog.startDownload(m_services.runner(), m_services.backgroundTasks()); }));
     const int count = co_await guarded(m_lifetime.guard(), std::move(start));
     emit started(count);
 }

@@ -1,5 +1,6 @@
 #include "ui/lyrics/LyricsTextPageModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/platform/Clipboard.h"
 #include "core/settings/CustomApiConfig.h"
@@ -150,8 +151,11 @@ QCoro::Task<> LyricsTextPageModel::translatePageLyrics()
         SectionHolder<CustomApiConfig>* custom = loadedSection<CustomApiConfig>(m_settings);
         const TargetLanguage target = custom ? custom->get().targetLanguage : CustomApiConfig().targetLanguage;
         const bool ignoreEmptyLine = sectionOrDefaults<ThemeSettings>(m_settings).ignoreEmptyLine;
-        QCoro::Task<QString> translating = translateLrcText(base, target, translator,
-                                                            std::make_shared<TranslationCache>(), ignoreEmptyLine);
+        // The page's progress overlay: "i/n" while the lines are translated.
+        QCoro::Task<QString> translating = underStepOverlay([=](StepProgress progress) {
+            return translateLrcText(base, target, translator, std::make_shared<TranslationCache>(), ignoreEmptyLine,
+                                    std::move(progress));
+        });
         QString translated = co_await guarded(m_lifetime.guard(), std::move(translating));
         m_translatedText = std::move(translated);
     }
@@ -168,8 +172,8 @@ QCoro::Task<> LyricsTextPageModel::saveChanges()
     const bool clearOffset = m_choices.applyOffset;
     LyricsPageServices* services = m_services;
     // The saving ends on its own: it only uses what lives for the whole run.
-    co_await saveLyricsChanges(services->database(), services->http(), services->player().bus(),
-                               services->player().settings().customApi, song, composed, clearOffset);
+    co_await withOutcomeShown(saveLyricsChanges(services->database(), services->http(), services->player().bus(),
+                                                services->player().settings().customApi, song, composed, clearOffset));
 }
 
 } // namespace vantelo

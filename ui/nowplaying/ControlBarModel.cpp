@@ -1,5 +1,6 @@
 #include "ui/nowplaying/ControlBarModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "library/artists/CurrentSongArtist.h"
 #include "ui/router/RouterNavigator.h"
@@ -219,13 +220,13 @@ void ControlBarModel::switchPlayMode()
 void ControlBarModel::toggleStar(bool starred)
 {
     if (m_services && m_song)
-        startLogged(m_services->starCurrentSong(!starred), "toggleCurrentSongStar");
+        startLogged(showOutcomeWhenDone(m_services->starCurrentSong(!starred)), "toggleCurrentSongStar");
 }
 
 void ControlBarModel::toggleStarQuietly()
 {
     if (m_services)
-        startLogged(m_services->toggleCurrentSongStarQuietly(), "toggleCurrentSongStarQuietly");
+        startLogged(showOutcomeWhenDone(m_services->toggleCurrentSongStarQuietly()), "toggleCurrentSongStarQuietly");
 }
 
 namespace {
@@ -234,8 +235,9 @@ QCoro::Task<> openArtistOfCurrentSong(NowPlayingServices* services, QPointer<App
                                       SharedUiState* uiState)
 {
     RouterNavigator navigator(router);
-    co_await openArtistPageOfCurrentSong(services->servers(), services->database(), services->controller(), navigator,
-                                         *uiState);
+    co_await withOutcomeShown(openArtistPageOfCurrentSong(services->servers(), services->database(),
+                                                          services->controller(), navigator, *uiState, {},
+                                                          loadingOverlayScope()));
 }
 } // namespace
 

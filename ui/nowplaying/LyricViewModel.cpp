@@ -2,6 +2,7 @@
 
 #include "ui/lyrics/LyricsSearchPageModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/logging/Log.h"
 #include "core/settings/SettingsSections.h"
@@ -170,7 +171,7 @@ QCoro::Task<> LyricViewModel::keepOffset(qint64 offset)
     if (!m_services)
         co_return;
     QPointer<LyricViewModel> self(this);
-    QCoro::Task<qint64> saving = m_services->saveLyricsOffset(offset);
+    QCoro::Task<qint64> saving = withOutcomeShown(m_services->saveLyricsOffset(offset));
     const qint64 kept = co_await std::move(saving);
     if (!self)
         co_return;

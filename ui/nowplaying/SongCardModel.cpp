@@ -1,5 +1,6 @@
 #include "ui/nowplaying/SongCardModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/Message.h"
@@ -30,8 +31,9 @@ QCoro::Task<> openCardArtist(NowPlayingServices* services, QPointer<AppRouter> r
     RouterNavigator navigator(router);
     ArtistPageOfSong request;
     request.songId = itemId;
-    co_await openArtistPageOfCurrentSong(services->servers(), services->database(), services->nowPlaying(), navigator,
-                                         *uiState, request);
+    co_await withOutcomeShown(openArtistPageOfCurrentSong(services->servers(), services->database(),
+                                                          services->nowPlaying(), navigator, *uiState, request,
+                                                          loadingOverlayScope()));
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/playlists/AddToPlaylistModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
@@ -23,9 +24,12 @@ const Message kSkipDuplicates{"addToPlaylistSkipDuplicates", "跳过重复歌曲
 QCoro::Task<> addToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
                             QStringList songIds, QString playlistId, QString name, bool skipDuplicates)
 {
-    QCoro::Task<bool> adding = addSongsToPlaylist(servers, database, bus, std::move(songIds), std::move(playlistId),
-                                                  std::move(name), skipDuplicates);
-    co_await std::move(adding);
+    // The overlay covers the server's update; the outcome shows before the playlist is read again.
+    QCoro::Task<bool> adding = withOutcomeShown(addSongsToPlaylist(servers, database, std::move(songIds), playlistId,
+                                                                   std::move(name), skipDuplicates,
+                                                                   loadingOverlayScope()));
+    if (co_await std::move(adding))
+        co_await refreshPlaylistAfterEdit(servers, database, bus, std::move(playlistId));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "core/shell/TvMode.h"
 
 #include "app/context/AppContext.h"
+#include "app/outcome/ShowOutcome.h"
 #include "app/startup/StateHolderRegistry.h"
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
@@ -102,7 +103,10 @@ QCoro::Task<> starSongs(const ServerRegistry& servers, LibraryDatabase& database
 {
     if (!player)
         co_return;
-    QCoro::Task<bool> marking = markSongsFavourite(servers, database, *player, true, std::move(songIds));
+    // A progress overlay for more than one song, then the outcome.
+    QCoro::Task<bool> marking = withOutcomeShown(underStepOverlay([&](StepProgress progress) {
+        return markSongsFavourite(servers, database, *player, true, std::move(songIds), true, true, std::move(progress));
+    }));
     co_await std::move(marking);
 }
 
@@ -228,7 +232,7 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         SongListPlayer{[question = &context.mobileStreamQuestion()] { return question->ask(); },
                        [player](PlayQueue queue) -> QCoro::Task<> {
                            if (player)
-                               co_await player->playQueue(std::move(queue));
+                               co_await withOutcomeShown(player->playQueue(std::move(queue)));
                        },
                        [connectivity = &context.connectivity()] { return connectivity->current(); }},
         [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });

@@ -1,5 +1,6 @@
 #include "ui/songs/DeleteLocalFilesModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/text/Message.h"
 
@@ -51,9 +52,16 @@ QString DeleteLocalFilesModel::checkboxLabel() const
 void DeleteLocalFilesModel::confirm(bool alsoDeleteFromServer)
 {
     // The deletion outlives the dialog: it holds only the process-wide services.
-    startLogged(deleteSongFiles(m_servers, m_database, m_songs, alsoDeleteFromServer && !checkboxLabel().isEmpty(),
-                                m_folders, m_bus),
-                "delete song files");
+    // It runs under the loading overlay and ends with its outcome's toast.
+    const bool alsoServer = alsoDeleteFromServer && !checkboxLabel().isEmpty();
+    startLogged(
+        [](const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs, bool alsoServer,
+           SongFileFolders folders, AppEventBus& bus) -> QCoro::Task<> {
+            co_await withOutcomeShown(underOverlay([&] {
+                return deleteSongFiles(servers, database, std::move(songs), alsoServer, std::move(folders), bus);
+            }));
+        }(m_servers, m_database, m_songs, alsoServer, m_folders, m_bus),
+        "delete song files");
 }
 
 } // namespace vantelo

@@ -1,5 +1,6 @@
 #include "ui/songs/SongActionSheetModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/text/Message.h"
 #include "core/text/TitleArtist.h"
@@ -230,8 +231,9 @@ QCoro::Task<> SongActionSheetModel::rateSongFromSheetTask(double stars)
     const int rating = int(stars * ratingScaleFactor(server));
     setBusy(true);
     setRating(rating);
-    QCoro::Task<std::optional<SongEntity>> rated =
-        guarded(m_lifetime.guard(), setSongRating(servers, m_actions.services().database, m_actions.services().player.bus(), m_song.id, rating));
+    QCoro::Task<std::optional<SongEntity>> rated = guarded(
+        m_lifetime.guard(), withOutcomeShown(setSongRating(servers, m_actions.services().database,
+                                                           m_actions.services().player.bus(), m_song.id, rating)));
     const std::optional<SongEntity> answer = co_await std::move(rated);
     if (answer)
         follow(*answer);

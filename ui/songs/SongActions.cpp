@@ -1,5 +1,6 @@
 #include "ui/songs/SongActions.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "library/actions/FavouriteSongs.h"
 #include "library/artists/CurrentSongArtist.h"
 #include "library/current/CurrentServerType.h"
@@ -38,7 +39,8 @@ QCoro::Task<bool> SongActions::run(SongMenuAction action, double stars, SongEnti
         co_return true;
     }
     case SongMenuAction::markPlayed: {
-        QCoro::Task<SongEntity> marked = guarded(m_lifetime.guard(), markSongPlayed(s.servers, s.database, s.player.bus(), song));
+        QCoro::Task<SongEntity> marked =
+            guarded(m_lifetime.guard(), withOutcomeShown(markSongPlayed(s.servers, s.database, s.player.bus(), song)));
         co_await std::move(marked);
         co_return true;
     }
@@ -48,18 +50,19 @@ QCoro::Task<bool> SongActions::run(SongMenuAction action, double stars, SongEnti
         co_return true;
     }
     case SongMenuAction::toggleFavorite: {
-        QCoro::Task<bool> marked =
-            guarded(m_lifetime.guard(), markSongsFavourite(s.servers, s.database, s.player, !song.starred, {song.id}));
+        QCoro::Task<bool> marked = guarded(
+            m_lifetime.guard(), withOutcomeShown(markSongsFavourite(s.servers, s.database, s.player, !song.starred, {song.id})));
         co_await std::move(marked);
         co_return true;
     }
     case SongMenuAction::rate: {
         // The callback may outlive its opener; the opener guards its own side.
-        QCoro::Task<bool> rated = guarded(m_lifetime.guard(), rateSong(s.servers, s.database, s.player.bus(), song, stars,
-                                                                       [showRating](qint64 rating) {
-                                                                           if (showRating)
-                                                                               showRating(rating);
-                                                                       }));
+        QCoro::Task<bool> rated =
+            guarded(m_lifetime.guard(), withOutcomeShown(rateSong(s.servers, s.database, s.player.bus(), song, stars,
+                                                                  [showRating](qint64 rating) {
+                                                                      if (showRating)
+                                                                          showRating(rating);
+                                                                  })));
         co_await std::move(rated);
         co_return true;
     }
@@ -80,9 +83,10 @@ QCoro::Task<bool> SongActions::run(SongMenuAction action, double stars, SongEnti
         if (!s.uiState)
             co_return true;
         RouterNavigator navigator(&s.router);
-        QCoro::Task<> opened =
-            guarded(m_lifetime.guard(), openArtistPageOfCurrentSong(s.servers, s.database, s.player, navigator,
-                                                                    *s.uiState, ArtistPageOfSong{{}, {}, song.id}));
+        QCoro::Task<Outcome> opened = guarded(
+            m_lifetime.guard(),
+            withOutcomeShown(openArtistPageOfCurrentSong(s.servers, s.database, s.player, navigator, *s.uiState,
+                                                         ArtistPageOfSong{{}, {}, song.id}, loadingOverlayScope())));
         co_await std::move(opened);
         co_return true;
     }

@@ -1,5 +1,6 @@
 #include "ui/songs/SongListActions.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
@@ -196,8 +197,9 @@ QCoro::Task<> SongListActions::removeFromFavoritesConfirm(QStringList songIds)
     const LoadingGuard loading = showLoading();
     // The rows follow the update event; a refusal shows no toast of its own.
     try {
-        QCoro::Task<bool> unstar = guarded(m_lifetime.guard(),
-                                           markSongsFavourite(m_servers, m_database, m_player, false, songIds, true, false));
+        QCoro::Task<bool> unstar =
+            guarded(m_lifetime.guard(), withOutcomeShown(markSongsFavourite(m_servers, m_database, m_player, false, songIds,
+                                                                            true, false, &showLoadingStep)));
         co_await std::move(unstar);
     } catch (const std::exception&) {
         // Quietly, as asked: the rows keep their marks, the log keeps the reason.

@@ -2,6 +2,7 @@
 
 #include "core/settings/SettingsSections.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/ListSourceSettings.h"
@@ -197,19 +198,20 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
     case SongListMenuAction::exportPlaylist: {
         QCoro::Task<QList<SongEntity>> load = loadWholeList();
         const QList<SongEntity> songs = co_await std::move(load);
-        QCoro::Task<> write = exportPlaylist(m_services.dialogs, headTitle(), QList<Song>(songs.cbegin(), songs.cend()));
+        QCoro::Task<Outcome> write =
+            withOutcomeShown(exportPlaylist(m_services.dialogs, headTitle(), QList<Song>(songs.cbegin(), songs.cend())));
         co_await m_lifetime.guarded(std::move(write));
         break;
     }
     case SongListMenuAction::importPlaylist: {
         HomeDataBloc* home = m_services.home;
-        QCoro::Task<> import = importPlaylistFile(
+        QCoro::Task<Outcome> import = withOutcomeShown(importPlaylistFile(
             m_services.servers, m_services.database, m_services.dialogs,
             [home] {
                 if (home)
                     home->add(LoadHomeDataEvent{.loadPlaylist = true});
             },
-            m_page.source().pageInfo.id);
+            m_page.source().pageInfo.id, loadingOverlayScope()));
         co_await m_lifetime.guarded(std::move(import));
         break;
     }

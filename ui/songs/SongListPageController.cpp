@@ -1,5 +1,6 @@
 #include "ui/songs/SongListPageController.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
@@ -190,24 +191,25 @@ QCoro::Task<> SongListPageController::toggleListFavorite(int rating, std::option
     if (!starred)
         m_album->rating = rating;
     setBusy(true);
-    const auto refused = [&](bool toasted) {
+    const auto refused = [&](const Outcome& failure) {
         // The page never claims a mark the server did not take.
         m_album = before;
-        if (!toasted)
-            showErrorToast(failureText.isEmpty() ? std::nullopt : std::optional<QString>(failureText));
+        showOutcome(failure.isNone() ? Outcome::error(failureText.isEmpty() ? std::nullopt
+                                                                            : std::optional<QString>(failureText))
+                                     : failure);
         setBusy(false);
     };
     try {
         QCoro::Task<AlbumMarkResult> mark = markAlbum(m_servers, before.id, rating, starred);
         const AlbumMarkResult marked = co_await guarded(m_lifetime.guard(), std::move(mark));
         if (!marked.accepted) {
-            refused(marked.toasted);
+            refused(marked.failure);
             co_return;
         }
         QCoro::Task<std::optional<AlbumEntity>> reread = listHeaderAlbum(m_servers, m_database, before.id, true);
         std::optional<AlbumEntity> fresh = co_await guarded(m_lifetime.guard(), std::move(reread));
         if (!fresh) {
-            refused(false);
+            refused(Outcome::none());
             co_return;
         }
         m_album = std::move(fresh);
@@ -215,7 +217,7 @@ QCoro::Task<> SongListPageController::toggleListFavorite(int rating, std::option
         co_return;
     } catch (...) {
         logError(QStringLiteral("评分失败：") + errorText(std::current_exception()));
-        refused(false);
+        refused(Outcome::none());
         co_return;
     }
     if (!successText.isEmpty())

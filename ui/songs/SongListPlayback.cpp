@@ -1,5 +1,6 @@
 #include "ui/songs/SongListPlayback.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
@@ -46,8 +47,10 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
         if (!co_await std::move(ask) || !open)
             co_return;
     }
-    QCoro::Task<std::optional<PlayQueue>> build =
-        buildListPlayQueue(servers, database, settings, loaded, source, source.hasMore, index, mode);
+    // The one overlay of a play: open while the queue is built, closed on every path.
+    QCoro::Task<std::optional<PlayQueue>> build = underOverlay([&] {
+        return buildListPlayQueue(servers, database, settings, loaded, source, source.hasMore, index, mode);
+    });
     std::optional<PlayQueue> queue = co_await std::move(build);
     if (!open)
         co_return;

@@ -1,5 +1,6 @@
 #include "ui/songs/SongsPageModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"
 #include "core/settings/ListSourceSettings.h"
 #include "core/settings/SettingsSections.h"
@@ -248,7 +249,8 @@ QCoro::Task<> openAlbumArtistPage(const ServerRegistry& servers, LibraryDatabase
     RouterNavigator navigator(router);
     ArtistPageOfSong request;
     request.albumId = std::move(albumId);
-    co_await openArtistPageOfCurrentSong(servers, database, player, navigator, *uiState, std::move(request));
+    co_await withOutcomeShown(openArtistPageOfCurrentSong(servers, database, player, navigator, *uiState,
+                                                          std::move(request), loadingOverlayScope()));
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/transfer/QrScanViewModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/logging/Log.h"
 #include "library/transfer/DataTransferClient.h"
 #include "library/transfer/OpenTransferTarget.h"
@@ -87,7 +88,9 @@ QCoro::Task<> QrScanViewModel::runOpen(QString text)
     emit changed();
     std::optional<TransferRouteArgs> target;
     try {
-        QCoro::Task<std::optional<TransferRouteArgs>> opening = guarded(guard, openTransferTarget(*m_client, text));
+        // The probe runs under the loading overlay; its outcome is shown here.
+        QCoro::Task<std::optional<TransferRouteArgs>> opening =
+            guarded(guard, withOutcomeShown(openTransferTarget(*m_client, text, loadingOverlayScope())));
         target = co_await std::move(opening);
     } catch (const std::exception& error) {
         logError(QStringLiteral("QrScanViewModel: ") + QString::fromUtf8(error.what()));

@@ -1,20 +1,18 @@
 #include "playback/lyrics/translation/TranslateLrcText.h"
 
 #include "core/logging/Log.h"
-#include "core/text/ToastCenter.h"
-#include "core/text/Toasts.h"
 #include "model/lyrics/LrcText.h"
 
 namespace vantelo {
 
 QCoro::Task<QString> translateLrcText(QString text, TargetLanguage target, std::shared_ptr<LyricsTranslator> translator,
-                                      std::shared_ptr<TranslationCache> cache, bool ignoreEmptyLine)
+                                      std::shared_ptr<TranslationCache> cache, bool ignoreEmptyLine,
+                                      StepProgress progress)
 {
     const ParsedLrc parsed = parseLrc(text, ignoreEmptyLine);
     if (parsed.linesByTime.isEmpty())
         co_return text;
 
-    std::optional<LoadingGuard> overlay;
     const qsizetype count = parsed.linesByTime.size();
     QList<LrcOutputLine> lines;
     for (qsizetype i = 0; i < count; ++i) {
@@ -31,12 +29,8 @@ QCoro::Task<QString> translateLrcText(QString text, TargetLanguage target, std::
             continue;
         }
         try {
-            const QString progress = QStringLiteral("%1/%2").arg(i + 1).arg(count);
-            const double fraction = double(i + 1) / double(count);
-            if (overlay)
-                ToastCenter::instance().showLoading(progress, fraction);
-            else
-                overlay.emplace(showLoading(progress, fraction));
+            if (progress)
+                progress(i + 1, count);
             const QString translated = co_await translator->translate(line, target);
             if (!translated.trimmed().isEmpty() && translated != line) {
                 lines.last().translation = translated;

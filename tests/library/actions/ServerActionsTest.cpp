@@ -10,6 +10,7 @@
 #include "core/settings/TransformSettings.h"
 #include "core/shell/SharedUiState.h"
 #include "playback/player/PlayerController.h"
+#include "app/outcome/ShowOutcome.h"
 #include "core/text/ToastCenter.h"
 #include "library/actions/ActionMessages.h"
 #include "playback/player/PlaybackMessages.h"
@@ -190,7 +191,9 @@ protected:
 
 TEST_F(ServerActionsTest, OneSongIsStarredWithoutProgressAndAnnounced)
 {
-    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("b")})));
+    const WithOutcome<bool> marked = test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("b")}));
+    EXPECT_TRUE(marked.value);
+    EXPECT_TRUE(marked.outcome.isNone());
     settle();
     EXPECT_EQ(StarringApi::sent, QStringList{"star b"});
     EXPECT_TRUE(overlay.isEmpty()) << "no progress for a single song";
@@ -203,7 +206,12 @@ TEST_F(ServerActionsTest, OneSongIsStarredWithoutProgressAndAnnounced)
 TEST_F(ServerActionsTest, ARefusedSongStopsTheListButTheAcceptedOnesAreKeptLocally)
 {
     StarringApi::refused = {QStringLiteral("b")};
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})));
+    // The progress overlay as a view model shows it around the marking.
+    const WithOutcome<bool> marked = test::awaitTask(underStepOverlay([this](StepProgress progress) {
+        return markSongsFavourite(servers, database, player, true,
+                                  {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, true, true, progress);
+    }));
+    EXPECT_FALSE(marked.value);
     settle();
     EXPECT_EQ(StarringApi::sent, (QStringList{"star a", "star b"}));
     EXPECT_EQ(overlay, (QStringList{"0/3 @0.00", "1/3 @0.33", "closed"}));
@@ -211,7 +219,8 @@ TEST_F(ServerActionsTest, ARefusedSongStopsTheListButTheAcceptedOnesAreKeptLocal
     EXPECT_FALSE(starredOf(QStringLiteral("b")));
     EXPECT_FALSE(starredOf(QStringLiteral("c")));
     EXPECT_EQ(updated, QStringList{"a"});
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::info, msg::operationFailed.text()}}));
+    EXPECT_EQ(marked.outcome, Outcome::info(msg::operationFailed.text()));
+    EXPECT_TRUE(shownToasts().isEmpty());
 }
 
 TEST_F(ServerActionsTest, UnstarClearsTheRowsAndReloadsTheCurrentSong)
@@ -221,7 +230,7 @@ TEST_F(ServerActionsTest, UnstarClearsTheRowsAndReloadsTheCurrentSong)
     initPlayer();
     test::awaitTask(player.playQueue(PlayQueue({toQueueSong(stored(QStringLiteral("c")))}, 0, {}, {}, PlayMode::all)));
     ASSERT_TRUE(player.currentSong()->starred);
-    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, player, false, {QStringLiteral("a"), QStringLiteral("c")}, false)));
+    EXPECT_TRUE(test::awaitTask(markSongsFavourite(servers, database, player, false, {QStringLiteral("a"), QStringLiteral("c")}, false)).value);
     settle();
     EXPECT_EQ(StarringApi::sent, (QStringList{"unstar a", "unstar c"}));
     EXPECT_FALSE(starredOf(QStringLiteral("a")));
@@ -234,18 +243,18 @@ TEST_F(ServerActionsTest, QuietStarToggleFollowsTheSongAndShowsNoRefusal)
 {
     SleepTimer sleepTimer{player, appBus};
     NowPlayingServices services{player, playerEvents, sleepTimer, servers, database};
-    test::awaitTask(services.toggleCurrentSongStarQuietly());
+    EXPECT_TRUE(test::awaitTask(services.toggleCurrentSongStarQuietly()).isNone());
     EXPECT_TRUE(StarringApi::sent.isEmpty()) << "no current song, nothing sent";
 
     test::awaitTask(SongQueries(database).starSongRow(QStringLiteral("b"), QStringLiteral("S1")));
     initPlayer();
     test::awaitTask(player.playQueue(PlayQueue({toQueueSong(stored(QStringLiteral("b")))}, 0, {}, {}, PlayMode::all)));
     StarringApi::refused = {QStringLiteral("b")};
-    test::awaitTask(services.toggleCurrentSongStarQuietly());
+    const Outcome refused = test::awaitTask(services.toggleCurrentSongStarQuietly());
     settle();
     EXPECT_EQ(StarringApi::sent, QStringList{"unstar b"}) << "the song's own star decides, not a button";
     EXPECT_TRUE(starredOf(QStringLiteral("b")).has_value());
-    EXPECT_TRUE(shownToasts().isEmpty()) << "a refusal stays quiet";
+    EXPECT_TRUE(refused.isNone()) << "a refusal stays quiet";
 
     StarringApi::refused.clear();
     StarringApi::sent.clear();
@@ -257,23 +266,26 @@ TEST_F(ServerActionsTest, QuietStarToggleFollowsTheSongAndShowsNoRefusal)
     EXPECT_EQ(StarringApi::sent, (QStringList{"unstar b", "star b"}));
 
     device->currentServerId.reset();
-    test::awaitTask(services.toggleCurrentSongStarQuietly());
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::warning, msg::notConnectedToMusicService.text()}}))
+    EXPECT_EQ(test::awaitTask(services.toggleCurrentSongStarQuietly()),
+              Outcome::warning(msg::notConnectedToMusicService.text()))
         << "not being connected is still told";
 }
 
 TEST_F(ServerActionsTest, NoServerOrNoSongsAnswersFalse)
 {
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {})));
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::info, msg::operationFailed.text()}}));
-    toasts.clear();
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {}, false)));
-    EXPECT_TRUE(shownToasts().isEmpty()) << "silent without notify";
+    const WithOutcome<bool> none = test::awaitTask(markSongsFavourite(servers, database, player, true, {}));
+    EXPECT_FALSE(none.value);
+    EXPECT_EQ(none.outcome, Outcome::info(msg::operationFailed.text()));
+    const WithOutcome<bool> silent = test::awaitTask(markSongsFavourite(servers, database, player, true, {}, false));
+    EXPECT_FALSE(silent.value);
+    EXPECT_TRUE(silent.outcome.isNone()) << "silent without notify";
 
     device->currentServerId.reset();
-    EXPECT_FALSE(test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("a")})));
+    const WithOutcome<bool> unconnected = test::awaitTask(markSongsFavourite(servers, database, player, true, {QStringLiteral("a")}));
+    EXPECT_FALSE(unconnected.value);
     EXPECT_TRUE(StarringApi::sent.isEmpty());
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::warning, msg::notConnectedToMusicService.text()}}));
+    EXPECT_EQ(unconnected.outcome, Outcome::warning(msg::notConnectedToMusicService.text()));
+    EXPECT_TRUE(shownToasts().isEmpty());
 }
 
 TEST_F(ServerActionsTest, PlayingWaitsForTheRestoredQueueAndIsThrottled)
@@ -282,9 +294,10 @@ TEST_F(ServerActionsTest, PlayingWaitsForTheRestoredQueueAndIsThrottled)
         return PlayRequest{{stored(QStringLiteral("a")), stored(QStringLiteral("b"))}, 1, {QStringLiteral("album"), page, {}},
                            PlayMode::all, {}};
     };
-    test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("1"))));
+    const Outcome early = test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("1"))));
     EXPECT_EQ(played(), 0);
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::info, msg::connectingToServer.text()}}));
+    EXPECT_EQ(early, Outcome::info(msg::connectingToServer.text()));
+    EXPECT_TRUE(shownToasts().isEmpty());
 
     initPlayer();
     test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("1"))));
@@ -304,14 +317,14 @@ TEST_F(ServerActionsTest, PlayRequestChecksComeInOrder)
     test::LoggedLines log;
     initPlayer();
     int page = 0;
-    auto start = [&](bool closed = false) {
+    auto start = [&](bool closed = false) -> Outcome {
         asked.clear();
         clock->advance(1s); // outside the throttle window of the previous start
         PlayRequest r{{stored(QStringLiteral("a")), stored(QStringLiteral("b"))}, 0,
                       {QStringLiteral("album"), QString::number(++page), {}}, PlayMode::all, {}};
         if (closed)
             r.isOriginClosed = [] { return true; };
-        test::awaitTask(startPlayRequest(player, database, prompts, std::move(r)));
+        return test::awaitTask(startPlayRequest(player, database, prompts, std::move(r)));
     };
 
     start(true);
@@ -332,18 +345,18 @@ TEST_F(ServerActionsTest, PlayRequestChecksComeInOrder)
     EXPECT_EQ(played(), 2);
 
     audioAllowed = false;
-    start();
+    EXPECT_EQ(start(), Outcome::warning(msg::noPermission.text()));
     EXPECT_EQ(played(), 2);
-    EXPECT_EQ(shownToasts().last(), (Toast{ToastKind::warning, msg::noPermission.text()}));
     EXPECT_TRUE(log.text().contains(QStringLiteral("No audio permission")));
 
     audioAllowed = true;
     notificationsAllowed = false;
     overlay.clear();
-    start();
+    EXPECT_TRUE(start().isNone());
     EXPECT_EQ(played(), 3);
     EXPECT_TRUE(log.text().contains(QStringLiteral("No notification permission")));
-    EXPECT_EQ(overlay.last(), QStringLiteral("closed"));
+    EXPECT_TRUE(overlay.isEmpty()) << "the overlay is the caller's";
+    EXPECT_TRUE(shownToasts().isEmpty());
 }
 
 TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
@@ -355,7 +368,7 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
         loaded << QStringLiteral("loadLyrics ") + c.id;
         co_return QStringLiteral("[00:01.00]full text");
     };
-    test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
+    EXPECT_TRUE(test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate)).isNone());
     EXPECT_TRUE(loaded.isEmpty()) << "nothing without a current song";
 
     initPlayer();
@@ -363,7 +376,7 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     test::FakeHttpServer service;
     service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("no", "text/plain", 500));
     settings.customApi.get().lyricConfirmUrl = QStringLiteral("   ");
-    test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
+    EXPECT_TRUE(test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate)).isNone());
     settle();
     EXPECT_EQ(loaded, QStringList{"loadLyrics cand-1"});
     ASSERT_EQ(lyrics.size(), 1);
@@ -373,11 +386,12 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     EXPECT_TRUE(service.requests().isEmpty()) << "a blank address confirms nothing";
 
     settings.customApi.get().lyricConfirmUrl = service.url(QStringLiteral("/confirm"));
-    test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
+    const Outcome refused = test::awaitTask(applyChosenLyrics(outsideHttp, player, load, candidate));
     settle();
     ASSERT_EQ(service.requests().size(), 1);
     EXPECT_EQ(lyrics.size(), 2) << "applied even though the service refused";
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::error, msg::confirmationFailed.text()}}));
+    EXPECT_EQ(refused, Outcome::error(msg::confirmationFailed.text()));
+    EXPECT_TRUE(shownToasts().isEmpty());
     const auto body = nlohmann::json::parse(service.requests().first().body.toStdString());
     EXPECT_EQ(body["title"], "A");
     EXPECT_EQ(body["lyrics"], "[00:01.00]full text");
@@ -396,7 +410,7 @@ public:
 TEST_F(ServerActionsTest, LyricsAreCopiedShiftedFromTheSavedOnesFirst)
 {
     FakeClipboard clipboard;
-    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500));
+    EXPECT_TRUE(test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500)).isNone());
     EXPECT_TRUE(clipboard.copied.isEmpty()) << "nothing without a current song";
 
     SongEntity a = stored(QStringLiteral("a"));
@@ -404,9 +418,9 @@ TEST_F(ServerActionsTest, LyricsAreCopiedShiftedFromTheSavedOnesFirst)
     test::awaitTask(SongQueries(database).saveSongsWithLocalState({a}));
     initPlayer();
     test::awaitTask(player.playQueue(PlayQueue({toQueueSong(a)}, 0, {}, {}, PlayMode::all)));
-    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500));
+    const Outcome copied = test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500));
     EXPECT_EQ(clipboard.copied, applyLyricsOffset(QStringLiteral("[00:10.000]from the server"), 1500));
-    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::success, msg::copySuccess.text()}}));
+    EXPECT_EQ(copied, Outcome::success(msg::copySuccess.text()));
 
     test::awaitTask(SongQueries(database).saveLyricsOffset(a.rowId, 0, QStringLiteral("[00:20.000]saved")));
     test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, -500));
@@ -415,8 +429,9 @@ TEST_F(ServerActionsTest, LyricsAreCopiedShiftedFromTheSavedOnesFirst)
     toasts.clear();
     test::awaitTask(SongQueries(database).saveLyricsOffset(a.rowId, 0, QStringLiteral("  ")));
     clipboard.copied.clear();
-    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 0));
+    const Outcome blank = test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 0));
     EXPECT_TRUE(clipboard.copied.isEmpty()) << "blank saved lyrics win over the server's and copy nothing";
+    EXPECT_TRUE(blank.isNone());
     EXPECT_TRUE(shownToasts().isEmpty());
 }
 
@@ -436,13 +451,13 @@ TEST_F(ServerActionsTest, AConfirmedOffsetBecomesTheSavedLyricsOtherwiseTheOffse
         qint64 answered;
         qint64 storedOffset;
         std::optional<QString> savedLyrics;
-        QList<Toast> shown;
+        Outcome outcome;
     };
     const QString shifted = applyLyricsOffset(lyric, 2000);
     const Case cases[] = {
-        {"no address", std::nullopt, 2000, 2000, std::nullopt, {}},
-        {"refused", 500, 2000, 2000, std::nullopt, {{ToastKind::error, msg::confirmationFailed.text()}}},
-        {"accepted", 200, 0, 0, shifted, {}},
+        {"no address", std::nullopt, 2000, 2000, std::nullopt, Outcome::none()},
+        {"refused", 500, 2000, 2000, std::nullopt, Outcome::error(msg::confirmationFailed.text())},
+        {"accepted", 200, 0, 0, shifted, Outcome::none()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,12 +467,14 @@ TEST_F(ServerActionsTest, AConfirmedOffsetBecomesTheSavedLyricsOtherwiseTheOffse
                                                             : std::nullopt;
         if (c.serviceStatus)
             service.route("POST", QStringLiteral("/confirm"), test::FakeReply::text("", "text/plain", *c.serviceStatus));
-        EXPECT_EQ(test::awaitTask(confirmLyricsOffset(database, outsideHttp, player, 2000)), c.answered);
+        const WithOutcome<qint64> answer = test::awaitTask(confirmLyricsOffset(database, outsideHttp, player, 2000));
+        EXPECT_EQ(answer.value, c.answered);
+        EXPECT_EQ(answer.outcome, c.outcome);
         settle();
         const LocalSong local = *stored(QStringLiteral("a")).localSong;
         EXPECT_EQ(local.lyricOffset, c.storedOffset);
         EXPECT_EQ(local.savedLyrics, c.savedLyrics);
-        EXPECT_EQ(shownToasts(), c.shown);
+        EXPECT_TRUE(shownToasts().isEmpty());
         EXPECT_EQ(lyrics.size(), c.savedLyrics ? 1 : 0);
     }
     ASSERT_EQ(service.requests().size(), 2);

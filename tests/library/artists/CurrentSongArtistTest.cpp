@@ -59,9 +59,19 @@ protected:
         song.albumArtistIds = albumArtistIds;
         store({song});
     }
-    void open(ArtistPageOfSong request)
+    // The toasts the outcome asks for (the operation shows none itself).
+    QList<std::pair<ToastKind, QString>> open(ArtistPageOfSong request)
     {
-        test::awaitTask(openArtistPageOfCurrentSong(registry, database, player, navigator, shared, std::move(request)));
+        const BusyScope busy = [this]() -> std::shared_ptr<void> {
+            ++busyOpened;
+            ++busyOpen;
+            return std::shared_ptr<void>(nullptr, [this](void*) { --busyOpen; });
+        };
+        const Outcome outcome = test::awaitTask(
+            openArtistPageOfCurrentSong(registry, database, player, navigator, shared, std::move(request), busy));
+        EXPECT_TRUE(toasts().isEmpty());
+        EXPECT_EQ(busyOpen, 0) << "the busy step ended";
+        return toastsOf(outcome);
     }
     ArtistPageOfSong ofSong(const QString& id)
     {
@@ -74,6 +84,8 @@ protected:
     SharedUiState shared;
     PlayerController player{playerEvents, database, bus, connectivity, shared, sections};
     RecordingNavigator navigator;
+    int busyOpened = 0;
+    int busyOpen = 0;
 };
 
 } // namespace
@@ -93,13 +105,13 @@ TEST_F(CurrentSongArtistTest, SeveralArtistsOpenTheChooser)
 TEST_F(CurrentSongArtistTest, OneArtistListedTwiceOpensItsPage)
 {
     storeSong(QStringLiteral("s1"), {QStringLiteral("ar1")}, {QStringLiteral("ar1")});
-    open(ofSong(QStringLiteral("s1")));
+    EXPECT_TRUE(open(ofSong(QStringLiteral("s1"))).isEmpty()) << "nothing to show";
     ASSERT_EQ(navigator.pushed, QStringList{QStringLiteral("/artist_info")});
     const ArtistEntity artist = navigator.arguments.first().value(QStringLiteral("artist")).value<ArtistEntity>();
     EXPECT_EQ(artist.itemId, QStringLiteral("ar1"));
     EXPECT_EQ(artist.name, QStringLiteral("Band"));
     EXPECT_FALSE(shared.nowPlayingPanelShown());
-    EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{})) << "the overlay closed, nothing shown";
+    EXPECT_EQ(busyOpened, 1) << "busy while the artist was read";
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
 }
 
@@ -159,9 +171,8 @@ TEST_F(CurrentSongArtistTest, NoArtistFoundShowsTheFailure)
     storeSong(QStringLiteral("none"), {}, {});
     storeSong(QStringLiteral("ghost"), {QStringLiteral("ar9")}, {});
     for (const char* id : {"none", "ghost", "unknown"}) {
-        ToastCenter::instance().clear();
-        open(ofSong(QString::fromLatin1(id)));
-        EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{{ToastKind::error, msg::artistInfoNotFound.text()}}))
+        EXPECT_EQ(open(ofSong(QString::fromLatin1(id))),
+                  (QList<std::pair<ToastKind, QString>>{{ToastKind::error, msg::artistInfoNotFound.text()}}))
             << id;
     }
     EXPECT_TRUE(navigator.pushed.isEmpty());
@@ -171,10 +182,10 @@ TEST_F(CurrentSongArtistTest, NoArtistFoundShowsTheFailure)
 TEST_F(CurrentSongArtistTest, WithoutASongOrAServerOnlyAWarningIsLogged)
 {
     test::LoggedLines log;
-    open({}); // the queue is empty
+    EXPECT_TRUE(open({}).isEmpty()); // the queue is empty
     storeSong(QStringLiteral("s1"), {QStringLiteral("ar1")}, {});
     registry.detachClientDevice();
-    open(ofSong(QStringLiteral("s1")));
+    EXPECT_TRUE(open(ofSong(QStringLiteral("s1"))).isEmpty());
     EXPECT_EQ(log.text().count(QStringLiteral("当前歌曲或专辑不存在，禁止跳转歌手页面")), 2);
     EXPECT_TRUE(navigator.pushed.isEmpty());
     EXPECT_TRUE(toasts().isEmpty());

@@ -1,4 +1,5 @@
 #include "library/downloads/DownloadBloc.h"
+#include "app/outcome/ShowOutcome.h"
 #include "library/downloads/DownloadTaskListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -21,6 +22,8 @@ protected:
             queue({addSong(id)});
         }
         holder = std::make_unique<DownloadBloc>(database, registry, bus);
+        // The application's listener shows the outcomes the holder publishes.
+        outcomes = std::make_unique<OutcomeListener>(bus);
         holder->listen(holder.get(), [this](const DownloadState& state) { states << state; });
         holder->add(LoadDownloadTaskEvent{});
         ASSERT_TRUE(waitFor<DownloadTaskFetched>());
@@ -62,6 +65,7 @@ protected:
     }
 
     std::unique_ptr<DownloadBloc> holder;
+    std::unique_ptr<OutcomeListener> outcomes;
     QList<DownloadState> states;
     QList<DownloadTask> tasks;
 };

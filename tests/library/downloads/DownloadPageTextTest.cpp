@@ -119,20 +119,21 @@ TEST_F(DownloadDialog, ShowsTheDefaultFolderUntilAnotherIsChosenAndKeepsItWhenTh
     EXPECT_EQ(sections.transform.get().lastDownloadPath, folder);
 }
 
-TEST_F(DownloadDialog, StartDownloadQueuesAtTheChosenQualityToastsAndStartsTheWorker)
+TEST_F(DownloadDialog, StartDownloadQueuesAtTheChosenQualityTellsTheCountAndStartsTheWorker)
 {
     sections.transform.get().lastDownloadAudioQuality = AudioQuality::standard;
     int opened = 0;
     DownloadSettingsDialog dialog(sections.transform, {addSong(QStringLiteral("s1")), addSong(QStringLiteral("s2"))},
                                   [&] { ++opened; });
 
-    EXPECT_EQ(awaitTask(dialog.startDownload(*runner, sink())), 2);
+    const WithOutcome<int> started = awaitTask(dialog.startDownload(*runner, sink()));
+    EXPECT_EQ(started.value, 2);
 
     EXPECT_EQ(opened, 1);
     const QList<DownloadTask> queued = rows();
     ASSERT_EQ(queued.size(), 2);
     EXPECT_EQ(queued.first().quality, AudioQuality::standard);
-    EXPECT_EQ(toasts().last(), std::make_pair(ToastKind::success, QStringLiteral("Added 2 songs to download queue")));
+    EXPECT_EQ(started.outcome, Outcome::success(QStringLiteral("Added 2 songs to download queue")));
     ASSERT_EQ(sent.size(), 1);
     ASSERT_TRUE(std::holds_alternative<StartDownloadAudioEvent>(sent.first()));
     EXPECT_FALSE(std::get<StartDownloadAudioEvent>(sent.first()).checkDownloadPlaylist);

@@ -1,4 +1,5 @@
 #include "library/home/HomeDataBloc.h"
+#include "app/outcome/ShowOutcome.h"
 #include "core/settings/SettingsSections.h"
 #include "library/lists/ListRequests.h"
 
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(HomeDataBlocTest, EverySectionArrivesWithoutOverwritingTheOthers)
 {
-    HomeDataBloc bloc(registry, database, sections);
+    HomeDataBloc bloc(registry, database, sections, bus);
     bloc.add(everything());
     ASSERT_TRUE(settled(bloc, [](const HomeDataState& s) {
         return !s.playlists.isEmpty() && !s.recommendSongs.isEmpty() && s.recentAddedAlbums && s.recentPlayedSongs
@@ -85,7 +86,7 @@ TEST_F(HomeDataBlocTest, EverySectionArrivesWithoutOverwritingTheOthers)
 TEST_F(HomeDataBlocTest, TodaysRecommendationIsNotLoadedAgainUnlessAsked)
 {
     sections.dataFetch.get().suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
-    HomeDataBloc bloc(registry, database, sections);
+    HomeDataBloc bloc(registry, database, sections, bus);
     LoadHomeDataEvent check;
     check.checkAndLoadRecommend = true;
     bloc.add(check);
@@ -101,7 +102,7 @@ TEST_F(HomeDataBlocTest, TodaysRecommendationIsNotLoadedAgainUnlessAsked)
 TEST_F(HomeDataBlocTest, FailingLoadersClearTheirFlagsSoLaterLoadsRun)
 {
     LibraryDatabase closed;
-    HomeDataBloc bloc(registry, closed, sections);
+    HomeDataBloc bloc(registry, closed, sections, bus);
     LoadHomeDataEvent sections;
     sections.loadRecommend = true;
     bloc.add(sections);
@@ -120,13 +121,15 @@ TEST_F(HomeDataBlocTest, FailingLoadersClearTheirFlagsSoLaterLoadsRun)
 
 TEST_F(HomeDataBlocTest, ARefusedDeleteKeepsTheStoredPlaylist)
 {
-    HomeDataBloc bloc(registry, database, sections);
+    HomeDataBloc bloc(registry, database, sections, bus);
     bloc.add(everything());
     ASSERT_TRUE(settled(bloc, [](const HomeDataState& s) { return !s.playlists.isEmpty(); }));
     server.overrideMethod(QStringLiteral("deletePlaylist"), [](const test::RecordedRequest&) {
         return test::FakeReply::text(R"(<subsonic-response xmlns="http://subsonic.org/restapi" status="failed" version="1.16.1"><error code="50" message="not yours"/></subsonic-response>)",
                                      "text/xml");
     });
+    // The application's listener shows what the holder publishes.
+    const OutcomeListener outcomes(bus);
     ToastCenter::instance().clear();
     bloc.add(DeletePlaylistEvent{QStringLiteral("pl1")});
     ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
@@ -143,7 +146,7 @@ TEST_F(HomeDataBlocTest, ARefusedDeleteKeepsTheStoredPlaylist)
 
 TEST_F(HomeDataBlocTest, EveryRefreshDrawsANewListOfTheDay)
 {
-    HomeDataBloc bloc(registry, database, sections);
+    HomeDataBloc bloc(registry, database, sections, bus);
     LoadHomeDataEvent refresh;
     refresh.loadRecommend = true;
     refresh.resetRecommendDate = true;
@@ -165,7 +168,7 @@ TEST_F(HomeDataBlocTest, EveryRefreshDrawsANewListOfTheDay)
     EXPECT_NE(drawn[0], drawn[1]);
 
     // A new holder the same day (the app opened again) keeps today's list.
-    HomeDataBloc reopened(registry, database, sections);
+    HomeDataBloc reopened(registry, database, sections, bus);
     LoadHomeDataEvent open;
     open.loadRecommend = true;
     reopened.add(open);
@@ -177,7 +180,7 @@ TEST_F(HomeDataBlocTest, EveryRefreshDrawsANewListOfTheDay)
 TEST_F(HomeDataBlocTest, ALoadWhileASectionRunsStartsOnlyThePlaylists)
 {
     sections.dataFetch.get().suggestionListId = QStringLiteral("2026-12-13 abcdefghi");
-    HomeDataBloc bloc(registry, database, sections);
+    HomeDataBloc bloc(registry, database, sections, bus);
     UpdateHomeDataEvent running;
     running.loadingRandomAlbums = true;
     bloc.add(running);
@@ -202,7 +205,7 @@ TEST_F(HomeDataBlocTest, ALoadWhileASectionRunsStartsOnlyThePlaylists)
 TEST_F(HomeDataBlocTest, AlbumModeFillsOnlyThePlayedAlbums)
 {
     sections.other.get().homeSuggestionType = HomeSuggestionType::album;
-    HomeDataBloc bloc(registry, database, sections);
+    HomeDataBloc bloc(registry, database, sections, bus);
     UpdateHomeDataEvent earlier;
     earlier.recentPlayedSongs = QList<SongEntity>{storedSong(QStringLiteral("x"), QStringLiteral("Kept"))};
     bloc.add(earlier);

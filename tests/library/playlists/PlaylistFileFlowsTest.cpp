@@ -40,9 +40,25 @@ protected:
         store({thunder, back});
         songs = {thunder, back};
     }
-    void import(std::optional<QString> playlistId = std::nullopt)
+    // The toasts the import's outcome asks for; the import shows none itself.
+    QList<std::pair<ToastKind, QString>> import(std::optional<QString> playlistId = std::nullopt)
     {
-        test::awaitTask(importPlaylistFile(registry, database, dialogs, [this] { ++reloads; }, playlistId));
+        const BusyScope busy = [this] {
+            ++busyOpened;
+            ++busyOpen;
+            return std::shared_ptr<void>(nullptr, [this](void*) { --busyOpen; });
+        };
+        const Outcome outcome =
+            test::awaitTask(importPlaylistFile(registry, database, dialogs, [this] { ++reloads; }, playlistId, busy));
+        EXPECT_TRUE(toasts().isEmpty());
+        EXPECT_EQ(busyOpen, 0) << "busy ends on every path";
+        return toastsOf(outcome);
+    }
+    QList<std::pair<ToastKind, QString>> exportSongs(const QString& name)
+    {
+        const Outcome outcome = test::awaitTask(exportPlaylist(dialogs, name, songs));
+        EXPECT_TRUE(toasts().isEmpty());
+        return toastsOf(outcome);
     }
     QList<std::pair<ToastKind, QString>> only(ToastKind kind, const char* text)
     {
@@ -50,6 +66,8 @@ protected:
     }
 
     ScriptedDialogs dialogs;
+    int busyOpen = 0;
+    int busyOpened = 0;
     QList<Song> songs;
     int reloads = 0;
 };
@@ -61,8 +79,7 @@ TEST_F(PlaylistFileFlowsTest, OwnExportsReimportToTheSameSongs)
         dialogs.asked.clear();
         dialogs.infoAnswer = QLatin1String(format) == QLatin1String("m3u8");
         dialogs.savePath = QDir(dirs.root()).filePath(QStringLiteral("out.") + QLatin1String(format));
-        test::awaitTask(exportPlaylist(dialogs, QStringLiteral("Best/Of"), songs));
-        EXPECT_EQ(toasts(), only(ToastKind::success, "Export Success")) << format;
+        EXPECT_EQ(exportSongs(QStringLiteral("Best/Of")), only(ToastKind::success, "Export Success")) << format;
         EXPECT_EQ(dialogs.asked.last(), QStringLiteral("Export Playlist|Best_Of.") + QLatin1String(format) + QLatin1Char('|')
                                             + playlistFileExtensions(dialogs.infoAnswer == true ? PlaylistFileType::m3u8
                                                                                                 : PlaylistFileType::txt)
@@ -73,8 +90,7 @@ TEST_F(PlaylistFileFlowsTest, OwnExportsReimportToTheSameSongs)
         dialogs.file = ChosenFile{QStringLiteral("out.") + QLatin1String(format), written.readAll()};
         dialogs.infoAnswer = true;
         ToastCenter::instance().clear();
-        import(QStringLiteral("old1"));
-        EXPECT_EQ(toasts(), only(ToastKind::success, "Import Success")) << format;
+        EXPECT_EQ(import(QStringLiteral("old1")), only(ToastKind::success, "Import Success")) << format;
         EXPECT_EQ(server.library().playlistEntries(QStringLiteral("old1")), (QStringList{QStringLiteral("s1"), QStringLiteral("s2")}))
             << format;
         server.library().playlist(QStringLiteral("old1"))->entries.clear();
@@ -86,14 +102,13 @@ TEST_F(PlaylistFileFlowsTest, OwnExportsReimportToTheSameSongs)
 TEST_F(PlaylistFileFlowsTest, ANewPlaylistIsNamedByTheFileOrAfterIt)
 {
     dialogs.file = ChosenFile{QStringLiteral("road trip.m3u"), "C:/other/x.mp3\r\nAC-DC\\Live\\thunder.flac\r\n"};
-    import();
-    EXPECT_EQ(toasts(), only(ToastKind::success, "Import Success"));
+    EXPECT_EQ(import(), only(ToastKind::success, "Import Success"));
     const test::FakeSubsonicPlaylist& created = server.library().playlists.last();
     EXPECT_EQ(created.name, QStringLiteral("road trip"));
     EXPECT_EQ(created.entries, QStringList{QStringLiteral("s1")});
 }
 
-TEST_F(PlaylistFileFlowsTest, EveryEndingShowsItsToastAndClosesTheOverlay)
+TEST_F(PlaylistFileFlowsTest, EveryEndingAnswersItsOutcomeAndClosesTheOverlay)
 {
     struct Case {
         const char* name;
@@ -114,10 +129,10 @@ TEST_F(PlaylistFileFlowsTest, EveryEndingShowsItsToastAndClosesTheOverlay)
         ToastCenter::instance().clear();
         dialogs.infoAnswer = c.confirm;
         dialogs.file = c.file;
-        import(QStringLiteral("old1"));
-        EXPECT_EQ(toasts(), c.toasts) << c.name;
+        EXPECT_EQ(import(QStringLiteral("old1")), c.toasts) << c.name;
         EXPECT_FALSE(ToastCenter::instance().loadingVisible()) << c.name;
     }
+    EXPECT_EQ(busyOpened, 4) << "busy from the file choice on, not for a declined import";
     EXPECT_EQ(reloads, 0);
     EXPECT_TRUE(server.library().playlistEntries(QStringLiteral("old1")).isEmpty());
 }
@@ -125,19 +140,18 @@ TEST_F(PlaylistFileFlowsTest, EveryEndingShowsItsToastAndClosesTheOverlay)
 TEST_F(PlaylistFileFlowsTest, NoServerNoDialog)
 {
     records.device->currentServerId = std::nullopt;
-    import();
+    const QList<std::pair<ToastKind, QString>> outcome = import();
     EXPECT_TRUE(dialogs.asked.isEmpty());
-    EXPECT_EQ(toasts(), only(ToastKind::warning, "Not connected to the music service"));
+    EXPECT_EQ(outcome, only(ToastKind::warning, "Not connected to the music service"));
 }
 
 TEST_F(PlaylistFileFlowsTest, CancelledExportWritesNothing)
 {
     dialogs.infoAnswer = std::nullopt;
-    test::awaitTask(exportPlaylist(dialogs, QStringLiteral("Mix"), songs));
+    EXPECT_TRUE(exportSongs(QStringLiteral("Mix")).isEmpty());
     dialogs.infoAnswer = true;
     dialogs.savePath = std::nullopt;
-    test::awaitTask(exportPlaylist(dialogs, QStringLiteral("Mix"), songs));
-    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_TRUE(exportSongs(QStringLiteral("Mix")).isEmpty());
     EXPECT_EQ(QDir(dirs.root()).entryList({QStringLiteral("Mix*")}, QDir::Files), QStringList{});
 }
 

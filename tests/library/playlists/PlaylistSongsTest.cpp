@@ -134,23 +134,26 @@ TEST_F(PlaylistSongsTest, PlaylistsAreReplacedFromTheServerAndKeptWithoutALine)
 
 TEST_F(PlaylistSongsTest, AddingSkipsSongsAlreadyInThePlaylist)
 {
-    EXPECT_TRUE(test::awaitTask(addSongsToPlaylist(registry, database, bus,
-                                                   {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")},
-                                                   QStringLiteral("pl1"), QStringLiteral("Mix"), true)));
+    const WithOutcome<bool> added = test::awaitTask(addSongsToPlaylist(
+        registry, database, {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")},
+        QStringLiteral("pl1"), QStringLiteral("Mix"), true));
+    EXPECT_TRUE(added.value);
     EXPECT_EQ(server.library().playlistEntries(QStringLiteral("pl1")),
               (QStringList{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")}));
-    ASSERT_FALSE(toasts().isEmpty());
-    EXPECT_EQ(toasts().last(), std::make_pair(ToastKind::success, QStringLiteral("Added successfully")));
+    EXPECT_EQ(added.outcome, Outcome::success(QStringLiteral("Added successfully")));
+    EXPECT_TRUE(toasts().isEmpty());
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
 }
 
-TEST_F(PlaylistSongsTest, AFailingAddShowsAddFailedAndClosesTheOverlay)
+TEST_F(PlaylistSongsTest, AFailingAddAnswersAddFailed)
 {
     server.overrideMethod(QStringLiteral("updatePlaylist"),
                           [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
-    EXPECT_FALSE(test::awaitTask(addSongsToPlaylist(registry, database, bus, {QStringLiteral("s4")}, QStringLiteral("pl1"),
-                                                    QStringLiteral("Mix"), false)));
-    EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{{ToastKind::error, QStringLiteral("Add failed")}}));
+    const WithOutcome<bool> added = test::awaitTask(addSongsToPlaylist(registry, database, {QStringLiteral("s4")},
+                                                                       QStringLiteral("pl1"), QStringLiteral("Mix"), false));
+    EXPECT_FALSE(added.value);
+    EXPECT_EQ(added.outcome, Outcome::error(QStringLiteral("Add failed")));
+    EXPECT_TRUE(toasts().isEmpty());
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
 }
 

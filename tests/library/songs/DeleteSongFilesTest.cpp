@@ -46,9 +46,9 @@ protected:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << file.toStdString();
         out.write("audio");
     }
-    void run(bool alsoFromServer)
+    Outcome run(bool alsoFromServer)
     {
-        test::awaitTask(deleteSongFiles(registry, database, {song}, alsoFromServer, folders, bus));
+        return test::awaitTask(deleteSongFiles(registry, database, {song}, alsoFromServer, folders, bus));
     }
     std::optional<SongEntity> stored()
     {
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(DeleteSongFilesTest, LocalOnlyRemovesTheFilesAndForgetsTheDownloadButKeepsTheSong)
 {
-    run(false);
+    const Outcome outcome = run(false);
     EXPECT_FALSE(QFile::exists(cachedCopy));
     EXPECT_FALSE(QFile::exists(downloaded));
     const std::optional<SongEntity> kept = stored();
@@ -76,7 +76,9 @@ TEST_F(DeleteSongFilesTest, LocalOnlyRemovesTheFilesAndForgetsTheDownloadButKeep
     EXPECT_FALSE(kept->localSong->cachedFilePath.has_value());
     EXPECT_EQ(relations(), 1);
     EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_EQ(toasts().last(), std::pair(ToastKind::success, QStringLiteral("Delete Success")));
+    EXPECT_EQ(outcome, Outcome::success(QStringLiteral("Delete Success")));
+    // The operation leaves the toast and the overlay to its caller.
+    EXPECT_TRUE(toasts().isEmpty());
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
 }
 
@@ -85,11 +87,11 @@ TEST_F(DeleteSongFilesTest, AServerDeletionThatDoesNotHappenKeepsTheLibraryAndSa
     const struct {
         const char* name;
         bool connected;
-        std::pair<ToastKind, QString> toast;
+        Outcome outcome;
     } cases[] = {
         // This server kind deletes nothing: a refusal.
-        {"refused", true, {ToastKind::error, QStringLiteral("Delete failed")}},
-        {"no server", false, {ToastKind::warning, QStringLiteral("Not connected to the music service")}},
+        {"refused", true, Outcome::error(QStringLiteral("Delete failed"))},
+        {"no server", false, Outcome::warning(QStringLiteral("Not connected to the music service"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,14 +101,14 @@ TEST_F(DeleteSongFilesTest, AServerDeletionThatDoesNotHappenKeepsTheLibraryAndSa
         int deletions = 0;
         QObject context;
         bus.eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent&) { ++deletions; });
-        run(true);
+        const Outcome outcome = run(true);
         test::drainEvents();
         EXPECT_FALSE(QFile::exists(downloaded)); // the local files go either way
         EXPECT_TRUE(stored().has_value());
         EXPECT_EQ(relations(), 1);
         EXPECT_EQ(deletions, 0);
-        EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{c.toast}));
-        EXPECT_FALSE(ToastCenter::instance().loadingVisible());
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_TRUE(toasts().isEmpty());
     }
 }
 

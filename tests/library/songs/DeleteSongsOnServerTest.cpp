@@ -89,7 +89,7 @@ TEST_P(DeleteSongsOnServer, AnAcceptedDeletionRemovesTheSongEverywhere)
 
     const SongFileFolders folders{QDir(dirs.root()).filePath(QStringLiteral("music")),
                                   QDir(dirs.root()).filePath(QStringLiteral("cache"))};
-    test::awaitTask(deleteSongFiles(registry, database, {entity}, true, folders, bus));
+    const Outcome outcome = test::awaitTask(deleteSongFiles(registry, database, {entity}, true, folders, bus));
     test::drainEvents();
 
     EXPECT_EQ(server->library().song(QStringLiteral("s1")), nullptr) << "the server deleted the item";
@@ -98,7 +98,5 @@ TEST_P(DeleteSongsOnServer, AnAcceptedDeletionRemovesTheSongEverywhere)
     EXPECT_TRUE(
         test::awaitTask(PlaylistQueries(database).querySongListRelationRange(QStringLiteral("pl"), 0, 100)).isEmpty());
     EXPECT_EQ(deletedKeys, QList<RowKey>{RowKey(entity.rowId)});
-    const ToastCenter& toasts = ToastCenter::instance();
-    ASSERT_EQ(toasts.count(), 1);
-    EXPECT_EQ(toasts.messageAt(0), QStringLiteral("Delete Success"));
+    EXPECT_EQ(outcome, Outcome::success(QStringLiteral("Delete Success")));
 }

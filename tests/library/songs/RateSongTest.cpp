@@ -24,11 +24,11 @@ TEST_F(RateSongTest, TheRowShowsTheChoiceAtOnceAndKeepsItWhenTheServerTakesIt)
     Song song = storedSong(QStringLiteral("s1"), QStringLiteral("Song"));
     song.rating = 2;
     QList<qint64> shown;
-    EXPECT_TRUE(test::awaitTask(rateSong(registry, database, bus, song, 4.0, [&](qint64 r) { shown << r; })));
+    const WithOutcome<bool> rated = test::awaitTask(rateSong(registry, database, bus, song, 4.0, [&](qint64 r) { shown << r; }));
+    EXPECT_TRUE(rated.value);
     EXPECT_EQ(shown, (QList<qint64>{4}));
     EXPECT_EQ(sentRatings(), QStringList{QStringLiteral("4")});
-    ASSERT_FALSE(toasts().isEmpty());
-    EXPECT_EQ(toasts().last(), std::pair(ToastKind::success, QStringLiteral("Operation successful")));
+    EXPECT_EQ(rated.outcome, Outcome::success(QStringLiteral("Operation successful")));
 }
 
 TEST_F(RateSongTest, ARefusedOrUnsentRatingGivesThePreviousOneBack)
@@ -38,10 +38,11 @@ TEST_F(RateSongTest, ARefusedOrUnsentRatingGivesThePreviousOneBack)
         std::optional<MusicServerType> kind; // none: no server connected
         double stars;
         QStringList sent;
+        Outcome::Kind firstKind; // why, before "Operation failed"
     } cases[] = {
         // A ten-point server is sent three stars as 6.
-        {"refused on a ten-point scale", MusicServerType::plex, 3.0, {QStringLiteral("6")}},
-        {"no server", std::nullopt, 3.0, {}},
+        {"refused on a ten-point scale", MusicServerType::plex, 3.0, {QStringLiteral("6")}, Outcome::Kind::error},
+        {"no server", std::nullopt, 3.0, {}, Outcome::Kind::warning},
     };
     server.overrideMethod(QStringLiteral("setRating"), [](const test::RecordedRequest&) {
         return test::FakeReply::text("down", "text/plain", 500);
@@ -57,12 +58,17 @@ TEST_F(RateSongTest, ARefusedOrUnsentRatingGivesThePreviousOneBack)
         Song song = storedSong(QStringLiteral("s1"), QStringLiteral("Song"));
         song.rating = 2;
         QList<qint64> shown;
-        EXPECT_FALSE(test::awaitTask(rateSong(registry, database, bus, song, c.stars, [&](qint64 r) { shown << r; })));
+        const WithOutcome<bool> rated =
+            test::awaitTask(rateSong(registry, database, bus, song, c.stars, [&](qint64 r) { shown << r; }));
+        EXPECT_FALSE(rated.value);
         EXPECT_EQ(shown.last(), 2);
         EXPECT_EQ(shown.size(), 2);
         EXPECT_EQ(sentRatings(), c.sent);
-        ASSERT_FALSE(toasts().isEmpty());
-        EXPECT_EQ(toasts().last(), std::pair(ToastKind::error, QStringLiteral("Operation failed")));
+        const QList<Outcome::Notice>& notices = rated.outcome.notices();
+        ASSERT_EQ(notices.size(), 2);
+        EXPECT_EQ(notices.first().kind, c.firstKind);
+        EXPECT_EQ(notices.last(), (Outcome::Notice{Outcome::Kind::error, QStringLiteral("Operation failed")}));
+        EXPECT_TRUE(toasts().isEmpty());
     }
 }
 

@@ -104,7 +104,10 @@ TEST_F(SongOperationsTest, RatingIsSentThenTheSongIsReadAgainAndAnnounced)
         for (const Song& song : event.songs.value_or(QList<Song>{}))
             announced << song.id + QLatin1Char(':') + QString::number(song.rating);
     });
-    const std::optional<SongEntity> rated = test::awaitTask(setSongRating(registry, database, bus, QStringLiteral("s1"), 4));
+    const WithOutcome<std::optional<SongEntity>> answer =
+        test::awaitTask(setSongRating(registry, database, bus, QStringLiteral("s1"), 4));
+    EXPECT_TRUE(answer.outcome.isNone());
+    const std::optional<SongEntity>& rated = answer.value;
     ASSERT_TRUE(rated.has_value());
     EXPECT_EQ(rated->rating, 4);
     EXPECT_EQ(stored(QStringLiteral("s1"))->rating, 4); // read from the server even in local mode
@@ -118,8 +121,7 @@ TEST_F(SongOperationsTest, RatingFailuresShowWhy)
     struct Case {
         const char* name;
         std::function<void()> arrange;
-        QString toast;
-        ToastKind kind;
+        Outcome outcome;
     };
     const QList<Case> cases = {
         {"an item the server does not have (HTTP 404)",
@@ -128,20 +130,21 @@ TEST_F(SongOperationsTest, RatingFailuresShowWhy)
                  return test::FakeReply::text("no such item", "text/plain", 404);
              });
          },
-         QStringLiteral("Request resource not found"), ToastKind::error},
+         Outcome::error(QStringLiteral("Request resource not found"))},
         {"any other refusal shows the server's message", [this] { server.clearOverride(QStringLiteral("setRating")); },
-         QStringLiteral("Item not found: nope"), ToastKind::error},
+         Outcome::error(QStringLiteral("Item not found: nope"))},
         {"no current server", [this] { records.device->currentServerId = std::nullopt; },
-         QStringLiteral("Not connected to the music service"), ToastKind::warning},
+         Outcome::warning(QStringLiteral("Not connected to the music service"))},
     };
     for (const Case& c : cases) {
         ToastCenter::instance().clear();
         server.clearRequests();
         c.arrange();
-        EXPECT_FALSE(test::awaitTask(setSongRating(registry, database, bus, QStringLiteral("nope"), 3)).has_value()) << c.name;
-        ASSERT_EQ(toasts().size(), 1) << c.name;
-        EXPECT_EQ(toasts()[0].first, c.kind) << c.name;
-        EXPECT_EQ(toasts()[0].second, c.toast) << c.name;
+        const WithOutcome<std::optional<SongEntity>> answer =
+            test::awaitTask(setSongRating(registry, database, bus, QStringLiteral("nope"), 3));
+        EXPECT_FALSE(answer.value.has_value()) << c.name;
+        EXPECT_EQ(answer.outcome, c.outcome) << c.name;
+        EXPECT_TRUE(toasts().isEmpty()) << c.name; // the caller shows it
     }
     EXPECT_EQ(server.requestCount(), 0); // the second case sent nothing
 }
@@ -149,7 +152,7 @@ TEST_F(SongOperationsTest, RatingFailuresShowWhy)
 TEST_F(SongOperationsTest, ARatingWithoutAChosenLineFails)
 {
     client().setLineChosen(false);
-    EXPECT_FALSE(test::awaitTask(setSongRating(registry, database, bus, QStringLiteral("s1"), 3)).has_value());
+    EXPECT_FALSE(test::awaitTask(setSongRating(registry, database, bus, QStringLiteral("s1"), 3)).value.has_value());
     EXPECT_EQ(server.requestCount(), 0);
 }
 
@@ -169,10 +172,12 @@ TEST_F(SongOperationsTest, SongInfoRefreshReadsTheSongAndItsCoverAgain)
     store({storedSong(QStringLiteral("s1"), QStringLiteral("Old Title"))});
     setDirectMode(true);
 
-    const std::optional<SongEntity> song = test::awaitTask(refreshSongInfo(registry, database, bus, covers, QStringLiteral("s1")));
+    const WithOutcome<std::optional<SongEntity>> refreshed =
+        test::awaitTask(refreshSongInfo(registry, database, bus, covers, QStringLiteral("s1")));
+    const std::optional<SongEntity>& song = refreshed.value;
     ASSERT_TRUE(song.has_value());
     EXPECT_EQ(song->title, QStringLiteral("Fresh Title"));
-    EXPECT_FALSE(ToastCenter::instance().loadingVisible());
+    EXPECT_TRUE(refreshed.outcome.isNone());
     int coverRequests = 0;
     for (const test::RecordedRequest& request : server.requests())
         coverRequests += request.path.endsWith(QStringLiteral("getCoverArt")) ? 1 : 0;
@@ -182,7 +187,9 @@ TEST_F(SongOperationsTest, SongInfoRefreshReadsTheSongAndItsCoverAgain)
     EXPECT_EQ(announced, QStringList{QStringLiteral("Fresh Title")});
 
     serverHasNoSuchSong();
-    EXPECT_FALSE(test::awaitTask(refreshSongInfo(registry, database, bus, covers, QStringLiteral("s1"))).has_value());
-    EXPECT_EQ(toasts(), (QList<std::pair<ToastKind, QString>>{{ToastKind::error, QStringLiteral("Not Found")}}));
-    EXPECT_FALSE(ToastCenter::instance().loadingVisible());
+    const WithOutcome<std::optional<SongEntity>> missing =
+        test::awaitTask(refreshSongInfo(registry, database, bus, covers, QStringLiteral("s1")));
+    EXPECT_FALSE(missing.value.has_value());
+    EXPECT_EQ(missing.outcome, Outcome::error(QStringLiteral("Not Found")));
+    EXPECT_TRUE(toasts().isEmpty());
 }

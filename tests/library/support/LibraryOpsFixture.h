@@ -4,6 +4,7 @@
 #include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/ToastCenter.h"
+#include "model/outcome/Outcome.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
@@ -97,6 +98,19 @@ protected:
         for (const SongEntity& song : songs)
             ids << song.id;
         return ids;
+    }
+    // The toasts an operation's outcome asks for, in the form toasts() gives.
+    static QList<std::pair<ToastKind, QString>> toastsOf(const Outcome& outcome)
+    {
+        QList<std::pair<ToastKind, QString>> asked;
+        for (const Outcome::Notice& notice : outcome.notices()) {
+            const ToastKind kind = notice.kind == Outcome::Kind::success ? ToastKind::success
+                                   : notice.kind == Outcome::Kind::warning ? ToastKind::warning
+                                   : notice.kind == Outcome::Kind::error   ? ToastKind::error
+                                                                           : ToastKind::info;
+            asked.append({kind, notice.message.value_or(QString())});
+        }
+        return asked;
     }
     QList<std::pair<ToastKind, QString>> toasts() const
     {

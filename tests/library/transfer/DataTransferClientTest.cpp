@@ -161,17 +161,30 @@ TEST_F(DataTransferClientTest, PollAnswersEndThePollAsTheyShould)
     }
 }
 
-TEST_F(DataTransferClientTest, OpeningATargetGivesTheRouteWithoutTheSecretOrTheRightToast)
+TEST_F(DataTransferClientTest, OpeningATargetGivesTheRouteWithoutTheSecretOrTheRightOutcome)
 {
-    const std::optional<TransferRouteArgs> route = awaitTask(openTransferTarget(client, server->pairingText()));
+    int busy = 0;
+    int busySteps = 0;
+    const BusyScope probing = [&busy, &busySteps] {
+        ++busy;
+        ++busySteps;
+        return std::shared_ptr<void>(nullptr, [&busy](void*) { --busy; });
+    };
+    const WithOutcome<std::optional<TransferRouteArgs>> opened =
+        awaitTask(openTransferTarget(client, server->pairingText(), probing));
+    EXPECT_EQ(busySteps, 1);
+    EXPECT_EQ(busy, 0) << "busy only while probing";
+    EXPECT_TRUE(opened.outcome.isNone());
+    const std::optional<TransferRouteArgs>& route = opened.value;
     ASSERT_TRUE(route);
     EXPECT_EQ(route->targetUrl, QStringLiteral("http://127.0.0.1:%1").arg(server->port()));
     EXPECT_EQ(route->targetName, server->ownInfo().friendlyName);
     EXPECT_EQ(route->pairingText, server->pairingText());
 
-    ToastCenter::instance().clear();
-    EXPECT_FALSE(awaitTask(openTransferTarget(client, QStringLiteral("http://nas.local:8080/"))));
-    EXPECT_EQ(toasts(), QStringList{"Unable to perform this operation"});
+    const WithOutcome<std::optional<TransferRouteArgs>> unknown =
+        awaitTask(openTransferTarget(client, QStringLiteral("http://nas.local:8080/")));
+    EXPECT_FALSE(unknown.value);
+    EXPECT_EQ(unknown.outcome, Outcome::error(QStringLiteral("Unable to perform this operation")));
 
     const QByteArray secret(32, 'v');
     TransferClientInfo newer = server->ownInfo();
@@ -182,7 +195,8 @@ TEST_F(DataTransferClientTest, OpeningATargetGivesTheRouteWithoutTheSecretOrTheR
                               {{TransferKeys::kProofHeader, TransferKeys(secret).answerProof(r.method, r.path, r.query, nonceOf(r), 200, body)}}};
     });
     ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
-    ToastCenter::instance().clear();
-    EXPECT_FALSE(awaitTask(openTransferTarget(client, pairingText(QHostAddress::LocalHost, fake.port(), secret))));
-    EXPECT_EQ(toasts(), QStringList{"The current client version is too low"});
+    const WithOutcome<std::optional<TransferRouteArgs>> newerFormat =
+        awaitTask(openTransferTarget(client, pairingText(QHostAddress::LocalHost, fake.port(), secret)));
+    EXPECT_FALSE(newerFormat.value);
+    EXPECT_EQ(newerFormat.outcome, Outcome::error(QStringLiteral("The current client version is too low")));
 }

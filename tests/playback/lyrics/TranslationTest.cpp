@@ -1,5 +1,6 @@
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/ThemeSettings.h"
+#include "app/outcome/ShowOutcome.h"
 #include "core/text/ToastCenter.h"
 #include "playback/lyrics/translation/BaiduLyricsTranslator.h"
 #include "playback/lyrics/translation/GoogleLyricsTranslator.h"
@@ -21,6 +22,15 @@ using namespace vantelo;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The translation as the lyrics page runs it: under its step overlay.
+QCoro::Task<QString> shownTranslation(QString text, TargetLanguage target, std::shared_ptr<LyricsTranslator> translator,
+                                      std::shared_ptr<TranslationCache> cache, bool ignoreEmptyLine)
+{
+    return underStepOverlay([=](StepProgress progress) {
+        return translateLrcText(text, target, translator, cache, ignoreEmptyLine, std::move(progress));
+    });
+}
 
 QString q(const char* text) { return QString::fromUtf8(text); }
 
@@ -110,7 +120,7 @@ TEST_F(TranslationTest, BaiduSignsTheRawTextAndSpacesItsRequests)
     server.translations.insert(q("Rock & roll+ 50%"), q("摇滚"));
     const QString text = q("[00:01.00]Rock & roll+ 50%\n[00:02.00]Two\n[00:02.00]贰\n[00:03.00]Three");
     const QString out =
-        run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http());
+        run(shownTranslation(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http());
 
     EXPECT_EQ(out, q("[00:01.000]Rock & roll+ 50%\n[00:01.000]摇滚\n[00:02.000]Two\n[00:02.000]贰\n"
                      "[00:03.000]Three\n[00:03.000]译:Three"));
@@ -123,7 +133,7 @@ TEST_F(TranslationTest, BaiduSignsTheRawTextAndSpacesItsRequests)
     EXPECT_EQ(overlay, (QStringList{"1/3", "3/3", "closed"}));
 
     // Every line is cached now: nothing is sent again.
-    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::enUs, baidu(server), cache, kIgnoreEmptyLine), server.http()),
+    EXPECT_EQ(run(shownTranslation(text, TargetLanguage::enUs, baidu(server), cache, kIgnoreEmptyLine), server.http()),
               out);
     EXPECT_EQ(server.requests().size(), 2);
 }
@@ -150,12 +160,12 @@ TEST_F(TranslationTest, BaiduFailuresGiveNoLineAndAreNotCached)
     test::LoggedLines log;
     test::FakeBaiduTranslateServer server(kAppId, kAppKey);
     const QString text = q("[00:01.00]One");
-    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::zhCn, baidu(server, q("wrong")), cache, kIgnoreEmptyLine), server.http()),
+    EXPECT_EQ(run(shownTranslation(text, TargetLanguage::zhCn, baidu(server, q("wrong")), cache, kIgnoreEmptyLine), server.http()),
               q("[00:01.000]One"));
     EXPECT_TRUE(log.text().contains(q("百度翻译请求异常：error_code 54001: Invalid Sign")));
 
     server.replyBody = QByteArray(R"({"from": "en", "to": "zh", "trans_result": [{"src": "One"}]})");
-    EXPECT_EQ(run(translateLrcText(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http()),
+    EXPECT_EQ(run(shownTranslation(text, TargetLanguage::zhCn, baidu(server), cache, kIgnoreEmptyLine), server.http()),
               q("[00:01.000]One"));
     EXPECT_TRUE(cache->isEmpty());
     EXPECT_EQ(overlay.constLast(), "closed");
@@ -171,14 +181,14 @@ TEST_F(TranslationTest, GoogleJoinsSegmentsSkipsEchoesAndLogsFailures)
     server.translations.insert(q("Long line"), q("这是很长的一行歌词"));
     server.translations.insert(q("OK"), q("OK"));
     const auto google = std::make_shared<GoogleLyricsTranslator>(http, QUrl(server.baseUrl().toString() + "/translate_a/single"));
-    const QString out = run(translateLrcText(q("[00:01.00]Long line\n[00:02.00]OK"), TargetLanguage::zhCn, google, cache, kIgnoreEmptyLine),
+    const QString out = run(shownTranslation(q("[00:01.00]Long line\n[00:02.00]OK"), TargetLanguage::zhCn, google, cache, kIgnoreEmptyLine),
                             server.http());
     EXPECT_EQ(out, q("[00:01.000]Long line\n[00:01.000]这是很长的一行歌词\n[00:02.000]OK"));
     EXPECT_EQ(server.requests().first().query.queryItemValue("tl"), "zh-cn");
     EXPECT_FALSE(cache->contains(q("OK")));
 
     server.failStatus = 500;
-    const QString failed = run(translateLrcText(q("[00:01.00]x\n[00:02.00]y"), TargetLanguage::enUs, google, cache, kIgnoreEmptyLine),
+    const QString failed = run(shownTranslation(q("[00:01.00]x\n[00:02.00]y"), TargetLanguage::enUs, google, cache, kIgnoreEmptyLine),
                                server.http());
     EXPECT_EQ(failed, q("[00:01.000]x\n[00:02.000]y"));
     EXPECT_EQ(log.text().count(q("歌词API异常：")), 2);

@@ -301,8 +301,8 @@ TEST_F(ScriptedPlaybackFixture, ACommandOutlivingItsControllerResumesNothing)
         {"jump", [](PlayerController& c) { return c.skipToIndex(2); }},
         {"mode", [](PlayerController& c) { return c.switchPlayMode(PlayMode::shuffle); }},
         {"remove", [](PlayerController& c) { return c.removeSongFromQueue(0); }},
-        {"play", [&songs](PlayerController& c) {
-             return c.playQueue(PlayQueue(songs, 1, {}, QStringLiteral("other"), PlayMode::all));
+        {"play", [&songs](PlayerController& c) -> QCoro::Task<> {
+             co_await c.playQueue(PlayQueue(songs, 1, {}, QStringLiteral("other"), PlayMode::all));
          }},
     };
     for (const auto& [name, command] : commands) {

@@ -73,7 +73,7 @@ protected:
     SharedUiState sharedUiState;
     PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
     SongsPageServices services{registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{}};
-    HomeDataBloc home{registry, database, settings.sections};
+    HomeDataBloc home{registry, database, settings.sections, bus};
     test::QmlScreen screen{bus};
     HomeSongMenu menu;
 };

@@ -72,7 +72,7 @@ protected:
     {
         ++starsRunning;
         const auto ended = qScopeGuard([this] { --starsRunning; });
-        QCoro::Task<bool> marking = markSongsFavourite(registry, database, player, true, std::move(songIds));
+        QCoro::Task<WithOutcome<bool>> marking = markSongsFavourite(registry, database, player, true, std::move(songIds));
         co_await std::move(marking);
     }
     QmlSongListDialogs& dialogs() { return *screen.pageShell().songListDialogs(); }

@@ -668,7 +668,8 @@ TEST(Screenshots, HomePage)
     test::usePlaybackTestSettings(settings);
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home(servers, database, settings);
+    AppEventBus homeBus;
+    HomeDataBloc home(servers, database, settings, homeBus);
     UpdateHomeDataEvent update;
     QList<SongEntity> songs;
     QList<AlbumEntity> albums;
@@ -1045,7 +1046,8 @@ TEST(Screenshots, PersonalPage)
     settings.sections.other.set(OtherSettings{});
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home(servers, database, settings.sections);
+    AppEventBus homeBus;
+    HomeDataBloc home(servers, database, settings.sections, homeBus);
     Playlist playlist;
     playlist.itemId = QStringLiteral("p1");
     playlist.name = QStringLiteral("Road trip");

@@ -63,15 +63,22 @@ TEST_F(DeleteLocalFilesDialogTest, AsksByTitleOrCountAndOffersTheServerOnlyWhenI
     }
 }
 
-TEST_F(DeleteLocalFilesDialogTest, ConfirmingDeletesTheFiles)
+TEST_F(DeleteLocalFilesDialogTest, ConfirmingDeletesTheFilesUnderTheOverlayAndShowsTheOutcome)
 {
     const SongEntity song = songWithFile(QStringLiteral("s1"), false);
     store({song});
     DeleteLocalFilesModel model(registry, database, {song}, folders, bus);
     ASSERT_TRUE(show(model)) << screen.errors().toStdString();
+    // Each change of the overlay, with the number of toasts shown by then.
+    QList<std::pair<bool, int>> overlay;
+    ToastCenter& center = ToastCenter::instance();
+    QObject::connect(&center, &ToastCenter::loadingChanged, &screen.window(),
+                     [&] { overlay.append({center.loadingVisible(), center.count()}); });
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("confirmButton"))));
     ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
     EXPECT_EQ(toasts().last(), std::pair(ToastKind::success, QStringLiteral("Delete Success")));
+    // Opened for the deletion and closed before its toast.
+    EXPECT_EQ(overlay, (QList<std::pair<bool, int>>{{true, 0}, {false, 0}}));
     EXPECT_FALSE(QFile::exists(QDir(folders.musicFolder).filePath(QStringLiteral("s1.mp3"))));
 }
 

@@ -1,3 +1,4 @@
+#include "core/bus/AppEventBus.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/SettingsSections.h"
@@ -57,7 +58,8 @@ protected:
     test::ScopedFakeClock clock;
     ServerRegistry servers;
     LibraryDatabase database;
-    HomeDataBloc home{servers, database, settings.sections};
+    AppEventBus bus;
+    HomeDataBloc home{servers, database, settings.sections, bus};
     test::QmlScreen screen;
 };
 

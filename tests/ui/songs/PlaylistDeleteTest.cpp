@@ -1,4 +1,5 @@
 #include "library/home/HomeDataBloc.h"
+#include "app/outcome/ShowOutcome.h"
 #include "core/settings/SettingsSections.h"
 #include "ui/songs/SongFilterPanel.h"
 #include "ui/songs/SongListMenu.h"
@@ -79,7 +80,9 @@ protected:
     test::SongListSettingsScope settings;
     test::ScopedFakeClock clock;
     test::ScriptedDialogs dialogs;
-    HomeDataBloc home{registry, database, settings.sections};
+    HomeDataBloc home{registry, database, settings.sections, bus};
+    // Shows the outcomes the home holder publishes, as the application does.
+    OutcomeListener outcomes{bus};
     test::QmlScreen screen{bus, QSize(800, 600)};
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListMenu> menu;

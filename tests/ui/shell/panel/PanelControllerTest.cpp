@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Every finished signal of one panel's result.
-struct Outcome {
+struct PanelAnswers {
     int count = 0;
     QVariant value;
     void watch(PanelResult* result)
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(PanelControllerTest, ClosingHandsTheResultOnceAndRemovesThePanelAfterTheAnimation)
 {
-    Outcome outcome;
+    PanelAnswers outcome;
     outcome.watch(panels.showAppDialog(&first, true, false));
     EXPECT_TRUE(panels.present());
     EXPECT_TRUE(panels.visible());
@@ -59,8 +59,8 @@ TEST_F(PanelControllerTest, ClosingHandsTheResultOnceAndRemovesThePanelAfterTheA
 
 TEST_F(PanelControllerTest, ASecondPanelEndsTheFirstWithoutResultAndShowsAfterTheHide)
 {
-    Outcome firstOutcome;
-    Outcome secondOutcome;
+    PanelAnswers firstOutcome;
+    PanelAnswers secondOutcome;
     firstOutcome.watch(panels.showAppDialog(&first));
     secondOutcome.watch(panels.showAppDialog(&second, false, true));
     EXPECT_EQ(firstOutcome.count, 1);
@@ -79,8 +79,8 @@ TEST_F(PanelControllerTest, ASecondPanelEndsTheFirstWithoutResultAndShowsAfterTh
 
 TEST_F(PanelControllerTest, ClosingWhileTheNextPanelWaitsEndsItsCallerToo)
 {
-    Outcome firstOutcome;
-    Outcome secondOutcome;
+    PanelAnswers firstOutcome;
+    PanelAnswers secondOutcome;
     firstOutcome.watch(panels.showAppDialog(&first));
     secondOutcome.watch(panels.showAppDialog(&second));
     panels.closeTopRoute();
