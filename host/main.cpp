@@ -3,7 +3,7 @@
 #include "core/platform/OpenFileLimit.h"
 #include "ui/shell/ReopenChannel.h"
 #include "ui/shell/WindowReopen.h"
-#include "ui/shell/AppEntry.h"
+#include "ui/root/AppEntry.h"
 #include "ui/statusbar/StatusBarLyricsController.h"
 
 #include <QGuiApplication>

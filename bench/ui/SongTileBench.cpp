@@ -13,7 +13,7 @@
 #include "core/settings/TransformSettings.h"
 #include "library/home/HomeDataBloc.h"
 #include "store/db/LibraryDatabase.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 #include "ui/shell/ScreenSettings.h"
 #include "ui/songs/SongListPageBase.h"
 

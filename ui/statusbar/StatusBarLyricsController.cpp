@@ -2,7 +2,7 @@
 
 #include "core/async/StartLogged.h"
 #include "ui/statusbar/AppWindowToggle.h"
-#include "ui/statusbar/StripWindowMaker.h"
+#include "ui/root/StripWindowMaker.h"
 
 #include <QGuiApplication>
 

@@ -13,7 +13,7 @@
 #include "ui/songs/SongActionSheetOpener.h"
 
 #include "tests/ui/support/TestSettings.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"

@@ -6,7 +6,7 @@
 #include "library/actions/FavouriteSongs.h"
 #include "playback/player/PlayerController.h"
 #include "ui/router/AppRouter.h"
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 
 #include "QmlScreen.h"
 #include "RunningTask.h"

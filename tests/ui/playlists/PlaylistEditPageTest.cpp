@@ -1,7 +1,7 @@
 #include "ui/playlists/PlaylistEditModel.h"
 
 #include "ui/router/AppRouter.h"
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 #include "ui/songs/SongsPageServices.h"
 
 #include "QmlScreen.h"

@@ -11,7 +11,7 @@
 #include "playback/service/PlayServiceBloc.h"
 #include "store/db/LibraryDatabase.h"
 #include "store/db/SongQueries.h"
-#include "ui/shell/QmlRootView.h"
+#include "ui/root/QmlRootView.h"
 #include "ui/songs/SongsPageServices.h"
 
 #include "EventLoop.h"

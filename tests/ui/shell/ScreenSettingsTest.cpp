@@ -5,8 +5,8 @@
 #include "server/settings/ServerSettingsSections.h"
 #include "ui/nowplaying/ControlBarModel.h"
 #include "ui/shell/ListEndState.h"
-#include "ui/shell/PageShell.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/PageShell.h"
+#include "ui/root/QmlTypes.h"
 
 #include "QmlScreen.h"
 #include "fakes/TestServerRecords.h"

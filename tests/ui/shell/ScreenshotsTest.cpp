@@ -52,7 +52,7 @@
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
 #include "tests/ui/songs/SongListMenusFrame.h"
 #include "tests/ui/support/TestSettings.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 
 #include <QAbstractAnimation>
 #include <QDir>

@@ -14,7 +14,7 @@
 
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/ui/support/TestSettings.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 #include "EventLoop.h"
 #include "QmlScreen.h"
 

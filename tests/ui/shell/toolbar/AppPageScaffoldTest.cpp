@@ -2,7 +2,7 @@
 #include "core/settings/ThemeSettings.h"
 #include "core/shell/WindowModeBloc.h"
 #include "ui/router/AppRouter.h"
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 #include "ui/shell/panel/PanelController.h"
 #include "ui/shell/toolbar/AppToolbarModel.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 
 #include "ui/router/AppRouter.h"
 

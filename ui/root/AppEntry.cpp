@@ -1,9 +1,9 @@
-#include "ui/shell/AppEntry.h"
+#include "ui/root/AppEntry.h"
 
 #include "app/context/AppContext.h"
 #include "app/startup/Application.h"
 #include "core/logging/Log.h"
-#include "ui/shell/QmlRootView.h"
+#include "ui/root/QmlRootView.h"
 
 #include <QDir>
 #include <QGuiApplication>

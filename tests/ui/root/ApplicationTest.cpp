@@ -21,7 +21,7 @@
 #include "server/settings/MusicServerSection.h"
 #include "server/settings/ServerSettingsSections.h"
 #include "store/db/LibraryDatabase.h"
-#include "ui/shell/QmlRootView.h"
+#include "ui/root/QmlRootView.h"
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/AppEntry.h"
+#include "ui/root/AppEntry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 
 #include "playback/volume/VolumeBloc.h"
 #include "ui/nowplaying/MarqueeRun.h"
@@ -41,7 +41,7 @@
 #include "ui/router/AppRouter.h"
 #include "ui/shell/IconImageProvider.h"
 #include "ui/shell/ListEndState.h"
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 #include "ui/shell/keys/ListKeys.h"
 #include "ui/shell/toolbar/AppToolbarModel.h"
 #include "ui/shell/widgets/PieChartGeometry.h"

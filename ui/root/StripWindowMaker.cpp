@@ -1,8 +1,8 @@
-#include "ui/statusbar/StripWindowMaker.h"
+#include "ui/root/StripWindowMaker.h"
 
 #include "core/logging/Log.h"
 #include "ui/shell/IconImageProvider.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 #include "ui/statusbar/StatusBarControlStrip.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ui/shell/StartupShellWiring.h"
+#include "ui/root/StartupShellWiring.h"
 
 #include "app/startup/StateHolderRegistry.h"
 #include "core/logging/Log.h"
@@ -11,7 +11,7 @@
 #include "store/sync/BackgroundTaskBloc.h"
 #include "ui/home/AutoPlayQuestion.h"
 #include "ui/shell/AppStartupShell.h"
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>
