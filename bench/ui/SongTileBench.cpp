@@ -14,7 +14,7 @@
 #include "library/home/HomeDataBloc.h"
 #include "store/db/LibraryDatabase.h"
 #include "ui/root/QmlTypes.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 #include "ui/songs/SongListPageBase.h"
 
 #include "EventLoop.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/home/HomeCardsModel.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,8 +6,8 @@
 #include "model/records/LyricsInfo.h"
 #include "model/records/LyricsSource.h"
 #include "playback/lyrics/LyricDisplayLines.h"
-#include "ui/shell/ConnectionSet.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ConnectionSet.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ui/root/StripWindowMaker.h"
 
 #include "core/logging/Log.h"
-#include "ui/shell/IconImageProvider.h"
+#include "ui/widgets/IconImageProvider.h"
 #include "ui/root/QmlTypes.h"
 #include "ui/statusbar/StatusBarControlStrip.h"
 

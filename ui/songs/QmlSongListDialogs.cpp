@@ -1,6 +1,6 @@
 #include "ui/songs/QmlSongListDialogs.h"
 
-#include "ui/shell/panel/PanelResult.h"
+#include "ui/widgets/panel/PanelResult.h"
 #include "ui/songs/DeleteLocalFilesModel.h"
 
 #include <QCoroSignal>

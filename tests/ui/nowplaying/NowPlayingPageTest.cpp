@@ -7,7 +7,7 @@
 #include "store/db/SongQueries.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/NowPlayingController.h"
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 #include "ui/shell/sleep/SleepTimerDialogModel.h"
 #include "ui/songs/QmlSongListDialogs.h"
 #include "ui/songs/SongActionSheetOpener.h"

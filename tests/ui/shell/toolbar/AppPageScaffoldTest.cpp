@@ -3,7 +3,7 @@
 #include "core/shell/WindowModeBloc.h"
 #include "ui/router/AppRouter.h"
 #include "ui/root/PageShell.h"
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 #include "ui/shell/toolbar/AppToolbarModel.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
 #include "ui/theme/Theme.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/IconImageProvider.h"
+#include "ui/widgets/IconImageProvider.h"
 
 #include <QColor>
 #include <QFile>

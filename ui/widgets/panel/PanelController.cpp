@@ -1,4 +1,4 @@
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 
 #include "core/time/Clock.h"
 

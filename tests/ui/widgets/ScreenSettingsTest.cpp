@@ -1,4 +1,4 @@
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 #include "core/bus/AppEventBus.h"
 
 #include "core/settings/SettingsSections.h"

@@ -1,11 +1,11 @@
-#include "ui/shell/UrlViewerModel.h"
+#include "ui/widgets/UrlViewerModel.h"
 
 #include "core/platform/Clipboard.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "library/actions/ActionMessages.h"
 #include "ui/router/AppRouteTable.h"
-#include "ui/shell/QrCodeImageProvider.h"
+#include "ui/widgets/QrCodeImageProvider.h"
 
 #include <QUrl>
 #include <algorithm>

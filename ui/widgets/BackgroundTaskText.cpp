@@ -1,4 +1,4 @@
-#include "ui/shell/BackgroundTaskText.h"
+#include "ui/widgets/BackgroundTaskText.h"
 
 #include "core/text/Message.h"
 #include "playback/player/PlaybackMessages.h"

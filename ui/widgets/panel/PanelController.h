@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/panel/PanelResult.h"
+#include "ui/widgets/panel/PanelResult.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/shell/panel/DialogMetrics.h"
+#include "ui/widgets/panel/DialogMetrics.h"
 
 #include <algorithm>
 #include <cmath>

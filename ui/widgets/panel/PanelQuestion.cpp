@@ -1,6 +1,6 @@
-#include "ui/shell/panel/PanelQuestion.h"
+#include "ui/widgets/panel/PanelQuestion.h"
 
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 
 #include <QCoroSignal>
 #include <QQmlComponent>

@@ -1,5 +1,5 @@
 #include "ui/shell/LayoutNotifier.h"
-#include "ui/shell/panel/DialogMetrics.h"
+#include "ui/widgets/panel/DialogMetrics.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ui/shell/LibraryNotifier.h"
+#include "ui/widgets/LibraryNotifier.h"
 
 #include "server/records/ClientDevice.h"
 

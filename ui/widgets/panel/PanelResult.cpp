@@ -1,4 +1,4 @@
-#include "ui/shell/panel/PanelResult.h"
+#include "ui/widgets/panel/PanelResult.h"
 
 namespace vantelo {
 
