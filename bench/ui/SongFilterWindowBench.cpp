@@ -18,8 +18,8 @@
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "playback/queue/SongListPageInfo.h"
-#include "ui/songs/SongListPageBase.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"

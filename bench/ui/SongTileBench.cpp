@@ -15,7 +15,7 @@
 #include "store/db/LibraryDatabase.h"
 #include "ui/root/QmlTypes.h"
 #include "ui/widgets/ScreenSettings.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"

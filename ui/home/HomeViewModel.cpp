@@ -8,8 +8,8 @@
 #include "library/home/HomeDataBloc.h"
 #include "playback/service/PlayServiceBloc.h"
 #include "ui/router/AppRouter.h"
-#include "ui/songs/CoverServices.h"
-#include "ui/songs/SongListOpeners.h"
+#include "ui/widgets/covers/CoverServices.h"
+#include "ui/widgets/songlist/SongListOpeners.h"
 
 #include <algorithm>
 #include <cmath>

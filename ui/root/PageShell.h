@@ -15,7 +15,7 @@
 #include "ui/shell/update/UpdateInfoNotifier.h"
 #include "ui/login/LoginOverlayModel.h"
 #include "ui/shell/tips/GenrePartitionHint.h"
-#include "ui/songs/QmlSongListDialogs.h"
+#include "ui/widgets/dialogs/QmlSongListDialogs.h"
 
 #include <QObject>
 

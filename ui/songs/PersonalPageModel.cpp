@@ -5,7 +5,7 @@
 #include "library/home/HomeDataBloc.h"
 #include "ui/home/HomeViewModel.h"
 #include "ui/router/AppRouter.h"
-#include "ui/songs/SongListOpeners.h"
+#include "ui/widgets/songlist/SongListOpeners.h"
 
 namespace vantelo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playback/queue/SongListPageInfo.h"
-#include "ui/home/HomeCardsModel.h"
+#include "ui/widgets/HomeCardsModel.h"
 
 #include <QObject>
 #include <QPointer>

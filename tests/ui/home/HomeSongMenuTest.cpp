@@ -6,7 +6,7 @@
 #include "core/shell/SharedUiState.h"
 #include "library/home/HomeDataBloc.h"
 #include "playback/player/PlayerController.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/ui/support/TestSettings.h"

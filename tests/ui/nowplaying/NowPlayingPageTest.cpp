@@ -9,7 +9,7 @@
 #include "ui/nowplaying/NowPlayingController.h"
 #include "ui/widgets/panel/PanelController.h"
 #include "ui/shell/sleep/SleepTimerDialogModel.h"
-#include "ui/songs/QmlSongListDialogs.h"
+#include "ui/widgets/dialogs/QmlSongListDialogs.h"
 #include "ui/songs/SongActionSheetOpener.h"
 
 #include "tests/ui/support/TestSettings.h"

@@ -2,7 +2,7 @@
 
 #include "ui/router/AppRouter.h"
 #include "ui/root/PageShell.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "QmlScreen.h"
 #include "tests/library/support/LibraryOpsFixture.h"

@@ -12,7 +12,7 @@
 #include "store/db/LibraryDatabase.h"
 #include "store/db/SongQueries.h"
 #include "ui/root/QmlRootView.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"

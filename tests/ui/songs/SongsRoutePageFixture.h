@@ -9,8 +9,8 @@
 #include "core/shell/SharedUiState.h"
 #include "playback/player/PlayerController.h"
 #include "playback/queue/SongListPageInfo.h"
-#include "ui/songs/SongListPageBase.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/ui/support/TestSettings.h"

@@ -1,4 +1,4 @@
-#include "ui/songs/CoverImageProvider.h"
+#include "ui/widgets/covers/CoverImageProvider.h"
 
 #include <QImageReader>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "ui/songs/SongListPlayback.h"
+#include "ui/widgets/songlist/SongListPlayback.h"
 
 #include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "library/lists/SourceSongs.h"
 #include "playback/service/PlayServiceBloc.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "core/async/StartLogged.h"
 #include "core/logging/ErrorText.h"
@@ -8,8 +8,8 @@
 #include "library/lists/SourceSongs.h"
 #include "model/events/AppEvents.h"
 #include "model/lists/HasMorePages.h"
-#include "ui/songs/CompactCount.h"
-#include "ui/songs/SongTileFormat.h"
+#include "ui/widgets/songlist/CompactCount.h"
+#include "ui/widgets/songlist/SongTileFormat.h"
 
 #include <algorithm>
 #include <limits>

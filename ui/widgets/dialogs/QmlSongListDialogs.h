@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/downloads/DownloadSettingsModel.h"
-#include "ui/playlists/AddToPlaylistModel.h"
-#include "ui/songs/DeleteLocalFilesModel.h"
-#include "ui/songs/SongListDialogs.h"
+#include "ui/widgets/dialogs/DownloadSettingsModel.h"
+#include "ui/widgets/dialogs/AddToPlaylistModel.h"
+#include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
+#include "ui/widgets/dialogs/SongListDialogs.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/songs/SongTileFormat.h"
+#include "ui/widgets/songlist/SongTileFormat.h"
 
 #include "core/text/Message.h"
 

@@ -1,4 +1,4 @@
-#include "ui/songs/DeleteLocalFilesModel.h"
+#include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
 
 #include "core/async/StartLogged.h"
 #include "core/text/Message.h"

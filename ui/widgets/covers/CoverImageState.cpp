@@ -1,9 +1,9 @@
-#include "ui/songs/CoverImageState.h"
+#include "ui/widgets/covers/CoverImageState.h"
 
 #include "core/async/StartLogged.h"
 #include "library/covers/CoverImageLoading.h"
-#include "ui/songs/CoverImageProvider.h"
-#include "ui/songs/CoverServices.h"
+#include "ui/widgets/covers/CoverImageProvider.h"
+#include "ui/widgets/covers/CoverServices.h"
 
 #include <QQmlContext>
 

@@ -1,4 +1,4 @@
-#include "ui/songs/SongActions.h"
+#include "ui/widgets/songlist/SongActions.h"
 #include "core/settings/SettingsSections.h"
 
 #include "core/bus/AppEventBus.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/songs/SongListPlayback.h"
+#include "ui/widgets/songlist/SongListPlayback.h"
 
 #include <QObject>
 #include <functional>

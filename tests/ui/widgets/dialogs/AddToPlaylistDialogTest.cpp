@@ -1,4 +1,4 @@
-#include "ui/playlists/AddToPlaylistModel.h"
+#include "ui/widgets/dialogs/AddToPlaylistModel.h"
 #include "core/settings/SettingsSections.h"
 
 #include "core/settings/SortTypeSettings.h"

@@ -1,4 +1,4 @@
-#include "ui/songs/SongListOpeners.h"
+#include "ui/widgets/songlist/SongListOpeners.h"
 
 #include "core/text/Message.h"
 #include "core/text/RelativeTime.h"

@@ -1,5 +1,5 @@
-#include "ui/songs/CompactCount.h"
-#include "ui/songs/SongListOpeners.h"
+#include "ui/widgets/songlist/CompactCount.h"
+#include "ui/widgets/songlist/SongListOpeners.h"
 
 #include "core/bus/AppEventBus.h"
 #include "ui/router/AppRouter.h"

@@ -1,4 +1,4 @@
-#include "ui/songs/CompactCount.h"
+#include "ui/widgets/songlist/CompactCount.h"
 
 #include <cmath>
 

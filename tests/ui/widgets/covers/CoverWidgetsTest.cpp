@@ -1,8 +1,8 @@
 #include "core/settings/CustomApiConfig.h"
 #include "server/covers/CoverFileCache.h"
 #include "server/http/NativeHttpClientHolder.h"
-#include "ui/songs/CoverImageProvider.h"
-#include "ui/songs/CoverServices.h"
+#include "ui/widgets/covers/CoverImageProvider.h"
+#include "ui/widgets/covers/CoverServices.h"
 #include "ui/theme/Theme.h"
 
 #include "FakeClock.h"

@@ -1,4 +1,4 @@
-#include "ui/downloads/DownloadSettingsModel.h"
+#include "ui/widgets/dialogs/DownloadSettingsModel.h"
 
 #include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"

@@ -1,4 +1,4 @@
-#include "ui/playlists/AddToPlaylistModel.h"
+#include "ui/widgets/dialogs/AddToPlaylistModel.h"
 
 #include "core/async/StartLogged.h"
 #include "core/settings/SettingsSections.h"

@@ -1,4 +1,4 @@
-#include "ui/songs/SongTileMenu.h"
+#include "ui/widgets/songlist/SongTileMenu.h"
 
 #include "core/text/Message.h"
 #include "server/records/ServerCapabilities.h"

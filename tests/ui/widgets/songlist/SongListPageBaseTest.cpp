@@ -1,4 +1,4 @@
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"

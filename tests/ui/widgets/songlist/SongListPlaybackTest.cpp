@@ -1,10 +1,10 @@
-#include "ui/songs/SongListPlayback.h"
+#include "ui/widgets/songlist/SongListPlayback.h"
 
 #include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "PlaybackSettings.h"
 #include "tests/library/support/LibraryOpsFixture.h"

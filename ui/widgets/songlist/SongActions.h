@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
-#include "ui/songs/SongTileMenu.h"
+#include "ui/widgets/songlist/SongTileMenu.h"
 
 #include <QCoroTask>
 #include <QObject>

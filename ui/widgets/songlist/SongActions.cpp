@@ -1,4 +1,4 @@
-#include "ui/songs/SongActions.h"
+#include "ui/widgets/songlist/SongActions.h"
 
 #include "library/actions/FavouriteSongs.h"
 #include "library/artists/CurrentSongArtist.h"
@@ -10,8 +10,8 @@
 #include "server/registry/ServerRegistry.h"
 #include "ui/router/AppRouter.h"
 #include "ui/router/RouterNavigator.h"
-#include "ui/songs/SongListOpeners.h"
-#include "ui/songs/SongListDialogs.h"
+#include "ui/widgets/songlist/SongListOpeners.h"
+#include "ui/widgets/dialogs/SongListDialogs.h"
 
 #include <QPointer>
 #include <QUrl>

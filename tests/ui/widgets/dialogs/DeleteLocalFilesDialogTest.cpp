@@ -1,4 +1,4 @@
-#include "ui/songs/DeleteLocalFilesModel.h"
+#include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
 
 #include "core/settings/TransformSettings.h"
 

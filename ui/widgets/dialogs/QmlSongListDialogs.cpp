@@ -1,7 +1,7 @@
-#include "ui/songs/QmlSongListDialogs.h"
+#include "ui/widgets/dialogs/QmlSongListDialogs.h"
 
 #include "ui/widgets/panel/PanelResult.h"
-#include "ui/songs/DeleteLocalFilesModel.h"
+#include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
 
 #include <QCoroSignal>
 

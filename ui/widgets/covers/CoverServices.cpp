@@ -1,4 +1,4 @@
-#include "ui/songs/CoverServices.h"
+#include "ui/widgets/covers/CoverServices.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "ui/home/HomeCardsModel.h"
+#include "ui/widgets/HomeCardsModel.h"
 
 #include <algorithm>
 
