@@ -68,7 +68,7 @@ QList<HomeCard> homeCardsOf(const std::optional<QList<T>>& items, const ServerRe
 
 } // namespace
 
-HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent)
+HomeViewModel::HomeViewModel(QObject* parent) : HomeServicesSource(parent)
 {
     connect(&m_recommended, &HomeCardsModel::countChanged, this, &HomeViewModel::sectionsChanged);
 }

@@ -11,6 +11,14 @@
 
 namespace vantelo {
 
+StatusBarLyricsController::StatusItemFactory stripWindowFactory()
+{
+    auto maker = std::make_shared<StripWindowMaker>();
+    return [maker](StatusBarControlStrip& strip, double width, double height) {
+        return maker->make(strip, width, height);
+    };
+}
+
 StripWindowMaker::StripWindowMaker() = default;
 StripWindowMaker::~StripWindowMaker() = default;
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ui/statusbar/StatusBarLyricsController.h"
+
 #include <QQmlEngine>
 #include <memory>
 
 class QWindow;
 
 namespace vantelo {
-
-class StatusBarControlStrip;
 
 // The Linux stand-in for the menu-bar item: a frameless, always-on-top tool
 // window that never takes the focus (a click on the application button
@@ -24,5 +24,9 @@ private:
     // Made on the first window: the application's screens need nothing of it.
     std::unique_ptr<QQmlEngine> m_engine;
 };
+
+// The status item factory of the running program: windows of one shared
+// StripWindowMaker.
+StatusBarLyricsController::StatusItemFactory stripWindowFactory();
 
 } // namespace vantelo
