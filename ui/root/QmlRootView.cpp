@@ -5,7 +5,6 @@
 #include "library/home/HomeDataBloc.h"
 #include "library/status/LibraryBloc.h"
 #include "ui/shell/sidebar/SidebarFeed.h"
-#include "library/actions/FavouriteSongs.h"
 
 #include "core/shell/SharedUiState.h"
 #include "core/shell/TvMode.h"
@@ -21,6 +20,7 @@
 #include "ui/router/AppRouter.h"
 #include "ui/root/PageShell.h"
 #include "ui/root/QmlTypes.h"
+#include "ui/root/RootServices.h"
 #include "ui/shell/keys/HotkeyShell.h"
 #include "ui/shell/menu/AppMenuModel.h"
 #include "ui/router/RouterNavigator.h"
@@ -32,23 +32,16 @@
 #include "ui/shell/PlayerExitSteps.h"
 #include "ui/root/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
-#include "ui/transfer/TransferPageServices.h"
 #include "ui/widgets/panel/PanelController.h"
 #include "ui/songs/CellularPromptQuestion.h"
-#include "ui/widgets/covers/CoverServices.h"
-#include "ui/widgets/songlist/SongsPageServices.h"
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
 #include "playback/service/MobileStreamQuestion.h"
-#include "ui/login/LoginPageServices.h"
-#include "server/core/login/LoginBloc.h"
 #include "store/sync/BackgroundTaskBloc.h"
 #include "core/shell/HotkeyBloc.h"
 #include "core/platform/PlatformServices.h"
 #include "core/shell/AppBloc.h"
 #include "core/shell/UserTipsBloc.h"
-#include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
-#include "library/downloads/DownloadScreenServices.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
@@ -95,19 +88,6 @@ std::unique_ptr<HotkeyShell> makeHotkeyShell(AppContext& context, AppNavigator& 
 
 } // namespace
 
-namespace {
-
-QCoro::Task<> starSongs(const ServerRegistry& servers, LibraryDatabase& database, PlayerController* player,
-                        QStringList songIds)
-{
-    if (!player)
-        co_return;
-    QCoro::Task<bool> marking = markSongsFavourite(servers, database, *player, true, std::move(songIds));
-    co_await std::move(marking);
-}
-
-} // namespace
-
 QmlRootView::QmlRootView() = default;
 QmlRootView::~QmlRootView()
 {
@@ -149,26 +129,6 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         *m_pageShell->sidebar(), context.servers(), settings.player,
         SidebarSources{stateHolders.find<LibraryBloc>(), stateHolders.find<HomeDataBloc>(),
                        stateHolders.find<BackgroundTaskBloc>(), stateHolders.find<AppBloc>()});
-    m_pageShell->songListDialogs()->setDeletionFactory(
-        [servers = &context.servers(), database = &context.database(), transform = &context.settings().transform,
-         bus = &context.bus()](QList<SongEntity> songs, QObject* parent) {
-            return new DeleteLocalFilesModel(*servers, *database, std::move(songs), currentSongFileFolders(*transform),
-                                             *bus, parent);
-        });
-    m_pageShell->songListDialogs()->setAdditionFactory(
-        [servers = &context.servers(), database = &context.database(), sortTypes = &context.settings().sortType,
-         router = m_router.get(), player = context.hasPlayback() ? &context.playback().controller() : nullptr](QStringList songIds,
-                                                                                      QObject* parent) {
-            // A plain function (not a coroutine) so the run holds no pointer into the closure.
-            auto favourites = [servers, database, player](QStringList ids) -> QCoro::Task<> {
-                return starSongs(*servers, *database, player, std::move(ids));
-            };
-            return new AddToPlaylistModel(*servers, *database, *sortTypes, *router, favourites, std::move(songIds), parent);
-        });
-    m_pageShell->songListDialogs()->setDownloadFactory(
-        [holders = &context.stateHolders()](QList<SongEntity> songs, QObject* parent) {
-            return new DownloadSettingsModel(holders->get<DownloadScreenServices>(), std::move(songs), [] {}, parent);
-        });
     // Lists end with a quote when the user chose quote categories.
     m_listEnd = std::make_unique<ListEndState>();
     m_listEnd->setQuoteSource(m_pageShell->quote());
@@ -203,39 +163,8 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                          if (auto* windowMode = qobject_cast<WindowModeBloc*>(holder))
                              menu->followWindowMode(*windowMode);
                      });
-    StateHolderRegistry* holders = &context.stateHolders();
-    const NetworkInformation* network = &context.platform().networkInformation();
-    m_transferServices = std::make_unique<TransferPageServices>(
-        context.servers(), context.settings(), context.secrets(),
-        [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router,
-        [network](DataTransferServer::OnData onData) {
-            return std::make_unique<DataTransferServer>(*network, std::move(onData));
-        });
-    m_engine->rootContext()->setContextProperty(QStringLiteral("transferServices"), m_transferServices.get());
-    m_coverServices = std::make_unique<CoverServices>(context.coverCache(), context.servers());
-    m_engine->rootContext()->setContextProperty(QString::fromLatin1(CoverServices::kContextProperty),
-                                                m_coverServices.get());
-    m_loginServices = std::make_unique<LoginPageServices>(
-        [holders]() -> LoginBloc& { return holders->get<LoginBloc>(); },
-        [holders]() -> AppBloc& { return holders->get<AppBloc>(); }, *m_router, settings.other, context.tvMode(),
-        [holders] { holders->get<BackgroundTaskBloc>().add(CancelOfflineModeCheckEvent{}); },
-        [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
-    m_engine->rootContext()->setContextProperty(QStringLiteral("loginServices"), m_loginServices.get());
-    PlayerController* player = context.hasPlayback() ? &context.playback().controller() : nullptr;
-    m_songsServices = std::make_unique<SongsPageServices>(
-        context.servers(), context.database(), settings, context.bus(),
-        [player]() -> const PlayQueue* { return player ? player->queue() : nullptr; },
-        SongListPlayer{[question = &context.mobileStreamQuestion()] { return question->ask(); },
-                       [player](PlayQueue queue) -> QCoro::Task<> {
-                           if (player)
-                               co_await player->playQueue(std::move(queue));
-                       },
-                       [connectivity = &context.connectivity()] { return connectivity->current(); }},
-        [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
-    m_songsServices->setShell({*m_pageShell->playlistDialogs(), *m_pageShell->songListDialogs(), *m_router, player,
-                               [holders] { return &holders->get<HomeDataBloc>(); }, &context.sharedUiState()});
-    m_engine->rootContext()->setContextProperty(QString::fromLatin1(SongsPageServices::kContextProperty),
-                                                m_songsServices.get());
+    m_services = makeRootServices(context, *m_router, *m_pageShell);
+    m_services.publish(*m_engine->rootContext());
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings)
             logWarning(QStringLiteral("[qml] ") + warning.toString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startup/RootView.h"
+#include "ui/root/RootServices.h"
 
 #include <memory>
 
@@ -12,10 +13,6 @@ class AppRouter;
 class PageShell;
 class AppStartupShell;
 class SystemColorScheme;
-class TransferPageServices;
-class CoverServices;
-class LoginPageServices;
-class SongsPageServices;
 class HotkeyShell;
 class AppMenuModel;
 class RouterNavigator;
@@ -45,10 +42,7 @@ private:
     std::unique_ptr<SidebarFeed> m_sidebarFeed;
     std::unique_ptr<AppStartupShell> m_startupShell;
     std::unique_ptr<SystemColorScheme> m_systemColorScheme;
-    std::unique_ptr<TransferPageServices> m_transferServices;
-    std::unique_ptr<CoverServices> m_coverServices;
-    std::unique_ptr<LoginPageServices> m_loginServices;
-    std::unique_ptr<SongsPageServices> m_songsServices;
+    RootServices m_services;
     std::unique_ptr<RouterNavigator> m_navigator;
     std::unique_ptr<HotkeyShell> m_hotkeyShell;
     std::unique_ptr<AppMenuModel> m_appMenu;
