@@ -3,8 +3,8 @@
 #include "core/platform/OpenFileLimit.h"
 #include "ui/shell/ReopenChannel.h"
 #include "ui/shell/WindowReopen.h"
-#include "ui/shell/AppEntry.h"
-#include "ui/statusbar/StatusBarLyricsController.h"
+#include "ui/root/AppEntry.h"
+#include "ui/root/StripWindowMaker.h"
 
 #include <QGuiApplication>
 #include <clocale>
@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     QObject::connect(&reopen, &vantelo::ReopenChannel::reopenRequested, &app, &vantelo::reopenFirstWindow);
     // The host end of the lyric strip's channel exists before the
     // application starts sending on it.
-    vantelo::StatusBarLyricsController statusBar;
+    vantelo::StatusBarLyricsController statusBar(vantelo::stripWindowFactory());
     statusBar.attachChannel();
     return vantelo::appMain(app);
 }

@@ -61,8 +61,12 @@ run_fuzz() {
 }
 
 phase setup bash "$ROOT/scripts/setup.sh"
-# Includes must point down the layers before anything is built.
-phase layers python3 "$ROOT/scripts/check-layers.py" "$ROOT"
+# Includes must point down the layers before anything is built; the check's
+# own cases run first, so a check that stopped finding anything fails too.
+check_layers() {
+  python3 "$ROOT/scripts/check-layers.py" --self-test && python3 "$ROOT/scripts/check-layers.py" "$ROOT"
+}
+phase layers check_layers
 # clang compiles the sanitized build in about half of GCC's time (GCC's
 # UndefinedBehaviorSanitizer alone nearly doubles a file's compile), and line
 # tables are all the sanitizers' stack traces need.

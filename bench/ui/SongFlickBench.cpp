@@ -9,7 +9,7 @@
 #include "bench/support/BenchRigs.h"
 #include "bench/support/XvfbChild.h"
 #include "bench/ui/SongsPageWindow.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"

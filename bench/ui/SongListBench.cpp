@@ -8,7 +8,7 @@
 #include "store/db/LibraryDatabase.h"
 #include "store/db/SongQueries.h"
 #include "store/db/SqlStatement.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>

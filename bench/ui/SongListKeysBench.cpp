@@ -6,7 +6,7 @@
 #include "bench/store/BenchLibrary.h"
 #include "bench/support/BenchRigs.h"
 #include "bench/ui/SongsPageWindow.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "EventLoop.h"
 

@@ -13,9 +13,9 @@
 #include "core/settings/TransformSettings.h"
 #include "library/home/HomeDataBloc.h"
 #include "store/db/LibraryDatabase.h"
-#include "ui/shell/QmlTypes.h"
-#include "ui/shell/ScreenSettings.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/root/QmlTypes.h"
+#include "ui/widgets/ScreenSettings.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"

@@ -8,7 +8,7 @@
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "playback/queue/SongListPageInfo.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "EventLoop.h"
 

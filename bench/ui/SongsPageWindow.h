@@ -2,7 +2,7 @@
 
 #include "core/bus/AppEventBus.h"
 #include "core/settings/SettingsSections.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "QmlScreen.h"
 

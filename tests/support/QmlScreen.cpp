@@ -1,6 +1,6 @@
 #include "QmlScreen.h"
 
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

@@ -4,7 +4,7 @@
 #include "core/shell/TvMode.h"
 #include "core/bus/AppEventBus.h"
 #include "ui/router/AppRouter.h"
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 
 #include <QImage>
 #include <QQmlEngine>

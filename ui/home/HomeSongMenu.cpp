@@ -2,8 +2,8 @@
 
 #include "core/async/StartLogged.h"
 #include "library/home/HomeDataBloc.h"
-#include "ui/songs/SongActions.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongActions.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 namespace vantelo {
 

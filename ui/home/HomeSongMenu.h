@@ -2,7 +2,7 @@
 
 #include "core/async/Lifetime.h"
 #include "library/home/HomeDataBloc.h"
-#include "ui/songs/SongTileMenu.h"
+#include "ui/widgets/songlist/SongTileMenu.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -8,8 +8,8 @@
 #include "library/home/HomeDataBloc.h"
 #include "playback/service/PlayServiceBloc.h"
 #include "ui/router/AppRouter.h"
-#include "ui/songs/CoverServices.h"
-#include "ui/songs/SongListOpeners.h"
+#include "ui/widgets/covers/CoverServices.h"
+#include "ui/widgets/songlist/SongListOpeners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +68,7 @@ QList<HomeCard> homeCardsOf(const std::optional<QList<T>>& items, const ServerRe
 
 } // namespace
 
-HomeViewModel::HomeViewModel(QObject* parent) : QObject(parent)
+HomeViewModel::HomeViewModel(QObject* parent) : HomeServicesSource(parent)
 {
     connect(&m_recommended, &HomeCardsModel::countChanged, this, &HomeViewModel::sectionsChanged);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/home/HomeCardsModel.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/HomeCardsModel.h"
+#include "ui/widgets/HomeServicesSource.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,7 +21,7 @@ struct HomeDataState;
 // songs or albums (as "homeSuggestionType" says). Taps open an album's list,
 // the recommendation list or the search, or play a song through the play
 // service holder. Holders, router and settings are handed in by the page (or a test).
-class HomeViewModel : public QObject {
+class HomeViewModel : public HomeServicesSource {
     Q_OBJECT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QObject* homeData READ homeData WRITE setHomeData NOTIFY servicesChanged)
@@ -44,14 +45,14 @@ public:
     Q_ENUM(Section)
 
     explicit HomeViewModel(QObject* parent = nullptr);
-    ScreenSettings* settings() const { return m_settings; }
+    ScreenSettings* settings() const override { return m_settings; }
     void setSettings(ScreenSettings* settings);
 
-    QObject* homeData() const;
+    QObject* homeData() const override;
     void setHomeData(QObject* holder);
     QObject* playService() const;
     void setPlayService(QObject* holder);
-    QObject* router() const;
+    QObject* router() const override;
     void setRouter(QObject* router);
     QObject* coverServices() const;
     void setCoverServices(QObject* services);
@@ -82,7 +83,6 @@ public:
 
 signals:
     void settingsChanged();
-    void servicesChanged();
     void sectionsChanged();
     void recommendLayoutChanged();
 

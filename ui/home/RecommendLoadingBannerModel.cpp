@@ -3,7 +3,7 @@
 #include "core/text/Message.h"
 #include "library/home/HomeDataBloc.h"
 #include "store/sync/BackgroundTaskBloc.h"
-#include "ui/shell/BackgroundTaskText.h"
+#include "ui/widgets/BackgroundTaskText.h"
 
 namespace vantelo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/home/HomeCardsModel.h"
+#include "ui/widgets/HomeCardsModel.h"
 
 #include <QObject>
 #include <QPointer>

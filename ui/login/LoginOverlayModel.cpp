@@ -1,6 +1,6 @@
 #include "ui/login/LoginOverlayModel.h"
 
-#include "ui/shell/LibraryNotifier.h"
+#include "ui/widgets/LibraryNotifier.h"
 
 namespace vantelo {
 

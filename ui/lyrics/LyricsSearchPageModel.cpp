@@ -47,29 +47,6 @@ const Message kSearchMore{"lyricsSearchMore", "更多", "更多", "Más", "More"
 bool blankTerm(const QString& text) { return text.trimmed().isEmpty(); }
 } // namespace
 
-QVariantMap LyricsSearchQuery::toMap() const
-{
-    return {{QStringLiteral("id"), id},         {QStringLiteral("itemId"), itemId}, {QStringLiteral("title"), title},
-            {QStringLiteral("artist"), artist}, {QStringLiteral("album"), album},   {QStringLiteral("path"), path}};
-}
-
-LyricsSearchQuery LyricsSearchQuery::fromMap(const QVariantMap& map)
-{
-    const auto text = [&map](const char* key) { return map.value(QString::fromLatin1(key)).toString(); };
-    return {text("id"), text("itemId"), text("title"), text("artist"), text("album"), text("path")};
-}
-
-bool searchLyricsForCurrentSong(const NowPlaying& player, AppRouter& router)
-{
-    const QueueSong* song = player.currentSong();
-    if (!song) {
-        showErrorToast(msg::currentSongMissing.text());
-        return false;
-    }
-    const LyricsSearchQuery query{song->rowId, song->itemId, song->title, song->artist, song->album, song->path};
-    return router.pushNamed(QStringLiteral("searchLyrics"), {}, {}, query.toMap());
-}
-
 LyricsSearchPageModel::LyricsSearchPageModel(QObject* parent) : QAbstractListModel(parent) {}
 
 LyricsSearchPageModel::~LyricsSearchPageModel() = default;

@@ -6,8 +6,9 @@
 #include "model/records/LyricsInfo.h"
 #include "model/records/LyricsSource.h"
 #include "playback/lyrics/LyricDisplayLines.h"
-#include "ui/shell/ConnectionSet.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/router/LyricsSearchQuery.h"
+#include "ui/widgets/ConnectionSet.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -16,27 +17,8 @@
 namespace vantelo {
 
 class AppRouter;
-class NowPlaying;
 class PlayerController;
 class SharedUiState;
-
-// The song a lyrics search is about; travels as the route's extra value.
-struct LyricsSearchQuery {
-    QString id; // the library row key
-    QString itemId;
-    QString title;
-    QString artist;
-    QString album;
-    QString path;
-
-    // Keys "id", "itemId", "title", "artist", "album", "path".
-    QVariantMap toMap() const;
-    static LyricsSearchQuery fromMap(const QVariantMap& map);
-};
-
-// Opens the lyrics search ("searchLyrics") for the queue's current song;
-// "Current song does not exist" without one.
-bool searchLyricsForCurrentSong(const NowPlaying& player, AppRouter& router);
 
 // The lyrics search page: candidates for the query's song, by title and
 // artist, from the server's lyrics interface or the user's custom one, each

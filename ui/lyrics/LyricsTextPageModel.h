@@ -3,7 +3,7 @@
 #include "core/async/Lifetime.h"
 #include "library/lyrics/LyricsPageServices.h"
 #include "library/lyrics/LyricsTextEdits.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "core/async/StartLogged.h"
 #include "library/artists/CurrentSongArtist.h"
 #include "ui/router/RouterNavigator.h"
-#include "ui/songs/SongListOpeners.h"
+#include "ui/widgets/songlist/SongListOpeners.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlaybackSpeed.h"
 #include "core/settings/PlayerSettings.h"

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ui/shell/ConnectionSet.h"
+#include "ui/widgets/ConnectionSet.h"
 #include "core/bus/AppEventBus.h"
 #include "core/settings/PlayMode.h"
 #include "core/shell/SharedUiState.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/queue/QueueSong.h"
 #include "ui/router/AppRouter.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QColor>
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "ui/nowplaying/DiscLayout.h"
 
-#include "ui/songs/CoverImageProvider.h"
+#include "ui/widgets/covers/CoverImageProvider.h"
 
 namespace vantelo {
 

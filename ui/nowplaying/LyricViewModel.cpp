@@ -1,6 +1,6 @@
 #include "ui/nowplaying/LyricViewModel.h"
 
-#include "ui/lyrics/LyricsSearchPageModel.h"
+#include "ui/router/LyricsSearchQuery.h"
 
 #include "app/outcome/ShowOutcome.h"
 #include "core/async/StartLogged.h"

@@ -5,7 +5,7 @@
 #include "core/time/Timer.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/lyrics/LyricDisplayLines.h"
-#include "ui/shell/ConnectionSet.h"
+#include "ui/widgets/ConnectionSet.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/bus/AppEventBus.h"
-#include "ui/shell/ConnectionSet.h"
+#include "ui/widgets/ConnectionSet.h"
 #include "ui/nowplaying/BackgroundImageSwitcher.h"
 #include "core/platform/ScreenWakeLock.h"
 #include "core/shell/SharedUiState.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "ui/nowplaying/NowPlayingRules.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QCoroTask>
 #include <QObject>

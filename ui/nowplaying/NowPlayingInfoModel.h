@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/shell/ConnectionSet.h"
+#include "ui/widgets/ConnectionSet.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/lyrics/CurrentLyricsBloc.h"
 #include "playback/lyrics/LyricsLines.h"
 #include "playback/queue/QueueSong.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

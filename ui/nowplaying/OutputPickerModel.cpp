@@ -2,7 +2,7 @@
 
 #include "core/text/Message.h"
 #include "playback/volume/VolumeBloc.h"
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 
 namespace vantelo {
 

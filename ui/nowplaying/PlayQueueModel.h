@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/shell/ConnectionSet.h"
+#include "ui/widgets/ConnectionSet.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/queue/QueueSong.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QAbstractListModel>
 #include <QPointer>

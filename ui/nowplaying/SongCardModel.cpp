@@ -10,8 +10,8 @@
 #include "playback/events/PlayerEventStream.h"
 #include "playback/player/NowPlaying.h"
 #include "ui/router/RouterNavigator.h"
-#include "ui/songs/CoverServices.h"
-#include "ui/songs/SongListOpeners.h"
+#include "ui/widgets/covers/CoverServices.h"
+#include "ui/widgets/songlist/SongListOpeners.h"
 
 #include <QUrl>
 #include <QUrlQuery>

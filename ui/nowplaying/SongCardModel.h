@@ -4,7 +4,7 @@
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/queue/QueueSong.h"
 #include "ui/router/AppRouter.h"
-#include "ui/shell/ConnectionSet.h"
+#include "ui/widgets/ConnectionSet.h"
 
 #include <QObject>
 #include <QPointer>

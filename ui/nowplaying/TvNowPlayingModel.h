@@ -4,7 +4,7 @@
 #include "core/time/Timer.h"
 #include "playback/events/PlaybackEnums.h"
 #include "ui/nowplaying/VolumeTimeModel.h"
-#include "ui/shell/ConnectionSet.h"
+#include "ui/widgets/ConnectionSet.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/bus/AppEventBus.h"
-#include "ui/shell/ConnectionSet.h"
+#include "ui/widgets/ConnectionSet.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/events/PlaybackEnums.h"
 #include "playback/volume/VolumeBloc.h"

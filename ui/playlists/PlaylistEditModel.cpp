@@ -11,8 +11,8 @@
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
 #include "ui/router/AppRouter.h"
-#include "ui/songs/QmlSongListDialogs.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/dialogs/QmlSongListDialogs.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include <QJSValue>
 #include <QJsonDocument>

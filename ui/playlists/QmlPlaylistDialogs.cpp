@@ -1,7 +1,7 @@
 #include "ui/playlists/QmlPlaylistDialogs.h"
 
 #include "core/logging/Log.h"
-#include "ui/shell/panel/PanelResult.h"
+#include "ui/widgets/panel/PanelResult.h"
 
 #include <QCoroSignal>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "core/text/Message.h"
 #include "playback/player/PlaybackMessages.h"
 #include "ui/router/AppRouter.h"
-#include "ui/shell/LibraryNotifier.h"
+#include "ui/widgets/LibraryNotifier.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "ui/shell/ExitController.h"
 
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 
 namespace vantelo {
 

@@ -5,7 +5,7 @@
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "core/time/Delay.h"
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 
 namespace vantelo {
 

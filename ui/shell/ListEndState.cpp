@@ -4,8 +4,8 @@
 #include "core/settings/ThemeSettings.h"
 #include "core/text/Message.h"
 #include "server/quote/ListEndQuote.h"
-#include "ui/shell/ScreenSettings.h"
-#include "ui/shell/panel/DialogMetrics.h"
+#include "ui/widgets/ScreenSettings.h"
+#include "ui/widgets/panel/DialogMetrics.h"
 
 namespace vantelo {
 

@@ -4,7 +4,7 @@
 #include "core/settings/PlayModeSettings.h"
 #include "core/settings/SettingsSections.h"
 #include "playback/queue/SongListPageInfo.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 namespace vantelo {
 

@@ -1,7 +1,7 @@
 #include "ui/songs/ArtistTileTexts.h"
 
 #include "core/text/Message.h"
-#include "ui/shell/UrlViewerModel.h"
+#include "ui/widgets/UrlViewerModel.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 
 #include <QObject>
 #include <QPointer>

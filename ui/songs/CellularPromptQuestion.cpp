@@ -1,6 +1,6 @@
 #include "ui/songs/CellularPromptQuestion.h"
 
-#include "ui/shell/panel/PanelQuestion.h"
+#include "ui/widgets/panel/PanelQuestion.h"
 
 namespace vantelo {
 

@@ -3,9 +3,10 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/text/Message.h"
 #include "library/home/HomeDataBloc.h"
-#include "ui/home/HomeViewModel.h"
 #include "ui/router/AppRouter.h"
-#include "ui/songs/SongListOpeners.h"
+#include "ui/widgets/HomeServicesSource.h"
+#include "ui/widgets/ScreenSettings.h"
+#include "ui/widgets/songlist/SongListOpeners.h"
 
 namespace vantelo {
 
@@ -27,13 +28,13 @@ QObject* PersonalPageModel::home() const { return m_home; }
 
 void PersonalPageModel::setHome(QObject* home)
 {
-    auto* typed = qobject_cast<HomeViewModel*>(home);
+    auto* typed = qobject_cast<HomeServicesSource*>(home);
     if (typed == m_home)
         return;
     disconnect(m_services);
     m_home = typed;
     if (m_home)
-        m_services = connect(m_home, &HomeViewModel::servicesChanged, this, &PersonalPageModel::follow);
+        m_services = connect(m_home, &HomeServicesSource::servicesChanged, this, &PersonalPageModel::follow);
     follow();
     emit homeChanged();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "playback/queue/SongListPageInfo.h"
-#include "ui/home/HomeCardsModel.h"
+#include "ui/widgets/HomeCardsModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,7 +9,7 @@
 namespace vantelo {
 
 class HomeDataBloc;
-class HomeViewModel;
+class HomeServicesSource;
 struct HomeDataState;
 
 // The personal page's own parts: the three tiles (daily recommendation,
@@ -44,7 +44,7 @@ private:
     void showState(const HomeDataState& state);
     void openSongList(const SongListPageInfo& info);
 
-    QPointer<HomeViewModel> m_home;
+    QPointer<HomeServicesSource> m_home;
     QMetaObject::Connection m_following;
     QMetaObject::Connection m_services;
     HomeCardsModel m_playlists;

@@ -12,7 +12,7 @@
 #include "playback/sleep/SleepTimer.h"
 #include "server/records/ServerCapabilities.h"
 #include "server/registry/ServerRegistry.h"
-#include "ui/songs/SongActions.h"
+#include "ui/widgets/songlist/SongActions.h"
 
 namespace vantelo {
 

@@ -2,7 +2,7 @@
 
 #include "core/async/Lifetime.h"
 #include "core/bus/AppEventBus.h"
-#include "ui/songs/SongTileMenu.h"
+#include "ui/widgets/songlist/SongTileMenu.h"
 
 #include <QCoroTask>
 #include <QDateTime>

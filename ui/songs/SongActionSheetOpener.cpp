@@ -4,8 +4,8 @@
 #include "library/covers/CoverRequests.h"
 #include "playback/player/PlayerController.h"
 #include "store/db/SongQueries.h"
-#include "ui/songs/CoverServices.h"
-#include "ui/songs/SongActions.h"
+#include "ui/widgets/covers/CoverServices.h"
+#include "ui/widgets/songlist/SongActions.h"
 
 namespace vantelo {
 

@@ -4,7 +4,7 @@
 #include "core/shell/SharedUiState.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "ui/router/AppRouter.h"
-#include "ui/songs/QmlSongListDialogs.h"
+#include "ui/widgets/dialogs/QmlSongListDialogs.h"
 #include "ui/songs/SongActionSheetModel.h"
 
 #include <QCoroTask>

@@ -3,7 +3,7 @@
 #include "core/async/StartLogged.h"
 #include "core/text/Message.h"
 #include "core/time/Delay.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include <QVariantMap>
 #include <chrono>

@@ -11,8 +11,8 @@
 #include "library/playlists/PlaylistsPage.h"
 #include "playback/player/PlayerController.h"
 #include "server/registry/ServerRegistry.h"
-#include "ui/songs/SongListDialogs.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/dialogs/SongListDialogs.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 namespace vantelo {
 

@@ -16,9 +16,9 @@
 #include "library/playlists/PlaylistFileFlows.h"
 #include "library/songs/DeleteSongFiles.h"
 #include "server/core/routes/PlaylistUpdateRequest.h"
-#include "ui/songs/DeleteLocalFilesModel.h"
-#include "ui/songs/SongListDialogs.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
+#include "ui/widgets/dialogs/SongListDialogs.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include <QJsonDocument>
 #include <QVariantMap>

@@ -13,7 +13,7 @@
 #include "model/events/AppEvents.h"
 #include "model/lists/RatingScale.h"
 #include "server/registry/ServerRegistry.h"
-#include "ui/songs/CoverServices.h"
+#include "ui/widgets/covers/CoverServices.h"
 #include "ui/songs/SongListLocate.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "model/records/Album.h"
 #include "store/db/PlaylistEntity.h"
 #include "playback/queue/SongListPageInfo.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include <QObject>
 #include <functional>

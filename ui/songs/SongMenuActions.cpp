@@ -3,7 +3,7 @@
 #include "core/async/StartLogged.h"
 #include "model/events/AppEvents.h"
 #include "ui/songs/SongListActions.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
-#include "ui/songs/SongActions.h"
+#include "ui/widgets/songlist/SongActions.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "ui/songs/SongTileLabels.h"
 
-#include "ui/shell/IconImageProvider.h"
+#include "ui/widgets/IconImageProvider.h"
 #include "ui/theme/Theme.h"
 
 #include <QFontMetricsF>

@@ -13,10 +13,10 @@
 #include "ui/songs/SongListActions.h"
 #include "ui/songs/SongListMenu.h"
 #include "ui/songs/SongListPageController.h"
-#include "ui/songs/SongListPlayback.h"
+#include "ui/widgets/songlist/SongListPlayback.h"
 #include "ui/songs/SongMenuActions.h"
 #include "core/settings/SettingsSections.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 namespace vantelo {
 

@@ -2,7 +2,6 @@
 
 #include "core/async/StartLogged.h"
 #include "ui/statusbar/AppWindowToggle.h"
-#include "ui/statusbar/StripWindowMaker.h"
 
 #include <QGuiApplication>
 
@@ -48,12 +47,6 @@ std::optional<QStringList> stringListOf(const QVariant& value)
 StatusBarLyricsController::StatusBarLyricsController(StatusItemFactory factory, QObject* parent)
     : QObject(parent), m_factory(std::move(factory))
 {
-    if (!m_factory) {
-        auto maker = std::make_shared<StripWindowMaker>();
-        m_factory = [maker](StatusBarControlStrip& strip, double width, double height) {
-            return maker->make(strip, width, height);
-        };
-    }
     mainWindow = [] {
         // The application's main window: the first top-level window that is not a strip.
         for (QWindow* window : QGuiApplication::topLevelWindows())

@@ -26,8 +26,9 @@ public:
     static constexpr double kBarThickness = 24;
     static constexpr double kInitialWidth = 300;
 
-    // Without a factory, the frameless tool window of StripWindowMaker.
-    explicit StatusBarLyricsController(StatusItemFactory factory = {}, QObject* parent = nullptr);
+    // The program hands in the frameless tool window of ui/root's
+    // `stripWindowFactory`; tests hand in windows of their own.
+    explicit StatusBarLyricsController(StatusItemFactory factory, QObject* parent = nullptr);
     ~StatusBarLyricsController() override;
 
     void attachChannel();

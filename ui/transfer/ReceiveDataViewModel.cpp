@@ -3,7 +3,7 @@
 #include "core/logging/Log.h"
 #include "library/transfer/ReceiveDataPageModel.h"
 #include "ui/router/AppRouter.h"
-#include "ui/shell/QrCodeImageProvider.h"
+#include "ui/widgets/QrCodeImageProvider.h"
 #include "ui/transfer/TransferPageServices.h"
 
 #include <algorithm>

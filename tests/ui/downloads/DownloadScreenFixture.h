@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/downloads/DownloadScreenServices.h"
-#include "ui/downloads/DownloadSettingsModel.h"
+#include "ui/widgets/dialogs/DownloadSettingsModel.h"
 
 #include "QmlScreen.h"
 #include "tests/library/downloads/DownloadFixture.h"

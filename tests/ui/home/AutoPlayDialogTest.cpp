@@ -3,7 +3,7 @@
 #include "QmlScreen.h"
 #include "RunningTask.h"
 #include "ui/home/AutoPlayQuestion.h"
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "store/db/LibraryDatabase.h"
 #include "ui/router/RouteArguments.h"
 #include "tests/ui/support/TestSettings.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 
 #include "EventLoop.h"
 #include "FakeClock.h"

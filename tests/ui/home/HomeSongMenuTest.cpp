@@ -6,11 +6,11 @@
 #include "core/shell/SharedUiState.h"
 #include "library/home/HomeDataBloc.h"
 #include "playback/player/PlayerController.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/ui/support/TestSettings.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 #include "QmlScreen.h"
 
 #include <QQmlContext>

@@ -5,7 +5,7 @@
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/ControlBarModel.h"
 #include "ui/nowplaying/NowPlayingInfoModel.h"
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 
 #include "EventLoop.h"
 #include "FakeWindowManager.h"

@@ -7,13 +7,13 @@
 #include "store/db/SongQueries.h"
 #include "tests/playback/player/ScriptedPlayback.h"
 #include "ui/nowplaying/NowPlayingController.h"
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 #include "ui/shell/sleep/SleepTimerDialogModel.h"
-#include "ui/songs/QmlSongListDialogs.h"
+#include "ui/widgets/dialogs/QmlSongListDialogs.h"
 #include "ui/songs/SongActionSheetOpener.h"
 
 #include "tests/ui/support/TestSettings.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"

@@ -1,8 +1,8 @@
 #include "ui/playlists/PlaylistEditModel.h"
 
 #include "ui/router/AppRouter.h"
-#include "ui/shell/PageShell.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/root/PageShell.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "QmlScreen.h"
 #include "tests/library/support/LibraryOpsFixture.h"

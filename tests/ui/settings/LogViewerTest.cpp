@@ -2,7 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "core/text/ToastCenter.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 
 #include "EventLoop.h"
 #include "TempAppDirs.h"

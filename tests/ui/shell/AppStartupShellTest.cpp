@@ -3,7 +3,7 @@
 #include "core/text/ToastCenter.h"
 #include "core/bus/AppEventBus.h"
 #include "ui/router/AppRouter.h"
-#include "ui/shell/LibraryNotifier.h"
+#include "ui/widgets/LibraryNotifier.h"
 
 #include <gtest/gtest.h>
 

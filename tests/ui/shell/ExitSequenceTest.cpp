@@ -1,7 +1,7 @@
 #include "ui/shell/ExitSequence.h"
 
 #include "core/text/ToastCenter.h"
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 
 #include "FakeClock.h"
 

@@ -11,8 +11,8 @@
 #include "playback/service/PlayServiceBloc.h"
 #include "store/db/LibraryDatabase.h"
 #include "store/db/SongQueries.h"
-#include "ui/shell/QmlRootView.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/root/QmlRootView.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"

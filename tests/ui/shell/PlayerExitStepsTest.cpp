@@ -4,7 +4,7 @@
 #include "core/text/ToastCenter.h"
 #include "playback/session/MediaSessionHandler.h"
 #include "playback/session/MediaSessionStart.h"
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 
 #include "FakeClock.h"
 #include "PlaybackSettings.h"

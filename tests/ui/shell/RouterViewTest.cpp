@@ -1,5 +1,5 @@
 #include "core/text/ToastCenter.h"
-#include "ui/shell/UrlViewerModel.h"
+#include "ui/widgets/UrlViewerModel.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"

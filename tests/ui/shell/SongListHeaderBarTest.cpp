@@ -1,4 +1,4 @@
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

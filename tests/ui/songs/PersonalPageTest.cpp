@@ -8,7 +8,7 @@
 #include "store/db/PlaylistEntity.h"
 #include "ui/router/RouteArguments.h"
 #include "tests/ui/support/TestSettings.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 
 #include "EventLoop.h"
 #include "FakeClock.h"

@@ -3,7 +3,7 @@
 #include "core/settings/SettingsSections.h"
 #include "ui/songs/SongFilterPanel.h"
 #include "ui/songs/SongListMenu.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "FakeClock.h"
 #include "QmlScreen.h"

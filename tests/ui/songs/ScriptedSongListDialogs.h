@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/songs/SongListDialogs.h"
+#include "ui/widgets/dialogs/SongListDialogs.h"
 
 namespace vantelo::test {
 

@@ -5,7 +5,7 @@
 #include "core/shell/SharedUiState.h"
 #include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
-#include "ui/songs/SongActions.h"
+#include "ui/widgets/songlist/SongActions.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "QmlScreen.h"

@@ -9,8 +9,8 @@
 #include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
 #include "store/db/PlaylistQueries.h"
-#include "ui/songs/SongListDialogs.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/dialogs/SongListDialogs.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/ui/songs/ScriptedSongListDialogs.h"

@@ -4,7 +4,7 @@
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "ui/songs/SongFilterPanel.h"
-#include "ui/songs/SongListPageBase.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "FakeClock.h"
 #include "QmlScreen.h"

@@ -5,7 +5,7 @@
 #include "model/events/AppEvents.h"
 #include "playback/queue/PlayQueue.h"
 #include "library/covers/CoverRequests.h"
-#include "ui/songs/CoverServices.h"
+#include "ui/widgets/covers/CoverServices.h"
 #include "ui/songs/SongListLocate.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"

@@ -1,5 +1,5 @@
-#include "ui/songs/SongTileFormat.h"
-#include "ui/songs/SongTileMenu.h"
+#include "ui/widgets/songlist/SongTileFormat.h"
+#include "ui/widgets/songlist/SongTileMenu.h"
 #include "ui/songs/SongTileLabels.h"
 #include "ui/theme/Theme.h"
 

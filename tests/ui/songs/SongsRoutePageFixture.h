@@ -9,12 +9,12 @@
 #include "core/shell/SharedUiState.h"
 #include "playback/player/PlayerController.h"
 #include "playback/queue/SongListPageInfo.h"
-#include "ui/songs/SongListPageBase.h"
-#include "ui/songs/SongsPageServices.h"
+#include "ui/widgets/songlist/SongListPageBase.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/ui/support/TestSettings.h"
-#include "ui/shell/QmlTypes.h"
+#include "ui/root/QmlTypes.h"
 #include "EventLoop.h"
 #include "QmlScreen.h"
 

@@ -1,5 +1,5 @@
 #include "ui/statusbar/StatusBarControlStrip.h"
-#include "ui/statusbar/StripWindowMaker.h"
+#include "ui/root/StripWindowMaker.h"
 
 #include "EventLoop.h"
 #include "FakeClock.h"

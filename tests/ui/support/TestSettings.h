@@ -2,7 +2,7 @@
 
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
-#include "ui/shell/ScreenSettings.h"
+#include "ui/widgets/ScreenSettings.h"
 
 namespace vantelo::test {
 

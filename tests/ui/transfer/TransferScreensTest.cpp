@@ -1,4 +1,4 @@
-#include "ui/shell/QrCodeImageProvider.h"
+#include "ui/widgets/QrCodeImageProvider.h"
 #include "ui/transfer/QrScanViewModel.h"
 
 #include "OwnListeners.h"

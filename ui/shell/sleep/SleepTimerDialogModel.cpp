@@ -7,7 +7,7 @@
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "playback/sleep/SleepTimer.h"
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 #include "ui/shell/playing/NowPlayingSongNotifier.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "store/sync/BackgroundTask.h"
-#include "ui/shell/BackgroundTaskText.h"
+#include "ui/widgets/BackgroundTaskText.h"
 
 #include <QAbstractListModel>
 #include <QList>

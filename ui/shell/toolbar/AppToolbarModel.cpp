@@ -3,7 +3,7 @@
 #include "app/startup/StateHolderRegistry.h"
 #include "core/shell/WindowModeBloc.h"
 #include "ui/router/AppRouter.h"
-#include "ui/shell/panel/PanelController.h"
+#include "ui/widgets/panel/PanelController.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
 
 namespace vantelo {

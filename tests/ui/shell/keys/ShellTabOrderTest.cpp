@@ -1,7 +1,7 @@
 #include "core/shell/SharedUiState.h"
 #include "ui/router/AppRouter.h"
 #include "ui/login/LoginOverlayModel.h"
-#include "ui/shell/PageShell.h"
+#include "ui/root/PageShell.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"

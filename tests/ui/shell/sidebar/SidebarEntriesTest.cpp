@@ -1,7 +1,7 @@
 #include "ui/router/AppRouter.h"
 #include "core/bus/AppEventBus.h"
 #include "ui/shell/CurrentRouteNotifier.h"
-#include "ui/shell/LibraryNotifier.h"
+#include "ui/widgets/LibraryNotifier.h"
 #include "ui/shell/sidebar/SidebarModel.h"
 
 #include <QCoreApplication>

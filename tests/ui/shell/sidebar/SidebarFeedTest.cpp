@@ -7,7 +7,7 @@
 #include "store/db/LibraryDatabase.h"
 #include "ui/router/AppRouter.h"
 #include "ui/shell/CurrentRouteNotifier.h"
-#include "ui/shell/LibraryNotifier.h"
+#include "ui/widgets/LibraryNotifier.h"
 #include "ui/shell/sidebar/SidebarFeed.h"
 #include "ui/shell/sidebar/SidebarModel.h"
 

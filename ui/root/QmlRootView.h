@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/startup/RootView.h"
+#include "ui/root/RootServices.h"
+
+#include <memory>
+
+class QQmlApplicationEngine;
+
+namespace vantelo {
+
+class AppRouter;
+class PageShell;
+class AppStartupShell;
+class SystemColorScheme;
+class HotkeyShell;
+class AppMenuModel;
+class RouterNavigator;
+class SidebarFeed;
+class ListEndState;
+class ScreenSettings;
+
+// The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
+// with the context's state holders reachable from QML as `stateHolders`, the
+// router as `router`, the menus and in-window keys as `appMenu`, the shell's state holders as `pageShell` and its shared objects as the module's singletons
+// (the context's settings sections as `AppSettings`).
+class QmlRootView : public RootView {
+public:
+    QmlRootView();
+    ~QmlRootView() override;
+
+    QQuickWindow* load(AppContext& context) override;
+    void serverClientsReady() override;
+    QQmlApplicationEngine* engine() const { return m_engine.get(); }
+    AppRouter* router() const { return m_router.get(); }
+
+private:
+    std::unique_ptr<ScreenSettings> m_screenSettings;
+    std::unique_ptr<ListEndState> m_listEnd;
+    std::unique_ptr<AppRouter> m_router;
+    std::unique_ptr<PageShell> m_pageShell;
+    std::unique_ptr<SidebarFeed> m_sidebarFeed;
+    std::unique_ptr<AppStartupShell> m_startupShell;
+    std::unique_ptr<SystemColorScheme> m_systemColorScheme;
+    RootServices m_services;
+    std::unique_ptr<RouterNavigator> m_navigator;
+    std::unique_ptr<HotkeyShell> m_hotkeyShell;
+    std::unique_ptr<AppMenuModel> m_appMenu;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
+
+// The factory the application entry point and the start-up tests hand to Application.
+RootViewFactory qmlRootViewFactory();
+
+} // namespace vantelo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+class QQmlContext;
+
+namespace vantelo {
+
+class AppContext;
+class AppRouter;
+class CoverServices;
+class LoginPageServices;
+class PageShell;
+class SongsPageServices;
+class TransferPageServices;
+
+// The services of one run's pages, built from the application context: the
+// transfer, cover, login and song-list services QML reaches as context
+// properties. Destroyed after the engine whose pages use them.
+struct RootServices {
+    RootServices();
+    RootServices(RootServices&&) noexcept;
+    RootServices& operator=(RootServices&&) noexcept;
+    ~RootServices();
+
+    std::unique_ptr<TransferPageServices> transfer;
+    std::unique_ptr<CoverServices> covers;
+    std::unique_ptr<LoginPageServices> login;
+    std::unique_ptr<SongsPageServices> songs;
+
+    // Sets them on `context` under the names the pages read
+    // ("transferServices", "coverServices", "loginServices", "songsPageServices").
+    void publish(QQmlContext& context) const;
+};
+
+// Builds the pages' services for `context`, navigating with `router`, and
+// hands the page shell's song-list dialogs the models they open (deleting
+// local files, adding to a playlist, downloading).
+RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell& shell);
+
+} // namespace vantelo
