@@ -4,6 +4,7 @@
 #include "core/settings/SortTypeSettings.h"
 #include "core/shell/SharedUiState.h"
 #include "library/actions/FavouriteSongs.h"
+#include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
 #include "ui/router/AppRouter.h"
 #include "ui/root/PageShell.h"
@@ -122,8 +123,14 @@ TEST_F(AddToPlaylistDialogTest, ChoosingAPlaylistClosesTheDialogAndTheSongsLandI
         {"duplicates sent again", false, {"s1", "s2", "s1", "s3"}},
         {"duplicates skipped", true, {"s1", "s2", "s3"}},
     };
+    // The playlist is read again after the outcome shows; each case waits for
+    // that read to end, so none is left running into the next case or test.
+    QObject listening;
+    int rereads = 0;
+    bus.eventsOfType<PlaylistChangedEvent>().listen(&listening, [&](const PlaylistChangedEvent&) { ++rereads; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const int readsBefore = rereads;
         server.library().playlist(QStringLiteral("p1"))->entries = {QStringLiteral("s1"), QStringLiteral("s2")};
         ToastCenter::instance().clear();
         auto running = open({QStringLiteral("s1"), QStringLiteral("s3")});
@@ -135,6 +142,7 @@ TEST_F(AddToPlaylistDialogTest, ChoosingAPlaylistClosesTheDialogAndTheSongsLandI
         EXPECT_EQ(toasts().last(), std::pair(ToastKind::success, QStringLiteral("Added successfully")));
         EXPECT_EQ(entries(), c.expected);
         EXPECT_TRUE(test::waitUntil([&] { return screen.item(QStringLiteral("addToPlaylistDialog")) == nullptr; }));
+        EXPECT_TRUE(test::waitUntil([&] { return rereads > readsBefore; })) << "the playlist was not read again";
     }
 }
 
