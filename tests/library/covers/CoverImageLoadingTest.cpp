@@ -1,5 +1,6 @@
 #include "library/covers/CoverImageLoading.h"
 
+#include "FakePicture.h"
 #include "tests/library/support/CoverLoadingFixture.h"
 
 #include <QFile>
@@ -49,7 +50,7 @@ TEST_F(CoverImageLoadingTest, ALoadKeepsItsFileAndAFailureKeepsTheEarlierOne)
     ASSERT_TRUE(cover.coverFile().has_value());
     QFile file(*cover.coverFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().endsWith("al-1"));
+    EXPECT_EQ(file.readAll(), test::fakePicture("png", QStringLiteral("al-1"))) << "the album's own cover";
     EXPECT_EQ(cover.loadedRequest()->id, QStringLiteral("al-1"));
     EXPECT_EQ(coverRequests(), 1);
     EXPECT_EQ(loadingSeen, (QList<bool>{true, false}));

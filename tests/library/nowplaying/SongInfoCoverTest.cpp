@@ -1,5 +1,6 @@
 #include "library/nowplaying/SongInfoCover.h"
 
+#include "FakePicture.h"
 #include "tests/library/support/CoverLoadingFixture.h"
 #include "tests/server/core/LoggedLines.h"
 
@@ -41,7 +42,7 @@ TEST_F(SongInfoCoverTest, OneLoadAtATimeFindsTheAlbumCover)
     ASSERT_TRUE(view.coverFile().has_value());
     QFile file(*view.coverFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().endsWith("al-1"));
+    EXPECT_EQ(file.readAll(), test::fakePicture("png", QStringLiteral("al-1"))) << "the album's own cover";
 }
 
 TEST_F(SongInfoCoverTest, NoSongLoadsNothing)
