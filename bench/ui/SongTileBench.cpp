@@ -5,6 +5,7 @@
 #include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
 #include "bench/support/BenchRigs.h"
+#include "core/bus/AppEventBus.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
 #include "core/settings/PlayerSettings.h"
@@ -177,7 +178,8 @@ void BM_HomeLoadStall(benchmark::State& state)
     library.record->directMode = false;
     SettingsSections settings;
     setHomeSettings(settings);
-    HomeDataBloc home(library.registry, fullLibrary(), settings);
+    AppEventBus bus;
+    HomeDataBloc home(library.registry, fullLibrary(), settings, bus);
     StallProbe::Stall worst;
     for (auto _ : state) {
         StallProbe probe;
@@ -204,7 +206,8 @@ void BM_HomePageLoadStall(benchmark::State& state)
     SettingsSections settings;
     setHomeSettings(settings);
     ScreenSettings screenSettings(settings);
-    HomeDataBloc home(library.registry, fullLibrary(), settings);
+    AppEventBus bus;
+    HomeDataBloc home(library.registry, fullLibrary(), settings, bus);
     test::QmlScreen screen(QSize(1200, 900));
     setQmlSettings(screen.engine(), screenSettings);
     if (!screen.load(QStringLiteral("ui/home/HomePage.qml"),
