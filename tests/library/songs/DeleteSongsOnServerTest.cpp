@@ -4,6 +4,7 @@
 #include "core/settings/TransformSettings.h"
 #include "core/text/ToastCenter.h"
 #include "model/events/AppEvents.h"
+#include "server/clients/MusicServerApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerKinds.h"

@@ -12,6 +12,7 @@
 #include "server/http/NativeHttpClientHolder.h"
 #include "store/db/SongQueries.h"
 #include "ui/lyrics/LyricsSearchPageModel.h"
+#include "ui/router/AppRouter.h"
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
@@ -27,9 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-FakeSubsonicLibrary lyricsLibrary()
+test::FakeSubsonicLibrary lyricsLibrary()
 {
-    FakeSubsonicLibrary library;
+    test::FakeSubsonicLibrary library;
     library.addArtist(QStringLiteral("ar1"), QStringLiteral("Band"));
     library.addAlbum(QStringLiteral("al1"), QStringLiteral("First"), QStringLiteral("ar1"));
     library.addSong(QStringLiteral("s1"), QStringLiteral("Song"), QStringLiteral("al1")).lyrics =
