@@ -55,6 +55,8 @@ def minutes(seconds):
 
 
 TARGET = [
+    # The header and source checks (cmake/HeaderCheck.cmake) as one line.
+    (re.compile(r"CMakeFiles/(?:HeaderCheck|SourceCheck_|CheckPch)[^/]*\.dir/"), "(header and source checks)"),
     (re.compile(r"CMakeFiles/([^/]+)\.dir/"), None),
     (re.compile(r"(?:^|/)\.rcc/qmlcache/"), "App (QML to C++)"),
     (re.compile(r"(?:^|/)([A-Za-z0-9_]+)_autogen"), None),

@@ -1,6 +1,9 @@
 # Runs the header check on a small project of its own: first with every
 # header complete (it builds), then with one header relying on an include it
-# does not make (the build fails and names that header, and only that one).
+# does not make (the build fails and names that header, and only that one),
+# then the same with a precompiled header of system headers before each unit
+# (the header missing a project include still fails; one missing a system
+# include that the precompiled header holds passes, so it is in use).
 # cmake -DMODULE=<HeaderCheck.cmake> -DWORK=<scratch folder> -DCXX=<compiler> -P HeaderCheckTest.cmake
 foreach(var MODULE WORK CXX)
   if(NOT ${var})
@@ -14,9 +17,16 @@ file(REMOVE_RECURSE "${WORK}")
 file(WRITE "${src}/CMakeLists.txt" "cmake_minimum_required(VERSION 3.25)
 project(HeaderCheckProbe LANGUAGES CXX)
 include([==[${MODULE}]==])
+set(CMAKE_CXX_STANDARD 20)
 file(GLOB headers \${PROJECT_SOURCE_DIR}/shelf/*.h)
-vantelo_add_header_check(Probe ROOT \${PROJECT_SOURCE_DIR} HEADERS \${headers})
+set(pch \"\")
+if(PROBE_PCH)
+  vantelo_add_check_pch(ProbePch HEADER \${PROJECT_SOURCE_DIR}/system.h)
+  set(pch ProbePch)
+endif()
+vantelo_add_header_check(Probe ROOT \${PROJECT_SOURCE_DIR} HEADERS \${headers} PCH \"\${pch}\")
 ")
+file(WRITE "${src}/system.h" "#pragma once\n#include <vector>\n")
 file(WRITE "${src}/shelf/Book.h" "#pragma once\nstruct Book { int pages = 0; };\n")
 # Holds a Book by value, so it needs the whole type, not a declaration.
 file(WRITE "${src}/shelf/Stack.h" "#pragma once\n#include \"shelf/Book.h\"\nstruct Stack { Book top; };\n")
@@ -24,6 +34,7 @@ file(WRITE "${src}/shelf/Shelf.h" "#pragma once\n#include \"shelf/Book.h\"\nstru
 
 function(build result output)
   execute_process(COMMAND "${CMAKE_COMMAND}" -S "${src}" -B "${bin}" -G Ninja "-DCMAKE_CXX_COMPILER=${CXX}"
+    "-DPROBE_PCH=${PROBE_PCH}"
     RESULT_VARIABLE configured OUTPUT_VARIABLE log ERROR_VARIABLE log)
   if(NOT configured EQUAL 0)
     message(FATAL_ERROR "The probe project does not configure:\n${log}")
@@ -53,3 +64,19 @@ if(log MATCHES "FAILED:[^\n]*shelf/(Book|Shelf)\\.h")
   message(FATAL_ERROR "A complete header was reported too:\n${log}")
 endif()
 message(STATUS "The header missing an include is named:\n${log}")
+
+# With the system headers precompiled: Shelf.h now uses std::vector without
+# including <vector>, which only the precompiled header supplies.
+set(PROBE_PCH ON)
+file(WRITE "${src}/shelf/Shelf.h" "#pragma once\n#include \"shelf/Book.h\"\nstruct Shelf { std::vector<Book> books; };\n")
+build(result log)
+if(result EQUAL 0)
+  message(FATAL_ERROR "With precompiled system headers, a header missing a project include passed:\n${log}")
+endif()
+if(NOT log MATCHES "shelf/Stack\\.h")
+  message(FATAL_ERROR "With precompiled system headers, the failure does not name shelf/Stack.h:\n${log}")
+endif()
+if(log MATCHES "FAILED:[^\n]*shelf/(Book|Shelf)\\.h")
+  message(FATAL_ERROR "The precompiled system headers were not used:\n${log}")
+endif()
+message(STATUS "With precompiled system headers, the header missing a project include is named:\n${log}")
