@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (clang, in a build folder of its own) and runs each
-# for a given time, a few at once; fails when any target reports a crash, a
-# sanitizer error, a time-out or running out of memory.
+# Builds the fuzz targets (clang) and runs each for a given time, a few at
+# once; fails when any target reports a crash, a sanitizer error, a time-out or
+# running out of memory.
 #   bash scripts/fuzz.sh [seconds-each] [Target ...]
 # FUZZ_SECONDS (default 20) and FUZZ_PARALLEL (default: the number of cores)
-# set the same from the environment. The corpus each target grows is kept in
-# <build>/corpus/<Target>; inputs that fail are written to
-# <build>/crashes/<Target>/. The build's and each run's times go to
-# <build>/fuzz-times.tsv (scripts/test-times.sh prints them).
+# set the same from the environment. FUZZ_BUILD_DIR (default build/fuzz) is
+# the build folder: a test build folder (VANTELO_TESTS on, as scripts/test.sh
+# makes) builds the targets there against the application library the tests
+# link, so nothing is compiled twice; any other is a fuzz build of its own.
+# The corpus each target grows is kept in <out>/corpus/<Target>; inputs that
+# fail are written to <out>/crashes/<Target>/. The build's and each run's
+# times go to <out>/fuzz-times.tsv (scripts/test-times.sh prints them). <out>
+# is the build folder of its own, or the test build folder's fuzz/.
 set -euo pipefail
 source "$(dirname "$0")/build-env.sh"
 SECONDS_EACH="${1:-${FUZZ_SECONDS:-20}}"
@@ -15,13 +19,23 @@ shift || true
 PARALLEL="${FUZZ_PARALLEL:-$JOBS}"
 BUILD="${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}"
 
-CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
-  -DVANTELO_FUZZ=ON -DVANTELO_TESTS=OFF -DVANTELO_UNITY=ON >/dev/null
+if grep -qs '^VANTELO_TESTS:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+  OUT="$BUILD/fuzz"
+  # Its own settings stay; the application library gains coverage.
+  if ! grep -qs '^VANTELO_FUZZ:BOOL=ON' "$BUILD/CMakeCache.txt"; then
+    cmake -S "$ROOT" -B "$BUILD" -DVANTELO_FUZZ=ON >/dev/null
+  fi
+else
+  OUT="$BUILD"
+  CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" \
+    -DVANTELO_FUZZ=ON -DVANTELO_TESTS=OFF -DVANTELO_UNITY=ON >/dev/null
+fi
+mkdir -p "$OUT"
 build_start=$(date +%s.%N)
 # Only the targets: they link the part of the application they reach.
 cmake --build "$BUILD" -j "$JOBS" --target fuzz_targets
-TIMES="$BUILD/fuzz-times.tsv"
+TIMES="$OUT/fuzz-times.tsv"
 printf 'step\twall_s\truns\n' >"$TIMES"
 awk -v s="$build_start" -v e="$(date +%s.%N)" 'BEGIN { printf "build\t%.1f\t-\n", e - s }' >>"$TIMES"
 
@@ -32,7 +46,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 run_target() {
   local target="$1" dict="$2"; shift 2
-  local corpus="$BUILD/corpus/$target" crashes="$BUILD/crashes/$target"
+  local corpus="$OUT/corpus/$target" crashes="$OUT/crashes/$target"
   mkdir -p "$corpus" "$crashes"
   local seeds=() options=()
   for folder in "$@"; do seeds+=("$ROOT/$folder"); done
@@ -43,8 +57,8 @@ run_target() {
   start=$(date +%s.%N)
   "$BUILD/fuzz/$target" "${options[@]}" -max_total_time="$SECONDS_EACH" -max_len=65536 -timeout=20 \
     -detect_leaks=0 -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$crashes/" \
-    "$corpus" "${seeds[@]}" >"$BUILD/$target.log" 2>&1 || status=$?
-  awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f\n", e - s }' >"$BUILD/$target.seconds"
+    "$corpus" "${seeds[@]}" >"$OUT/$target.log" 2>&1 || status=$?
+  awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f\n", e - s }' >"$OUT/$target.seconds"
   return "$status"
 }
 
@@ -62,12 +76,12 @@ finish() {
   local i
   for i in "${!pids[@]}"; do
     if ! wait "${pids[$i]}"; then failed+=("${names[$i]}"); fi
-    local log="$BUILD/${names[$i]}.log"
+    local log="$OUT/${names[$i]}.log"
     local runs per_second
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
     per_second=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
     printf '%-18s %10s runs  %7s/s\n' "${names[$i]}" "$runs" "$per_second"
-    printf '%s\t%s\t%s\n' "${names[$i]}" "$(cat "$BUILD/${names[$i]}.seconds")" "$runs" >>"$TIMES"
+    printf '%s\t%s\t%s\n' "${names[$i]}" "$(cat "$OUT/${names[$i]}.seconds")" "$runs" >>"$TIMES"
   done
   pids=() names=()
 }
@@ -82,8 +96,8 @@ finish
 
 if ((${#failed[@]})); then
   for target in "${failed[@]}"; do
-    echo "FUZZ FAILURE in $target (log $BUILD/$target.log, inputs in $BUILD/crashes/$target/):"
-    grep -E 'ERROR|runtime error|deadly signal|Test unit written' "$BUILD/$target.log" | head -5 || true
+    echo "FUZZ FAILURE in $target (log $OUT/$target.log, inputs in $OUT/crashes/$target/):"
+    grep -E 'ERROR|runtime error|deadly signal|Test unit written' "$OUT/$target.log" | head -5 || true
   done
   exit 1
 fi

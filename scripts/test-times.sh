@@ -6,7 +6,8 @@
 # and each fuzz run.
 #   bash scripts/test-times.sh [build-folder] [fuzz-build-folder]
 #   bash scripts/test-times.sh --costs [build-folder]   # a new tests/test-costs.txt
-# Defaults: build/test and build/fuzz. Ninja's per-job times are wall times of
+# Defaults: build/test and its fuzz/ folder when the fuzz targets ran from
+# there, else build/fuzz. Ninja's per-job times are wall times of
 # single-threaded compiles: on a machine with spare cores they are its
 # processor time, on a crowded one they run long.
 set -euo pipefail
@@ -17,7 +18,12 @@ if [ "${1:-}" = "--costs" ]; then
   shift
 fi
 BUILD="${1:-$ROOT/build/test}"
-FUZZ="${2:-$(dirname "$BUILD")/fuzz}"
+# The fuzz targets of the test build run from its fuzz/ folder.
+if [ -f "$BUILD/fuzz/fuzz-times.tsv" ]; then
+  FUZZ="${2:-$BUILD/fuzz}"
+else
+  FUZZ="${2:-$(dirname "$BUILD")/fuzz}"
+fi
 exec python3 - "$MODE" "$BUILD" "$FUZZ" <<'EOF'
 import collections
 import os
@@ -211,7 +217,9 @@ table(f"Screenshots ({sum(r[2] for r in shots):.0f} s in {len(shots)} tests)", [
       [[n, f"{s:.1f}"] for n, _, s, _ in sorted(shots, key=lambda r: -r[2])])
 
 if os.path.isdir(fuzz):
-    build_targets(fuzz, "Fuzz build")
+    # Built with the tests, its compiles are in the build's table above.
+    if os.path.isfile(os.path.join(fuzz, ".ninja_log")):
+        build_targets(fuzz, "Fuzz build")
     runs = read_tsv(os.path.join(fuzz, "fuzz-times.tsv"))
     table("Fuzz smoke (wall seconds)", ["step", "seconds", "runs"], runs)
 EOF

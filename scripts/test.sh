@@ -57,9 +57,13 @@ run_fuzz() {
   each=$((budget / rounds))
   if ((each < ${FUZZ_SMOKE_MIN_SECONDS:-5})); then each=${FUZZ_SMOKE_MIN_SECONDS:-5}; fi
   echo "Fuzz smoke: $targets targets, $JOBS at a time, ${each}s each (budget ${budget}s)"
-  FUZZ_PARALLEL="$JOBS" bash "$ROOT/scripts/fuzz.sh" "$each"
+  FUZZ_PARALLEL="$JOBS" FUZZ_BUILD_DIR="$BUILD" bash "$ROOT/scripts/fuzz.sh" "$each"
 }
 
+# The fuzz targets are built with the tests, from the same application
+# objects (which record coverage for them), unless the smoke run is off.
+FUZZ_BUDGET="${FUZZ_SMOKE_BUDGET:-240}"
+FUZZ_IN_BUILD=$([ "$FUZZ_BUDGET" != "0" ] && echo ON || echo OFF)
 phase setup bash "$ROOT/scripts/setup.sh"
 # Includes must point down the layers before anything is built; the check's
 # own cases run first, so a check that stopped finding anything fails too.
@@ -75,10 +79,10 @@ phase configure cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG="${TEST_DEBUG_FLAGS:--gline-tables-only}" \
   -DVANTELO_TESTS=ON -DVANTELO_SANITIZE=ON -DVANTELO_UNITY="${VANTELO_UNITY:-ON}" \
   -DVANTELO_HEADER_CHECK="${HEADER_CHECK:-OFF}" -DVANTELO_SOURCE_CHECK="${HEADER_CHECK:-OFF}" \
-  -DVANTELO_CHECK_SYSTEM_PCH="${CHECK_SYSTEM_PCH:-ON}"
+  -DVANTELO_CHECK_SYSTEM_PCH="${CHECK_SYSTEM_PCH:-ON}" \
+  -DVANTELO_FUZZ="$FUZZ_IN_BUILD"
 phase build cmake --build "$BUILD" -j "$JOBS"
 phase ctest run_ctest "$@"
-FUZZ_BUDGET="${FUZZ_SMOKE_BUDGET:-240}"
 if [ "$FUZZ_BUDGET" != "0" ]; then
   phase fuzz run_fuzz "$FUZZ_BUDGET"
 fi
