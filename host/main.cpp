@@ -13,6 +13,7 @@ int main(int argc, char* argv[])
 {
     // Before any thread allocates: arenas are made per thread as they first allocate.
     vantelo::limitAllocatorArenas();
+    vantelo::fixAllocatorThresholds();
     // Before anything opens a descriptor: the application's own pipes must
     // never be the ones that run out.
     vantelo::raiseOpenFileLimit();

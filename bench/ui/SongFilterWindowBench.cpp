@@ -119,8 +119,20 @@ int runSongFilterChild()
     SongListPageBase* list = page.list;
     QQuickItem* view = page.view;
 
+    // The frames drawn, and when the first frame after a keyword's results
+    // was drawn. The software scene graph draws on this thread, often in
+    // the same turn of the event loop that brought the results: the frame
+    // that shows them is the first one after the model changed, counted
+    // and timed where it is swapped.
     int frames = 0;
-    QObject::connect(&screen.window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    int framesAtResults = -1;
+    qint64 drawnNs = 0;
+    QElapsedTimer clock;
+    QObject::connect(&screen.window(), &QQuickWindow::frameSwapped, [&] {
+        ++frames;
+        if (framesAtResults >= 0 && drawnNs == 0)
+            drawnNs = clock.nsecsElapsed();
+    });
     // Narrowing, clearing and one-character keywords, in Latin and Chinese.
     const QStringList keywords{QStringLiteral("Love"), QString(),         QStringLiteral("River 1"),
                                QStringLiteral("夜曲"), QStringLiteral("e"), QString(),
@@ -133,30 +145,29 @@ int runSongFilterChild()
         QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, std::min(300, list->rowCount() - 1)),
                                   Q_ARG(int, 0));
         screen.grab();
-        bool restarted = false;
+        framesAtResults = -1;
+        drawnNs = 0;
         qint64 resultsNs = 0;
-        QElapsedTimer clock;
         const QMetaObject::Connection told = QObject::connect(list, &SongListPageBase::restarted, [&] {
-            restarted = true;
+            framesAtResults = frames;
             resultsNs = clock.nsecsElapsed();
         });
         clock.start();
         list->setKeyword(keyword);
-        if (!test::waitUntil([&] { return restarted; }, kFilterBoundMs)) {
+        if (!test::waitUntil([&] { return framesAtResults >= 0; }, kFilterBoundMs)) {
             fprintf(stderr, "no results for '%s'\n", qPrintable(keyword));
             return 1;
         }
-        const int framesBefore = frames;
-        if (!test::waitUntil([&] { return frames > framesBefore; }, kFilterBoundMs)) {
+        if (!test::waitUntil([&] { return drawnNs != 0; }, kFilterBoundMs)) {
             fprintf(stderr, "the results of '%s' were never drawn\n", qPrintable(keyword));
             return 1;
         }
-        drawn.push_back(double(clock.nsecsElapsed()) / 1e6);
+        QObject::disconnect(told);
+        drawn.push_back(double(drawnNs) / 1e6);
         results.push_back(double(resultsNs) / 1e6);
         // Each turn on the error channel: which keywords cost what.
         fprintf(stderr, "  '%s': %d rows, results in %.1f ms, drawn in %.1f ms\n", qPrintable(keyword),
                 list->rowCount(), results.back(), drawn.back());
-        QObject::disconnect(told);
     }
     printf("%zu %.2f %.2f %.2f\n", drawn.size(), medianMs(drawn), *std::max_element(drawn.begin(), drawn.end()),
            medianMs(results));

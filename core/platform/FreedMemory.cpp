@@ -20,4 +20,13 @@ void limitAllocatorArenas()
 #endif
 }
 
+void fixAllocatorThresholds()
+{
+#if defined(__GLIBC__)
+    constexpr int kThreshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kThreshold);
+    mallopt(M_TRIM_THRESHOLD, kThreshold);
+#endif
+}
+
 } // namespace vantelo

@@ -15,4 +15,11 @@ void returnFreedMemory();
 // start-up, before any thread starts.
 void limitAllocatorArenas();
 
+// Fixes the sizes at which the allocator maps a block of its own (128 kB)
+// and hands the heap's free top back (128 kB). Left alone, the first large
+// block freed (a decoded picture, a page of rows) raises both up to 32 MB,
+// after which such blocks are carved from the heap and their space stays
+// there, scattered, long after they are freed. Called at start-up.
+void fixAllocatorThresholds();
+
 } // namespace vantelo

@@ -567,10 +567,14 @@ qint64 sectionTotal(QSqlDatabase& db, const ListFilters& rest, const ListFilters
 // sort's index were walked to find them, and the search's total.
 constexpr qint64 kMostKeptMatches = 250'000;
 
-// Reading a match's row to sort it costs about as much as stepping over
-// this many index entries in runs (ListOrderWalk): BM_SearchPagePlan at a
-// million songs.
-constexpr double kSortedRowCost = 10.0;
+// Reading a match's row to sort it costs as much as stepping over this many
+// index entries in runs (ListOrderWalk), weighed over the states the file
+// may be in (BM_SearchPagePlan at a million songs): some 12 while the
+// connection's cache holds the rows, 50 and more when they come from the
+// system's cache or the disk, each into freshly taken memory, as a search
+// soon after start-up reads them. Sorting wins by at most a few
+// milliseconds at the boundary; walking saves hundreds past it.
+constexpr double kSortedRowCost = 25.0;
 
 struct FoundInOrder {
     DataVersion version;

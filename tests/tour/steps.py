@@ -220,22 +220,11 @@ class Tour:
         self.click(self.wait_shown("'Songs' in the sidebar", sr.named("Songs", ["list item"])))
         total = f"{self.songs:,}"
 
-        reopened = [time.monotonic()]
-
+        # A page opened while the sync runs reloads when the sync ends.
         def counted():
             play_all = self.play_all()
             text = sr.name(play_all) if play_all else ""
-            if total in text or str(self.songs) in text:
-                return True
-            # A page opened while the sync runs keeps the count it opened
-            # with: come back to it now and then, as a person would.
-            if time.monotonic() - reopened[0] > 15:
-                self.click(self.find(sr.named("Albums", ["list item"])))
-                # Songs clicked before Albums has replaced it is the page already open.
-                wait_for("the songs page to give way to Albums", lambda: self.play_all() is None, UI_SECONDS)
-                self.click(self.wait_shown("'Songs' in the sidebar", sr.named("Songs", ["list item"])))
-                reopened[0] = time.monotonic()
-            return False
+            return total in text or str(self.songs) in text
         wait_for(f"'Play All' counting {self.songs} songs after the sync", counted, SYNC_SECONDS)
         self._list = wait_for("the song list with its first rows", self.song_list, UI_SECONDS)
         rows = self.list_rows(self._list)
