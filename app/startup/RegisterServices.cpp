@@ -1,6 +1,7 @@
 #include "app/startup/RegisterServices.h"
 
 #include "app/context/AppContext.h"
+#include "app/outcome/ShowOutcome.h"
 
 #include "app/startup/StateHolderRegistry.h"
 #include "core/platform/PlatformServices.h"
@@ -60,7 +61,7 @@ void registerServices(AppContext& context)
     registry.provide<PlayServiceBloc>([&context](StateHolderRegistry&) {
         const MobileStreamQuestion* question = &context.mobileStreamQuestion();
         return std::make_unique<PlayServiceBloc>(context.playback().controller(), context.database(),
-                                                 [question] { return question->ask(); });
+                                                 [question] { return question->ask(); }, loadingOverlayScope());
     });
     registry.provide<HotkeyBloc>([&platform, &settings](StateHolderRegistry&) {
         return std::make_unique<HotkeyBloc>(platform.globalHotkeys(),

@@ -40,7 +40,7 @@ QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, Li
     if (preferred == LyricsSource::none)
         co_return LyricsLookupResult{LyricsSource::none, {}};
 
-    SongEntity fresh = co_await refreshSongFromServer(servers, database, std::move(song));
+    SongEntity fresh = co_await refreshSongFromServer(*client, database, std::move(song));
     const QString title = query.title.value_or(fresh.title);
     const QString artist = query.artist.value_or(fresh.artists.join(QLatin1Char('/')));
 

@@ -3,7 +3,6 @@
 #include "core/bus/AppEventBus.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
-#include "core/text/Toasts.h"
 #include "core/time/Clock.h"
 #include "library/actions/ActionMessages.h"
 #include "library/covers/CoverRequests.h"
@@ -50,17 +49,9 @@ QCoro::Task<std::optional<SongEntity>> songDetailExt(MusicServerApi& client, Lib
     co_return co_await storedSong(database, serverId, itemId);
 }
 
-QCoro::Task<SongEntity> refreshSongFromServer(const ServerRegistry& servers, LibraryDatabase& database,
-                                              SongEntity song)
+QCoro::Task<SongEntity> refreshSongFromServer(MusicServerApi& client, LibraryDatabase& database, SongEntity song)
 {
-    // Holding the record keeps its client alive across the wait.
-    const ServerConfigPtr record = currentServerRecord(servers);
-    MusicServerApi* client = record ? record->api() : nullptr;
-    if (!client) {
-        showWarningToast(msg::notConnectedToMusicService.text());
-        co_return song;
-    }
-    std::optional<SongEntity> fresh = co_await songDetailExt(*client, database, song.id);
+    std::optional<SongEntity> fresh = co_await songDetailExt(client, database, song.id);
     co_return fresh ? *fresh : song;
 }
 

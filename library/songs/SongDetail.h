@@ -23,11 +23,9 @@ class ServerRegistry;
 QCoro::Task<std::optional<SongEntity>> songDetailExt(MusicServerApi& client, LibraryDatabase& database,
                                                      QString itemId, bool fromServer = false);
 
-// The song read again from the current server (the given one when the server
-// has none); without a current server it warns "Not connected to the music
-// service" and answers the given song.
-QCoro::Task<SongEntity> refreshSongFromServer(const ServerRegistry& servers, LibraryDatabase& database,
-                                              SongEntity song);
+// The song read again from `client` (the caller holds its server's record
+// meanwhile); the given one when the server has none.
+QCoro::Task<SongEntity> refreshSongFromServer(MusicServerApi& client, LibraryDatabase& database, SongEntity song);
 
 // The song-info page's refresh: the song read again from the current server
 // (the page shows the loading overlay meanwhile), its cover fetched again and

@@ -3,7 +3,6 @@
 #include "core/settings/SettingsSections.h"
 #include "core/shell/AppBloc.h"
 #include "core/text/NestingDepth.h"
-#include "core/text/Toasts.h"
 #include "server/registry/ServerRegistry.h"
 #include "server/settings/SettingsBundle.h"
 
@@ -40,9 +39,9 @@ std::optional<QString> currentServerId(const ServerRegistry& registry)
 
 QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, SettingsSections& settings,
                                                     SecretStore& secrets, AppBloc& appBloc, QString data,
-                                                    ReceivedDataChoices choices)
+                                                    ReceivedDataChoices choices, BusyScope busy)
 {
-    const LoadingGuard loading = showLoading();
+    const std::shared_ptr<void> applying = busyWhile(busy);
     const std::optional<QString> oldServerId = currentServerId(registry);
     SettingsTransfer transfer;
     transfer.incoming = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/outcome/Outcome.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -29,9 +31,9 @@ enum class ApplyReceivedOutcome {
 // ticked server records (their secrets go to the secret store when the
 // device record is saved). With a server active afterwards and at least one
 // server imported, sends RestartAppEvent (with the server current before) to
-// `appBloc`. Runs under the loading overlay.
+// `appBloc`. Runs under `busy` (the caller's loading overlay) from start to end.
 QCoro::Task<ApplyReceivedOutcome> applyReceivedData(ServerRegistry& registry, SettingsSections& settings,
                                                     SecretStore& secrets, AppBloc& appBloc, QString data,
-                                                    ReceivedDataChoices choices);
+                                                    ReceivedDataChoices choices, BusyScope busy = {});
 
 } // namespace vantelo

@@ -3,7 +3,6 @@
 #include "core/logging/Log.h"
 #include "core/text/CommonMessages.h"
 #include "core/text/NestingDepth.h"
-#include "core/text/Toasts.h"
 #include "core/time/Delay.h"
 #include "library/transfer/OwnTransferClientInfo.h"
 #include "library/transfer/TransferTexts.h"
@@ -170,33 +169,27 @@ QCoro::Task<bool> DataTransferClient::postTransferPayload(PairingTarget target, 
     }
 }
 
-QCoro::Task<TransferSendOutcome> DataTransferClient::sendTransferData(QString targetText, QString payload)
+QCoro::Task<Outcome> DataTransferClient::sendTransferData(QString targetText, QString payload, BusyScope busy)
 {
+    const Outcome failed = Outcome::error(msg::sentFailed.text());
     const std::optional<PairingTarget> target = parsePairingText(targetText);
     std::optional<QString> code;
     if (target) {
-        LoadingGuard loading = showLoading();
+        const std::shared_ptr<void> asking = busyWhile(busy);
         code = co_await requestPairingCode(*target);
     }
-    if (!code) {
-        showErrorToast(msg::sentFailed.text());
-        co_return TransferSendOutcome::failed;
-    }
+    if (!code)
+        co_return failed;
     logInfo(QStringLiteral("等待对方接受配对码 ") + *code);
     const DataTransferState status = co_await pollPairingStatus(*target, *code, kPolls);
-    if (status != DataTransferState::idle) {
-        showErrorToast(msg::sentFailed.text());
-        co_return TransferSendOutcome::failed;
-    }
+    if (status != DataTransferState::idle)
+        co_return failed;
     logInfo(QStringLiteral("对方已接受配对码 ") + *code);
     const QByteArray plain = payload.toUtf8();
     const bool sent = co_await postTransferPayload(*target, *code, plain);
-    if (!sent) {
-        showErrorToast(msg::sentFailed.text());
-        co_return TransferSendOutcome::failed;
-    }
-    showSuccessToast(transferText::sentSuccess.text());
-    co_return TransferSendOutcome::sent;
+    if (!sent)
+        co_return failed;
+    co_return Outcome::success(transferText::sentSuccess.text());
 }
 
 } // namespace vantelo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "model/outcome/Outcome.h"
 #include "server/http/HttpClient.h"
 #include "server/http/QueryItems.h"
 #include "server/transfer/PairingText.h"
@@ -17,9 +18,6 @@ struct TransferProbeResult {
     std::optional<DataTransferState> status; // none: a compatible receiver
     std::optional<QString> name;             // the receiver's friendly name
 };
-
-// How a send ended.
-enum class TransferSendOutcome { sent, failed };
 
 // The sending end of a device transfer, owned by the data page in send mode.
 // Every request carries the proof made with the QR code's secret, and every
@@ -46,8 +44,10 @@ public:
                                                      std::optional<int> remainingPolls = std::nullopt);
     // True only for a proven 200 answer.
     QCoro::Task<bool> postTransferPayload(PairingTarget target, QString code, QByteArray plain);
-    // The whole send: code, consent poll, sealed post; shows its toasts.
-    QCoro::Task<TransferSendOutcome> sendTransferData(QString targetText, QString payload);
+    // The whole send: code (under `busy`, the caller's loading overlay),
+    // consent poll, sealed post. Answers "Sent Success" as a success, or the
+    // error "Sent Failed" whatever step failed; the caller shows it.
+    QCoro::Task<Outcome> sendTransferData(QString targetText, QString payload, BusyScope busy = {});
 
 signals:
     void changed();

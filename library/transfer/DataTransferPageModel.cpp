@@ -169,21 +169,22 @@ QStringList DataTransferPageModel::checkedServerIds() const
     return ids;
 }
 
-QCoro::Task<bool> DataTransferPageModel::press()
+QCoro::Task<WithOutcome<bool>> DataTransferPageModel::press(BusyScope busy)
 {
     if (!buttonEnabled())
-        co_return false;
+        co_return {false, Outcome::none()};
     if (m_isSender) {
         const SettingsBundleChoices choices{sectionChecked(TransferSection::customApi),
                                             sectionChecked(TransferSection::network), checkedServerIds()};
         const QString payload = settingsBundle(m_registry, m_settings, choices);
-        const TransferSendOutcome outcome = co_await m_client.sendTransferData(m_targetText, payload);
-        co_return outcome == TransferSendOutcome::sent;
+        const Outcome outcome = co_await m_client.sendTransferData(m_targetText, payload, std::move(busy));
+        co_return {!outcome.failed(), outcome};
     }
     const ReceivedDataChoices choices{sectionChecked(TransferSection::network),
                                       sectionChecked(TransferSection::customApi), checkedServerIds()};
-    const ApplyReceivedOutcome outcome = co_await applyReceivedData(m_registry, m_settings, *m_secrets, *m_appBloc, m_data, choices);
-    co_return outcome == ApplyReceivedOutcome::closePage;
+    const ApplyReceivedOutcome outcome =
+        co_await applyReceivedData(m_registry, m_settings, *m_secrets, *m_appBloc, m_data, choices, std::move(busy));
+    co_return {outcome == ApplyReceivedOutcome::closePage, Outcome::none()};
 }
 
 } // namespace vantelo

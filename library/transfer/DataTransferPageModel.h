@@ -2,6 +2,7 @@
 
 #include "library/transfer/ApplyReceivedData.h"
 #include "library/transfer/DataTransferClient.h"
+#include "model/outcome/Outcome.h"
 #include "model/server/MusicServerType.h"
 
 #include <QCoroTask>
@@ -62,9 +63,12 @@ public:
     void setSectionChecked(TransferSection section, bool checked);
     void setServerChecked(const QString& id, bool checked);
 
-    // The button: the send sequence, or applying the ticked parts. True when
-    // the page should close.
-    QCoro::Task<bool> press();
+    // The button: the send sequence, or applying the ticked parts, under
+    // `busy` (the caller's loading overlay) while the receiver is asked for a
+    // code or while the parts are applied. Answers whether the page should
+    // close, with the outcome for the caller to show ("Sent Success" or "Sent
+    // Failed" when sending; none when saving).
+    QCoro::Task<WithOutcome<bool>> press(BusyScope busy = {});
 
     DataTransferClient& client() { return m_client; }
 

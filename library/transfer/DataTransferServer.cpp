@@ -1,7 +1,6 @@
 #include "library/transfer/DataTransferServer.h"
 
 #include "core/logging/Log.h"
-#include "core/text/Toasts.h"
 #include "library/transfer/OwnTransferClientInfo.h"
 #include "library/transfer/TransferTexts.h"
 #include "server/http/QueryItems.h"
@@ -155,7 +154,7 @@ TransferAnswer DataTransferServer::route(const ReceivedRequest& request, const Q
 
 TransferAnswer DataTransferServer::onJoin()
 {
-    showInfoToast(transferText::newDeviceJoined.text());
+    emit announced(Outcome::info(transferText::newDeviceJoined.text()));
     return jsonAnswer(m_ownInfo.toJson());
 }
 
@@ -252,7 +251,7 @@ TransferAnswer DataTransferServer::onPayload(const QString& code, const QByteArr
     if (!plain) {
         setCodeIfHeld(code, DataTransferState::reject);
         logError(QStringLiteral("接收数据失败：") + QStringLiteral("the payload does not open"));
-        showErrorToast(transferText::failed.text());
+        emit announced(Outcome::error(transferText::failed.text()));
         return emptyAnswer(400);
     }
     setCodeIfHeld(code, DataTransferState::success);

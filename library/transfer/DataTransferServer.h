@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/time/Timer.h"
+#include "model/outcome/Outcome.h"
 #include "server/transfer/TransferClientInfo.h"
 #include "server/transfer/TransferKeys.h"
 #include "server/transfer/TransferRequestCheck.h"
@@ -70,6 +71,10 @@ public:
 
 signals:
     void changed();
+    // What the user is told, by the page that owns the receiver: "A new
+    // device has joined" (a proven peer asked who this is) and "Failed" (a
+    // payload that did not open).
+    void announced(const vantelo::Outcome& outcome);
 
 private:
     void start();

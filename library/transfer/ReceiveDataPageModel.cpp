@@ -8,6 +8,7 @@ ReceiveDataPageModel::ReceiveDataPageModel(std::unique_ptr<DataTransferServer> s
     : QObject(parent), m_server(std::move(server))
 {
     connect(m_server.get(), &DataTransferServer::changed, this, &ReceiveDataPageModel::redraw);
+    connect(m_server.get(), &DataTransferServer::announced, this, &ReceiveDataPageModel::announced);
     redraw();
 }
 

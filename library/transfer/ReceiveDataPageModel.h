@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/transfer/DataTransferServer.h"
+#include "model/outcome/Outcome.h"
 
 #include <QObject>
 #include <QStringList>
@@ -12,7 +13,8 @@ namespace vantelo {
 // The receive page ("Add by QR Code") without its view: the QR code's text,
 // the device name, the address menu and the consent panel. Its server lives
 // exactly as long as the model; a payload that arrives while it lives is
-// handed to `openReceived` (the page then moves to the data page).
+// handed to `openReceived` (the page then moves to the data page). What the
+// receiver tells its user comes out as `announced`, for the view to show.
 class ReceiveDataPageModel : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +43,7 @@ public:
 
 signals:
     void changed();
+    void announced(const vantelo::Outcome& outcome);
 
 private:
     void redraw();

@@ -4,7 +4,6 @@
 #include "core/platform/Connectivity.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/TransformSettings.h"
-#include "core/text/Toasts.h"
 #include "model/outcome/Outcome.h"
 #include "playback/player/PlayerController.h"
 #include "playback/service/PlayQueueBuilder.h"
@@ -48,9 +47,9 @@ QCoro::Task<bool> mobileStreamingAllowed(SectionHolder<TransformSettings>& trans
 }
 
 PlayServiceBloc::PlayServiceBloc(PlayerController& controller, LibraryDatabase& database,
-                                 MobileNetworkPrompt confirmMobileNetwork, QObject* parent)
+                                 MobileNetworkPrompt confirmMobileNetwork, BusyScope busy, QObject* parent)
     : Bloc(QStringLiteral("PlayServiceBloc: "), PlayServiceInitial{}, parent, LogLevel::Debug), m_controller(controller),
-      m_database(database), m_confirmMobileNetwork(std::move(confirmMobileNetwork))
+      m_database(database), m_confirmMobileNetwork(std::move(confirmMobileNetwork)), m_busy(std::move(busy))
 {
     on<PlayServiceQueueChangeEvent>([this](const PlayServiceQueueChangeEvent& event) {
         emitState(PlayServiceQueueChanged{false, event.playMode});
@@ -73,7 +72,7 @@ QCoro::Task<> PlayServiceBloc::onPlay(PlayServicePlayEvent event)
     std::optional<PlayQueue> queue;
     {
         // The one overlay of a play: open while the queue is built.
-        const LoadingGuard loading = showLoading();
+        const std::shared_ptr<void> loading = busyWhile(m_busy);
         queue = co_await buildPlayQueue(m_database, m_controller.settings().player, std::move(event.songs),
                                         event.pageInfo, event.playMode, event.index);
     }

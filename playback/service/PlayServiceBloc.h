@@ -4,6 +4,7 @@
 #include "core/platform/NetworkInformation.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/TransformSettings.h"
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 #include "playback/events/PlaybackEnums.h"
 #include "playback/queue/SongListPageInfo.h"
@@ -45,7 +46,9 @@ struct PlayServiceQueueChanged {
 using PlayServiceState = std::variant<PlayServiceInitial, PlayServiceQueueChanged>;
 
 // Turns a request to play a list from a chosen song into a new play queue in
-// the player, and mirrors the play mode of the current queue.
+// the player, and mirrors the play mode of the current queue. The queue is
+// built under `busy` (the application's loading overlay); what the play ends
+// with is published as an OutcomeEvent.
 class PlayServiceBloc : public Bloc<PlayServiceEvent, PlayServiceState> {
     Q_OBJECT
 public:
@@ -54,7 +57,7 @@ public:
     using MobileNetworkPrompt = std::function<QCoro::Task<bool>()>;
 
     PlayServiceBloc(PlayerController& controller, LibraryDatabase& database, MobileNetworkPrompt confirmMobileNetwork,
-                    QObject* parent = nullptr);
+                    BusyScope busy, QObject* parent = nullptr);
 
 private:
     QCoro::Task<> onPlay(PlayServicePlayEvent event);
@@ -62,6 +65,7 @@ private:
     PlayerController& m_controller;
     LibraryDatabase& m_database;
     MobileNetworkPrompt m_confirmMobileNetwork;
+    BusyScope m_busy;
 };
 
 // Whether playback may stream now over `network`: asks `confirm` on a mobile

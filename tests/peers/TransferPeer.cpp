@@ -2,7 +2,7 @@
 // own (settings file, in-memory secret store), it configures two servers with
 // passwords, a proxy and a custom API, then sends all of them to the receiver
 // named by the pairing text in its first argument.
-// Exit status: 0 sent, 1 not sent, 2 usage.
+// Exit status: 0 sent (told "Sent Success"), 1 not sent, 2 usage.
 #include "core/bus/AppEventBus.h"
 #include "core/logging/Log.h"
 #include "core/secrets/MemorySecretBackend.h"
@@ -12,6 +12,7 @@
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SettingsStore.h"
 #include "library/transfer/DataTransferClient.h"
+#include "library/transfer/TransferTexts.h"
 #include "server/emby_jellyfin/MediaBrowserApi.h"
 #include "server/navidrome/NavidromeApi.h"
 #include "server/registry/MusicServerStartup.h"
@@ -69,9 +70,9 @@ QCoro::Task<int> send(QString pairingText, QString profile)
     setUpMusicServerApi(registry, secrets, serverSettings, settings.network, bus);
     const QString payload = settingsBundle(registry, settings, SettingsBundleChoices{true, true, {"p1", "p2"}});
     DataTransferClient client;
-    const TransferSendOutcome outcome = co_await client.sendTransferData(pairingText, payload);
+    const Outcome outcome = co_await client.sendTransferData(pairingText, payload);
     registry.detachClientDevice();
-    co_return outcome == TransferSendOutcome::sent ? 0 : 1;
+    co_return outcome == Outcome::success(transferText::sentSuccess.text()) ? 0 : 1;
 }
 
 // QCoro's waitFor never returns when the task throws: a failure is status 1.

@@ -1,5 +1,6 @@
 #include "ui/transfer/DataTransferViewModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/logging/Log.h"
 #include "core/settings/SettingsSections.h"
 #include "library/transfer/DataTransferPageModel.h"
@@ -93,7 +94,8 @@ QCoro::Task<> DataTransferViewModel::runPress()
     emit changed();
     bool close = false;
     try {
-        QCoro::Task<bool> pressing = guarded(guard, m_model->press());
+        // The overlay and the outcome are this page's; the model says when to open it.
+        QCoro::Task<bool> pressing = guarded(guard, withOutcomeShown(m_model->press(loadingOverlayScope())));
         close = co_await std::move(pressing);
     } catch (const std::exception& error) {
         logError(QStringLiteral("DataTransferViewModel: ") + QString::fromUtf8(error.what()));

@@ -1,5 +1,6 @@
 #include "ui/transfer/ReceiveDataViewModel.h"
 
+#include "app/outcome/ShowOutcome.h"
 #include "core/logging/Log.h"
 #include "library/transfer/ReceiveDataPageModel.h"
 #include "ui/router/AppRouter.h"
@@ -27,6 +28,7 @@ void ReceiveDataViewModel::componentComplete()
             router->replace(QStringLiteral("/data_transfer"), payload);
     }));
     connect(m_model.get(), &ReceiveDataPageModel::changed, this, &ReceiveDataViewModel::changed);
+    connect(m_model.get(), &ReceiveDataPageModel::announced, this, [](const Outcome& outcome) { showOutcome(outcome); });
     emit changed();
 }
 

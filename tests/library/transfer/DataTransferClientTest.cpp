@@ -42,10 +42,12 @@ TEST_F(DataTransferClientTest, ABadPairingTextSendsNothing)
     for (const QString& text : texts) {
         const TransferProbeResult probe = awaitTask(client.probeTransferTarget(text));
         EXPECT_EQ(probe.status, DataTransferState::unsupported) << text.toStdString();
-        EXPECT_EQ(awaitTask(client.sendTransferData(text, "{}")), TransferSendOutcome::failed) << text.toStdString();
+        EXPECT_EQ(awaitTask(client.sendTransferData(text, "{}", busy())), Outcome::error(msg::sentFailed.text()))
+            << text.toStdString();
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(connections, 0);
+    EXPECT_EQ(busyOpened, 0) << "no code is asked for";
 }
 
 TEST_F(DataTransferClientTest, AProvenReceiverIsFoundByName)
@@ -128,8 +130,10 @@ TEST_F(DataTransferClientTest, SentSuccessNeedsAProvenOkToThePost)
     });
     ASSERT_TRUE(fake.listen(QHostAddress::LocalHost));
     const QString text = pairingText(QHostAddress::LocalHost, fake.port(), secret);
-    EXPECT_EQ(awaitTask(client.sendTransferData(text, "{}")), TransferSendOutcome::failed);
-    EXPECT_EQ(toasts(), QStringList{msg::sentFailed.text()});
+    EXPECT_EQ(awaitTask(client.sendTransferData(text, "{}", busy())), Outcome::error(msg::sentFailed.text()));
+    EXPECT_TRUE(toasts().isEmpty()) << "the caller shows the outcome";
+    EXPECT_EQ(busyOpened, 1) << "busy while the code is asked for";
+    EXPECT_EQ(busyOpen, 0);
     EXPECT_EQ(logMessagesContaining(QStringLiteral("发送数据失败：")).size(), 1);
 }
 

@@ -45,11 +45,11 @@ TEST_F(DataTransferServerTest, EveryRouteButTheIconWantsTheProofAndProvesItsAnsw
     };
     for (const auto& route : routes) {
         for (const Proof proof : {Proof::none, Proof::wrong}) {
-            ToastCenter::instance().clear();
+            announcements.clear();
             const HttpResponse refused = request(route.method, route.path, {}, route.body, proof);
             EXPECT_EQ(refused.statusCode, 403) << route.name;
             EXPECT_TRUE(refused.body.isEmpty()) << route.name;
-            EXPECT_TRUE(toasts().isEmpty()) << route.name;
+            EXPECT_TRUE(announcements.isEmpty()) << route.name;
             EXPECT_FALSE(server->pendingCode()) << route.name << ": no consent panel";
         }
         const HttpResponse answer = request(route.method, route.path, {}, route.body, Proof::valid);
@@ -74,7 +74,8 @@ TEST_F(DataTransferServerTest, TheJoinAnswerIsTheDescriptorAndAnnouncesTheDevice
     EXPECT_EQ(info.clientName, "Vantelo");
     EXPECT_EQ(info.friendlyName, server->ownInfo().friendlyName);
     EXPECT_EQ(info.syncDataVersion, 2);
-    EXPECT_EQ(toasts(), QStringList{"A new device has joined"});
+    EXPECT_EQ(announcements, QList{Outcome::info(QStringLiteral("A new device has joined"))});
+    EXPECT_TRUE(toasts().isEmpty()) << "the page that owns the receiver shows it";
 }
 
 TEST_F(DataTransferServerTest, ListensOnlyOnTheShownAddressAndNeverShowsTheSecretInLogs)
@@ -92,12 +93,16 @@ TEST_F(DataTransferServerTest, ListensOnlyOnTheShownAddressAndNeverShowsTheSecre
 
 TEST_F(DataTransferServerTest, AcceptedSenderPostsOnceAndTheServerDeliversThenCloses)
 {
-    auto sending = client.sendTransferData(server->pairingText(), QStringLiteral(R"({"servers":[]})"));
+    auto sending = send(server->pairingText(), QStringLiteral(R"({"servers":[]})"));
     ASSERT_TRUE(test::waitUntil([&] { return server->pendingCode().has_value(); }));
     EXPECT_EQ(server->pendingName(), client.ownInfo().friendlyName);
+    EXPECT_EQ(busyOpened, 1) << "busy while the code was asked for";
+    EXPECT_EQ(busyOpen, 0) << "not while the receiver's user decides";
     server->acceptPendingTransfer(*server->pendingCode());
     driveSender([&] { return delivered.size() == 1; });
-    ASSERT_TRUE(test::waitUntil([&] { return toasts().contains("Sent Success"); }));
+    ASSERT_TRUE(test::waitUntil([&] { return sent.has_value(); }));
+    EXPECT_EQ(sent, Outcome::success(QStringLiteral("Sent Success")));
+    EXPECT_EQ(busyOpened, 1);
     EXPECT_EQ(delivered, QStringList{R"({"servers":[]})"});
     EXPECT_FALSE(server->isListening()) << "one delivery, then the listener closes";
     EXPECT_EQ(client.remainingPolls(), 0);
@@ -109,11 +114,12 @@ TEST_F(DataTransferServerTest, AcceptedSenderPostsOnceAndTheServerDeliversThenCl
 
 TEST_F(DataTransferServerTest, RejectedSenderFailsWithoutPosting)
 {
-    auto sending = client.sendTransferData(server->pairingText(), QStringLiteral("{}"));
+    auto sending = send(server->pairingText(), QStringLiteral("{}"));
     ASSERT_TRUE(test::waitUntil([&] { return server->pendingCode().has_value(); }));
     const QString code = *server->pendingCode();
     server->rejectPendingTransfer(code);
-    driveSender([&] { return toasts().contains(msg::sentFailed.text()); });
+    driveSender([&] { return sent.has_value(); });
+    EXPECT_EQ(sent, Outcome::error(msg::sentFailed.text()));
     EXPECT_TRUE(delivered.isEmpty());
     EXPECT_EQ(server->codeState(code), DataTransferState::reject);
     EXPECT_TRUE(logMessagesContaining(QStringLiteral("接收到数据")).isEmpty()) << "no POST reached it";
@@ -122,8 +128,9 @@ TEST_F(DataTransferServerTest, RejectedSenderFailsWithoutPosting)
 
 TEST_F(DataTransferServerTest, SilenceGivesUpAfter121PollsAndThePanelGoes100SecondsAfterTheLast)
 {
-    auto sending = client.sendTransferData(server->pairingText(), QStringLiteral("{}"));
-    driveSender([&] { return toasts().contains(msg::sentFailed.text()); });
+    auto sending = send(server->pairingText(), QStringLiteral("{}"));
+    driveSender([&] { return sent.has_value(); });
+    EXPECT_EQ(sent, Outcome::error(msg::sentFailed.text()));
     EXPECT_EQ(consentSteps(), 121);
     EXPECT_TRUE(logMessagesContaining(QStringLiteral("接收到数据")).isEmpty());
     EXPECT_TRUE(server->pendingCode()) << "the receiver cannot know the sender gave up";
@@ -190,10 +197,10 @@ TEST_F(DataTransferServerTest, BadPayloadsAre400AndTheCodeIsSpent)
         {"not an object", [&](const QString&) { return QByteArray("[1]"); }},
     };
     for (const auto& c : cases) {
-        ToastCenter::instance().clear();
+        announcements.clear();
         const QString code = acceptedCode();
         EXPECT_EQ(request("POST", "/accept/" + code.toUtf8(), {}, c.body(code)).statusCode, 400) << c.name;
-        EXPECT_EQ(toasts(), QStringList{"Failed"}) << c.name;
+        EXPECT_EQ(announcements, QList{Outcome::error(QStringLiteral("Failed"))}) << c.name;
         EXPECT_EQ(server->codeState(code), DataTransferState::reject) << c.name;
         EXPECT_EQ(request("POST", "/accept/" + code.toUtf8(), {}, envelope(server->secret(), code, plain)).statusCode,
                   409)
@@ -251,7 +258,7 @@ TEST_F(DataTransferServerTest, PastAThousandCodesTheOldestUnacceptedOnesGoFirst)
 
 TEST_F(DataTransferServerTest, AFullCodesTableKeepsTheAcceptedCodeAndItsSenderDelivers)
 {
-    auto sending = client.sendTransferData(server->pairingText(), QStringLiteral(R"({"network":{}})"));
+    auto sending = send(server->pairingText(), QStringLiteral(R"({"network":{}})"));
     ASSERT_TRUE(test::waitUntil([&] { return server->pendingCode().has_value(); }));
     const QString accepted = *server->pendingCode();
     server->acceptPendingTransfer(accepted);
@@ -259,7 +266,9 @@ TEST_F(DataTransferServerTest, AFullCodesTableKeepsTheAcceptedCodeAndItsSenderDe
     for (int i = 0; i < DataTransferServer::kMaxCodes + 2; ++i)
         issueCode();
     EXPECT_EQ(server->codeState(accepted), DataTransferState::idle);
-    driveSender([&] { return delivered.size() == 1 || toasts().contains(msg::sentFailed.text()); });
+    driveSender([&] { return sent.has_value(); });
+    ASSERT_EQ(sent, Outcome::success(QStringLiteral("Sent Success")));
+    ASSERT_TRUE(test::waitUntil([&] { return !delivered.isEmpty(); }));
     EXPECT_EQ(delivered, QStringList{R"({"network":{}})"});
     EXPECT_EQ(server->codeState(accepted), DataTransferState::success);
 }

@@ -9,6 +9,7 @@
 #include "core/text/ToastCenter.h"
 #include "library/transfer/DataTransferClient.h"
 #include "library/transfer/DataTransferServer.h"
+#include "model/outcome/Outcome.h"
 #include "server/http/HttpClient.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
@@ -52,6 +53,8 @@ protected:
                                                            [this](const QString& text) { delivered << text; });
         server = ownedServer.get();
         shownTarget = *parsePairingText(server->pairingText());
+        QObject::connect(server, &DataTransferServer::announced,
+                         [this](const Outcome& outcome) { announcements << outcome; });
         QObject::connect(&client, &DataTransferClient::changed, [this] { ++clientChanges; });
     }
     ~TransferFixture() override { ToastCenter::instance().clear(); }
@@ -160,6 +163,24 @@ protected:
         return count;
     }
 
+    // The whole send from `client`, under `busy()`; its outcome lands in
+    // `sent` when it ends. Keep the task while it runs.
+    QCoro::Task<> send(QString text, QString payload)
+    {
+        sent = co_await client.sendTransferData(std::move(text), std::move(payload), busy());
+    }
+
+    // A stand-in for the caller's loading overlay: counts its openings and
+    // the handles still open.
+    BusyScope busy()
+    {
+        return [this] {
+            ++busyOpened;
+            ++busyOpen;
+            return std::shared_ptr<void>(nullptr, [this](void*) { --busyOpen; });
+        };
+    }
+
     QStringList toasts() const
     {
         QStringList texts;
@@ -184,6 +205,11 @@ protected:
     DataTransferServer* server = nullptr;
     DataTransferClient client;
     int clientChanges = 0;
+    // What the fixture's receiver told its user.
+    QList<Outcome> announcements;
+    std::optional<Outcome> sent;
+    int busyOpened = 0;
+    int busyOpen = 0;
 };
 
 // The receiving installation's profile as start-up leaves it: the device

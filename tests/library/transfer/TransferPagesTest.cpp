@@ -129,16 +129,20 @@ TEST_F(TransferPages, SendingShowsTheWaitingStateThenTheTickedPartsArrive)
     const auto page = DataTransferPageModel::forSending(registry, sections, server->pairingText(), QStringLiteral("Den"));
     page->setServerChecked(QStringLiteral("2"), true);
     page->setSectionChecked(TransferSection::network, true);
-    std::optional<bool> closes;
+    std::optional<WithOutcome<bool>> closes;
     // A named coroutine lambda: its captures live while it runs.
-    const auto press = [&]() -> QCoro::Task<> { closes = co_await page->press(); };
+    const auto press = [&]() -> QCoro::Task<> { closes = co_await page->press(busy()); };
     auto pressing = press();
     ASSERT_TRUE(test::waitUntil([&] { return server->pendingCode().has_value(); }));
     EXPECT_EQ(page->buttonLabel(), "Waiting for Den to receive...");
     EXPECT_FALSE(page->buttonEnabled());
+    EXPECT_EQ(busyOpened, 1) << "busy while the code was asked for";
+    EXPECT_EQ(busyOpen, 0) << "the waiting state shows instead";
     server->acceptPendingTransfer(*server->pendingCode());
     driveSender([&] { return closes.has_value(); });
-    EXPECT_EQ(closes, true);
+    EXPECT_EQ(closes->value, true);
+    EXPECT_EQ(closes->outcome, Outcome::success(QStringLiteral("Sent Success")));
+    EXPECT_TRUE(toasts().isEmpty()) << "the caller shows the outcome";
     ASSERT_EQ(delivered.size(), 1);
     const Json received = Json::parse(delivered.first().toStdString());
     EXPECT_FALSE(received.contains("customApi"));
@@ -160,7 +164,11 @@ TEST_F(TransferPages, SaveAppliesExactlyTheTickedPartsAndRestartsOnTheServers)
     page->setSectionChecked(TransferSection::network, true);
     EXPECT_TRUE(page->buttonEnabled());
     EXPECT_EQ(page->buttonLabel(), "Save");
-    EXPECT_FALSE(awaitTask(page->press())) << "a server is active: the app restarts instead";
+    const WithOutcome<bool> saved = awaitTask(page->press(busy()));
+    EXPECT_FALSE(saved.value) << "a server is active: the app restarts instead";
+    EXPECT_TRUE(saved.outcome.isNone());
+    EXPECT_EQ(busyOpened, 1);
+    EXPECT_EQ(busyOpen, 0);
 
     const ClientDevicePtr device = this->device();
     EXPECT_TRUE(device->server(QStringLiteral("7")));
@@ -186,6 +194,10 @@ TEST_F(TransferPages, TheReceivePageShowsTheConsentPanelAndItsAddressMenu)
     EXPECT_FALSE(single.deviceName().isEmpty());
 
     ReceiveDataPageModel panel(std::move(ownedServer));
+    QList<Outcome> told;
+    QObject::connect(&panel, &ReceiveDataPageModel::announced, [&](const Outcome& outcome) { told << outcome; });
+    request("GET", "/");
+    EXPECT_EQ(told, QList{Outcome::info(QStringLiteral("A new device has joined"))});
     const QString code = issueCode();
     poll(code, kSyncDataVersion, QStringLiteral("Kitchen"));
     EXPECT_TRUE(panel.consentVisible());

@@ -67,7 +67,10 @@ TEST_F(TwoInstallations, TheTickedServerAndNetworkArriveWithThePasswordInTheSecr
     EXPECT_EQ(data->sectionRows().size(), 2);
     data->setServerChecked(QStringLiteral("p2"), false);
     data->setSectionChecked(TransferSection::network, true);
-    awaitTask(data->press());
+    const WithOutcome<bool> saved = awaitTask(data->press(busy()));
+    EXPECT_TRUE(saved.outcome.isNone());
+    EXPECT_EQ(busyOpened, 1);
+    EXPECT_EQ(busyOpen, 0);
 
     const ClientDevicePtr device = this->device();
     ASSERT_TRUE(device->server(QStringLiteral("p1")));
@@ -93,6 +96,8 @@ TEST_F(TwoInstallations, AWrongSecretDeliversNothing)
     QString received;
     ReceiveDataPageModel page(std::make_unique<DataTransferServer>(
         QStringList{QStringLiteral("127.0.0.1")}, [&](const QString& text) { received = text; }));
+    QList<Outcome> told;
+    QObject::connect(&page, &ReceiveDataPageModel::announced, [&](const Outcome& outcome) { told << outcome; });
     const QString text = pairingText(QHostAddress::LocalHost, page.server().port(), QByteArray(32, 'w'));
     startPeer(text);
     ASSERT_TRUE(test::waitUntil([&] { return peerFinished(); }, 60000));
@@ -100,5 +105,5 @@ TEST_F(TwoInstallations, AWrongSecretDeliversNothing)
     QCoreApplication::processEvents();
     EXPECT_TRUE(received.isEmpty());
     EXPECT_FALSE(page.consentVisible());
-    EXPECT_TRUE(toasts().isEmpty()) << "no \"A new device has joined\" for an unproven peer";
+    EXPECT_TRUE(told.isEmpty()) << "no \"A new device has joined\" for an unproven peer";
 }

@@ -91,7 +91,14 @@ TEST_F(PlayServiceTest, ShuffleAndLongAudio)
 TEST_F(PlayServiceTest, PlayEventsStartTheQueueAndQueueEventsMirrorTheMode)
 {
     init();
-    PlayServiceBloc service(controller, database, []() -> QCoro::Task<bool> { co_return false; });
+    int busyOpened = 0;
+    int busyOpen = 0;
+    const BusyScope busy = [&] {
+        ++busyOpened;
+        ++busyOpen;
+        return std::shared_ptr<void>(nullptr, [&busyOpen](void*) { --busyOpen; });
+    };
+    PlayServiceBloc service(controller, database, []() -> QCoro::Task<bool> { co_return false; }, busy);
     PlayQueueBloc queueBloc(controller);
     LoggedLines log;
     const QList<SongEntity> songs = stored({{"a", 100}, {"b", 100}});
@@ -100,10 +107,13 @@ TEST_F(PlayServiceTest, PlayEventsStartTheQueueAndQueueEventsMirrorTheMode)
     service.add(PlayServicePlayEvent{songs, {}, PlayMode::all, 1});
     drainEvents();
     EXPECT_FALSE(controller.queue()) << "the mobile prompt was declined";
+    EXPECT_EQ(busyOpened, 0) << "nothing was built";
     connectivity.publish({});
 
     service.add(PlayServicePlayEvent{songs, {}, PlayMode::one, 1});
     waitUntil([&] { return controller.queue() != nullptr; });
+    EXPECT_EQ(busyOpened, 1);
+    EXPECT_EQ(busyOpen, 0) << "busy while the queue is built only";
     EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("b"));
     waitUntil([&] { return std::holds_alternative<PlayServiceQueueChanged>(service.state()); });
     EXPECT_EQ(service.state(), PlayServiceState(PlayServiceQueueChanged{false, PlayMode::one}));

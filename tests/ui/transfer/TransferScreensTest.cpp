@@ -179,6 +179,46 @@ TEST_F(TransferScreens, TheSendButtonNeedsATickedServer)
     }
 }
 
+TEST_F(TransferScreens, SendingOpensTheOverlayOnlyForTheCodeAndShowsTheOutcome)
+{
+    addServerToClientDevice(*registry.clientDevice(), transferRecord("1", MusicServerType::navidrome, QStringLiteral("Home")));
+    const QVariantMap route{
+        {"queryParameters", QVariantMap{{"targetUrl", shownTarget.baseText()}, {"targetName", "Den"}, {"isSender", "true"}}},
+        {"extra", server->pairingText()}};
+    ASSERT_TRUE(screen.load(QStringLiteral("ui/transfer/DataTransferPage.qml"), {{"route", route}}))
+        << screen.errors().toStdString();
+    int overlayOpened = 0;
+    const QObject watching; // ends the watch with the test
+    QObject::connect(&ToastCenter::instance(), &ToastCenter::loadingChanged, &watching, [&] {
+        if (ToastCenter::instance().loadingVisible())
+            ++overlayOpened;
+    });
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("serverRow"), QStringLiteral("Home"))));
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("transferButton"))));
+    ASSERT_TRUE(waitUntil([&] { return server->pendingCode().has_value(); }));
+    EXPECT_EQ(overlayOpened, 1) << "while the code was asked for";
+    EXPECT_FALSE(ToastCenter::instance().loadingVisible()) << "the waiting button shows instead";
+    EXPECT_EQ(screen.texts(QStringLiteral("transferButton")), QStringList{"Waiting for Den to receive..."});
+    server->acceptPendingTransfer(*server->pendingCode());
+    driveSender([&] { return !toasts().isEmpty(); });
+    EXPECT_EQ(toasts(), QStringList{"Sent Success"});
+    EXPECT_EQ(delivered.size(), 1);
+    EXPECT_EQ(overlayOpened, 1);
+}
+
+TEST_F(TransferScreens, TheReceivePageTellsOfAJoiningDeviceAndOfAPayloadThatDoesNotOpen)
+{
+    ASSERT_TRUE(screen.load(QStringLiteral("ui/transfer/ReceiveDataPage.qml"))) << screen.errors().toStdString();
+    request("GET", "/");
+    EXPECT_EQ(toasts(), QStringList{"A new device has joined"});
+    ToastCenter::instance().clear();
+    const QString code = issueCode();
+    poll(code);
+    server->acceptPendingTransfer(code);
+    EXPECT_EQ(request("POST", "/accept/" + code.toUtf8(), {}, envelope(QByteArray(32, 's'), code, "{}")).statusCode, 400);
+    EXPECT_EQ(toasts(), QStringList{"Failed"});
+}
+
 class QrScanScreen : public TransferScreens {
 protected:
     QrScanViewModel* load()
