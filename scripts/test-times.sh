@@ -82,7 +82,9 @@ def target_of(output):
 
 
 def ninja_jobs(folder):
-    """The newest entry per output in .ninja_log: (output, seconds)."""
+    """The newest entry per job in .ninja_log: (output, seconds). A job with
+    several outputs (a moc step writes four) has a line for each, with the
+    same times and command: it counts once, under its first output."""
     path = os.path.join(folder, ".ninja_log")
     if not os.path.isfile(path):
         return {}
@@ -93,8 +95,11 @@ def ninja_jobs(folder):
                 continue
             parts = line.rstrip("\n").split("\t")
             if len(parts) >= 4:
-                jobs[parts[3]] = (int(parts[1]) - int(parts[0])) / 1000.0
-    return jobs
+                jobs[parts[3]] = (parts[0], parts[1], parts[4] if len(parts) > 4 else parts[3])
+    first = {}
+    for output, (start, end, command) in jobs.items():
+        first.setdefault((start, end, command), output)
+    return {output: (int(end) - int(start)) / 1000.0 for (start, end, _), output in first.items()}
 
 
 def build_targets(folder, title):
