@@ -3,7 +3,6 @@
 #include "ui/root/QmlTypes.h"
 
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -36,8 +35,9 @@ void QmlScreen::setUp(QSize size)
     registerQmlTypes();
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     setQmlSingletons(m_engine, m_sharedUiState, m_tvMode);
-    m_engine.rootContext()->setContextProperty(QStringLiteral("router"), &m_router);
-    m_engine.rootContext()->setContextProperty(QStringLiteral("pageShell"), &m_pageShell);
+    m_services.setRouter(&m_router);
+    m_services.setPageShell(&m_pageShell);
+    AppServices::install(m_engine, m_services);
     m_window.resize(size);
 }
 

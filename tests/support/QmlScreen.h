@@ -4,6 +4,7 @@
 #include "core/shell/TvMode.h"
 #include "core/bus/AppEventBus.h"
 #include "ui/router/AppRouter.h"
+#include "ui/root/AppServices.h"
 #include "ui/root/PageShell.h"
 
 #include <QImage>
@@ -60,11 +61,14 @@ public:
     SharedUiState& sharedUiState() { return m_sharedUiState; }
     // The screens' TV mode (`Tv.active`, and the router's "/" page); off at first.
     TvMode& tvMode() { return m_tvMode; }
-    // The screens' `router`, and the bus it hands the pages.
+    // The screens' `AppServices.router`, and the bus it hands the pages.
     AppRouter& router() { return m_router; }
     AppEventBus& bus() { return m_bus; }
-    // The shell's state holders, `pageShell`.
+    // The shell's state holders, `AppServices.pageShell`.
     PageShell& pageShell() { return m_pageShell; }
+    // The screens' `AppServices`: the router and the page shell above; a
+    // test hands it the services and holders its screen needs.
+    AppServices& services() { return m_services; }
 
 private:
     void setUp(QSize size);
@@ -77,6 +81,7 @@ private:
     TvMode m_tvMode;
     AppRouter m_router;
     PageShell m_pageShell{m_router};
+    AppServices m_services{nullptr};
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QObject> m_object;

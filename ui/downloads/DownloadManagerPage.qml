@@ -11,8 +11,7 @@ AdaptivePageFrame {
     objectName: "downloadManagerPage"
     property var route: ({})
     // The application's download services; tests hand in their own.
-    property var services: typeof stateHolders !== "undefined" && stateHolders !== null
-                           ? stateHolders.holder("DownloadScreenServices") : null
+    property var services: AppServices.downloads
     title: L10n.texts.downloadManageTitle
 
     DownloadManagerModel {

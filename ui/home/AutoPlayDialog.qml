@@ -8,7 +8,7 @@ Item {
     id: dialog
     objectName: "autoPlayDialog"
     // The panel layer of the shell; tests hand in their own.
-    property var panels: typeof pageShell !== "undefined" && pageShell !== null ? pageShell.panels : null
+    property var panels: AppServices.pageShell ? AppServices.pageShell.panels : null
     signal closed(bool played)
 
     implicitWidth: Math.min(400, (Window.window ? Window.window.width : 496) - 96)

@@ -15,8 +15,8 @@ Flickable {
     property alias playService: model.playService
     readonly property alias viewModel: model
     readonly property alias songMenu: songMenu
-    readonly property var shellRouter: typeof router !== "undefined" ? router : null
-    readonly property var shellCovers: typeof coverServices !== "undefined" ? coverServices : null
+    readonly property var shellRouter: AppServices.router
+    readonly property var shellCovers: AppServices.coverServices
 
     contentWidth: width
     contentHeight: column.height
@@ -40,7 +40,7 @@ Flickable {
     HomeSongMenu {
         id: songMenu
         homeData: root.homeData
-        songServices: typeof songsPageServices !== "undefined" ? songsPageServices : null
+        songServices: AppServices.songsPageServices
     }
 
     Column {

@@ -9,10 +9,8 @@ AdaptivePageFrame {
     objectName: "homePage"
     property var route: ({})
     // The application's holders; tests hand in their own.
-    property var homeData: typeof stateHolders !== "undefined" && stateHolders !== null
-                           ? stateHolders.holder("HomeDataBloc") : null
-    property var playService: typeof stateHolders !== "undefined" && stateHolders !== null
-                              ? stateHolders.holder("PlayServiceBloc") : null
+    property var homeData: AppServices.homeData
+    property var playService: AppServices.playService
     readonly property alias viewModel: content.viewModel
     title: L10n.texts.homePageTitle
     showBack: false

@@ -14,9 +14,8 @@ Row {
 
     RecommendLoadingBannerModel {
         id: model
-        homeData: typeof stateHolders !== "undefined" && stateHolders !== null ? stateHolders.holder("HomeDataBloc") : null
-        backgroundTasks: typeof stateHolders !== "undefined" && stateHolders !== null
-                         ? stateHolders.holder("BackgroundTaskBloc") : null
+        homeData: AppServices.homeData
+        backgroundTasks: AppServices.backgroundTasks
     }
 
     Item { width: 24; height: 1 }

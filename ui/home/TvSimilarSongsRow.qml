@@ -9,8 +9,7 @@ FocusScope {
     id: row
     objectName: "tvSimilarSongsRow"
     property bool itemFlag: false
-    property var suggestions: typeof stateHolders !== "undefined" && stateHolders !== null
-                              ? stateHolders.holder("SuggestionBloc") : null
+    property var suggestions: AppServices.suggestions
     readonly property alias currentIndex: list.currentIndex
     // The song that has or last had the focus; kept over list updates.
     property int position: 0

@@ -13,14 +13,14 @@ Rectangle {
 
     LoginFlowModel {
         id: flow
-        services: loginServices
-        overlay: pageShell.loginOverlay
+        services: AppServices.loginServices
+        overlay: AppServices.pageShell.loginOverlay
         onFormFocusRequested: if (page === 1) form.takeFocus()
     }
     LoginStepsModel {
         id: steps
-        services: loginServices
-        onHomeEntered: pageShell.loginOverlay.close()
+        services: AppServices.loginServices
+        onHomeEntered: AppServices.pageShell.loginOverlay.close()
     }
 
     // Nothing below the flow takes clicks or the wheel.
@@ -34,7 +34,7 @@ Rectangle {
         LoginHeaderCard {
             Layout.alignment: Qt.AlignHCenter
             flow: flow
-            overlay: pageShell.loginOverlay
+            overlay: AppServices.pageShell.loginOverlay
             compact: screen.height < 700
         }
 

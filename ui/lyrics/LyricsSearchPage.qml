@@ -16,12 +16,11 @@ AdaptivePageFrame {
 
     LyricsSearchPageModel {
         id: search
-        services: typeof stateHolders !== "undefined" && stateHolders !== null
-                  ? stateHolders.holder("LyricsPageServices") : null
+        services: AppServices.lyricsPageServices
         uiState: SharedUiState
         settings: AppSettings
         query: page.route.extra ?? ({})
-        onCloseRequested: if (typeof router !== "undefined" && router !== null && router.canPop()) router.pop()
+        onCloseRequested: if (AppServices.router !== null && AppServices.router.canPop()) router.pop()
     }
     Component.onCompleted: {
         Qt.callLater(search.pageOpened)

@@ -14,8 +14,7 @@ AdaptivePageFrame {
 
     LyricsTextPageModel {
         id: lyrics
-        services: typeof stateHolders !== "undefined" && stateHolders !== null
-                  ? stateHolders.holder("LyricsPageServices") : null
+        services: AppServices.lyricsPageServices
         songId: page.route.queryParameters?.id ?? ""
         settings: AppSettings
     }

@@ -22,7 +22,7 @@ class LyricsPageServices;
 // services and the id are known; until then the text is empty and saving does
 // nothing. The translation is asked for at most once per page.
 //
-// QML: `LyricsTextPageModel { services: stateHolders.holder("LyricsPageServices"); songId: …;
+// QML: `LyricsTextPageModel { services: AppServices.lyricsPageServices; songId: …;
 // settings: AppSettings }`.
 class LyricsTextPageModel : public QObject {
     Q_OBJECT

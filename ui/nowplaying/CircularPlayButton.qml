@@ -7,7 +7,7 @@ AbstractButton {
     id: button
     objectName: "circularPlayButton"
     required property ControlBarModel bar
-    readonly property bool playing: pageShell.playing.playing
+    readonly property bool playing: AppServices.pageShell.playing.playing
     implicitWidth: 56
     implicitHeight: 56
     focusPolicy: Qt.StrongFocus

@@ -117,7 +117,7 @@ Item {
             VolumeTimeCluster { model: root.volumeTime }
             AppIconButton {
                 objectName: "likeButton"
-                readonly property bool starred: pageShell.nowPlaying.currentStarred
+                readonly property bool starred: AppServices.pageShell.nowPlaying.currentStarred
                 boxSize: 40
                 iconName: starred ? "favorite" : "favorite_border"
                 color: starred ? Theme.likedColor : Theme.colors.onSurface
@@ -136,7 +136,7 @@ Item {
                 boxSize: 40
                 iconName: "queue_music"
                 text: L10n.texts.npPlayQueue
-                onClicked: if (!root.bar.queueEmpty) pageShell.panels.showAppDialog(queuePanel)
+                onClicked: if (!root.bar.queueEmpty) AppServices.pageShell.panels.showAppDialog(queuePanel)
             }
         }
 

@@ -28,7 +28,7 @@ inline constexpr QRgb kDefaultBarColor = 0xFF013C6B;
 // controller's queue events; without services it shows the idle bar, without
 // settings the default long-audio and rewind choices.
 //
-// QML: `ControlBarModel { services: stateHolders.holder("NowPlayingServices");
+// QML: `ControlBarModel { services: AppServices.nowPlayingServices;
 // uiState: SharedUiState; router: router; settings: AppSettings }`.
 class ControlBarModel : public QObject {
     Q_OBJECT

@@ -71,7 +71,7 @@ Item {
             boxSize: 40
             color: Qt.rgba(row.iconColor.r, row.iconColor.g, row.iconColor.b, 0.9)
             text: L10n.texts.npPlayQueue
-            onClicked: if (row.queuePanel) pageShell.panels.showAppDialog(row.queuePanel)
+            onClicked: if (row.queuePanel) AppServices.pageShell.panels.showAppDialog(row.queuePanel)
         }
         Item { Layout.fillWidth: true; visible: row.wide }
     }

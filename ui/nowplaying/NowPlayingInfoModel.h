@@ -30,7 +30,7 @@ LyricStripRows lyricStripRows(const LyricsLines& lines, bool showTitle, const QS
 // lyric lines instead while they are known. Follows the controller's queue
 // and song events and the current-lyrics holder.
 //
-// QML: `NowPlayingInfoModel { services: …; lyrics: stateHolders.holder("CurrentLyricsBloc"); settings: AppSettings }`.
+// QML: `NowPlayingInfoModel { services: …; lyrics: AppServices.currentLyrics; settings: AppSettings }`.
 class NowPlayingInfoModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)

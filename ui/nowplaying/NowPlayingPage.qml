@@ -35,7 +35,7 @@ Item {
         services: page.services
         uiState: SharedUiState
         wakeLock: page.wakeLock
-        wide: pageShell.layout.wideLayout
+        wide: AppServices.pageShell.layout.wideLayout
         settings: AppSettings
     }
     ControlBarModel {
@@ -55,16 +55,16 @@ Item {
     SongActionSheetOpener {
         id: sheetOpener
         services: page.services
-        dialogs: pageShell.songListDialogs
+        dialogs: AppServices.pageShell.songListDialogs
         router: page.appRouter
         uiState: SharedUiState
-        onSheetWanted: pageShell.panels.showAppDialog(songSheet)
+        onSheetWanted: AppServices.pageShell.panels.showAppDialog(songSheet)
     }
     Connections {
         target: sheetOpener.sheet
-        function onCloseWanted() { pageShell.panels.closeTopRoute() }
+        function onCloseWanted() { AppServices.pageShell.panels.closeTopRoute() }
         function onTimerWanted() { sleepRequest.open() }
-        function onSpeedWanted() { pageShell.panels.showAppDialog(speedDialog) }
+        function onSpeedWanted() { AppServices.pageShell.panels.showAppDialog(speedDialog) }
     }
     Component {
         id: songSheet
@@ -99,11 +99,11 @@ Item {
         lyricsPage: Component {
             LyricView {
                 services: page.services
-                main: pageShell.nowPlaying.currentLyric
-                translation: pageShell.nowPlaying.currentLyricTranslation
+                main: AppServices.pageShell.nowPlaying.currentLyric
+                translation: AppServices.pageShell.nowPlaying.currentLyricTranslation
                 centred: true
                 onTapped: controller.setLyricsOnly(controller.lyricsOnly)
-                onSwitchLyricsRequested: lyrics.searchLyrics(typeof router !== "undefined" ? router : null)
+                onSwitchLyricsRequested: lyrics.searchLyrics(AppServices.router)
             }
         }
     }
@@ -111,7 +111,7 @@ Item {
         id: tabBar
         anchors { left: parent.left; right: parent.right; top: parent.top }
         anchors.rightMargin: 48
-        landscape: pageShell.layout.landscape
+        landscape: AppServices.pageShell.layout.landscape
         outputPicker: page.outputPicker
         volumeHolder: page.volumeHolder
         tabCount: controller.tabCount

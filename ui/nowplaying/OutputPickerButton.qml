@@ -18,7 +18,7 @@ ToolButton {
     ToolTip.text: "DLNA"
     Accessible.name: "DLNA"
     Accessible.onPressAction: clicked()
-    onClicked: picker.open(pageShell.panels, dialogComponent)
+    onClicked: picker.open(AppServices.pageShell.panels, dialogComponent)
 
     Component {
         id: dialogComponent

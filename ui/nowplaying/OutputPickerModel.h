@@ -17,8 +17,8 @@ class PanelController;
 // search state, and the output button's icon. The active output is read
 // afresh from the volume holder and the back ends whenever either changes.
 //
-// QML: `OutputPickerModel { picker: stateHolders.holder("OutputPickerController");
-// volume: stateHolders.holder("VolumeBloc") }`.
+// QML: `OutputPickerModel { picker: AppServices.outputPicker;
+// volume: AppServices.volume }`.
 class OutputPickerModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(vantelo::OutputPickerController* picker READ picker WRITE setPicker NOTIFY pickerChanged)

@@ -19,7 +19,7 @@ double queueScrollOffset(int count, int currentIndex, double rowHeight, double v
 // marked, the song count, the play mode, and the row actions. Follows the
 // controller's queue events and the player's duration and playing events.
 //
-// QML: `PlayQueueModel { services: stateHolders.holder("NowPlayingServices"); settings: AppSettings }`.
+// QML: `PlayQueueModel { services: AppServices.nowPlayingServices; settings: AppSettings }`.
 class PlayQueueModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)

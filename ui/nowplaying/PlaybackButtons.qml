@@ -8,7 +8,7 @@ RowLayout {
     id: buttons
     required property ControlBarModel bar
     property bool longAudio: false
-    readonly property bool playing: pageShell.playing.playing
+    readonly property bool playing: AppServices.pageShell.playing.playing
     readonly property color iconColor: Theme.colors.onSurface
     spacing: 0
 

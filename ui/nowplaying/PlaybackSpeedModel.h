@@ -12,7 +12,7 @@ namespace vantelo {
 // force), the "Current: 1.0x" line and the presets. Sliding changes only the
 // shown speed; a release or a preset applies it at once (never below 0.1).
 //
-// QML: `PlaybackSpeedModel { services: stateHolders.holder("NowPlayingServices") }`.
+// QML: `PlaybackSpeedModel { services: AppServices.nowPlayingServices }`.
 class PlaybackSpeedModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)

@@ -47,7 +47,7 @@ RowLayout {
     AppIconButton {
         objectName: "headerLikeButton"
         visible: !header.bar.radio
-        readonly property bool starred: pageShell.nowPlaying.currentStarred
+        readonly property bool starred: AppServices.pageShell.nowPlaying.currentStarred
         iconName: starred ? "favorite" : "favorite_border"
         iconSize: 24
         boxSize: 40
@@ -81,6 +81,6 @@ RowLayout {
         iconSize: 24
         boxSize: 40
         text: L10n.texts.npSpeed
-        onClicked: pageShell.panels.showAppDialog(header.speedDialog)
+        onClicked: AppServices.pageShell.panels.showAppDialog(header.speedDialog)
     }
 }

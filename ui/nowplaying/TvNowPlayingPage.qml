@@ -20,17 +20,13 @@ FocusScope {
     property real topInset: 0
     // The main frame's navigation holds the page awake (its tab row or a panel has the keys).
     property bool navigationBlocks: false
-    property NowPlayingServices services: holder("NowPlayingServices")
-    property var wakeLock: holder("ScreenWakeLock")
-    property var covers: typeof coverServices !== "undefined" ? coverServices : null
-    property var appRouter: typeof router !== "undefined" ? router : null
+    property NowPlayingServices services: AppServices.nowPlayingServices
+    property var wakeLock: AppServices.screenWakeLock
+    property var covers: AppServices.coverServices
+    property var appRouter: AppServices.router
     readonly property alias model: tv
     signal idleChanged(bool idle)
     signal back()
-
-    function holder(name) {
-        return typeof stateHolders !== "undefined" && stateHolders !== null ? stateHolders.holder(name) : null
-    }
 
     TvNowPlayingModel {
         id: tv
@@ -121,8 +117,8 @@ FocusScope {
                     width: parent.width / 2
                     height: parent.height
                     services: page.services
-                    main: pageShell.nowPlaying.currentLyric
-                    translation: pageShell.nowPlaying.currentLyricTranslation
+                    main: AppServices.pageShell.nowPlaying.currentLyric
+                    translation: AppServices.pageShell.nowPlaying.currentLyricTranslation
                     centred: true
                     textColor: "white"
                 }
@@ -171,7 +167,7 @@ FocusScope {
                 FocusButton {
                     id: favourite
                     objectName: "tvFavouriteButton"
-                    readonly property bool starred: pageShell.nowPlaying.currentStarred
+                    readonly property bool starred: AppServices.pageShell.nowPlaying.currentStarred
                     iconName: starred ? "favorite" : "favorite_border"
                     ToolTip.text: L10n.texts.npLike
                     KeyNavigation.left: playMode

@@ -11,7 +11,7 @@ FocusScope {
     id: strip
     objectName: "tvQueueList"
     required property NowPlayingServices services
-    property var covers: typeof coverServices !== "undefined" ? coverServices : null
+    property var covers: AppServices.coverServices
     property bool embedded: false
     property bool playing: false
     signal leaveUp()
@@ -56,7 +56,7 @@ FocusScope {
             song: SongCardModel {
                 services: strip.services
                 covers: strip.covers
-                router: typeof router !== "undefined" ? router : null
+                router: AppServices.router
                 uiState: SharedUiState
                 queueIndex: index
             }

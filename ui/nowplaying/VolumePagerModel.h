@@ -15,7 +15,7 @@ class VolumeBloc;
 // the pager is sent back to page 1 (`returnToRest`), which steps nothing. A
 // pager gone during the wait is not sent back.
 //
-// QML: `VolumePagerModel { volume: stateHolders.holder("VolumeBloc") }`, the
+// QML: `VolumePagerModel { volume: AppServices.volume }`, the
 // pager calls pageChanged(index) and animates to page 1 over 300 ms (ease-out)
 // on returnToRest.
 class VolumePagerModel : public QObject {

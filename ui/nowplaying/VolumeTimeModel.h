@@ -23,7 +23,7 @@ QString volumeIconName(double volume, bool muted);
 // (this computer's or the renderer's) with its mute, and the time line, which
 // follows the player's positions and the sleep timer.
 //
-// QML: `VolumeTimeModel { services: …; volumeHolder: stateHolders.holder("VolumeBloc") }`.
+// QML: `VolumeTimeModel { services: …; volumeHolder: AppServices.volume }`.
 class VolumeTimeModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)

@@ -15,7 +15,7 @@ DialogFrame {
 
     Connections {
         target: dialog.addition
-        function onCloseWanted() { pageShell.panels.closeTopRoute() }
+        function onCloseWanted() { AppServices.pageShell.panels.closeTopRoute() }
     }
 
     title: RowLayout {

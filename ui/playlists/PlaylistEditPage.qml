@@ -9,15 +9,15 @@ AdaptivePageFrame {
     id: page
     objectName: "playlistEditPage"
     property var route: ({})
-    readonly property var shellRouter: typeof router === "undefined" ? null : router
+    readonly property var shellRouter: AppServices.router
     title: edit.heading
 
     PlaylistEditModel {
         id: edit
-        services: typeof songsPageServices === "undefined" ? null : songsPageServices
+        services: AppServices.songsPageServices
         router: page.shellRouter
-        homeData: typeof stateHolders === "undefined" || stateHolders === null ? null : stateHolders.holder("HomeDataBloc")
-        dialogs: pageShell.songListDialogs
+        homeData: AppServices.homeData
+        dialogs: AppServices.pageShell.songListDialogs
         extra: page.route.extra
     }
 

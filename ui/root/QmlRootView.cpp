@@ -18,6 +18,7 @@
 #include "server/settings/ServerSettingsSections.h"
 #include "ui/widgets/ScreenSettings.h"
 #include "ui/router/AppRouter.h"
+#include "ui/root/AppServices.h"
 #include "ui/root/PageShell.h"
 #include "ui/root/QmlTypes.h"
 #include "ui/root/RootServices.h"
@@ -48,7 +49,6 @@
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQuickWindow>
 
 namespace vantelo {
@@ -151,20 +151,22 @@ QQuickWindow* QmlRootView::load(AppContext& context)
     setQmlSingletons(*m_engine, context.sharedUiState(), context.tvMode());
     setQmlSettings(*m_engine, *m_screenSettings);
     setQmlListEnd(*m_engine, *m_listEnd);
-    m_engine->rootContext()->setContextProperty(QStringLiteral("stateHolders"), &context.stateHolders());
-    m_engine->rootContext()->setContextProperty(QStringLiteral("router"), m_router.get());
-    m_engine->rootContext()->setContextProperty(QStringLiteral("pageShell"), m_pageShell.get());
+    m_appServices = std::make_unique<AppServices>(nullptr);
+    m_appServices->setStateHolders(&context.stateHolders());
+    m_appServices->setRouter(m_router.get());
+    m_appServices->setPageShell(m_pageShell.get());
     m_appMenu = std::make_unique<AppMenuModel>(context.stateHolders().get<HotkeyBloc>(),
                                                context.hasPlayback() ? &context.playback().controller() : nullptr,
                                                *m_pageShell->exit());
-    m_engine->rootContext()->setContextProperty(QStringLiteral("appMenu"), m_appMenu.get());
+    m_appServices->setAppMenu(m_appMenu.get());
     QObject::connect(&context.stateHolders(), &StateHolderRegistry::holderCreated, m_appMenu.get(),
                      [menu = m_appMenu.get()](const QString&, QObject* holder) {
                          if (auto* windowMode = qobject_cast<WindowModeBloc*>(holder))
                              menu->followWindowMode(*windowMode);
                      });
     m_services = makeRootServices(context, *m_router, *m_pageShell);
-    m_services.publish(*m_engine->rootContext());
+    m_services.publish(*m_appServices);
+    AppServices::install(*m_engine, *m_appServices);
     QObject::connect(m_engine.get(), &QQmlEngine::warnings, m_engine.get(), [](const QList<QQmlError>& warnings) {
         for (const QQmlError& warning : warnings)
             logWarning(QStringLiteral("[qml] ") + warning.toString());

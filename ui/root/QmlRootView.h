@@ -10,6 +10,7 @@ class QQmlApplicationEngine;
 namespace vantelo {
 
 class AppRouter;
+class AppServices;
 class PageShell;
 class AppStartupShell;
 class SystemColorScheme;
@@ -21,9 +22,10 @@ class ListEndState;
 class ScreenSettings;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
-// with the context's state holders reachable from QML as `stateHolders`, the
-// router as `router`, the menus and in-window keys as `appMenu`, the shell's state holders as `pageShell` and its shared objects as the module's singletons
-// (the context's settings sections as `AppSettings`).
+// with the context's state holders, the router, the menus and in-window keys,
+// the shell's state holders and the pages' services reachable from QML through
+// the singleton `AppServices`, and its shared objects as the module's other
+// singletons (the context's settings sections as `AppSettings`).
 class QmlRootView : public RootView {
 public:
     QmlRootView();
@@ -46,6 +48,8 @@ private:
     std::unique_ptr<RouterNavigator> m_navigator;
     std::unique_ptr<HotkeyShell> m_hotkeyShell;
     std::unique_ptr<AppMenuModel> m_appMenu;
+    // What the engine's `AppServices` stands for; goes after the engine.
+    std::unique_ptr<AppServices> m_appServices;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -41,6 +41,7 @@
 #include "ui/router/AppRouter.h"
 #include "ui/widgets/IconImageProvider.h"
 #include "ui/shell/ListEndState.h"
+#include "ui/root/AppServices.h"
 #include "ui/root/PageShell.h"
 #include "ui/shell/keys/ListKeys.h"
 #include "ui/shell/toolbar/AppToolbarModel.h"
@@ -124,6 +125,7 @@ void registerQmlTypes()
 {
     static const bool registered = [] {
         installPasswordFieldAccessibility();
+        qmlRegisterSingletonType<AppServices>("Vantelo", 1, 0, "AppServices", &AppServices::create);
         registerSharedSingleton("L10n", Localization::instance());
         registerSharedSingleton("Toasts", ToastCenter::instance());
         registerSharedSingleton("Theme", Theme::instance());

@@ -18,6 +18,7 @@
 #include "server/core/login/LoginBloc.h"
 #include "store/sync/BackgroundTaskBloc.h"
 #include "ui/login/LoginPageServices.h"
+#include "ui/root/AppServices.h"
 #include "ui/root/PageShell.h"
 #include "ui/router/AppRouter.h"
 #include "ui/transfer/TransferPageServices.h"
@@ -28,7 +29,6 @@
 #include "ui/widgets/dialogs/QmlSongListDialogs.h"
 #include "ui/widgets/songlist/SongsPageServices.h"
 
-#include <QQmlContext>
 
 namespace vantelo {
 
@@ -77,12 +77,12 @@ RootServices::RootServices(RootServices&&) noexcept = default;
 RootServices& RootServices::operator=(RootServices&&) noexcept = default;
 RootServices::~RootServices() = default;
 
-void RootServices::publish(QQmlContext& context) const
+void RootServices::publish(AppServices& services) const
 {
-    context.setContextProperty(QStringLiteral("transferServices"), transfer.get());
-    context.setContextProperty(QString::fromLatin1(CoverServices::kContextProperty), covers.get());
-    context.setContextProperty(QStringLiteral("loginServices"), login.get());
-    context.setContextProperty(QString::fromLatin1(SongsPageServices::kContextProperty), songs.get());
+    services.setTransferServices(transfer.get());
+    services.setCoverServices(covers.get());
+    services.setLoginServices(login.get());
+    services.setSongsPageServices(songs.get());
 }
 
 RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell& shell)

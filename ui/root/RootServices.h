@@ -2,12 +2,11 @@
 
 #include <memory>
 
-class QQmlContext;
-
 namespace vantelo {
 
 class AppContext;
 class AppRouter;
+class AppServices;
 class CoverServices;
 class LoginPageServices;
 class PageShell;
@@ -15,8 +14,8 @@ class SongsPageServices;
 class TransferPageServices;
 
 // The services of one run's pages, built from the application context: the
-// transfer, cover, login and song-list services QML reaches as context
-// properties. Destroyed after the engine whose pages use them.
+// transfer, cover, login and song-list services QML reaches through the
+// singleton `AppServices`. Destroyed after the engine whose pages use them.
 struct RootServices {
     RootServices();
     RootServices(RootServices&&) noexcept;
@@ -28,9 +27,8 @@ struct RootServices {
     std::unique_ptr<LoginPageServices> login;
     std::unique_ptr<SongsPageServices> songs;
 
-    // Sets them on `context` under the names the pages read
-    // ("transferServices", "coverServices", "loginServices", "songsPageServices").
-    void publish(QQmlContext& context) const;
+    // Hands them to `services`, where the pages read them.
+    void publish(AppServices& services) const;
 };
 
 // Builds the pages' services for `context`, navigating with `router`, and

@@ -26,9 +26,9 @@ Page {
     signal backRequested()
 
     // The shell's objects; none in screen tests without them.
-    readonly property var scaffoldRouter: typeof router !== "undefined" ? router : null
-    readonly property var scaffoldShell: typeof pageShell !== "undefined" ? pageShell : null
-    readonly property var scaffoldHolders: typeof stateHolders !== "undefined" ? stateHolders : null
+    readonly property var scaffoldRouter: AppServices.router
+    readonly property var scaffoldShell: AppServices.pageShell
+    readonly property var scaffoldHolders: AppServices.stateHolders
 
     AppToolbarModel {
         id: toolbarModel
@@ -93,7 +93,7 @@ Page {
             spacing: Theme.spacing
             ToolButton {
                 objectName: "backButton"
-                visible: scaffold.showBack && typeof router !== "undefined" && router !== null && router.canPop()
+                visible: scaffold.showBack && AppServices.router !== null && AppServices.router.canPop()
                 icon.source: "image://icon/arrow_back/" + String(Theme.colors.onSurface).slice(1)
                 icon.color: Theme.colors.onSurface
                 flat: true

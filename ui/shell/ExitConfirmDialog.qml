@@ -10,6 +10,6 @@ ConfirmDialog {
     message: L10n.texts.exitQuestion
     confirmLabel: L10n.texts.exitConfirm
     cancelLabel: L10n.texts.exitBackgroundPlayback
-    onConfirmed: pageShell.exit.exitApp()
-    onCancelled: pageShell.panels.closeTopRoute()
+    onConfirmed: AppServices.pageShell.exit.exitApp()
+    onCancelled: AppServices.pageShell.panels.closeTopRoute()
 }

@@ -12,26 +12,26 @@ ApplicationWindow {
     title: L10n.appTitle
     color: Theme.colors.surface
 
-    readonly property AppRouter appRouter: router
+    readonly property AppRouter appRouter: AppServices.router
 
     // Hidden in the mini window; its shortcuts keep working there.
     menuBar: AppMenuBar {
-        commands: appMenu
+        commands: AppServices.appMenu
         window: root
-        visible: !appMenu.miniMode
-        onAboutRequested: pageShell.panels.showAppDialog(aboutDialog, true, true)
+        visible: !AppServices.appMenu.miniMode
+        onAboutRequested: AppServices.pageShell.panels.showAppDialog(aboutDialog, true, true)
     }
 
-    InWindowKeys { commands: appMenu }
+    InWindowKeys { commands: AppServices.appMenu }
 
     ShellContent {
         anchors.fill: parent
         router: root.appRouter
-        miniMode: appMenu.miniMode
+        miniMode: AppServices.appMenu.miniMode
     }
 
     Component {
         id: aboutDialog
-        AboutDialog { commands: appMenu }
+        AboutDialog { commands: AppServices.appMenu }
     }
 }

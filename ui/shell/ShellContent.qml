@@ -12,15 +12,11 @@ Rectangle {
     // The mini window shows only the mini player bar (the root window says when).
     property bool miniMode: false
     color: Theme.colors.surface
-    // The application's state holders; none in screen tests without them.
-    function holder(name) {
-        return typeof stateHolders !== "undefined" && stateHolders !== null ? stateHolders.holder(name) : null
-    }
-    readonly property NowPlayingServices nowPlayingServices: holder("NowPlayingServices")
+    readonly property NowPlayingServices nowPlayingServices: AppServices.nowPlayingServices
     // The holders the now-playing page takes from the shell.
-    readonly property var screenWakeLock: holder("ScreenWakeLock")
-    readonly property var outputPicker: holder("OutputPickerController")
-    readonly property var volumeHolder: holder("VolumeBloc")
+    readonly property var screenWakeLock: AppServices.screenWakeLock
+    readonly property var outputPicker: AppServices.outputPicker
+    readonly property var volumeHolder: AppServices.volume
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.accent: Theme.colors.primary
@@ -41,18 +37,18 @@ Rectangle {
             }
             info: NowPlayingInfoModel {
                 services: content.nowPlayingServices
-                lyrics: content.holder("CurrentLyricsBloc")
+                lyrics: AppServices.currentLyrics
                 settings: AppSettings
             }
-            windowMode: content.holder("WindowModeBloc")
+            windowMode: AppServices.windowMode
         }
     }
 
     NavigationSidebar {
         anchors.fill: parent
         visible: !content.miniMode
-        model: pageShell.sidebar
-        noLibrary: pageShell.loginOverlay.showConnectPage
+        model: AppServices.pageShell.sidebar
+        noLibrary: AppServices.pageShell.loginOverlay.showConnectPage
         servicePicker: Component { LoginFlowScreen {} }
         sidebarBottom: Component { BackgroundTaskStatusLine {} }
         controlBar: Component {
@@ -65,11 +61,11 @@ Rectangle {
                 }
                 volumeTime: VolumeTimeModel {
                     services: content.nowPlayingServices
-                    volumeHolder: content.holder("VolumeBloc")
+                    volumeHolder: content.volumeHolder
                 }
                 info: NowPlayingInfoModel {
                     services: content.nowPlayingServices
-                    lyrics: content.holder("CurrentLyricsBloc")
+                    lyrics: AppServices.currentLyrics
                     settings: AppSettings
                 }
             }
@@ -89,7 +85,7 @@ Rectangle {
                 })
                 Connections {
                     target: nowPlayingPage.item
-                    function onMiniWindowRequested() { content.holder("WindowModeBloc").enterMiniWindow() }
+                    function onMiniWindowRequested() { AppServices.windowMode.enterMiniWindow() }
                 }
             }
         }
@@ -100,13 +96,13 @@ Rectangle {
     }
 
     UserTipsListenerLayer {}
-    PanelLayer { controller: pageShell.panels }
-    PlaylistDialogHost { dialogs: pageShell.playlistDialogs; panels: pageShell.panels }
-    SongListDialogHost { dialogs: pageShell.songListDialogs; panels: pageShell.panels }
+    PanelLayer { controller: AppServices.pageShell.panels }
+    PlaylistDialogHost { dialogs: AppServices.pageShell.playlistDialogs; panels: AppServices.pageShell.panels }
+    SongListDialogHost { dialogs: AppServices.pageShell.songListDialogs; panels: AppServices.pageShell.panels }
 
     onWidthChanged: Qt.callLater(updateLayout)
     onHeightChanged: Qt.callLater(updateLayout)
-    function updateLayout() { pageShell.layout.updateLayout(width, height) }
+    function updateLayout() { AppServices.pageShell.layout.updateLayout(width, height) }
 
     LoadingOverlay {}
     ToastLayer {}

@@ -10,7 +10,7 @@ Item {
     objectName: "artistSongList"
 
     property string artistId
-    property var services: typeof songsPageServices === "undefined" ? null : songsPageServices
+    property var services: AppServices.songsPageServices
     readonly property var list: listModel.list
     readonly property alias model: listModel
 
@@ -21,7 +21,7 @@ Item {
     }
 
     Connections {
-        target: pageShell.nowPlaying
+        target: AppServices.pageShell.nowPlaying
         function onChanged() { listModel.refreshCurrentSong() }
     }
 

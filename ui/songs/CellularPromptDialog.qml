@@ -71,7 +71,7 @@ DialogFrame {
                 onClicked: {
                     if (modelData.lift)
                         prompt.liftRestriction()
-                    pageShell.panels.closeTopRoute(modelData.answer)
+                    AppServices.pageShell.panels.closeTopRoute(modelData.answer)
                 }
             }
         }

@@ -29,6 +29,7 @@ Item {
 
     CoverImageState {
         id: coverState
+        services: AppServices.coverServices
         cover: root.cover
         delayLoad: root.delayLoad
         keyedByCover: root.keyedByCover

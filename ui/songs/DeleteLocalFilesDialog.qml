@@ -16,8 +16,8 @@ ConfirmDialog {
     cancelLabel: deletion?.cancelLabel ?? ""
     checkboxLabel: deletion?.checkboxLabel ?? ""
     onConfirmed: ticked => {
-        pageShell.panels.closeTopRoute()
+        AppServices.pageShell.panels.closeTopRoute()
         deletion.confirm(ticked)
     }
-    onCancelled: pageShell.panels.closeTopRoute()
+    onCancelled: AppServices.pageShell.panels.closeTopRoute()
 }

@@ -13,7 +13,7 @@ ItemDelegate {
 
     signal opened()
 
-    onOpened: router.pushNamed("songs", {}, {
+    onOpened: AppServices.router.pushNamed("songs", {}, {
         "type": "folder", "pageTitle": folderName, "pageSubTitle": "", "id": folderId,
         "isSmartPlaylist": "false", "playlistVisible": "false", "playlistComment": ""
     })

@@ -9,12 +9,10 @@ import Vantelo
 Flickable {
     id: root
     objectName: "personalPage"
-    property var homeData: typeof stateHolders !== "undefined" && stateHolders !== null
-                           ? stateHolders.holder("HomeDataBloc") : null
-    property var playService: typeof stateHolders !== "undefined" && stateHolders !== null
-                              ? stateHolders.holder("PlayServiceBloc") : null
-    readonly property var shellRouter: typeof router !== "undefined" ? router : null
-    readonly property var shellCovers: typeof coverServices !== "undefined" ? coverServices : null
+    property var homeData: AppServices.homeData
+    property var playService: AppServices.playService
+    readonly property var shellRouter: AppServices.router
+    readonly property var shellCovers: AppServices.coverServices
 
     contentWidth: width
     contentHeight: column.height

@@ -121,8 +121,8 @@ Item {
             host.panels.showAppDialog(deleteFilesDialog, true, true)
         }
         function onDeletePlaylistConfirmWanted() { host.panels.showAppDialog(deletePlaylistDialog, true, true) }
-        function onPlaylistDeleted() { router.pop() }
-        function onEditPlaylistWanted(args) { router.push("/playlists/edit", args) }
+        function onPlaylistDeleted() { AppServices.router.pop() }
+        function onEditPlaylistWanted(args) { AppServices.router.push("/playlists/edit", args) }
         function onFavoriteToggleWanted(starred) { host.favoriteToggleWanted(starred) }
     }
 

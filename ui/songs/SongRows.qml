@@ -60,7 +60,7 @@ ListView {
         discText: model.discText
         selected: model.selected
         isCurrent: rows.pageModel.currentRowId !== "" && model.rowId === rows.pageModel.currentRowId
-        isPlaying: isCurrent && pageShell.playing.playing
+        isPlaying: isCurrent && AppServices.pageShell.playing.playing
         showFavoriteMark: rows.favoriteMarks
         objectName: "songsRow"
         width: ListView.view.width

@@ -9,7 +9,7 @@ AdaptivePageFrame {
     id: page
     objectName: "songsRoutePage"
     property var route: ({})
-    property var services: typeof songsPageServices === "undefined" ? null : songsPageServices
+    property var services: AppServices.songsPageServices
     readonly property var controller: pageModel.controller
     readonly property var list: pageModel.list
     readonly property var songsModel: pageModel
@@ -23,7 +23,7 @@ AdaptivePageFrame {
 
     // The mark of the playing row follows the player.
     Connections {
-        target: pageShell.nowPlaying
+        target: AppServices.pageShell.nowPlaying
         function onChanged() { pageModel.refreshCurrentSong() }
     }
 
@@ -33,7 +33,7 @@ AdaptivePageFrame {
         sourceComponent: SongListMenus {
             filterPanel: pageModel.filterPanel
             listMenu: pageModel.listMenu
-            panels: pageShell.panels
+            panels: AppServices.pageShell.panels
             multiSelect: page.list ? page.list.multiSelect : false
             onFavoriteToggleWanted: starred => pageModel.starAlbum(starred)
         }

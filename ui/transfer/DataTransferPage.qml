@@ -13,7 +13,7 @@ AdaptivePageFrame {
 
     DataTransferViewModel {
         id: transfer
-        services: transferServices
+        services: AppServices.transferServices
         route: page.route
     }
 

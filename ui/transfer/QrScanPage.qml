@@ -15,7 +15,7 @@ AdaptivePageFrame {
 
     QrScanViewModel {
         id: scanner
-        services: transferServices
+        services: AppServices.transferServices
     }
 
     FileDialog {

@@ -14,7 +14,7 @@ AdaptivePageFrame {
 
     ReceiveDataViewModel {
         id: receiver
-        services: transferServices
+        services: AppServices.transferServices
     }
 
     GridLayout {

@@ -63,7 +63,7 @@ TEST_F(AutoPlayDialogTest, CancelInTheFirstSecondStopsTheCount)
 // yes only when the count ran out.
 TEST_F(AutoPlayDialogTest, TheQuestionInThePanelAnswersYesOnlyWhenTheCountRunsOut)
 {
-    ASSERT_TRUE(screen.loadData("import QtQuick\nimport Vantelo\nItem { PanelLayer { controller: pageShell.panels } }"))
+    ASSERT_TRUE(screen.loadData("import QtQuick\nimport Vantelo\nItem { PanelLayer { controller: AppServices.pageShell.panels } }"))
         << screen.errors().toStdString();
     PanelController* panels = screen.pageShell().panels();
     enum class Answer { countRunsOut, cancel, otherDialog };

@@ -125,7 +125,7 @@ TEST_F(HomeSongMenuTest, ARatingIsShownAndARefusedOneIsTakenBack)
 
 TEST_F(HomeSongMenuTest, ARightClickOnATileOpensItsMenu)
 {
-    screen.engine().rootContext()->setContextProperty(QStringLiteral("songsPageServices"), &services);
+    screen.services().setSongsPageServices(&services);
     ASSERT_TRUE(screen.load(QStringLiteral("ui/home/HomeContent.qml"),
                             {{QStringLiteral("homeData"), QVariant::fromValue<QObject*>(&home)}}))
         << screen.errors().toStdString();

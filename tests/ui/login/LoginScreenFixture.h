@@ -76,7 +76,7 @@ protected:
             if (std::holds_alternative<AppRestarted>(state))
                 restarts << std::get<AppRestarted>(state);
         });
-        screen.engine().rootContext()->setContextProperty(QStringLiteral("loginServices"), &services);
+        screen.services().setLoginServices(&services);
         ToastCenter::instance().clear();
     }
     ~LoginScreenFixture() override

@@ -144,10 +144,9 @@ TEST_F(MiniPlayerBarTest, TheCoverRestoresTheWindowAndCloseHidesIt)
 TEST(MiniWindowShell, TheShellShowsOnlyTheMiniBarInTheMiniWindow)
 {
     test::QmlScreen screen(QSize(300, 50));
-    screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
     ASSERT_TRUE(screen.loadData(R"(
         import Vantelo
-        ShellContent { router: appRouter; miniMode: true })"))
+        ShellContent { router: AppServices.router; miniMode: true })"))
         << screen.errors().toStdString();
     const auto shown = [&](const char* name) {
         QQuickItem* found = screen.item(QString::fromLatin1(name));

@@ -75,7 +75,7 @@ protected:
                 property var services
                 property var appRouter
                 NowPlayingPage { anchors.fill: parent; services: frame.services; appRouter: frame.appRouter }
-                PanelLayer { controller: pageShell.panels; anchors.fill: parent }
+                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
             })",
                                      {{"services", QVariant::fromValue(&services)},
                                       {"appRouter", QVariant::fromValue(&screen->router())}}))

@@ -19,7 +19,7 @@ const QByteArray kFrame = R"(
     Item {
         required property OutputPickerModel model
         OutputPickerButton { picker: model; x: 10; y: 10 }
-        PanelLayer { controller: pageShell.panels }
+        PanelLayer { controller: AppServices.pageShell.panels }
     })";
 
 // A back end whose device search fails.

@@ -22,8 +22,8 @@ const QByteArray kEditorWindow = R"(
     Item {
         required property var routeEntry
         PlaylistEditPage { anchors.fill: parent; route: parent.routeEntry }
-        PanelLayer { controller: pageShell.panels }
-        SongListDialogHost { dialogs: pageShell.songListDialogs; panels: pageShell.panels }
+        PanelLayer { controller: AppServices.pageShell.panels }
+        SongListDialogHost { dialogs: AppServices.pageShell.songListDialogs; panels: AppServices.pageShell.panels }
     })";
 
 test::FakeSubsonicLibrary libraryForEditing()
@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
-        screen.engine().rootContext()->setContextProperty(QStringLiteral("songsPageServices"), &services);
+        screen.services().setSongsPageServices(&services);
     }
     void open(const QVariantMap& extra)
     {

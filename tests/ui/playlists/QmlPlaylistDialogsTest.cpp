@@ -23,8 +23,8 @@ const QByteArray kHostFrame = R"(
     import QtQuick
     import Vantelo
     Item {
-        PanelLayer { controller: pageShell.panels }
-        PlaylistDialogHost { dialogs: pageShell.playlistDialogs; panels: pageShell.panels }
+        PanelLayer { controller: AppServices.pageShell.panels }
+        PlaylistDialogHost { dialogs: AppServices.pageShell.playlistDialogs; panels: AppServices.pageShell.panels }
     })";
 
 class QmlPlaylistDialogsTest : public ::testing::Test {

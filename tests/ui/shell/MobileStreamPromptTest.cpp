@@ -11,6 +11,7 @@
 #include "playback/service/PlayServiceBloc.h"
 #include "store/db/LibraryDatabase.h"
 #include "store/db/SongQueries.h"
+#include "ui/root/AppServices.h"
 #include "ui/root/QmlRootView.h"
 #include "ui/widgets/songlist/SongsPageServices.h"
 
@@ -21,7 +22,7 @@
 #include "TempAppDirs.h"
 #include "tests/store/support/LibraryFixture.h"
 
-#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -113,8 +114,9 @@ TEST_F(MobileStreamPromptTest, TheHomePagesPlayServicePlaysNothingOnCancel)
 
 TEST_F(MobileStreamPromptTest, SongListsAskInTheSameDialogAndFollowTheAnswer)
 {
-    auto* services = qobject_cast<SongsPageServices*>(
-        qmlContext(window)->contextProperty(QString::fromLatin1(SongsPageServices::kContextProperty)).value<QObject*>());
+    auto* app = qmlEngine(window)->singletonInstance<AppServices*>(qmlTypeId("Vantelo", 1, 0, "AppServices"));
+    ASSERT_NE(app, nullptr);
+    SongsPageServices* services = app->songsPageServices();
     ASSERT_NE(services, nullptr);
     {
         test::RunningTask<bool> asked(services->player().confirmMobileNetwork());

@@ -17,7 +17,7 @@ const QByteArray kRouterFrame = R"(
     import QtQuick
     import Vantelo
     Item {
-        RouterView { anchors.fill: parent; router: appRouter }
+        RouterView { anchors.fill: parent; router: AppServices.router }
     })";
 
 class RouterViewTest : public ::testing::Test {
@@ -27,7 +27,6 @@ protected:
 
     bool open()
     {
-        screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
         return screen.loadData(kRouterFrame);
     }
     QQuickItem* top() const

@@ -70,7 +70,7 @@ namespace {
 
 const QByteArray kWindowFrame = R"(
     import Vantelo
-    ShellContent { router: appRouter })";
+    ShellContent { router: AppServices.router })";
 
 // A location of each route, with fixture arguments where it takes some.
 QString fixtureLocation(const RouteDefinition& route)
@@ -335,7 +335,6 @@ TEST_P(LookScreenshots, EveryRoute)
         if (route.page.startsWith(QLatin1String("ui/transfer/")))
             continue;
         test::QmlScreen screen(QSize(1000, 640));
-        screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
         // Pages as a profile with a library sees them: the login flow stays closed.
         screen.pageShell().loginOverlay()->close();
         ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
@@ -357,7 +356,6 @@ TEST_P(LookScreenshots, EveryDialog)
     for (const DialogFixture& fixture : kDialogs) {
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
             test::QmlScreen screen(size);
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
             const QByteArray qml = "import QtQuick\nimport QtQuick.Controls\nimport Vantelo\n" + QByteArray(fixture.qml);
             auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
@@ -411,7 +409,6 @@ TEST_F(DownloadScreenshots, PageAndDialog)
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
             const auto settings = dialogModel();
             test::QmlScreen screen(size);
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             screen.engine().rootContext()->setContextProperty(QStringLiteral("downloadSettings"), settings.get());
             ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
             auto* component = new QQmlComponent(&screen.engine(), &screen.engine());
@@ -474,7 +471,7 @@ TEST_F(TransferScreenshots, EveryPage)
         for (const Shot& shot : shots) {
             for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
                 test::QmlScreen page(size);
-                page.engine().rootContext()->setContextProperty(QStringLiteral("transferServices"), &services);
+                page.services().setTransferServices(&services);
                 // In the shell's colours, as the router shows it.
                 const QByteArray frame =
                     inShellColours(QByteArray(shot.page) + " { anchors.fill: parent; route: parent.pageRoute }");
@@ -538,14 +535,13 @@ TEST(Screenshots, OutputPicker)
             OutputPickerModel model;
             model.setPicker(&picker);
             test::QmlScreen screen(bus, size);
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             screen.pageShell().loginOverlay()->close();
             ASSERT_TRUE(screen.loadData(R"(
                 import QtQuick
                 import Vantelo
                 Item {
                     required property OutputPickerModel model
-                    ShellContent { anchors.fill: parent; router: appRouter }
+                    ShellContent { anchors.fill: parent; router: AppServices.router }
                     OutputPickerButton { objectName: "pickerButton"; picker: model; x: 8; y: 8; z: 1 }
                 })", {{"model", QVariant::fromValue(&model)}})) << screen.errors().toStdString();
             screen.click(screen.item(QStringLiteral("pickerButton")));
@@ -724,7 +720,6 @@ TEST(Screenshots, PlaylistFileDialogs)
     forEachLook([&](const QString& look) {
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
             test::QmlScreen screen(size);
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
             QmlPlaylistDialogs& dialogs = *screen.pageShell().playlistDialogs();
             test::RunningTask<int> exporting([](QmlPlaylistDialogs& asked) -> QCoro::Task<int> {
@@ -758,12 +753,11 @@ TEST(Screenshots, BackgroundTasks)
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
             test::QmlScreen screen(size);
             screen.pageShell().backgroundTasks()->setTasks(tasks);
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             ASSERT_TRUE(screen.loadData(R"(
                 import QtQuick
                 import Vantelo
                 Item {
-                    ShellContent { anchors.fill: parent; router: appRouter }
+                    ShellContent { anchors.fill: parent; router: AppServices.router }
                     BackgroundTaskStatusLine { objectName: "line"; x: 8; y: parent.height - height - 8; width: 200; z: 1 }
                 })")) << screen.errors().toStdString();
             settle(screen);
@@ -838,7 +832,7 @@ TEST_F(LoginScreenshots, EveryView)
         for (const Shot& shot : shots) {
             for (const QSize size : {QSize(1000, 700), QSize(480, 800)}) {
                 test::QmlScreen page(size);
-                page.engine().rootContext()->setContextProperty(QStringLiteral("loginServices"), &services);
+                page.services().setLoginServices(&services);
                 if (shot.adding)
                     page.pageShell().loginOverlay()->startAdding();
                 ASSERT_TRUE(page.loadData(inShellColours("LoginFlowScreen { anchors.fill: parent }")))
@@ -922,7 +916,7 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
          [&services](test::QmlScreen& screen) {
              auto* component = new QQmlComponent(&screen.engine(), &screen.window());
              component->setData("import Vantelo\nPlaybackSpeedDialog { speed: PlaybackSpeedModel { services: "
-                                "stateHolders.holder(\"NowPlayingServices\") } }",
+                                "AppServices.nowPlayingServices } }",
                                 QUrl());
              screen.pageShell().panels()->showAppDialog(component, true, true);
          }},
@@ -939,8 +933,7 @@ TEST(Screenshots, ControlBarQueueAndSpeed)
         for (const Shot& shot : shots) {
             for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
                 test::QmlScreen screen(bus, size);
-                screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
-                screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
+                screen.services().setStateHolders(&holders);
                 ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
                 playerEvents.publish(PlayerEvent::ofPosition({std::chrono::seconds(65), std::chrono::seconds(100),
                                                                std::chrono::seconds(225)}));
@@ -1279,7 +1272,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
         {"lyrics_search_page", R"(LyricsSearchPage { anchors.fill: parent; route: ({extra: parent.pageRoute}) })"},
         {"song_card", R"(Rectangle { anchors.fill: parent; color: Theme.colors.surface
             SongCard { x: 40; y: 40; width: 260; height: 380; coverTap: () => {}
-                song: SongCardModel { services: stateHolders.holder("NowPlayingServices"); router: appRouter } } })"},
+                song: SongCardModel { services: AppServices.nowPlayingServices; router: AppServices.router } } })"},
         {"tv_now_playing_page", R"(TvNowPlayingPage { anchors.fill: parent })", QSize(960, 540)},
         {"tv_main_shell_playing", R"(Rectangle { anchors.fill: parent; color: "#263238"
             MainShell { anchors.fill: parent } })", QSize(960, 540)},
@@ -1289,8 +1282,7 @@ TEST_F(LyricsScreenshots, LyricsPagesAndSongCard)
             const QSize size = shot.size;
             test::QmlScreen screen(bus, size);
             setQmlSettings(screen.engine(), settings.screen);
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
+            screen.services().setStateHolders(&holders);
             ASSERT_TRUE(screen.loadData(inShellColours(shot.qml), {{"pageRoute", query}}))
                 << screen.errors().toStdString();
             // The television frame is drawn on its Playing tab.
@@ -1330,7 +1322,6 @@ TEST_F(AddToPlaylistScreenshots, Dialog)
     forEachLook([&](const QString& look) {
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
             test::QmlScreen screen(bus, size);
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             QmlSongListDialogs& dialogs = *screen.pageShell().songListDialogs();
             dialogs.setAdditionFactory([&](QStringList ids, QObject* parent) {
                 return new AddToPlaylistModel(registry, database, settings.sections.sortType, screen.router(), {}, std::move(ids), parent);
@@ -1364,7 +1355,6 @@ TEST_F(AddToPlaylistScreenshots, SongActionSheet)
     forEachLook([&](const QString& look) {
         for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
             test::QmlScreen screen(bus, size);
-            screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
             SongActions actions({registry, database, player, *screen.pageShell().songListDialogs(), screen.router()});
             SongActionSheetModel sheet(actions, song, true);
             screen.engine().rootContext()->setContextProperty(QStringLiteral("sheetModel"), &sheet);

@@ -24,9 +24,9 @@ inline const QByteArray kSongListMenusFrame = R"(
             filterPanel: parent.filterPanel
             listMenu: parent.listMenu
             multiSelect: parent.multiSelect
-            panels: pageShell.panels
+            panels: AppServices.pageShell.panels
         }
-        PanelLayer { controller: pageShell.panels }
+        PanelLayer { controller: AppServices.pageShell.panels }
         function open(filter) { if (filter) menus.openFilterPanel(); else menus.openListMenu() }
     })";
 

@@ -17,7 +17,7 @@ class TransferScreens : public ReceivingProfileFixture {
 protected:
     TransferScreens()
     {
-        screen.engine().rootContext()->setContextProperty(QStringLiteral("transferServices"), &services);
+        screen.services().setTransferServices(&services);
     }
 
     std::unique_ptr<DataTransferServer> startReceiver(DataTransferServer::OnData onData)

@@ -50,7 +50,7 @@ TEST_F(TransferScreens, TheAddressButtonOpensAMenuOnlyWithSeveralAddressesInThei
     for (const auto& c : cases) {
         addresses = c.addresses;
         test::QmlScreen page(QSize(900, 600));
-        page.engine().rootContext()->setContextProperty(QStringLiteral("transferServices"), &services);
+        page.services().setTransferServices(&services);
         ASSERT_TRUE(page.load(QStringLiteral("ui/transfer/ReceiveDataPage.qml"))) << page.errors().toStdString();
         ASSERT_TRUE(page.click(page.item(QStringLiteral("addressButton")))) << c.name;
         test::drainEvents();
@@ -71,7 +71,7 @@ TEST_F(TransferScreens, TheConsentPanelAsksForTheSenderAndItsButtonsDecide)
 {
     for (const bool accept : {true, false}) {
         test::QmlScreen page(QSize(900, 600));
-        page.engine().rootContext()->setContextProperty(QStringLiteral("transferServices"), &services);
+        page.services().setTransferServices(&services);
         ASSERT_TRUE(page.load(QStringLiteral("ui/transfer/ReceiveDataPage.qml"))) << page.errors().toStdString();
         QQuickItem* panel = page.item(QStringLiteral("consentPanel"));
         EXPECT_FALSE(panel->isVisible()) << "no request, no panel";
@@ -88,8 +88,7 @@ TEST_F(TransferScreens, TheConsentPanelAsksForTheSenderAndItsButtonsDecide)
 
 TEST_F(TransferScreens, ADeliveredPayloadReplacesTheReceivePageAndLeavingClosesThePort)
 {
-    screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
-    ASSERT_TRUE(screen.loadData("import Vantelo\nShellContent { router: appRouter }")) << screen.errors().toStdString();
+    ASSERT_TRUE(screen.loadData("import Vantelo\nShellContent { router: AppServices.router }")) << screen.errors().toStdString();
     ASSERT_TRUE(screen.router().go(QStringLiteral("/qrcode/services")));
     ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("receiveDataPage")) != nullptr; }));
     const QString code = issueCode();
@@ -135,7 +134,7 @@ TEST_F(TransferScreens, TheDataPageShowsARowPerCarriedSection)
     };
     for (const auto& c : cases) {
         test::QmlScreen page(QSize(900, 600));
-        page.engine().rootContext()->setContextProperty(QStringLiteral("transferServices"), &services);
+        page.services().setTransferServices(&services);
         const QVariantMap route{{"queryParameters", QVariantMap{}}, {"extra", QString::fromUtf8(c.payload)}};
         ASSERT_TRUE(page.load(QStringLiteral("ui/transfer/DataTransferPage.qml"), {{"route", route}}))
             << page.errors().toStdString();

@@ -8,6 +8,6 @@ SingleActionDialog {
     dialogTitle: L10n.texts.menuApp
     text: commands.aboutText
     confirmLabel: L10n.texts.close
-    onConfirmed: pageShell.panels.closeTopRoute()
-    onCloseRequested: pageShell.panels.closeTopRoute()
+    onConfirmed: AppServices.pageShell.panels.closeTopRoute()
+    onCloseRequested: AppServices.pageShell.panels.closeTopRoute()
 }

@@ -10,6 +10,6 @@ ConfirmDialog {
     message: L10n.texts.sleepTimerCancelQuestion
     confirmLabel: L10n.texts.sleepTimerCancelYes
     cancelLabel: L10n.texts.sleepTimerCancelNo
-    onConfirmed: pageShell.sleepTimer.cancelSleepTimerAndToast()
-    onCancelled: pageShell.sleepTimer.keepSleepTimer()
+    onConfirmed: AppServices.pageShell.sleepTimer.cancelSleepTimerAndToast()
+    onCancelled: AppServices.pageShell.sleepTimer.keepSleepTimer()
 }

@@ -5,11 +5,11 @@ import Vantelo
 
 // After how long playback stops: a grid of choices (the hour takes the focus)
 // and, from the settings page while a song plays, "Stop when current song
-// ends". Opened with pageShell.sleepTimer.showSleepTimerDialog(component, announceChoice).
+// ends". Opened with AppServices.pageShell.sleepTimer.showSleepTimerDialog(component, announceChoice).
 DialogFrame {
     id: dialog
     objectName: "sleepTimerDialog"
-    readonly property SleepTimerDialogModel model: pageShell.sleepTimer
+    readonly property SleepTimerDialogModel model: AppServices.pageShell.sleepTimer
     readonly property color tileColor: Qt.rgba(Theme.colors.primaryContainer.r, Theme.colors.primaryContainer.g,
                                                Theme.colors.primaryContainer.b, 0.2)
     accessibleName: L10n.texts.sleepTimerTitle
@@ -30,7 +30,7 @@ DialogFrame {
         boundsBehavior: Flickable.StopAtBounds
         Keys.onPressed: (event) => {
             if (event.key === Qt.Key_Back) {
-                pageShell.panels.closeTopRoute()
+                AppServices.pageShell.panels.closeTopRoute()
                 event.accepted = true
             }
         }

@@ -7,5 +7,5 @@ import Vantelo
 QtObject {
     property Component sleepDialog: Component { SleepTimerDialog {} }
     property Component confirmDialog: Component { CancelSleepTimerDialog {} }
-    function open() { return pageShell.sleepTimer.confirmCancelSleepTimer(sleepDialog, confirmDialog) }
+    function open() { return AppServices.pageShell.sleepTimer.confirmCancelSleepTimer(sleepDialog, confirmDialog) }
 }

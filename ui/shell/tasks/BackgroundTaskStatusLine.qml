@@ -9,7 +9,7 @@ import Vantelo
 ItemDelegate {
     id: line
     objectName: "backgroundTaskStatusLine"
-    readonly property BackgroundTaskListModel tasks: pageShell.backgroundTasks
+    readonly property BackgroundTaskListModel tasks: AppServices.pageShell.backgroundTasks
     visible: tasks.statusLineShown
     implicitHeight: visible ? column.implicitHeight + 12 : 0
     topPadding: 6
@@ -19,7 +19,7 @@ ItemDelegate {
     text: tasks.statusLineText
     Accessible.name: text
     Accessible.onPressAction: clicked()
-    onClicked: if (tasks.opensTaskList) pageShell.panels.showAppDialog(taskList)
+    onClicked: if (tasks.opensTaskList) AppServices.pageShell.panels.showAppDialog(taskList)
 
     Component {
         id: taskList

@@ -8,7 +8,7 @@ import Vantelo
 DialogFrame {
     id: dialog
     objectName: "backgroundTasksPage"
-    readonly property BackgroundTaskListModel tasks: pageShell.backgroundTasks
+    readonly property BackgroundTaskListModel tasks: AppServices.pageShell.backgroundTasks
     accessibleName: L10n.texts.backgroundTaskTitle
 
     title: Label {
@@ -49,8 +49,8 @@ DialogFrame {
                 if (!hasLink)
                     return
                 const location = dialog.tasks.linkOf(index)
-                pageShell.panels.closeTopRoute()
-                router.go(location)
+                AppServices.pageShell.panels.closeTopRoute()
+                AppServices.router.go(location)
             }
             contentItem: RowLayout {
                 spacing: 16

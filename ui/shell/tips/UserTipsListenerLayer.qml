@@ -7,8 +7,8 @@ Item {
     objectName: "userTipsListenerLayer"
 
     Connections {
-        target: pageShell.genreHint
-        function onHintRequested() { pageShell.panels.showAppDialog(genreHint, true, true) }
+        target: AppServices.pageShell.genreHint
+        function onHintRequested() { AppServices.pageShell.panels.showAppDialog(genreHint, true, true) }
     }
 
     Component {
@@ -21,13 +21,13 @@ Item {
             confirmLabel: L10n.texts.genreTipSettings
             cancelLabel: L10n.texts.genreTipGotIt
             onConfirmed: {
-                pageShell.genreHint.acknowledge()
-                pageShell.panels.closeTopRoute()
-                pageShell.genreHint.openLibrarySettings()
+                AppServices.pageShell.genreHint.acknowledge()
+                AppServices.pageShell.panels.closeTopRoute()
+                AppServices.pageShell.genreHint.openLibrarySettings()
             }
             onCancelled: {
-                pageShell.genreHint.acknowledge()
-                pageShell.panels.closeTopRoute()
+                AppServices.pageShell.genreHint.acknowledge()
+                AppServices.pageShell.panels.closeTopRoute()
             }
         }
     }

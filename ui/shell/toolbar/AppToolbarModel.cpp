@@ -63,9 +63,7 @@ void AppToolbarModel::press(const QString& name)
     } else if (name == QLatin1String("update") && m_panels && m_updateDialog) {
         m_panels->showAppDialog(m_updateDialog, true);
     } else if (name == QLatin1String("miniWindow")) {
-        auto* holders = qobject_cast<StateHolderRegistry*>(m_holders.data());
-        if (auto* windowMode = holders ? qobject_cast<WindowModeBloc*>(holders->holder(QStringLiteral("WindowModeBloc")))
-                                       : nullptr)
+        if (auto* windowMode = m_holders ? m_holders->find<WindowModeBloc>() : nullptr)
             windowMode->enterMiniWindow();
     }
 }

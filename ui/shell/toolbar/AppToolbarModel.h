@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/startup/StateHolderRegistry.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
 
 #include <QObject>
@@ -29,7 +30,7 @@ class AppToolbarModel : public QObject {
     Q_PROPERTY(vantelo::UpdateInfoNotifier* updateInfo READ updateInfo WRITE setUpdateInfo NOTIFY servicesChanged)
     // The window-mode holder is looked up there on the first MiniWindow
     // press, so that showing a toolbar does not create it.
-    Q_PROPERTY(QObject* holders MEMBER m_holders NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::StateHolderRegistry* holders MEMBER m_holders NOTIFY servicesChanged)
     Q_PROPERTY(QQmlComponent* updateDialog MEMBER m_updateDialog NOTIFY servicesChanged)
 public:
     static constexpr const char* kSettingsPath = "/settings";
@@ -57,7 +58,7 @@ private:
     QPointer<AppRouter> m_router;
     QPointer<PanelController> m_panels;
     QPointer<UpdateInfoNotifier> m_updateInfo;
-    QPointer<QObject> m_holders;
+    QPointer<StateHolderRegistry> m_holders;
     QPointer<QQmlComponent> m_updateDialog;
     QMetaObject::Connection m_updateConnection;
 };

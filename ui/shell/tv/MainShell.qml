@@ -7,7 +7,7 @@ import Vantelo
 // Search, Settings) over one page each, Discover first: the personal page,
 // the library tabs, and the pages of the search and settings routes. Arrow keys move
 // between the tab row and the pages; Go Back on the row closes an open panel
-// or asks whether to leave (pageShell.exit). The Playing tab is the
+// or asks whether to leave (AppServices.pageShell.exit). The Playing tab is the
 // television now-playing page: it lies under the tab row (it keeps the
 // row's height free itself) and, while it idles, the row slides away.
 Item {
@@ -35,7 +35,7 @@ Item {
             active: tabs.currentIndex === 0
             topInset: tabs.height
             // The tab row or a panel holds the keys: the page stays awake under them.
-            navigationBlocks: tabs.activeFocus || (pageShell.panels ? pageShell.panels.visible : false)
+            navigationBlocks: tabs.activeFocus || (AppServices.pageShell.panels ? AppServices.pageShell.panels.visible : false)
             onIdleChanged: (idle) => shell.playingIdle = idle
             onBack: tabs.forceActiveFocus()
         }
@@ -133,8 +133,8 @@ Item {
         ExitConfirmDialog {}
     }
     Connections {
-        target: pageShell.exit
-        function onConfirmationWanted() { pageShell.panels.showAppDialog(exitConfirmation, true, true) }
+        target: AppServices.pageShell.exit
+        function onConfirmationWanted() { AppServices.pageShell.panels.showAppDialog(exitConfirmation, true, true) }
     }
-    onExitRequested: pageShell.exit.requestExit()
+    onExitRequested: AppServices.pageShell.exit.requestExit()
 }

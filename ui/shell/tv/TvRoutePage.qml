@@ -8,7 +8,7 @@ Loader {
     id: holder
     property string location
     property bool wanted: false
-    readonly property var entry: typeof router !== "undefined" && router !== null ? router.pageOf(location) : ({})
+    readonly property var entry: AppServices.router !== null ? AppServices.router.pageOf(location) : ({})
     focus: true
 
     function reload() {

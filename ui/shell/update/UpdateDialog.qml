@@ -7,17 +7,17 @@ import Vantelo
 SingleActionDialog {
     id: dialog
     objectName: "updateDialog"
-    readonly property UpdateInfoNotifier info: pageShell.updateInfo
+    readonly property UpdateInfoNotifier info: AppServices.pageShell.updateInfo
     dialogTitle: info.dialogTitle
     text: info.notesText
     confirmLabel: info.confirmLabel
     onConfirmed: {
         if (Tv.active) {
-            pageShell.panels.closeTopRoute()
-            router.pushNamed("urlViewer", {}, { url: info.versionsPage })
+            AppServices.pageShell.panels.closeTopRoute()
+            AppServices.router.pushNamed("urlViewer", {}, { url: info.versionsPage })
         } else {
             Qt.openUrlExternally(info.versionsPage)
         }
     }
-    onCloseRequested: pageShell.panels.closeTopRoute()
+    onCloseRequested: AppServices.pageShell.panels.closeTopRoute()
 }

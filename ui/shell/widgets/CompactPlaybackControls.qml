@@ -3,12 +3,12 @@ import QtQuick.Layouts
 import Vantelo
 
 // Previous, play/pause and next in a small row; the play/pause icon follows
-// `pageShell.playing`, wherever playback was changed.
+// `AppServices.pageShell.playing`, wherever playback was changed.
 RowLayout {
     id: controls
     objectName: "compactPlaybackControls"
     required property ControlBarModel bar
-    readonly property bool playing: pageShell.playing.playing
+    readonly property bool playing: AppServices.pageShell.playing.playing
     spacing: 0
 
     AppIconButton {

@@ -68,10 +68,10 @@ Rectangle {
         }
         AppIconButton {
             objectName: "miniFavorite"
-            readonly property bool starred: pageShell.nowPlaying.currentStarred
+            readonly property bool starred: AppServices.pageShell.nowPlaying.currentStarred
             iconName: starred ? "favorite" : "favorite_border"
             color: "#F44336"
-            enabled: pageShell.nowPlaying.hasSong
+            enabled: AppServices.pageShell.nowPlaying.hasSong
             text: L10n.texts.npLike
             onClicked: miniBar.bar.toggleStar(starred)
         }

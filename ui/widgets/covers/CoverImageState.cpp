@@ -5,7 +5,6 @@
 #include "ui/widgets/covers/CoverImageProvider.h"
 #include "ui/widgets/covers/CoverServices.h"
 
-#include <QQmlContext>
 
 namespace vantelo {
 
@@ -71,15 +70,19 @@ QString CoverImageState::imageSource(double radiusRatio, bool crop, bool alignTo
 
 void CoverImageState::setServices(CoverServices* services)
 {
+    if (m_services == services)
+        return;
     m_services = services;
-    renew();
+    emit servicesChanged();
+    // A widget being made loads once it is complete.
+    if (m_complete) {
+        renew();
+        decide();
+    }
 }
 
 void CoverImageState::componentComplete()
 {
-    if (const QQmlContext* context = qmlContext(this); context && !m_services)
-        m_services = qobject_cast<CoverServices*>(
-            context->contextProperty(QString::fromLatin1(CoverServices::kContextProperty)).value<QObject*>());
     m_complete = true;
     renew();
     decide();

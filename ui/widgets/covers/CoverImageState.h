@@ -2,6 +2,7 @@
 
 #include "core/time/ScheduledCall.h"
 #include "server/covers/CoverResolver.h"
+#include "ui/widgets/covers/CoverServices.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -13,11 +14,10 @@
 namespace vantelo {
 
 class CoverImageLoad;
-class CoverServices;
 
 // The loading state behind one cover widget (CoverImage, CoverTile,
 // CoverCard): decides when a cover file is loaded, and offers the file to the
-// picture. Loads go through the "coverServices" of the widget's QML context.
+// picture. Loads go through its `services` (the application's cover services).
 //
 // Loading decision, made whenever the widget's properties change and no load
 // runs:
@@ -36,6 +36,7 @@ class CoverImageState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool keyedByCover READ keyedByCover WRITE setKeyedByCover NOTIFY keyedByCoverChanged)
     Q_PROPERTY(QString file READ file NOTIFY stateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(vantelo::CoverServices* services READ services WRITE setServices NOTIFY servicesChanged)
 public:
     static constexpr std::chrono::milliseconds kDelay{400};
 
@@ -58,7 +59,7 @@ public:
     // `alignTop`. Empty without a file.
     Q_INVOKABLE QString imageSource(double radiusRatio, bool crop, bool alignTop) const;
 
-    // For widgets made outside QML (tests); QML widgets find theirs in their context.
+    CoverServices* services() const { return m_services; }
     void setServices(CoverServices* services);
 
     void classBegin() override {}
@@ -69,6 +70,7 @@ signals:
     void delayLoadChanged();
     void keyedByCoverChanged();
     void stateChanged();
+    void servicesChanged();
     // The outcome of each load: the file, or null when none was found.
     void loaded(const QVariant& file);
 

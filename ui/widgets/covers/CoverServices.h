@@ -13,12 +13,10 @@ class ServerRegistry;
 
 // What the cover widgets of every screen load their files through: the cover
 // file cache and the configured servers. The root view offers it to QML as
-// the context property "coverServices"; a cover widget finds it there.
+// `AppServices.coverServices`; a cover widget is handed it from there.
 class CoverServices : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kContextProperty = "coverServices";
-
     CoverServices(CoverFileCache& cache, const ServerRegistry& servers, QObject* parent = nullptr)
         : QObject(parent), m_cache(cache), m_servers(servers)
     {

@@ -36,13 +36,11 @@ struct SongsPageShell {
 // What the "songs" page builds its list over: the servers, the local
 // database, the settings sections (play modes, the recommendation's
 // quantity), the bus its lists listen on, the queue playing now and the way a
-// list starts playing. The root view offers it to QML as the context property
-// "songsPageServices".
+// list starts playing. The root view offers it to QML as
+// `AppServices.songsPageServices`.
 class SongsPageServices : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char* kContextProperty = "songsPageServices";
-
     SongsPageServices(const ServerRegistry& servers, LibraryDatabase& database, SettingsSections& settings,
                       AppEventBus& bus, std::function<const PlayQueue*()> currentQueue, SongListPlayer player,
                       std::function<void(bool)> suspendHotkeys = {}, QObject* parent = nullptr)

@@ -39,11 +39,10 @@ void settle(test::QmlScreen& screen, const std::function<bool()>& done)
 TEST(ShellTabOrder, TabReachesTheListAndSkipsTheClosedNowPlayingPage)
 {
     test::QmlScreen screen;
-    screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
     screen.pageShell().loginOverlay()->close();
     ASSERT_TRUE(screen.loadData(R"(
         import Vantelo
-        ShellContent { router: appRouter })"))
+        ShellContent { router: AppServices.router })"))
         << screen.errors().toStdString();
     ASSERT_TRUE(screen.router().go(QStringLiteral("/songs?type=all_music")));
     settle(screen, [&] { return screen.item(QStringLiteral("songsList")) != nullptr; });

@@ -19,7 +19,7 @@ const QByteArray kLayerFrame = R"(
     import QtQuick
     import Vantelo
     Item {
-        PanelLayer { controller: pageShell.panels }
+        PanelLayer { controller: AppServices.pageShell.panels }
         ToastLayer {}
     })";
 
@@ -64,8 +64,8 @@ TEST_F(PanelLayerTest, ConfirmHandsTheCheckboxStateAndTheBarrierClosesWithNothin
         ConfirmDialog {
             type: "warning"; title: "Delete?"; message: "Gone for good"
             confirmLabel: "Delete"; cancelLabel: "Cancel"; checkboxLabel: "Also files"
-            onConfirmed: (ticked) => pageShell.panels.closeTopRoute(ticked)
-            onCancelled: pageShell.panels.closeTopRoute()
+            onConfirmed: (ticked) => AppServices.pageShell.panels.closeTopRoute(ticked)
+            onCancelled: AppServices.pageShell.panels.closeTopRoute()
         })");
     std::unique_ptr<Watched> first(watch(screen.pageShell().panels()->showAppDialog(confirm, true, true)));
     ASSERT_TRUE(screen.item(QStringLiteral("confirmDialog")));
@@ -111,7 +111,7 @@ TEST_F(PanelLayerTest, ChoiceListReportsTheTappedRowAndIgnoresDisabledOnes)
         ChoiceListDialog {
             dialogTitle: "Sort"
             items: [{ label: "Title" }, { label: "Year", enabled: false }, { label: "Artist", checked: true }]
-            onSelected: (index) => pageShell.panels.closeTopRoute(index)
+            onSelected: (index) => AppServices.pageShell.panels.closeTopRoute(index)
         })");
     std::unique_ptr<Watched> chosen(watch(screen.pageShell().panels()->showAppDialog(choices)));
     QQuickItem* frame = screen.item(QStringLiteral("choiceListDialog"));

@@ -66,11 +66,11 @@ protected:
             import QtQuick
             import Vantelo
             Item {
-                PanelLayer { controller: pageShell.panels; anchors.fill: parent }
+                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
                 ToastLayer {}
                 Component { id: dialog; SleepTimerDialog {} }
                 SleepTimerRequest { id: request }
-                function open(announce) { pageShell.sleepTimer.showSleepTimerDialog(dialog, announce) }
+                function open(announce) { AppServices.pageShell.sleepTimer.showSleepTimerDialog(dialog, announce) }
                 function ask() { request.open() }
             })")) << screen.errors().toStdString();
     }

@@ -95,7 +95,7 @@ TEST_F(BackgroundTaskListTest, TheLineOpensTheListWhoseDownloadRowLeadsToTheDown
         import QtQuick
         import Vantelo
         Item {
-            PanelLayer { controller: pageShell.panels; anchors.fill: parent }
+            PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
             BackgroundTaskStatusLine { width: 220 }
         })")) << screen.errors().toStdString();
     BackgroundTaskListModel& tasks = *screen.pageShell().backgroundTasks();

@@ -24,7 +24,7 @@ const QByteArray kShellLayers = R"(
     import Vantelo
     Item {
         UserTipsListenerLayer {}
-        PanelLayer { controller: pageShell.panels }
+        PanelLayer { controller: AppServices.pageShell.panels }
     })";
 
 class GenrePartitionHintTest : public ::testing::Test {

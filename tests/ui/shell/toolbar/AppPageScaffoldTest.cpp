@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         holders.provideShared<WindowModeBloc>([this] { return &windowMode; });
-        screen.engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
+        screen.services().setStateHolders(&holders);
     }
 
     bool load(const QString& pattern, const QByteArray& extra = {})

@@ -96,7 +96,7 @@ protected:
         holders.provideShared<ScreenWakeLock>([this] { return &lock; });
         screen = std::make_unique<test::QmlScreen>(appBus, QSize(1280, 720));
         screen->tvMode().setActive(true);
-        screen->engine().rootContext()->setContextProperty(QStringLiteral("stateHolders"), &holders);
+        screen->services().setStateHolders(&holders);
         ASSERT_TRUE(screen->load(QStringLiteral("ui/shell/tv/MainShell.qml"))) << screen->errors().toStdString();
         tabs = screen->item(QStringLiteral("tvTabBar"));
         page = screen->item(QStringLiteral("tvNowPlayingPage"));

@@ -58,8 +58,7 @@ protected:
     {
         LibraryOpsFixture::SetUp();
         settings.sections.customApi.set(CustomApiConfig{});
-        screen.engine().rootContext()->setContextProperty(QString::fromLatin1(CoverServices::kContextProperty),
-                                                          &services);
+        screen.services().setCoverServices(&services);
     }
 
     QStringList requestedCovers() const

@@ -24,7 +24,7 @@ namespace {
 
 const QByteArray kWindowFrame = R"(
     import Vantelo
-    ShellContent { router: appRouter })";
+    ShellContent { router: AppServices.router })";
 
 // The server's library: songs s1-s4 (s1 a favourite) and the playlist "Mix" holding s1 and s2.
 test::FakeSubsonicLibrary libraryWithMix()
@@ -50,7 +50,6 @@ protected:
     {
         LibraryOpsFixture::SetUp();
         settings.sections.sortType.set(SortTypeSettings{});
-        screen.engine().rootContext()->setContextProperty(QStringLiteral("appRouter"), &screen.router());
         dialogs().setAdditionFactory([this](QStringList ids, QObject* parent) {
             auto* model = new AddToPlaylistModel(
                 registry, database, settings.sections.sortType, screen.router(),
