@@ -169,7 +169,7 @@ void Worker(benchmark::State& state)
             stream.itemId = ItemId(QStringLiteral("s%1").arg(i));
             stream.estimateContentLength = false;
             CoverArtRequest cover;
-            cover.itemId = stream.itemId.text();
+            cover.itemId = stream.itemId;
             fetchInto(network, QUrl(client.streamUrl(stream)), QDir(bare).filePath(stream.itemId.text() + ".flac"));
             fetchInto(network, QUrl(*client.coverArtUrl(cover)), QDir(bare).filePath(stream.itemId.text() + ".png"));
         }

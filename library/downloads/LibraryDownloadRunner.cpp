@@ -243,7 +243,7 @@ QCoro::Task<std::optional<DownloadedFile>> LibraryDownloadRunner::downloadedFile
     if (client) {
         try {
             CoverArtRequest cover;
-            cover.itemId = song->id;
+            cover.itemId = ItemId(song->id);
             cover.albumTitle = song->album;
             cover.artistNames = song->artists;
             cover.coverId = song->coverArtId;

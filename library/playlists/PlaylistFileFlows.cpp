@@ -97,7 +97,7 @@ QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, LibraryDa
         const QStringList ids = co_await matchEntries(database, content->entries, record->id());
         PlaylistUpdate update;
         update.playlistId = *target;
-        update.songIdsToAdd = ids;
+        update.itemIdsToAdd = idsOf<ItemId>(ids);
         const bool added = co_await client->updatePlaylist(std::move(update));
         if (!added)
             co_return Outcome::error(msg::importFailed.text());

@@ -86,7 +86,7 @@ QCoro::Task<PagedResult<SongEntity>> songsInPlaylist(MusicServerApi& client, Lib
             for (qsizetype i = 0; i < songs.size(); ++i) {
                 const SongEntity& song = songs.at(i);
                 if (song.removeId)
-                    entries.append(SongListRelation{key, playlistName, song.rowId, song.title, first + i,
+                    entries.append(SongListRelation{key, playlistName, RowKey(song.rowId), song.title, first + i,
                                                     *song.removeId});
             }
             co_await PlaylistSongQueries(database).replaceEntriesFrom(key, first, entries);
@@ -172,7 +172,7 @@ QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers,
         try {
             PlaylistUpdate update;
             update.playlistId = playlistId;
-            update.songIdsToAdd = kept;
+            update.itemIdsToAdd = idsOf<ItemId>(kept);
             added = co_await client->updatePlaylist(std::move(update));
         } catch (...) {
             logError(QStringLiteral("updatePlaylist error: ") + errorText(std::current_exception()));

@@ -86,13 +86,13 @@ QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers,
         if (removeIds.contains(entry.removeId))
             continue;
         // Entries name the song by its row key; the server knows it by its item id.
-        const QList<SongEntity> song = co_await songs.querySongsWithLocalStateWhere(QStringLiteral("_id"), entry.songId);
+        const QList<SongEntity> song = co_await songs.querySongsWithLocalStateWhere(QStringLiteral("_id"), entry.songRowKey.text());
         if (!song.isEmpty())
             kept.append(song.first().id);
     }
     PlaylistUpdate update;
     update.playlistId = playlistId;
-    update.songIdsToAdd = kept;
+    update.itemIdsToAdd = idsOf<ItemId>(kept);
     update.replacedRange = PlaylistRange{first, qint64(run.size())};
     co_return co_await client->updatePlaylist(update);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHashFunctions>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <functional>
 #include <utility>
@@ -47,6 +49,28 @@ inline QString rowIdFor(const QString& serverType, const QString& serverId, cons
 inline RowKey rowKeyFor(const QString& serverType, const QString& serverId, const ItemId& itemId)
 {
     return RowKey(rowIdFor(serverType, serverId, itemId.text()));
+}
+
+// The texts of `ids`, in order: for a request, a query or a column.
+template<typename Kind>
+QStringList textsOf(const QList<TextId<Kind>>& ids)
+{
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (const TextId<Kind>& id : ids)
+        texts << id.text();
+    return texts;
+}
+
+// `texts` as ids of one kind, in order.
+template<typename Id>
+QList<Id> idsOf(const QStringList& texts)
+{
+    QList<Id> ids;
+    ids.reserve(texts.size());
+    for (const QString& text : texts)
+        ids << Id(text);
+    return ids;
 }
 
 } // namespace vantelo

@@ -28,7 +28,7 @@ bool LyricLineRange::operator==(const LyricLineRange& other) const
 
 QString LyricsLines::toString() const
 {
-    return QStringLiteral("LyricsLines{index: ") + printed(index) + QStringLiteral(", songId: ") + songId
+    return QStringLiteral("LyricsLines{index: ") + printed(index) + QStringLiteral(", songId: ") + rowKey.text()
            + QStringLiteral(", prevLine: ") + printed(prevLine) + QStringLiteral(", currentLine: ")
            + printed(currentLine) + QStringLiteral(", currentExtLine: ") + printed(currentExtLine)
            + QStringLiteral(", nextLine: ") + printed(nextLine) + QStringLiteral(", remainingLyrics: ")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/records/RowId.h"
 #include "playback/lyrics/LyricDisplayLines.h"
 
 #include <QString>
@@ -33,14 +34,14 @@ private:
 // The lyric lines at one playback position.
 struct LyricsLines {
     int index = 0; // of the current line in the display lines
-    QString songId;
+    RowKey rowKey; // the song's library row
     std::optional<QString> prevLine;
     std::optional<QString> currentLine;
     std::optional<QString> currentExtLine; // translation of the current line
     std::optional<QString> nextLine;
     LyricLineRange remainingLyrics; // the current line first
 
-    // "LyricsLines{index: …, songId: …, prevLine: …, currentLine: …,
+    // "LyricsLines{index: …, songId: <row key>, prevLine: …, currentLine: …,
     // currentExtLine: …, nextLine: …, remainingLyrics: […]}"
     QString toString() const;
     bool operator==(const LyricsLines&) const = default;

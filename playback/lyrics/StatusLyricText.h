@@ -67,8 +67,8 @@ inline bool isSameLine(const SharedLyricsLines& lines, const LyricsSongView& son
     if (!lines || lines->index != at.index || !lines->remainingLyrics.sharesLines(*at.lines))
         return false;
     // The id is usually the very string the lines were made with.
-    const QString& id = lines->songId;
-    return (id.constData() == song.songId.constData() && id.size() == song.songId.size()) || id == song.songId;
+    const QString& id = lines->rowKey.text();
+    return (id.constData() == song.rowKey.constData() && id.size() == song.rowKey.size()) || id == song.rowKey;
 }
 
 } // namespace vantelo

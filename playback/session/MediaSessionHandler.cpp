@@ -299,7 +299,7 @@ void MediaSessionHandler::publishCurrentLyrics(const LyricsLines& lines)
 {
     const QueueSong* song = m_controller.currentSong();
     // A record or an item of an earlier song would bring its title back.
-    if (!song || !m_item || lines.songId != song->rowId || m_item->id != song->rowId)
+    if (!song || !m_item || lines.rowKey.text() != song->rowId || m_item->id != song->rowId)
         return;
     const QString titleArtist = joinTitleAndArtist(song->title, song->artist);
     const PlayerSettings& player = m_controller.settings().player.get();

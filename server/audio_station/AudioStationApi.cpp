@@ -385,7 +385,7 @@ std::optional<QString> AudioStationApi::coverArtUrl(const CoverArtRequest& cover
         address = base + QStringLiteral("getcover&version=1&library=all&artist_name=") + artist;
         break;
     case CoverType::song:
-        address = base + QStringLiteral("getsongcover&version=1&library=all&id=") + stationEncoded(cover.itemId);
+        address = base + QStringLiteral("getsongcover&version=1&library=all&id=") + stationEncoded(cover.itemId.text());
         break;
     case CoverType::playlist: return std::nullopt;
     }

@@ -49,7 +49,7 @@ QCoro::Task<std::optional<QString>> AudioStationApi::sendCreatePlaylist(QString 
     if (id && !songIds.isEmpty()) {
         PlaylistUpdate filling;
         filling.playlistId = *id;
-        filling.songIdsToAdd = songIds;
+        filling.itemIdsToAdd = idsOf<ItemId>(songIds);
         co_await sendUpdatePlaylist(std::move(filling));
     }
     co_return id;
@@ -59,7 +59,7 @@ QCoro::Task<bool> AudioStationApi::sendUpdatePlaylist(PlaylistUpdate update)
 {
     const QString& id = update.playlistId;
     std::optional<PlaylistRange> range = update.replacedRange;
-    QStringList songs = update.songIdsToAdd;
+    QStringList songs = textsOf(update.itemIdsToAdd);
     if (!range && !update.entryIdsToRemove.isEmpty()) {
         // Entries to remove without their run: the run is read here, and
         // the entries kept inside it go back in their places.

@@ -123,9 +123,9 @@ struct PlaylistUpdate {
     std::optional<QString> name;
     std::optional<QString> comment;
     std::optional<bool> isPublic;
-    QStringList songIdsToAdd;
+    QList<ItemId> itemIdsToAdd;
     QStringList entryIdsToRemove; // the songs' playlist entry ids (`removeId`)
-    // Audio Station: the run of entries that `songIdsToAdd` replaces (the
+    // Audio Station: the run of entries that `itemIdsToAdd` replaces (the
     // songs kept inside the run go back into it, so the entries removed are
     // the others of the run).
     std::optional<PlaylistRange> replacedRange;
@@ -142,7 +142,7 @@ struct StreamRequest {
 };
 
 struct CoverArtRequest {
-    QString itemId;
+    ItemId itemId; // the song's, album's, artist's or playlist's, by `type`
     std::optional<QString> albumTitle;
     QStringList artistNames;
     std::optional<QString> coverId;

@@ -88,7 +88,7 @@ QCoro::Task<CoverResult> resolveCover(CoverFileCache& cache, const ServerRegistr
 
     // Asked before the first wait: the client may be gone after it.
     CoverArtRequest art;
-    art.itemId = request.id.value_or(QString());
+    art.itemId = ItemId(request.id.value_or(QString()));
     art.coverId = request.coverArtId;
     art.albumTitle = request.album;
     if (request.artist)

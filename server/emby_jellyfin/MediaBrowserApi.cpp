@@ -265,7 +265,7 @@ std::optional<QString> MediaBrowserApi::coverArtUrl(const CoverArtRequest& cover
 {
     if (cover.itemId.isEmpty())
         return std::nullopt;
-    QString itemId = cover.itemId;
+    QString itemId = cover.itemId.text();
     QString query;
     if (cover.coverId && !cover.coverId->isEmpty()) {
         const QStringList parts = cover.coverId->split(u',');

@@ -106,7 +106,7 @@ QCoro::Task<std::optional<QString>> MediaBrowserApi::sendCreatePlaylist(QString 
     if (id && !songIds.isEmpty()) {
         PlaylistUpdate filling;
         filling.playlistId = *id;
-        filling.songIdsToAdd = songIds;
+        filling.itemIdsToAdd = idsOf<ItemId>(songIds);
         co_await sendUpdatePlaylist(std::move(filling));
     }
     co_return id;
@@ -129,9 +129,10 @@ QCoro::Task<bool> MediaBrowserApi::sendUpdatePlaylist(PlaylistUpdate update)
 {
     const QString items = QStringLiteral("Playlists/") + update.playlistId + QStringLiteral("/Items");
     const Renewal renewal = m_dialect.isEmby ? Renewal::never : Renewal::renew;
-    if (!update.songIdsToAdd.isEmpty()) {
+    if (!update.itemIdsToAdd.isEmpty()) {
         const QueryItems user = {{QStringLiteral("UserId"), userId()}};
-        co_return co_await sendBatches(QByteArray("POST"), items, QStringLiteral("Ids"), update.songIdsToAdd, user,
+        const QStringList added = textsOf(update.itemIdsToAdd);
+        co_return co_await sendBatches(QByteArray("POST"), items, QStringLiteral("Ids"), added, user,
                                        renewal);
     }
     if (!update.entryIdsToRemove.isEmpty()) {

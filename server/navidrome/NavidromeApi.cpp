@@ -252,7 +252,7 @@ std::optional<QString> NavidromeApi::coverArtUrl(const CoverArtRequest& cover)
 {
     if (cover.type == CoverType::playlist && !serverAtLeast0560())
         return std::nullopt;
-    const QueryItems query = authQuery() + QueryItems{{QStringLiteral("id"), cover.itemId}};
+    const QueryItems query = authQuery() + QueryItems{{QStringLiteral("id"), cover.itemId.text()}};
     return withQuery(QUrl(baseUrl() + QStringLiteral("rest/getCoverArt")), query).toString(QUrl::FullyEncoded);
 }
 

@@ -120,7 +120,7 @@ QCoro::Task<std::optional<QString>> NavidromeApi::sendCreatePlaylist(QString nam
     if (!songIds.isEmpty()) {
         PlaylistUpdate filling;
         filling.playlistId = id;
-        filling.songIdsToAdd = songIds;
+        filling.itemIdsToAdd = idsOf<ItemId>(songIds);
         co_await sendUpdatePlaylist(std::move(filling));
     }
     co_return id;
@@ -132,7 +132,7 @@ QCoro::Task<bool> NavidromeApi::sendUpdatePlaylist(PlaylistUpdate update)
     // reply, and true only when every one succeeded.
     const QString tracks = QStringLiteral("api/playlist/") + update.playlistId + QStringLiteral("/tracks");
     bool allDone = true;
-    for (const QStringList& chunk : chunksOf(update.songIdsToAdd)) {
+    for (const QStringList& chunk : chunksOf(textsOf(update.itemIdsToAdd))) {
         HttpRequest request = nativeRequest("POST", tracks);
         request.body = RequestBody::json(idsBody(chunk));
         const HttpResponse response = co_await sendNative(std::move(request));

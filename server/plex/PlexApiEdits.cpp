@@ -90,8 +90,9 @@ QCoro::Task<std::optional<QString>> PlexApi::sendCreatePlaylist(QString name, QS
 QCoro::Task<bool> PlexApi::sendUpdatePlaylist(PlaylistUpdate update)
 {
     const QString path = QStringLiteral("playlists/") + update.playlistId;
-    if (!update.songIdsToAdd.isEmpty()) {
-        const QString uri = co_await itemUri(update.songIdsToAdd);
+    if (!update.itemIdsToAdd.isEmpty()) {
+        const QStringList added = textsOf(update.itemIdsToAdd);
+        const QString uri = co_await itemUri(added);
         const QueryItems query{{QStringLiteral("uri"), uri}};
         HttpRequest request = serverRequest("PUT", path + QStringLiteral("/items"), query);
         co_await send(std::move(request));

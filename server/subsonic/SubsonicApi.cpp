@@ -216,7 +216,7 @@ QString SubsonicApi::streamUrl(const StreamRequest& stream)
 
 std::optional<QString> SubsonicApi::coverArtUrl(const CoverArtRequest& cover)
 {
-    QueryItems query = {{QStringLiteral("id"), subsonicCoverArtId(cover.itemId, cover.type, cover.coverId)}};
+    QueryItems query = {{QStringLiteral("id"), subsonicCoverArtId(cover.itemId.text(), cover.type, cover.coverId)}};
     query += authQuery();
     return withQuery(QUrl(methodUrl(baseUrl(), QStringLiteral("getCoverArt"))), query).toString(QUrl::FullyEncoded);
 }

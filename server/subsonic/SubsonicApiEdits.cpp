@@ -131,7 +131,7 @@ QCoro::Task<std::optional<QString>> SubsonicApi::sendCreatePlaylist(QString name
     // The songs and details go in as an edit of the new playlist, in batches.
     if (id && (!songIds.isEmpty() || comment || isPublic)) {
         // A named local: GCC 12 destroys a braced temporary twice across the suspension.
-        PlaylistUpdate filling{*id, std::nullopt, comment, isPublic, songIds, {}, std::nullopt};
+        PlaylistUpdate filling{*id, std::nullopt, comment, isPublic, idsOf<ItemId>(songIds), {}, std::nullopt};
         co_await sendUpdatePlaylist(std::move(filling));
     }
     co_return id;
@@ -148,7 +148,7 @@ QCoro::Task<bool> SubsonicApi::sendUpdatePlaylist(PlaylistUpdate update)
         details.emplaceBack(QStringLiteral("public"),
                             *update.isPublic ? QStringLiteral("true") : QStringLiteral("false"));
 
-    const auto steps = planSubsonicPlaylistEdit(update.songIdsToAdd, removalPositions(update.entryIdsToRemove));
+    const auto steps = planSubsonicPlaylistEdit(textsOf(update.itemIdsToAdd), removalPositions(update.entryIdsToRemove));
     // Each request is answered before the next goes out; a failure ends the
     // edit with that failure, and success means every change was applied.
     for (const SubsonicPlaylistEditStep& step : steps) {

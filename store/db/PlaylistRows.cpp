@@ -49,14 +49,14 @@ RowValues songListRelationToRow(const SongListRelation& relation)
     static const QStringList columns = {"song_list_id", "song_list_name", "song_id",
                                         "song_title",   "list_index",     "remove_id"};
     return {columns,
-            {relation.songListId, relation.songListName, relation.songId, relation.songTitle, relation.listIndex,
+            {relation.songListId, relation.songListName, relation.songRowKey.text(), relation.songTitle, relation.listIndex,
              relation.removeId}};
 }
 
 SongListRelation songListRelationFromRow(const RowReader& row)
 {
     return {row.requiredText(QStringLiteral("song_list_id")), row.requiredText(QStringLiteral("song_list_name")),
-            row.requiredText(QStringLiteral("song_id")),      row.requiredText(QStringLiteral("song_title")),
+            RowKey(row.requiredText(QStringLiteral("song_id"))), row.requiredText(QStringLiteral("song_title")),
             row.requiredInt(QStringLiteral("list_index")),    row.requiredText(QStringLiteral("remove_id"))};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/records/RowId.h"
 #include "store/db/PlaylistEntity.h"
 #include "store/db/RowEncoding.h"
 
@@ -9,7 +10,7 @@ namespace vantelo {
 struct SongListRelation {
     QString songListId;    // the playlist's row key
     QString songListName;  // the playlist's name when written
-    QString songId;        // the song's row key
+    RowKey songRowKey;     // the song's (column song_id)
     QString songTitle;
     qint64 listIndex = 0;  // position in the playlist
     QString removeId;      // the server's id of the entry; unique within the playlist

@@ -81,7 +81,7 @@ QString FakeServerApi::streamUrl(const StreamRequest& request) { return baseUrl(
 
 std::optional<QString> FakeServerApi::coverArtUrl(const CoverArtRequest& request)
 {
-    return baseUrl() + QStringLiteral("cover/") + request.itemId;
+    return baseUrl() + QStringLiteral("cover/") + request.itemId.text();
 }
 
 QCoro::Task<PagedResult<Song>> FakeServerApi::fetchSongs(SongsQuery)

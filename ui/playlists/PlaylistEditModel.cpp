@@ -77,7 +77,7 @@ QCoro::Task<bool> sendPlaylistEdit(ServerConfigPtr record, PlaylistUpdateRequest
     toasts.showLoading(std::nullopt, std::nullopt);
     PlaylistUpdate update;
     update.playlistId = *newId;
-    update.songIdsToAdd = songIds;
+    update.itemIdsToAdd = idsOf<ItemId>(songIds);
     bool added = false;
     try {
         QCoro::Task<bool> adding = client.updatePlaylist(update);

@@ -173,7 +173,7 @@ TEST_F(PlaylistsPageTest, RemovingEntriesReplacesTheirRunWithTheKeptSongs)
         }
         ASSERT_EQ(StationStubApi::updates.size(), 1);
         EXPECT_EQ(StationStubApi::updates[0].replacedRange, c.range);
-        EXPECT_EQ(StationStubApi::updates[0].songIdsToAdd, c.kept);
+        EXPECT_EQ(textsOf(StationStubApi::updates[0].itemIdsToAdd), c.kept);
     }
     StationStubApi::refuses = true;
     EXPECT_FALSE(remove({QStringLiteral("0")}));

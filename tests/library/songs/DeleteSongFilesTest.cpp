@@ -28,7 +28,7 @@ protected:
         song.localSong->cachedFilePath = QStringLiteral("a/s1.mp3");
         store({song});
         test::awaitTask(PlaylistQueries(database).saveSongListRelations(
-            {SongListRelation{QStringLiteral("pl"), QStringLiteral("Mix"), song.rowId, song.title, 0, QStringLiteral("1")}}));
+            {SongListRelation{QStringLiteral("pl"), QStringLiteral("Mix"), RowKey(song.rowId), song.title, 0, QStringLiteral("1")}}));
         cachedCopy = cachedSongPath(CachedSongQuery{RowKey(song.rowId), QStringLiteral("mp3"), std::nullopt, folders.musicFolder,
                                                     folders.songCacheFolder});
         downloaded = path(QStringLiteral("music/a/s1.mp3"));

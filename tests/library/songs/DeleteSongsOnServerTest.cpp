@@ -83,7 +83,7 @@ TEST_P(DeleteSongsOnServer, AnAcceptedDeletionRemovesTheSongEverywhere)
     SongQueries songs(database);
     test::awaitTask(songs.saveSongsWithLocalState({entity}));
     test::awaitTask(PlaylistQueries(database).saveSongListRelations(
-        {SongListRelation{QStringLiteral("pl"), QStringLiteral("Mix"), entity.rowId, entity.title, 0, QStringLiteral("1")}}));
+        {SongListRelation{QStringLiteral("pl"), QStringLiteral("Mix"), RowKey(entity.rowId), entity.title, 0, QStringLiteral("1")}}));
     QList<RowKey> deletedKeys;
     QObject context;
     bus.eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent& event) { deletedKeys = event.rowKeys; });

@@ -96,7 +96,7 @@ TEST_F(CurrentLyricsTest, LinesAtAPosition)
     EXPECT_EQ(linesAt(60'000)->index, 4); // after the last line's end
 
     const LyricsLines middle = *linesAt(5'000);
-    EXPECT_EQ(middle.songId, "s1");
+    EXPECT_EQ(middle.rowKey, RowKey("s1"));
     EXPECT_EQ(middle.prevLine, "L2");
     EXPECT_EQ(middle.currentLine, "L3");
     EXPECT_EQ(middle.currentExtLine, "T3");
@@ -277,7 +277,7 @@ TEST(LyricsPrintedForms, RecordsAndEvents)
               "LyricsInfo{title: T, artist: A, id: 7, plugin: Custom API, lyric: [00:01.000]x}");
     auto lines = std::make_shared<const LyricDisplayLineList>(
         LyricDisplayLineList{{"a", "", 1'000, 3'000}, {"b", "乙", 3'000, 8'000}});
-    const LyricsLines printedLines{1, "s9", "a", "b", "乙", std::nullopt, LyricLineRange(lines, 1)};
+    const LyricsLines printedLines{1, RowKey("s9"), "a", "b", "乙", std::nullopt, LyricLineRange(lines, 1)};
     EXPECT_EQ(printedLines.toString(),
               "LyricsLines{index: 1, songId: s9, prevLine: a, currentLine: b, currentExtLine: 乙, nextLine: null, "
               "remainingLyrics: [LyricDisplayLine{start: 3000, end: 8000, main: b, extra: 乙}]}");

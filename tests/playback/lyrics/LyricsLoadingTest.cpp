@@ -167,7 +167,7 @@ TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
             return;
         ahead << line;
         shownWhenAhead << (shown.isEmpty() ? -1 : shown.constLast());
-        aheadSong = lines.songId;
+        aheadSong = lines.rowKey.text();
     });
     sections.lyrics.get().lyricsNotificationOffset = 0.3;
 

@@ -228,7 +228,7 @@ protected:
     LyricsLines lineOf(std::optional<QString> text)
     {
         LyricsLines lines;
-        lines.songId = song.rowId;
+        lines.rowKey = RowKey(song.rowId);
         lines.currentLine = std::move(text);
         return lines;
     }
@@ -269,7 +269,7 @@ TEST_F(LyricsPublisherTest, ALateLineOfAnEarlierSongChangesNothing)
     sections.player.get().enableLockLyric = true;
     const MediaItem before = *handler->mediaItem();
     LyricsLines late = lineOf(QStringLiteral("old line"));
-    late.songId = QStringLiteral("an earlier song");
+    late.rowKey = RowKey(QStringLiteral("an earlier song"));
     handler->publishCurrentLyrics(late);
     EXPECT_EQ(*handler->mediaItem(), before);
 }

@@ -202,7 +202,7 @@ TEST_P(StationLists, StreamAndCoverAddresses)
     EXPECT_EQ(part.statusCode, 206);
     EXPECT_EQ(part.body, QByteArray("2345"));
 
-    CoverArtRequest album{QString(), QStringLiteral("A & B"), {QStringLiteral("C/D")}};
+    CoverArtRequest album{ItemId(), QStringLiteral("A & B"), {QStringLiteral("C/D")}};
     album.type = CoverType::album;
     const QString albumCover = *api->coverArtUrl(album);
     EXPECT_TRUE(albumCover.contains(QStringLiteral("album_name=A%20%26%20B&album_artist_name=C%2FD&_sid=")));
@@ -210,7 +210,7 @@ TEST_P(StationLists, StreamAndCoverAddresses)
     const QString cacheKey = cacheKeyForUrl(albumCover, MusicServerType::audioStation, records.config->id());
     EXPECT_FALSE(cacheKey.contains(sid)) << "a new session finds the same cover";
     EXPECT_TRUE(cacheKey.contains(QStringLiteral("album_name=")));
-    CoverArtRequest playlist{QStringLiteral("p")};
+    CoverArtRequest playlist{ItemId(QStringLiteral("p"))};
     playlist.type = CoverType::playlist;
     EXPECT_FALSE(api->coverArtUrl(playlist));
 }

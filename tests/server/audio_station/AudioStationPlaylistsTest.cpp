@@ -37,7 +37,7 @@ TEST_F(StationPlaylists, RemovingTwoEntriesSplicesTheirRunInOneRequest)
     // Entries 3 and 5 go; entry 4 (s5) goes back into its place.
     PlaylistUpdate update{QStringLiteral("pl")};
     update.replacedRange = PlaylistRange{3, 3};
-    update.songIdsToAdd = {QStringLiteral("s5")};
+    update.itemIdsToAdd = idsOf<ItemId>(QStringList{QStringLiteral("s5")});
     ASSERT_TRUE(awaitTask(api->updatePlaylist(update)));
     EXPECT_EQ(entries(), (QStringList{"s1", "s2", "s3", "s5", "s7"}));
     EXPECT_EQ(param(lastEdit(), "offset"), QStringLiteral("3"));
@@ -65,7 +65,7 @@ TEST_F(StationPlaylists, EntryIdsAloneAreTurnedIntoTheirRun)
 TEST_F(StationPlaylists, AppendRenameCreateAndDelete)
 {
     PlaylistUpdate append{QStringLiteral("pl")};
-    append.songIdsToAdd = {QStringLiteral("s9"), QStringLiteral("s1")};
+    append.itemIdsToAdd = idsOf<ItemId>(QStringList{QStringLiteral("s9"), QStringLiteral("s1")});
     ASSERT_TRUE(awaitTask(api->updatePlaylist(append)));
     EXPECT_EQ(entries().mid(7), (QStringList{"s9", "s1"}));
     EXPECT_EQ(param(lastEdit(), "offset"), QStringLiteral("-1"));

@@ -99,7 +99,7 @@ TEST_P(MediaBrowserConnection, CoverAddressesFollowTheTag)
     };
     for (const Case& c : cases) {
         CoverArtRequest request;
-        request.itemId = c.itemId;
+        request.itemId = ItemId(c.itemId);
         request.coverId = c.tag;
         EXPECT_EQ(api->coverArtUrl(request), c.expected) << c.tag.value_or(QStringLiteral("-")).toStdString();
     }

@@ -34,7 +34,7 @@ TEST_P(MediaBrowserEdits, SongsAreAddedInBatchesOfFiftyAndAddingWinsOverRemoving
 {
     PlaylistUpdate update;
     update.playlistId = wire(QStringLiteral("p1"));
-    update.songIdsToAdd = allSongIds();
+    update.itemIdsToAdd = idsOf<ItemId>(allSongIds());
     update.entryIdsToRemove = server->entryIdsOf(QStringLiteral("p1"));
     EXPECT_TRUE(awaitTask(api->updatePlaylist(update)));
     QList<int> batches;
@@ -51,7 +51,7 @@ TEST_P(MediaBrowserEdits, EntriesAreRemovedByTheirEntryIds)
 {
     PlaylistUpdate update;
     update.playlistId = wire(QStringLiteral("p1"));
-    update.songIdsToAdd = allSongIds().mid(0, 3);
+    update.itemIdsToAdd = idsOf<ItemId>(allSongIds().mid(0, 3));
     ASSERT_TRUE(awaitTask(api->updatePlaylist(update)));
     PlaylistSongsQuery query;
     query.playlistId = wire(QStringLiteral("p1"));

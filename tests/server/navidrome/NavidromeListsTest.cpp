@@ -166,10 +166,10 @@ TEST_F(NavidromeLists, CoverAddressesOfPlaylistsNeedVersion056)
         MusicServerInfo info;
         info.serverVersion = c.version;
         records.config->info = info;
-        EXPECT_EQ(api->coverArtUrl(CoverArtRequest{QStringLiteral("pl1"), {}, {}, {}, {}, CoverType::playlist})
+        EXPECT_EQ(api->coverArtUrl(CoverArtRequest{ItemId(QStringLiteral("pl1")), {}, {}, {}, {}, CoverType::playlist})
                       .has_value(),
                   c.playlistCover);
-        const auto album = api->coverArtUrl(CoverArtRequest{QStringLiteral("al1"), {}, {}, {}, {}, CoverType::album});
+        const auto album = api->coverArtUrl(CoverArtRequest{ItemId(QStringLiteral("al1")), {}, {}, {}, {}, CoverType::album});
         ASSERT_TRUE(album.has_value());
         EXPECT_EQ(QUrlQuery(QUrl(*album)).queryItemValue(QStringLiteral("id")), QStringLiteral("al1"));
     }

@@ -39,7 +39,7 @@ TEST_F(NavidromePlaylists, SixtyAdditionsGoInTwentyFiveTwentyFiveAndTen)
     PlaylistUpdate update;
     update.playlistId = QStringLiteral("pl");
     for (int i = 41; i <= 100; ++i)
-        update.songIdsToAdd << QStringLiteral("s%1").arg(i);
+        update.itemIdsToAdd << ItemId(QStringLiteral("s%1").arg(i));
     EXPECT_TRUE(awaitTask(api->updatePlaylist(update)));
     const auto posts = trackCalls("POST");
     ASSERT_EQ(posts.size(), 3);
@@ -83,7 +83,7 @@ TEST_F(NavidromePlaylists, AddingAndRenamingSendsBoth)
     PlaylistUpdate update;
     update.playlistId = QStringLiteral("pl");
     update.name = QStringLiteral("Long road");
-    update.songIdsToAdd = {QStringLiteral("s50")};
+    update.itemIdsToAdd = idsOf<ItemId>(QStringList{QStringLiteral("s50")});
     update.entryIdsToRemove = {QStringLiteral("1")};
     EXPECT_TRUE(awaitTask(api->updatePlaylist(update)));
     EXPECT_EQ(trackCalls("POST").size(), 1);
@@ -114,7 +114,7 @@ TEST_F(NavidromePlaylists, AFailedStepMakesTheEditFail)
     PlaylistUpdate update;
     update.playlistId = QStringLiteral("pl");
     update.name = QStringLiteral("Never");
-    update.songIdsToAdd = {QStringLiteral("s50")};
+    update.itemIdsToAdd = idsOf<ItemId>(QStringList{QStringLiteral("s50")});
     EXPECT_THROW(awaitTask(api->updatePlaylist(update)), HttpError);
     EXPECT_TRUE(calls("PUT", QStringLiteral("/api/playlist/pl")).isEmpty()) << "nothing after the failed step";
 }

@@ -128,7 +128,7 @@ TEST_F(PlexLibrary, PlaylistEditsUseTheServersItemUriAndKeepTheTitle)
 
     PlaylistUpdate update;
     update.playlistId = QStringLiteral("pl1");
-    update.songIdsToAdd = {QStringLiteral("s9"), QStringLiteral("s10")};
+    update.itemIdsToAdd = idsOf<ItemId>(QStringList{QStringLiteral("s9"), QStringLiteral("s10")});
     update.entryIdsToRemove = {entries.items.at(1).removeId.value()};
     ASSERT_TRUE(awaitTask(api->updatePlaylist(update)));
 

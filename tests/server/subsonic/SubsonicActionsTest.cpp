@@ -244,7 +244,7 @@ TEST_F(SubsonicActionsTest, CoverAddressesUseTheServersCoverIdElsePrefixAlbumAnd
     };
     for (const Case& c : cases) {
         CoverArtRequest request;
-        request.itemId = QString::fromLatin1(c.itemId);
+        request.itemId = ItemId(QString::fromLatin1(c.itemId));
         request.type = c.type;
         if (c.coverId)
             request.coverId = QString::fromLatin1(c.coverId);

@@ -92,7 +92,7 @@ TEST_F(SubsonicPlaylistEditTest, AdditionsAndManyRemovalsLeaveThePlaylistAsInten
         logIn();
 
         PlaylistUpdate update{QStringLiteral("p1")};
-        update.songIdsToAdd = numbered(QStringLiteral("s"), 51, 95);
+        update.itemIdsToAdd = idsOf<ItemId>(numbered(QStringLiteral("s"), 51, 95));
         update.entryIdsToRemove = removeIdsOf(positions);
         EXPECT_TRUE(awaitTask(api->updatePlaylist(update)));
         EXPECT_EQ(server.library().playlistEntries(QStringLiteral("p1")), expected);
@@ -153,7 +153,7 @@ TEST_F(SubsonicPlaylistEditTest, DetailsAloneOrWithSongs)
 
     server.clearRequests();
     PlaylistUpdate both{QStringLiteral("p1"), QStringLiteral("Again")};
-    both.songIdsToAdd = numbered(QStringLiteral("s"), 61, 85);
+    both.itemIdsToAdd = idsOf<ItemId>(numbered(QStringLiteral("s"), 61, 85));
     EXPECT_TRUE(awaitTask(api->updatePlaylist(both)));
     EXPECT_EQ(server.library().playlist(QStringLiteral("p1"))->name, QStringLiteral("Again"));
     EXPECT_EQ(server.library().playlistEntries(QStringLiteral("p1")).mid(60), numbered(QStringLiteral("s"), 61, 85));
@@ -172,7 +172,7 @@ TEST_F(SubsonicPlaylistEditTest, AFailedRequestEndsTheEdit)
                             : FakeReply::xml(R"(<subsonic-response status="ok"/>)");
     });
     PlaylistUpdate update{QStringLiteral("p1"), QStringLiteral("Renamed")};
-    update.songIdsToAdd = numbered(QStringLiteral("s"), 1, 45);
+    update.itemIdsToAdd = idsOf<ItemId>(numbered(QStringLiteral("s"), 1, 45));
     EXPECT_EQ(failureOf(api->updatePlaylist(update)).error()->type(), MSExceptionType::insufficientPermissions);
     EXPECT_EQ(calls, 2);
 

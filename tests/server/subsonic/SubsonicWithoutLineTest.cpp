@@ -57,7 +57,7 @@ TEST_F(SubsonicWithoutLineTest, StatusAndAddressesWorkBeforeTheLineIsChosen)
     EXPECT_TRUE(awaitTask(api->getServerStatus()).scanStatus.has_value());
     EXPECT_FALSE(api->lineChosen());
     EXPECT_FALSE(api->streamUrl(StreamRequest{ItemId(QStringLiteral("s1"))}).isEmpty());
-    EXPECT_TRUE(api->coverArtUrl(CoverArtRequest{QStringLiteral("al1")}).has_value());
+    EXPECT_TRUE(api->coverArtUrl(CoverArtRequest{ItemId(QStringLiteral("al1"))}).has_value());
     EXPECT_EQ(api->currentSectionId(), QStringLiteral("default"));
     EXPECT_EQ(api->hostCheckRequest().path, QStringLiteral("rest/ping"));
 }

@@ -27,7 +27,7 @@ PlaylistEntity playlist(const QString& itemId, const QString& name, const QStrin
 
 SongListRelation entry(const QString& listKey, const QString& songKey, qint64 index, const QString& removeId)
 {
-    return {listKey, QStringLiteral("Mix"), songKey, QStringLiteral("Title"), index, removeId};
+    return {listKey, QStringLiteral("Mix"), RowKey(songKey), QStringLiteral("Title"), index, removeId};
 }
 
 class PlaylistFolderQueries : public test::LibraryFixture {
@@ -92,7 +92,7 @@ TEST_F(PlaylistFolderQueries, PlaylistEntriesWithQuotedIds)
     auto removeIds = [](const QList<SongListRelation>& list) {
         QStringList ids;
         for (const SongListRelation& relation : list)
-            ids << relation.removeId + QLatin1Char(':') + relation.songId;
+            ids << relation.removeId + QLatin1Char(':') + relation.songRowKey.text();
         return ids;
     };
     // Numeric comparison of the text column: 9 and 10 lie between 3 and 10.
