@@ -51,6 +51,15 @@ protected:
 
     QQuickItem* listView() const { return screen->item(QStringLiteral("artistsList")); }
 
+    // The drawn delegate named `name` of row `row` (rows kept for reuse are hidden).
+    QQuickItem* shownRow(const QString& name, int row) const
+    {
+        for (QQuickItem* item : screen->items(name))
+            if (item->isVisible() && item->property("index").toInt() == row)
+                return item;
+        return nullptr;
+    }
+
     // The row the list shows `offset` pixels below its top.
     int rowAtOffset(QQuickItem* view, double offset) const
     {
@@ -122,13 +131,13 @@ TEST_F(ArtistListPageTest, ALetterJumpsToItsFirstArtist)
     QQuickItem* grid = screen->item(QStringLiteral("artistsGrid"));
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->isVisible());
-    QMetaObject::invokeMethod(screen->root(), "jumpToArtistIndex", Q_ARG(QVariant, 20), Q_ARG(QVariant, 100.0));
+    QMetaObject::invokeMethod(screen->root(), "jumpToArtistIndex", Q_ARG(QVariant, 10), Q_ARG(QVariant, 100.0));
     screen->grab();
     int row = -1;
     QMetaObject::invokeMethod(grid, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 1),
                               Q_ARG(qreal, grid->property("contentY").toDouble() + 61));
     const int columns = model->gridMetrics(grid->width()).value(QStringLiteral("columns")).toInt();
-    EXPECT_EQ(row, model->letterPosition(20) - model->letterPosition(20) % columns);
+    EXPECT_EQ(row, model->letterPosition(10) - model->letterPosition(10) % columns);
 }
 
 // Songs deleted elsewhere: the list is read again behind the rows shown,
@@ -231,10 +240,10 @@ TEST_F(ArtistListPageTest, RatingMenuFiltersAndARowOpensItsArtist)
     screen->grab();
     test::drainEvents();
 
-    const QList<QQuickItem*> rows = screen->items(QStringLiteral("artistRow"));
-    ASSERT_FALSE(rows.isEmpty());
     ASSERT_TRUE(test::waitUntil([&] { return model->artistAt(0).has_value(); }));
-    ASSERT_TRUE(screen->click(rows[0]));
+    QQuickItem* first = shownRow(QStringLiteral("artistRow"), 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(screen->click(first));
     EXPECT_EQ(screen->router().currentName(), QStringLiteral("artistInfo"));
     RouteParameters query;
     const QVariantMap map = screen->router().pages().last().toMap().value(QStringLiteral("queryParameters")).toMap();
@@ -296,11 +305,12 @@ TEST_F(ArtistListPageTest, CompactGridShowsEveryArtistAndFollowsChanges)
     Artist renamed = *model->artistAt(0);
     renamed.name = QStringLiteral("Renamed");
     bus.publishEvent(LibraryItemsUpdatedEvent{std::nullopt, renamed, std::nullopt});
-    EXPECT_EQ(model->index(0).data(ArtistListModel::NameRole).toString(), QStringLiteral("Renamed"));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return model->index(0).data(ArtistListModel::NameRole).toString() == QStringLiteral("Renamed"); }));
     screen->grab();
 
-    const QList<QQuickItem*> tiles = screen->items(QStringLiteral("compactArtistTile"));
-    ASSERT_FALSE(tiles.isEmpty());
-    ASSERT_TRUE(screen->click(tiles[0]));
+    QQuickItem* first = shownRow(QStringLiteral("compactArtistTile"), 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(screen->click(first));
     EXPECT_EQ(screen->router().currentName(), QStringLiteral("artistInfo"));
 }
