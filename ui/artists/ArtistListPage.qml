@@ -33,8 +33,9 @@ AdaptivePageFrame {
         if (!view.laidOut)
             return
         view.positionViewAtIndex(artistModel.letterPosition(letterIndex), ListView.Beginning)
+        // Laid out now, so the offset applies to where the jump landed.
+        view.forceLayout()
         view.contentY = Math.max(view.originY, view.contentY - 60)
-        view.currentIndex = artistModel.letterPosition(letterIndex)
     }
 
     actions: [

@@ -124,6 +124,7 @@ TEST_F(ArtistListPageTest, ALetterJumpsToItsFirstArtist)
     QMetaObject::invokeMethod(screen->root(), "jumpToArtistIndex", Q_ARG(QVariant, 12), Q_ARG(QVariant, 200.0));
     screen->grab();
     EXPECT_EQ(rowAtOffset(view, 61), model->letterPosition(12));
+    EXPECT_EQ(rowAtOffset(view, 59), model->letterPosition(12) - 1);
     EXPECT_EQ(screen->root()->property("bubbleLetter").toString(), QStringLiteral("M"));
 
     model->toggleGrid();
