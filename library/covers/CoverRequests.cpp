@@ -63,6 +63,17 @@ CoverRequest coverOf(const Album& album, const ServerRegistry& servers)
     return request;
 }
 
+CoverRequest coverOf(const Artist& artist, const ServerRegistry& servers)
+{
+    CoverRequest request;
+    request.type = CoverType::artist;
+    request.id = artist.itemId;
+    request.title = artist.name;
+    request.artist = artist.name;
+    request.server = serverApiById(servers, artist.serverId);
+    return request;
+}
+
 std::optional<CoverRequest> coverOf(const Playlist& playlist)
 {
     if (!playlist.coverArtId || playlist.coverArtId->isEmpty())

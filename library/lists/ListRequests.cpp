@@ -225,47 +225,57 @@ QCoro::Task<PagedResult<AlbumEntity>> albumsExt(MusicServerApi& client, LibraryD
                                               client.serverType());
 }
 
-QCoro::Task<QList<ArtistEntity>> artistsExt(MusicServerApi& client, LibraryDatabase& database, ListFilters filters,
-                                            bool forceRemote, bool albumArtists)
+QCoro::Task<std::optional<QList<ArtistEntity>>> serverArtists(MusicServerApi& client, LibraryDatabase& database,
+                                                              const ListFilters& filters, bool forceRemote,
+                                                              bool albumArtists)
 {
     const MusicServerType kind = client.serverType();
     const bool albumArtistKind =
         kind == MusicServerType::navidrome || kind == MusicServerType::jellyfin || kind == MusicServerType::emby;
-    ArtistQueries artists(database);
-    if (asksServer(client, forceRemote || (albumArtists && albumArtistKind))) {
-        try {
-            const ServerFilters server = serverFiltersOf(filters, kind);
-            auto fetch = [&client, server, albumArtists](int page) {
-                ArtistsQuery query;
-                query.page = page;
-                query.pageSize = kArtistsPerServerPage;
-                query.genreId = server.genreId;
-                query.keyword = server.keyword;
-                query.rating = server.rating;
-                query.favoritesOnly = server.favoritesOnly;
-                return albumArtists ? client.getAlbumArtists(query) : client.getArtists(query);
-            };
-            QList<ArtistEntity> stored;
-            auto keep = [&stored](QList<Artist>&, const QList<Artist>& page) {
-                for (const Artist& artist : page)
-                    stored.append(buildArtistEntity(artist));
-                return false;
-            };
-            QCoro::Task<PagedResult<Artist>> walk = walkPages<Artist>(fetch, keep);
-            co_await std::move(walk);
-            co_await artists.saveArtists(stored);
-            std::stable_sort(stored.begin(), stored.end(), [](const ArtistEntity& a, const ArtistEntity& b) {
-                return a.indexType < b.indexType;
-            });
-            co_return stored;
-        } catch (...) {
-            logError(QStringLiteral("artistsExt error: ") + errorText(std::current_exception()));
-        }
+    if (!asksServer(client, forceRemote || (albumArtists && albumArtistKind)))
+        co_return std::nullopt;
+    try {
+        const ServerFilters server = serverFiltersOf(filters, kind);
+        auto fetch = [&client, server, albumArtists](int page) {
+            ArtistsQuery query;
+            query.page = page;
+            query.pageSize = kArtistsPerServerPage;
+            query.genreId = server.genreId;
+            query.keyword = server.keyword;
+            query.rating = server.rating;
+            query.favoritesOnly = server.favoritesOnly;
+            return albumArtists ? client.getAlbumArtists(query) : client.getArtists(query);
+        };
+        QList<ArtistEntity> stored;
+        auto keep = [&stored](QList<Artist>&, const QList<Artist>& page) {
+            for (const Artist& artist : page)
+                stored.append(buildArtistEntity(artist));
+            return false;
+        };
+        QCoro::Task<PagedResult<Artist>> walk = walkPages<Artist>(fetch, keep);
+        co_await std::move(walk);
+        co_await ArtistQueries(database).saveArtists(stored);
+        std::stable_sort(stored.begin(), stored.end(), [](const ArtistEntity& a, const ArtistEntity& b) {
+            return a.indexType < b.indexType;
+        });
+        co_return stored;
+    } catch (...) {
+        logError(QStringLiteral("artistsExt error: ") + errorText(std::current_exception()));
     }
+    co_return std::nullopt;
+}
+
+QCoro::Task<QList<ArtistEntity>> artistsExt(MusicServerApi& client, LibraryDatabase& database, ListFilters filters,
+                                            bool forceRemote, bool albumArtists)
+{
+    std::optional<QList<ArtistEntity>> fromServer =
+        co_await serverArtists(client, database, filters, forceRemote, albumArtists);
+    if (fromServer)
+        co_return std::move(*fromServer);
     if (namesGenre(filters))
         co_return QList<ArtistEntity>();
     client.withServerScope(filters);
-    co_return co_await artists.queryArtistIndexes(filters, kind);
+    co_return co_await ArtistQueries(database).queryArtistIndexes(filters, client.serverType());
 }
 
 } // namespace vantelo

@@ -49,6 +49,12 @@ QCoro::Task<PagedResult<AlbumEntity>> albumsExt(MusicServerApi& client, LibraryD
 // From the server: every page of 500, sorted by their index letter.
 QCoro::Task<QList<ArtistEntity>> artistsExt(MusicServerApi& client, LibraryDatabase& database, ListFilters filters,
                                             bool forceRemote = false, bool albumArtists = false);
+// The server's part of artistsExt: every artist the server lists, stored and
+// sorted by index letter; none when the list is read locally or the server
+// failed (logged), so the caller reads the local library instead.
+QCoro::Task<std::optional<QList<ArtistEntity>>> serverArtists(MusicServerApi& client, LibraryDatabase& database,
+                                                              const ListFilters& filters, bool forceRemote,
+                                                              bool albumArtists);
 
 // Whether a list request goes to the server.
 bool asksServer(const MusicServerApi& client, bool forceRemote);

@@ -30,6 +30,7 @@
 #include "ui/home/AutoPlayCountdown.h"
 #include "ui/home/HomeSongMenu.h"
 #include "ui/home/HomeViewModel.h"
+#include "ui/artists/ArtistListModel.h"
 #include "ui/songs/PersonalPageModel.h"
 #include "ui/songs/SongsPageModel.h"
 #include "ui/home/RecommendLoadingBannerModel.h"
@@ -199,6 +200,7 @@ void registerQmlTypes()
         qmlRegisterType<HomeSongMenu>("Vantelo", 1, 0, "HomeSongMenu");
         qmlRegisterType<PersonalPageModel>("Vantelo", 1, 0, "PersonalPageModel");
         qmlRegisterType<SongsPageModel>("Vantelo", 1, 0, "SongsPageModel");
+        qmlRegisterType<ArtistListModel>("Vantelo", 1, 0, "ArtistListModel");
         qmlRegisterType<ArtistSongListModel>("Vantelo", 1, 0, "ArtistSongListModel");
         qmlRegisterUncreatableType<HomeCardsModel>("Vantelo", 1, 0, "HomeCardsModel",
                                                    QStringLiteral("made by the home view model"));

@@ -39,6 +39,9 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
 #include "store/db/PlaylistEntity.h"
+#include "library/lists/ListRequests.h"
+#include "server/audio_station/AudioStationApi.h"
+#include "store/db/ArtistQueries.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "ui/songs/SongFilterPanel.h"
@@ -1368,4 +1371,88 @@ TEST_F(AddToPlaylistScreenshots, SongActionSheet)
             EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "song_action_sheet", size, look)));
         }
     });
+}
+
+namespace {
+
+// Forty artists of the Subsonic fake, synchronised into the library, some
+// favourites among them.
+class ArtistListScreenshots : public SongListMenuScreenshots {
+protected:
+    void SetUp() override
+    {
+        SongListMenuScreenshots::SetUp();
+        const QStringList names{"Adele", "Aurora", "Björk", "Bon Iver", "Cat Power", "Caribou", "Daft Punk",
+                                "Enya", "Feist", "Fleet Foxes", "Grimes", "Hozier", "Iron & Wine", "Joni Mitchell",
+                                "Kate Bush", "Lorde", "Massive Attack", "Nick Drake", "Portishead", "Queen",
+                                "Radiohead", "Sade", "Sigur Rós", "Talk Talk", "The xx", "U2", "Vashti Bunyan",
+                                "Weyes Blood", "Yo La Tengo", "Zero 7", "周杰伦", "王菲", "陈奕迅", "林忆莲",
+                                "邓紫棋", "蔡健雅", "4 Non Blondes", "",
+                                "A name long enough to be cut short at the end of its row", "Æther"};
+        for (int n = 0; n < names.size(); ++n) {
+            test::FakeSubsonicArtist& artist =
+                server.library().addArtist(QStringLiteral("ar-%1").arg(n), names.at(n));
+            if (n % 7 == 0)
+                artist.starred = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
+        }
+        test::awaitTask(artistsExt(client(), database, {}, true));
+        settings.sections.other.set(OtherSettings{});
+    }
+    // The artists stored again under `serverId`, for another record to list.
+    void copyArtistsTo(const QString& serverId, const QString& kind)
+    {
+        ArtistQueries artists(database);
+        QList<ArtistEntity> copies;
+        for (ArtistEntity artist : test::awaitTask(artists.queryArtistIndexes({}, MusicServerType::subsonic))) {
+            artist.serverId = serverId;
+            artist.serverType = kind;
+            artist.rowId.clear();
+            copies << buildArtistEntity(artist);
+        }
+        test::awaitTask(artists.saveArtists(copies));
+    }
+};
+
+} // namespace
+
+// The artist list as a list, as a grid with its rating filter chosen, and on
+// an Audio Station server (search field only), with a letter pressed.
+TEST_F(ArtistListScreenshots, ListGridAndAudioStation)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    auto draw = [&](const QString& look, const QString& name, bool grid, const QVariantMap& route) {
+        settings.sections.other.get().artistGrid = grid;
+        test::QmlScreen screen(bus, QSize(1000, 640));
+        giveShell(services, screen);
+        ASSERT_TRUE(screen.load(QStringLiteral("ui/artists/ArtistListPage.qml"),
+                                {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                 {QStringLiteral("route"), route}}))
+            << screen.errors().toStdString();
+        QObject* model = screen.root()->property("artists").value<QObject*>();
+        ASSERT_NE(model, nullptr);
+        ASSERT_TRUE(test::waitUntil([&] { return model->property("count").toInt() > 0; }));
+        screen.grab();
+        test::drainEvents();
+        QMetaObject::invokeMethod(screen.root(), "jumpToArtistIndex", Q_ARG(QVariant, 1), Q_ARG(QVariant, 120.0));
+        settle(screen);
+        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, name, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    };
+    const QVariantMap artists{{QStringLiteral("name"), QStringLiteral("artists")}};
+    forEachLook([&](const QString& look) {
+        draw(look, QStringLiteral("artists_list"), false, artists);
+        draw(look, QStringLiteral("artists_grid"), true, QVariantMap{{QStringLiteral("name"), QStringLiteral("albumArtists")}});
+    });
+    installAudioStationApi(registry.apiFactories());
+    test::TestServerRecords station =
+        test::makeTestServer(MusicServerType::audioStation, QUrl(server.hostUrl()), test::aliceCredentials());
+    copyArtistsTo(station.config->id(), QStringLiteral("audioStation"));
+    registry.detachClientDevice();
+    registry.attachClientDevice(station.device);
+    forEachLook([&](const QString& look) { draw(look, QStringLiteral("artists_audio_station"), false, artists); });
+    registry.detachClientDevice();
+    registry.attachClientDevice(records.device);
 }
