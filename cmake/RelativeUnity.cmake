@@ -60,6 +60,7 @@ function(_vantelo_batch_target target)
   set(batched "")
   set(from_tree "")
   set(from_build "")
+  set(tree_sources "")
   foreach(source IN LISTS sources)
     if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR source MATCHES "^\\$<")
       continue()
@@ -81,6 +82,7 @@ function(_vantelo_batch_target target)
         continue()
       endif()
       list(APPEND from_tree "${path}")
+      list(APPEND tree_sources "${source}")
     else()
       continue()
     endif()
@@ -94,10 +96,18 @@ function(_vantelo_batch_target target)
   set(units "")
   _vantelo_write_batches(${target} "${PROJECT_SOURCE_DIR}" "${from_tree}" units)
   _vantelo_write_batches(${target} "${PROJECT_BINARY_DIR}" "${from_build}" units)
-  # The originals leave the target's sources (the source and header checks,
-  # which read them, ran before this) and the batches take their place.
+  # The originals of the tree leave the target's sources (the source and
+  # header checks, which read them, ran before this); the batches take their
+  # place.
   set(remaining "${sources}")
-  list(REMOVE_ITEM remaining ${batched})
+  if(tree_sources)
+    list(REMOVE_ITEM remaining ${tree_sources})
+  endif()
+  # Generated sources stay, compiled only through their batch, so that the
+  # build still makes them before the batch that includes them.
+  if(from_build)
+    set_source_files_properties(${from_build} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
   set_target_properties(${target} PROPERTIES SOURCES "${remaining};${units}" UNITY_BUILD OFF)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
   if(from_build)
