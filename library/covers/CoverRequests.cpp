@@ -75,4 +75,15 @@ std::optional<CoverRequest> coverOf(const Playlist& playlist)
     return request;
 }
 
+CoverRequest coverOf(const Artist& artist)
+{
+    CoverRequest request;
+    request.type = CoverType::artist;
+    request.id = artist.itemId;
+    request.coverArtId = artist.itemId;
+    request.title = artist.name;
+    request.artist = artist.name;
+    return request;
+}
+
 } // namespace vantelo

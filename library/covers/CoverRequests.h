@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/records/Album.h"
+#include "model/records/Artist.h"
 #include "model/records/Playlist.h"
 #include "model/records/Song.h"
 #include "playback/queue/QueueSong.h"
@@ -25,6 +26,9 @@ CoverRequest queueSongCoverOf(const QueueSong& song, const ServerRegistry& serve
 // An album's own cover: its id and cover reference, its title, its album
 // artists joined with "/" (its artists when it has none), on its server.
 CoverRequest coverOf(const Album& album, const ServerRegistry& servers);
+
+// An artist's picture: its id and name, on the current server.
+CoverRequest coverOf(const Artist& artist);
 
 // A playlist's own cover (none when the server gave it no cover reference),
 // on the current server.
