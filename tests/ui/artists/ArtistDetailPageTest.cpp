@@ -20,7 +20,7 @@ using namespace vantelo;
 
 namespace {
 
-QStringList labelsOf(const QVariantList& entries)
+QStringList artistMenuLabels(const QVariantList& entries)
 {
     QStringList labels;
     for (const QVariant& entry : entries)
@@ -28,7 +28,7 @@ QStringList labelsOf(const QVariantList& entries)
     return labels;
 }
 
-bool enabledEntry(const QVariantList& entries, const QString& label)
+bool artistMenuEntryEnabled(const QVariantList& entries, const QString& label)
 {
     for (const QVariant& entry : entries)
         if (entry.toMap().value(QStringLiteral("label")) == label)
@@ -158,7 +158,7 @@ TEST_F(ArtistPageTest, TheFavouriteEntryFollowsTheServerAfterTheMenuCloses)
 {
     ArtistDetailController* page = show(storedBand());
     ASSERT_TRUE(page);
-    EXPECT_EQ(labelsOf(page->menuEntries()),
+    EXPECT_EQ(artistMenuLabels(page->menuEntries()),
               (QStringList{"Add to Favorites", "Duplicate Song Detection", "Unorganized Songs Detection"}));
     test::ScopedFakeClock clock;
     page->chooseMenuEntry(ArtistDetailController::favourite);
@@ -167,7 +167,7 @@ TEST_F(ArtistPageTest, TheFavouriteEntryFollowsTheServerAfterTheMenuCloses)
     clock->advance(std::chrono::milliseconds(200));
     ASSERT_TRUE(test::waitUntil([&] { return page->starred() && !page->busy(); }));
     EXPECT_TRUE(server.library().artist(QStringLiteral("ar-1"))->starred);
-    EXPECT_EQ(labelsOf(page->menuEntries()).value(0), QStringLiteral("Remove from Favorites"));
+    EXPECT_EQ(artistMenuLabels(page->menuEntries()).value(0), QStringLiteral("Remove from Favorites"));
     EXPECT_EQ(toasts().value(toasts().size() - 1).second, QStringLiteral("Added to favorites successfully"));
 
     server.answerNext(QStringLiteral("/rest/unstar"), 500);
@@ -181,8 +181,8 @@ TEST_F(ArtistPageTest, ToolRoutesCarryTheArtistWhateverItsTexts)
     ArtistEntity artist = storedBand();
     artist.name = QStringLiteral("R&B #1 100% + more=yes");
     artist.biography = std::nullopt;
-    artist.songCount = std::nullopt;
     artist.rating = std::nullopt;
+    artist.playCount = std::nullopt;
     artist.starred = QDateTime(QDate(2024, 3, 10), QTime(8, 0), Qt::UTC);
     ArtistDetailController* page = show(artist);
     ASSERT_TRUE(page);
@@ -195,8 +195,9 @@ TEST_F(ArtistPageTest, ToolRoutesCarryTheArtistWhateverItsTexts)
     EXPECT_EQ(read.artist.name, artist.name);
     EXPECT_EQ(read.artist.itemId, QStringLiteral("ar-1"));
     EXPECT_EQ(read.artist.biography, QString()) << "an empty text for a missing biography";
-    EXPECT_FALSE(read.artist.songCount);
-    EXPECT_FALSE(read.artist.rating);
+    EXPECT_EQ(read.artist.songCount, page->artist().songCount) << "as the page counted them";
+    EXPECT_FALSE(read.artist.rating) << "no value for a missing rating";
+    EXPECT_FALSE(read.artist.playCount);
     ASSERT_TRUE(read.artist.starred);
     EXPECT_EQ(read.artist.starred->toUTC(), *artist.starred);
     EXPECT_TRUE(match->queryParameters.contains(QStringLiteral("biography")));
@@ -299,7 +300,7 @@ TEST_F(StationArtistPage, HasTwoTabsALowerHeaderNoStarsAndNoFavourite)
     EXPECT_EQ(page->tabs(), (QStringList{"Albums", "Songs"}));
     EXPECT_EQ(page->headerHeight(), 290);
     EXPECT_FALSE(page->showRating());
-    EXPECT_EQ(labelsOf(page->menuEntries()), (QStringList{"Duplicate Song Detection", "Unorganized Songs Detection"}));
+    EXPECT_EQ(artistMenuLabels(page->menuEntries()), (QStringList{"Duplicate Song Detection", "Unorganized Songs Detection"}));
 }
 
 class PlexArtistPage : public OtherKindFixture {
@@ -375,7 +376,7 @@ TEST_F(PlexArtistPage, AutoMatchAppliesTheBestCandidateAndWaitsForTheBiography)
 {
     std::unique_ptr<ArtistDetailController> page = controllerFor(artistNamed(QStringLiteral("ar-1"), QStringLiteral("Known")));
     ASSERT_TRUE(test::waitUntil([&] { return !page->matchAgentNames().isEmpty(); }));
-    EXPECT_TRUE(enabledEntry(page->menuEntries(), QStringLiteral("Auto Match")));
+    EXPECT_TRUE(artistMenuEntryEnabled(page->menuEntries(), QStringLiteral("Auto Match")));
     QObject context;
     int announced = 0;
     bus.eventsOfType<LibraryItemsUpdatedEvent>().listen(&context, [&](const LibraryItemsUpdatedEvent& event) {
