@@ -1440,6 +1440,8 @@ TEST_F(ArtistPageScreenshots, ArtistPageAndMenu)
                                      {QStringLiteral("route"), artistRoute(artist)}}))
                 << screen.errors().toStdString();
             ASSERT_TRUE(test::waitUntil([&] { return screen.items(QStringLiteral("artistAlbumTile")).size() == 5; }));
+            QObject* controller = screen.root()->property("controller").value<QObject*>();
+            ASSERT_TRUE(test::waitUntil([&] { return controller->property("hasBiography").toBool(); }));
             if (menu)
                 ASSERT_TRUE(screen.click(screen.item(QStringLiteral("artistMoreButton"))));
             settle(screen);
