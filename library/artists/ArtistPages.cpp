@@ -59,6 +59,12 @@ ArtistPageModel::ArtistPageModel(const ServerRegistry& servers, LibraryDatabase&
 {
 }
 
+void ArtistPageModel::setArtist(ArtistEntity artist)
+{
+    m_artist = std::move(artist);
+    emit changed();
+}
+
 QCoro::Task<> ArtistPageModel::load()
 {
     const LifeGuard guard = m_lifetime.guard();

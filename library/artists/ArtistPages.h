@@ -32,6 +32,8 @@ public:
                     QObject* parent = nullptr);
 
     const ArtistEntity& artist() const { return m_artist; }
+    // The artist as the page's actions changed it; announced with `changed`.
+    void setArtist(ArtistEntity artist);
     const QList<PlexMetadataAgent>& matchAgents() const { return m_matchAgents; }
     bool hasDuplicateSongs() const { return m_hasDuplicateSongs; }
     bool hasUnorganizedSongs() const { return m_hasUnorganizedSongs; }

@@ -68,9 +68,11 @@ CoverRequest coverOf(const Artist& artist, const ServerRegistry& servers)
     CoverRequest request;
     request.type = CoverType::artist;
     request.id = artist.itemId;
+    request.coverArtId = artist.itemId;
     request.title = artist.name;
     request.artist = artist.name;
-    request.server = serverApiById(servers, artist.serverId);
+    // Artists read straight from the server (similar artists) carry no server id.
+    request.server = artist.serverId.isEmpty() ? currentServerEntry(servers) : serverApiById(servers, artist.serverId);
     return request;
 }
 

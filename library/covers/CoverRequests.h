@@ -27,7 +27,8 @@ CoverRequest queueSongCoverOf(const QueueSong& song, const ServerRegistry& serve
 // artists joined with "/" (its artists when it has none), on its server.
 CoverRequest coverOf(const Album& album, const ServerRegistry& servers);
 
-// An artist's picture: its id and name, on its server.
+// An artist's picture: its id and name, on its server (the current one for
+// an artist read straight from the server).
 CoverRequest coverOf(const Artist& artist, const ServerRegistry& servers);
 
 // A playlist's own cover (none when the server gave it no cover reference),

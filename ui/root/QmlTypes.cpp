@@ -38,6 +38,9 @@
 #include "ui/settings/LogViewerModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
+#include "ui/artists/ArtistAlbumGridModel.h"
+#include "ui/artists/ArtistDetailController.h"
+#include "ui/artists/SimilarArtistsListModel.h"
 #include "ui/songs/ArtistTileTexts.h"
 #include "ui/router/AppRouter.h"
 #include "ui/widgets/IconImageProvider.h"
@@ -202,6 +205,9 @@ void registerQmlTypes()
         qmlRegisterType<SongsPageModel>("Vantelo", 1, 0, "SongsPageModel");
         qmlRegisterType<ArtistListModel>("Vantelo", 1, 0, "ArtistListModel");
         qmlRegisterType<ArtistSongListModel>("Vantelo", 1, 0, "ArtistSongListModel");
+        qmlRegisterType<ArtistDetailController>("Vantelo", 1, 0, "ArtistDetailController");
+        qmlRegisterType<ArtistAlbumGridModel>("Vantelo", 1, 0, "ArtistAlbumGridModel");
+        qmlRegisterType<SimilarArtistsListModel>("Vantelo", 1, 0, "SimilarArtistsListModel");
         qmlRegisterUncreatableType<HomeCardsModel>("Vantelo", 1, 0, "HomeCardsModel",
                                                    QStringLiteral("made by the home view model"));
         qmlRegisterType<RecommendLoadingBannerModel>("Vantelo", 1, 0, "RecommendLoadingBannerModel");

@@ -126,7 +126,7 @@ std::vector<RouteDefinition> buildTable()
         child("logViewer", "log_viewer", kLogViewer, "ui/settings/LogViewerPage.qml"),
         child("", "lyrics_info", kLyricsInfo, "ui/lyrics/LyricsTextPage.qml"),
         child("selectArtist", "select_artist", kSelectArtist),
-        child("artistInfo", "artist_info", kArtistInfo),
+        child("artistInfo", "artist_info", kArtistInfo, "ui/artists/ArtistDetailPage.qml"),
         child("", "http_info", kHttpInfo),
         child("", "duplicate_detection", kDuplicates),
         child("duplicateDetail", "duplicate_detail", kDuplicateDetail),

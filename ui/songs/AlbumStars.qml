@@ -10,6 +10,7 @@ Row {
     property real value: 0
     property bool halves: false
     property bool enabled: true
+    property int starSize: 20
 
     signal rated(real stars)
 
@@ -30,7 +31,7 @@ Row {
             Accessible.onPressAction: root.rated(full)
             contentItem: Icon {
                 name: root.value >= star.full ? "star" : (root.value >= star.full - 0.5 ? "star_half" : "star_border")
-                size: 20
+                size: root.starSize
                 color: Theme.toastWarning
             }
             TapHandler {

@@ -45,6 +45,10 @@
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
 #include "ui/songs/SongFilterPanel.h"
+#include "library/lists/ListRequests.h"
+#include "server/registry/ServerKinds.h"
+#include "fakes/FakeAudioStationServer.h"
+#include "fakes/TestServerRecords.h"
 #include "ui/songs/SongListMenu.h"
 #include "ui/widgets/songlist/SongListPageBase.h"
 #include "ui/widgets/songlist/SongsPageServices.h"
@@ -1455,4 +1459,124 @@ TEST_F(ArtistListScreenshots, ListGridAndAudioStation)
     forEachLook([&](const QString& look) { draw(look, QStringLiteral("artists_audio_station"), false, artists); });
     registry.detachClientDevice();
     registry.attachClientDevice(records.device);
+}
+
+namespace {
+
+// An artist with a biography (ending in a Last.fm link), albums of three
+// years and similar artists, stored from the Subsonic fake.
+class ArtistPageScreenshots : public SongListMenuScreenshots {
+protected:
+    ArtistPageScreenshots() : SongListMenuScreenshots(library()) {}
+    static test::FakeSubsonicLibrary library()
+    {
+        test::FakeSubsonicLibrary library;
+        test::FakeSubsonicArtist& artist = library.addArtist(QStringLiteral("ar-1"), QStringLiteral("Joni Mitchell"));
+        artist.biography = QStringLiteral(
+            "Roberta Joan Mitchell is a Canadian and American singer-songwriter and painter. Drawing from folk, pop, "
+            "rock and jazz, her songs often reflect social and environmental ideals. <a "
+            "href=\"https://www.last.fm/music/Joni+Mitchell\">Read more on Last.fm</a>");
+        artist.userRating = 4;
+        artist.similarArtistIds = {QStringLiteral("ar-2")};
+        library.addArtist(QStringLiteral("ar-2"), QStringLiteral("Leonard Cohen"));
+        const std::pair<const char*, int> albums[] = {{"Blue", 1971}, {"Court and Spark", 1974}, {"Hejira", 1976},
+                                                      {"Mingus", 1979}, {"Ladies of the Canyon", 1970}};
+        int n = 0;
+        for (const auto& [title, year] : albums) {
+            const QString id = QStringLiteral("al-%1").arg(++n);
+            library.addAlbum(id, QString::fromUtf8(title), QStringLiteral("ar-1"), year);
+            library.addSong(QStringLiteral("s%1").arg(n), QString::fromUtf8(title), id);
+        }
+        return library;
+    }
+    ArtistEntity storedArtist(const QString& itemId)
+    {
+        const QList<ArtistEntity> artists = test::awaitTask(artistsExt(client(), database, {}, true));
+        AlbumsRequest albums;
+        albums.pageSize = 500;
+        albums.forceRemote = true;
+        test::awaitTask(albumsExt(client(), database, albums));
+        for (const ArtistEntity& artist : artists)
+            if (artist.itemId == itemId)
+                return artist;
+        return {};
+    }
+};
+
+QVariantMap artistRoute(const ArtistEntity& artist)
+{
+    return {{QStringLiteral("extra"), QVariantMap{{QStringLiteral("artist"), QVariant::fromValue(artist)}}}};
+}
+
+} // namespace
+
+// The artist page (header, biography, album grid) and its "More" menu.
+TEST_F(ArtistPageScreenshots, ArtistPageAndMenu)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    const ArtistEntity artist = storedArtist(QStringLiteral("ar-1"));
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    forEachLook([&](const QString& look) {
+        for (const bool menu : {false, true}) {
+            test::QmlScreen screen(bus, QSize(1000, 640));
+            giveShell(services, screen);
+            ASSERT_TRUE(screen.load(QStringLiteral("ui/artists/ArtistDetailPage.qml"),
+                                    {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                     {QStringLiteral("route"), artistRoute(artist)}}))
+                << screen.errors().toStdString();
+            ASSERT_TRUE(test::waitUntil([&] { return screen.items(QStringLiteral("artistAlbumTile")).size() == 5; }));
+            QObject* controller = screen.root()->property("controller").value<QObject*>();
+            ASSERT_TRUE(test::waitUntil([&] { return controller->property("hasBiography").toBool(); }));
+            if (menu)
+                ASSERT_TRUE(screen.click(screen.item(QStringLiteral("artistMoreButton"))));
+            settle(screen);
+            const QString file =
+                QStringLiteral("%1/artist_page%2-%3.png").arg(folder, menu ? QStringLiteral("_menu") : QString(), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+}
+
+// The artist page on Audio Station: two tabs, no stars.
+TEST(Screenshots, ArtistPageOnAudioStation)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    test::TempAppDirs dirs;
+    AppEventBus bus;
+    LibraryDatabase database;
+    test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+    ServerRegistry registry;
+    installServerApis(registry.apiFactories());
+    test::FakeAudioStationServer station(test::FakeSubsonicLibrary::generated(1, 4, 1));
+    station.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+    ServerCredentials user;
+    user.username = QStringLiteral("ann");
+    user.password = QStringLiteral("s3cret");
+    test::TestServerRecords records =
+        test::makeTestServer(MusicServerType::audioStation, QUrl(station.hostUrl()), user);
+    test::attachTestServer(registry, records);
+    test::SongListSettingsScope settings;
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    const QList<ArtistEntity> artists = test::awaitTask(artistsExt(*records.config->api(), database, {}, true));
+    ASSERT_FALSE(artists.isEmpty());
+    AlbumsRequest albums;
+    albums.pageSize = 500;
+    albums.forceRemote = true;
+    test::awaitTask(albumsExt(*records.config->api(), database, albums));
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(bus, QSize(1000, 640));
+        ASSERT_TRUE(screen.load(QStringLiteral("ui/artists/ArtistDetailPage.qml"),
+                                {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                 {QStringLiteral("route"), artistRoute(artists.first())}}))
+            << screen.errors().toStdString();
+        test::waitUntil([&] { return !screen.items(QStringLiteral("artistAlbumTile")).isEmpty(); });
+        settle(screen);
+        const QString file = QStringLiteral("%1/artist_page_audio_station-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+    registry.detachClientDevice();
 }
