@@ -37,6 +37,8 @@
 #include "ui/settings/LogViewerModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
+#include "ui/songs/TvSongListPageModel.h"
+#include "ui/artists/SongSuggestionsModel.h"
 #include "ui/songs/ArtistTileTexts.h"
 #include "ui/router/AppRouter.h"
 #include "ui/widgets/IconImageProvider.h"
@@ -200,6 +202,10 @@ void registerQmlTypes()
         qmlRegisterType<PersonalPageModel>("Vantelo", 1, 0, "PersonalPageModel");
         qmlRegisterType<SongsPageModel>("Vantelo", 1, 0, "SongsPageModel");
         qmlRegisterType<ArtistSongListModel>("Vantelo", 1, 0, "ArtistSongListModel");
+        qmlRegisterType<TvSongListPageModel>("Vantelo", 1, 0, "TvSongListPageModel");
+        qmlRegisterType<SongSuggestionsModel>("Vantelo", 1, 0, "SongSuggestionsModel");
+        qmlRegisterUncreatableType<SuggestionSongList>("Vantelo", 1, 0, "SuggestionSongList",
+                                                       QStringLiteral("made by the suggestion panel"));
         qmlRegisterUncreatableType<HomeCardsModel>("Vantelo", 1, 0, "HomeCardsModel",
                                                    QStringLiteral("made by the home view model"));
         qmlRegisterType<RecommendLoadingBannerModel>("Vantelo", 1, 0, "RecommendLoadingBannerModel");
