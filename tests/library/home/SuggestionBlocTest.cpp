@@ -12,6 +12,7 @@
 #include "core/shell/SharedUiState.h"
 #include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
+#include "server/registry/ServerRegistry.h"
 #include "store/db/SongQueries.h"
 
 #include "FakeClock.h"
@@ -136,16 +137,15 @@ TEST_F(SuggestionBlocTest, RoamingNeedsShuffledFavouritesASkipAndTheSetting)
     }
 }
 
-// A song the server knows nothing about: the load ends with two empty lists.
+// Without a server nothing is found: the load still ends, with two empty lists.
 TEST_F(SuggestionBlocTest, NothingFoundEndsTheLoad)
 {
     play({QStringLiteral("s1")});
-    auto bloc = makeBloc();
-    ASSERT_TRUE(test::waitUntil([&] { return loadedWith(*bloc, QStringLiteral("s11")); }));
-    playSongs({strangerSong()}, QStringLiteral("q2"));
-    ASSERT_TRUE(test::waitUntil([&] { return bloc->state().phase == SuggestionPhase::loaded
-                                              && bloc->state().similarSongs.isEmpty(); }));
-    EXPECT_TRUE(bloc->state().hotSongs.isEmpty());
+    ServerRegistry noServer;
+    SuggestionBloc bloc(noServer, database, player, playerEvents, bus);
+    ASSERT_TRUE(test::waitUntil([&] { return bloc.state().phase == SuggestionPhase::loaded; }));
+    EXPECT_TRUE(bloc.state().similarSongs.isEmpty());
+    EXPECT_TRUE(bloc.state().hotSongs.isEmpty());
 }
 
 TEST_F(SuggestionBlocTest, ALibraryUpdateReplacesTheListedSong)

@@ -51,26 +51,12 @@ protected:
     }
     void play(const QStringList& itemIds, const QString& queueId = QStringLiteral("q"), PlayMode mode = PlayMode::all)
     {
+        using namespace std::chrono_literals;
         QList<QueueSong> songs;
         for (const QString& id : itemIds)
             songs << toQueueSong(stored(id));
-        playSongs(songs, queueId, mode);
-    }
-    void playSongs(const QList<QueueSong>& songs, const QString& queueId = QStringLiteral("q"),
-                   PlayMode mode = PlayMode::all)
-    {
-        using namespace std::chrono_literals;
         awaitTask(player.playQueue(PlayQueue(songs, 0, {}, queueId, mode)));
         clock->advance(600ms); // past the play throttle
-    }
-    // A song of the library that neither the server nor the library knows.
-    QueueSong strangerSong()
-    {
-        QueueSong stranger = toQueueSong(stored(QStringLiteral("s1")));
-        stranger.rowId = QStringLiteral("subsonic_x_unknown");
-        stranger.itemId = QStringLiteral("unknown");
-        stranger.artistIds = QStringLiteral("nobody");
-        return stranger;
     }
     QStringList queuedIds() const
     {

@@ -6,6 +6,7 @@
 #include "library/nowplaying/NowPlayingServices.h"
 #include "playback/player/PlayerController.h"
 #include "playback/sleep/SleepTimer.h"
+#include "server/registry/ServerRegistry.h"
 #include "store/db/SongQueries.h"
 
 #include "QmlScreen.h"
@@ -133,6 +134,8 @@ TEST_F(SongSuggestionsPanelTest, QueuedSongsHaveNoPlayNextButtonAndPlayInPlace)
 {
     ASSERT_TRUE(showPanel()) << screen->errors().toStdString();
     play({QStringLiteral("s1"), QStringLiteral("s2")});
+    // The holder's own load first, so that it does not replace the lists fed here.
+    ASSERT_TRUE(test::waitUntil([&] { return suggestions.state().phase == SuggestionPhase::loaded; }));
     suggestions.add(UpdateSuggestionEvent{{stored(QStringLiteral("s2")), stored(QStringLiteral("s5"))}, {}});
     test::drainEvents();
     QQuickItem* queued = rowTitled(QStringLiteral("hotSongsSection"), stored(QStringLiteral("s2")).title);
@@ -146,16 +149,21 @@ TEST_F(SongSuggestionsPanelTest, QueuedSongsHaveNoPlayNextButtonAndPlayInPlace)
     ASSERT_TRUE(test::waitUntil([&] { return player.currentSong() && player.currentSong()->itemId == QStringLiteral("s2"); }));
     EXPECT_EQ(queuedIds(), (QStringList{QStringLiteral("s1"), QStringLiteral("s2")})) << "no second copy";
 
-    ASSERT_TRUE(screen->click(playNextOf(fresh)));
+    // The new song playing brings its own suggestions: feed the lists again once they are in.
+    ASSERT_TRUE(test::waitUntil([&] { return suggestions.state().phase == SuggestionPhase::loaded; }));
+    suggestions.add(UpdateSuggestionEvent{{stored(QStringLiteral("s2")), stored(QStringLiteral("s5"))}, {}});
+    test::drainEvents();
+    const QString freshTitle = stored(QStringLiteral("s5")).title;
+    ASSERT_TRUE(screen->click(playNextOf(rowTitled(QStringLiteral("hotSongsSection"), freshTitle))));
     ASSERT_TRUE(test::waitUntil([&] { return queuedIds().size() == 3; }));
     EXPECT_EQ(queuedIds(), (QStringList{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s5")}));
     test::drainEvents();
-    EXPECT_FALSE(playNextOf(fresh)->isVisible()) << "queued now";
+    EXPECT_FALSE(playNextOf(rowTitled(QStringLiteral("hotSongsSection"), freshTitle))->isVisible()) << "queued now";
 }
 
-// While the first suggestions load both sections spin; a song the server
-// knows nothing about ends with "No Data" in both.
-TEST_F(SongSuggestionsPanelTest, LoadingThenNothingFoundShowNoData)
+// While the first suggestions load both sections spin, and their rows
+// replace the spinners; a holder that found nothing shows "No Data" twice.
+TEST_F(SongSuggestionsPanelTest, LoadingShowsSpinnersAndNothingFoundShowsNoData)
 {
     ASSERT_TRUE(showPanel()) << screen->errors().toStdString();
     const auto visibleCount = [&](const char* name) {
@@ -164,13 +172,25 @@ TEST_F(SongSuggestionsPanelTest, LoadingThenNothingFoundShowNoData)
             visible += item->isVisible() ? 1 : 0;
         return visible;
     };
+    EXPECT_EQ(visibleCount("suggestionSectionNoData"), 2) << "nothing playing";
     server.quirks().replyDelayMs.insert(QStringLiteral("getSimilarSongs"), 1000);
-    playSongs({strangerSong()});
+    play({QStringLiteral("s1")});
     ASSERT_TRUE(test::waitUntil([&] { return suggestions.state().loading(); }));
     test::drainEvents();
     EXPECT_EQ(visibleCount("suggestionSectionLoading"), 2);
     EXPECT_EQ(visibleCount("suggestionSectionNoData"), 0);
-    ASSERT_TRUE(test::waitUntil([&] { return !suggestions.state().loading(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        clock->advance(100ms); // the server's delayed answer
+        return !suggestions.state().loading();
+    }));
+    test::drainEvents();
+    EXPECT_EQ(visibleCount("suggestionSectionLoading"), 0);
+    EXPECT_EQ(rowsOf(QStringLiteral("hotSongsSection")).size(), 10);
+
+    ServerRegistry noServer;
+    SuggestionBloc lonely(noServer, database, player, playerEvents, bus);
+    ASSERT_TRUE(test::waitUntil([&] { return lonely.state().phase == SuggestionPhase::loaded; }));
+    screen->item(QStringLiteral("songSuggestionsPanel"))->setProperty("suggestions", QVariant::fromValue<QObject*>(&lonely));
     test::drainEvents();
     EXPECT_EQ(visibleCount("suggestionSectionLoading"), 0);
     EXPECT_EQ(visibleCount("suggestionSectionNoData"), 2);

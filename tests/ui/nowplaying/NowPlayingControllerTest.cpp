@@ -1,6 +1,7 @@
 #include "core/settings/OtherSettings.h"
 #include "core/settings/ThemeSettings.h"
 #include "library/nowplaying/NowPlayingServices.h"
+#include "model/events/AppEvents.h"
 #include "playback/sleep/SleepTimer.h"
 #include "server/registry/ServerRegistry.h"
 #include "tests/playback/player/ScriptedPlayback.h"

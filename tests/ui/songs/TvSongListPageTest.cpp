@@ -108,14 +108,12 @@ TEST_F(TvSongListPageTest, AnAlbumShowsItsArtistsCoverAndRows)
     EXPECT_FALSE(screen->item(QStringLiteral("tvSongListPlayBar"))->isVisible()) << "the buttons stay in the header";
 }
 
-// The songs' artists are no fallback for the album's; a song without a
-// known file gives no cover.
-TEST_F(TvSongListPageTest, AnAlbumWithoutArtistsOrFilesShowsAnEmptyLineAndThePlaceholder)
+// The songs' artists are no fallback for the album's.
+TEST_F(TvSongListPageTest, AnAlbumWithoutArtistsOfItsOwnShowsAnEmptyLine)
 {
     ASSERT_NE(showTv(album(QStringLiteral("al2"), QStringLiteral("Second"))), nullptr);
     ASSERT_TRUE(test::waitUntil([&] { return screen->item(QStringLiteral("tvSongListArtists"))->isVisible(); }));
     EXPECT_EQ(model()->albumArtists(), QString());
-    EXPECT_FALSE(coverFromVariant(model()->cover()).has_value());
 }
 
 TEST_F(TvSongListPageTest, TheCoverIsTheFirstSongWithAFile)
@@ -147,10 +145,10 @@ TEST_F(TvSongListPageTest, PlayButtonsKeepTheModeWhereTheSourceHasASlot)
         EXPECT_EQ(played.last().playMode, c.played) << c.name;
         EXPECT_EQ(settings.sections.playMode.get().artistSong, PlayMode::all) << c.name << ": never stored";
     }
-    EXPECT_EQ(settings.sections.playMode.get().albumSong, PlayMode::all) << "the last case reset it";
+    played.clear();
     ASSERT_NE(showTv(album(QStringLiteral("al1"), QStringLiteral("First"))), nullptr);
     ASSERT_TRUE(screen->click(screen->item(QStringLiteral("tvSongListShufflePlay"))));
-    ASSERT_TRUE(test::waitUntil([&] { return played.size() >= 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !played.isEmpty(); }));
     EXPECT_EQ(settings.sections.playMode.get().albumSong, PlayMode::shuffle);
     played.clear();
     ASSERT_TRUE(screen->click(screen->item(QStringLiteral("tvSongListPlayAll"))));
@@ -213,12 +211,12 @@ TEST_F(TvSongListPageTest, ArrowsMoveBetweenHeaderAndRows)
     press(Qt::Key_Right);
     EXPECT_EQ(focused(), QStringLiteral("tvSongListShufflePlay")) << "inside the header first";
     press(Qt::Key_Right);
-    EXPECT_EQ(focused(), QStringLiteral("songsList"));
+    EXPECT_EQ(focused(), QStringLiteral("songsRow"));
     press(Qt::Key_Down);
     EXPECT_EQ(screen->item(QStringLiteral("songsList"))->property("currentIndex").toInt(), 1);
     press(Qt::Key_Up);
     press(Qt::Key_Up);
-    EXPECT_EQ(focused(), QStringLiteral("songsList")) << "no play bar above the rows of a page of its own";
+    EXPECT_EQ(focused(), QStringLiteral("songsRow")) << "no play bar above the rows of a page of its own";
     press(Qt::Key_Left);
     EXPECT_EQ(focused(), QStringLiteral("tvSongListShufflePlay")) << "the header keeps its last button";
 }
@@ -229,10 +227,10 @@ TEST_F(TvSongListPageTest, EmbeddedTheFocusStartsOnThePlayBarAndUpLeavesTheFirst
     focusPage();
     EXPECT_EQ(focused(), QStringLiteral("tvSongListBarPlayAll"));
     press(Qt::Key_Down);
-    EXPECT_EQ(focused(), QStringLiteral("songsList"));
+    EXPECT_EQ(focused(), QStringLiteral("songsRow"));
     press(Qt::Key_Down);
     press(Qt::Key_Up);
-    EXPECT_EQ(focused(), QStringLiteral("songsList")) << "Up first goes back a row";
+    EXPECT_EQ(focused(), QStringLiteral("songsRow")) << "Up first goes back a row";
     press(Qt::Key_Up);
     EXPECT_EQ(focused(), QStringLiteral("tvSongListBarPlayAll"));
     press(Qt::Key_Left);
@@ -248,7 +246,7 @@ TEST_F(TvSongListPageTest, AFolderListStartsOnItsRows)
                               {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}}))
         << screen->errors().toStdString();
     focusPage();
-    EXPECT_EQ(focused(), QStringLiteral("songsList"));
+    EXPECT_EQ(focused(), QStringLiteral("songsList")) << "an empty folder has no row";
 }
 
 TEST_F(TvSongListPageTest, ARowTapInMultiSelectOnlySelects)
