@@ -125,11 +125,14 @@ AdaptivePageFrame {
                             size: headerColumn.coverSide
                             radius: 8
                             cover: pageModel.cover
-                            placeholder: Icon {
-                                name: "album"
-                                size: headerCover.size / 2
-                                color: Theme.colors.primary
-                                opacity: 0.65
+                            placeholder: Item {
+                                Icon {
+                                    anchors.centerIn: parent
+                                    name: "album"
+                                    size: headerCover.size / 2
+                                    color: Theme.colors.primary
+                                    opacity: 0.65
+                                }
                             }
                             // A new cover fades in.
                             onCoverChanged: fadeIn.restart()

@@ -1490,7 +1490,8 @@ TEST(Screenshots, SongSuggestionsPanel)
     test::drainEvents();
     forEachLook([&](const QString& look) {
         test::QmlScreen screen(bus, QSize(480, 640));
-        ASSERT_TRUE(screen.loadData(inShellColours("SongSuggestionsPanel { anchors.fill: parent }")))
+        ASSERT_TRUE(screen.loadData(inShellColours("Rectangle { anchors.fill: parent; color: Theme.colors.surface\n"
+                                                   "  SongSuggestionsPanel { anchors.fill: parent } }")))
             << screen.errors().toStdString();
         QQuickItem* panel = screen.item(QStringLiteral("songSuggestionsPanel"));
         ASSERT_NE(panel, nullptr);
