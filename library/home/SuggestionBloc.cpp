@@ -34,12 +34,9 @@ std::optional<QString> idOf(const std::optional<QueueSong>& song)
 std::optional<SongEntity> firstSongNotInQueue(QList<SongEntity> songs, const QList<QueueSong>& queued)
 {
     std::shuffle(songs.begin(), songs.end(), *QRandomGenerator::global());
-    for (const SongEntity& song : songs) {
-        const bool inQueue =
-            std::any_of(queued.begin(), queued.end(), [&](const QueueSong& q) { return q.rowId == song.rowId; });
-        if (!inQueue)
+    for (const SongEntity& song : songs)
+        if (queuedPosition(queued, song.rowId) < 0)
             return song;
-    }
     return std::nullopt;
 }
 
@@ -90,6 +87,11 @@ void SuggestionBloc::playNow(const SongEntity& song)
     startLogged(guarded(playSongNow(m_player, m_database, song)), "playSongNow");
 }
 
+void SuggestionBloc::queueNext(const SongEntity& song)
+{
+    startLogged(guarded(insertLocalFileIntoQueue(m_player, m_database, song)), "insertLocalFileIntoQueue");
+}
+
 bool SuggestionBloc::stillPlaying(const QString& rowId) const
 {
     const QueueSong* now = m_player.currentSong();
@@ -109,7 +111,9 @@ QCoro::Task<> SuggestionBloc::onLoad(LoadSuggestionEvent event)
     const QueueSong track = *m_currentTrack;
     QList<SongEntity> similar = co_await loadSimilarSongs(track);
     QList<SongEntity> hot = co_await loadHotSongs(track);
-    if (!similar.isEmpty() || !hot.isEmpty())
+    // Nothing found for the song still playing ends the load too, or its
+    // screens would wait for suggestions forever.
+    if (!similar.isEmpty() || !hot.isEmpty() || stillPlaying(track.rowId))
         add(UpdateSuggestionEvent{hot, similar});
     if (roamingWanted(event))
         co_await roam(std::move(similar));
@@ -218,9 +222,7 @@ QCoro::Task<> insertLocalFileIntoQueue(PlayerController& player, LibraryDatabase
 
 QCoro::Task<> playSongNow(PlayerController& player, LibraryDatabase& database, SongEntity song)
 {
-    const QList<QueueSong> queued = player.playQueueSongs();
-    const bool inQueue =
-        std::any_of(queued.begin(), queued.end(), [&](const QueueSong& q) { return q.rowId == song.rowId; });
+    const bool inQueue = queuedPosition(player.playQueueSongs(), song.rowId) >= 0;
     const QString rowId = song.rowId;
     if (!inQueue)
         co_await insertLocalFileIntoQueue(player, database, std::move(song));

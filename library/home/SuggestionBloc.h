@@ -61,6 +61,8 @@ public:
 
     // playSongNow with the holder's player.
     void playNow(const SongEntity& song);
+    // insertLocalFileIntoQueue with the holder's player: the song plays next.
+    void queueNext(const SongEntity& song);
 
     // The chance the next roaming step takes, 0.0 to 1.0.
     double roamingChance() const { return m_roamingSteps * kRoamingStep; }

@@ -65,4 +65,12 @@ QueueSong toQueueSong(const SongEntity& song, bool localFile)
     return q;
 }
 
+int queuedPosition(const QList<QueueSong>& queue, const QString& rowId)
+{
+    for (qsizetype i = 0; i < queue.size(); ++i)
+        if (queue.at(i).rowId == rowId)
+            return int(i);
+    return -1;
+}
+
 } // namespace vantelo

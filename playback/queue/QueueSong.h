@@ -60,4 +60,8 @@ struct QueueSong {
 // The queue song of a stored song, with its local state when attached.
 QueueSong toQueueSong(const SongEntity& song, bool localFile = false);
 
+// The position in `queue` of the first song made from the library row
+// `rowId`; -1 when the queue holds none.
+int queuedPosition(const QList<QueueSong>& queue, const QString& rowId);
+
 } // namespace vantelo

@@ -12,10 +12,8 @@ StackLayout {
     property bool shown: true
     readonly property bool wide: controller.wide
     currentIndex: wide && controller.tabIndex === 1 ? 2 : controller.tabIndex
-    EmptyPlaceholder {
+    SongSuggestionsPanel {
         objectName: "suggestionsTab"
-        text: L10n.texts.nowPlayingTabRecommend
-        icon: "recommend"
     }
     Loader {
         active: !tabs.wide

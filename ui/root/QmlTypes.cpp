@@ -41,6 +41,8 @@
 #include "ui/artists/ArtistAlbumGridModel.h"
 #include "ui/artists/ArtistDetailController.h"
 #include "ui/artists/SimilarArtistsListModel.h"
+#include "ui/songs/TvSongListPageModel.h"
+#include "ui/artists/SongSuggestionsModel.h"
 #include "ui/songs/ArtistTileTexts.h"
 #include "ui/router/AppRouter.h"
 #include "ui/widgets/IconImageProvider.h"
@@ -208,6 +210,10 @@ void registerQmlTypes()
         qmlRegisterType<ArtistDetailController>("Vantelo", 1, 0, "ArtistDetailController");
         qmlRegisterType<ArtistAlbumGridModel>("Vantelo", 1, 0, "ArtistAlbumGridModel");
         qmlRegisterType<SimilarArtistsListModel>("Vantelo", 1, 0, "SimilarArtistsListModel");
+        qmlRegisterType<TvSongListPageModel>("Vantelo", 1, 0, "TvSongListPageModel");
+        qmlRegisterType<SongSuggestionsModel>("Vantelo", 1, 0, "SongSuggestionsModel");
+        qmlRegisterUncreatableType<SuggestionSongList>("Vantelo", 1, 0, "SuggestionSongList",
+                                                       QStringLiteral("made by the suggestion panel"));
         qmlRegisterUncreatableType<HomeCardsModel>("Vantelo", 1, 0, "HomeCardsModel",
                                                    QStringLiteral("made by the home view model"));
         qmlRegisterType<RecommendLoadingBannerModel>("Vantelo", 1, 0, "RecommendLoadingBannerModel");

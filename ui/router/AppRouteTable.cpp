@@ -166,6 +166,8 @@ QString pageFileOf(const RouteDefinition& route, bool tvMode)
 {
     if (route.name == QLatin1String("/") && tvMode)
         return QStringLiteral("ui/shell/tv/MainShell.qml");
+    if (route.name == QLatin1String("songs") && tvMode)
+        return QStringLiteral("ui/songs/TvSongListPage.qml");
     return route.page;
 }
 

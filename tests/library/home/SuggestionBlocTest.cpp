@@ -12,82 +12,30 @@
 #include "core/shell/SharedUiState.h"
 #include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
+#include "server/registry/ServerRegistry.h"
 #include "store/db/SongQueries.h"
 
 #include "FakeClock.h"
 #include "PlaybackSettings.h"
 #include "ScriptedPlayerBackend.h"
-#include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/library/support/SuggestionFixture.h"
 
 using namespace vantelo;
 using namespace std::chrono_literals;
 
 namespace {
 
-// Three artists of ten songs each (s1-s10, s11-s20, s21-s30), s3 rated best;
-// the server finds artist 2 similar to artist 1 and artist 3 similar to artist 2.
-class SuggestionBlocTest : public test::LibraryOpsFixture {
+class SuggestionBlocTest : public test::SuggestionFixture {
 protected:
-    SuggestionBlocTest() : LibraryOpsFixture(test::FakeSubsonicLibrary::generated(3, 2, 5))
-    {
-        server.library().artist(QStringLiteral("ar1"))->similarArtistIds = {QStringLiteral("ar2")};
-        server.library().artist(QStringLiteral("ar2"))->similarArtistIds = {QStringLiteral("ar3")};
-        server.library().song(QStringLiteral("s3"))->userRating = 5;
-    }
-    void SetUp() override
-    {
-        LibraryOpsFixture::SetUp();
-        test::usePlaybackTestSettings(sections);
-        setDirectMode(true);
-        SongsRequest all;
-        test::awaitTask(songsExt(client(), database, all));
-        setDirectMode(false);
-        player.registerBackend(&backend);
-        test::awaitTask(player.initPlayers());
-    }
-    void TearDown() override
-    {
-        for (int round = 0; round < 3; ++round) {
-            test::awaitTask(database.run([](QSqlDatabase&) {}));
-            test::drainEvents();
-        }
-        LibraryOpsFixture::TearDown();
-    }
-
-    SongEntity stored(const QString& itemId)
-    {
-        return *test::awaitTask(SongQueries(database).querySongByServerItemId(serverId(), itemId));
-    }
-    void play(const QStringList& itemIds, const QString& queueId = QStringLiteral("q"), PlayMode mode = PlayMode::all)
-    {
-        QList<QueueSong> songs;
-        for (const QString& id : itemIds)
-            songs << toQueueSong(stored(id));
-        test::awaitTask(player.playQueue(PlayQueue(songs, 0, {}, queueId, mode)));
-        clock->advance(600ms); // past the play throttle
-    }
     std::unique_ptr<SuggestionBloc> makeBloc(SuggestionBloc::Roll roll = {})
     {
         return std::make_unique<SuggestionBloc>(registry, database, player, playerEvents, bus,
                                                 std::move(roll));
     }
-    QStringList queuedIds() const
-    {
-        QStringList ids;
-        for (const QueueSong& song : player.playQueueSongs())
-            ids << song.itemId;
-        return ids;
-    }
     static bool loadedWith(const SuggestionBloc& bloc, const QString& similarId)
     {
         return bloc.state().phase == SuggestionPhase::loaded && idsOf(bloc.state().similarSongs).contains(similarId);
     }
-
-    test::ScopedFakeClock clock;
-    PlayerEventStream playerEvents;
-    SharedUiState sharedUiState;
-    PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, sections};
-    test::ScriptedPlayerBackend backend{PlayerType::local};
 };
 
 TEST_F(SuggestionBlocTest, TheSongPlayingGetsItsArtistsBestAndTheServersSimilarSongs)
@@ -187,6 +135,17 @@ TEST_F(SuggestionBlocTest, RoamingNeedsShuffledFavouritesASkipAndTheSetting)
         EXPECT_EQ(player.playQueueSongs().size(), 2) << c.name;
         clock->advance(600ms);
     }
+}
+
+// Without a server nothing is found: the load still ends, with two empty lists.
+TEST_F(SuggestionBlocTest, NothingFoundEndsTheLoad)
+{
+    play({QStringLiteral("s1")});
+    ServerRegistry noServer;
+    SuggestionBloc bloc(noServer, database, player, playerEvents, bus);
+    ASSERT_TRUE(test::waitUntil([&] { return bloc.state().phase == SuggestionPhase::loaded; }));
+    EXPECT_TRUE(bloc.state().similarSongs.isEmpty());
+    EXPECT_TRUE(bloc.state().hotSongs.isEmpty());
 }
 
 TEST_F(SuggestionBlocTest, ALibraryUpdateReplacesTheListedSong)

@@ -165,6 +165,13 @@ TEST(AppRouter, TheRootShowsTheTelevisionFrameOnlyWhileItsTvModeIsOn)
     EXPECT_EQ(pageFiles(router), (QStringList{desktopRoot, albums}));
 }
 
+TEST(AppRouter, SongListsShowTheirTelevisionPageInTvMode)
+{
+    const RouteDefinition& songs = *routeNamed(QStringLiteral("songs"));
+    EXPECT_EQ(pageFileOf(songs, false), QStringLiteral("ui/songs/SongsRoutePage.qml"));
+    EXPECT_EQ(pageFileOf(songs, true), QStringLiteral("ui/songs/TvSongListPage.qml"));
+}
+
 TEST(AppRouter, EachSongsQueryGetsItsOwnPageOtherRoutesOnePerPath)
 {
     AppEventBus bus;

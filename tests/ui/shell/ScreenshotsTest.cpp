@@ -19,6 +19,8 @@
 #include "playback/sleep/SleepTimer.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/SongQueries.h"
+#include "store/sync/ServerSyncRunner.h"
+#include "library/home/SuggestionBloc.h"
 #include "PlaybackSettings.h"
 #include "ScriptedPlayerBackend.h"
 #include "core/text/Localization.h"
@@ -1579,4 +1581,134 @@ TEST(Screenshots, ArtistPageOnAudioStation)
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
     registry.detachClientDevice();
+}
+namespace {
+
+// The Subsonic fake's album "al1" of three songs, synchronised into the library.
+class TvSongListScreenshots : public SongListMenuScreenshots {
+protected:
+    TvSongListScreenshots() : SongListMenuScreenshots(threeSongAlbum()) {}
+    static test::FakeSubsonicLibrary threeSongAlbum()
+    {
+        test::FakeSubsonicLibrary library;
+        library.addArtist(QStringLiteral("ar1"), QStringLiteral("Joni Mitchell"));
+        library.addAlbum(QStringLiteral("al1"), QStringLiteral("Blue"), QStringLiteral("ar1"));
+        int track = 0;
+        for (const char* title : {"All I Want", "My Old Man", "Little Green"}) {
+            test::FakeSubsonicSong& song =
+                library.addSong(QStringLiteral("s%1").arg(++track), QString::fromUtf8(title), QStringLiteral("al1"));
+            song.track = track;
+            song.audio = QByteArray(64, 'a');
+        }
+        return library;
+    }
+    void SetUp() override
+    {
+        SongListMenuScreenshots::SetUp();
+        ServerSyncRunner runner(registry, database, settings.sections.dataFetch);
+        test::awaitTask(runner.syncServerData([](const BackgroundTaskEvent&) {}, true, nullptr));
+    }
+};
+
+} // namespace
+
+// The television song list: an album page of its own, and the all-songs
+// list embedded in the library tabs.
+TEST_F(TvSongListScreenshots, AlbumAndEmbeddedAllSongs)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    SongListPageInfo allSongs{QStringLiteral("all_music")};
+    allSongs.pageTitle = QStringLiteral("Songs");
+    const struct {
+        const char* name;
+        SongListPageInfo info;
+        bool embedded;
+        QSize size;
+    } shots[] = {
+        {"tv_song_list_album", SongListPageInfo{QStringLiteral("album"), QStringLiteral("al1"), QStringLiteral("Blue")},
+         false, QSize(1600, 900)},
+        {"tv_song_list_embedded", allSongs, true, QSize(1000, 640)},
+    };
+    forEachLook([&](const QString& look) {
+        for (const auto& shot : shots) {
+            test::QmlScreen screen(bus, shot.size);
+            screen.tvMode().setActive(true);
+            giveShell(services, screen);
+            QVariantMap route{{QStringLiteral("queryParameters"), routeQuery(shot.info)}};
+            if (shot.embedded)
+                route.insert(QStringLiteral("embedded"), true);
+            ASSERT_TRUE(screen.load(QStringLiteral("ui/songs/TvSongListPage.qml"),
+                                    {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                     {QStringLiteral("route"), route}}))
+                << screen.errors().toStdString();
+            auto* list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return list->rowCount() == 3; }));
+            screen.root()->forceActiveFocus();
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+}
+
+// The now-playing page's suggestion panel: similar and hot songs, the first
+// hot song already queued (no play-next button).
+TEST(Screenshots, SongSuggestionsPanel)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    QTemporaryDir dataFolder;
+    AppEventBus bus;
+    ConnectivityState connectivity{bus};
+    ServerRegistry servers;
+    LibraryDatabase database;
+    test::awaitTask(database.open(dataFolder.filePath(QStringLiteral("library.db"))));
+    PlayerEventStream playerEvents;
+    SharedUiState shared;
+    SettingsSections sections;
+    test::usePlaybackTestSettings(sections);
+    PlayerController controller{playerEvents, database, bus, connectivity, shared, sections};
+    test::ScriptedPlayerBackend local(PlayerType::local);
+    controller.registerBackend(&local);
+    test::awaitTask(controller.initPlayers());
+    SleepTimer sleepTimer(controller, bus);
+    NowPlayingServices services(controller, playerEvents, sleepTimer, servers, database);
+    SuggestionBloc suggestions{servers, database, controller, playerEvents, bus};
+    const auto song = [](const char* id, const char* title, QStringList artists, const char* album) {
+        Song s;
+        s.serverType = QStringLiteral("subsonic");
+        s.id = QString::fromLatin1(id);
+        s.title = QString::fromUtf8(title);
+        s.artists = std::move(artists);
+        s.album = QString::fromUtf8(album);
+        return buildSongModel(s);
+    };
+    const QList<SongEntity> hot{song("h1", "A Case of You", {"Joni Mitchell"}, "Blue"),
+                                song("h2", "Both Sides, Now", {"Joni Mitchell"}, "Clouds"),
+                                song("h3", "夜空中最亮的星", {"逃跑计划"}, "世界")};
+    const QList<SongEntity> similar{song("m1", "Suzanne", {"Leonard Cohen"}, "Songs of Leonard Cohen"),
+                                    song("m2", "Pink Moon", {}, "Pink Moon")};
+    // The queue first: a new song playing sets the holder loading again.
+    test::awaitTask(controller.playQueue(PlayQueue({toQueueSong(hot.first())}, 0, {}, QStringLiteral("q"), PlayMode::all)));
+    test::drainEvents();
+    suggestions.add(UpdateSuggestionEvent{hot, similar});
+    test::drainEvents();
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(bus, QSize(480, 640));
+        ASSERT_TRUE(screen.loadData(inShellColours("Rectangle { anchors.fill: parent; color: Theme.colors.surface\n"
+                                                   "  SongSuggestionsPanel { anchors.fill: parent } }")))
+            << screen.errors().toStdString();
+        QQuickItem* panel = screen.item(QStringLiteral("songSuggestionsPanel"));
+        ASSERT_NE(panel, nullptr);
+        panel->setProperty("suggestions", QVariant::fromValue<QObject*>(&suggestions));
+        panel->setProperty("services", QVariant::fromValue<QObject*>(&services));
+        settle(screen);
+        const QString file = QStringLiteral("%1/song_suggestions_panel-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
 }

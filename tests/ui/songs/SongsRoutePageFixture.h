@@ -28,6 +28,8 @@ namespace vantelo::test {
 // recorded instead of sounded.
 class SongsRoutePageFixture : public LibraryOpsFixture {
 protected:
+    explicit SongsRoutePageFixture(FakeSubsonicLibrary library = {}) : LibraryOpsFixture(std::move(library)) {}
+
     void SetUp() override
     {
         LibraryOpsFixture::SetUp();
@@ -45,17 +47,18 @@ protected:
         screen.reset();
         LibraryOpsFixture::TearDown();
     }
-    // The page of the stored list, once its first page is in.
-    SongListPageBase* show(const SongListPageInfo& info)
+    // The page of the stored list, once its first page is in: the "songs"
+    // route's page, or `page` with `route` added to the route's arguments.
+    SongListPageBase* show(const SongListPageInfo& info, const QString& page = QStringLiteral("ui/songs/SongsRoutePage.qml"),
+                           QVariantMap route = {})
     {
         QVariantMap query;
         const QMap<QString, QString> args = songListPageArgs(info);
         for (auto it = args.begin(); it != args.end(); ++it)
             query.insert(it.key(), it.value());
-        const bool loaded = screen->load(
-            QStringLiteral("ui/songs/SongsRoutePage.qml"),
-            {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
-             {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}});
+        route.insert(QStringLiteral("queryParameters"), query);
+        const bool loaded = screen->load(page, {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                                {QStringLiteral("route"), route}});
         EXPECT_TRUE(loaded) << screen->errors().toStdString();
         auto* list = qobject_cast<SongListPageBase*>(screen->root()->property("list").value<QObject*>());
         EXPECT_NE(list, nullptr);

@@ -3,7 +3,8 @@ import Vantelo
 
 // The page of a route shown inside the television frame rather than on the
 // router's stack: the same page file the route opens, made when it is first
-// wanted and kept from then on.
+// wanted and kept from then on. Its route says "embedded", so pages that
+// keep a title or a header of their own leave them to the frame.
 Loader {
     id: holder
     property string location
@@ -13,7 +14,7 @@ Loader {
 
     function reload() {
         if (entry.page)
-            setSource("qrc:/Vantelo/" + entry.page, { route: entry })
+            setSource("qrc:/Vantelo/" + entry.page, { route: Object.assign({ embedded: true }, entry) })
     }
     onWantedChanged: if (wanted && status === Loader.Null) reload()
     onEntryChanged: if (status !== Loader.Null) reload()

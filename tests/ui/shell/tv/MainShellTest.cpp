@@ -213,8 +213,9 @@ TEST(MainShell, EveryTabShowsItsPage)
     EXPECT_EQ(shownItem(screen, QStringLiteral("personalPage")), nullptr);
     EXPECT_EQ(screen.texts(QStringLiteral("tvLibraryEntry")),
               (QStringList{"Library List", "Songs", "Albums", "Artists", "Folders", "Genres"}));
-    QQuickItem* songs = shownItem(screen, QStringLiteral("songsRoutePage"));
+    QQuickItem* songs = shownItem(screen, QStringLiteral("tvSongListPage"));
     ASSERT_NE(songs, nullptr) << "the list of all songs at first";
+    EXPECT_TRUE(songs->property("embedded").toBool());
     EXPECT_EQ(songs->property("route").toMap().value("queryParameters").toMap().value("type"), "all_music");
     // Into the side list, down to Folders, into its page and back out.
     screen.pressKey(Qt::Key_Down);
@@ -223,7 +224,7 @@ TEST(MainShell, EveryTabShowsItsPage)
     for (int step = 0; step < 3; ++step)
         screen.pressKey(Qt::Key_Down);
     test::drainEvents();
-    QQuickItem* folders = shownItem(screen, QStringLiteral("songsRoutePage"));
+    QQuickItem* folders = shownItem(screen, QStringLiteral("tvSongListPage"));
     ASSERT_NE(folders, nullptr);
     EXPECT_EQ(folders->property("route").toMap().value("queryParameters").toMap().value("type"), "folder");
     screen.pressKey(Qt::Key_Right);
