@@ -29,6 +29,9 @@
 #include "ui/widgets/dialogs/DownloadSettingsModel.h"
 #include "ui/home/AutoPlayCountdown.h"
 #include "ui/home/HomeSongMenu.h"
+#include "ui/albums/AlbumFilterMenu.h"
+#include "ui/albums/AlbumGridModel.h"
+#include "ui/albums/AlbumSortMenu.h"
 #include "ui/home/HomeViewModel.h"
 #include "ui/songs/PersonalPageModel.h"
 #include "ui/songs/SongsPageModel.h"
@@ -199,6 +202,9 @@ void registerQmlTypes()
         qmlRegisterType<HomeSongMenu>("Vantelo", 1, 0, "HomeSongMenu");
         qmlRegisterType<PersonalPageModel>("Vantelo", 1, 0, "PersonalPageModel");
         qmlRegisterType<SongsPageModel>("Vantelo", 1, 0, "SongsPageModel");
+        qmlRegisterType<AlbumGridModel>("Vantelo", 1, 0, "AlbumGridModel");
+        qmlRegisterType<AlbumFilterMenu>("Vantelo", 1, 0, "AlbumFilterMenu");
+        qmlRegisterType<AlbumSortMenu>("Vantelo", 1, 0, "AlbumSortMenu");
         qmlRegisterType<ArtistSongListModel>("Vantelo", 1, 0, "ArtistSongListModel");
         qmlRegisterUncreatableType<HomeCardsModel>("Vantelo", 1, 0, "HomeCardsModel",
                                                    QStringLiteral("made by the home view model"));

@@ -81,7 +81,7 @@ std::vector<RouteDefinition> buildTable()
         child("searchKeyword", "search/:keyword", kSearch),
         child("searchLyrics", "lyrics/search", kLyricsSearch, "ui/lyrics/LyricsSearchPage.qml"),
         child("songs", "songs", kSongs, "ui/songs/SongsRoutePage.qml"),
-        child("albums", "albums", kAlbums),
+        child("albums", "albums", kAlbums, "ui/albums/AlbumListPage.qml"),
         child("artists", "artists", kArtists),
         child("albumArtists", "albumArtists", kAlbumArtists),
         child("genres", "genres", kGenres),
@@ -166,6 +166,8 @@ QString pageFileOf(const RouteDefinition& route, bool tvMode)
 {
     if (route.name == QLatin1String("/") && tvMode)
         return QStringLiteral("ui/shell/tv/MainShell.qml");
+    if (route.name == QLatin1String("albums") && tvMode)
+        return QStringLiteral("ui/albums/TvAlbumListPage.qml");
     return route.page;
 }
 
