@@ -15,6 +15,7 @@
 #include "ui/widgets/songlist/SongListOpeners.h"
 #include "ui/widgets/songlist/SongsPageServices.h"
 
+#include <QJSValue>
 #include <chrono>
 #include <utility>
 
@@ -117,8 +118,10 @@ void AlbumGridModel::setServices(QObject* services)
         reloadFromFirstPage();
 }
 
-void AlbumGridModel::setGenre(const QVariant& genre)
+void AlbumGridModel::setGenre(const QVariant& value)
 {
+    // A route's extra object arrives from QML as a script value.
+    const QVariant genre = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
     if (genre == m_genre)
         return;
     m_genre = genre;

@@ -112,7 +112,8 @@ TEST_F(AlbumPages, EachOrderWalksItsIndex)
         return details;
     }));
     EXPECT_TRUE(plans.join(u' ').contains(QStringLiteral("album_title_index"))) << plans.join(u'\n').toStdString();
-    EXPECT_FALSE(plans.join(u' ').contains(QStringLiteral("TEMP B-TREE"))) << plans.join(u'\n').toStdString();
+    // Only equal titles are put in rowid order, not the whole list.
+    EXPECT_FALSE(plans.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << plans.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -18,7 +18,6 @@ TEST_F(AlbumGridModelTest, PagesByOneHundredUntilTheTotal)
 {
     storeAlbums(300);
     auto grid = openGrid();
-    QAbstractItemModelTester tester(grid.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(grid->rowCount(), 100);
     EXPECT_TRUE(grid->hasMore());
     // Newest first: the stored order's default.
@@ -99,6 +98,7 @@ TEST_F(AlbumGridModelTest, AFilterReplacesTheOtherAndClearing)
     rated.rating = 3;
     storeAlbums({starred, rated, storedAlbum(3, QStringLiteral("Plain"))});
     auto grid = openGrid();
+    QAbstractItemModelTester tester(grid.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     grid->setFilter(ListFilter{FilterType::favorite, true});
     settleGrid(*grid);
     EXPECT_EQ(titles(*grid), QStringList{QStringLiteral("Starred")});

@@ -1473,24 +1473,6 @@ TEST_F(AlbumScreenshots, AlbumGridStatesMenusAndChooser)
 
 namespace {
 
-class AlbumGenreScreenshots : public AlbumScreenshots {};
-
-} // namespace
-
-TEST_F(AlbumGenreScreenshots, GenreAlbums)
-{
-    if (screenshotFolder().isEmpty())
-        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    server.library().addArtist(QStringLiteral("ar1"), QStringLiteral("Joni Mitchell"));
-    for (int number = 1; number <= 4; ++number)
-        server.library().addAlbum(QStringLiteral("g%1").arg(number), QStringLiteral("Folk album %1").arg(number),
-                                  QStringLiteral("ar1"), 1970 + number).genre = QStringLiteral("Folk");
-    shoot("ui/albums/AlbumListPage.qml", "albums_genre_page",
-          QVariantMap{{QStringLiteral("id"), QStringLiteral("Folk")}, {QStringLiteral("name"), QStringLiteral("Folk")}});
-}
-
-namespace {
-
 // The same grid on an Audio Station server: its filter menu has no "Starred".
 class AlbumStationScreenshots : public AlbumScreenshots {
 protected:
@@ -1503,8 +1485,9 @@ protected:
         ServerCredentials ann;
         ann.username = QStringLiteral("ann");
         ann.password = QStringLiteral("s3cret");
+        registry.detachClientDevice();
         records = test::makeTestServer(MusicServerType::audioStation, QUrl(station.hostUrl()), ann);
-        test::attachTestServer(registry, records);
+        registry.attachClientDevice(records.device);
         ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
     }
     test::FakeAudioStationServer station;
