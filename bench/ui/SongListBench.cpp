@@ -1,5 +1,6 @@
 #include "bench/library/LibraryOpsRig.h"
 #include "bench/store/BenchLibrary.h"
+#include "bench/support/OpenAgainstBare.h"
 #include "bench/support/BenchRigs.h"
 #include "core/settings/SettingsSections.h"
 #include "core/settings/SortTypeSettings.h"
@@ -70,12 +71,6 @@ void forgetRememberedCounts()
     }));
 }
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // The open against its floor, taken in turns in the same run: the model made
 // and its first page with the total count, against the store's query of that
 // same page alone (same database, server scope, sort, page size, count
@@ -95,8 +90,7 @@ void BM_OpenSongListAgainstBarePage(benchmark::State& state)
     const QList<SortType> sorts{settings.sortType.get().allSongSortType};
     const ListFilters scope = library.scoped();
     const MusicServerType kind = library.client().serverType();
-    std::vector<double> opens;
-    std::vector<double> bares;
+    OpenAgainstBare turns;
     QElapsedTimer clock;
     for (auto _ : state) {
         if (freshCount)
@@ -117,15 +111,10 @@ void BM_OpenSongListAgainstBarePage(benchmark::State& state)
         if (page.items.size() != source.pageSize || page.total.value_or(0) != benchSongCount())
             state.SkipWithError("the bare page did not arrive whole");
 
-        opens.push_back(double(openNs) / 1e6);
-        bares.push_back(double(bareNs) / 1e6);
+        turns.add(double(openNs) / 1e6, double(bareNs) / 1e6);
         state.SetIterationTime(double(openNs) / 1e9);
     }
-    const double open = medianOf(opens);
-    const double bare = medianOf(bares);
-    state.counters["open_ms"] = open;
-    state.counters["bare_ms"] = bare;
-    state.counters["open_over_bare"] = bare > 0 ? open / bare : 0;
+    turns.report(state);
 }
 BENCHMARK(BM_OpenSongListAgainstBarePage)
     ->ArgName("fresh_count")

@@ -6,6 +6,7 @@
 #include "server/covers/PictureCheck.h"
 
 #include <QFile>
+#include <QUrl>
 
 namespace vantelo {
 
@@ -52,6 +53,9 @@ const QStringList& placeholderCoverDigests()
 QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString url, CoverOwner owner,
                                                   HttpHeaders headers, QStringList placeholders)
 {
+    const QString scheme = QUrl(url).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        co_return std::nullopt;
     const QString key = cacheKeyForUrl(url, owner.kind, owner.serverId);
     const QString file = co_await cache.getSingleFile(key, QUrl(url), headers);
     switch (judge(file, placeholders)) {

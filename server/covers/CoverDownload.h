@@ -27,7 +27,9 @@ const QStringList& placeholderCoverDigests();
 // cover cache. None for a placeholder image (its file stays cached). A reply
 // stored as text (".txt", ".html", ".json", ".xml") or a picture that did not
 // arrive whole (PictureCheck) is evicted and fetched once more; text again
-// gives none, a cut-off picture again is evicted and gives none. Fetch failures throw.
+// gives none, a cut-off picture again is evicted and gives none. An address
+// that is not http(s) (a server's or the user's cover address naming a local
+// file) gives none and is not read. Fetch failures throw.
 QCoro::Task<std::optional<QString>> downloadCover(CoverFileCache& cache, QString url, CoverOwner owner,
                                                   HttpHeaders headers = {},
                                                   QStringList placeholders = placeholderCoverDigests());

@@ -6,11 +6,14 @@
 #include "store/db/AlbumRows.h"
 #include "store/db/CountCache.h"
 #include "store/db/LibraryScope.h"
+#include "store/db/PageCursor.h"
 #include "store/db/QueryRows.h"
 #include "store/db/RowWrites.h"
 #include "store/db/SearchKey.h"
 #include "store/db/SortOrders.h"
 #include "store/db/WhereClause.h"
+
+#include <QHash>
 
 namespace vantelo {
 
@@ -26,6 +29,29 @@ QList<AlbumEntity> readAlbums(QSqlDatabase& db, const QString& sql, const QVaria
 std::optional<AlbumEntity> readAlbum(QSqlDatabase& db, const QString& where, const QVariantList& arguments)
 {
     return selectFirst(db, QStringLiteral("SELECT * FROM album WHERE ") + where, arguments, albumFromRow);
+}
+
+// The albums with these row ids, in the order given.
+QList<AlbumEntity> albumsByRowIds(QSqlDatabase& db, const QList<qint64>& rowIds)
+{
+    if (rowIds.isEmpty())
+        return {};
+    QVariantList idArguments;
+    for (qint64 id : rowIds)
+        idArguments << id;
+    SqlStatement rows(db, QStringLiteral("SELECT rowid AS album_rowid, * FROM album WHERE rowid IN (")
+                              + placeholders(rowIds.size()) + QLatin1Char(')'));
+    rows.exec(idArguments);
+    QHash<qint64, AlbumEntity> byRowId;
+    const RowReader row(rows.query());
+    while (rows.next())
+        byRowId.insert(rows.query().value(0).toLongLong(), albumFromRow(row));
+    QList<AlbumEntity> albums;
+    albums.reserve(rowIds.size());
+    for (qint64 id : rowIds)
+        if (byRowId.contains(id))
+            albums << byRowId.take(id);
+    return albums;
 }
 
 // The albums joined with their songs' best value of `aggregate` (play_count or
@@ -56,15 +82,22 @@ QCoro::Task<PagedResult<AlbumEntity>> AlbumQueries::queryAlbumsPage(const ListFi
     const std::optional<WhereClause> where = albumWhereClause(filters, currentServerType);
     const QString whereText = where ? QStringLiteral("WHERE ") + where->text : QString();
     const QVariantList arguments = where ? where->arguments : QVariantList();
-    const QString limit = pageSize == 0
-                              ? QString()
-                              : QStringLiteral(" LIMIT %1 OFFSET %2").arg(pageSize).arg((page - 1) * pageSize);
     const QString order = albumOrderBy(sorts);
     return database().run([=](QSqlDatabase& db) {
         PagedResult<AlbumEntity> result;
-        result.items = readAlbums(db, QStringLiteral("SELECT * FROM album ") + whereText + QStringLiteral(" ORDER BY ")
-                                          + order + limit,
-                                  arguments);
+        if (pageSize > 0 && !orderTerms(order).isEmpty()) {
+            // A page of row ids along the order's index, then those rows.
+            const QList<qint64> rowIds = keyPagedRowIds(
+                db, KeyPagedQuery{QStringLiteral(" from album a "), QStringLiteral("a"), where, order}, page, pageSize);
+            result.items = albumsByRowIds(db, rowIds);
+        } else {
+            const QString limit = pageSize == 0
+                                      ? QString()
+                                      : QStringLiteral(" LIMIT %1 OFFSET %2").arg(pageSize).arg((page - 1) * pageSize);
+            result.items = readAlbums(db, QStringLiteral("SELECT * FROM album ") + whereText
+                                              + QStringLiteral(" ORDER BY ") + order + limit,
+                                      arguments);
+        }
         result.total = cachedCount(db, QStringLiteral("SELECT COUNT(*) as count FROM album ") + whereText, arguments);
         result.page = page;
         result.pageSize = pageSize;

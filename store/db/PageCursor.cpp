@@ -1,6 +1,7 @@
 #include "store/db/PageCursor.h"
 
 #include "store/db/DataVersion.h"
+#include "store/db/SqlStatement.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -112,6 +113,60 @@ void rememberCursor(QSqlDatabase& db, const QString& sql, const QVariantList& ar
     if (!remembered.contains(key) && remembered.size() >= kMaxLists)
         remembered.clear();
     remembered.insert(key, {currentDataVersion(db), page, cursor});
+}
+
+QString totalOrder(const QString& order, const QString& alias)
+{
+    return orderTerms(order).isEmpty() ? order : order + QStringLiteral(", ") + alias + QStringLiteral(".rowid");
+}
+
+QList<qint64> keyPagedRowIds(QSqlDatabase& db, const KeyPagedQuery& query, qint64 page, qint64 pageSize)
+{
+    const QList<OrderTerm> terms = orderTerms(query.order);
+    const std::optional<WhereClause>& where = query.where;
+    const QString column = query.alias + QLatin1Char('.');
+    const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
+    const QVariantList arguments = where ? where->arguments : QVariantList();
+    QString columns = QStringLiteral("select ") + column + QStringLiteral("rowid");
+    for (const OrderTerm& term : terms)
+        columns += QStringLiteral(", ") + column + term.column;
+    const QString listOrder = QStringLiteral(" order by ") + totalOrder(query.order, query.alias);
+    const QString listKey = query.from + whereText + listOrder + QStringLiteral(" limit %1").arg(pageSize);
+
+    QList<qint64> rowIds;
+    PageCursor last;
+    auto readIds = [&](const QString& sql, const QVariantList& values) {
+        SqlStatement ids(db, sql);
+        ids.exec(values);
+        while (ids.next()) {
+            last.rowId = ids.query().value(0).toLongLong();
+            last.values.clear();
+            for (int i = 1; i <= terms.size(); ++i)
+                last.values << ids.query().value(i);
+            rowIds << last.rowId;
+        }
+    };
+
+    const std::optional<PageCursor> cursor =
+        page > 1 && !terms.isEmpty() ? rememberedCursor(db, listKey, arguments, page - 1) : std::nullopt;
+    if (!cursor) {
+        readIds(columns + query.from + whereText + listOrder
+                    + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize),
+                arguments);
+    } else {
+        for (const WhereClause& segment : rowsAfter(terms, *cursor, query.alias)) {
+            if (rowIds.size() >= pageSize)
+                break;
+            const QString condition = where ? QStringLiteral("where (") + where->text + QStringLiteral(") AND ") + segment.text
+                                            : QStringLiteral("where ") + segment.text;
+            readIds(columns + query.from + condition + listOrder
+                        + QStringLiteral(" limit %1").arg(pageSize - rowIds.size()),
+                    arguments + segment.arguments);
+        }
+    }
+    if (!rowIds.isEmpty() && !terms.isEmpty())
+        rememberCursor(db, listKey, arguments, page, last);
+    return rowIds;
 }
 
 } // namespace vantelo

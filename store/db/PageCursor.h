@@ -50,4 +50,22 @@ std::optional<PageCursor> rememberedCursor(QSqlDatabase& db, const QString& sql,
 void rememberCursor(QSqlDatabase& db, const QString& sql, const QVariantList& arguments, qint64 page,
                     const PageCursor& cursor);
 
+// A list query read a page at a time: the table with its alias (and index
+// choice), its filter and its ORDER BY text.
+struct KeyPagedQuery {
+    QString from;   // " from song a "
+    QString alias;  // "a"
+    std::optional<WhereClause> where;
+    QString order;  // without the rowid that breaks ties
+};
+
+// The ORDER BY text made total by the rowid of `alias`, so that equal sort
+// values keep one order from page to page; random() stays as it is.
+QString totalOrder(const QString& order, const QString& alias);
+
+// The row ids of one page (from 1) in list order. The page after the one
+// served last continues from that page's last row (an index seek), so
+// scrolling costs the same at any depth; any other page is found by position.
+QList<qint64> keyPagedRowIds(QSqlDatabase& db, const KeyPagedQuery& query, qint64 page, qint64 pageSize);
+
 } // namespace vantelo

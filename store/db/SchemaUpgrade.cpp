@@ -3,6 +3,7 @@
 #include "store/db/LibrarySchema.h"
 #include "store/db/SearchKey.h"
 #include "store/db/SongArtistIndexes.h"
+#include "store/db/AlbumListIndexes.h"
 #include "store/db/SongListIndexes.h"
 #include "store/db/SongScopeCounts.h"
 #include "store/db/SongSearchIndex.h"
@@ -239,6 +240,9 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
         return songStarredIndexStatements();
     case 36:
         return SyncRunState::createStatements();
+    case 37:
+        // The album grid's orders, walked a page at a time.
+        return albumListIndexStatements();
     default:
         return {};
     }

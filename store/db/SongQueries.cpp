@@ -72,16 +72,8 @@ QList<SongEntity> songsByRowIds(QSqlDatabase& db, const QList<qint64>& rowIds)
     return songs;
 }
 
-// The order made total by the row id, so that equal sort values keep one
-// order from page to page; random() stays as it is.
-QString totalOrder(const QString& order)
-{
-    return orderTerms(order).isEmpty() ? order : order + QStringLiteral(", a.rowid");
-}
-
-// The row ids of one page in list order. The page after the one served last
-// continues from that page's last row (an index seek), so scrolling costs the
-// same at any depth; any other page is found by position.
+// The row ids of one page in list order (keyPagedRowIds), read through the
+// sort's own list index where the filters allow.
 QList<qint64> pageRowIds(QSqlDatabase& db, const ListFilters& filters, const std::optional<WhereClause>& where,
                          const QString& order, qint64 page, qint64 pageSize)
 {
@@ -98,48 +90,7 @@ QList<qint64> pageRowIds(QSqlDatabase& db, const ListFilters& filters, const std
     const QString from = sortIndex                          ? QStringLiteral(" from song a indexed by ") + *sortIndex + QLatin1Char(' ')
                          : where && where->readsByRowId ? QStringLiteral(" from song a not indexed ")
                                                         : QStringLiteral(" from song a ");
-    const QString whereText = where ? QStringLiteral("where ") + where->text : QString();
-    const QVariantList arguments = where ? where->arguments : QVariantList();
-    QString columns = QStringLiteral("select a.rowid");
-    for (const OrderTerm& term : terms)
-        columns += QStringLiteral(", a.") + term.column;
-    const QString listOrder = QStringLiteral(" order by ") + totalOrder(order);
-    const QString listKey = whereText + listOrder + QStringLiteral(" limit %1").arg(pageSize);
-
-    QList<qint64> rowIds;
-    PageCursor last;
-    auto readIds = [&](const QString& sql, const QVariantList& values) {
-        SqlStatement ids(db, sql);
-        ids.exec(values);
-        while (ids.next()) {
-            last.rowId = ids.query().value(0).toLongLong();
-            last.values.clear();
-            for (int i = 1; i <= terms.size(); ++i)
-                last.values << ids.query().value(i);
-            rowIds << last.rowId;
-        }
-    };
-
-    const std::optional<PageCursor> cursor =
-        page > 1 && !terms.isEmpty() ? rememberedCursor(db, listKey, arguments, page - 1) : std::nullopt;
-    if (!cursor) {
-        readIds(columns + from + whereText + listOrder
-                    + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize),
-                arguments);
-    } else {
-        for (const WhereClause& segment : rowsAfter(terms, *cursor, QStringLiteral("a"))) {
-            if (rowIds.size() >= pageSize)
-                break;
-            const QString condition = where ? QStringLiteral("where (") + where->text + QStringLiteral(") AND ") + segment.text
-                                            : QStringLiteral("where ") + segment.text;
-            readIds(columns + from + condition + listOrder
-                        + QStringLiteral(" limit %1").arg(pageSize - rowIds.size()),
-                    arguments + segment.arguments);
-        }
-    }
-    if (!rowIds.isEmpty() && !terms.isEmpty())
-        rememberCursor(db, listKey, arguments, page, last);
-    return rowIds;
+    return keyPagedRowIds(db, KeyPagedQuery{from, QStringLiteral("a"), where, order}, page, pageSize);
 }
 
 // The statement counting a list's songs. The whole table, a server or one
@@ -416,7 +367,7 @@ std::optional<KeywordPage> densePageByIndex(QSqlDatabase& db, const ListFilters&
     const std::optional<WhereClause> where = songWhereClause(filters, serverType);
     SqliteBatchStatement walk(db, QStringLiteral("select a.rowid from song a indexed by ") + sortIndex
                                       + QStringLiteral(" where ") + where->text + QStringLiteral(" order by ")
-                                      + totalOrder(order)
+                                      + totalOrder(order, QStringLiteral("a"))
                                       + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg(skip));
     walk.start(where->arguments);
     while (walk.nextRow())
@@ -483,7 +434,7 @@ std::optional<KeywordPage> pageBesideFilters(QSqlDatabase& db, const ListFilters
             // The walk of the sort's index tests the other filters on its entries.
             SqliteBatchStatement walk(db, QStringLiteral("select a.rowid from song a indexed by ") + sortIndex
                                               + QStringLiteral(" where ") + restWhere->text + QStringLiteral(" order by ")
-                                              + totalOrder(order)
+                                              + totalOrder(order, QStringLiteral("a"))
                                               + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
             walk.start(restWhere->arguments);
             while (walk.nextRow())
@@ -501,7 +452,7 @@ std::optional<KeywordPage> pageBesideFilters(QSqlDatabase& db, const ListFilters
     // The filters' rows sorted whole (they are few), counted in the same pass.
     const std::optional<WhereClause> scanned = songWhereClause(filters, serverType);
     SqliteBatchStatement ids(db, QStringLiteral("select a.rowid, count(*) over () from song a where ") + scanned->text
-                                     + QStringLiteral(" order by ") + totalOrder(order)
+                                     + QStringLiteral(" order by ") + totalOrder(order, QStringLiteral("a"))
                                      + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
     ids.start(scanned->arguments);
     std::optional<qint64> total;
@@ -653,9 +604,9 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
         // The pages of one search continue what its earlier pages found, in
         // list order, until the next write.
         const QString walkSql = QStringLiteral("select a.rowid from song a indexed by ") + *sortIndex
-                                + QStringLiteral(" where ") + where->text + QStringLiteral(" order by ") + totalOrder(order);
+                                + QStringLiteral(" where ") + where->text + QStringLiteral(" order by ") + totalOrder(order, QStringLiteral("a"));
         const QString sortSql = QStringLiteral("select a.rowid from song a not indexed where ") + indexed->text
-                                + QStringLiteral(" order by ") + totalOrder(order);
+                                + QStringLiteral(" order by ") + totalOrder(order, QStringLiteral("a"));
         const QString& column = terms.first().column;
         const QString runsSql = QStringLiteral("select a.rowid, a.") + column + QStringLiteral(", a.") + column
                                 + QStringLiteral(" is null from song a indexed by ") + *sortIndex + QStringLiteral(" where ")
@@ -703,7 +654,7 @@ std::optional<KeywordPage> keywordPageByIndex(QSqlDatabase& db, const ListFilter
                 found.rows.clear();
                 SqliteBatchStatement sorted(db, QStringLiteral("select a.rowid from song a not indexed where ")
                                                     + rowListCondition(QStringLiteral("a")) + QStringLiteral(" and (")
-                                                    + where->text + QStringLiteral(") order by ") + totalOrder(order));
+                                                    + where->text + QStringLiteral(") order by ") + totalOrder(order, QStringLiteral("a")));
                 sorted.start(QVariantList{rowListArgument(*rows)} + where->arguments);
                 while (sorted.nextRow())
                     found.rows.push_back(sorted.columnInt(0));
@@ -827,7 +778,7 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
         if (pageSize == 0) {
             result.items = readSongs(db,
                                      joinedSongSelect(songTable) + QLatin1Char(' ') + whereText
-                                         + QStringLiteral(" order by ") + totalOrder(order),
+                                         + QStringLiteral(" order by ") + totalOrder(order, QStringLiteral("a")),
                                      arguments);
         } else {
             // The page's row ids first, sorting narrow rows only; then the
@@ -846,7 +797,7 @@ QCoro::Task<PagedResult<SongEntity>> SongQueries::querySongsPage(const ListFilte
                 rowIds = pageRowIds(db, filters, where, order, page, pageSize);
             } else {
                 SqlStatement ids(db, QStringLiteral("select a.rowid, count(*) over () from ") + songTable + QLatin1Char(' ') + whereText
-                                         + QStringLiteral(" order by ") + totalOrder(order)
+                                         + QStringLiteral(" order by ") + totalOrder(order, QStringLiteral("a"))
                                          + QStringLiteral(" limit %1 offset %2").arg(pageSize).arg((page - 1) * pageSize));
                 ids.exec(arguments);
                 while (ids.next()) {

@@ -29,6 +29,9 @@
 #include "ui/widgets/dialogs/DownloadSettingsModel.h"
 #include "ui/home/AutoPlayCountdown.h"
 #include "ui/home/HomeSongMenu.h"
+#include "ui/albums/AlbumFilterMenu.h"
+#include "ui/albums/AlbumGridModel.h"
+#include "ui/albums/AlbumSortMenu.h"
 #include "ui/home/HomeViewModel.h"
 #include "ui/artists/ArtistListModel.h"
 #include "ui/songs/PersonalPageModel.h"
@@ -206,6 +209,9 @@ void registerQmlTypes()
         qmlRegisterType<PersonalPageModel>("Vantelo", 1, 0, "PersonalPageModel");
         qmlRegisterType<SongsPageModel>("Vantelo", 1, 0, "SongsPageModel");
         qmlRegisterType<ArtistListModel>("Vantelo", 1, 0, "ArtistListModel");
+        qmlRegisterType<AlbumGridModel>("Vantelo", 1, 0, "AlbumGridModel");
+        qmlRegisterType<AlbumFilterMenu>("Vantelo", 1, 0, "AlbumFilterMenu");
+        qmlRegisterType<AlbumSortMenu>("Vantelo", 1, 0, "AlbumSortMenu");
         qmlRegisterType<ArtistSongListModel>("Vantelo", 1, 0, "ArtistSongListModel");
         qmlRegisterType<ArtistDetailController>("Vantelo", 1, 0, "ArtistDetailController");
         qmlRegisterType<ArtistAlbumGridModel>("Vantelo", 1, 0, "ArtistAlbumGridModel");

@@ -81,7 +81,7 @@ std::vector<RouteDefinition> buildTable()
         child("searchKeyword", "search/:keyword", kSearch),
         child("searchLyrics", "lyrics/search", kLyricsSearch, "ui/lyrics/LyricsSearchPage.qml"),
         child("songs", "songs", kSongs, "ui/songs/SongsRoutePage.qml"),
-        child("albums", "albums", kAlbums),
+        child("albums", "albums", kAlbums, "ui/albums/AlbumListPage.qml"),
         child("artists", "artists", kArtists, "ui/artists/ArtistListPage.qml"),
         child("albumArtists", "albumArtists", kAlbumArtists, "ui/artists/ArtistListPage.qml"),
         child("genres", "genres", kGenres),
@@ -168,6 +168,8 @@ QString pageFileOf(const RouteDefinition& route, bool tvMode)
         return QStringLiteral("ui/shell/tv/MainShell.qml");
     if (route.name == QLatin1String("songs") && tvMode)
         return QStringLiteral("ui/songs/TvSongListPage.qml");
+    if (route.name == QLatin1String("albums") && tvMode)
+        return QStringLiteral("ui/albums/TvAlbumListPage.qml");
     return route.page;
 }
 

@@ -13,8 +13,8 @@ inline constexpr const char* kPlaceholderPage = "ui/shell/PlaceholderPage.qml";
 std::span<const RouteDefinition> appRouteTable();
 
 // The page file a route shows: in television mode (`tvMode`) the television
-// main frame for "/" and the television song list for "songs"; the route's
-// own page otherwise.
+// main frame for "/" and the television pages of the routes that have one,
+// the route's own page otherwise.
 QString pageFileOf(const RouteDefinition& route, bool tvMode);
 
 // The route named `name`; null when there is none.

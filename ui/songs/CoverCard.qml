@@ -134,6 +134,7 @@ FocusScope {
 
             Label {
                 objectName: "cardTitle"
+                textFormat: Text.PlainText
                 width: content.width
                 leftPadding: 8
                 rightPadding: 8
@@ -148,6 +149,7 @@ FocusScope {
 
             Label {
                 objectName: "cardSubtitle"
+                textFormat: Text.PlainText
                 visible: root.subtitle !== ""
                 width: content.width
                 leftPadding: 8

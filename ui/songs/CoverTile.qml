@@ -80,6 +80,7 @@ Item {
 
         Label {
             objectName: "tileTitle"
+            textFormat: Text.PlainText
             width: root.size
             height: 20
             leftPadding: 4
@@ -96,6 +97,7 @@ Item {
 
         Label {
             objectName: "tileSubtitle"
+            textFormat: Text.PlainText
             visible: root.subtitle !== ""
             width: root.size
             height: 20

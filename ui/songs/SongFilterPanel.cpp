@@ -3,6 +3,7 @@
 #include "core/async/StartLogged.h"
 #include "core/text/Message.h"
 #include "core/time/Delay.h"
+#include "ui/widgets/FilterSheets.h"
 #include "ui/widgets/songlist/SongListPageBase.h"
 
 #include <QVariantMap>
@@ -12,31 +13,22 @@ namespace vantelo {
 
 namespace {
 
-const Message kFilterStarred{"songFilterStarred", "已收藏", "已收藏", "Favorito", "Starred"};
 const Message kFilterVersions{"songFilterVersions", "多版本", "多版本", "Múltiples versiones", "Multiple Versions"};
-const Message kFilterByRating{"songFilterByRating", "按评分筛选", "按評分篩選", "Filtrar por calificación", "Filter by Rating"};
-const Message kFilterByDecade{"songFilterByDecade", "按年代筛选", "按年代篩選", "Filtrar por década", "Filter by Decade"};
 const Message kFilterByFileType{"songFilterByFileType", "按文件类型筛选", "按文件類型篩選", "Filtrar por tipo de archivo",
                           "Filter by File Type"};
-const Message kFilterClear{"songFilterClear", "清除筛选", "清除篩選", "Limpiar filtros", "Clear Filter"};
-const Message kFilterUnrated{"songFilterUnrated", "未评分", "未評分", "Sin calificar", "Unrated"};
-const Message kFilterStars{"songFilterStars", "%1 星", "%1 星", "%1 estrellas", "%1 Stars"};
-const Message kFilterDecade{"songFilterDecade", "%1 年代", "%1 年代", "Década de %1", "%1 Decade"};
-
-constexpr int kFilterFirstDecade = 1970;
 const char* const kFilterFileTypes[] = {"MP3", "FLAC", "AAC", "WAV", "APE", "WMA", "M4A", "OGG", "MP4", "OPUS"};
 
-const Message& filterTitleOf(SongFilterEntry entry)
+QString filterTitleOf(SongFilterEntry entry)
 {
     switch (entry) {
-    case SongFilterEntry::starred: return kFilterStarred;
-    case SongFilterEntry::multipleVersions: return kFilterVersions;
-    case SongFilterEntry::rating: return kFilterByRating;
-    case SongFilterEntry::decade: return kFilterByDecade;
-    case SongFilterEntry::fileType: return kFilterByFileType;
+    case SongFilterEntry::starred: return filterMenuTitle(FilterMenuTitle::starred);
+    case SongFilterEntry::multipleVersions: return kFilterVersions.text();
+    case SongFilterEntry::rating: return filterMenuTitle(FilterMenuTitle::byRating);
+    case SongFilterEntry::decade: return filterMenuTitle(FilterMenuTitle::byDecade);
+    case SongFilterEntry::fileType: return kFilterByFileType.text();
     case SongFilterEntry::clear: break;
     }
-    return kFilterClear;
+    return filterMenuTitle(FilterMenuTitle::clear);
 }
 
 const char* filterIconOf(SongFilterEntry entry)
@@ -50,14 +42,6 @@ const char* filterIconOf(SongFilterEntry entry)
     case SongFilterEntry::clear: break;
     }
     return "close";
-}
-
-QVariantMap filterItem(const QString& label, bool enabled, bool checked, const QString& icon = {})
-{
-    return {{QStringLiteral("label"), label},
-            {QStringLiteral("enabled"), enabled},
-            {QStringLiteral("checked"), checked},
-            {QStringLiteral("icon"), icon}};
 }
 
 } // namespace
@@ -109,7 +93,7 @@ QVariantList SongFilterPanel::entries() const
 {
     QVariantList list;
     for (const SongFilterEntryState& state : entryStates())
-        list << filterItem(filterTitleOf(state.entry).text(), state.enabled, false, QString::fromLatin1(filterIconOf(state.entry)));
+        list << filterMenuItem(filterTitleOf(state.entry), state.enabled, false, QString::fromLatin1(filterIconOf(state.entry)));
     return list;
 }
 
@@ -118,7 +102,7 @@ QVariantList SongFilterPanel::sheetItems() const
     const auto active = activeFilter();
     QVariantList list;
     for (qsizetype i = 0; i < m_sheetValues.size(); ++i)
-        list << filterItem(m_sheetLabels[i], true, active && *active == m_sheetValues[i]);
+        list << filterMenuItem(m_sheetLabels[i], true, active && *active == m_sheetValues[i]);
     return list;
 }
 
@@ -150,7 +134,7 @@ QCoro::Task<> SongFilterPanel::actOn(Entry entry)
 
 void SongFilterPanel::openSheet(Entry entry)
 {
-    m_sheetTitle = filterTitleOf(entry).text();
+    m_sheetTitle = filterTitleOf(entry);
     m_sheetLabels.clear();
     m_sheetValues.clear();
     const auto add = [&](const QString& label, ListFilter::Value value, FilterType type) {
@@ -159,17 +143,14 @@ void SongFilterPanel::openSheet(Entry entry)
     };
     switch (entry) {
     case SongFilterEntry::rating:
-        for (qint64 stars = 5; stars >= 1; --stars)
-            add(kFilterStars.text().arg(stars), stars, FilterType::stars);
-        add(kFilterUnrated.text(), qint64(0), FilterType::stars);
+    case SongFilterEntry::decade:
+        for (const FilterSheetOption& option : entry == SongFilterEntry::rating
+                                                   ? ratingSheetOptions()
+                                                   : decadeSheetOptions(Clock::instance().now().date())) {
+            m_sheetLabels << option.label;
+            m_sheetValues << option.value;
+        }
         break;
-    case SongFilterEntry::decade: {
-        // Newest decade first, down to the 1970s.
-        const int year = Clock::instance().now().date().year();
-        for (int start = year - year % 10; start >= kFilterFirstDecade; start -= 10)
-            add(kFilterDecade.text().arg(start), DecadeRange{start, start + 9}, FilterType::decade);
-        break;
-    }
     case SongFilterEntry::fileType:
         for (const char* type : kFilterFileTypes)
             add(QString::fromLatin1(type), QString::fromLatin1(type), FilterType::fileType);

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace vantelo::test {
@@ -107,6 +108,20 @@ TEST_F(CoverFetchTest, ATextReplyIsFetchedOnceMoreAndTextAgainGivesNoCover)
     EXPECT_FALSE(
         awaitTask(downloadCover(cache, images.url(QStringLiteral("/text")), CoverOwner{MusicServerType::subsonic, "s1"})));
     EXPECT_EQ(images.requestsTo(QStringLiteral("/text")).size(), 2);
+}
+
+TEST_F(CoverFetchTest, OnlyHttpAddressesAreRead)
+{
+    QTemporaryDir local;
+    const QString picture = local.filePath(QStringLiteral("private.png"));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(fakePicture("png", QStringLiteral("a local file")));
+    file.close();
+    const CoverOwner owner{MusicServerType::plex, QStringLiteral("s1")};
+    for (const QString& address : {QUrl::fromLocalFile(picture).toString(), QStringLiteral("qrc:/Vantelo/resources/app/app_icon.svg"),
+                                   QStringLiteral("ftp://example.org/cover.png")})
+        EXPECT_FALSE(awaitTask(downloadCover(cache, address, owner))) << address.toStdString();
 }
 
 TEST_F(CoverFetchTest, APictureCutOffIsFetchedOnceMoreAndCutAgainIsNeitherShownNorKept)

@@ -159,7 +159,8 @@ TEST(AppRouter, TheRootShowsTheTelevisionFrameOnlyWhileItsTvModeIsOn)
     const QString albums = routeNamed(QStringLiteral("albums"))->page;
     EXPECT_EQ(pageFiles(router), (QStringList{desktopRoot, albums}));
     tv.setActive(true);
-    EXPECT_EQ(pageFiles(router), (QStringList{QStringLiteral("ui/shell/tv/MainShell.qml"), albums}));
+    EXPECT_EQ(pageFiles(router), (QStringList{QStringLiteral("ui/shell/tv/MainShell.qml"),
+                                              QStringLiteral("ui/albums/TvAlbumListPage.qml")}));
     EXPECT_EQ(pageFiles(desktopOnly), QStringList{desktopRoot}) << "another router's TV mode is its own";
     tv.setActive(false);
     EXPECT_EQ(pageFiles(router), (QStringList{desktopRoot, albums}));

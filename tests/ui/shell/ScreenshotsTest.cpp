@@ -60,6 +60,7 @@
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
 #include "tests/ui/songs/SongListMenusFrame.h"
+#include "tests/ui/albums/AlbumGridFixture.h"
 #include "tests/ui/support/TestSettings.h"
 #include "ui/root/QmlTypes.h"
 
@@ -1711,4 +1712,134 @@ TEST(Screenshots, SongSuggestionsPanel)
         const QString file = QStringLiteral("%1/song_suggestions_panel-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
+}
+
+namespace {
+
+// The album grid over stored albums of the Subsonic fake's server, and of an
+// Audio Station server.
+class AlbumScreenshots : public test::AlbumGridFixture {
+protected:
+    void storeShotAlbums()
+    {
+        const char* const titles[] = {"Blue", "叶惠美", "Court and Spark", "A very long album title that does not fit",
+                                      "Hejira", "范特西", "Ladies of the Canyon", "Mingus", "Clouds", "Song to a Seagull"};
+        QList<AlbumEntity> albums;
+        int number = 0;
+        for (const char* title : titles) {
+            ++number;
+            AlbumEntity album = storedAlbum(number, QString::fromUtf8(title),
+                                            number % 2 ? QStringLiteral("Joni Mitchell") : QStringLiteral("周杰伦"));
+            album.songCount = number % 4 + 1;
+            albums << album;
+        }
+        storeAlbums(albums);
+    }
+    // The page drawn in every look; `prepare` runs once the first page is in.
+    void shoot(const char* page, const char* name, const QVariant& genre = {}, bool tv = false,
+               const std::function<void(test::QmlScreen&)>& prepare = {})
+    {
+        const QString folder = screenshotFolder();
+        forEachLook([&](const QString& look) {
+            test::QmlScreen screen(bus, QSize(1000, 640));
+            screen.tvMode().setActive(tv);
+            ASSERT_TRUE(screen.loadData(kAlbumFrame.arg(QString::fromLatin1(page)).toUtf8(),
+                                        {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                         {QStringLiteral("route"), QVariantMap{{QStringLiteral("extra"), genre}}}}))
+                << screen.errors().toStdString();
+            QQuickItem* pageItem = screen.item(QStringLiteral("shotPage"));
+            ASSERT_NE(pageItem, nullptr);
+            auto* grid = qobject_cast<AlbumGridModel*>(pageItem->property("albums").value<QObject*>());
+            ASSERT_NE(grid, nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return !grid->loading() && grid->rowCount() > 0; }));
+            settle(screen);
+            if (prepare) {
+                prepare(screen);
+                clock->advance(std::chrono::milliseconds(200));
+                settle(screen);
+            }
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        });
+    }
+    static void openMenu(test::QmlScreen& screen, const char* button)
+    {
+        ASSERT_TRUE(screen.click(screen.item(QString::fromLatin1(button))));
+    }
+    static void chooseFilterEntry(test::QmlScreen& screen, int index)
+    {
+        openMenu(screen, "albumFilterButton");
+        settle(screen);
+        const QList<QQuickItem*> entries = screen.items(QStringLiteral("albumFilterEntry"));
+        ASSERT_GT(entries.size(), index);
+        ASSERT_TRUE(screen.click(entries[index]));
+    }
+
+    static inline const QString kAlbumFrame = QStringLiteral(R"(
+        import QtQuick
+        import Vantelo
+        Item {
+            property var services
+            property var route
+            Loader {
+                id: loader
+                anchors.fill: parent
+                source: "qrc:/Vantelo/%1"
+                onLoaded: { item.objectName = "shotPage"; item.services = parent.services; item.route = parent.route }
+            }
+            PanelLayer { controller: AppServices.pageShell.panels }
+        })");
+};
+
+} // namespace
+
+// The "albums" route: the grid, a genre's albums, the TV grid, the filter
+// menu, the decade chooser and the sort menu.
+TEST_F(AlbumScreenshots, AlbumGridStatesMenusAndChooser)
+{
+    if (screenshotFolder().isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    clock->setNow(QDateTime(QDate(2026, 12, 17), QTime(8, 0), Qt::UTC));
+    storeShotAlbums();
+    shoot("ui/albums/AlbumListPage.qml", "albums_page");
+    shoot("ui/albums/TvAlbumListPage.qml", "albums_tv_page", {}, true);
+    shoot("ui/albums/AlbumListPage.qml", "albums_filter_menu", {}, false,
+          [](test::QmlScreen& screen) { openMenu(screen, "albumFilterButton"); });
+    shoot("ui/albums/AlbumListPage.qml", "albums_decade_chooser", {}, false,
+          [](test::QmlScreen& screen) { chooseFilterEntry(screen, 2); });
+    shoot("ui/albums/AlbumListPage.qml", "albums_sort_menu", {}, false,
+          [](test::QmlScreen& screen) { openMenu(screen, "albumSortButton"); });
+}
+
+namespace {
+
+// The same grid on an Audio Station server: its filter menu has no "Starred".
+class AlbumStationScreenshots : public AlbumScreenshots {
+protected:
+    AlbumStationScreenshots() : station(test::FakeSubsonicLibrary::generated(1, 1, 2)) {}
+    void SetUp() override
+    {
+        AlbumScreenshots::SetUp();
+        installAudioStationApi(registry.apiFactories());
+        station.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+        ServerCredentials ann;
+        ann.username = QStringLiteral("ann");
+        ann.password = QStringLiteral("s3cret");
+        registry.detachClientDevice();
+        records = test::makeTestServer(MusicServerType::audioStation, QUrl(station.hostUrl()), ann);
+        registry.attachClientDevice(records.device);
+        ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
+    }
+    test::FakeAudioStationServer station;
+};
+
+} // namespace
+
+TEST_F(AlbumStationScreenshots, FilterMenuWithoutStarred)
+{
+    if (screenshotFolder().isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    storeShotAlbums();
+    shoot("ui/albums/AlbumListPage.qml", "albums_audio_station_filter_menu", {}, false,
+          [](test::QmlScreen& screen) { openMenu(screen, "albumFilterButton"); });
 }

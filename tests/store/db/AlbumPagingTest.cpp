@@ -1,0 +1,119 @@
+#include "store/db/AlbumQueries.h"
+#include "store/db/AlbumRows.h"
+
+#include "tests/store/support/LibraryFixture.h"
+
+#include <QSqlQuery>
+
+using namespace vantelo;
+
+namespace {
+
+// Albums with many equal sort values (years, titles, artists) and some
+// without a year, so that pages break inside runs of equal values.
+AlbumEntity pagedAlbum(int number)
+{
+    Album album;
+    album.serverType = QStringLiteral("plex");
+    album.serverId = QStringLiteral("S1");
+    album.sectionId = QStringLiteral("default");
+    album.id = QStringLiteral("al%1").arg(number);
+    album.title = QStringLiteral("Title %1").arg(number % 17);
+    album.artists = {QStringLiteral("Artist %1").arg(number % 7)};
+    album.artistIds = {QStringLiteral("ar%1").arg(number % 7)};
+    if (number % 5 != 0)
+        album.year = 1970 + number % 40;
+    album.rating = number % 11;
+    album.songCount = 1 + number % 120;
+    album.createdTime = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC).addSecs(number % 50);
+    computeAlbumSortKeys(album);
+    return buildAlbumEntity(album);
+}
+
+class AlbumPages : public test::LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        test::LibraryFixture::SetUp();
+        QList<AlbumEntity> stored;
+        for (int number = 1; number <= 300; ++number)
+            stored << pagedAlbum(number);
+        test::awaitTask(albums.saveAlbums(stored));
+    }
+    static QStringList ids(const QList<AlbumEntity>& page)
+    {
+        QStringList result;
+        for (const AlbumEntity& album : page)
+            result << album.id;
+        return result;
+    }
+    QStringList pageIds(const ListFilters& filters, qint64 page, qint64 size, SortType sort)
+    {
+        return ids(test::awaitTask(albums.queryAlbumsPage(filters, page, size, {sort}, MusicServerType::plex)).items);
+    }
+    AlbumQueries albums{database};
+};
+
+class AlbumPaging : public AlbumPages, public testing::WithParamInterface<SortType> {};
+
+TEST_P(AlbumPaging, PagesReadInTurnFollowOneTotalOrder)
+{
+    const QList<ListFilters> filterSets{{}, {{FilterType::stars, qint64(3)}}, {{FilterType::keyword, QStringLiteral("title 1")}}};
+    for (const ListFilters& filters : filterSets) {
+        QStringList paged;
+        for (qint64 page = 1; page <= 7; ++page)
+            paged << pageIds(filters, page, 45, GetParam());
+        const PagedResult<AlbumEntity> whole =
+            test::awaitTask(albums.queryAlbumsPage(filters, 1, 0, {GetParam()}, MusicServerType::plex));
+        const QStringList wholeIds = ids(whole.items);
+        EXPECT_EQ(QSet<QString>(paged.begin(), paged.end()), QSet<QString>(wholeIds.begin(), wholeIds.end()));
+        EXPECT_EQ(paged.size(), whole.items.size());
+        EXPECT_EQ(QSet<QString>(paged.begin(), paged.end()).size(), paged.size()) << "a row came twice";
+        // A page asked for out of turn is the same page.
+        EXPECT_EQ(pageIds(filters, 3, 45, GetParam()), paged.mid(90, 45));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, AlbumPaging,
+                         testing::Values(SortType::addTimeAsc, SortType::addTimeDesc, SortType::nameAsc,
+                                         SortType::nameDesc, SortType::artistAsc, SortType::artistDesc,
+                                         SortType::publishTimeAsc, SortType::publishTimeDesc));
+
+TEST_F(AlbumPages, AChangeBetweenPagesFindsTheNextByPosition)
+{
+    const QStringList first = pageIds({}, 1, 100, SortType::nameAsc);
+    ASSERT_EQ(first.size(), 100);
+    test::awaitTask(albums.saveAlbums({pagedAlbum(301)}));
+    const QStringList second = pageIds({}, 2, 100, SortType::nameAsc);
+    const QStringList whole = ids(test::awaitTask(albums.queryAlbumsPage({}, 1, 0, {SortType::nameAsc}, MusicServerType::plex)).items);
+    EXPECT_EQ(second, whole.mid(100, 100));
+    EXPECT_EQ(test::awaitTask(albums.queryAlbumsPage({}, 1, 100, {SortType::nameAsc}, MusicServerType::plex)).total, 301);
+}
+
+TEST_F(AlbumPages, ThreeStarsOnPlexSelectsTheStoredSix)
+{
+    const PagedResult<AlbumEntity> page =
+        test::awaitTask(albums.queryAlbumsPage({{FilterType::stars, qint64(3)}}, 1, 100, {SortType::nameAsc}, MusicServerType::plex));
+    ASSERT_FALSE(page.items.isEmpty());
+    for (const AlbumEntity& album : page.items)
+        EXPECT_EQ(album.rating, 6) << album.id.toStdString();
+    EXPECT_EQ(page.total, page.items.size());
+}
+
+TEST_F(AlbumPages, EachOrderWalksItsIndex)
+{
+    const QStringList plans = test::awaitTask(database.run([](QSqlDatabase& db) {
+        QStringList details;
+        QSqlQuery plan(db);
+        plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT a.rowid FROM album a WHERE server_id = 'S1' AND "
+                                 "section_id = 'default' ORDER BY a.title_alpha DESC, a.rowid LIMIT 100"));
+        while (plan.next())
+            details << plan.value(3).toString();
+        return details;
+    }));
+    EXPECT_TRUE(plans.join(u' ').contains(QStringLiteral("album_title_index"))) << plans.join(u'\n').toStdString();
+    // Only equal titles are put in rowid order, not the whole list.
+    EXPECT_FALSE(plans.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << plans.join(u'\n').toStdString();
+}
+
+} // namespace
