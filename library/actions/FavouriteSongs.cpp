@@ -15,7 +15,7 @@ namespace vantelo {
 namespace {
 
 // Writes the accepted songs' starred state and refreshes what shows them.
-QCoro::Task<> recordLocally(LibraryDatabase& database, PlayerController& player, bool star, QStringList itemIds,
+QCoro::Task<> recordLocally(WeakRef<LibraryDatabase> database, PlayerController& player, bool star, QStringList itemIds,
                             QString serverId, bool notify)
 {
     SongQueries songs(database);
@@ -35,7 +35,7 @@ QCoro::Task<> recordLocally(LibraryDatabase& database, PlayerController& player,
 
 } // namespace
 
-QCoro::Task<WithOutcome<bool>> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database,
+QCoro::Task<WithOutcome<bool>> markSongsFavourite(const ServerRegistry& registry, WeakRef<LibraryDatabase> database,
                                                   PlayerController& player, bool star, QStringList songIds,
                                                   bool notify, bool failureToast, StepProgress progress)
 {

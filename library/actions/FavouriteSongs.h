@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "model/outcome/Outcome.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <QStringList>
 
 namespace vantelo {
 
-class LibraryDatabase;
 class PlayerController;
 class ServerRegistry;
 
@@ -25,7 +26,7 @@ class ServerRegistry;
 // The caller shows the outcome.
 // The current song of `player`'s queue is read again when it is among them.
 // `registry`, `database` and `player` live for the whole run (the application context's).
-QCoro::Task<WithOutcome<bool>> markSongsFavourite(const ServerRegistry& registry, LibraryDatabase& database,
+QCoro::Task<WithOutcome<bool>> markSongsFavourite(const ServerRegistry& registry, WeakRef<LibraryDatabase> database,
                                                   PlayerController& player, bool star, QStringList songIds,
                                                   bool notify = true, bool failureToast = true,
                                                   StepProgress progress = {});

@@ -10,7 +10,7 @@
 
 namespace vantelo {
 
-QCoro::Task<Outcome> startPlayRequest(PlayerController& player, LibraryDatabase& database,
+QCoro::Task<Outcome> startPlayRequest(PlayerController& player, WeakRef<LibraryDatabase> database,
                                       PlayRequestPrompts prompts, PlayRequest request)
 {
     if (request.isOriginClosed && request.isOriginClosed())

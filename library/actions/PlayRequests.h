@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/settings/PlayMode.h"
 #include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
 #include "playback/queue/SongListPageInfo.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -11,7 +13,6 @@
 
 namespace vantelo {
 
-class LibraryDatabase;
 class PlayerController;
 
 // A request to play songs, as a song list hands it over.
@@ -42,7 +43,7 @@ struct PlayRequestPrompts {
 // and "Connecting to the server" before the saved queue is restored).
 // Answers the outcome ("No Permission", the player's) for the caller to show,
 // which also shows the loading overlay while it waits.
-QCoro::Task<Outcome> startPlayRequest(PlayerController& player, LibraryDatabase& database,
+QCoro::Task<Outcome> startPlayRequest(PlayerController& player, WeakRef<LibraryDatabase> database,
                                       PlayRequestPrompts prompts, PlayRequest request);
 
 } // namespace vantelo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
 #include "core/time/Clock.h"
@@ -17,7 +18,7 @@ namespace vantelo {
 // list has arrived, the stored stars of the current library become exactly
 // the server's. A failed read changes nothing (the favourites list keeps what
 // it showed) and answers false; so does having no server.
-inline QCoro::Task<bool> refreshStoredStars(const ServerRegistry& servers, LibraryDatabase& database)
+inline QCoro::Task<bool> refreshStoredStars(const ServerRegistry& servers, WeakRef<LibraryDatabase> database)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;

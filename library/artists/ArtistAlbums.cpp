@@ -19,7 +19,7 @@ void sortArtistAlbums(QList<AlbumEntity>& albums)
     });
 }
 
-QCoro::Task<QList<AlbumEntity>> loadArtistAlbums(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<QList<AlbumEntity>> loadArtistAlbums(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                  QString artistId)
 {
     const ServerConfigPtr record = currentServerRecord(servers);

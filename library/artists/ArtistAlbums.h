@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
+#include "store/db/LibraryDatabase.h"
 #include "model/records/Album.h"
 
 #include <QCoroTask>
@@ -8,7 +10,6 @@
 
 namespace vantelo {
 
-class LibraryDatabase;
 class ServerRegistry;
 
 // An artist's albums in the order its page shows them: later years first (no
@@ -18,7 +19,7 @@ void sortArtistAlbums(QList<AlbumEntity>& albums);
 
 // Every album of the artist `artistId` on the current server (the local copy,
 // or the server in direct mode), sorted as above; none without a current server.
-QCoro::Task<QList<AlbumEntity>> loadArtistAlbums(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<QList<AlbumEntity>> loadArtistAlbums(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                  QString artistId);
 
 } // namespace vantelo

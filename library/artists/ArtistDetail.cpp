@@ -7,11 +7,12 @@
 
 namespace vantelo {
 
-QCoro::Task<std::optional<ArtistEntity>> artistDetailExt(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<std::optional<ArtistEntity>> artistDetailExt(WeakRef<MusicServerApi> client,
+                                                         WeakRef<LibraryDatabase> database,
                                                          QString artistId, QString artistName)
 {
     try {
-        std::optional<Artist> answer = co_await client.getArtist(artistId);
+        std::optional<Artist> answer = co_await client->getArtist(artistId);
         if (!answer)
             co_return std::nullopt;
         if (answer->name.isEmpty())

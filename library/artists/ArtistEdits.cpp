@@ -33,7 +33,7 @@ bool hasBiography(const std::optional<ArtistEntity>& artist)
 } // namespace
 
 QCoro::Task<WithOutcome<std::optional<ArtistEntity>>> sendArtistEdit(const ServerRegistry& servers,
-                                                                     LibraryDatabase& database, ArtistEntity artist,
+                                                                     WeakRef<LibraryDatabase> database, ArtistEntity artist,
                                                                      ArtistEdit edit)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
@@ -65,7 +65,7 @@ QCoro::Task<WithOutcome<std::optional<ArtistEntity>>> sendArtistEdit(const Serve
     co_return {std::move(fresh), Outcome::none()};
 }
 
-QCoro::Task<std::optional<ArtistEntity>> autoMatchArtist(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<ArtistEntity>> autoMatchArtist(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                          ArtistEntity artist, QString agent)
 {
     const ServerConfigPtr record = currentServerRecord(servers);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
+#include "store/db/LibraryDatabase.h"
 #include "model/outcome/Outcome.h"
 #include "model/records/Artist.h"
 
@@ -9,7 +11,6 @@
 
 namespace vantelo {
 
-class LibraryDatabase;
 class ServerRegistry;
 
 // One change of an artist the user asks for: a rating on the server's own
@@ -25,7 +26,7 @@ struct ArtistEdit {
 // an item it does not have) or the artist cannot be read again; none and no
 // outcome without a current server. Never throws.
 QCoro::Task<WithOutcome<std::optional<ArtistEntity>>> sendArtistEdit(const ServerRegistry& servers,
-                                                                     LibraryDatabase& database, ArtistEntity artist,
+                                                                     WeakRef<LibraryDatabase> database, ArtistEntity artist,
                                                                      ArtistEdit edit);
 
 // Matches the artist's metadata through the server's agent `agent` (Plex):
@@ -34,7 +35,7 @@ QCoro::Task<WithOutcome<std::optional<ArtistEntity>>> sendArtistEdit(const Serve
 // biography. The fresh artist; none when there is no current server, no
 // candidate, the server refuses or fails, or the biography stays empty (the
 // match may still have been applied). Never throws.
-QCoro::Task<std::optional<ArtistEntity>> autoMatchArtist(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<ArtistEntity>> autoMatchArtist(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                          ArtistEntity artist, QString agent);
 
 } // namespace vantelo

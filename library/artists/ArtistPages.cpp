@@ -25,7 +25,7 @@ ListFilters artistFilters(const Artist& artist)
     return {ListFilter{FilterType::artist, artist.itemId}, ListFilter{FilterType::artistName, artist.name}};
 }
 
-QCoro::Task<PagedResult<SongEntity>> artistSongs(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<SongEntity>> artistSongs(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                  const Artist& artist, int count)
 {
     SongsRequest request;
@@ -170,7 +170,7 @@ QCoro::Task<> ArtistSongsTab::load()
 }
 
 QCoro::Task<std::optional<SongEntity>> loadSelectableArtistsOfSong(const ServerRegistry& servers,
-                                                                  LibraryDatabase& database, QString songId)
+                                                                  WeakRef<LibraryDatabase> database, QString songId)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     if (!record)

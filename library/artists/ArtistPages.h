@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "core/async/WeakRef.h"
 #include "model/records/Album.h"
 #include "model/records/Artist.h"
 #include "model/records/Song.h"
 #include "server/records/PlexMatch.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -13,7 +15,6 @@
 namespace vantelo {
 
 class AppEventBus;
-class LibraryDatabase;
 class ServerRegistry;
 
 // The loaders of the artist, similar-artists and genre pages. Each model
@@ -92,7 +93,7 @@ private:
 // The stored song of the current server whose artists the select-artist page
 // offers; none without one.
 QCoro::Task<std::optional<SongEntity>> loadSelectableArtistsOfSong(const ServerRegistry& servers,
-                                                                  LibraryDatabase& database, QString songId);
+                                                                  WeakRef<LibraryDatabase> database, QString songId);
 
 // The artists the server names as similar to one artist, each with an image
 // slot the page fills.

@@ -37,7 +37,7 @@ std::optional<QString> joinedOrNone(const QStringList& names)
 
 } // namespace
 
-QCoro::Task<Outcome> openArtistPageOfCurrentSong(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<Outcome> openArtistPageOfCurrentSong(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                  const NowPlaying& player, AppNavigator& navigator,
                                                  SharedUiState& shared, ArtistPageOfSong request, BusyScope busy)
 {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "model/outcome/Outcome.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -9,7 +11,6 @@
 namespace vantelo {
 
 class AppNavigator;
-class LibraryDatabase;
 class NowPlaying;
 class ServerRegistry;
 class SharedUiState;
@@ -29,7 +30,7 @@ struct ArtistPageOfSong {
 // details are read. The outcome "Failed to get artist info" when no artist
 // is found, for the caller to show. Without a current server, or with
 // neither a song nor an album, only a warning is logged.
-QCoro::Task<Outcome> openArtistPageOfCurrentSong(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<Outcome> openArtistPageOfCurrentSong(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                  const NowPlaying& player, AppNavigator& navigator,
                                                  SharedUiState& shared, ArtistPageOfSong request = {},
                                                  BusyScope busy = {});

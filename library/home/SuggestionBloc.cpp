@@ -204,7 +204,7 @@ void SuggestionBloc::replaceUpdatedSongs(const QList<Song>& updated)
         add(std::move(next));
 }
 
-QCoro::Task<> insertLocalFileIntoQueue(PlayerController& player, LibraryDatabase& database, SongEntity song,
+QCoro::Task<> insertLocalFileIntoQueue(PlayerController& player, WeakRef<LibraryDatabase> database, SongEntity song,
                                        bool suggested)
 {
     const PlayQueue* queue = player.queue();
@@ -220,7 +220,7 @@ QCoro::Task<> insertLocalFileIntoQueue(PlayerController& player, LibraryDatabase
     co_await player.insertSongIntoQueue(position + 1, std::move(queued));
 }
 
-QCoro::Task<> playSongNow(PlayerController& player, LibraryDatabase& database, SongEntity song)
+QCoro::Task<> playSongNow(PlayerController& player, WeakRef<LibraryDatabase> database, SongEntity song)
 {
     const bool inQueue = queuedPosition(player.playQueueSongs(), song.rowId) >= 0;
     const QString rowId = song.rowId;

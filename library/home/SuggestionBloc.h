@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/bloc/Bloc.h"
 #include "model/records/Song.h"
 #include "playback/queue/QueueSong.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QList>
 #include <functional>
@@ -12,7 +14,6 @@
 namespace vantelo {
 
 class AppEventBus;
-class LibraryDatabase;
 class PlayerController;
 class PlayerEventStream;
 class ServerRegistry;
@@ -91,10 +92,10 @@ private:
 
 // Puts `song` right after the current entry of the queue, giving it a stored
 // local state first when it has none.
-QCoro::Task<> insertLocalFileIntoQueue(PlayerController& player, LibraryDatabase& database, SongEntity song,
+QCoro::Task<> insertLocalFileIntoQueue(PlayerController& player, WeakRef<LibraryDatabase> database, SongEntity song,
                                        bool suggested = false);
 
 // Plays `song` at once: queued after the current entry unless the queue has it.
-QCoro::Task<> playSongNow(PlayerController& player, LibraryDatabase& database, SongEntity song);
+QCoro::Task<> playSongNow(PlayerController& player, WeakRef<LibraryDatabase> database, SongEntity song);
 
 } // namespace vantelo

@@ -19,7 +19,7 @@ QList<ArtistLetterCount> lettersOf(const QList<ArtistEntity>& rows)
     return letters;
 }
 
-QCoro::Task<ArtistIndexPage> artistIndexPageExt(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<ArtistIndexPage> artistIndexPageExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                 ArtistIndexRequest request)
 {
     ArtistIndexPage result;
@@ -37,11 +37,11 @@ QCoro::Task<ArtistIndexPage> artistIndexPageExt(MusicServerApi& client, LibraryD
                                    [](const ListFilter& filter) { return filter.type == FilterType::genre; });
     if (genre)
         co_return result;
-    client.withServerScope(request.filters);
+    client->withServerScope(request.filters);
     ArtistQueries artists(database);
     if (request.page == 1)
-        result.letters = co_await artists.countArtistLetters(request.filters, client.serverType());
-    result.rows = co_await artists.queryArtistIndexPage(request.filters, client.serverType(), request.page, request.pageSize);
+        result.letters = co_await artists.countArtistLetters(request.filters, client->serverType());
+    result.rows = co_await artists.queryArtistIndexPage(request.filters, client->serverType(), request.page, request.pageSize);
     co_return result;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
+#include "server/clients/MusicServerApi.h"
+#include "store/db/LibraryDatabase.h"
 #include "model/lists/ListFilter.h"
 #include "model/records/Artist.h"
 #include "store/db/ArtistQueries.h"
@@ -9,8 +12,6 @@
 
 namespace vantelo {
 
-class LibraryDatabase;
-class MusicServerApi;
 
 // What the artist list pages ask for: one page (from 1) of the artists, or
 // album artists, matching the filters (keyword, stars, favourite).
@@ -37,7 +38,7 @@ QList<ArtistLetterCount> lettersOf(const QList<ArtistEntity>& rows);
 // mode, album artists of Navidrome, Jellyfin and Emby) the first page is the
 // server's whole list; otherwise the local library is read a page at a time,
 // ordered by index letter and name, and the letters are counted, not read.
-QCoro::Task<ArtistIndexPage> artistIndexPageExt(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<ArtistIndexPage> artistIndexPageExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                 ArtistIndexRequest request);
 
 } // namespace vantelo

@@ -22,13 +22,14 @@ QString renewSuggestionListId(SectionHolder<DataFetchSettings>& dataFetch, bool 
     return settings.suggestionListId;
 }
 
-QCoro::Task<PagedResult<SongEntity>> dailyRecommendation(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<SongEntity>> dailyRecommendation(WeakRef<MusicServerApi> client,
+                                                         WeakRef<LibraryDatabase> database,
                                                          qint64 maxDurationSeconds, int size, QString listId,
                                                          bool force, ListFilters filters)
 {
     SongQueries songs(database);
-    const QString serverId = client.config().id();
-    const std::optional<QString> section = client.config().selectedSectionKey;
+    const QString serverId = client->config().id();
+    const std::optional<QString> section = client->config().selectedSectionKey;
     QList<SongEntity> marked = co_await songs.queryDailyRecommendedSongs(listId, serverId, section);
     if (marked.size() < size || force) {
         co_await songs.clearRecommendDates(section, serverId);
@@ -49,7 +50,7 @@ QCoro::Task<PagedResult<SongEntity>> dailyRecommendation(MusicServerApi& client,
     }
     PagedResult<SongEntity> result;
     if (marked.size() >= size)
-        result.items = filterSongsInMemory(std::move(marked), filters, client.serverType());
+        result.items = filterSongsInMemory(std::move(marked), filters, client->serverType());
     result.total = result.items.size();
     result.page = 1;
     result.pageSize = size;

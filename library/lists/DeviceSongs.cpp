@@ -24,13 +24,13 @@ void takeFileFacts(SongEntity& song, const QFileInfo& file)
 
 } // namespace
 
-QCoro::Task<PagedResult<SongEntity>> deviceSongs(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<SongEntity>> deviceSongs(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                  ListFilters filters, SortType sort, QString musicFolder,
                                                  QString songCacheFolder)
 {
     SongQueries queries(database);
-    const QString serverId = client.config().id();
-    const QString sectionId = client.currentSectionId();
+    const QString serverId = client->config().id();
+    const QString sectionId = client->currentSectionId();
     QList<SongEntity> songs;
     QSet<QString> listed;
     QList<SongEntity> downloaded = co_await queries.queryCachedSongs(serverId, sectionId);
@@ -66,7 +66,7 @@ QCoro::Task<PagedResult<SongEntity>> deviceSongs(MusicServerApi& client, Library
         }
     }
 
-    songs = filterSongsInMemory(std::move(songs), filters, client.serverType());
+    songs = filterSongsInMemory(std::move(songs), filters, client->serverType());
     const auto before = compareSongsBySortType(sort);
     std::stable_sort(songs.begin(), songs.end(), [&](const SongEntity& a, const SongEntity& b) { return before(a, b); });
 

@@ -31,7 +31,8 @@ bool listsFoldersOnServer(const MusicServerApi& client)
     return client.serverType() >= MusicServerType::emby && asksServer(client, false);
 }
 
-QCoro::Task<PagedResult<FolderItem>> fetchServerFolder(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<FolderItem>> fetchServerFolder(WeakRef<MusicServerApi> client,
+                                                       WeakRef<LibraryDatabase> database,
                                                        const ListFilters& filters, qint64 page, int pageSize,
                                                        const QList<SortType>& sorts)
 {
@@ -40,7 +41,7 @@ QCoro::Task<PagedResult<FolderItem>> fetchServerFolder(MusicServerApi& client, L
     query.page = int(page);
     query.pageSize = pageSize;
     query.sorts = serverSortsOf(sorts);
-    PagedResult<FolderEntry> answer = co_await client.getFolder(query);
+    PagedResult<FolderEntry> answer = co_await client->getFolder(query);
 
     QList<FolderRecord> folders;
     QList<Song> songs;
@@ -52,9 +53,9 @@ QCoro::Task<PagedResult<FolderItem>> fetchServerFolder(MusicServerApi& client, L
         const ServerFolder& served = std::get<ServerFolder>(entry);
         FolderRecord folder;
         folder.id = served.id;
-        folder.serverId = client.config().id();
+        folder.serverId = client->config().id();
         folder.serverType = served.serverType;
-        folder.sectionId = client.currentSectionId();
+        folder.sectionId = client->currentSectionId();
         folder.folderName = served.name;
         folder.folderNameAlpha = pinyinInitials(served.name).toLower();
         folder.folderPath = served.path;
@@ -76,11 +77,11 @@ QCoro::Task<PagedResult<FolderItem>> fetchServerFolder(MusicServerApi& client, L
 
 } // namespace
 
-QCoro::Task<PagedResult<FolderItem>> foldersExt(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<FolderItem>> foldersExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                 ListFilters filters, qint64 page, int pageSize,
                                                 QList<SortType> sorts)
 {
-    if (listsFoldersOnServer(client)) {
+    if (listsFoldersOnServer(*client)) {
         try {
             co_return co_await fetchServerFolder(client, database, filters, page, pageSize, sorts);
         } catch (...) {
@@ -104,7 +105,8 @@ QCoro::Task<PagedResult<FolderItem>> foldersExt(MusicServerApi& client, LibraryD
     co_return result;
 }
 
-QCoro::Task<std::optional<FolderContents>> localFolderContents(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<std::optional<FolderContents>> localFolderContents(WeakRef<MusicServerApi> client,
+                                                               WeakRef<LibraryDatabase> database,
                                                                ListFilters filters, SortType sort)
 {
     FolderQueries folders(database);
@@ -124,7 +126,7 @@ QCoro::Task<std::optional<FolderContents>> localFolderContents(MusicServerApi& c
             const ListFilters topLevel;
             const QList<FolderRecord> roots = co_await folders.queryFolders(topLevel);
             for (const FolderRecord& root : roots)
-                if (root.serverId == client.config().id() && root.sectionId == client.currentSectionId())
+                if (root.serverId == client->config().id() && root.sectionId == client->currentSectionId())
                     folder = root;
         } else {
             folder = co_await folders.queryFolderById(*folderId);
@@ -137,7 +139,7 @@ QCoro::Task<std::optional<FolderContents>> localFolderContents(MusicServerApi& c
         const ListFilters inFolder{ListFilter{FilterType::folder, *folder->id}};
         contents.subfolders = co_await folders.queryFolders(inFolder);
         QList<SongEntity> songs = co_await folderSongsQuery(database, *folder->id, others, sort);
-        contents.songs = filterSongsInMemory(std::move(songs), others, client.serverType());
+        contents.songs = filterSongsInMemory(std::move(songs), others, client->serverType());
         if (contents.subfolders.size() == 1 && contents.songs.isEmpty() && contents.subfolders.first().id
             && !visited.contains(*contents.subfolders.first().id)) {
             folderId = contents.subfolders.first().id;
@@ -155,7 +157,7 @@ QCoro::Task<std::optional<FolderContents>> localFolderContents(MusicServerApi& c
     }
 }
 
-QCoro::Task<QList<SongEntity>> folderSongsQuery(LibraryDatabase& database, QString folderId,
+QCoro::Task<QList<SongEntity>> folderSongsQuery(WeakRef<LibraryDatabase> database, QString folderId,
                                                 const ListFilters& filters, SortType sort)
 {
     QStringList keywords;

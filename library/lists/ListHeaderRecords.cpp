@@ -8,7 +8,8 @@
 
 namespace vantelo {
 
-QCoro::Task<std::optional<AlbumEntity>> listHeaderAlbum(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<AlbumEntity>> listHeaderAlbum(const ServerRegistry& servers,
+                                                        WeakRef<LibraryDatabase> database,
                                                         QString albumId, bool fromServer)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
@@ -27,7 +28,7 @@ QCoro::Task<std::optional<AlbumEntity>> listHeaderAlbum(const ServerRegistry& se
 }
 
 QCoro::Task<std::optional<PlaylistEntity>> listHeaderPlaylist(const ServerRegistry& servers,
-                                                              LibraryDatabase& database, QString playlistId)
+                                                              WeakRef<LibraryDatabase> database, QString playlistId)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "model/outcome/Outcome.h"
 #include "model/records/Album.h"
+#include "store/db/LibraryDatabase.h"
 #include "store/db/PlaylistEntity.h"
 
 #include <QCoroTask>
@@ -9,16 +11,16 @@
 
 namespace vantelo {
 
-class LibraryDatabase;
 class ServerRegistry;
 
 // The album an album list shows in its header: the stored row, or the
 // server's when `fromServer` (or in direct mode). None without a current server.
-QCoro::Task<std::optional<AlbumEntity>> listHeaderAlbum(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<AlbumEntity>> listHeaderAlbum(const ServerRegistry& servers,
+                                                        WeakRef<LibraryDatabase> database,
                                                         QString albumId, bool fromServer = false);
 // The stored playlist a playlist list shows in its header.
 QCoro::Task<std::optional<PlaylistEntity>> listHeaderPlaylist(const ServerRegistry& servers,
-                                                              LibraryDatabase& database, QString playlistId);
+                                                              WeakRef<LibraryDatabase> database, QString playlistId);
 
 // Rates (no `starred`), stars or unstars an album on the current server.
 // True only when the call completed and the server took it; a call that

@@ -80,11 +80,12 @@ bool oneServerRequest(const ServerFilters& server, const SongsRequest& request)
 }
 
 // The songs read page after page (every song, or never-played songs filtered here).
-QCoro::Task<PagedResult<Song>> walkServerSongs(MusicServerApi& client, ServerFilters server, const SongsRequest& request)
+QCoro::Task<PagedResult<Song>> walkServerSongs(WeakRef<MusicServerApi> client, ServerFilters server,
+                                               const SongsRequest& request)
 {
     const QList<SortType> sorts = request.sorts;
     auto fetch = [&client, server, sorts](int page) {
-        return client.getSongs(songsQueryOf(server, sorts, kSongsPerServerPage, page));
+        return client->getSongs(songsQueryOf(server, sorts, kSongsPerServerPage, page));
     };
     // The servers cannot filter on never-played songs: the pages are read and filtered here.
     const bool notPlayed = server.notPlayed;
@@ -127,7 +128,7 @@ bool asksServer(const MusicServerApi& client, bool forceRemote)
     return (client.config().directMode || forceRemote) && client.lineChosen();
 }
 
-QCoro::Task<QList<SongEntity>> storeServerSongs(LibraryDatabase& database, QList<Song> songs)
+QCoro::Task<QList<SongEntity>> storeServerSongs(WeakRef<LibraryDatabase> database, QList<Song> songs)
 {
     QList<SongEntity> entities;
     entities.reserve(songs.size());
@@ -138,18 +139,18 @@ QCoro::Task<QList<SongEntity>> storeServerSongs(LibraryDatabase& database, QList
     co_return co_await queries.attachLocalStates(std::move(stored));
 }
 
-QCoro::Task<PagedResult<SongEntity>> songsExt(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<SongEntity>> songsExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                               SongsRequest request)
 {
-    if (asksServer(client, request.forceRemote)) {
+    if (asksServer(*client, request.forceRemote)) {
         // The failure is read where it is caught: in direct mode the local
         // page follows every failed request, so it costs no second throw.
         QString failure;
         try {
-            const ServerFilters server = serverFiltersOf(request.filters, client.serverType());
+            const ServerFilters server = serverFiltersOf(request.filters, client->serverType());
             PagedResult<Song> answer;
             if (oneServerRequest(server, request))
-                answer = co_await client.getSongs(songsQueryOf(server, request.sorts, request.count, request.page));
+                answer = co_await client->getSongs(songsQueryOf(server, request.sorts, request.count, request.page));
             else
                 answer = co_await walkServerSongs(client, server, request);
             PagedResult<SongEntity> result;
@@ -169,18 +170,18 @@ QCoro::Task<PagedResult<SongEntity>> songsExt(MusicServerApi& client, LibraryDat
     if (namesGenre(request.filters))
         co_return emptyPage<SongEntity>(request.page, pageSize);
     ListFilters scoped = request.filters;
-    client.withServerScope(scoped);
+    client->withServerScope(scoped);
     co_return co_await SongQueries(database).querySongsPage(scoped, request.page, pageSize, request.sorts,
-                                                            client.serverType());
+                                                            client->serverType());
 }
 
-QCoro::Task<PagedResult<AlbumEntity>> albumsExt(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<AlbumEntity>> albumsExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                 AlbumsRequest request)
 {
     AlbumQueries albums(database);
-    if (asksServer(client, request.forceRemote)) {
+    if (asksServer(*client, request.forceRemote)) {
         try {
-            const ServerFilters server = serverFiltersOf(request.filters, client.serverType());
+            const ServerFilters server = serverFiltersOf(request.filters, client->serverType());
             AlbumsQuery query;
             query.pageSize = request.pageSize;
             query.page = int(request.page);
@@ -190,7 +191,7 @@ QCoro::Task<PagedResult<AlbumEntity>> albumsExt(MusicServerApi& client, LibraryD
             query.years = server.years;
             query.keyword = server.keyword;
             query.favoritesOnly = server.favoritesOnly;
-            PagedResult<Album> answer = co_await client.getAlbums(std::move(query));
+            PagedResult<Album> answer = co_await client->getAlbums(std::move(query));
             PagedResult<AlbumEntity> result;
             for (Album& album : answer.items)
                 result.items.append(buildAlbumEntity(computeAlbumSortKeys(album)));
@@ -207,8 +208,8 @@ QCoro::Task<PagedResult<AlbumEntity>> albumsExt(MusicServerApi& client, LibraryD
         co_return emptyPage<AlbumEntity>(request.page, request.pageSize);
     const bool recent = request.sorts.contains(SortType::playTimeDesc);
     if (recent || request.sorts.contains(SortType::playCountDesc)) {
-        const QString serverId = client.config().id();
-        const std::optional<QString> section = client.config().selectedSectionKey;
+        const QString serverId = client->config().id();
+        const std::optional<QString> section = client->config().selectedSectionKey;
         PagedResult<AlbumEntity> played;
         if (recent)
             played.items = co_await albums.queryRecentlyPlayedAlbums(serverId, section);
@@ -220,19 +221,20 @@ QCoro::Task<PagedResult<AlbumEntity>> albumsExt(MusicServerApi& client, LibraryD
         co_return played;
     }
     ListFilters scoped = request.filters;
-    client.withServerScope(scoped);
+    client->withServerScope(scoped);
     co_return co_await albums.queryAlbumsPage(scoped, request.page, request.pageSize, request.sorts,
-                                              client.serverType());
+                                              client->serverType());
 }
 
-QCoro::Task<std::optional<QList<ArtistEntity>>> serverArtists(MusicServerApi& client, LibraryDatabase& database,
-                                                              const ListFilters& filters, bool forceRemote,
+QCoro::Task<std::optional<QList<ArtistEntity>>> serverArtists(WeakRef<MusicServerApi> client,
+                                                              WeakRef<LibraryDatabase> database,
+                                                              ListFilters filters, bool forceRemote,
                                                               bool albumArtists)
 {
-    const MusicServerType kind = client.serverType();
+    const MusicServerType kind = client->serverType();
     const bool albumArtistKind =
         kind == MusicServerType::navidrome || kind == MusicServerType::jellyfin || kind == MusicServerType::emby;
-    if (!asksServer(client, forceRemote || (albumArtists && albumArtistKind)))
+    if (!asksServer(*client, forceRemote || (albumArtists && albumArtistKind)))
         co_return std::nullopt;
     try {
         const ServerFilters server = serverFiltersOf(filters, kind);
@@ -244,7 +246,7 @@ QCoro::Task<std::optional<QList<ArtistEntity>>> serverArtists(MusicServerApi& cl
             query.keyword = server.keyword;
             query.rating = server.rating;
             query.favoritesOnly = server.favoritesOnly;
-            return albumArtists ? client.getAlbumArtists(query) : client.getArtists(query);
+            return albumArtists ? client->getAlbumArtists(query) : client->getArtists(query);
         };
         QList<ArtistEntity> stored;
         auto keep = [&stored](QList<Artist>&, const QList<Artist>& page) {
@@ -265,8 +267,8 @@ QCoro::Task<std::optional<QList<ArtistEntity>>> serverArtists(MusicServerApi& cl
     co_return std::nullopt;
 }
 
-QCoro::Task<QList<ArtistEntity>> artistsExt(MusicServerApi& client, LibraryDatabase& database, ListFilters filters,
-                                            bool forceRemote, bool albumArtists)
+QCoro::Task<QList<ArtistEntity>> artistsExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
+                                            ListFilters filters, bool forceRemote, bool albumArtists)
 {
     std::optional<QList<ArtistEntity>> fromServer =
         co_await serverArtists(client, database, filters, forceRemote, albumArtists);
@@ -274,8 +276,8 @@ QCoro::Task<QList<ArtistEntity>> artistsExt(MusicServerApi& client, LibraryDatab
         co_return std::move(*fromServer);
     if (namesGenre(filters))
         co_return QList<ArtistEntity>();
-    client.withServerScope(filters);
-    co_return co_await ArtistQueries(database).queryArtistIndexes(filters, client.serverType());
+    client->withServerScope(filters);
+    co_return co_await ArtistQueries(database).queryArtistIndexes(filters, client->serverType());
 }
 
 } // namespace vantelo

@@ -1,19 +1,20 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/settings/SortType.h"
 #include "model/lists/ListFilter.h"
 #include "model/lists/PagedResult.h"
 #include "model/records/Album.h"
 #include "model/records/Artist.h"
 #include "model/records/Song.h"
+#include "server/clients/MusicServerApi.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <optional>
 
 namespace vantelo {
 
-class LibraryDatabase;
-class MusicServerApi;
 
 // The library lists a screen asks for, read from the server or from the
 // local copy. The server is asked when its record is in direct mode or the
@@ -31,7 +32,7 @@ struct SongsRequest {
     QList<SortType> sorts{SortType::addTimeDesc};
     bool forceRemote = false;
 };
-QCoro::Task<PagedResult<SongEntity>> songsExt(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<SongEntity>> songsExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                               SongsRequest request);
 
 struct AlbumsRequest {
@@ -42,26 +43,28 @@ struct AlbumsRequest {
     bool forceRemote = false;
 };
 // Locally the played orders read the recently or most played albums, all in one page.
-QCoro::Task<PagedResult<AlbumEntity>> albumsExt(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<AlbumEntity>> albumsExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                 AlbumsRequest request);
 
 // Artists, or album artists (always from Navidrome, Jellyfin and Emby).
 // From the server: every page of 500, sorted by their index letter.
-QCoro::Task<QList<ArtistEntity>> artistsExt(MusicServerApi& client, LibraryDatabase& database, ListFilters filters,
+QCoro::Task<QList<ArtistEntity>> artistsExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
+                                            ListFilters filters,
                                             bool forceRemote = false, bool albumArtists = false);
 // The server's part of artistsExt: every artist the server lists, stored and
 // sorted by index letter; none when the list is read locally or the server
 // failed (logged), so the caller reads the local library instead.
-QCoro::Task<std::optional<QList<ArtistEntity>>> serverArtists(MusicServerApi& client, LibraryDatabase& database,
-                                                              const ListFilters& filters, bool forceRemote,
+QCoro::Task<std::optional<QList<ArtistEntity>>> serverArtists(WeakRef<MusicServerApi> client,
+                                                              WeakRef<LibraryDatabase> database,
+                                                              ListFilters filters, bool forceRemote,
                                                               bool albumArtists);
 
 // Whether a list request goes to the server.
-bool asksServer(const MusicServerApi& client, bool forceRemote);
+bool asksServer(const WeakRef<MusicServerApi> client, bool forceRemote);
 
 // The songs a server answered, made ready for the library: sort keys, row
 // keys, stored with their folders, their local state attached (an empty one
 // written where none was stored).
-QCoro::Task<QList<SongEntity>> storeServerSongs(LibraryDatabase& database, QList<Song> songs);
+QCoro::Task<QList<SongEntity>> storeServerSongs(WeakRef<LibraryDatabase> database, QList<Song> songs);
 
 } // namespace vantelo

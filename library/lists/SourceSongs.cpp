@@ -81,7 +81,8 @@ PagedResult<SongEntity> songsOfFolderPage(PagedResult<FolderItem> folder)
 
 } // namespace
 
-QCoro::Task<std::optional<SourceSongsPage>> loadSourceSongs(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<SourceSongsPage>> loadSourceSongs(const ServerRegistry& servers,
+                                                            WeakRef<LibraryDatabase> database,
                                                             SettingsSections& settings, SongListSource source,
                                                             std::optional<qint64> page, std::optional<int> pageSize,
                                                             bool shuffle)
@@ -148,7 +149,7 @@ QCoro::Task<std::optional<SourceSongsPage>> loadSourceSongs(const ServerRegistry
 }
 
 QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const ServerRegistry& servers,
-                                                                      LibraryDatabase& database,
+                                                                      WeakRef<LibraryDatabase> database,
                                                                       SettingsSections& settings,
                                                                       SongListSource source)
 {
@@ -173,7 +174,8 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const Serv
     co_return std::move(first->songs);
 }
 
-QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers,
+                                                         WeakRef<LibraryDatabase> database,
                                                          SettingsSections& settings, QList<SongEntity> loaded,
                                                          SongListSource source, bool loadAll, std::optional<int> index, PlayMode playMode)
 {

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/settings/PlayMode.h"
 #include "library/lists/SongListSource.h"
 #include "model/lists/PagedResult.h"
 #include "model/records/Song.h"
 #include "playback/queue/PlayQueue.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <optional>
 
 namespace vantelo {
 
-class LibraryDatabase;
 class ServerRegistry;
 class SettingsSections;
 
@@ -30,7 +31,8 @@ struct SourceSongsPage {
 // key without a query here and without a current server. (`settings`: the
 // saved sort orders and the recommendation's options; they live for the run.)
 // The source is a copy: the list that asked may close while its page loads.
-QCoro::Task<std::optional<SourceSongsPage>> loadSourceSongs(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<SourceSongsPage>> loadSourceSongs(const ServerRegistry& servers,
+                                                            WeakRef<LibraryDatabase> database,
                                                             SettingsSections& settings, SongListSource source,
                                                             std::optional<qint64> page = std::nullopt,
                                                             std::optional<int> pageSize = std::nullopt,
@@ -41,7 +43,7 @@ QCoro::Task<std::optional<SourceSongsPage>> loadSourceSongs(const ServerRegistry
 // from their first page. Answers the list's new first page (none for other
 // sources, which only redraw).
 QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const ServerRegistry& servers,
-                                                                      LibraryDatabase& database,
+                                                                      WeakRef<LibraryDatabase> database,
                                                                       SettingsSections& settings,
                                                                       SongListSource source);
 
@@ -55,7 +57,8 @@ QCoro::Task<std::optional<PagedResult<SongEntity>>> refreshListSource(const Serv
 // reload lost it and the queue starts on it; then the play service's queue
 // rules apply (long audio, missing songs, local state). None when there is
 // nothing to play.
-QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<PlayQueue>> buildListPlayQueue(const ServerRegistry& servers,
+                                                         WeakRef<LibraryDatabase> database,
                                                          SettingsSections& settings, QList<SongEntity> loaded,
                                                          SongListSource source, bool loadAll, std::optional<int> index,
                                                          PlayMode playMode);

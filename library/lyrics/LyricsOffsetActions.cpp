@@ -18,7 +18,7 @@
 
 namespace vantelo {
 
-QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                  const PlayerController& player, Clipboard& clipboard, qint64 offsetMs)
 {
     const QueueSong* current = player.currentSong();
@@ -37,7 +37,7 @@ QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, 
     co_return Outcome::success(msg::copySuccess.text());
 }
 
-QCoro::Task<WithOutcome<qint64>> confirmLyricsOffset(LibraryDatabase& database, NativeHttpClientHolder& http,
+QCoro::Task<WithOutcome<qint64>> confirmLyricsOffset(WeakRef<LibraryDatabase> database, NativeHttpClientHolder& http,
                                                      const PlayerController& player, qint64 offsetMs)
 {
     const QueueSong* current = player.currentSong();

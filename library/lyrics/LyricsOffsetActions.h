@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "model/outcome/Outcome.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 
 namespace vantelo {
 
 class Clipboard;
-class LibraryDatabase;
 class NativeHttpClientHolder;
 class PlayerController;
 class ServerRegistry;
@@ -19,7 +20,7 @@ class ServerRegistry;
 // Copies the current song's lyrics (its saved lyrics, else the server's),
 // every time tag shifted by `offsetMs`, to the clipboard: outcome "Copy
 // Success". Nothing (no outcome) when the song has no lyrics.
-QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                  const PlayerController& player, Clipboard& clipboard, qint64 offsetMs);
 
 // Keeps the user's offset for the current song. With a lyric-confirm address
@@ -27,7 +28,7 @@ QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, 
 // service takes them they become the song's saved lyrics with offset 0 and are
 // announced on `player`'s bus. A missing address or a refusal (outcome "Confirmation Failed") keeps
 // the offset locally. Answers the offset the panel shows afterwards, with the outcome the panel shows.
-QCoro::Task<WithOutcome<qint64>> confirmLyricsOffset(LibraryDatabase& database, NativeHttpClientHolder& http,
+QCoro::Task<WithOutcome<qint64>> confirmLyricsOffset(WeakRef<LibraryDatabase> database, NativeHttpClientHolder& http,
                                                      const PlayerController& player, qint64 offsetMs);
 
 } // namespace vantelo

@@ -38,7 +38,8 @@ QString composeLyricsText(const std::optional<SongEntity>& song, const std::opti
     return text;
 }
 
-QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& servers,
+                                                          WeakRef<LibraryDatabase> database,
                                                           QString itemId)
 {
     if (itemId.isEmpty())
@@ -52,7 +53,8 @@ QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& 
     co_return co_await std::move(loading);
 }
 
-QCoro::Task<Outcome> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, AppEventBus& bus,
+QCoro::Task<Outcome> saveLyricsChanges(WeakRef<LibraryDatabase> database, NativeHttpClientHolder& http,
+                                       AppEventBus& bus,
                                        SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
                                        bool clearOffset)
 {

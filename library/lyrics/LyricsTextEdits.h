@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/ThemeSettings.h"
 #include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <optional>
@@ -12,7 +14,6 @@
 namespace vantelo {
 
 class AppEventBus;
-class LibraryDatabase;
 class LyricsPageServices;
 class NativeHttpClientHolder;
 class ServerRegistry;
@@ -38,7 +39,8 @@ QString composeLyricsText(const std::optional<SongEntity>& song, const std::opti
 // The page's song: the current server's record of `itemId` with its local
 // state; none without an id, without a current server or when it cannot be
 // loaded.
-QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& servers,
+                                                          WeakRef<LibraryDatabase> database,
                                                           QString itemId);
 
 // Stores `text` as the song's saved lyrics (clearing its lyric offset when
@@ -46,7 +48,8 @@ QCoro::Task<std::optional<SongEntity>> loadLyricsPageSong(const ServerRegistry& 
 // when a confirmation address is set. Answers the outcome for the page to
 // show: "Save Success", or "Confirmation Failed" when the service refuses
 // (the lyrics stay saved).
-QCoro::Task<Outcome> saveLyricsChanges(LibraryDatabase& database, NativeHttpClientHolder& http, AppEventBus& bus,
+QCoro::Task<Outcome> saveLyricsChanges(WeakRef<LibraryDatabase> database, NativeHttpClientHolder& http,
+                                       AppEventBus& bus,
                                        SectionHolder<CustomApiConfig>& customApi, SongEntity song, QString text,
                                        bool clearOffset);
 

@@ -23,7 +23,7 @@ QString customLyricsAddress(const CustomApiConfig& config)
 
 } // namespace
 
-QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
                                                SongEntity song, LyricsQuery query)
 {
@@ -66,7 +66,7 @@ QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, Li
     co_return LyricsLookupResult{LyricsSource::server, std::move(answer)};
 }
 
-QCoro::Task<LyricsLookupResult> lookUpLyrics(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<LyricsLookupResult> lookUpLyrics(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                              NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
                                              QueueSong song, LyricsQuery query)
 {

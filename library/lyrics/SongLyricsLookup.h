@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/SectionHolder.h"
 #include "model/records/LyricsInfo.h"
 #include "model/records/LyricsSource.h"
 #include "model/records/Song.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -13,7 +15,6 @@
 
 namespace vantelo {
 
-class LibraryDatabase;
 class NativeHttpClientHolder;
 class ServerRegistry;
 struct QueueSong;
@@ -36,12 +37,12 @@ struct LyricsQuery {
 // the custom interface only when it has an address. The song is read again
 // first (its server id may be all the caller has). Without a current server
 // the answer is `none` with no candidates.
-QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<LyricsLookupResult> loadSongLyrics(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
                                                SongEntity song, LyricsQuery query = {});
 
 // The lookup of a play-queue song, for the player's lyrics loading.
-QCoro::Task<LyricsLookupResult> lookUpLyrics(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<LyricsLookupResult> lookUpLyrics(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                              NativeHttpClientHolder& http, SectionHolder<CustomApiConfig>& customApi,
                                              QueueSong song, LyricsQuery query = {});
 

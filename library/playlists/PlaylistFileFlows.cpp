@@ -47,7 +47,8 @@ std::optional<PlaylistFileContent> contentOf(const ChosenFile& file)
 }
 
 // The matched song ids, in file order; an id may repeat.
-QCoro::Task<QStringList> matchEntries(LibraryDatabase& database, QList<PlaylistFileEntry> entries, QString serverId)
+QCoro::Task<QStringList> matchEntries(WeakRef<LibraryDatabase> database, QList<PlaylistFileEntry> entries,
+                                      QString serverId)
 {
     SongQueries songs(database);
     QStringList ids;
@@ -64,7 +65,7 @@ QCoro::Task<QStringList> matchEntries(LibraryDatabase& database, QList<PlaylistF
 
 } // namespace
 
-QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                         PlaylistDialogs& dialogs, std::function<void()> playlistsChanged,
                                         std::optional<QString> playlistId, BusyScope busy)
 {

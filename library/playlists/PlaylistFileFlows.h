@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <functional>
@@ -9,7 +11,6 @@
 
 namespace vantelo {
 
-class LibraryDatabase;
 class PlaylistDialogs;
 class ServerRegistry;
 
@@ -21,7 +22,7 @@ class ServerRegistry;
 // runs after a successful import (the home page reloads its playlists).
 // Every ending answers its outcome, for the caller to show; `busy` (the
 // caller's loading overlay), shown from the file choice on, ends first.
-QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<Outcome> importPlaylistFile(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                         PlaylistDialogs& dialogs, std::function<void()> playlistsChanged,
                                         std::optional<QString> playlistId = std::nullopt, BusyScope busy = {});
 

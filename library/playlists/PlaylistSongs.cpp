@@ -32,16 +32,16 @@ SortType playlistSortOf(const QList<SortType>& sorts)
     return sorts.contains(SortType::random) ? SortType::random : sorts.first();
 }
 
-QCoro::Task<PagedResult<Song>> fetchPlaylistSongs(MusicServerApi& client, QString playlistId, int count,
+QCoro::Task<PagedResult<Song>> fetchPlaylistSongs(WeakRef<MusicServerApi> client, QString playlistId, int count,
                                                   SortType sort, qint64 page)
 {
     const QList<SortCriterion> criteria{serverSortOf(sort)};
     if (count > 0) {
         PlaylistSongsQuery query{playlistId, int(page), count, criteria};
-        co_return co_await client.getPlaylistSongs(std::move(query));
+        co_return co_await client->getPlaylistSongs(std::move(query));
     }
     auto fetch = [&client, playlistId, criteria](int number) {
-        return client.getPlaylistSongs(PlaylistSongsQuery{playlistId, number, kSongsPerServerPage, criteria});
+        return client->getPlaylistSongs(PlaylistSongsQuery{playlistId, number, kSongsPerServerPage, criteria});
     };
     auto keep = [](QList<Song>& kept, const QList<Song>& more) {
         kept.append(more);
@@ -54,12 +54,13 @@ QCoro::Task<PagedResult<Song>> fetchPlaylistSongs(MusicServerApi& client, QStrin
 } // namespace
 
 // The stored playlist of the current server, without asking the server.
-QCoro::Task<std::optional<PlaylistEntity>> storedPlaylist(LibraryDatabase& database, const MusicServerApi& client,
+QCoro::Task<std::optional<PlaylistEntity>> storedPlaylist(WeakRef<LibraryDatabase> database,
+                                                          WeakRef<const MusicServerApi> client,
                                                           QString playlistId)
 {
-    const QString key = playlistKeyOf(client, playlistId);
+    const QString key = playlistKeyOf(*client, playlistId);
     const QList<PlaylistEntity> stored = co_await PlaylistQueries(database).querySongListsOfServer(
-        client.config().id(), std::nullopt);
+        client->config().id(), std::nullopt);
     const auto found = std::find_if(stored.cbegin(), stored.cend(),
                                     [&](const PlaylistEntity& playlist) { return playlist.rowId == key; });
     co_return found != stored.cend() ? std::optional<PlaylistEntity>(*found) : std::nullopt;
@@ -70,18 +71,18 @@ QString playlistKeyOf(const MusicServerApi& client, const QString& playlistId)
     return rowIdFor(serverTypeName(client.serverType()), client.config().id(), playlistId);
 }
 
-QCoro::Task<PagedResult<SongEntity>> songsInPlaylist(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<SongEntity>> songsInPlaylist(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                      QString playlistId, QString playlistName, int count,
                                                      QList<SortType> sorts, qint64 page)
 {
     const SortType sort = playlistSortOf(sorts);
-    if (client.lineChosen()) {
+    if (client->lineChosen()) {
         try {
             PagedResult<Song> answer = co_await fetchPlaylistSongs(client, playlistId, count, sort, page);
             QList<SongEntity> songs = co_await storeServerSongs(database, answer.items);
             // A page's entries take their places from the page's first position on.
             const qint64 first = count > 0 ? (answer.page - 1) * answer.pageSize : 0;
-            const QString key = playlistKeyOf(client, playlistId);
+            const QString key = playlistKeyOf(*client, playlistId);
             QList<SongListRelation> entries;
             for (qsizetype i = 0; i < songs.size(); ++i) {
                 const SongEntity& song = songs.at(i);
@@ -103,24 +104,25 @@ QCoro::Task<PagedResult<SongEntity>> songsInPlaylist(MusicServerApi& client, Lib
     co_return co_await localPlaylistSongsPage(client, database, playlistId, count, page, sort);
 }
 
-QCoro::Task<PagedResult<SongEntity>> localPlaylistSongsPage(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<SongEntity>> localPlaylistSongsPage(WeakRef<MusicServerApi> client,
+                                                            WeakRef<LibraryDatabase> database,
                                                             QString playlistId, int count, qint64 page,
                                                             SortType sort)
 {
     co_return co_await PlaylistSongQueries(database).localPlaylistSongsPage(
-        playlistKeyOf(client, playlistId), client.config().id(), client.config().selectedSectionKey, count, page,
+        playlistKeyOf(*client, playlistId), client->config().id(), client->config().selectedSectionKey, count, page,
         sort);
 }
 
-QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryDatabase& database)
+QCoro::Task<QList<PlaylistEntity>> playlistsExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database)
 {
     PlaylistQueries playlists(database);
-    const QString serverId = client.config().id();
-    const std::optional<QString> section = client.config().selectedSectionKey;
+    const QString serverId = client->config().id();
+    const std::optional<QString> section = client->config().selectedSectionKey;
     std::optional<QList<PlaylistEntity>> answered;
-    if (client.lineChosen()) {
+    if (client->lineChosen()) {
         try {
-            const PagedResult<Playlist> answer = co_await client.getPlaylists(0);
+            const PagedResult<Playlist> answer = co_await client->getPlaylists(0);
             QList<PlaylistEntity> entities;
             for (const Playlist& playlist : answer.items)
                 entities.append(buildPlaylistEntity(playlist));
@@ -148,7 +150,7 @@ QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryD
     co_return list;
 }
 
-QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                   QStringList songIds, QString playlistId, QString playlistName,
                                                   bool skipDuplicates, BusyScope busy)
 {
@@ -183,7 +185,8 @@ QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers,
     co_return {true, Outcome::success(kAddedSuccessfully.text())};
 }
 
-QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                       AppEventBus& bus,
                                        QString playlistId)
 {
     const ServerConfigPtr record = currentServerRecord(servers);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/settings/SortType.h"
-#include "model/outcome/Outcome.h"
 #include "model/lists/PagedResult.h"
+#include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
+#include "server/clients/MusicServerApi.h"
+#include "store/db/LibraryDatabase.h"
 #include "store/db/PlaylistEntity.h"
 
 #include <QCoroTask>
@@ -12,8 +15,6 @@
 namespace vantelo {
 
 class AppEventBus;
-class LibraryDatabase;
-class MusicServerApi;
 class ServerRegistry;
 
 // The playlist's row key on the client's server (its rows and entries are
@@ -21,7 +22,8 @@ class ServerRegistry;
 QString playlistKeyOf(const MusicServerApi& client, const QString& playlistId);
 
 // The stored playlist of the current server, without asking the server.
-QCoro::Task<std::optional<PlaylistEntity>> storedPlaylist(LibraryDatabase& database, const MusicServerApi& client,
+QCoro::Task<std::optional<PlaylistEntity>> storedPlaylist(WeakRef<LibraryDatabase> database,
+                                                          WeakRef<const MusicServerApi> client,
                                                           QString playlistId);
 
 // The songs of a playlist, always read from the server (while a line is
@@ -32,12 +34,13 @@ QCoro::Task<std::optional<PlaylistEntity>> storedPlaylist(LibraryDatabase& datab
 // replaces them all). The sort is random when the list holds it, else its
 // first order (the list must not be empty). A server failure is logged
 // ("songsInPlaylist error: ") and answered from the stored entries.
-QCoro::Task<PagedResult<SongEntity>> songsInPlaylist(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<SongEntity>> songsInPlaylist(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                      QString playlistId, QString playlistName, int count,
                                                      QList<SortType> sorts, qint64 page = 1);
 
 // The stored page of a playlist's songs (see PlaylistSongQueries).
-QCoro::Task<PagedResult<SongEntity>> localPlaylistSongsPage(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<PagedResult<SongEntity>> localPlaylistSongsPage(WeakRef<MusicServerApi> client,
+                                                            WeakRef<LibraryDatabase> database,
                                                             QString playlistId, int count, qint64 page,
                                                             SortType sort);
 
@@ -45,7 +48,7 @@ QCoro::Task<PagedResult<SongEntity>> localPlaylistSongsPage(MusicServerApi& clie
 // chosen), replacing the stored ones of the server and library; on a failure
 // ("playlistsExt error: ") the stored ones. With the user's order attached,
 // in the playlist order.
-QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryDatabase& database);
+QCoro::Task<QList<PlaylistEntity>> playlistsExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database);
 
 // Adds songs to a playlist of the current server, leaving out those already
 // in it when `skipDuplicates`; `busy` (the caller's loading overlay) is shown
@@ -53,14 +56,15 @@ QCoro::Task<QList<PlaylistEntity>> playlistsExt(MusicServerApi& client, LibraryD
 // successfully", else "Add failed" (also when the request throws); without a
 // current server "Not connected to the music service". The caller shows the
 // outcome, then re-reads an edited playlist (refreshPlaylistAfterEdit).
-QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                   QStringList songIds, QString playlistId, QString playlistName,
                                                   bool skipDuplicates, BusyScope busy = {});
 
 // Re-reads an edited playlist (without a chosen line: its stored row, deleting
 // nothing); outside direct mode a stored song count of 0 is filled from the
 // playlist's entries; then announces the playlist as changed on `bus`.
-QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                       AppEventBus& bus,
                                        QString playlistId);
 
 } // namespace vantelo

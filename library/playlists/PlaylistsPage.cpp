@@ -58,7 +58,7 @@ QCoro::Task<> PlaylistsPageModel::load()
     emit changed();
 }
 
-QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                   QString playlistId, QStringList removeIds)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
@@ -97,7 +97,8 @@ QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers,
     co_return co_await client->updatePlaylist(update);
 }
 
-QCoro::Task<bool> removePlaylistEntries(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+QCoro::Task<bool> removePlaylistEntries(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                        AppEventBus& bus,
                                         QString playlistId, QStringList removeIds)
 {
     if (!currentServerEntry(servers))

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "core/async/WeakRef.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/SortTypeSettings.h"
+#include "store/db/LibraryDatabase.h"
 #include "store/db/PlaylistEntity.h"
 
 #include <QCoroTask>
@@ -13,7 +15,6 @@
 namespace vantelo {
 
 class AppEventBus;
-class LibraryDatabase;
 class ServerRegistry;
 
 // The playlists page's data: the current server's playlists (smart ones left
@@ -50,7 +51,7 @@ private:
 // from the first to the last selected one is replaced by its songs that were
 // not selected, in one request. False without a current server, without a
 // numeric entry id, or when the server refuses.
-QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                   QString playlistId, QStringList removeIds);
 
 // Removes entries (by their entry ids) from a playlist of the current server:
@@ -60,7 +61,8 @@ QCoro::Task<bool> removeAudioStationPlaylistSongs(const ServerRegistry& servers,
 // first to the last id, other servers remove the entries by id. When the
 // server accepts, the stored entries go too. False without a current server
 // or when the server refuses; a failing request throws.
-QCoro::Task<bool> removePlaylistEntries(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+QCoro::Task<bool> removePlaylistEntries(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                        AppEventBus& bus,
                                         QString playlistId, QStringList removeIds);
 
 } // namespace vantelo

@@ -63,7 +63,8 @@ SongFileFolders currentSongFileFolders(SectionHolder<TransformSettings>& transfo
     return {CachePaths::defaultDownloadDir(), CachePaths::songCacheDir(transform), transform.get().transcodeFormats};
 }
 
-QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,
+QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                     QList<SongEntity> songs,
                                      bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus)
 {
     QStringList ids;

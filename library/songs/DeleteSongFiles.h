@@ -1,16 +1,17 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/settings/SectionHolder.h"
 #include "core/settings/TransformSettings.h"
 #include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 
 namespace vantelo {
 
 class AppEventBus;
-class LibraryDatabase;
 class ServerRegistry;
 
 // Where a song's local files may lie: the download folder (a local record's
@@ -35,7 +36,8 @@ SongFileFolders currentSongFileFolders(SectionHolder<TransformSettings>& transfo
 // when the server refuses (local files stay deleted), or "Not connected to
 // the music service" when the server deletion was asked without a server.
 // The caller shows it, and the loading overlay for the time of the deletion.
-QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,
+QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                     QList<SongEntity> songs,
                                      bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus);
 
 } // namespace vantelo

@@ -18,25 +18,25 @@ namespace vantelo {
 
 namespace {
 
-QCoro::Task<std::optional<SongEntity>> storedSong(LibraryDatabase& database, QString serverId, QString itemId)
+QCoro::Task<std::optional<SongEntity>> storedSong(WeakRef<LibraryDatabase> database, QString serverId, QString itemId)
 {
     co_return co_await SongQueries(database).querySongByServerItemId(serverId, itemId);
 }
 
 } // namespace
 
-QCoro::Task<std::optional<SongEntity>> songDetailExt(MusicServerApi& client, LibraryDatabase& database,
+QCoro::Task<std::optional<SongEntity>> songDetailExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
                                                      QString itemId, bool fromServer)
 {
     if (itemId.isEmpty())
         co_return std::nullopt;
-    const QString serverId = client.config().id();
-    if (asksServer(client, fromServer)) {
+    const QString serverId = client->config().id();
+    if (asksServer(*client, fromServer)) {
         try {
-            std::optional<Song> answer = co_await client.getSong(itemId);
+            std::optional<Song> answer = co_await client->getSong(itemId);
             if (!answer) {
                 co_await SongQueries(database).deleteSongRowsByItemId(itemId, serverId,
-                                                                      client.config().selectedSectionKey);
+                                                                      client->config().selectedSectionKey);
                 co_return std::nullopt;
             }
             QList<Song> answered{*answer};
@@ -49,14 +49,16 @@ QCoro::Task<std::optional<SongEntity>> songDetailExt(MusicServerApi& client, Lib
     co_return co_await storedSong(database, serverId, itemId);
 }
 
-QCoro::Task<SongEntity> refreshSongFromServer(MusicServerApi& client, LibraryDatabase& database, SongEntity song)
+QCoro::Task<SongEntity> refreshSongFromServer(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database,
+                                              SongEntity song)
 {
     std::optional<SongEntity> fresh = co_await songDetailExt(client, database, song.id);
     co_return fresh ? *fresh : song;
 }
 
 QCoro::Task<WithOutcome<std::optional<SongEntity>>> refreshSongInfo(const ServerRegistry& servers,
-                                                                     LibraryDatabase& database, AppEventBus& bus,
+                                                                     WeakRef<LibraryDatabase> database,
+                                                                     AppEventBus& bus,
                                                                      CoverFileCache& covers, QString songId)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
@@ -76,7 +78,7 @@ QCoro::Task<WithOutcome<std::optional<SongEntity>>> refreshSongInfo(const Server
     co_return {std::move(fresh), Outcome::none()};
 }
 
-QCoro::Task<WithOutcome<SongEntity>> markSongPlayed(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<WithOutcome<SongEntity>> markSongPlayed(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                     AppEventBus& bus, SongEntity song)
 {
     const QDateTime now = Clock::instance().now();

@@ -45,7 +45,7 @@ QCoro::Task<Outcome> runServerAction(std::function<QCoro::Task<>()> action)
 }
 
 QCoro::Task<WithOutcome<std::optional<SongEntity>>> setSongRating(const ServerRegistry& servers,
-                                                                   LibraryDatabase& database, AppEventBus& bus,
+                                                                   WeakRef<LibraryDatabase> database, AppEventBus& bus,
                                                                    QString songId, int rating)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
@@ -73,7 +73,8 @@ QCoro::Task<WithOutcome<std::optional<SongEntity>>> setSongRating(const ServerRe
 
 namespace vantelo {
 
-QCoro::Task<WithOutcome<bool>> rateSong(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+QCoro::Task<WithOutcome<bool>> rateSong(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                        AppEventBus& bus,
                                         Song song, double stars, std::function<void(qint64 rating)> show)
 {
     const ServerConfigPtr record = currentServerRecord(servers);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "model/outcome/Outcome.h"
 #include "model/records/Song.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <functional>
@@ -10,7 +12,6 @@
 namespace vantelo {
 
 class AppEventBus;
-class LibraryDatabase;
 class ServerRegistry;
 
 // Runs one server operation for the user: no outcome when it completed; a
@@ -25,7 +26,7 @@ QCoro::Task<Outcome> runServerAction(std::function<QCoro::Task<>()> action);
 // line is chosen, which would otherwise look like a refusal), with the
 // failure's outcome. The caller shows the outcome.
 QCoro::Task<WithOutcome<std::optional<SongEntity>>> setSongRating(const ServerRegistry& servers,
-                                                                   LibraryDatabase& database, AppEventBus& bus,
+                                                                   WeakRef<LibraryDatabase> database, AppEventBus& bus,
                                                                    QString songId, int rating);
 
 } // namespace vantelo
@@ -39,7 +40,8 @@ namespace vantelo {
 // server refused. Answers whether the server took it, with the outcome
 // "Operation successful", or the failure's own outcome followed by
 // "Operation failed"; the caller shows it.
-QCoro::Task<WithOutcome<bool>> rateSong(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+QCoro::Task<WithOutcome<bool>> rateSong(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                        AppEventBus& bus,
                                         Song song, double stars, std::function<void(qint64 rating)> show);
 
 } // namespace vantelo

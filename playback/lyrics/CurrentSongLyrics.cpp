@@ -18,7 +18,7 @@ QueueSong* currentSongOf(const QPointer<PlayerController>& player)
     return queue ? queue->currentSong() : nullptr;
 }
 
-QCoro::Task<> saveFoundLyrics(LibraryDatabase& database, QString songId, QString lyric)
+QCoro::Task<> saveFoundLyrics(WeakRef<LibraryDatabase> database, QString songId, QString lyric)
 {
     SongQueries queries(database);
     const std::optional<SongEntity> stored = co_await queries.querySongByKey(songId);
@@ -46,7 +46,8 @@ QCoro::Task<std::optional<QString>> lookUpFirstLyrics(const LyricsLookup& lookUp
 
 } // namespace
 
-QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, LibraryDatabase& database, LyricsLookup lookUp,
+QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, WeakRef<LibraryDatabase> database,
+                                    LyricsLookup lookUp,
                                     QueueSong song, QString songId)
 {
     const QueueSong* current = currentSongOf(player);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "model/records/LyricsInfo.h"
 #include "model/records/LyricsSource.h"
 #include "playback/queue/QueueSong.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -12,7 +14,6 @@
 
 namespace vantelo {
 
-class LibraryDatabase;
 class PlayerController;
 
 // Looks lyrics up for a song (the server's lyrics interface or the user's
@@ -26,7 +27,8 @@ using LyricsLookup = std::function<QCoro::Task<std::pair<LyricsSource, QList<Lyr
 // meanwhile. A failed or empty lookup leaves the song without lyrics. The
 // pair follows the player's theme setting "ignoreEmptyLine". Does
 // nothing more once `player` is gone.
-QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, LibraryDatabase& database, LyricsLookup lookUp,
+QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, WeakRef<LibraryDatabase> database,
+                                    LyricsLookup lookUp,
                                     QueueSong song, QString songId);
 
 } // namespace vantelo

@@ -29,7 +29,8 @@ QList<SongEntity> withoutLongAudio(SectionHolder<PlayerSettings>& player, const 
 
 } // namespace
 
-QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(LibraryDatabase& database, SectionHolder<PlayerSettings>& player,
+QCoro::Task<std::optional<PlayQueue>> buildPlayQueue(WeakRef<LibraryDatabase> database,
+                                                     SectionHolder<PlayerSettings>& player,
                                                      QList<SongEntity> songs, SongListPageInfo pageInfo,
                                                      PlayMode playMode, int index)
 {

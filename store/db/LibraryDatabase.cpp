@@ -217,6 +217,8 @@ LibraryDatabase::LibraryDatabase()
 
 LibraryDatabase::~LibraryDatabase()
 {
+    // From here on, work still holding the database fails at its next use.
+    m_lifetime.end();
     // An index build in flight stops at once and rolls back: the next open
     // builds it again. Then both connections close.
     m_indexBuild->stopping = true;

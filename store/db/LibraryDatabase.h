@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/Lifetime.h"
 #include "model/server/MusicServerType.h"
 #include "store/db/DatabaseError.h"
 #include "store/db/DatabaseThread.h"
@@ -37,6 +38,10 @@ public:
     QCoro::Task<> open(const QString& path, Options options = {});
     bool isOpen() const { return m_thread->isOpen(); }
     QString path() const { return m_thread->path(); }
+    // Tells, even once this database is gone, whether it still lives: work
+    // that waits holds it as a WeakRef (core/async/WeakRef.h), so a use after
+    // the close fails instead of reaching freed memory.
+    LifeGuard lifeGuard() const { return m_lifetime.guard(); }
 
     // Runs `job` on the database thread (DatabaseThread::run); throws
     // DatabaseNotOpenError before the open has completed.
@@ -96,6 +101,7 @@ private:
     // Where missing indexes are built (none when it could not be opened: the
     // main connection builds them then).
     std::unique_ptr<DatabaseThread> m_indexBuilder;
+    Lifetime m_lifetime;
 };
 
 // "<application support folder>/vantelo.db".

@@ -775,9 +775,9 @@ QCoro::Task<> LibrarySyncRun::settle()
 
 // ---- the runner
 
-QCoro::Task<bool> ServerSyncRunner::listsWholeLibrary(MusicServerApi& client)
+QCoro::Task<bool> ServerSyncRunner::listsWholeLibrary(WeakRef<MusicServerApi> client)
 {
-    const QString serverId = client.config().id();
+    const QString serverId = client->config().id();
     if (const auto known = m_listsWholeLibrary.find(serverId); known != m_listsWholeLibrary.end())
         co_return known->second;
     bool listed = false;
@@ -785,7 +785,7 @@ QCoro::Task<bool> ServerSyncRunner::listsWholeLibrary(MusicServerApi& client)
         SongsQuery probe;
         probe.page = 1;
         probe.pageSize = 1;
-        const PagedResult<Song> first = co_await guarded(m_lifetime.guard(), client.getSongs(probe));
+        const PagedResult<Song> first = co_await guarded(m_lifetime.guard(), client->getSongs(probe));
         listed = !first.items.isEmpty() || first.unreadable > 0;
     } catch (const std::exception& error) {
         logWarning(QStringLiteral("服务器无法列出全部歌曲：") + errorText(error));

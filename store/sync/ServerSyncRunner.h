@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "core/async/WeakRef.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/SectionHolder.h"
+#include "server/clients/MusicServerApi.h"
 #include "store/sync/BackgroundTaskEvents.h"
 
 #include <QCoroTask>
@@ -13,7 +15,6 @@
 namespace vantelo {
 
 class LibraryDatabase;
-class MusicServerApi;
 class ServerRegistry;
 
 // Copies one server library section into the library database: songs,
@@ -65,7 +66,7 @@ private:
     void releaseOperation(const QString& serverId, const OperationPtr& operation);
     // Whether a server on the password form answers the whole-library song
     // listing: asked once (one song) and remembered for the server record.
-    QCoro::Task<bool> listsWholeLibrary(MusicServerApi& client);
+    QCoro::Task<bool> listsWholeLibrary(WeakRef<MusicServerApi> client);
 
     ServerRegistry& m_registry;
     LibraryDatabase& m_database;

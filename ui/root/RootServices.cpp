@@ -34,7 +34,7 @@ namespace vantelo {
 
 namespace {
 
-QCoro::Task<> starSongs(const ServerRegistry& servers, LibraryDatabase& database, PlayerController* player,
+QCoro::Task<> starSongs(const ServerRegistry& servers, WeakRef<LibraryDatabase> database, PlayerController* player,
                         QStringList songIds)
 {
     if (!player)

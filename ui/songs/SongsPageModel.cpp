@@ -242,7 +242,7 @@ void SongsPageModel::reloadFromFirstPage()
 
 namespace {
 // Holds its own navigator, since the page may close while the artist is looked up.
-QCoro::Task<> openAlbumArtistPage(const ServerRegistry& servers, LibraryDatabase& database,
+QCoro::Task<> openAlbumArtistPage(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                   const PlayerController& player, AppRouter* router, SharedUiState* uiState,
                                   QString albumId)
 {

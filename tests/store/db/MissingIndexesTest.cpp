@@ -80,6 +80,8 @@ protected:
         const QStringList indexes = songIndexes();
         std::destroy_at(&database);
         std::construct_at(&database);
+        // Queries made for the closed database refuse to run: make them anew.
+        songs = SongQueries{database};
         test::RawSqlite raw(databasePath());
         for (const QString& index : indexes)
             raw.exec(QStringLiteral("DROP INDEX ") + index);

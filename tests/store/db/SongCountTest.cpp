@@ -263,6 +263,8 @@ TEST_F(SongCountTest, AnUpgradedFileCountsItsSongsAndKeepsCountingThem)
     settleDatabase();
     std::destroy_at(&database);
     std::construct_at(&database);
+    // Queries made for the closed database refuse to run: make them anew.
+    songs = SongQueries{database};
     {
         // The file as the version before the kept counts left it.
         test::RawSqlite raw(databasePath());

@@ -669,6 +669,8 @@ TEST_F(SongSearchIndexTest, AnUpgradedFileListsAtOnceScansThenUsesTheIndex)
     // Closes the file: the fixture's database object starts over.
     std::destroy_at(&database);
     std::construct_at(&database);
+    // Queries made for the closed database refuse to run: make them anew.
+    songs = SongQueries{database};
     {
         // The file as version 27 left it: no search index (nor the rating
         // index of the step after it).
@@ -1047,6 +1049,8 @@ TEST_F(SongSearchIndexTest, AVersionThirtyOneFileGainsTheServerTimeIndexAndKeeps
     const QString path = databasePath();
     std::destroy_at(&database);
     std::construct_at(&database);
+    // Queries made for the closed database refuse to run: make them anew.
+    songs = SongQueries{database};
     {
         test::RawSqlite raw(path);
         raw.exec(QStringLiteral("DROP INDEX song_server_time_index"));
@@ -1096,6 +1100,8 @@ TEST_F(SongSearchIndexTest, AVersionThirtyThreeFileGetsItsIndexesAnewWithoutColu
     EXPECT_EQ(sizeTables(path), QStringList()) << "a new file keeps no column sizes";
     std::destroy_at(&database);
     std::construct_at(&database);
+    // Queries made for the closed database refuse to run: make them anew.
+    songs = SongQueries{database};
     {
         // Both indexes as version 33 made and filled them.
         test::RawSqlite raw(path);

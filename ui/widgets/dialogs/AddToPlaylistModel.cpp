@@ -21,7 +21,7 @@ const Message kSongCountSuffix{"addToPlaylistSongs", " 首歌曲", " 首歌曲",
 const Message kSkipDuplicates{"addToPlaylistSkipDuplicates", "跳过重复歌曲", "跳過重複歌曲",
                               "Saltar Canciones Repetidas", "Skip Duplicate Songs"};
 
-QCoro::Task<> addToPlaylist(const ServerRegistry& servers, LibraryDatabase& database, AppEventBus& bus,
+QCoro::Task<> addToPlaylist(const ServerRegistry& servers, WeakRef<LibraryDatabase> database, AppEventBus& bus,
                             QStringList songIds, QString playlistId, QString name, bool skipDuplicates)
 {
     // The overlay covers the server's update; the outcome shows before the playlist is read again.

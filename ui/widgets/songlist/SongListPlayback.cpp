@@ -19,7 +19,7 @@ const Message kPlaybackNothingToPlay{"songListNothingToPlay", "没有可以播�
 
 } // namespace
 
-QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& database, SongListPageBase& page,
+QCoro::Task<> playSongList(const ServerRegistry& servers, WeakRef<LibraryDatabase> database, SongListPageBase& page,
                            const SongListPlayer& player, std::optional<int> row, PlayMode mode, int folderRows)
 {
     // Nothing of the page or the caller's player is read after the first
@@ -62,7 +62,7 @@ QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& datab
     co_await std::move(play);
 }
 
-QCoro::Task<> tapSongRow(const ServerRegistry& servers, LibraryDatabase& database, SongListPageBase& page,
+QCoro::Task<> tapSongRow(const ServerRegistry& servers, WeakRef<LibraryDatabase> database, SongListPageBase& page,
                          const SongListPlayer& player, int row, PlayMode mode, int folderRows)
 {
     if (page.multiSelect()) {

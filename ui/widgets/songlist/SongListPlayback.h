@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/async/WeakRef.h"
 #include "core/platform/NetworkInformation.h"
 #include "core/settings/PlayMode.h"
 #include "playback/queue/PlayQueue.h"
+#include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
 #include <functional>
@@ -10,7 +12,6 @@
 
 namespace vantelo {
 
-class LibraryDatabase;
 class ServerRegistry;
 class SongListPageBase;
 
@@ -29,12 +30,12 @@ struct SongListPlayer {
 // never ask); warns "No music to play" when no queue comes of it. A page
 // closed while the queue is being built plays nothing; `player` is copied
 // before the first wait, so the caller's value need not outlive the call.
-QCoro::Task<> playSongList(const ServerRegistry& servers, LibraryDatabase& database, SongListPageBase& page,
+QCoro::Task<> playSongList(const ServerRegistry& servers, WeakRef<LibraryDatabase> database, SongListPageBase& page,
                            const SongListPlayer& player, std::optional<int> row, PlayMode mode, int folderRows = 0);
 
 // A tap on a song row: in multi-select mode it selects or deselects the row
 // and never plays; otherwise it plays the list from that row.
-QCoro::Task<> tapSongRow(const ServerRegistry& servers, LibraryDatabase& database, SongListPageBase& page,
+QCoro::Task<> tapSongRow(const ServerRegistry& servers, WeakRef<LibraryDatabase> database, SongListPageBase& page,
                          const SongListPlayer& player, int row, PlayMode mode, int folderRows = 0);
 
 } // namespace vantelo
