@@ -60,7 +60,7 @@ QCoro::Task<std::optional<QList<ArtistEntity>>> serverArtists(WeakRef<MusicServe
                                                               bool albumArtists);
 
 // Whether a list request goes to the server.
-bool asksServer(const WeakRef<MusicServerApi> client, bool forceRemote);
+bool asksServer(const MusicServerApi& client, bool forceRemote);
 
 // The songs a server answered, made ready for the library: sort keys, row
 // keys, stored with their folders, their local state attached (an empty one
