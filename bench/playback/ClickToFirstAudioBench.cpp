@@ -166,7 +166,7 @@ void PlayServiceFiveHundred(benchmark::State& state)
 {
     Player& p = player();
     PlayServiceBloc service(p.context->playback().controller(), p.context->database(),
-                            []() -> QCoro::Task<bool> { co_return true; });
+                            []() -> QCoro::Task<bool> { co_return true; }, BusyScope{});
     std::vector<double> rounds;
     int next = 100;
     for (auto _ : state) {
