@@ -3,13 +3,16 @@
 // serves a generated library of SONGS songs (rounded up to whole albums of
 // ten), each streaming a 30 s tone with timed lyrics, prints its address
 // ("http://127.0.0.1:<port>/") on a line of its own and answers until it is
-// terminated or its parent ends. Each request's method name goes to stderr,
-// so a failed run shows what the program asked for.
+// terminated or its parent ends. Each request's method name and its own
+// parameters (not the credentials) go to stderr, so a failed run shows what
+// the program asked for and the tour can check what reached the server.
 // Exit status: 2 usage, 1 no port.
 #include "GeneratedAudio.h"
 #include "fakes/FakeSubsonicLibraryServer.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <QUrlQuery>
 #include <csignal>
 #include <cstdio>
 #include <sys/prctl.h>
@@ -42,6 +45,19 @@ FakeSubsonicLibrary tourLibrary(int songs)
     return library;
 }
 
+// " id=ar5 rating=4": what a request asks, without the parameters every
+// request carries (user, token, salt, client, version, format).
+QString ownParameters(const QUrlQuery& query)
+{
+    static const QStringList common{QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("t"), QStringLiteral("s"),
+                                    QStringLiteral("c"), QStringLiteral("v"), QStringLiteral("f")};
+    QString text;
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+        if (!common.contains(key))
+            text += QLatin1Char(' ') + key + QLatin1Char('=') + value;
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,8 +75,9 @@ int main(int argc, char** argv)
     // A long run keeps no history: the log on stderr is the record.
     QObject::connect(&server.http(), &FakeHttpServer::requestReceived, &server,
                      [&server](const RecordedRequest& request) {
-                         std::fprintf(stderr, "%s %s\n", request.method.constData(),
-                                      qPrintable(subsonicMethodOf(request.path)));
+                         std::fprintf(stderr, "%s %s%s\n", request.method.constData(),
+                                      qPrintable(subsonicMethodOf(request.path)),
+                                      qPrintable(ownParameters(request.params())));
                          server.clearRequests();
                      });
     std::printf("%s\n", qPrintable(server.hostUrl()));

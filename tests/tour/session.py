@@ -184,6 +184,11 @@ class Session:
         with open(path, "wb") as f:
             f.write(_png(width, height, rows))
 
+    def server_log(self):
+        """What the Subsonic server was asked, a request a line."""
+        with open(os.path.join(self.log_dir, "subsonic.log"), errors="replace") as f:
+            return f.read()
+
     def app_log(self, tail=4000):
         text = ""
         for folder, _, files in os.walk(self.profile):

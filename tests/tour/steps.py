@@ -41,8 +41,20 @@ def _slug(text):
     return re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-")[:60]
 
 
+# The peer's generated library: albums of ten songs, artists of ten albums.
+SONGS_PER_ALBUM = 10
+
+
 def song_title(number):
     return f"Song {number:05d}"
+
+
+def album_title(number):
+    return f"Album {number:04d}"
+
+
+def artist_name(number):
+    return f"Artist {number:03d}"
 
 
 class Tour:
@@ -321,6 +333,47 @@ class Tour:
         line = f"{song_title(1998)} sings its first line"
         self.wait_shown(f"the lyric line '{line}'", lambda n: sr.name(n) == line, 20)
 
+    @step("Albums shows the synced albums and End reaches the last of them")
+    def albums(self):
+        self._leave_now_playing()
+        self.click(self.wait_shown("'Albums' in the sidebar", sr.named("Albums", ["list item"])))
+        grid = wait_for("the album grid with its tiles", self._album_grid, UI_SECONDS)
+        first = self._album_tiles(grid)[0]
+        count = self.songs // SONGS_PER_ALBUM
+        # Newest first or oldest first: the other end is the last tile.
+        last = album_title(1) if first.startswith(album_title(count)) else album_title(count)
+        self._give_focus(grid)
+        self.keys("End")
+        # The grid reads its albums a page at a time: End follows the pages
+        # still to come.
+        wait_for(f"'{last}' shown after End",
+                 lambda: any(name.startswith(last) for name in self._album_tiles(grid)), UI_SECONDS)
+
+    @step("a letter of the artist index brings the artists under it into view")
+    def artist_letter(self):
+        self.click(self.wait_shown("'Artists' in the sidebar", sr.named("Artists", ["list item"])))
+        listing = wait_for("the artist list with its rows", self._artist_list, UI_SECONDS)
+        self._give_focus(listing)
+        self.keys("End")
+        wait_for("the artist list scrolled off its first artist",
+                 lambda: artist_name(1) not in self.list_rows(listing), END_SECONDS)
+        index = self.wait_shown("the artist index", sr.named("Alphabet Index", ["list"]))
+        # Every generated artist files under "A".
+        self.click(self.wait_shown("the letter A of the index", sr.named("A", ["push button"]), root=index))
+        wait_for(f"'{artist_name(1)}' in view after A", lambda: artist_name(1) in self.list_rows(listing),
+                 UI_SECONDS)
+
+    @step("an artist opens its page and four stars reach the server")
+    def artist_rating(self):
+        target = artist_name(1)
+        self.click(self.wait_shown(f"the row '{target}'", sr.named(target, ["list item"]), root=self._artist_list()))
+        stars = self.wait_shown("the artist's fourth star", sr.named("4 stars", ["push button"]))
+        self.wait_shown(f"the page of '{target}'", sr.named(target))
+        self.click_at_rest(stars)
+        wait_for("the rating of 4 on the server",
+                 lambda: re.search(r"setRating( \S+)* id=ar1\b( \S+)* rating=4\b|setRating( \S+)* rating=4( \S+)* id=ar1\b",
+                                   self.session.server_log()), UI_SECONDS)
+
     @step("Quit from the menu ends the process with status 0 within 2 s", essential=True)
     def quit(self):
         # Back to the main window's menu bar: Escape closes the now-playing page.
@@ -350,6 +403,48 @@ class Tour:
 
     def find_search_field(self):
         return self.find(lambda n: sr.role(n) in ("text", "entry") and sr.name(n).startswith("Search"))
+
+    def _leave_now_playing(self):
+        """Back to the library pages: Escape closes the now-playing page."""
+        lyrics_tab = sr.named("Lyrics", ["page tab", "push button"])
+        if self.find(lyrics_tab) is not None:
+            self.keys("Escape")
+            wait_for("the now-playing page to close after Escape", lambda: self.find(lyrics_tab) is None, UI_SECONDS)
+
+    def _album_tiles(self, grid):
+        """Names of the album tiles of `grid` inside its visible area."""
+        x, y, width, height = sr.extents(grid)
+        tiles = []
+        for node in sr.find_all(grid, lambda n: sr.role(n) == "push button" and sr.name(n).startswith("Album ")):
+            tx, ty, tw, th = sr.extents(node)
+            if th > 0 and y <= ty + th // 2 < y + height:
+                tiles.append((ty, tx, sr.name(node)))
+        return [name for _, _, name in sorted(tiles)]
+
+    def _album_grid(self):
+        return self.find(lambda n: self._first_children_named(n, "push button", "Album "))
+
+    def _artist_list(self):
+        return self.find(lambda n: self._first_children_named(n, "list item", "Artist "))
+
+    @staticmethod
+    def _first_children_named(node, child_role, prefix):
+        """Whether `node` is a list whose first children are `child_role`s
+        named `prefix`... (after its header and footer items): cheap enough to
+        ask of every node of the tree."""
+        if sr.role(node) != "list":
+            return False
+        for i in range(min(node.childCount, 6)):
+            child = node.getChildAtIndex(i)
+            if child is not None and sr.role(child) == child_role and sr.name(child).startswith(prefix):
+                return True
+        return False
+
+    def _give_focus(self, listing):
+        """The keyboard focus on `listing`, as a screen reader gives it."""
+        if not self.list_has_focus(listing):
+            listing.queryComponent().grabFocus()
+            wait_for("the list to take the focus", lambda: self.list_has_focus(listing), UI_SECONDS)
 
     def list_has_focus(self, listing):
         if sr.focused(listing):

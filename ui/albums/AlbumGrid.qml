@@ -35,14 +35,32 @@ GridView {
     Accessible.name: albums.title
     ScrollBar.vertical: ScrollBar {}
 
+    // End keeps to the last album while the pages after it arrive, until the
+    // user moves elsewhere or the albums are read anew.
+    property bool followEnd: false
+    property int shownCount: 0
+
     onContentYChanged: albums.scrolled(contentY - originY, contentHeight - height)
-    onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
+    onCountChanged: {
+        if (count < shownCount)
+            followEnd = false
+        shownCount = count
+        if (count > 0 && currentIndex < 0)
+            currentIndex = 0
+        if (followEnd && count > 0) {
+            currentIndex = count - 1
+            // The new rows are not laid out yet: bring the end in once they are.
+            Qt.callLater(grid.positionViewAtEnd)
+        }
+    }
+    onMovementStarted: followEnd = false
 
     Keys.onPressed: event => {
         const last = count - 1
         if (last < 0)
             return
         const page = rowsPerPage * columns
+        followEnd = event.key === Qt.Key_End && albums.hasMore
         if (event.key === Qt.Key_Home)
             currentIndex = 0
         else if (event.key === Qt.Key_End)
@@ -112,6 +130,7 @@ GridView {
                 cover: cell.cover
                 focus: cell.GridView.isCurrentItem
                 onTapped: {
+                    grid.followEnd = false
                     grid.currentIndex = cell.index
                     grid.opened(cell.index)
                 }
@@ -119,16 +138,18 @@ GridView {
         }
     }
 
+    // Sized while pages remain, not by the loading flag: the view asks for the
+    // next page while laying out, and a footer resized then loops the layout.
     footer: Item {
         width: grid.width
-        height: grid.albums.loading || grid.albums.loadFailed ? footerColumn.implicitHeight : 0
+        height: grid.albums.hasMore || grid.albums.loading || grid.albums.loadFailed ? footerColumn.implicitHeight : 0
         Column {
             id: footerColumn
             width: parent.width
             visible: parent.height > 0
             LoadMoreFooter {
                 width: parent.width
-                loading: grid.albums.loading
+                loading: grid.albums.loading || grid.albums.hasMore
                 failed: grid.albums.loadFailed
             }
             Button {

@@ -14,7 +14,6 @@
 #include "ui/widgets/covers/CoverServices.h"
 #include "ui/widgets/songlist/SongsPageServices.h"
 
-#include <QDateTime>
 #include <QTimer>
 #include <chrono>
 #include <limits>
@@ -471,29 +470,6 @@ void ArtistListModel::replaceArtist(const LibraryItemsUpdatedEvent& event)
     }
 }
 
-QVariantMap ArtistListModel::artistRouteQuery(int row) const
-{
-    const ArtistEntity* artist = entryAt(row);
-    if (!artist)
-        return {};
-    // The artist's columns as the artist page reads them back.
-    QVariantMap query{{QStringLiteral("_id"), artist->rowId},
-                      {QStringLiteral("server_type"), artist->serverType},
-                      {QStringLiteral("server_id"), artist->serverId},
-                      {QStringLiteral("section_id"), artist->sectionId},
-                      {QStringLiteral("item_id"), artist->itemId},
-                      {QStringLiteral("name"), artist->name},
-                      {QStringLiteral("album_count"), QString::number(artist->albumCount)},
-                      {QStringLiteral("index_type"), artist->indexType}};
-    if (artist->songCount)
-        query.insert(QStringLiteral("song_count"), QString::number(*artist->songCount));
-    if (artist->rating)
-        query.insert(QStringLiteral("rating"), QString::number(*artist->rating));
-    if (artist->starred)
-        query.insert(QStringLiteral("starred"), artist->starred->toString(Qt::ISODateWithMs));
-    return query;
-}
-
 QVariantMap ArtistListModel::gridMetrics(double width, bool compact) const
 {
     const CoverGridMetrics metrics = coverGridMetrics(width - 32, compact ? 120 : 108);
@@ -502,9 +478,11 @@ QVariantMap ArtistListModel::gridMetrics(double width, bool compact) const
 
 void ArtistListModel::openArtist(int row) const
 {
-    const QVariantMap query = artistRouteQuery(row);
-    if (!query.isEmpty() && m_services && m_services->shell())
-        m_services->shell()->router.pushNamed(QStringLiteral("artistInfo"), {}, query);
+    // The artist page takes the record itself, as every other way to it does.
+    const ArtistEntity* artist = entryAt(row);
+    if (artist && m_services && m_services->shell())
+        m_services->shell()->router.pushNamed(QStringLiteral("artistInfo"), {}, {},
+                                              QVariantMap{{QStringLiteral("artist"), QVariant::fromValue(*artist)}});
 }
 
 void ArtistListModel::setLoading(bool loading)

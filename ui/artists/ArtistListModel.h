@@ -120,9 +120,6 @@ public:
     Q_INVOKABLE void toggleGrid();
     // The row where letter `letterIndex` of `letters` starts (0 when unknown).
     Q_INVOKABLE int letterPosition(int letterIndex) const;
-    // The query of the artist page ("artistInfo") of the artist on `row`;
-    // empty for a placeholder row.
-    QVariantMap artistRouteQuery(int row) const;
     // Opens the artist page of the artist on `row` (nothing for a placeholder row).
     Q_INVOKABLE void openArtist(int row) const;
     // The app's hot keys stay off while the search field has the focus.

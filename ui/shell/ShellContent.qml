@@ -97,6 +97,12 @@ Rectangle {
 
     UserTipsListenerLayer {}
     PanelLayer { controller: AppServices.pageShell.panels }
+    // Esc closes the now-playing page too, once no panel above it takes the key.
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        enabled: SharedUiState !== null && SharedUiState.nowPlayingPanelShown && !AppServices.pageShell.panels.visible
+        onActivated: SharedUiState.nowPlayingPanelShown = false
+    }
     PlaylistDialogHost { dialogs: AppServices.pageShell.playlistDialogs; panels: AppServices.pageShell.panels }
     SongListDialogHost { dialogs: AppServices.pageShell.songListDialogs; panels: AppServices.pageShell.panels }
 

@@ -76,6 +76,33 @@ TEST_F(AlbumListPageTest, KeysJumpAtOnce)
     EXPECT_TRUE(grid_view->property("reuseItems").toBool());
 }
 
+// Pages of 100: End stays on the last album while the later pages arrive, so
+// one press reaches the end of the library.
+TEST_F(AlbumListPageTest, EndFollowsThePagesStillToCome)
+{
+    storeAlbums(250);
+    AlbumGridModel* grid = show("ui/albums/AlbumListPage.qml");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_LT(grid->rowCount(), 250);
+    QQuickItem* grid_view = screen->item(QStringLiteral("albumGrid"));
+    ASSERT_NE(grid_view, nullptr);
+    grid_view->forceActiveFocus();
+    screen->pressKey(Qt::Key_End);
+    EXPECT_TRUE(test::waitUntil([&] {
+        screen->grab();
+        return !grid->hasMore() && !grid->loading() && grid_view->property("currentIndex").toInt() == 249;
+    })) << grid->rowCount() << " rows, at " << grid_view->property("currentIndex").toInt() << ", more "
+        << grid->hasMore() << ", following " << grid_view->property("followEnd").toBool();
+    EXPECT_EQ(grid->rowCount(), 250);
+    EXPECT_TRUE(test::waitUntil([&] {
+        screen->grab();
+        return grid_view->property("atYEnd").toBool();
+    })) << "the last album is brought into view";
+    screen->pressKey(Qt::Key_Home);
+    EXPECT_EQ(grid_view->property("currentIndex").toInt(), 0);
+    EXPECT_FALSE(grid_view->property("followEnd").toBool());
+}
+
 TEST_F(AlbumListPageTest, TypingSearchesAfterThePause)
 {
     storeAlbums({storedAlbum(1, QStringLiteral("Blue")), storedAlbum(2, QStringLiteral("Red"))});

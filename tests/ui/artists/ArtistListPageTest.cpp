@@ -3,8 +3,8 @@
 #include "core/settings/OtherSettings.h"
 #include "library/lists/ListRequests.h"
 #include "model/events/AppEvents.h"
+#include "model/records/Artist.h"
 #include "store/db/ArtistQueries.h"
-#include "ui/router/RouteArguments.h"
 
 #include "tests/ui/songs/SongsRoutePageFixture.h"
 #include "FakeClock.h"
@@ -246,14 +246,12 @@ TEST_F(ArtistListPageTest, RatingMenuFiltersAndARowOpensItsArtist)
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(screen->click(first));
     EXPECT_EQ(screen->router().currentName(), QStringLiteral("artistInfo"));
-    RouteParameters query;
-    const QVariantMap map = screen->router().pages().last().toMap().value(QStringLiteral("queryParameters")).toMap();
-    for (auto it = map.begin(); it != map.end(); ++it)
-        query.insert(it.key(), it.value().toString());
-    const ArtistQuery opened = artistFromQuery(query);
-    EXPECT_EQ(opened.artist.itemId, model->artistAt(0)->itemId);
-    EXPECT_EQ(opened.artist.name, model->artistAt(0)->name);
-    EXPECT_EQ(opened.rowId, model->artistAt(0)->rowId);
+    // The page is handed the record itself: the artist page reads nothing else.
+    const QVariant extra = screen->router().pages().last().toMap().value(QStringLiteral("extra"));
+    const QVariant artist = extra.toMap().value(QStringLiteral("artist"));
+    ASSERT_EQ(artist.metaType(), QMetaType::fromType<ArtistEntity>());
+    EXPECT_EQ(artist.value<ArtistEntity>().itemId, model->artistAt(0)->itemId);
+    EXPECT_EQ(artist.value<ArtistEntity>().rowId, model->artistAt(0)->rowId);
 }
 
 // The layout is one setting for both pages, kept in "personalization".

@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QTest>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
@@ -120,6 +121,9 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
         context.sharedUiState().setNowPlayingPanelShown(true);
         QQmlExpression shown(qmlContext(window), window, QStringLiteral("SharedUiState.nowPlayingPanelShown"));
         EXPECT_EQ(shown.evaluate(), QVariant(true));
+        // Esc closes the page again, as its Close button does.
+        QTest::keyClick(window, Qt::Key_Escape);
+        EXPECT_TRUE(test::waitUntil([&] { return !context.sharedUiState().nowPlayingPanelShown(); }));
 
         showSuccessToast(QStringLiteral("Operation successful"));
         EXPECT_TRUE(test::waitUntil([&] { 
