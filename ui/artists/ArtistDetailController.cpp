@@ -60,11 +60,9 @@ ArtistDetailController::ArtistDetailController(QObject* parent) : QObject(parent
 
 ArtistDetailController::~ArtistDetailController() = default;
 
-QObject* ArtistDetailController::servicesObject() const { return m_services; }
-
-void ArtistDetailController::setServicesObject(QObject* services)
+void ArtistDetailController::setServices(SongsPageServices* services)
 {
-    m_services = qobject_cast<SongsPageServices*>(services);
+    m_services = services;
     emit inputsChanged();
     start();
 }

@@ -2,6 +2,7 @@
 
 #include "core/async/Lifetime.h"
 #include "model/records/Artist.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -15,7 +16,6 @@ namespace vantelo {
 
 class AppRouter;
 class ArtistPageModel;
-class SongsPageServices;
 
 // The state of one artist page: the header (picture, name, stars, counts),
 // the biography as plain text, the tabs, and the "More" menu with its actions
@@ -27,7 +27,7 @@ class SongsPageServices;
 // "artist" is the artist to show); loading starts once all are set.
 class ArtistDetailController : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* services READ servicesObject WRITE setServicesObject NOTIFY inputsChanged)
+    Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY inputsChanged)
     Q_PROPERTY(QObject* router READ routerObject WRITE setRouterObject NOTIFY inputsChanged)
     Q_PROPERTY(QVariant extra READ extra WRITE setExtra NOTIFY inputsChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY changed)
@@ -55,8 +55,8 @@ public:
     explicit ArtistDetailController(QObject* parent = nullptr);
     ~ArtistDetailController() override;
 
-    QObject* servicesObject() const;
-    void setServicesObject(QObject* services);
+    SongsPageServices* services() const { return m_services; }
+    void setServices(SongsPageServices* services);
     QObject* routerObject() const;
     void setRouterObject(QObject* router);
     QVariant extra() const { return m_extra; }

@@ -5,11 +5,9 @@
 
 namespace vantelo {
 
-QObject* ArtistTabModel::servicesObject() const { return m_services; }
-
-void ArtistTabModel::setServicesObject(QObject* services)
+void ArtistTabModel::setServices(SongsPageServices* services)
 {
-    m_services = qobject_cast<SongsPageServices*>(services);
+    m_services = services;
     emit inputsChanged();
     inputsSet();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/songlist/SongsPageServices.h"
+
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QString>
@@ -7,20 +9,18 @@
 namespace vantelo {
 
 class AppRouter;
-class SongsPageServices;
 
 // What the list tabs of the artist page share: the page's services, the
 // router their tiles open pages with, and the artist they are about.
 class ArtistTabModel : public QAbstractListModel {
     Q_OBJECT
-    Q_PROPERTY(QObject* services READ servicesObject WRITE setServicesObject NOTIFY inputsChanged)
+    Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY inputsChanged)
     Q_PROPERTY(QObject* router READ routerObject WRITE setRouterObject NOTIFY inputsChanged)
     Q_PROPERTY(QString artistId READ artistId WRITE setArtistId NOTIFY inputsChanged)
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    QObject* servicesObject() const;
-    void setServicesObject(QObject* services);
+    void setServices(SongsPageServices* services);
     QObject* routerObject() const;
     void setRouterObject(QObject* router);
     QString artistId() const { return m_artistId; }

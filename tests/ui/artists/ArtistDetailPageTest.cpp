@@ -266,7 +266,7 @@ protected:
     std::unique_ptr<ArtistDetailController> controllerFor(const ArtistEntity& artist)
     {
         auto controller = std::make_unique<ArtistDetailController>();
-        controller->setServicesObject(&services);
+        controller->setServices(&services);
         controller->setExtra(QVariantMap{{QStringLiteral("artist"), QVariant::fromValue(artist)}});
         return controller;
     }
