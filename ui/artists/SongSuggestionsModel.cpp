@@ -13,17 +13,12 @@ namespace vantelo {
 
 SongSuggestionsModel::SongSuggestionsModel(QObject* parent) : QObject(parent) {}
 
-QObject* SongSuggestionsModel::suggestions() const { return m_suggestions; }
+QObject* SongSuggestionsModel::suggestions() const { return m_suggestions.get(); }
 
 void SongSuggestionsModel::setSuggestions(QObject* holder)
 {
-    auto* typed = qobject_cast<SuggestionBloc*>(holder);
-    if (typed == m_suggestions)
+    if (!m_suggestions.follow(holder, this, [this] { show(); }))
         return;
-    disconnect(m_following);
-    m_suggestions = typed;
-    if (m_suggestions)
-        m_following = connect(m_suggestions, &BlocBase::stateChanged, this, &SongSuggestionsModel::show);
     show();
     emit suggestionsChanged();
 }

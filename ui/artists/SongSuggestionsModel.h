@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bloc/FollowedBloc.h"
 #include "ui/artists/SuggestionSongList.h"
 #include "ui/widgets/ConnectionSet.h"
 
@@ -54,9 +55,8 @@ private:
     bool queued(const SongEntity& song) const;
     const SongEntity* songAt(QObject* section, int row) const;
 
-    QPointer<SuggestionBloc> m_suggestions;
+    FollowedBloc<SuggestionBloc> m_suggestions;
     QPointer<NowPlayingServices> m_services;
-    QMetaObject::Connection m_following;
     ConnectionSet m_queueEvents;
     SuggestionSongList m_similar;
     SuggestionSongList m_hot;

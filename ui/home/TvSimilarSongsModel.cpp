@@ -4,17 +4,12 @@
 
 namespace vantelo {
 
-QObject* TvSimilarSongsModel::suggestions() const { return m_suggestions; }
+QObject* TvSimilarSongsModel::suggestions() const { return m_suggestions.get(); }
 
 void TvSimilarSongsModel::setSuggestions(QObject* holder)
 {
-    auto* typed = qobject_cast<SuggestionBloc*>(holder);
-    if (typed == m_suggestions)
+    if (!m_suggestions.follow(holder, this, [this] { show(); }))
         return;
-    disconnect(m_following);
-    m_suggestions = typed;
-    if (m_suggestions)
-        m_following = connect(m_suggestions, &BlocBase::stateChanged, this, &TvSimilarSongsModel::show);
     show();
     emit suggestionsChanged();
 }

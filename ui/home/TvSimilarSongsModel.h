@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/bloc/FollowedBloc.h"
 #include "ui/widgets/HomeCardsModel.h"
 
 #include <QObject>
-#include <QPointer>
 
 namespace vantelo {
 
@@ -35,8 +35,7 @@ signals:
 private:
     void show();
 
-    QPointer<SuggestionBloc> m_suggestions;
-    QMetaObject::Connection m_following;
+    FollowedBloc<SuggestionBloc> m_suggestions;
     HomeCardsModel m_songs;
     QString m_listKey;
 };
