@@ -10,6 +10,7 @@
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
+#include "store/db/AlbumQueries.h"
 #include "store/db/FolderQueries.h"
 #include "store/db/SongQueries.h"
 
@@ -169,13 +170,28 @@ QCoro::Task<> ArtistSongsTab::load()
         emit changed();
 }
 
-QCoro::Task<std::optional<SongEntity>> loadSelectableArtistsOfSong(const ServerRegistry& servers,
-                                                                  WeakRef<LibraryDatabase> database, QString songId)
+QCoro::Task<std::optional<NamedArtists>> loadNamedArtists(const ServerRegistry& servers,
+                                                          WeakRef<LibraryDatabase> database,
+                                                          std::optional<QString> songId,
+                                                          std::optional<QString> albumId)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     if (!record)
         co_return std::nullopt;
-    co_return co_await SongQueries(database).querySongByServerItemId(record->id(), songId);
+    const auto named = [](const auto& row) {
+        return NamedArtists{row.artistIds, row.artists, row.albumArtistIds, row.albumArtists};
+    };
+    if (songId) {
+        const std::optional<SongEntity> song =
+            co_await SongQueries(database).querySongByServerItemId(record->id(), *songId);
+        co_return song ? std::optional(named(*song)) : std::nullopt;
+    }
+    if (albumId) {
+        const std::optional<AlbumEntity> album =
+            co_await AlbumQueries(database).queryAlbumByServerItemId(*albumId, record->id());
+        co_return album ? std::optional(named(*album)) : std::nullopt;
+    }
+    co_return std::nullopt;
 }
 
 SimilarArtistsModel::SimilarArtistsModel(const ServerRegistry& servers, QObject* parent)

@@ -90,10 +90,22 @@ private:
     Lifetime m_lifetime;
 };
 
-// The stored song of the current server whose artists the select-artist page
-// offers; none without one.
-QCoro::Task<std::optional<SongEntity>> loadSelectableArtistsOfSong(const ServerRegistry& servers,
-                                                                  WeakRef<LibraryDatabase> database, QString songId);
+// The artists a song or an album names: ids beside their names, track
+// artists and album artists.
+struct NamedArtists {
+    QStringList artistIds;
+    QStringList artists;
+    QStringList albumArtistIds;
+    QStringList albumArtists;
+};
+
+// The artists of the current server's stored song `songId`, else of its
+// stored album `albumId`: what the select-artist page offers. None without a
+// server, an id or a stored row.
+QCoro::Task<std::optional<NamedArtists>> loadNamedArtists(const ServerRegistry& servers,
+                                                          WeakRef<LibraryDatabase> database,
+                                                          std::optional<QString> songId,
+                                                          std::optional<QString> albumId);
 
 // The artists the server names as similar to one artist, each with an image
 // slot the page fills.

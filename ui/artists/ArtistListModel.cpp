@@ -10,7 +10,7 @@
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
-#include "ui/router/AppRouter.h"
+#include "ui/artists/ArtistPageRoute.h"
 #include "ui/widgets/covers/CoverServices.h"
 #include "ui/widgets/songlist/SongsPageServices.h"
 
@@ -478,11 +478,9 @@ QVariantMap ArtistListModel::gridMetrics(double width, bool compact) const
 
 void ArtistListModel::openArtist(int row) const
 {
-    // The artist page takes the record itself, as every other way to it does.
     const ArtistEntity* artist = entryAt(row);
     if (artist && m_services && m_services->shell())
-        m_services->shell()->router.pushNamed(QStringLiteral("artistInfo"), {}, {},
-                                              QVariantMap{{QStringLiteral("artist"), QVariant::fromValue(*artist)}});
+        openArtistPage(m_services->shell()->router, *artist);
 }
 
 void ArtistListModel::setLoading(bool loading)

@@ -43,6 +43,7 @@
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
 #include "ui/artists/ArtistDetailController.h"
+#include "ui/artists/SelectArtistModel.h"
 #include "ui/artists/SimilarArtistsListModel.h"
 #include "ui/songs/TvSongListPageModel.h"
 #include "ui/artists/SongSuggestionsModel.h"
@@ -214,6 +215,7 @@ void registerQmlTypes()
         qmlRegisterType<AlbumSortMenu>("Vantelo", 1, 0, "AlbumSortMenu");
         qmlRegisterType<ArtistSongListModel>("Vantelo", 1, 0, "ArtistSongListModel");
         qmlRegisterType<ArtistDetailController>("Vantelo", 1, 0, "ArtistDetailController");
+        qmlRegisterType<SelectArtistModel>("Vantelo", 1, 0, "SelectArtistModel");
         qmlRegisterType<ArtistAlbumGridModel>("Vantelo", 1, 0, "ArtistAlbumGridModel");
         qmlRegisterType<SimilarArtistsListModel>("Vantelo", 1, 0, "SimilarArtistsListModel");
         qmlRegisterType<TvSongListPageModel>("Vantelo", 1, 0, "TvSongListPageModel");

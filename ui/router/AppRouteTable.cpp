@@ -58,7 +58,7 @@ const Message kTextViewer{"routeTextViewer", "文本查看器", "文本查看器
 const Message kUrlViewer{"routeUrlViewer", "URL 查看器", "URL 查看器", "Visor de URL", "URL Viewer"};
 const Message kLogViewer{"routeLogViewer", "最新日志", "最新日誌", "Último registro", "Latest Log"};
 const Message kLyricsInfo{"routeLyricsInfo", "歌词信息", "歌詞信息", "Información de letras", "Lyrics Info"};
-const Message kSelectArtist{"routeSelectArtist", "选择艺术家", "選擇藝術家", "Elegir artista", "Select Artist"};
+const Message kSelectArtist{"routeSelectArtist", "选择艺术家", "選擇藝術家", "Seleccionar artista", "Select Artist"};
 const Message kArtistInfo{"routeArtistInfo", "艺术家", "藝術家", "Artista", "Artist"};
 const Message kHttpInfo{"routeHttpInfo", "最近请求", "最近請求", "Última solicitud", "Latest Request"};
 const Message kDuplicates{"routeDuplicates", "重复检测", "重複檢測", "Duplicados", "Duplicate Detection"};
@@ -125,7 +125,7 @@ std::vector<RouteDefinition> buildTable()
         child("urlViewer", "url_viewer", kUrlViewer, "ui/shell/UrlViewerPage.qml"),
         child("logViewer", "log_viewer", kLogViewer, "ui/settings/LogViewerPage.qml"),
         child("", "lyrics_info", kLyricsInfo, "ui/lyrics/LyricsTextPage.qml"),
-        child("selectArtist", "select_artist", kSelectArtist),
+        child("selectArtist", "select_artist", kSelectArtist, "ui/artists/SelectArtistPage.qml"),
         child("artistInfo", "artist_info", kArtistInfo, "ui/artists/ArtistDetailPage.qml"),
         child("", "http_info", kHttpInfo),
         child("", "duplicate_detection", kDuplicates),

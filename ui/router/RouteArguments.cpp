@@ -86,8 +86,9 @@ SelectArtistArgs selectArtistArgs(const RouteParameters& query)
         const QString value = query.value(key);
         return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
     };
+    const std::optional<QString> only = idOf(QStringLiteral("onlyLoadAlbumArtist"));
     return SelectArtistArgs{idOf(QStringLiteral("songId")), idOf(QStringLiteral("albumId")),
-                            routeFlag(query, QStringLiteral("onlyLoadAlbumArtist"))};
+                            only ? std::optional(*only == QLatin1String("true")) : std::nullopt};
 }
 
 DuplicateDetailArgs duplicateDetailArgs(const QVariant& extra)

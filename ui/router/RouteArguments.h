@@ -38,11 +38,12 @@ struct DataTransferArgs {
 };
 DataTransferArgs dataTransferArgs(const RouteParameters& query, const QVariant& extra);
 
-// "select_artist": an empty id stands for none.
+// "select_artist": an empty value stands for none. Which lists to fill: none
+// both, false the track artists only, true the album artists only.
 struct SelectArtistArgs {
     std::optional<QString> songId;
     std::optional<QString> albumId;
-    bool onlyLoadAlbumArtist = false;
+    std::optional<bool> onlyLoadAlbumArtist;
 };
 SelectArtistArgs selectArtistArgs(const RouteParameters& query);
 

@@ -174,12 +174,15 @@ TEST_F(ArtistPagesTest, TheGenrePageAsksTheServerEvenInLocalMode)
     EXPECT_ANY_THROW(test::awaitTask(genre.loadAlbums())) << "the page only loads while a server is connected";
 }
 
-TEST_F(ArtistPagesTest, TheSelectArtistPageReadsTheStoredSong)
+TEST_F(ArtistPagesTest, TheSelectArtistPageReadsTheStoredSongOrAlbum)
 {
     storeArtistSongs();
-    const std::optional<SongEntity> song =
-        test::awaitTask(loadSelectableArtistsOfSong(registry, database, QStringLiteral("s2")));
-    ASSERT_TRUE(song.has_value());
-    EXPECT_EQ(song->artistIds, QStringList{QStringLiteral("ar-1")});
-    EXPECT_FALSE(test::awaitTask(loadSelectableArtistsOfSong(registry, database, QStringLiteral("nope"))).has_value());
+    const auto load = [&](std::optional<QString> song, std::optional<QString> album) {
+        return test::awaitTask(loadNamedArtists(registry, database, std::move(song), std::move(album)));
+    };
+    const std::optional<NamedArtists> ofSong = load(QStringLiteral("s2"), QStringLiteral("al-9"));
+    ASSERT_TRUE(ofSong.has_value());
+    EXPECT_EQ(ofSong->artistIds, QStringList{QStringLiteral("ar-1")}) << "the song comes first";
+    EXPECT_FALSE(load(QStringLiteral("nope"), std::nullopt).has_value());
+    EXPECT_FALSE(load(std::nullopt, std::nullopt).has_value());
 }

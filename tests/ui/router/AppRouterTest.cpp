@@ -341,5 +341,9 @@ TEST(RouteArguments, ExtraReadersApplyTheirDefaults)
     const SelectArtistArgs select = selectArtistArgs({{"songId", "1"}, {"albumId", ""}, {"onlyLoadAlbumArtist", "True"}});
     EXPECT_EQ(select.songId, "1");
     EXPECT_FALSE(select.albumId);
-    EXPECT_FALSE(select.onlyLoadAlbumArtist);
+    EXPECT_EQ(select.onlyLoadAlbumArtist, false) << "only \"true\" is true";
+    // Empty is none (both lists), not false (track artists only).
+    for (const auto& [text, expected] : {std::pair<const char*, std::optional<bool>>{"", std::nullopt},
+                                         {"false", false}, {"true", true}})
+        EXPECT_EQ(selectArtistArgs({{"onlyLoadAlbumArtist", text}}).onlyLoadAlbumArtist, expected) << text;
 }
