@@ -1542,6 +1542,39 @@ TEST_F(ArtistPageScreenshots, ArtistPageAndMenu)
     });
 }
 
+// The select-artist page of a duet: both singers under "Artist", the album
+// artist who is neither under "Album Artist".
+TEST_F(ArtistPageScreenshots, SelectArtistPage)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    server.library().addArtist(QStringLiteral("ar-3"), QStringLiteral("Various Artists"));
+    SongEntity duet = storedSong(QStringLiteral("x1"), QStringLiteral("Duet"));
+    duet.artists = {QStringLiteral("Joni Mitchell"), QStringLiteral("Leonard Cohen")};
+    duet.artistIds = {QStringLiteral("ar-1"), QStringLiteral("ar-2")};
+    duet.albumArtists = {QStringLiteral("Various Artists")};
+    duet.albumArtistIds = {QStringLiteral("ar-3")};
+    store({duet});
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    const QVariantMap query{{QStringLiteral("songId"), QStringLiteral("x1")},
+                            {QStringLiteral("albumId"), QString()},
+                            {QStringLiteral("onlyLoadAlbumArtist"), QString()}};
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(bus, QSize(1000, 640));
+        giveShell(services, screen);
+        ASSERT_TRUE(screen.load(QStringLiteral("ui/artists/SelectArtistPage.qml"),
+                                {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                 {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}}))
+            << screen.errors().toStdString();
+        QObject* choices = screen.root()->property("choices").value<QObject*>();
+        ASSERT_TRUE(test::waitUntil([&] { return !choices->property("loading").toBool(); }));
+        settle(screen);
+        const QString file = QStringLiteral("%1/select_artist-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+}
+
 // The artist page on Audio Station: two tabs, no stars.
 TEST(Screenshots, ArtistPageOnAudioStation)
 {
