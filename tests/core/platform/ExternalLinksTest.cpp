@@ -12,13 +12,13 @@ TEST(OpenExternalLink, WebLinksLeaveWithTheirEscapesUndone)
 {
     test::LoggedLines log;
     test::RecordingLinkOpener opener;
-    openExternalLink(QStringLiteral("https%3A//example.org/a?p=%2Fmusic%2Fx.flac%23t"));
+    openExternalLink(QStringLiteral("https%3A//example.org/a?file=%2Fmusic%2Fx.flac%23t"));
     openExternalLink(QStringLiteral("HTTP://example.org/b"));
     ASSERT_EQ(opener.opened.size(), 2);
-    EXPECT_EQ(opener.opened[0].toString(), QStringLiteral("https://example.org/a?p=%2Fmusic%2Fx.flac#t"));
+    EXPECT_EQ(opener.opened[0].toString(), QStringLiteral("https://example.org/a?file=%2Fmusic%2Fx.flac#t"));
     EXPECT_EQ(opener.opened[0].fragment(), QStringLiteral("t"));
     EXPECT_EQ(opener.opened[1].host(), QStringLiteral("example.org"));
-    EXPECT_TRUE(log.text().contains(QStringLiteral("跳转链接：https://example.org/a?p=%2Fmusic%2Fx.flac#t")));
+    EXPECT_TRUE(log.text().contains(QStringLiteral("跳转链接：https://example.org/a?file=%2Fmusic%2Fx.flac#t")));
     EXPECT_FALSE(log.text().contains(QStringLiteral("链接跳转失败")));
 }
 
