@@ -180,9 +180,9 @@ QCoro::Task<> SongDetailsModel::findMissingLyrics(SongEntity song)
 QCoro::Task<> SongDetailsModel::refreshSongDetails()
 {
     LyricsPageServices* services = m_services;
-    if (m_songId.isEmpty() || !services || !m_covers)
+    if (m_songId.isEmpty() || !services)
         co_return;
-    if (currentServerEntry(services->servers())) {
+    if (currentServerEntry(services->servers()) && m_covers) {
         std::optional<SongEntity> fresh = co_await m_lifetime.guarded(withOutcomeShown(underOverlay([&] {
             return refreshSongInfo(services->servers(), services->database(), services->player().bus(),
                                    m_covers->cache(), m_songId);

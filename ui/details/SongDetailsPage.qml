@@ -94,6 +94,9 @@ SettingsPageLayout {
         onClicked: details.activate(modelData.key)
         Keys.onReturnPressed: details.activate(modelData.key)
         Keys.onEnterPressed: details.activate(modelData.key)
+        // A remote control walks the rows with its arrows.
+        Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+        Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
         contentItem: RowLayout {
             spacing: Theme.spacingLarge

@@ -436,6 +436,11 @@ TEST_F(SongDetailsTest, PageShowsPlainTextRowsAndItsToolbarOnTheDesktopOnly)
     EXPECT_EQ(value->property("textFormat").toInt(), Qt::PlainText);
     ASSERT_TRUE(screen.click(title));
     EXPECT_EQ(clipboard.held, QStringLiteral("<i>x</i>"));
+    title->forceActiveFocus();
+    screen.pressKey(Qt::Key_Down);
+    EXPECT_TRUE(screen.item(QStringLiteral("songDetailsRow_album"))->hasActiveFocus()) << "arrows walk the rows";
+    screen.pressKey(Qt::Key_Up);
+    EXPECT_TRUE(title->hasActiveFocus());
 
     QQuickItem* refresh = screen.item(QStringLiteral("songDetailsAction_refresh"));
     ASSERT_NE(refresh, nullptr);
