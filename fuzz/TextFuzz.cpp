@@ -1,13 +1,16 @@
 // The text helpers that see outside text: sort keys, pinyin initials, index
-// letters, title-artist joins, version and locale parsing, and the nesting
-// scan that guards every JSON parse.
+// letters, title-artist joins, version and locale parsing, the nesting scan
+// that guards every JSON parse, and the links built from settings and paths.
 #include "FuzzSupport.h"
+#include "core/platform/ExternalLinks.h"
 #include "core/text/Digest.h"
+#include "core/text/EscapedList.h"
 #include "core/text/LocaleId.h"
 #include "core/text/NestingDepth.h"
 #include "core/text/Pinyin.h"
 #include "core/text/SemanticVersion.h"
 #include "core/text/TitleArtist.h"
+#include "library/songs/SongDetailLink.h"
 #include "model/records/ModelText.h"
 #include "model/records/SortKeys.h"
 
@@ -31,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)LocaleId::parse(text).toString();
     (void)modeltext::valueText(text);
     (void)md5Hex(text);
+    (void)splitEscapedList(text);
+    (void)webLinkOf(text);
+    CustomApiConfig links;
+    links.songDetailUrl = first;
+    links.songDetailPathRegex = second;
+    Song song;
+    song.path = text;
+    (void)songDetailLink(links, song);
     (void)jsonNestsDeeperThan(std::string_view(reinterpret_cast<const char*>(data), size), 8);
     return 0;
 }

@@ -45,7 +45,7 @@ class OutcomeListener;
 // parameters. A test builds its own context, or only the parts it needs.
 //
 // Besides these, the process keeps a few globals in one place each: the
-// injectable clock, the log, and the catalogue and toast centre that QML shows.
+// injectable clock, the log, the clipboard, and the catalogue and toast centre that QML shows.
 class AppContext {
 public:
     struct Options {

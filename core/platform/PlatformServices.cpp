@@ -32,8 +32,6 @@ GlobalHotkeys& PlatformServices::globalHotkeys()
     return *m_hotkeys;
 }
 
-Clipboard& PlatformServices::clipboard() { return ensure<Clipboard, QtClipboard>(m_clipboard); }
-
 NetworkInformation& PlatformServices::networkInformation()
 {
     return ensure<NetworkInformation, QtNetworkInformation>(m_network);
@@ -54,7 +52,6 @@ void PlatformServices::reset()
     m_windowManager.reset();
     m_windowEffects.reset();
     m_hotkeys.reset();
-    m_clipboard.reset();
     m_network.reset();
     m_device.reset();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/platform/Clipboard.h"
 #include "core/platform/DeviceInformation.h"
 #include "core/platform/GlobalHotkeys.h"
 #include "core/platform/NetworkInformation.h"
@@ -21,7 +20,6 @@ public:
     WindowManager& windowManager();
     WindowEffects& windowEffects();
     GlobalHotkeys& globalHotkeys();
-    Clipboard& clipboard();
     NetworkInformation& networkInformation();
     DeviceInformation& deviceInformation();
     // The real window manager, when that is the one in use (it needs the
@@ -31,7 +29,6 @@ public:
     void setWindowManager(std::unique_ptr<WindowManager> manager) { m_windowManager = std::move(manager); }
     void setWindowEffects(std::unique_ptr<WindowEffects> effects) { m_windowEffects = std::move(effects); }
     void setGlobalHotkeys(std::unique_ptr<GlobalHotkeys> hotkeys) { m_hotkeys = std::move(hotkeys); }
-    void setClipboard(std::unique_ptr<Clipboard> clipboard) { m_clipboard = std::move(clipboard); }
     void setNetworkInformation(std::unique_ptr<NetworkInformation> info) { m_network = std::move(info); }
     void setDeviceInformation(std::unique_ptr<DeviceInformation> info) { m_device = std::move(info); }
     // Drops every instance; the next use creates the system's again.
@@ -41,7 +38,6 @@ private:
     std::unique_ptr<WindowManager> m_windowManager;
     std::unique_ptr<WindowEffects> m_windowEffects;
     std::unique_ptr<GlobalHotkeys> m_hotkeys;
-    std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<NetworkInformation> m_network;
     std::unique_ptr<DeviceInformation> m_device;
 };

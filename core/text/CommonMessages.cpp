@@ -15,5 +15,6 @@ const Message transcoding{"transcoding", "正在转码", "正在轉碼", "Transc
 const Message sentFailed{"sentFailed", "发送失败", "發送失敗", "Error al enviar", "Sent Failed"};
 const Message deleteFailed{"deleteFailed", "删除失败", "刪除失敗", "Eliminación fallida", "Delete failed"};
 const Message deleteSuccess{"deleteSuccess", "删除成功", "刪除成功", "Eliminado", "Delete Success"};
+const Message copySuccess{"copySuccess", "复制成功", "複製成功", "Copiado con éxito", "Copy Success"};
 
 } // namespace vantelo::msg

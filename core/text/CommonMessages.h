@@ -16,5 +16,6 @@ extern const Message transcoding;        // now-playing transcoding badge
 extern const Message sentFailed;         // device-to-device transfer
 extern const Message deleteFailed;       // song deletion, removal from a playlist
 extern const Message deleteSuccess;      // song deletion, removal from a playlist
+extern const Message copySuccess;        // copyToClipboard
 
 } // namespace vantelo::msg

@@ -13,7 +13,6 @@ const Message confirmationFailed{"confirmationFailed", "歌词确认异常", "�
 const Message operationSuccessful{"operationSuccessful", "操作成功", "操作成功", "Operación exitosa",
                                   "Operation successful"};
 const Message notFound{"notFound", "查询失败", "查詢失敗", "No encontrado", "Not Found"};
-const Message copySuccess{"copySuccess", "复制成功", "複製成功", "Copiado con éxito", "Copy Success"};
 const Message artistInfoNotFound{"artistInfoNotFound", "未查询到歌手信息", "未查詢到歌手信息",
                                  "Información de artista no disponible", "Failed to get artist info"};
 const Message totalSpaceOccupied{"totalSpaceOccupied", "共计占用 %1 空间", "共計佔用 %1 空間", "Espacio usado: %1",

@@ -46,11 +46,9 @@ QCoro::Task<> FoundLyricsSaver::save(RowKey rowKey, bool overwrite, QString lyri
         const bool keepExisting = existing && !existing->trimmed().isEmpty() && hasTimedLine(existing);
         if (!overwrite && keepExisting)
             co_return;
-        if (saved != lyrics) {
-            LocalSong next = local.value_or(LocalSong{rowId, {}, {}, {}, {}, {}, {}});
-            next.savedLyrics = lyrics;
-            co_await m_lifetime.guarded(queries.saveLocalSong(next));
-        }
+        // The lyrics alone: a download may have finished since the row was read.
+        if (saved != lyrics)
+            co_await m_lifetime.guarded(queries.saveSavedLyrics(rowId, lyrics));
         if (m_player.currentSong() && m_player.currentSong()->rowId == rowId)
             co_await m_lifetime.guarded(m_player.queryQueueSongFromDb());
     } catch (const std::exception& error) {

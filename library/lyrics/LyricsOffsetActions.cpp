@@ -18,23 +18,23 @@
 
 namespace vantelo {
 
-QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
-                                                 const PlayerController& player, Clipboard& clipboard, qint64 offsetMs)
+QCoro::Task<bool> copyCurrentLyricsWithOffset(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                              const PlayerController& player, qint64 offsetMs)
 {
     const QueueSong* current = player.currentSong();
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
     if (!current || !client)
-        co_return Outcome::none();
+        co_return false;
     const std::optional<SongEntity> song = co_await songDetailExt(*client, database, current->itemId);
     if (!song)
-        co_return Outcome::none();
+        co_return false;
     const std::optional<QString> saved = song->localSong ? song->localSong->savedLyrics : std::nullopt;
     const QString lyrics = saved.value_or(song->lyric.value_or(QString()));
     if (lyrics.trimmed().isEmpty())
-        co_return Outcome::none();
-    clipboard.setText(applyLyricsOffset(lyrics, offsetMs));
-    co_return Outcome::success(msg::copySuccess.text());
+        co_return false;
+    copyToClipboard(applyLyricsOffset(lyrics, offsetMs));
+    co_return true;
 }
 
 QCoro::Task<WithOutcome<qint64>> confirmLyricsOffset(WeakRef<LibraryDatabase> database, NativeHttpClientHolder& http,

@@ -8,7 +8,6 @@
 
 namespace vantelo {
 
-class Clipboard;
 class NativeHttpClientHolder;
 class PlayerController;
 class ServerRegistry;
@@ -18,10 +17,10 @@ class ServerRegistry;
 // current song.
 
 // Copies the current song's lyrics (its saved lyrics, else the server's),
-// every time tag shifted by `offsetMs`, to the clipboard: outcome "Copy
-// Success". Nothing (no outcome) when the song has no lyrics.
-QCoro::Task<Outcome> copyCurrentLyricsWithOffset(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
-                                                 const PlayerController& player, Clipboard& clipboard, qint64 offsetMs);
+// every time tag shifted by `offsetMs`, to the clipboard (`copyToClipboard`).
+// False, copying nothing, when the song has no lyrics.
+QCoro::Task<bool> copyCurrentLyricsWithOffset(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+                                              const PlayerController& player, qint64 offsetMs);
 
 // Keeps the user's offset for the current song. With a lyric-confirm address
 // configured, the lyrics shifted by the offset are sent there first; when the

@@ -12,7 +12,7 @@ class PlayerController;
 class PlayerEventStream;
 class ServerRegistry;
 
-// What the lyrics search and lyrics text pages reach: the servers, the
+// What the lyrics search, lyrics text and song details pages reach: the servers, the
 // library, the outside-services client (custom lyrics and confirmations), the
 // translators and the player. Every part lives for the whole run. QML finds
 // it among the state holders by its class name.

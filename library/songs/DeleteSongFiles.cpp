@@ -44,7 +44,8 @@ void deleteSongFile(const QString& path, const SongFileFolders& folders)
     QFile::remove(real);
 }
 
-// The song's copy in the song cache, whichever of its names it has.
+} // namespace
+
 QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders)
 {
     CachedSongQuery query;
@@ -55,8 +56,6 @@ QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders)
     query.transcodeFormat = folders.transcodeFormat;
     return cachedSongPath(query);
 }
-
-} // namespace
 
 SongFileFolders currentSongFileFolders(SectionHolder<TransformSettings>& transform)
 {

@@ -25,6 +25,10 @@ struct SongFileFolders {
 // The folders in force (the default download folder, the song cache and the
 // format of the transcoding settings).
 SongFileFolders currentSongFileFolders(SectionHolder<TransformSettings>& transform);
+// The song's copy in the song cache, whichever of its names it has: its own
+// suffix, else the transcoding format's name; when neither file exists, the
+// name under its own suffix.
+QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders);
 
 // Confirmed deletion of the songs' local files: each song's cached copy and
 // downloaded file go, and its local record forgets the download. A file is

@@ -1264,6 +1264,15 @@ QCoro::Task<int> SongQueries::saveLyricsOffset(const QString& rowKey, qint64 off
     });
 }
 
+QCoro::Task<> SongQueries::saveSavedLyrics(const QString& rowKey, const QString& lyrics)
+{
+    return database().run([=](QSqlDatabase& db) {
+        SqlStatement(db, QStringLiteral("INSERT INTO local_song (_id, saved_lyrics) VALUES (?, ?) "
+                                        "ON CONFLICT (_id) DO UPDATE SET saved_lyrics = excluded.saved_lyrics"))
+            .exec({rowKey, lyrics});
+    });
+}
+
 QCoro::Task<int> SongQueries::clearRecommendDates(const std::optional<QString>& sectionId, const QString& serverId)
 {
     return database().run([=](QSqlDatabase& db) {

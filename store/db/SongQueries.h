@@ -101,6 +101,9 @@ public:
     // has no local state.
     QCoro::Task<int> saveLyricsOffset(const QString& rowKey, qint64 offset,
                                       const std::optional<QString>& savedLyrics = std::nullopt);
+    // Sets the saved lyrics alone, making the song's local state when it has
+    // none: whatever else the row holds (a download's path) stays.
+    QCoro::Task<> saveSavedLyrics(const QString& rowKey, const QString& lyrics);
     // Clears the daily recommendation marks of the server's (and section's) songs.
     QCoro::Task<int> clearRecommendDates(const std::optional<QString>& sectionId, const QString& serverId);
 };

@@ -126,14 +126,7 @@ void LyricsTextPageModel::runMenuEntry(int entry)
 
 void LyricsTextPageModel::copyText()
 {
-    Clipboard* clipboard = m_clipboard;
-    if (!clipboard) {
-        if (!m_systemClipboard)
-            m_systemClipboard = std::make_unique<QtClipboard>();
-        clipboard = m_systemClipboard.get();
-    }
-    clipboard->setText(text());
-    showSuccessToast(msg::copySuccess.text());
+    copyToClipboard(text());
 }
 
 QCoro::Task<> LyricsTextPageModel::translatePageLyrics()

@@ -8,11 +8,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <memory>
 
 namespace vantelo {
 
-class Clipboard;
 class LyricsPageServices;
 
 // The lyrics text page: the whole lyric text of one song (the route's "id",
@@ -55,8 +53,6 @@ public:
     Q_INVOKABLE void runMenuEntry(int entry);
     // The clipboard gets the text shown: "Copy Success".
     Q_INVOKABLE void copyText();
-    // For tests: a clipboard of their own (the system's by default).
-    void setClipboard(Clipboard* clipboard) { m_clipboard = clipboard; }
 
     QCoro::Task<> translatePageLyrics();
     QCoro::Task<> saveChanges();
@@ -81,8 +77,6 @@ private:
     std::optional<SongEntity> m_song;
     std::optional<QString> m_translatedText;
     LyricsTextChoices m_choices;
-    Clipboard* m_clipboard = nullptr;
-    std::unique_ptr<Clipboard> m_systemClipboard;
     Lifetime m_lifetime;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/nowplaying/VolumeTimeModel.h"
 
 #include "core/bus/AppEventBus.h"
+#include "core/text/TrackDuration.h"
 #include "core/time/Clock.h"
 #include "library/nowplaying/NowPlayingServices.h"
 #include "model/events/AppEvents.h"
@@ -13,8 +14,7 @@ namespace vantelo {
 
 QString minutesSecondsText(PlaybackDuration value)
 {
-    const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(value).count());
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return formatTrackDuration(std::chrono::duration_cast<std::chrono::seconds>(value));
 }
 
 QString playbackTimeText(PlaybackDuration position, PlaybackDuration duration, const QString& sleepStatus)

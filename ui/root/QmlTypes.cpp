@@ -66,6 +66,7 @@
 #include "ui/widgets/QrCodeImageProvider.h"
 #include "ui/widgets/ScreenSettings.h"
 #include "ui/widgets/UrlViewerModel.h"
+#include "ui/details/SongDetailsModel.h"
 #include "ui/widgets/covers/CoverImageProvider.h"
 #include "ui/widgets/covers/CoverImageState.h"
 #include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
@@ -277,6 +278,7 @@ void registerQmlTypes()
         registerSharedSingleton("SettingsBadgeColours", settingsBadgeColours);
         static PopupChoices popupChoices;
         registerSharedSingleton("PopupChoices", popupChoices);
+        qmlRegisterType<SongDetailsModel>("Vantelo", 1, 0, "SongDetailsModel");
         return true;
     }();
     Q_UNUSED(registered);

@@ -53,7 +53,7 @@ const Message kHostEdit{"routeHostEdit", "编辑地址", "編輯地址", "Editar
 const Message kVolume{"routeVolume", "音量与淡入淡出", "音量與淡入淡出", "Volumen y fundidos", "Volume and Fades"};
 const Message kLongAudio{"routeLongAudio", "长音频", "長音頻", "Audio largo", "Long Audio"};
 const Message kPersonalization{"routePersonalization", "个性化", "個性化", "Personalización", "Personalization"};
-const Message kSongInfo{"routeSongInfo", "歌曲信息", "歌曲信息", "Información de la canción", "Song Info"};
+const Message kSongInfo{"routeSongInfo", "歌曲详情", "歌曲詳情", "Detalles", "Song Details"};
 const Message kTextViewer{"routeTextViewer", "文本查看器", "文本查看器", "Visor de texto", "Text Viewer"};
 const Message kUrlViewer{"routeUrlViewer", "URL 查看器", "URL 查看器", "Visor de URL", "URL Viewer"};
 const Message kLogViewer{"routeLogViewer", "最新日志", "最新日誌", "Último registro", "Latest Log"};
@@ -120,7 +120,7 @@ std::vector<RouteDefinition> buildTable()
         child("volumeSettings", "settings/volume", kVolume),
         child("", "settings/long_audio", kLongAudio),
         child("", "settings/personalization", kPersonalization),
-        child("songInfo", "song_info", kSongInfo),
+        child("songInfo", "song_info", kSongInfo, "ui/details/SongDetailsPage.qml"),
         child("textViewer", "text_viewer", kTextViewer),
         child("urlViewer", "url_viewer", kUrlViewer, "ui/shell/UrlViewerPage.qml"),
         child("logViewer", "log_viewer", kLogViewer, "ui/settings/LogViewerPage.qml"),

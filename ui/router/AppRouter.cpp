@@ -1,6 +1,7 @@
 #include "ui/router/AppRouter.h"
 
 #include "core/logging/Log.h"
+#include "core/platform/ExternalLinks.h"
 #include "core/shell/TvMode.h"
 #include "core/text/Message.h"
 #include "ui/router/AppRouteTable.h"
@@ -145,6 +146,26 @@ bool AppRouter::replace(const QString& location, const QVariant& extra)
     return true;
 }
 
+bool AppRouter::tvLayout() const { return m_tvMode && m_tvMode->active(); }
+
+void AppRouter::openLink(const QString& link)
+{
+    if (!tvLayout())
+        openExternalLink(link);
+    else
+        openAddress(webLinkOf(link).value_or(QUrl()));
+}
+
+void AppRouter::openAddress(const QUrl& url)
+{
+    if (!tvLayout())
+        openExternalAddress(url);
+    else if (isWebAddress(url))
+        pushNamed(QStringLiteral("urlViewer"), {}, {{QStringLiteral("url"), url.toString(QUrl::FullyEncoded)}});
+    else
+        logError(QStringLiteral("链接跳转失败：") + QStringLiteral("not a web address"));
+}
+
 bool AppRouter::pop()
 {
     if (!canPop()) {
@@ -174,7 +195,7 @@ QVariantMap AppRouter::describe(const RouteEntry& entry) const
         {QStringLiteral("name"), route.name},
         {QStringLiteral("location"), entry.match.location},
         {QStringLiteral("pattern"), route.pattern()},
-        {QStringLiteral("page"), pageFileOf(route, m_tvMode && m_tvMode->active())},
+        {QStringLiteral("page"), pageFileOf(route, tvLayout())},
         {QStringLiteral("title"), route.title ? route.title->text() : QString()},
         {QStringLiteral("keepAlive"), route.childOfRoot && route.keptAlive},
         {QStringLiteral("pathParameters"), mapOf(entry.match.pathParameters)},

@@ -4,6 +4,7 @@
 #include "ui/router/RouteMatch.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 #include <vector>
@@ -54,6 +55,11 @@ public:
     Q_INVOKABLE bool pushNamed(const QString& name, const QVariantMap& pathParameters = {},
                                const QVariantMap& queryParameters = {}, const QVariant& extra = {});
     Q_INVOKABLE bool replace(const QString& location, const QVariant& extra = {});
+    // Opens a web link: inside the application on a television (the URL
+    // viewer page), outside it elsewhere (`openExternalLink`).
+    Q_INVOKABLE void openLink(const QString& link);
+    // The same for an address the application built (`openExternalAddress`).
+    void openAddress(const QUrl& url);
     // Fails with "There is nothing to pop" when only one page is left.
     Q_INVOKABLE bool pop();
     Q_INVOKABLE bool canPop() const { return m_stack.size() > 1; }
@@ -80,6 +86,7 @@ signals:
     void lastErrorChanged();
 
 private:
+    bool tvLayout() const;
     std::optional<RouteEntry> entryFor(const QString& location, const QVariant& extra);
     QVariantMap describe(const RouteEntry& entry) const;
     void fail(const QString& error);

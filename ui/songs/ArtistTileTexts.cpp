@@ -1,7 +1,7 @@
 #include "ui/songs/ArtistTileTexts.h"
 
 #include "core/text/Message.h"
-#include "ui/widgets/UrlViewerModel.h"
+#include "core/platform/Clipboard.h"
 
 #include <algorithm>
 
@@ -27,6 +27,6 @@ QString ArtistTileTexts::avatarLetter(const QString& name)
 
 QString ArtistTileTexts::songCountText(qint64 count) { return kArtistSongs.text().arg(std::max<qint64>(count, 0)); }
 
-void ArtistTileTexts::copyName(const QString& name) { copyTextWithToast(name); }
+void ArtistTileTexts::copyName(const QString& name) { copyToClipboard(name); }
 
 } // namespace vantelo

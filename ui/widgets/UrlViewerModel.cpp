@@ -2,8 +2,6 @@
 
 #include "core/platform/Clipboard.h"
 #include "core/text/Message.h"
-#include "core/text/Toasts.h"
-#include "library/actions/ActionMessages.h"
 #include "ui/router/AppRouteTable.h"
 #include "ui/widgets/QrCodeImageProvider.h"
 
@@ -11,12 +9,6 @@
 #include <algorithm>
 
 namespace vantelo {
-
-void copyTextWithToast(const QString& text)
-{
-    QtClipboard().setText(text);
-    showSuccessToast(msg::copySuccess.text());
-}
 
 void UrlViewerModel::setUrl(const QString& url)
 {
@@ -35,6 +27,6 @@ QString UrlViewerModel::qrSource() const
 
 double UrlViewerModel::qrCardSide(double width, double height) { return std::max(200.0, 0.7 * std::min(width, height)); }
 
-void UrlViewerModel::copyUrl() const { copyTextWithToast(m_url); }
+void UrlViewerModel::copyUrl() const { copyToClipboard(m_url); }
 
 } // namespace vantelo

@@ -29,7 +29,4 @@ private:
     QString m_url;
 };
 
-// The clipboard gets `text`, then the success toast "Copy Success".
-void copyTextWithToast(const QString& text);
-
 } // namespace vantelo

@@ -1,6 +1,6 @@
 #include "core/bus/AppEventBus.h"
 #include "core/settings/SettingsSections.h"
-#include "core/platform/Clipboard.h"
+#include "core/text/CommonMessages.h"
 #include "core/platform/Connectivity.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/settings/OtherSettings.h"
@@ -32,6 +32,7 @@
 #include "FakeHttpServer.h"
 #include "fakes/TestServerRecords.h"
 #include "FakeServerApi.h"
+#include "MemoryClipboard.h"
 #include "ScriptedPlayerBackend.h"
 #include "tests/server/core/LoggedLines.h"
 #include "tests/store/support/LibraryFixture.h"
@@ -398,40 +399,31 @@ TEST_F(ServerActionsTest, ChosenLyricsAreAppliedAndConfirmedWhenAnAddressIsSet)
     EXPECT_FALSE(body.contains("lyricsId"));
 }
 
-namespace {
-class FakeClipboard : public Clipboard {
-public:
-    QString copied;
-    QString text() const override { return copied; }
-    void setText(const QString& text) override { copied = text; }
-};
-} // namespace
-
 TEST_F(ServerActionsTest, LyricsAreCopiedShiftedFromTheSavedOnesFirst)
 {
-    FakeClipboard clipboard;
-    EXPECT_TRUE(test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500)).isNone());
-    EXPECT_TRUE(clipboard.copied.isEmpty()) << "nothing without a current song";
+    test::MemoryClipboard clipboard;
+    EXPECT_FALSE(test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, 1500)));
+    EXPECT_TRUE(clipboard.held.isEmpty()) << "nothing without a current song";
 
     SongEntity a = stored(QStringLiteral("a"));
     a.lyric = QStringLiteral("[00:10.000]from the server");
     test::awaitTask(SongQueries(database).saveSongsWithLocalState({a}));
     initPlayer();
     test::awaitTask(player.playQueue(PlayQueue({toQueueSong(a)}, 0, {}, {}, PlayMode::all)));
-    const Outcome copied = test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 1500));
-    EXPECT_EQ(clipboard.copied, applyLyricsOffset(QStringLiteral("[00:10.000]from the server"), 1500));
-    EXPECT_EQ(copied, Outcome::success(msg::copySuccess.text()));
+    toasts.clear();
+    EXPECT_TRUE(test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, 1500)));
+    EXPECT_EQ(clipboard.held, applyLyricsOffset(QStringLiteral("[00:10.000]from the server"), 1500));
+    EXPECT_EQ(shownToasts(), (QList<Toast>{{ToastKind::success, msg::copySuccess.text()}}));
 
     test::awaitTask(SongQueries(database).saveLyricsOffset(a.rowId, 0, QStringLiteral("[00:20.000]saved")));
-    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, -500));
-    EXPECT_EQ(clipboard.copied, applyLyricsOffset(QStringLiteral("[00:20.000]saved"), -500));
+    test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, -500));
+    EXPECT_EQ(clipboard.held, applyLyricsOffset(QStringLiteral("[00:20.000]saved"), -500));
 
     toasts.clear();
     test::awaitTask(SongQueries(database).saveLyricsOffset(a.rowId, 0, QStringLiteral("  ")));
-    clipboard.copied.clear();
-    const Outcome blank = test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, clipboard, 0));
-    EXPECT_TRUE(clipboard.copied.isEmpty()) << "blank saved lyrics win over the server's and copy nothing";
-    EXPECT_TRUE(blank.isNone());
+    clipboard.held.clear();
+    EXPECT_FALSE(test::awaitTask(copyCurrentLyricsWithOffset(servers, database, player, 0)));
+    EXPECT_TRUE(clipboard.held.isEmpty()) << "blank saved lyrics win over the server's and copy nothing";
     EXPECT_TRUE(shownToasts().isEmpty());
 }
 

@@ -143,6 +143,27 @@ TEST_F(SongQueriesTest, StarsQueueOrderAndLyricOffsets)
     EXPECT_EQ(test::awaitTask(songs.saveLyricsOffset(QStringLiteral("unknown"), 1)), 0);
 }
 
+// Found lyrics touch nothing else of the song's local state: a download that
+// finished after the song was read keeps its path.
+TEST_F(SongQueriesTest, SavedLyricsAloneAreWrittenAndAMissingStateIsMade)
+{
+    const auto list = saveNumberedSongs(1);
+    LocalSong downloaded = *list[0].localSong;
+    downloaded.cachedFilePath = QStringLiteral("Band/Song.flac");
+    downloaded.lyricOffset = 300;
+    test::awaitTask(songs.saveLocalSong(downloaded));
+    test::awaitTask(songs.saveSavedLyrics(list[0].rowId, QStringLiteral("[00:01.00]found")));
+    const LocalSong kept = *test::awaitTask(songs.queryLocalSongById(list[0].rowId));
+    EXPECT_EQ(kept.savedLyrics, QStringLiteral("[00:01.00]found"));
+    EXPECT_EQ(kept.cachedFilePath, QStringLiteral("Band/Song.flac"));
+    EXPECT_EQ(kept.lyricOffset, 300);
+
+    test::awaitTask(songs.saveSavedLyrics(QStringLiteral("subsonic_S1_new"), QStringLiteral("x")));
+    const LocalSong made = *test::awaitTask(songs.queryLocalSongById(QStringLiteral("subsonic_S1_new")));
+    EXPECT_EQ(made.savedLyrics, QStringLiteral("x"));
+    EXPECT_FALSE(made.cachedFilePath.has_value());
+}
+
 TEST_F(SongQueriesTest, LocalStateCachedSongsAndRecommendations)
 {
     auto list = saveNumberedSongs(3);

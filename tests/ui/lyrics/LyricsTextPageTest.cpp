@@ -1,6 +1,5 @@
 #include "core/bus/AppEventBus.h"
 #include "core/settings/SettingsSections.h"
-#include "core/platform/Clipboard.h"
 #include "core/settings/CustomApiConfig.h"
 #include "core/shell/SharedUiState.h"
 #include "core/text/ToastCenter.h"
@@ -16,6 +15,7 @@
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
+#include "MemoryClipboard.h"
 #include "QmlScreen.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/ui/support/TestSettings.h"
@@ -33,13 +33,6 @@ public:
         ++asked;
         co_return prefix.isEmpty() ? QString() : prefix + text;
     }
-};
-
-class MemoryClipboard : public Clipboard {
-public:
-    QString held;
-    QString text() const override { return held; }
-    void setText(const QString& text) override { held = text; }
 };
 
 SongEntity withLyrics(SongEntity song, std::optional<QString> own, std::optional<QString> saved,
@@ -107,7 +100,6 @@ protected:
         store({song});
         rowId = song.rowId;
         bus.eventsOfType<SongLyricsFoundEvent>().listen(&context, [this](const SongLyricsFoundEvent& e) { events << e; });
-        model.setClipboard(&clipboard);
         model.setSettings(&settings.screen);
     }
     void open(const QString& id = QStringLiteral("s1"))
@@ -139,7 +131,7 @@ protected:
     SharedUiState sharedUiState;
     PlayerController player{playerEvents, database, bus, connectivity, sharedUiState, settings.sections};
     LyricsPageServices services{registry, database, http, translators, player, playerEvents};
-    MemoryClipboard clipboard;
+    test::MemoryClipboard clipboard;
     LyricsTextPageModel model;
     QString rowId;
     QObject context;
@@ -211,7 +203,6 @@ TEST_F(LyricsTextPageTest, NoSongShowsAndCopiesTheEmptyTextAndSavesNothing)
     for (const QString& id : cases) {
         SCOPED_TRACE(id.toStdString());
         LyricsTextPageModel page;
-        page.setClipboard(&clipboard);
         page.setServices(&services);
         page.setSongId(id);
         test::waitUntil([&] { return page.loadFinished(); });
@@ -240,7 +231,6 @@ TEST_F(LyricsTextPageTest, PageShowsThePlainTextAndItsButtonsCopyIt)
     ASSERT_NE(page, nullptr);
     auto* pageModel = page->property("model").value<LyricsTextPageModel*>();
     ASSERT_NE(pageModel, nullptr);
-    pageModel->setClipboard(&clipboard);
     pageModel->setServices(&services);
     ASSERT_TRUE(test::waitUntil([&] { return pageModel->hasSong(); }));
     QQuickItem* body = screen.item(QStringLiteral("lyricsTextBody"));

@@ -6,6 +6,7 @@
 #include "core/shell/TvMode.h"
 
 #include "EventLoop.h"
+#include "RecordingLinkOpener.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -164,6 +165,28 @@ TEST(AppRouter, TheRootShowsTheTelevisionFrameOnlyWhileItsTvModeIsOn)
     EXPECT_EQ(pageFiles(desktopOnly), QStringList{desktopRoot}) << "another router's TV mode is its own";
     tv.setActive(false);
     EXPECT_EQ(pageFiles(router), (QStringList{desktopRoot, albums}));
+}
+
+// Links leave the application on the desktop and stay inside it on a television.
+TEST(AppRouter, LinksOpenInTheBrowserOrInTheUrlViewerOnATelevision)
+{
+    AppEventBus bus;
+    TvMode tv;
+    AppRouter router{bus, tv};
+    test::RecordingLinkOpener links;
+    router.openLink(QStringLiteral("https%3A//example.org/p?x=1"));
+    ASSERT_EQ(links.opened.size(), 1);
+    EXPECT_EQ(links.opened[0].toString(), QStringLiteral("https://example.org/p?x=1"));
+    EXPECT_EQ(router.currentName(), QStringLiteral("/"));
+
+    tv.setActive(true);
+    router.openLink(QStringLiteral("https%3A//example.org/p?x=1"));
+    router.openLink(QStringLiteral("file:///etc/passwd"));
+    EXPECT_EQ(links.opened.size(), 1) << "nothing leaves on a television";
+    EXPECT_EQ(router.currentName(), QStringLiteral("urlViewer"));
+    EXPECT_EQ(router.stack().size(), 2u) << "a link that is not a web address is not shown";
+    EXPECT_EQ(router.stack().back().match.queryParameters.value(QStringLiteral("url")),
+              QStringLiteral("https://example.org/p?x=1"));
 }
 
 TEST(AppRouter, SongListsShowTheirTelevisionPageInTvMode)

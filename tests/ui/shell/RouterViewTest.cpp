@@ -2,10 +2,9 @@
 #include "ui/widgets/UrlViewerModel.h"
 
 #include "EventLoop.h"
+#include "MemoryClipboard.h"
 #include "QmlScreen.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QQmlContext>
 #include <gtest/gtest.h>
 
@@ -99,6 +98,7 @@ TEST(UrlViewerModel, QrCardIsSevenTenthsOfTheShorterSideAtLeast200)
 
 TEST_F(RouterViewTest, UrlChipCopiesTheAddressEachTime)
 {
+    test::MemoryClipboard clipboard;
     ASSERT_TRUE(open()) << screen.errors().toStdString();
     screen.router().push(QStringLiteral("/url_viewer?url=https%3A%2F%2Fexample.org%2Fa%3Fb%3D1"));
     QQuickItem* chip = screen.item(QStringLiteral("urlChip"));
@@ -109,7 +109,7 @@ TEST_F(RouterViewTest, UrlChipCopiesTheAddressEachTime)
     chip->forceActiveFocus();
     EXPECT_EQ(ToastCenter::instance().count(), 1);
     screen.pressKey(Qt::Key_Space);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://example.org/a?b=1");
+    EXPECT_EQ(clipboard.held, "https://example.org/a?b=1");
     ASSERT_EQ(ToastCenter::instance().count(), 2);
     EXPECT_EQ(ToastCenter::instance().messageAt(1), "Copy Success");
 }

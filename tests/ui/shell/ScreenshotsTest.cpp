@@ -63,9 +63,14 @@
 #include "tests/ui/albums/AlbumGridFixture.h"
 #include "tests/ui/support/TestSettings.h"
 #include "ui/root/QmlTypes.h"
+#include "server/covers/CoverFileCache.h"
+#include "core/storage/CachePaths.h"
+#include "core/storage/SafeFileName.h"
+#include "ui/widgets/covers/CoverServices.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -1875,4 +1880,92 @@ TEST_F(AlbumStationScreenshots, FilterMenuWithoutStarred)
     storeShotAlbums();
     shoot("ui/albums/AlbumListPage.qml", "albums_audio_station_filter_menu", {}, false,
           [](test::QmlScreen& screen) { openMenu(screen, "albumFilterButton"); });
+}
+
+namespace {
+
+// The song details page over the loopback Subsonic fake: a song with a
+// download and a cached stream, the same on a server that reports replay
+// gain, and the television layout.
+class SongDetailsScreenshots : public test::LibraryOpsFixture {};
+
+} // namespace
+
+TEST_F(SongDetailsScreenshots, LocalServerWithGainAndTv)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    QTemporaryDir dataFolder;
+    test::TestSettings settings;
+    settings.store.openAt(dataFolder.filePath(QStringLiteral("settings.json")));
+    test::usePlaybackTestSettings(settings.sections);
+    settings.sections.customApi.set(CustomApiConfig{});
+    settings.sections.customApi.get().songDetailUrl = QStringLiteral("https://nas.example/detail");
+    SongEntity stored = storedSong(QStringLiteral("s1"), QStringLiteral("晴天"));
+    stored.artists = {QStringLiteral("周杰伦")};
+    stored.album = QStringLiteral("叶惠美");
+    stored.year = 2003;
+    stored.track = 3;
+    stored.discNumber = 1;
+    stored.size = 9876543;
+    stored.suffix = QStringLiteral("flac");
+    stored.bitRate = 1411;
+    stored.duration = 269;
+    stored.playCount = 12;
+    stored.path = QStringLiteral("/volume1/music/周杰伦/叶惠美/03 晴天.flac");
+    stored.createTime = QDateTime(QDate(2024, 3, 9), QTime(8, 5, 1));
+    stored.lastPlayTime = QDateTime(QDate(2024, 5, 1), QTime(21, 30, 0));
+    stored.albumGain = -7.89;
+    stored.albumPeak = 0.988;
+    stored.trackGain = -8.12;
+    stored.trackPeak = 1;
+    stored.localSong->cachedFilePath = QStringLiteral("周杰伦/叶惠美/03 晴天.flac");
+    stored.localSong->savedLyrics = QStringLiteral("[00:01.00]故事的小黄花");
+    store({stored});
+    const QString cacheFolder = CachePaths::songCacheDir(settings.sections.transform);
+    QDir().mkpath(cacheFolder);
+    QFile cached(cacheFolder + u'/' + safeFileName(stored.rowId) + QStringLiteral(".flac"));
+    ASSERT_TRUE(cached.open(QIODevice::WriteOnly));
+    cached.close();
+    PlayerEventStream playerEvents;
+    SharedUiState sharedUiState;
+    PlayerController controller(playerEvents, database, bus, connectivity, sharedUiState, settings.sections);
+    NativeHttpClientHolder http;
+    LyricsTranslators translators(http, settings.sections.customApi);
+    LyricsPageServices lyricsServices(registry, database, http, translators, controller, playerEvents);
+    CoverFileCache covers(dirs.root() + QStringLiteral("/covers"), http, settings.sections.customApi);
+    CoverServices coverServices(covers, registry);
+    StateHolderRegistry holders;
+    holders.provideShared<LyricsPageServices>([&] { return &lyricsServices; });
+    const struct {
+        const char* name;
+        MusicServerType kind;
+        bool tv;
+        QSize size;
+    } shots[] = {
+        {"song_details_local", MusicServerType::subsonic, false, QSize(720, 900)},
+        {"song_details_gain", MusicServerType::navidrome, false, QSize(720, 1100)},
+        {"song_details_tv", MusicServerType::subsonic, true, QSize(1280, 720)},
+    };
+    forEachLook([&](const QString& look) {
+        for (const auto& shot : shots) {
+            records.config->serverType = shot.kind;
+            test::QmlScreen screen(bus, shot.size);
+            screen.tvMode().setActive(shot.tv);
+            setQmlSettings(screen.engine(), settings.screen);
+            screen.services().setStateHolders(&holders);
+            screen.services().setCoverServices(&coverServices);
+            ASSERT_TRUE(screen.loadData(inShellColours(
+                R"(SongDetailsPage { anchors.fill: parent; route: ({queryParameters: {id: "s1"}}) })")))
+                << screen.errors().toStdString();
+            auto* page = screen.item(QStringLiteral("songDetailsPage"));
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return page->property("model").value<QObject*>()->property("loaded").toBool(); }));
+            settle(screen);
+            const QString file = sizedShotFile(folder, shot.name, shot.size, look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+    records.config->serverType = MusicServerType::subsonic;
 }

@@ -3,10 +3,9 @@
 #include "core/text/ToastCenter.h"
 
 #include "EventLoop.h"
+#include "MemoryClipboard.h"
 #include "QmlScreen.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -62,6 +61,7 @@ TEST_F(ArtistTileTest, ShowsNameCountLetterAndFavouriteMark)
 
 TEST_F(ArtistTileTest, TapRunsTheListsActionAndLongPressCopiesTheName)
 {
+    test::MemoryClipboard clipboard;
     ASSERT_TRUE(screen.loadData(kArtistRows)) << screen.errors().toStdString();
     const QList<QQuickItem*> rows = screen.items(QStringLiteral("artistRow"));
     ASSERT_EQ(rows.size(), 2);
@@ -70,7 +70,7 @@ TEST_F(ArtistTileTest, TapRunsTheListsActionAndLongPressCopiesTheName)
     EXPECT_EQ(ToastCenter::instance().count(), 0);
 
     QMetaObject::invokeMethod(rows[0], "pressAndHold");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Joni"));
+    EXPECT_EQ(clipboard.held, QStringLiteral("Joni"));
     ASSERT_EQ(ToastCenter::instance().count(), 1);
     EXPECT_EQ(ToastCenter::instance().messageAt(0), QStringLiteral("Copy Success"));
 }

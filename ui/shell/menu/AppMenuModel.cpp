@@ -1,6 +1,7 @@
 #include "ui/shell/menu/AppMenuModel.h"
 
 #include "core/async/StartLogged.h"
+#include "core/platform/ExternalLinks.h"
 #include "core/shell/HotkeyBloc.h"
 #include "core/shell/PackageInfo.h"
 #include "core/shell/WindowModeBloc.h"
@@ -12,7 +13,6 @@
 
 #include <QQuickItem>
 
-#include <QDesktopServices>
 #include <QKeySequence>
 #include <QWindow>
 
@@ -70,8 +70,7 @@ bool isWindowKey(QKeyCombination key) { return key.keyboardModifiers() == Qt::No
 } // namespace
 
 AppMenuModel::AppMenuModel(HotkeyBloc& hotkeys, PlayerController* player, ExitController& exit, QObject* parent)
-    : QObject(parent), m_hotkeys(hotkeys), m_player(player), m_exit(exit),
-      m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    : QObject(parent), m_hotkeys(hotkeys), m_player(player), m_exit(exit)
 {
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
         emit textsChanged();
@@ -187,8 +186,8 @@ QUrl AppMenuModel::helpPage(const QString& page)
 void AppMenuModel::openHelp(const QString& page)
 {
     const QUrl url = helpPage(page);
-    if (url.scheme() == QLatin1String("https") && m_openUrl)
-        m_openUrl(url);
+    if (url.scheme() == QLatin1String("https"))
+        openExternalLink(url.toString());
 }
 
 void AppMenuModel::minimizeWindow(QWindow* window)

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVariantList>
-#include <functional>
 
 class QQuickItem;
 class QWindow;
@@ -39,9 +38,6 @@ class AppMenuModel : public QObject {
     // The bar hides in the mini window.
     Q_PROPERTY(bool miniMode READ miniMode NOTIFY miniModeChanged)
 public:
-    // Opens a web page in the system browser.
-    using OpenUrl = std::function<void(const QUrl&)>;
-
     // `player` is null when the run has no player: the Play Mode items then
     // show the default mode and do nothing.
     AppMenuModel(HotkeyBloc& hotkeys, PlayerController* player, ExitController& exit, QObject* parent = nullptr);
@@ -70,7 +66,6 @@ public:
     Q_INVOKABLE static void toggleMaximized(QWindow* window);
     Q_INVOKABLE static void toggleFullScreen(QWindow* window);
 
-    void setOpenUrl(OpenUrl openUrl) { m_openUrl = std::move(openUrl); }
     // The address behind each Help item; https only.
     static QUrl helpPage(const QString& page);
 
@@ -87,7 +82,6 @@ private:
     ExitController& m_exit;
     QPointer<WindowModeBloc> m_windowMode;
     PlayMode m_playMode = PlayMode::all;
-    OpenUrl m_openUrl;
 };
 
 } // namespace vantelo

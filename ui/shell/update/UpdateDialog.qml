@@ -12,12 +12,9 @@ SingleActionDialog {
     text: info.notesText
     confirmLabel: info.confirmLabel
     onConfirmed: {
-        if (Tv.active) {
+        if (Tv.active)
             AppServices.pageShell.panels.closeTopRoute()
-            AppServices.router.pushNamed("urlViewer", {}, { url: info.versionsPage })
-        } else {
-            Qt.openUrlExternally(info.versionsPage)
-        }
+        AppServices.router.openLink(info.versionsPage)
     }
     onCloseRequested: AppServices.pageShell.panels.closeTopRoute()
 }

@@ -50,6 +50,12 @@ SongListPageInfo albumPageInfoOfSong(const Song& song)
     return albumPageInfo(album);
 }
 
+SongListPageInfo albumPageInfoOfSongDetails(const Song& song)
+{
+    return SongListPageInfo{QStringLiteral("album"), song.albumId, song.album,
+                            kYearPrefix.text() + QString::number(song.year.value_or(1970))};
+}
+
 SongListPageInfo albumSongsPageInfo(const QueueSong& song)
 {
     Album album;

@@ -18,6 +18,8 @@ SongListPageInfo dailyRecommendedPageInfo(const QString& suggestionListId);
 SongListPageInfo albumPageInfo(const Album& album);
 // The album of a listed song.
 SongListPageInfo albumPageInfoOfSong(const Song& song);
+// The album of a song on its details page: a song without a year reads "year: 1970".
+SongListPageInfo albumPageInfoOfSongDetails(const Song& song);
 // The album of a queued song; a year of 1970 or earlier counts as unknown.
 SongListPageInfo albumSongsPageInfo(const QueueSong& song);
 // Subtitled "Created at: " and how long ago the playlist was made (by the

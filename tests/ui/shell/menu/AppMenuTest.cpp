@@ -4,6 +4,7 @@
 #include "ui/theme/Theme.h"
 
 #include "QmlScreen.h"
+#include "RecordingLinkOpener.h"
 
 #include <QGuiApplication>
 #include <QQmlPropertyMap>
@@ -50,7 +51,6 @@ protected:
                                 [this] { exitSteps << QStringLiteral("save"); },
                                 [this] { exitSteps << QStringLiteral("quit"); }});
         menu = std::make_unique<AppMenuModel>(hotkeys, &controller, exit);
-        menu->setOpenUrl([this](const QUrl& url) { opened << url; });
         ASSERT_TRUE(screen.loadData(kFrame, {{QStringLiteral("menu"), QVariant::fromValue(menu.get())}}))
             << screen.errors().toStdString();
     }
@@ -70,7 +70,8 @@ protected:
     std::unique_ptr<AppMenuModel> menu;
     QList<HotKeyAction> pressedActions;
     QStringList exitSteps;
-    QList<QUrl> opened;
+    test::RecordingLinkOpener links;
+    const QList<QUrl>& opened = links.opened;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "EventLoop.h"
 #include "FakeWindowManager.h"
 #include "QmlScreen.h"
+#include "RecordingLinkOpener.h"
 
 #include <QImage>
 #include <QQmlContext>
@@ -114,6 +115,25 @@ TEST_F(AppPageScaffoldTest, TheButtonsOpenTheSettingsPagesTheUpdateDialogAndTheM
     EXPECT_FALSE(holders.isCreated<WindowModeBloc>()) << "showing the toolbar makes no window-mode holder";
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("appButton_miniWindow"))));
     ASSERT_TRUE(test::waitUntil([&] { return windowMode.miniMode(); }));
+}
+
+// The update dialog's button opens the versions page in the browser, and on a
+// television in the URL viewer.
+TEST_F(AppPageScaffoldTest, TheUpdateDialogOpensTheVersionsPage)
+{
+    test::RecordingLinkOpener links;
+    screen.pageShell().updateInfo()->setRunningBuild(QStringLiteral("214"));
+    screen.pageShell().updateInfo()->setUpdateInfo(UpdateInfo{QStringLiteral("2.1.0"), 215, {}, {}});
+    const QUrl versions(screen.pageShell().updateInfo()->versionsPage());
+    ASSERT_TRUE(screen.load(QStringLiteral("ui/shell/update/UpdateDialog.qml"))) << screen.errors().toStdString();
+    QQuickItem* button = screen.item(QStringLiteral("singleActionButton"));
+    ASSERT_TRUE(screen.click(button));
+    screen.tvMode().setActive(true);
+    ASSERT_TRUE(screen.click(button));
+    test::drainEvents();
+    ASSERT_EQ(links.opened, QList<QUrl>{versions}) << "the desktop only";
+    EXPECT_EQ(screen.router().currentName(), QStringLiteral("urlViewer"));
+    EXPECT_EQ(screen.router().stack().back().match.queryParameters.value(QStringLiteral("url")), versions.toString());
 }
 
 TEST_F(AppPageScaffoldTest, PageActionsComeFirstThenASpacerAndNoTitleMeansNoToolbar)
