@@ -79,8 +79,10 @@ QCoro::Task<LibrarySearchPage> searchLocalSection(WeakRef<MusicServerApi> client
     case SearchSection::artists:
         if (client->serverType() == MusicServerType::audioStation) {
             // Its artists come whole from the artist list with a keyword filter.
+            ListFilters filters;
+            filters.append(ListFilter{FilterType::keyword, keyword});
             if (page == 1)
-                found.artists = co_await artistsExt(client, database, {ListFilter{FilterType::keyword, keyword}});
+                found.artists = co_await artistsExt(client, database, std::move(filters));
         } else {
             found.artists = co_await ArtistQueries(database).searchArtists(keyword, serverId, sectionId, page,
                                                                            kSearchStripPage);

@@ -67,6 +67,9 @@
 #include "ui/widgets/UrlViewerModel.h"
 #include "ui/widgets/covers/CoverImageProvider.h"
 #include "ui/widgets/covers/CoverImageState.h"
+#include "ui/search/SearchPageModel.h"
+#include "ui/search/SearchTabModel.h"
+#include "ui/search/SearchTileModel.h"
 #include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
 #include "ui/songs/SongActionSheetModel.h"
 #include "ui/songs/SongActionSheetOpener.h"
@@ -275,6 +278,10 @@ void registerQmlTypes()
         registerSharedSingleton("SettingsBadgeColours", settingsBadgeColours);
         static PopupChoices popupChoices;
         registerSharedSingleton("PopupChoices", popupChoices);
+        qmlRegisterType<SearchPageModel>("Vantelo", 1, 0, "SearchPageModel");
+        qmlRegisterType<SearchTabModel>("Vantelo", 1, 0, "SearchTabModel");
+        qmlRegisterUncreatableType<SearchTileModel>("Vantelo", 1, 0, "SearchTileModel",
+                                                    QStringLiteral("made by the search session"));
         return true;
     }();
     Q_UNUSED(registered);
