@@ -168,6 +168,12 @@ AdaptivePageFrame {
                             flat: true
                             text: page.list !== null && page.list.multiSelect ? L10n.texts.searchPageFinished
                                                                               : L10n.texts.searchPageMultiSelect
+                            contentItem: Label {
+                                text: parent.text
+                                color: Theme.colors.primary
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
                             Accessible.name: text
                             Accessible.onPressAction: clicked()
                             onClicked: page.list.toggleMultiSelect()
