@@ -17,15 +17,20 @@ namespace vantelo {
 
 namespace {
 
+LibrarySearchPage rankPage(LibrarySearchPage page, const QString& keyword)
+{
+    rankByMatch(page.songs, keyword, [](const Song& song) { return song.title; });
+    rankByMatch(page.albums, keyword, [](const Album& album) { return album.title; });
+    rankByMatch(page.artists, keyword, [](const Artist& artist) { return artist.name; });
+    return page;
+}
+
 // Ranks the page's lists on a worker thread: the UI thread only waits for it.
 QCoro::Task<LibrarySearchPage> ranked(LibrarySearchPage page, QString keyword)
 {
-    co_return co_await QtConcurrent::run([page = std::move(page), keyword]() mutable {
-        rankByMatch(page.songs, keyword, [](const Song& song) { return song.title; });
-        rankByMatch(page.albums, keyword, [](const Album& album) { return album.title; });
-        rankByMatch(page.artists, keyword, [](const Artist& artist) { return artist.name; });
-        return std::move(page);
-    });
+    QFuture<LibrarySearchPage> future = QtConcurrent::run(&rankPage, std::move(page), keyword);
+    LibrarySearchPage result = co_await future;
+    co_return result;
 }
 
 // The server's answer for everything matching, stored; none when the server
@@ -65,30 +70,32 @@ QCoro::Task<LibrarySearchPage> searchLocalSection(WeakRef<MusicServerApi> client
     const QString serverId = client->config().id();
     const std::optional<QString> sectionId = client->config().selectedSectionKey;
     LibrarySearchPage found;
-    switch (section) {
-    case SearchSection::songs:
-        found.songs = co_await SongQueries(database).searchSongsByTitle(keyword, serverId, sectionId, page,
-                                                                        kSearchSongsPage);
+    // Each query named before it is awaited, and no await inside a switch:
+    // GCC 12 mishandles both in coroutines.
+    if (section == SearchSection::songs) {
+        QCoro::Task<QList<SongEntity>> songs =
+            SongQueries(database).searchSongsByTitle(keyword, serverId, sectionId, page, kSearchSongsPage);
+        found.songs = co_await std::move(songs);
         found.moreSongs = found.songs.size() >= kSearchSongsPage;
-        break;
-    case SearchSection::albums:
-        found.albums =
-            (co_await AlbumQueries(database).searchAlbums(keyword, serverId, sectionId, page, kSearchStripPage)).items;
+    } else if (section == SearchSection::albums) {
+        QCoro::Task<PagedResult<AlbumEntity>> albums =
+            AlbumQueries(database).searchAlbums(keyword, serverId, sectionId, page, kSearchStripPage);
+        PagedResult<AlbumEntity> albumPage = co_await std::move(albums);
+        found.albums = std::move(albumPage.items);
         found.moreAlbums = found.albums.size() >= kSearchStripPage;
-        break;
-    case SearchSection::artists:
-        if (client->serverType() == MusicServerType::audioStation) {
-            // Its artists come whole from the artist list with a keyword filter.
+    } else if (client->serverType() == MusicServerType::audioStation) {
+        // Its artists come whole from the artist list with a keyword filter.
+        if (page == 1) {
             ListFilters filters;
             filters.append(ListFilter{FilterType::keyword, keyword});
-            if (page == 1)
-                found.artists = co_await artistsExt(client, database, std::move(filters));
-        } else {
-            found.artists = co_await ArtistQueries(database).searchArtists(keyword, serverId, sectionId, page,
-                                                                           kSearchStripPage);
-            found.moreArtists = found.artists.size() >= kSearchStripPage;
+            QCoro::Task<QList<ArtistEntity>> artists = artistsExt(client, database, std::move(filters));
+            found.artists = co_await std::move(artists);
         }
-        break;
+    } else {
+        QCoro::Task<QList<ArtistEntity>> artists =
+            ArtistQueries(database).searchArtists(keyword, serverId, sectionId, page, kSearchStripPage);
+        found.artists = co_await std::move(artists);
+        found.moreArtists = found.artists.size() >= kSearchStripPage;
     }
     co_return found;
 }
