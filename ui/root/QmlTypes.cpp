@@ -69,6 +69,9 @@
 #include "ui/details/SongDetailsModel.h"
 #include "ui/widgets/covers/CoverImageProvider.h"
 #include "ui/widgets/covers/CoverImageState.h"
+#include "ui/search/SearchPageModel.h"
+#include "ui/search/SearchTabModel.h"
+#include "ui/search/SearchTileModel.h"
 #include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
 #include "ui/songs/SongActionSheetModel.h"
 #include "ui/songs/SongActionSheetOpener.h"
@@ -279,6 +282,10 @@ void registerQmlTypes()
         static PopupChoices popupChoices;
         registerSharedSingleton("PopupChoices", popupChoices);
         qmlRegisterType<SongDetailsModel>("Vantelo", 1, 0, "SongDetailsModel");
+        qmlRegisterType<SearchPageModel>("Vantelo", 1, 0, "SearchPageModel");
+        qmlRegisterType<SearchTabModel>("Vantelo", 1, 0, "SearchTabModel");
+        qmlRegisterUncreatableType<SearchTileModel>("Vantelo", 1, 0, "SearchTileModel",
+                                                    QStringLiteral("made by the search session"));
         return true;
     }();
     Q_UNUSED(registered);

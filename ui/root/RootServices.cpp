@@ -3,6 +3,7 @@
 #include "app/context/AppContext.h"
 #include "app/outcome/ShowOutcome.h"
 #include "app/startup/StateHolderRegistry.h"
+#include "server/settings/ServerSettingsSections.h"
 #include "core/bus/AppEventBus.h"
 #include "core/platform/Connectivity.h"
 #include "core/platform/PlatformServices.h"
@@ -114,6 +115,7 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
                        },
                        [connectivity = &context.connectivity()] { return connectivity->current(); }},
         [holders](bool suspended) { holders->get<HotkeyBloc>().add(ToggleHotkeyStatusEvent{suspended}); });
+    services.songs->setSearchHistory(&context.serverSettings().musicServer);
     services.songs->setShell({*shell.playlistDialogs(), *shell.songListDialogs(), router, player,
                               [holders] { return &holders->get<HomeDataBloc>(); }, &context.sharedUiState()});
     return services;

@@ -77,8 +77,8 @@ std::vector<RouteDefinition> buildTable()
     std::vector<RouteDefinition> table{
         child("/", "/", kHome, "ui/home/HomePage.qml"),
         child("downloads", "downloads", kDownloads, "ui/downloads/DownloadManagerPage.qml"),
-        child("search", "search", kSearch),
-        child("searchKeyword", "search/:keyword", kSearch),
+        child("search", "search", kSearch, "ui/search/SearchPage.qml"),
+        child("searchKeyword", "search/:keyword", kSearch, "ui/search/SearchPage.qml"),
         child("searchLyrics", "lyrics/search", kLyricsSearch, "ui/lyrics/LyricsSearchPage.qml"),
         child("songs", "songs", kSongs, "ui/songs/SongsRoutePage.qml"),
         child("albums", "albums", kAlbums, "ui/albums/AlbumListPage.qml"),

@@ -14,6 +14,8 @@ ListView {
     required property var pageModel
     // Whether rows show their favourite mark (not on the favourites list).
     property bool favoriteMarks: true
+    // Whether an empty list says "No Data" (a page that tells it itself does not).
+    property bool noDataShown: true
     readonly property var list: pageModel.list
 
     objectName: "songsList"
@@ -119,7 +121,7 @@ ListView {
         objectName: "songsNoData"
         anchors.centerIn: parent
         // Without a list (nothing to read it from) there is nothing to wait for either.
-        visible: rows.count === 0 && (rows.list === null || (!rows.list.listLoading && !rows.list.loadFailed))
+        visible: rows.noDataShown && rows.count === 0 && (rows.list === null || (!rows.list.listLoading && !rows.list.loadFailed))
         text: L10n.texts.songsNoData
         color: Theme.colors.onSurfaceVariant
         Accessible.name: text

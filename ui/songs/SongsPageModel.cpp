@@ -165,7 +165,8 @@ void SongsPageModel::refreshCurrentSong()
     bool offered = false;
     if (m_controller) {
         const PlayQueue* queue = m_services->currentQueue()();
-        if (queue && queue->id == playQueueIdOf(m_controller->pageInfo()))
+        // The list's own descriptor: a search list takes its keyword as id.
+        if (queue && queue->id == playQueueIdOf(m_controller->songList().source().pageInfo))
             if (const QueueSong* current = queue->currentSong())
                 rowId = current->rowId;
         offered = m_controller->locateOffered();

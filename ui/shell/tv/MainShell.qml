@@ -5,7 +5,7 @@ import Vantelo
 
 // The root page on a television: five tabs (Playing, Discover, Libraries,
 // Search, Settings) over one page each, Discover first: the personal page,
-// the library tabs, and the pages of the search and settings routes. Arrow keys move
+// the library tabs, the search tab and the page of the settings route. Arrow keys move
 // between the tab row and the pages; Go Back on the row closes an open panel
 // or asks whether to leave (AppServices.pageShell.exit). The Playing tab is the
 // television now-playing page: it lies under the tab row (it keeps the
@@ -89,16 +89,12 @@ Item {
             focus: true
         }
     }
-    // Search and Settings show the pages of their routes.
+    // Search has a page of its own; Settings shows the page of its route.
     Component {
         id: search
-        Item {
-            TvRoutePage {
-                anchors.fill: parent
-                anchors.topMargin: tabs.height
-                location: "/search"
-                wanted: true
-            }
+        SearchTabPage {
+            topPadding: tabs.height
+            focus: true
         }
     }
     Component {

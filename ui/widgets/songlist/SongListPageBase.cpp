@@ -351,6 +351,28 @@ QCoro::Task<> SongListPageBase::restart()
     co_await std::move(load);
 }
 
+void SongListPageBase::showFirstPage(const QString& listId, QList<SongEntity> songs, bool hasMore)
+{
+    ++m_generation;
+    m_source.pageInfo.id = listId;
+    m_source.page = 2;
+    m_source.hasMore = hasMore;
+    setLoading(false);
+    setLoadFailed(false);
+    m_farLoading.clear();
+    beginResetModel();
+    m_listedTotal = 0;
+    m_songs = std::move(songs);
+    m_farPages.clear();
+    m_selection.clear();
+    endResetModel();
+    emit selectionChanged();
+    if (m_total != m_songs.size()) {
+        m_total = m_songs.size();
+        emit totalChanged();
+    }
+}
+
 void SongListPageBase::setKeyword(const QString& keyword)
 {
     m_source.keyword = keyword;

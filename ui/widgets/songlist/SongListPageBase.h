@@ -115,6 +115,11 @@ public:
     // Reads the list again for a new keyword, filter or order: as reload(),
     // and once the first page is in the view starts again from the top.
     QCoro::Task<> restart();
+    // Shows `songs` as the first page of the list under a new id (a search
+    // reads its first page with the rest of its result): pages still on
+    // their way are dropped, and the next page read is the second one (none
+    // without `hasMore`).
+    void showFirstPage(const QString& listId, QList<SongEntity> songs, bool hasMore);
     // Searches the list for `keyword` (blank: the whole list), from its first page.
     void setKeyword(const QString& keyword);
     // Fetches the page that failed again.

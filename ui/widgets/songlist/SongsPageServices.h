@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/search/SearchHistory.h"
 #include "ui/widgets/songlist/SongListPlayback.h"
 
 #include <QObject>
@@ -59,6 +60,9 @@ public:
     // Without the shell's parts the page shows its rows but no menus.
     void setShell(SongsPageShell shell) { m_shell.emplace(std::move(shell)); }
     const std::optional<SongsPageShell>& shell() const { return m_shell; }
+    // The run's search history (none: the search pages show none and keep none).
+    void setSearchHistory(SearchHistoryHolder* history) { m_searchHistory = history; }
+    SearchHistoryHolder* searchHistory() const { return m_searchHistory; }
     // The app's hot keys stay off while the search field has the focus.
     void suspendHotkeys(bool suspended) const
     {
@@ -75,6 +79,7 @@ private:
     SongListPlayer m_player;
     std::function<void(bool)> m_suspendHotkeys;
     std::optional<SongsPageShell> m_shell;
+    SearchHistoryHolder* m_searchHistory = nullptr;
 };
 
 } // namespace vantelo

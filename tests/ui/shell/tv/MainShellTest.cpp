@@ -236,12 +236,12 @@ TEST(MainShell, EveryTabShowsItsPage)
     ASSERT_TRUE(tabs->hasActiveFocus()) << "Up past the first entry leaves for the tab row";
     EXPECT_EQ(tabs->property("currentIndex").toInt(), 2);
 
-    const std::pair<const char*, const char*> routePages[] = {{"Search", "Search"}, {"Settings", "Settings"}};
-    for (const auto& [tab, title] : routePages) {
-        screen.pressKey(Qt::Key_Right);
-        test::drainEvents();
-        QQuickItem* page = shownItem(screen, QStringLiteral("placeholderPage"));
-        ASSERT_NE(page, nullptr) << tab;
-        EXPECT_EQ(page->property("title").toString(), QString::fromLatin1(title));
-    }
+    screen.pressKey(Qt::Key_Right);
+    test::drainEvents();
+    EXPECT_NE(shownItem(screen, QStringLiteral("searchTabPage")), nullptr) << "Search has a page of its own";
+    screen.pressKey(Qt::Key_Right);
+    test::drainEvents();
+    QQuickItem* page = shownItem(screen, QStringLiteral("placeholderPage"));
+    ASSERT_NE(page, nullptr) << "Settings";
+    EXPECT_EQ(page->property("title").toString(), QStringLiteral("Settings"));
 }

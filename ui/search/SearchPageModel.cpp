@@ -1,0 +1,39 @@
+#include "ui/search/SearchPageModel.h"
+
+#include "core/platform/Clipboard.h"
+#include "core/text/Toasts.h"
+#include "library/actions/ActionMessages.h"
+#include "library/search/SearchHistory.h"
+
+namespace vantelo {
+
+void copyTextToClipboard(const QString& text)
+{
+    QtClipboard().setText(text);
+    showSuccessToast(msg::copySuccess.text());
+}
+
+SearchPageModel::SearchPageModel(QObject* parent) : SearchSession(parent) {}
+
+void SearchPageModel::setRoute(const QVariantMap& route)
+{
+    m_route = route;
+    const QString keyword =
+        route.value(QStringLiteral("pathParameters")).toMap().value(QStringLiteral("keyword")).toString();
+    // A pairing text holds its secret: it is neither shown nor searched.
+    m_titleKeyword = isSearchableKeyword(keyword) ? keyword : QString();
+    setKeyword(m_titleKeyword);
+    emit routeChanged();
+}
+
+void SearchPageModel::pageShown()
+{
+    runSearch();
+}
+
+void SearchPageModel::copyTitleKeyword() const
+{
+    copyTextToClipboard(m_titleKeyword);
+}
+
+} // namespace vantelo

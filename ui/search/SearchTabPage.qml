@@ -1,0 +1,183 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantelo
+
+// The television frame's "Search" tab: a field of its own over the same
+// search as the search page, in three focus groups (the field, the history,
+// the results) that each remember the child that last held the focus. The
+// field's done key remembers its keyword; a history chip searches its entry.
+FocusScope {
+    id: tab
+    objectName: "searchTabPage"
+    property real topPadding: 0
+    property var services: AppServices.songsPageServices
+    readonly property alias session: search
+    readonly property var list: songs.list
+    readonly property bool historyShown: search.keyword === "" && !search.searching && !search.hasResult
+                                         && search.history.length > 0
+    readonly property bool resultsShown: search.hasResult && !search.searching
+
+    SongsPageModel {
+        id: songs
+        services: tab.services
+        query: ({ type: "search" })
+    }
+    SearchTabModel {
+        id: search
+        services: tab.services
+        songs: songs.list
+    }
+
+    function focusGroup(name) {
+        if (name === "field")
+            fieldGroup.forceActiveFocus()
+        else if (name === "history")
+            historyGroup.forceActiveFocus()
+        else if (name === "results")
+            resultsGroup.forceActiveFocus()
+    }
+    // Keys no control of a group took: Down and Up move between the groups.
+    function groupKey(group, event) {
+        const action = search.groupKey(group, event.key, tab.historyShown,
+                                               tab.resultsShown
+                                               && (search.artists.count + search.albums.count + rows.count) > 0)
+        if (action.focus !== "")
+            tab.focusGroup(action.focus)
+        event.accepted = action.handled
+    }
+    function selectHistoryEntry(entry) {
+        search.keyword = entry
+        search.runTabSearch()
+        // The chip gives up the focus: the results replace it.
+        fieldGroup.forceActiveFocus()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: tab.topPadding
+        anchors.leftMargin: Theme.spacingLarge
+        anchors.rightMargin: Theme.spacingLarge
+        spacing: Theme.spacing
+
+        FocusScope {
+            id: fieldGroup
+            objectName: "searchTabFieldGroup"
+            Layout.fillWidth: true
+            Layout.topMargin: Theme.spacing
+            implicitHeight: field.implicitHeight
+            focus: true
+            Keys.onPressed: event => {
+                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select)
+                        && !field.activeFocus) {
+                    field.forceActiveFocus()
+                    event.accepted = true
+                    return
+                }
+                tab.groupKey("field", event)
+            }
+            TextField {
+                id: field
+                objectName: "searchTabField"
+                width: parent.width
+                focus: true
+                placeholderText: L10n.texts.searchPageField
+                text: search.keyword
+                onTextEdited: search.keyword = text
+                onAccepted: search.confirmField()
+                color: activeFocus ? Theme.colors.onPrimaryContainer : Theme.colors.onSurface
+                background: Rectangle {
+                    radius: Theme.chipRadius
+                    color: field.activeFocus ? Theme.colors.primaryContainer : Theme.colors.surfaceContainerHigh
+                }
+                Accessible.name: L10n.texts.searchPageField
+                // TODO: report the field's focus through reportTextFieldFocus once it exists.
+                onActiveFocusChanged: songs.setSearchFocused(activeFocus)
+            }
+        }
+
+        SearchHistoryChips {
+            id: historyGroup
+            objectName: "searchTabHistory"
+            Layout.fillWidth: true
+            visible: tab.historyShown
+            clearable: false
+            session: search
+            onChosen: entry => tab.selectHistoryEntry(entry)
+            Keys.onPressed: event => tab.groupKey("history", event)
+        }
+
+        SearchStatusBox {
+            Layout.fillWidth: true
+            session: search
+        }
+
+        FocusScope {
+            id: resultsGroup
+            objectName: "searchTabResults"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: tab.resultsShown
+            Keys.onPressed: event => tab.groupKey("results", event)
+
+            SongRows {
+                id: rows
+                anchors.fill: parent
+                pageModel: songs
+                noDataShown: false
+                focus: true
+                model: tab.resultsShown && tab.list !== null && tab.list.total > 0 ? tab.list : null
+                Accessible.name: L10n.texts.searchPageResults
+                header: Column {
+                    width: rows.width
+                    spacing: Theme.spacing
+                    Label {
+                        visible: artistStrip.visible
+                        text: L10n.texts.searchPageArtists
+                        font.pixelSize: Theme.fontLarge
+                        font.bold: true
+                        color: Theme.colors.onSurface
+                    }
+                    SearchTileStrip {
+                        id: artistStrip
+                        objectName: "searchTabArtistStrip"
+                        width: parent.width
+                        height: 150
+                        visible: search.artists.count > 0
+                        tiles: search.artists
+                        tileName: "searchTabArtistTile"
+                        coverSize: 96
+                        roundCovers: true
+                        Accessible.name: L10n.texts.searchPageArtists
+                    }
+                    Label {
+                        visible: albumStrip.visible
+                        text: L10n.texts.searchPageAlbums
+                        font.pixelSize: Theme.fontLarge
+                        font.bold: true
+                        color: Theme.colors.onSurface
+                    }
+                    SearchTileStrip {
+                        id: albumStrip
+                        objectName: "searchTabAlbumStrip"
+                        width: parent.width
+                        height: 170
+                        visible: search.albums.count > 0
+                        tiles: search.albums
+                        tileName: "searchTabAlbumTile"
+                        coverSize: 110
+                        Accessible.name: L10n.texts.searchPageAlbums
+                    }
+                    Label {
+                        visible: rows.count > 0
+                        text: L10n.texts.searchPageSongs
+                        font.pixelSize: Theme.fontLarge
+                        font.bold: true
+                        color: Theme.colors.onSurface
+                    }
+                }
+            }
+        }
+        Item { Layout.fillHeight: !resultsGroup.visible }
+    }
+}
