@@ -4,6 +4,8 @@
 #include "store/db/LibraryDatabase.h"
 
 #include <QCoroTask>
+#include <cstdlib>
+#include <optional>
 #include <benchmark/benchmark.h>
 
 using namespace vantelo;
@@ -34,8 +36,10 @@ void BM_OpenArtistList(benchmark::State& state)
 }
 BENCHMARK(BM_OpenArtistList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A jump to the last letter of the index: the page holding its first artist,
-// read by position (no page before it was read).
+// A letter jump far into the list: the page holding the first artist of the
+// letter that starts nearest the middle, read by position (no page before it
+// was read). The benchmark library files most artists under few letters, so
+// with a single letter the middle of the list stands in for it.
 void BM_ArtistLetterJump(benchmark::State& state)
 {
     LibraryOps& library = ops();
@@ -46,9 +50,18 @@ void BM_ArtistLetterJump(benchmark::State& state)
         state.SkipWithError("the list was empty");
         return;
     }
-    qint64 position = 0;
-    for (qsizetype i = 0; i + 1 < first.letters.size(); ++i)
-        position += first.letters.at(i).count;
+    qint64 total = 0;
+    for (const ArtistLetterCount& letter : first.letters)
+        total += letter.count;
+    const qint64 middle = total / 2;
+    std::optional<qint64> nearest;
+    qint64 start = 0;
+    for (const ArtistLetterCount& letter : first.letters) {
+        if (start > 0 && (!nearest || std::abs(start - middle) < std::abs(*nearest - middle)))
+            nearest = start;
+        start += letter.count;
+    }
+    const qint64 position = nearest.value_or(middle);
     const qint64 pageNumber = position / kArtistPage + 1;
     for (auto _ : state) {
         const ArtistIndexPage page = QCoro::waitFor(

@@ -1,17 +1,9 @@
 #include "ui/search/SearchPageModel.h"
 
 #include "core/platform/Clipboard.h"
-#include "core/text/Toasts.h"
-#include "library/actions/ActionMessages.h"
 #include "library/search/SearchHistory.h"
 
 namespace vantelo {
-
-void copyTextToClipboard(const QString& text)
-{
-    QtClipboard().setText(text);
-    showSuccessToast(msg::copySuccess.text());
-}
 
 SearchPageModel::SearchPageModel(QObject* parent) : SearchSession(parent) {}
 
@@ -33,7 +25,7 @@ void SearchPageModel::pageShown()
 
 void SearchPageModel::copyTitleKeyword() const
 {
-    copyTextToClipboard(m_titleKeyword);
+    copyToClipboard(m_titleKeyword);
 }
 
 } // namespace vantelo

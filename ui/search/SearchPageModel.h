@@ -36,7 +36,4 @@ private:
     QString m_titleKeyword;
 };
 
-// The clipboard gets `text`, then the toast "Copy Success".
-void copyTextToClipboard(const QString& text);
-
 } // namespace vantelo
