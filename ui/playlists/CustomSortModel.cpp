@@ -123,8 +123,10 @@ QCoro::Task<> CustomSortModel::onReorderDoneTask(QString draggedKey)
 
 int CustomSortModel::moveBy(int row, int step)
 {
+    if (row < 0 || row >= m_items.size())
+        return row;
     const int target = std::clamp(row + step, 0, int(m_items.size()) - 1);
-    if (row < 0 || row >= m_items.size() || target == row)
+    if (target == row)
         return row;
     const QString key = m_items.at(row).rowId;
     onReorder(key, m_items.at(target).rowId);

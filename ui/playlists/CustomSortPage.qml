@@ -109,47 +109,47 @@ AdaptivePageFrame {
                 }
             }
         }
+    }
 
-        // A press on a row's handle starts a drag (other presses go on to the
-        // rows); the row under the pointer gives its place to the dragged
-        // one, and letting go stores the order.
-        MouseArea {
-            objectName: "customSortDragArea"
-            anchors.fill: parent
-            preventStealing: true
-            function handleUnder(row, x, y) {
-                const content = row.childAt(x, y)
-                if (!content)
-                    return false
-                const inner = content.mapFromItem(row, x, y)
-                const part = content.childAt(inner.x, inner.y)
-                return part !== null && part.objectName === "reorderHandle"
+    // A press on a row's handle starts a drag (other presses go on to the
+    // rows); the row under the pointer gives its place to the dragged
+    // one, and letting go stores the order.
+    MouseArea {
+        objectName: "customSortDragArea"
+        anchors.fill: list
+        preventStealing: true
+        function handleUnder(row, x, y) {
+            const content = row.childAt(x, y)
+            if (!content)
+                return false
+            const inner = content.mapFromItem(row, x, y)
+            const part = content.childAt(inner.x, inner.y)
+            return part !== null && part.objectName === "reorderHandle"
+        }
+        onPressed: (mouse) => {
+            const row = list.itemAt(mouse.x, mouse.y + list.contentY)
+            const at = row ? row.mapFromItem(this, mouse.x, mouse.y) : null
+            if (!row || !handleUnder(row, at.x, at.y)) {
+                mouse.accepted = false
+                return
             }
-            onPressed: (mouse) => {
-                const row = list.itemAt(mouse.x, mouse.y + list.contentY)
-                const at = row ? row.mapFromItem(this, mouse.x, mouse.y) : null
-                if (!row || !handleUnder(row, at.x, at.y)) {
-                    mouse.accepted = false
-                    return
-                }
-                list.currentIndex = row.index
-                list.forceActiveFocus()
-                list.draggedKey = row.itemKey
-            }
-            onPositionChanged: (mouse) => {
-                if (list.draggedKey === "")
-                    return
-                const target = list.itemAt(mouse.x, mouse.y + list.contentY)
-                if (target && target.itemKey !== list.draggedKey)
-                    sorting.onReorder(list.draggedKey, target.itemKey)
-            }
-            onReleased: {
-                if (list.draggedKey === "")
-                    return
-                const key = list.draggedKey
-                list.draggedKey = ""
-                sorting.onReorderDone(key)
-            }
+            list.currentIndex = row.index
+            list.forceActiveFocus()
+            list.draggedKey = row.itemKey
+        }
+        onPositionChanged: (mouse) => {
+            if (list.draggedKey === "")
+                return
+            const target = list.itemAt(mouse.x, mouse.y + list.contentY)
+            if (target && target.itemKey !== list.draggedKey)
+                sorting.onReorder(list.draggedKey, target.itemKey)
+        }
+        onReleased: {
+            if (list.draggedKey === "")
+                return
+            const key = list.draggedKey
+            list.draggedKey = ""
+            sorting.onReorderDone(key)
         }
     }
 }
