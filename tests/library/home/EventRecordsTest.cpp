@@ -65,5 +65,5 @@ TEST(EventRecords, PrintTheirFieldsInTheLoggedForm)
         {printed(Pair<bool, std::optional<QString>>{false, std::nullopt}), "Pair{first: false, second: null}"},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(row.printed, QString::fromUtf8(row.expected));
+        EXPECT_EQ(row.printed.toStdString(), row.expected);
 }

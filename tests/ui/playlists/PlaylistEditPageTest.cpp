@@ -172,7 +172,8 @@ TEST_F(PlaylistEditPageTest, ThePublicSwitchTurnsOnOnlyAfterTheWarningIsConfirme
 
 TEST_F(PlaylistEditPageTest, SongsRefusedAfterCreatingAreAddedToThatPlaylistNextTime)
 {
-    server.quirks().refusedCalls[QStringLiteral("updatePlaylist")] = {1};
+    // The first update sets the new playlist's public flag; the second brings its songs.
+    server.quirks().refusedCalls[QStringLiteral("updatePlaylist")] = {2};
     open({{QStringLiteral("songIds"), QStringList{"s2", "s3"}}});
     typeName(QStringLiteral("Road Trip"));
     ASSERT_TRUE(screen.click(field("playlistSaveButton")));

@@ -4,7 +4,6 @@
 #include "core/settings/SortTypeSettings.h"
 #include "core/shell/SharedUiState.h"
 #include "library/actions/FavouriteSongs.h"
-#include "library/playlists/PlaylistSongs.h"
 #include "model/events/AppEvents.h"
 #include "playback/player/PlayerController.h"
 #include "ui/router/AppRouter.h"
@@ -190,18 +189,16 @@ TEST_F(AddToPlaylistDialogTest, ARefusedBatchStillRereadsWhatTheServerKept)
     server.library().playlist(QStringLiteral("p1"))->entries.clear();
     server.quirks().refusedCalls[QStringLiteral("updatePlaylist")] = {3};
     QObject listening;
-    int rereads = 0;
-    bus.eventsOfType<PlaylistChangedEvent>().listen(&listening, [&](const PlaylistChangedEvent&) { ++rereads; });
+    QList<qint64> reread; // the song counts of the playlist as read again
+    bus.eventsOfType<PlaylistChangedEvent>().listen(
+        &listening, [&](const PlaylistChangedEvent& changed) { reread << changed.playlist.songCount; });
     auto running = open(ids);
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("playlistTarget"), QStringLiteral("Mix"))));
     ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
     EXPECT_EQ(toasts().last(), std::pair(ToastKind::error, QStringLiteral("Add failed")));
     EXPECT_EQ(entries(), ids.mid(0, 40));
-    ASSERT_TRUE(test::waitUntil([&] { return rereads == 1; })) << "the playlist was not read again";
-    const std::optional<PlaylistEntity> stored =
-        test::awaitTask(storedPlaylist(database, client(), QStringLiteral("p1")));
-    ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->songCount, 40);
+    ASSERT_TRUE(test::waitUntil([&] { return !reread.isEmpty(); })) << "the playlist was not read again";
+    EXPECT_EQ(reread, QList<qint64>{40});
 }
 
 TEST_F(AddToPlaylistDialogTest, AnotherUsersPublicPlaylistRefusesTheAdd)
