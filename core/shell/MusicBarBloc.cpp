@@ -11,28 +11,28 @@ QString SetMusicBarSlideUpEvent::toString() const
 
 QString MusicBarInitial::toString() const
 {
-    return TextForm(QStringLiteral("MusicBarInitial")).field(u"slideUpEnabled", slideUpEnabled);
+    return TextForm(QStringLiteral("MusicBarInitial")).field(u"enableSlideUpGesture", enableSlideUpGesture);
 }
 
-QString MusicBarSlideUpChanged::toString() const
+QString MusicBarConfigChanged::toString() const
 {
-    return TextForm(QStringLiteral("MusicBarSlideUpChanged")).field(u"slideUpEnabled", slideUpEnabled);
+    return TextForm(QStringLiteral("MusicBarConfigChanged")).field(u"enableSlideUpGesture", enableSlideUpGesture);
 }
 
 MusicBarBloc::MusicBarBloc(SettingsSections& settings, QObject* parent)
     : Bloc(QStringLiteral("MusicBarBloc: "), MusicBarInitial{settings.gesture.read().enableMusicBarSlideUpGesture},
-           parent, LogLevel::Debug)
+           parent)
 {
     on<SetMusicBarSlideUpEvent>([this, &settings](const SetMusicBarSlideUpEvent& event) {
         settings.gesture.get().enableMusicBarSlideUpGesture = event.value;
         saveSection(settings.gesture);
-        emitState(MusicBarSlideUpChanged{event.value});
+        emitState(MusicBarConfigChanged{event.value});
     });
 }
 
 bool MusicBarBloc::slideUpEnabled() const
 {
-    return std::visit([](const auto& state) { return state.slideUpEnabled; }, state());
+    return std::visit([](const auto& state) { return state.enableSlideUpGesture; }, state());
 }
 
 } // namespace vantelo

@@ -14,16 +14,16 @@ struct SetMusicBarSlideUpEvent {
 using MusicBarEvent = std::variant<SetMusicBarSlideUpEvent>;
 
 struct MusicBarInitial {
-    bool slideUpEnabled = true;
+    bool enableSlideUpGesture = true;
     QString toString() const;
     bool operator==(const MusicBarInitial&) const = default;
 };
-struct MusicBarSlideUpChanged {
-    bool slideUpEnabled = true;
+struct MusicBarConfigChanged {
+    bool enableSlideUpGesture = true;
     QString toString() const;
-    bool operator==(const MusicBarSlideUpChanged&) const = default;
+    bool operator==(const MusicBarConfigChanged&) const = default;
 };
-using MusicBarState = std::variant<MusicBarInitial, MusicBarSlideUpChanged>;
+using MusicBarState = std::variant<MusicBarInitial, MusicBarConfigChanged>;
 
 // Whether the control bar's slide-up gesture is on, kept in
 // "gesture_settings" ("enableMusicBarSlideUpGesture"). Starts from the

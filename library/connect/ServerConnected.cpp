@@ -27,12 +27,7 @@ void useServerConnectedPlayer(ServerConnectedServices& services, PlaybackSystem&
 
 QCoro::Task<> onServerConnected(ServerConnectedServices services)
 {
-    LoadHomeDataEvent load;
-    load.loadPlaylist = true;
-    load.loadRecommend = true;
-    load.checkAndLoadRecommend = false;
-    load.resetRecommendDate = false;
-    services.homeData(load);
+    services.homeData(kLoadPlaylistsAndRecommend);
     services.backgroundTasks(StartDownloadAudioEvent{true});
     services.backgroundTasks(StartServerDataSyncEvent{false, nullptr});
 

@@ -97,6 +97,11 @@ QString DeletePlaylistEvent::toString() const
     return TextForm(QStringLiteral("DeletePlaylistEvent")).field(u"playlistId", playlistId);
 }
 
+QString ReorderPlaylistsEvent::toString() const
+{
+    return TextForm(QStringLiteral("ReorderPlaylistsEvent")).field(u"playlists", playlists);
+}
+
 int HomeDataState::loadingCount() const
 {
     return int(loadingRecentAdded) + int(loadingRecommend) + int(loadingRecentPlayed) + int(loadingOftenPlayed)
@@ -114,26 +119,34 @@ HomeDataBloc::HomeDataBloc(const ServerRegistry& servers, LibraryDatabase& datab
       m_settings(settings), m_bus(bus)
 {
     on<LoadHomeDataEvent>([this](const LoadHomeDataEvent& event) { onLoad(event); });
-    on<UpdateHomeDataEvent>([this](const UpdateHomeDataEvent& event) {
-        HomeDataState next = state();
-        take(next.playlists, event.playlists);
-        take(next.loadingRecentAdded, event.loadingRecentAdded);
-        take(next.loadingRecommend, event.loadingRecommend);
-        take(next.loadingRecentPlayed, event.loadingRecentPlayed);
-        take(next.loadingOftenPlayed, event.loadingOftenPlayed);
-        take(next.loadingRandomAlbums, event.loadingRandomAlbums);
-        take(next.recommendSongs, event.recommendSongs);
-        take(next.recentAddedAlbums, event.recentAddedAlbums);
-        take(next.recentPlayedSongs, event.recentPlayedSongs);
-        take(next.recentPlayedAlbums, event.recentPlayedAlbums);
-        take(next.oftenPlayedSongs, event.oftenPlayedSongs);
-        take(next.oftenPlayedAlbums, event.oftenPlayedAlbums);
-        take(next.randomAlbums, event.randomAlbums);
-        next.updateToken = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        emitState(std::move(next));
-    });
+    on<UpdateHomeDataEvent>([this](const UpdateHomeDataEvent& event) { onUpdate(event); });
     on<DeletePlaylistEvent>([this](const DeletePlaylistEvent& event) { return onDeletePlaylist(event); });
     on<ClearHomeDataEvent>([this](const ClearHomeDataEvent&) { emitState(HomeDataState{}); });
+    on<ReorderPlaylistsEvent>([this](const ReorderPlaylistsEvent& event) {
+        UpdateHomeDataEvent update;
+        update.playlists = event.playlists;
+        onUpdate(update);
+    });
+}
+
+void HomeDataBloc::onUpdate(const UpdateHomeDataEvent& event)
+{
+    HomeDataState next = state();
+    take(next.playlists, event.playlists);
+    take(next.loadingRecentAdded, event.loadingRecentAdded);
+    take(next.loadingRecommend, event.loadingRecommend);
+    take(next.loadingRecentPlayed, event.loadingRecentPlayed);
+    take(next.loadingOftenPlayed, event.loadingOftenPlayed);
+    take(next.loadingRandomAlbums, event.loadingRandomAlbums);
+    take(next.recommendSongs, event.recommendSongs);
+    take(next.recentAddedAlbums, event.recentAddedAlbums);
+    take(next.recentPlayedSongs, event.recentPlayedSongs);
+    take(next.recentPlayedAlbums, event.recentPlayedAlbums);
+    take(next.oftenPlayedSongs, event.oftenPlayedSongs);
+    take(next.oftenPlayedAlbums, event.oftenPlayedAlbums);
+    take(next.randomAlbums, event.randomAlbums);
+    next.updateToken = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    emitState(std::move(next));
 }
 
 void HomeDataBloc::onLoad(const LoadHomeDataEvent& event)

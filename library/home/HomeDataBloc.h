@@ -24,6 +24,14 @@ struct LoadHomeDataEvent {
     QString toString() const;
 };
 
+// The loads the program asks for, by name: the fields are not in the order
+// the event prints them, so a positional list reads wrong.
+inline constexpr LoadHomeDataEvent kLoadPlaylists{.loadPlaylist = true};
+inline constexpr LoadHomeDataEvent kLoadRecommend{.loadRecommend = true};
+inline constexpr LoadHomeDataEvent kLoadPlaylistsAndRecommend{.loadPlaylist = true, .loadRecommend = true};
+// A new daily recommendation, the old one's date forgotten.
+inline constexpr LoadHomeDataEvent kRefreshRecommend{.loadRecommend = true, .resetRecommendDate = true};
+
 // A section's news; a field left none is unchanged.
 struct UpdateHomeDataEvent {
     std::optional<QList<PlaylistEntity>> playlists;
@@ -51,7 +59,14 @@ struct ClearHomeDataEvent {
     QString toString() const { return QStringLiteral("ClearHomeDataEvent"); }
 };
 
-using HomeDataEvent = std::variant<LoadHomeDataEvent, UpdateHomeDataEvent, DeletePlaylistEvent, ClearHomeDataEvent>;
+// The user's own playlist order: the playlists as they are to be listed.
+struct ReorderPlaylistsEvent {
+    QList<PlaylistEntity> playlists;
+    QString toString() const;
+};
+
+using HomeDataEvent = std::variant<LoadHomeDataEvent, UpdateHomeDataEvent, DeletePlaylistEvent, ClearHomeDataEvent,
+                                   ReorderPlaylistsEvent>;
 
 // What the home page shows. `updateToken` is new for every published state
 // (empty in the initial one), so two states never compare equal.
@@ -82,7 +97,8 @@ struct HomeDataState {
 // Each section (at most 20 items) has its own loader, which marks it loading
 // and then delivers it (its flag cleared on every path, failures included) through
 // UpdateHomeDataEvent, so the sections never overwrite each other. Also
-// deletes a playlist on request. `servers`, `database` and `settings` (the
+// deletes a playlist on request, and lists the playlists in the order the
+// user gives them. `servers`, `database` and `settings` (the
 // recommendation's options and the home suggestion kind) outlive the holder.
 class HomeDataBloc : public Bloc<HomeDataEvent, HomeDataState> {
     Q_OBJECT
@@ -94,6 +110,7 @@ public:
 
 private:
     void onLoad(const LoadHomeDataEvent& event);
+    void onUpdate(const UpdateHomeDataEvent& event);
     QCoro::Task<> onDeletePlaylist(const DeletePlaylistEvent& event);
 
     QCoro::Task<> loadHomePlaylists();

@@ -49,8 +49,9 @@ QString LoadSuggestionEvent::toString() const
 
 QString UpdateSuggestionEvent::toString() const
 {
-    return QStringLiteral("UpdateSuggestionEvent(hotSongs: ") + printed(hotSongs) + QStringLiteral(", similarSongs: ")
-        + printed(similarSongs) + QLatin1Char(')');
+    // The counts only: the songs themselves would fill the log.
+    return QStringLiteral("UpdateSuggestionEvent(hotSongs: ") + QString::number(hotSongs.size())
+        + QStringLiteral(", similarSongs: ") + QString::number(similarSongs.size()) + QLatin1Char(')');
 }
 
 SuggestionBloc::SuggestionBloc(const ServerRegistry& servers, LibraryDatabase& database, PlayerController& player,

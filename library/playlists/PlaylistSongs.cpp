@@ -150,14 +150,15 @@ QCoro::Task<QList<PlaylistEntity>> playlistsExt(WeakRef<MusicServerApi> client, 
     co_return list;
 }
 
-QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
-                                                  QStringList songIds, QString playlistId, QString playlistName,
-                                                  bool skipDuplicates, BusyScope busy)
+QCoro::Task<WithOutcome<PlaylistAdd>> addSongsToPlaylist(const ServerRegistry& servers,
+                                                         WeakRef<LibraryDatabase> database, QStringList songIds,
+                                                         QString playlistId, QString playlistName, bool skipDuplicates,
+                                                         BusyScope busy)
 {
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;
     if (!client)
-        co_return {false, Outcome::warning(msg::notConnectedToMusicService.text())};
+        co_return {{}, Outcome::warning(msg::notConnectedToMusicService.text())};
     QStringList kept = songIds;
     if (skipDuplicates) {
         const QList<SortType> byId{SortType::idAsc};
@@ -169,6 +170,8 @@ QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers,
         }
     }
     bool added = false;
+    // Without a chosen line the client sends nothing.
+    const bool asked = client->lineChosen();
     {
         const std::shared_ptr<void> adding = busyWhile(busy);
         try {
@@ -181,8 +184,8 @@ QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers,
         }
     }
     if (!added)
-        co_return {false, Outcome::error(msg::addFailed.text())};
-    co_return {true, Outcome::success(kAddedSuccessfully.text())};
+        co_return {{false, asked}, Outcome::error(msg::addFailed.text())};
+    co_return {{true, asked}, Outcome::success(kAddedSuccessfully.text())};
 }
 
 QCoro::Task<> refreshPlaylistAfterEdit(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,

@@ -50,13 +50,23 @@ QCoro::Task<PagedResult<SongEntity>> localPlaylistSongsPage(WeakRef<MusicServerA
 // in the playlist order.
 QCoro::Task<QList<PlaylistEntity>> playlistsExt(WeakRef<MusicServerApi> client, WeakRef<LibraryDatabase> database);
 
+// What an add came to: whether the server took every song, and whether it
+// was asked at all. Clients send long lists in batches (Subsonic 20,
+// Navidrome 25, Emby and Jellyfin 50), so a refused batch may follow
+// accepted ones: a playlist the server was asked to change is read again
+// either way.
+struct PlaylistAdd {
+    bool added = false;
+    bool asked = false;
+};
+
 // Adds songs to a playlist of the current server, leaving out those already
 // in it when `skipDuplicates`; `busy` (the caller's loading overlay) is shown
-// while the server adds them. True when added, with the outcome "Added
-// successfully", else "Add failed" (also when the request throws); without a
-// current server "Not connected to the music service". The caller shows the
-// outcome, then re-reads an edited playlist (refreshPlaylistAfterEdit).
-QCoro::Task<WithOutcome<bool>> addSongsToPlaylist(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
+// while the server adds them. Added, with the outcome "Added successfully",
+// else "Add failed" (also when the request throws); without a current server
+// "Not connected to the music service". The caller shows the outcome, then
+// re-reads a playlist the server was asked to change (refreshPlaylistAfterEdit).
+QCoro::Task<WithOutcome<PlaylistAdd>> addSongsToPlaylist(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                                   QStringList songIds, QString playlistId, QString playlistName,
                                                   bool skipDuplicates, BusyScope busy = {});
 

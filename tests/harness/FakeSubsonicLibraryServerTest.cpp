@@ -150,6 +150,47 @@ TEST_F(FakeSubsonicLibraryServerTest, RemovesPositionsInOrderOrAgainstTheListAsF
     EXPECT_EQ(server.library().playlistEntries("p1"), QStringList({"s1", "s4", "s5"}));
 }
 
+TEST_F(FakeSubsonicLibraryServerTest, OthersPlaylistsAreListedWhenPublicAndNeverEdited)
+{
+    const QString auth = QStringLiteral("&u=alice&v=1.15.0&c=t&p=s3cret");
+    server.addUser("bob", "b0b");
+    const struct {
+        const char* id;
+        const char* owner;
+        bool isPublic;
+        bool listed;
+        bool editable;
+    } cases[] = {
+        {"own", "alice", false, true, true},
+        {"bobs-public", "bob", true, true, false},
+        {"bobs-private", "bob", false, false, false},
+        {"unowned", "admin", false, true, true}, // no such user: everybody's
+    };
+    for (const auto& c : cases) {
+        FakeSubsonicPlaylist& playlist = server.library().addPlaylist(c.id, c.id, {"s1"});
+        playlist.owner = QString::fromLatin1(c.owner);
+        playlist.isPublic = c.isPublic;
+    }
+    const QByteArray listing = get(QStringLiteral("rest/getPlaylists?x=1") + auth).body;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(listing.contains(QByteArray("id=\"") + c.id + '"'), c.listed);
+        const Answer edit = get(QStringLiteral("rest/updatePlaylist?playlistId=%1&songIdToAdd=s2").arg(c.id) + auth);
+        EXPECT_EQ(edit.body.contains("code=\"50\""), !c.editable);
+        EXPECT_EQ(server.library().playlistEntries(c.id).size(), c.editable ? 2 : 1);
+    }
+}
+
+TEST_F(FakeSubsonicLibraryServerTest, RefusesTheCallsItIsToldTo)
+{
+    const QString auth = QStringLiteral("&u=alice&v=1.15.0&c=t&p=s3cret");
+    server.quirks().refusedCalls[QStringLiteral("ping")] = {2};
+    QList<bool> refused;
+    for (int call = 1; call <= 3; ++call)
+        refused << get(QStringLiteral("rest/ping?x=1") + auth).body.contains("status=\"failed\"");
+    EXPECT_EQ(refused, (QList<bool>{false, true, false}));
+}
+
 TEST_F(FakeSubsonicLibraryServerTest, ASongOfItsOwnArtistAndPathKeepsItsAlbumsArtist)
 {
     const QString auth = QStringLiteral("&u=alice&v=1.15.0&c=t&f=json&p=s3cret");

@@ -171,10 +171,7 @@ void HomeViewModel::refresh()
 {
     if (!m_homeData)
         return;
-    LoadHomeDataEvent event;
-    event.loadRecommend = true;
-    event.resetRecommendDate = true;
-    m_homeData->add(event);
+    m_homeData->add(kRefreshRecommend);
 }
 
 void HomeViewModel::openCard(Section section, int row)

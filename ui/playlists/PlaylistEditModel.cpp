@@ -7,6 +7,7 @@
 #include "core/text/ToastCenter.h"
 #include "library/actions/ActionMessages.h"
 #include "library/home/HomeDataBloc.h"
+#include "library/playlists/PlaylistSongs.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
@@ -52,10 +53,22 @@ bool editedKindIn(std::optional<MusicServerType> kind, std::initializer_list<Mus
     return kind && std::find(kinds.begin(), kinds.end(), *kind) != kinds.end();
 }
 
-// Creates the playlist (then adds the request's songs under the loading
-// overlay) or updates the existing one; true when the server accepted all.
-QCoro::Task<bool> sendPlaylistEdit(ServerConfigPtr record, PlaylistUpdateRequest request, QString name,
-                       std::optional<QString> comment, bool isPublic)
+// What a save came to: whether the server accepted all of it, the id of the
+// playlist it created (kept when the songs were refused, so that the next
+// save only adds them instead of creating a second playlist) and whether
+// songs were sent to that playlist.
+struct PlaylistSave {
+    bool saved = false;
+    std::optional<QString> createdId;
+    bool songsSent = false;
+};
+
+// Creates the playlist, unless `created` names the one an earlier save made
+// (then adds the request's songs under the loading overlay), or updates the
+// existing one.
+QCoro::Task<PlaylistSave> sendPlaylistEdit(ServerConfigPtr record, PlaylistUpdateRequest request, QString name,
+                                           std::optional<QString> comment, bool isPublic,
+                                           std::optional<QString> created)
 {
     // The record it holds keeps the client alive even when the editor has gone.
     MusicServerApi& client = *record->api();
@@ -66,13 +79,16 @@ QCoro::Task<bool> sendPlaylistEdit(ServerConfigPtr record, PlaylistUpdateRequest
         update.isPublic = isPublic;
         update.comment = comment;
         QCoro::Task<bool> updating = client.updatePlaylist(update);
-        co_return co_await std::move(updating);
+        co_return PlaylistSave{co_await std::move(updating)};
     }
-    QCoro::Task<std::optional<QString>> creating = client.createPlaylist(name, {}, comment, isPublic);
-    const std::optional<QString> newId = co_await std::move(creating);
+    std::optional<QString> newId = std::move(created);
+    if (!newId) {
+        QCoro::Task<std::optional<QString>> creating = client.createPlaylist(name, {}, comment, isPublic);
+        newId = co_await std::move(creating);
+    }
     const QStringList songIds = request.songIds.value_or(QStringList());
     if (!newId || songIds.isEmpty())
-        co_return newId.has_value();
+        co_return PlaylistSave{newId.has_value(), newId};
     ToastCenter& toasts = ToastCenter::instance();
     toasts.showLoading(std::nullopt, std::nullopt);
     PlaylistUpdate update;
@@ -83,11 +99,10 @@ QCoro::Task<bool> sendPlaylistEdit(ServerConfigPtr record, PlaylistUpdateRequest
         QCoro::Task<bool> adding = client.updatePlaylist(update);
         added = co_await std::move(adding);
     } catch (...) {
-        toasts.dismissLoading();
-        throw;
+        logError(QStringLiteral("savePlaylist error: ") + errorText(std::current_exception()));
     }
     toasts.dismissLoading();
-    co_return added;
+    co_return PlaylistSave{added, newId, true};
 }
 
 } // namespace
@@ -232,10 +247,11 @@ QCoro::Task<bool> PlaylistEditModel::saveTask()
     const std::optional<QString> comment =
         m_comment.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(m_comment);
     m_saving = true;
-    bool saved = false;
+    PlaylistSave result;
     try {
-        QCoro::Task<bool> sending = m_lifetime.guarded(sendPlaylistEdit(record, m_request, m_name, comment, m_isPublic));
-        saved = co_await std::move(sending);
+        QCoro::Task<PlaylistSave> sending =
+            m_lifetime.guarded(sendPlaylistEdit(record, m_request, m_name, comment, m_isPublic, m_createdId));
+        result = co_await std::move(sending);
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {
@@ -243,13 +259,21 @@ QCoro::Task<bool> PlaylistEditModel::saveTask()
         logError(QStringLiteral("savePlaylist error: ") + errorText(std::current_exception()));
     }
     m_saving = false;
+    if (result.createdId)
+        m_createdId = result.createdId;
+    // Songs refused in a later batch leave the earlier ones in the playlist: read it again.
+    if (result.songsSent && !result.saved && m_services)
+        startLogged(refreshPlaylistAfterEdit(m_services->servers(), m_services->database(), m_services->bus(),
+                                             *result.createdId),
+                    "refreshPlaylistAfterEdit");
+    const bool saved = result.saved;
     if (!saved) {
         toasts.showToast(ToastKind::error, msg::operationFailed.text());
         co_return false;
     }
     toasts.showToast(ToastKind::success, msg::operationSuccessful.text());
     if (m_homeData)
-        m_homeData->add(LoadHomeDataEvent{true, false, false, false});
+        m_homeData->add(kLoadPlaylists);
     if (m_router)
         m_router->pop();
     co_return true;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <optional>
 
 namespace vantelo {
 
@@ -92,6 +93,8 @@ private:
     QString m_comment;
     bool m_isPublic = false;
     bool m_saving = false;
+    // The playlist an earlier save created although its songs were refused.
+    std::optional<QString> m_createdId;
     Lifetime m_lifetime;
 };
 

@@ -77,6 +77,7 @@
 #include "ui/songs/SongActionSheetOpener.h"
 #include "ui/widgets/dialogs/AddToPlaylistModel.h"
 #include "ui/playlists/PlaylistEditModel.h"
+#include "ui/playlists/CustomSortModel.h"
 #include "ui/songs/CellularPromptModel.h"
 #include "ui/widgets/dialogs/QmlSongListDialogs.h"
 #include "ui/shell/tips/GenrePartitionHint.h"
@@ -272,6 +273,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<AppMenuModel>("Vantelo", 1, 0, "AppMenuModel",
                                                  QStringLiteral("created by the root view"));
         qmlRegisterType<PlaylistEditModel>("Vantelo", 1, 0, "PlaylistEditModel");
+        qmlRegisterType<CustomSortModel>("Vantelo", 1, 0, "CustomSortModel");
         qmlRegisterUncreatableType<AddToPlaylistModel>("Vantelo", 1, 0, "AddToPlaylistModel",
                                                        QStringLiteral("made by the song list dialogs"));
         qmlRegisterType<AppToolbarModel>("Vantelo", 1, 0, "AppToolbarModel");

@@ -49,7 +49,7 @@ std::unique_ptr<AppStartupShell> startStartupShell(StateHolderRegistry& holders,
     if (home)
         actions.loadOrClearHomeData = [home](bool load) {
             if (load)
-                home->add(LoadHomeDataEvent{true, true, false, false});
+                home->add(kLoadPlaylistsAndRecommend);
             else
                 home->add(ClearHomeDataEvent{});
         };

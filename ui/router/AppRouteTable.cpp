@@ -23,7 +23,7 @@ const Message kGenreDetail{"routeGenreDetail", "流派详情", "流派詳情", "
 const Message kQrServices{"routeQrServices", "扫码传输", "掃碼傳輸", "Transferir por QR", "QR Transfer"};
 const Message kQrScanner{"routeQrScanner", "扫描二维码", "掃描二維碼", "Escanear QR", "Scan QR Code"};
 const Message kDataTransfer{"routeDataTransfer", "数据传输", "數據傳輸", "Transferencia de datos", "Data Transfer"};
-const Message kPlaylistsReorder{"routePlaylistsReorder", "歌单排序", "歌單排序", "Ordenar listas", "Playlist Order"};
+const Message kPlaylistsReorder{"routePlaylistsReorder", "自定义排序", "自定義排序", "Orden personalizado", "Custom Sorting"};
 const Message kPlaylistEdit{"routePlaylistEdit", "编辑歌单", "編輯歌單", "Editar lista", "Edit Playlist"};
 const Message kSettings{"routeSettings", "设置", "設置", "Configuración", "Settings"};
 const Message kLibraries{"routeLibraries", "媒体库", "媒體庫", "Bibliotecas", "Libraries"};
@@ -90,7 +90,7 @@ std::vector<RouteDefinition> buildTable()
         child("qrcodeServices", "qrcode/services", kQrServices, "ui/transfer/ReceiveDataPage.qml"),
         child("qrcodeScanners", "qrcode/scanners", kQrScanner, "ui/transfer/QrScanPage.qml"),
         child("dataTransfer", "data_transfer", kDataTransfer, "ui/transfer/DataTransferPage.qml"),
-        child("playlistsReorder", "playlists/reorder", kPlaylistsReorder),
+        child("playlistsReorder", "playlists/reorder", kPlaylistsReorder, "ui/playlists/CustomSortPage.qml"),
         child("playlistsEdit", "playlists/edit", kPlaylistEdit, "ui/playlists/PlaylistEditPage.qml"),
         child("settings", "settings", kSettings),
         child("libraryListSettings", "settings/libraries", kLibraries),

@@ -209,7 +209,7 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
             m_services.servers, m_services.database, m_services.dialogs,
             [home] {
                 if (home)
-                    home->add(LoadHomeDataEvent{.loadPlaylist = true});
+                    home->add(kLoadPlaylists);
             },
             m_page.source().pageInfo.id, loadingOverlayScope()));
         co_await m_lifetime.guarded(std::move(import));
@@ -293,7 +293,7 @@ QCoro::Task<> SongListMenu::refreshList()
 void SongListMenu::reloadHomeRecommendation()
 {
     if (m_services.home)
-        m_services.home->add(LoadHomeDataEvent{.loadRecommend = true});
+        m_services.home->add(kLoadRecommend);
 }
 
 void SongListMenu::confirmDeletePlaylist()

@@ -22,10 +22,10 @@ TEST_F(MusicBarBlocTest, StartsFromTheInMemorySwitchAndSavesTheSectionBeforePubl
     });
     bloc.add(SetMusicBarSlideUpEvent{false});
 
-    EXPECT_EQ(bloc.state(), MusicBarState(MusicBarSlideUpChanged{false}));
+    EXPECT_EQ(bloc.state(), MusicBarState(MusicBarConfigChanged{false}));
     EXPECT_FALSE(bloc.slideUpEnabled());
     EXPECT_TRUE(savedBeforeState);
     EXPECT_FALSE(sections.gesture.get().enableMusicBarSlideUpGesture);
-    EXPECT_EQ(logMessagesContaining(QStringLiteral("MusicBarBloc: ")),
-              QStringList{QStringLiteral("MusicBarBloc: SetMusicBarSlideUpEvent { value: false }")});
+    // Its events go to the log at trace level, below every threshold of the file.
+    EXPECT_EQ(logMessagesContaining(QStringLiteral("MusicBarBloc: ")), QStringList());
 }

@@ -179,7 +179,7 @@ TEST_F(SuggestionBlocTest, PlaySongNowQueuesOnlyWhatTheQueueLacks)
 TEST(SuggestionPrintedForms, EventsPrintAsLogged)
 {
     EXPECT_EQ(LoadSuggestionEvent{true}.toString(), QStringLiteral("LoadSuggestionEvent (tryRoaming: true)"));
-    EXPECT_EQ(UpdateSuggestionEvent{}.toString(), QStringLiteral("UpdateSuggestionEvent(hotSongs: [], similarSongs: [])"));
+    EXPECT_EQ(UpdateSuggestionEvent{}.toString(), QStringLiteral("UpdateSuggestionEvent(hotSongs: 0, similarSongs: 0)"));
 }
 
 } // namespace

@@ -134,10 +134,10 @@ TEST_F(PlaylistSongsTest, PlaylistsAreReplacedFromTheServerAndKeptWithoutALine)
 
 TEST_F(PlaylistSongsTest, AddingSkipsSongsAlreadyInThePlaylist)
 {
-    const WithOutcome<bool> added = test::awaitTask(addSongsToPlaylist(
+    const WithOutcome<PlaylistAdd> added = test::awaitTask(addSongsToPlaylist(
         registry, database, {QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")},
         QStringLiteral("pl1"), QStringLiteral("Mix"), true));
-    EXPECT_TRUE(added.value);
+    EXPECT_TRUE(added.value.added);
     EXPECT_EQ(server.library().playlistEntries(QStringLiteral("pl1")),
               (QStringList{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s3")}));
     EXPECT_EQ(added.outcome, Outcome::success(QStringLiteral("Added successfully")));
@@ -149,9 +149,10 @@ TEST_F(PlaylistSongsTest, AFailingAddAnswersAddFailed)
 {
     server.overrideMethod(QStringLiteral("updatePlaylist"),
                           [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
-    const WithOutcome<bool> added = test::awaitTask(addSongsToPlaylist(registry, database, {QStringLiteral("s4")},
-                                                                       QStringLiteral("pl1"), QStringLiteral("Mix"), false));
-    EXPECT_FALSE(added.value);
+    const WithOutcome<PlaylistAdd> added = test::awaitTask(addSongsToPlaylist(
+        registry, database, {QStringLiteral("s4")}, QStringLiteral("pl1"), QStringLiteral("Mix"), false));
+    EXPECT_FALSE(added.value.added);
+    EXPECT_TRUE(added.value.asked);
     EXPECT_EQ(added.outcome, Outcome::error(QStringLiteral("Add failed")));
     EXPECT_TRUE(toasts().isEmpty());
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());

@@ -24,6 +24,7 @@ constexpr int kMissingParameter = 10;
 constexpr int kClientTooOld = 20;
 constexpr int kServerTooOld = 30;
 constexpr int kTokenNotSupported = 41;
+constexpr int kNotAuthorized = 50;
 constexpr int kNotFound = 70;
 
 // What one method answers: a payload (or none for a plain "ok"), a protocol
@@ -166,6 +167,13 @@ private:
         if (!item)
             failure = MethodOutcome::fail(kNotFound, QLatin1String(what) + QStringLiteral(" not found"));
         return item;
+    }
+
+    // Whether another of the server's users owns the playlist (a playlist of
+    // a name the server has no user for is everybody's).
+    bool ownedByAnotherUser(const FakeSubsonicPlaylist& playlist) const
+    {
+        return playlist.owner != m_user && m_server.m_users.contains(playlist.owner);
     }
 
     // ---- elements
@@ -551,8 +559,10 @@ private:
     {
         SubsonicReplyNode list(QStringLiteral("playlists"));
         list.list(QStringLiteral("playlist"));
-        for (const FakeSubsonicPlaylist& playlist : m_library.playlists)
-            list.add(playlistNode(playlist, false));
+        for (const FakeSubsonicPlaylist& playlist : m_library.playlists) {
+            if (playlist.isPublic || !ownedByAnotherUser(playlist))
+                list.add(playlistNode(playlist, false));
+        }
         return MethodOutcome::of(list);
     }
 
@@ -609,6 +619,8 @@ private:
         FakeSubsonicPlaylist* playlist = m_library.playlist(*id);
         if (!playlist)
             return MethodOutcome::fail(kNotFound, QStringLiteral("Playlist not found"));
+        if (ownedByAnotherUser(*playlist))
+            return MethodOutcome::fail(kNotAuthorized, QStringLiteral("Permission denied for playlist ") + *id);
         const QStringList additions = params("songIdToAdd");
         if (auto failure = unknownSongAmong(additions))
             return MethodOutcome::fail(failure->code, failure->message);
@@ -934,6 +946,9 @@ FakeReply FakeSubsonicLibraryServer::answer(const QString& method, const Recorde
             return failureReply(json, kGeneric, QStringLiteral("Unknown method"));
         return FakeReply::text("<html><body><h1>404 Not Found</h1></body></html>", "text/html", 404);
     }
+    const int call = ++m_callCounts[method];
+    if (m_quirks.refusedCalls.value(method).contains(call))
+        return failureReply(json, kGeneric, QStringLiteral("Refused call ") + QString::number(call));
     if (const FakeHandler override = m_overrides.value(method))
         return override(request);
 

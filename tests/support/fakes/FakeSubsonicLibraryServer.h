@@ -48,6 +48,9 @@ struct FakeSubsonicQuirks {
     bool removalsAppliedInOrder = true;
     // createPlaylist answers an empty success reply instead of the playlist.
     bool createPlaylistAnswersNothing = false;
+    // Calls refused with error 0, by method name: the numbers of the calls
+    // (the first call of a method is 1) a flaky server fails.
+    QHash<QString, QSet<int>> refusedCalls;
     // Ratings of albums and artists need the ids "al-" and "ar-" + id; a bare
     // album or artist id is answered with HTTP 404.
     bool ratingNeedsPrefixedIds = false;
@@ -88,7 +91,8 @@ struct FakeSubsonicQuirks {
 // client uses in XML or, for "f=json", in JSON, pages lists with the real
 // limits (at most 500 albums or random songs per request), applies playlist
 // edits, stars, ratings and play reports to the library and streams songs
-// with byte ranges.
+// with byte ranges. Playlists of another of its users are listed only when
+// public and cannot be edited (error 50).
 class FakeSubsonicLibraryServer : public FakeSubsonicServer {
 public:
     explicit FakeSubsonicLibraryServer(FakeSubsonicLibrary library = {});
@@ -140,6 +144,7 @@ private:
     SubsonicEnvelope m_envelope;
     QHash<QString, QString> m_users;
     QHash<QString, FakeHandler> m_overrides;
+    QHash<QString, int> m_callCounts;
     QStringList m_nowPlaying;
     int m_nextPlaylistNumber = 1;
     std::optional<QHash<QString, QList<const FakeSubsonicAlbum*>>> m_albumOrders;

@@ -169,3 +169,23 @@ TEST_F(PlaylistEditPageTest, ThePublicSwitchTurnsOnOnlyAfterTheWarningIsConfirme
     EXPECT_EQ(field("songListConfirmDialog"), nullptr);
     EXPECT_FALSE(toggle->property("checked").toBool());
 }
+
+TEST_F(PlaylistEditPageTest, SongsRefusedAfterCreatingAreAddedToThatPlaylistNextTime)
+{
+    // The first update sets the new playlist's public flag; the second brings its songs.
+    server.quirks().refusedCalls[QStringLiteral("updatePlaylist")] = {2};
+    open({{QStringLiteral("songIds"), QStringList{"s2", "s3"}}});
+    typeName(QStringLiteral("Road Trip"));
+    ASSERT_TRUE(screen.click(field("playlistSaveButton")));
+    ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
+    EXPECT_EQ(toasts().last(), std::pair(ToastKind::error, QStringLiteral("Operation failed")));
+    EXPECT_EQ(screen.router().currentName(), QStringLiteral("playlistsEdit"));
+    ASSERT_NE(playlistNamed(QStringLiteral("Road Trip")), nullptr);
+
+    ToastCenter::instance().clear();
+    ASSERT_TRUE(screen.click(field("playlistSaveButton")));
+    ASSERT_TRUE(test::waitUntil([&] { return screen.router().currentName() != QLatin1String("playlistsEdit"); }));
+    EXPECT_EQ(toasts().last(), std::pair(ToastKind::success, QStringLiteral("Operation successful")));
+    EXPECT_EQ(server.library().playlists.size(), 2) << "one playlist made, besides Mix";
+    EXPECT_EQ(playlistNamed(QStringLiteral("Road Trip"))->entries, (QStringList{"s2", "s3"}));
+}

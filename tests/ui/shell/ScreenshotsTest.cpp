@@ -1969,3 +1969,52 @@ TEST_F(SongDetailsScreenshots, LocalServerWithGainAndTv)
     });
     records.config->serverType = MusicServerType::subsonic;
 }
+
+namespace {
+
+// The playlist order page over the loopback Subsonic fake: the sidebar's
+// playlists as the home data holds them, one name too long for its row.
+class CustomSortScreenshots : public test::LibraryOpsFixture {
+protected:
+    CustomSortScreenshots() : LibraryOpsFixture(library()) {}
+    static test::FakeSubsonicLibrary library()
+    {
+        test::FakeSubsonicLibrary songs = oneSongLibrary();
+        songs.addPlaylist(QStringLiteral("p1"), QStringLiteral("Road trip"), {QStringLiteral("s1")});
+        songs.addPlaylist(QStringLiteral("p2"), QStringLiteral("深夜电台"), {});
+        songs.addPlaylist(QStringLiteral("p3"),
+                          QStringLiteral("A very long playlist name that runs past the end of its row and fades out "
+                                         "there, as long names do"),
+                          {});
+        return songs;
+    }
+};
+
+} // namespace
+
+TEST_F(CustomSortScreenshots, PlaylistOrderPage)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    test::TestSettings settings;
+    HomeDataBloc home(registry, database, settings.sections, bus);
+    home.add(kLoadPlaylists);
+    ASSERT_TRUE(test::waitUntil([&] { return home.state().playlists.size() == 3; }));
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    forEachLook([&](const QString& look) {
+        for (const QSize size : {QSize(1000, 640), QSize(480, 800)}) {
+            test::QmlScreen screen(bus, size);
+            screen.services().setSongsPageServices(&services);
+            ASSERT_TRUE(screen.loadData(inShellColours("property var home\n  CustomSortPage { anchors.fill: parent; homeData: parent.home }"),
+                                        {{"home", QVariant::fromValue<QObject*>(&home)}}))
+                << screen.errors().toStdString();
+            test::waitUntil([&] { return screen.items(QStringLiteral("customSortRowName")).size() == 3; });
+            // The second row is current, as after a keyboard move.
+            screen.item(QStringLiteral("customSortList"))->setProperty("currentIndex", 1);
+            screen.item(QStringLiteral("customSortList"))->forceActiveFocus();
+            settle(screen);
+            EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "custom_sort_page", size, look)));
+        }
+    });
+}

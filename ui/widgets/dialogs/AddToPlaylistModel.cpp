@@ -25,10 +25,11 @@ QCoro::Task<> addToPlaylist(const ServerRegistry& servers, WeakRef<LibraryDataba
                             QStringList songIds, QString playlistId, QString name, bool skipDuplicates)
 {
     // The overlay covers the server's update; the outcome shows before the playlist is read again.
-    QCoro::Task<bool> adding = withOutcomeShown(addSongsToPlaylist(servers, database, std::move(songIds), playlistId,
-                                                                   std::move(name), skipDuplicates,
-                                                                   loadingOverlayScope()));
-    if (co_await std::move(adding))
+    QCoro::Task<PlaylistAdd> adding = withOutcomeShown(addSongsToPlaylist(
+        servers, database, std::move(songIds), playlistId, std::move(name), skipDuplicates, loadingOverlayScope()));
+    const PlaylistAdd add = co_await std::move(adding);
+    // A failed add may have been refused after batches the server kept.
+    if (add.added || add.asked)
         co_await refreshPlaylistAfterEdit(servers, database, bus, std::move(playlistId));
 }
 

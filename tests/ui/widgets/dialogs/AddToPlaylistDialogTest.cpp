@@ -177,3 +177,39 @@ TEST_F(AddToPlaylistDialogTest, CreatePlaylistOpensTheEditorWithTheSongs)
     EXPECT_EQ(screen.router().stack().back().extra.toMap().value(QStringLiteral("songIds")).toStringList(),
               (QStringList{"s2", "s3", "s4"}));
 }
+
+TEST_F(AddToPlaylistDialogTest, ARefusedBatchStillRereadsWhatTheServerKept)
+{
+    // 45 songs go in batches of 20: the third is refused after two were taken.
+    QStringList ids;
+    for (int i = 1; i <= 45; ++i) {
+        ids << QStringLiteral("n%1").arg(i);
+        server.library().addSong(ids.last(), QStringLiteral("New %1").arg(i), QStringLiteral("al1"));
+    }
+    server.library().playlist(QStringLiteral("p1"))->entries.clear();
+    server.quirks().refusedCalls[QStringLiteral("updatePlaylist")] = {3};
+    QObject listening;
+    QList<qint64> reread; // the song counts of the playlist as read again
+    bus.eventsOfType<PlaylistChangedEvent>().listen(
+        &listening, [&](const PlaylistChangedEvent& changed) { reread << changed.playlist.songCount; });
+    auto running = open(ids);
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("playlistTarget"), QStringLiteral("Mix"))));
+    ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
+    EXPECT_EQ(toasts().last(), std::pair(ToastKind::error, QStringLiteral("Add failed")));
+    EXPECT_EQ(entries(), ids.mid(0, 40));
+    ASSERT_TRUE(test::waitUntil([&] { return !reread.isEmpty(); })) << "the playlist was not read again";
+    EXPECT_EQ(reread, QList<qint64>{40});
+}
+
+TEST_F(AddToPlaylistDialogTest, AnotherUsersPublicPlaylistRefusesTheAdd)
+{
+    server.addUser(QStringLiteral("bob"), QStringLiteral("b0b"));
+    test::FakeSubsonicPlaylist& mix = *server.library().playlist(QStringLiteral("p1"));
+    mix.owner = QStringLiteral("bob");
+    mix.isPublic = true;
+    auto running = open({QStringLiteral("s3")});
+    ASSERT_TRUE(screen.click(screen.item(QStringLiteral("playlistTarget"), QStringLiteral("Mix"))));
+    ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
+    EXPECT_EQ(toasts().last(), std::pair(ToastKind::error, QStringLiteral("Add failed")));
+    EXPECT_EQ(entries(), (QStringList{"s1", "s2"}));
+}
