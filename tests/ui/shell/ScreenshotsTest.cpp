@@ -61,6 +61,7 @@
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
 #include "tests/ui/songs/SongListMenusFrame.h"
 #include "tests/ui/albums/AlbumGridFixture.h"
+#include "ui/genres/GenreRoutes.h"
 #include "tests/ui/support/TestSettings.h"
 #include "ui/root/QmlTypes.h"
 
@@ -1842,4 +1843,97 @@ TEST_F(AlbumStationScreenshots, FilterMenuWithoutStarred)
     storeShotAlbums();
     shoot("ui/albums/AlbumListPage.qml", "albums_audio_station_filter_menu", {}, false,
           [](test::QmlScreen& screen) { openMenu(screen, "albumFilterButton"); });
+}
+
+namespace {
+
+// Genres of the Subsonic fake: "Rock" holds two albums (one undated) of
+// songs with CJK titles; the server lists no artists by genre.
+class GenreScreenshots : public SongListMenuScreenshots {
+protected:
+    GenreScreenshots() : SongListMenuScreenshots(library()) {}
+    static test::FakeSubsonicLibrary library()
+    {
+        test::FakeSubsonicLibrary library;
+        library.addArtist(QStringLiteral("ar1"), QStringLiteral("周杰伦"));
+        const char* genres[] = {"Rock", "摇滚", "Jazz", "Folk", "Electronic", "Hip-Hop", "Classical",
+                                "A genre with a very long name that does not fit"};
+        int n = 0;
+        for (const char* genre : genres) {
+            const QString album = QStringLiteral("al%1").arg(++n);
+            library.addAlbum(album, QStringLiteral("Album %1").arg(n), QStringLiteral("ar1"),
+                             n == 1 ? std::nullopt : std::optional<int>(2000 + n))
+                .genre = QString::fromUtf8(genre);
+            library.addSong(QStringLiteral("s%1").arg(n), QStringLiteral("晴天 %1").arg(n), album);
+        }
+        library.addAlbum(QStringLiteral("al99"), QStringLiteral("叶惠美"), QStringLiteral("ar1"), 2003).genre =
+            QStringLiteral("Rock");
+        library.addSong(QStringLiteral("s99"), QStringLiteral("以父之名"), QStringLiteral("al99"));
+        return library;
+    }
+    // Draws `page` with `route` in every look as "<name>-<look>.png" once `ready`.
+    void shoot(const char* page, const char* name, const QVariantMap& route, QSize size, bool tv,
+               const std::function<bool(test::QmlScreen&)>& ready)
+    {
+        SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; },
+                                   SongListPlayer{});
+        forEachLook([&](const QString& look) {
+            test::QmlScreen screen(bus, size);
+            screen.tvMode().setActive(tv);
+            giveShell(services, screen);
+            ASSERT_TRUE(screen.load(QString::fromLatin1(page),
+                                    {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                     {QStringLiteral("route"), route}}))
+                << screen.errors().toStdString();
+            ASSERT_TRUE(test::waitUntil([&] { return ready(screen); })) << name;
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(screenshotFolder(), QString::fromLatin1(name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        });
+    }
+    static QVariantMap rockRoute()
+    {
+        return {{QStringLiteral("extra"),
+                 genreRouteExtra(newGenre(QStringLiteral("Rock"), QStringLiteral("Rock"), {}, QStringLiteral("subsonic")))}};
+    }
+};
+
+} // namespace
+
+// The genres grid, a server without genres ("No Data") and a failed list.
+TEST_F(GenreScreenshots, GenresPage)
+{
+    if (screenshotFolder().isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    const auto tiles = [](int count) {
+        return [count](test::QmlScreen& screen) { return screen.items(QStringLiteral("genreTile")).size() == count; };
+    };
+    shoot("ui/genres/GenresPage.qml", "genres_page", {}, QSize(1000, 640), false, tiles(8));
+    shoot("ui/genres/GenresPage.qml", "genres_page_narrow", {}, QSize(479, 640), false, tiles(8));
+    server.overrideMethod(QStringLiteral("getGenres"),
+                          [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
+    shoot("ui/genres/GenresPage.qml", "genres_page_error", {}, QSize(1000, 640), false, [](test::QmlScreen& screen) {
+        QQuickItem* retry = screen.item(QStringLiteral("genresRetry"));
+        return retry && retry->isVisible();
+    });
+    server.clearOverride(QStringLiteral("getGenres"));
+    for (test::FakeSubsonicAlbum& album : server.library().albums)
+        album.genre.clear();
+    shoot("ui/genres/GenresPage.qml", "genres_page_no_data", {}, QSize(1000, 640), false, [](test::QmlScreen& screen) {
+        QQuickItem* empty = screen.item(QStringLiteral("genresNoData"));
+        return empty && empty->isVisible();
+    });
+}
+
+// One genre's page: its albums and songs, at the desktop's and the TV's sizes.
+TEST_F(GenreScreenshots, GenreDetailPage)
+{
+    if (screenshotFolder().isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    const auto ready = [](test::QmlScreen& screen) {
+        return screen.items(QStringLiteral("genreAlbumsCard")).size() == 2
+               && screen.items(QStringLiteral("songsRow")).size() == 2;
+    };
+    shoot("ui/genres/GenreDetailPage.qml", "genre_detail", rockRoute(), QSize(1000, 640), false, ready);
+    shoot("ui/genres/GenreDetailPage.qml", "genre_detail_tv", rockRoute(), QSize(1600, 900), true, ready);
 }
