@@ -103,8 +103,10 @@ Column {
             }
 
             Column {
+                id: cardContent
                 width: parent.width
-                y: Theme.spacingSmall
+                // Artists sit in the middle of their taller row.
+                y: row.round ? Math.max(0, (parent.height - implicitHeight) / 2) : Theme.spacingSmall
                 spacing: 4
                 CoverImage {
                     anchors.horizontalCenter: parent.horizontalCenter
