@@ -143,6 +143,36 @@ TEST_F(GenresPageTest, AGenreWithoutANameIsTheUnknownGenre)
     EXPECT_EQ(titles(), (QStringList{"Unknown Genre", "Rock"}));
 }
 
+// A server's names are shown as typed: "<b>Rock</b>" is eleven characters
+// wide, on the tile and in the genre page's title bar.
+TEST_F(GenresPageTest, ServerNamesShowAsTypedNotAsMarkup)
+{
+    server.overrideMethod(QStringLiteral("getGenres"), [](const test::RecordedRequest&) {
+        return test::FakeReply::xml(R"(<subsonic-response status="ok" version="1.16.1"><genres>)"
+                                    R"(<genre songCount="1" albumCount="1">&lt;b&gt;Rock&lt;/b&gt;</genre>)"
+                                    R"(<genre songCount="2" albumCount="1">Rock</genre></genres></subsonic-response>)");
+    });
+    GenresPageModel* genres = show();
+    ASSERT_NE(genres, nullptr);
+    EXPECT_EQ(titles(), (QStringList{"<b>Rock</b>", "Rock"}));
+    const QList<QQuickItem*> labels = screen->items(QStringLiteral("genreTileTitle"));
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_GT(labels[0]->property("contentWidth").toDouble(), 2 * labels[1]->property("contentWidth").toDouble());
+
+    // Each load replaces the genres page (and its model).
+    const QList<Genre> listed = genres->genres();
+    double titleWidths[2] = {};
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_TRUE(loadPage(QStringLiteral("ui/genres/GenreDetailPage.qml"), routeOf(listed.at(row))));
+        test::drainEvents();
+        QQuickItem* title = screen->item(QStringLiteral("pageTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->property("text").toString(), listed.at(row).name);
+        titleWidths[row] = title->property("contentWidth").toDouble();
+    }
+    EXPECT_GT(titleWidths[0], 2 * titleWidths[1]);
+}
+
 TEST_F(GenresPageTest, TilesAreColouredForTheThemeOfTheFetch)
 {
     const struct {
