@@ -29,7 +29,7 @@ Column {
     ItemDelegate {
         id: heading
         objectName: row.objectName + "Title"
-        enabled: row.titleLinked
+        hoverEnabled: row.titleLinked
         leftPadding: row.sizes.sectionPaddingH
         rightPadding: row.sizes.sectionPaddingH
         topPadding: row.sizes.sectionPaddingV
@@ -39,7 +39,7 @@ Column {
         Accessible.role: row.titleLinked ? Accessible.Button : Accessible.StaticText
         Accessible.name: row.title
         Accessible.onPressAction: if (row.titleLinked) clicked()
-        onClicked: row.titleActivated()
+        onClicked: if (row.titleLinked) row.titleActivated()
         contentItem: Row {
             spacing: 4
             Label {
@@ -103,10 +103,8 @@ Column {
             }
 
             Column {
-                id: cardContent
                 width: parent.width
-                // Artists sit in the middle of their taller row.
-                y: row.round ? Math.max(0, (parent.height - implicitHeight) / 2) : Theme.spacingSmall
+                y: Theme.spacingSmall
                 spacing: 4
                 CoverImage {
                     anchors.horizontalCenter: parent.horizontalCenter

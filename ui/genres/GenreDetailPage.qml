@@ -51,9 +51,18 @@ AdaptivePageFrame {
             Layout.fillHeight: true
             pageModel: page.songsModel
             Accessible.name: detailModel.title
+            // The artists and albums arrive after the first songs: until the
+            // user scrolls, the page stays at its top as they push the rows down.
+            property bool scrolledByUser: false
+            onMovementStarted: scrolledByUser = true
+            function keepTop() {
+                if (!scrolledByUser)
+                    contentY = originY
+            }
 
             header: Column {
                 width: rows.width
+                onHeightChanged: Qt.callLater(rows.keepTop)
 
                 GenreCardRow {
                     objectName: "genreArtists"

@@ -83,6 +83,18 @@ TEST_F(GenreDetailPageTest, AnAlbumCardLeavesMultiSelectAndOpensTheAlbumsSongs)
     EXPECT_EQ(opened.pageSubTitle, QStringLiteral("year: Unknown"));
 }
 
+// The albums come in after the first songs and push them down; the page
+// still opens at its top, albums first.
+TEST_F(GenreDetailPageTest, OpensAtItsTopOnceTheAlbumsArrive)
+{
+    screen->resize(QSize(1000, 240));
+    ASSERT_NE(show(rock()), nullptr);
+    QQuickItem* rows = screen->item(QStringLiteral("songsList"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_GT(rows->property("contentHeight").toDouble(), rows->height()) << "the page must scroll";
+    EXPECT_DOUBLE_EQ(rows->property("contentY").toDouble(), rows->property("originY").toDouble());
+}
+
 TEST_F(GenreDetailPageTest, TheAlbumsTitleOpensTheGenresAlbumList)
 {
     show(rock());

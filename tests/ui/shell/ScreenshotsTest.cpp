@@ -50,6 +50,7 @@
 #include "library/lists/ListRequests.h"
 #include "server/registry/ServerKinds.h"
 #include "fakes/FakeAudioStationServer.h"
+#include "fakes/FakeMediaBrowserServer.h"
 #include "fakes/TestServerRecords.h"
 #include "ui/songs/SongListMenu.h"
 #include "ui/widgets/songlist/SongListPageBase.h"
@@ -1936,4 +1937,55 @@ TEST_F(GenreScreenshots, GenreDetailPage)
     };
     shoot("ui/genres/GenreDetailPage.qml", "genre_detail", rockRoute(), QSize(1000, 640), false, ready);
     shoot("ui/genres/GenreDetailPage.qml", "genre_detail_tv", rockRoute(), QSize(1600, 900), true, ready);
+}
+
+// A genre's page on Emby, which names the genre's artists too.
+TEST(Screenshots, GenreDetailOnEmby)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    test::TempAppDirs dirs;
+    AppEventBus bus;
+    LibraryDatabase database;
+    test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+    ServerRegistry registry;
+    installServerApis(registry.apiFactories());
+    test::FakeSubsonicLibrary library;
+    const char* artists[] = {"Miles Davis", "John Coltrane", "Bill Evans", "周杰伦"};
+    for (int n = 1; n <= 4; ++n) {
+        const QString artist = QStringLiteral("ar%1").arg(n);
+        library.addArtist(artist, QString::fromUtf8(artists[n - 1]));
+        library.addAlbum(QStringLiteral("al%1").arg(n), QStringLiteral("Album %1").arg(n), artist, 1958 + n).genre =
+            QStringLiteral("Jazz");
+        library.addSong(QStringLiteral("s%1").arg(n), QStringLiteral("Song %1").arg(n), QStringLiteral("al%1").arg(n));
+    }
+    test::FakeEmbyServer emby(library);
+    emby.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+    ServerCredentials user;
+    user.username = QStringLiteral("ann");
+    user.password = QStringLiteral("s3cret");
+    test::TestServerRecords records = test::makeTestServer(MusicServerType::emby, QUrl(emby.hostUrl()), user);
+    test::attachTestServer(registry, records);
+    ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
+    const QList<Genre> genres = test::awaitTask(records.config->api()->getGenres());
+    ASSERT_EQ(genres.size(), 1);
+    test::SongListSettingsScope settings;
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(bus, QSize(1000, 640));
+        ASSERT_TRUE(screen.load(QStringLiteral("ui/genres/GenreDetailPage.qml"),
+                                {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                 {QStringLiteral("route"),
+                                  QVariantMap{{QStringLiteral("extra"), genreRouteExtra(genres.first())}}}}))
+            << screen.errors().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] {
+            return screen.items(QStringLiteral("genreArtistsCard")).size() == 4
+                   && screen.items(QStringLiteral("songsRow")).size() == 4;
+        }));
+        settle(screen);
+        const QString file = QStringLiteral("%1/genre_detail_emby-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+    registry.detachClientDevice();
 }
