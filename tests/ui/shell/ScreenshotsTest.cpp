@@ -1544,26 +1544,49 @@ TEST_F(ArtistPageScreenshots, ArtistPageAndMenu)
     });
 }
 
+namespace {
+
+// A library file and a registry of every server kind, for shots over one
+// loopback server; its user "ann" is signed in by attach().
+struct ServerShotParts {
+    ServerShotParts()
+    {
+        test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+        installServerApis(registry.apiFactories());
+    }
+    ~ServerShotParts() { registry.detachClientDevice(); }
+    template<typename Server>
+    test::TestServerRecords attach(MusicServerType kind, Server& server)
+    {
+        server.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+        ServerCredentials user;
+        user.username = QStringLiteral("ann");
+        user.password = QStringLiteral("s3cret");
+        test::TestServerRecords records = test::makeTestServer(kind, QUrl(server.hostUrl()), user);
+        test::attachTestServer(registry, records);
+        return records;
+    }
+
+    test::TempAppDirs dirs;
+    AppEventBus bus;
+    LibraryDatabase database;
+    ServerRegistry registry;
+};
+
+} // namespace
+
 // The artist page on Audio Station: two tabs, no stars.
 TEST(Screenshots, ArtistPageOnAudioStation)
 {
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    test::TempAppDirs dirs;
-    AppEventBus bus;
-    LibraryDatabase database;
-    test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-    ServerRegistry registry;
-    installServerApis(registry.apiFactories());
+    ServerShotParts parts;
+    AppEventBus& bus = parts.bus;
+    LibraryDatabase& database = parts.database;
+    ServerRegistry& registry = parts.registry;
     test::FakeAudioStationServer station(test::FakeSubsonicLibrary::generated(1, 4, 1));
-    station.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
-    ServerCredentials user;
-    user.username = QStringLiteral("ann");
-    user.password = QStringLiteral("s3cret");
-    test::TestServerRecords records =
-        test::makeTestServer(MusicServerType::audioStation, QUrl(station.hostUrl()), user);
-    test::attachTestServer(registry, records);
+    const test::TestServerRecords records = parts.attach(MusicServerType::audioStation, station);
     test::SongListSettingsScope settings;
     SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
     const QList<ArtistEntity> artists = test::awaitTask(artistsExt(*records.config->api(), database, {}, true));
@@ -1583,7 +1606,6 @@ TEST(Screenshots, ArtistPageOnAudioStation)
         const QString file = QStringLiteral("%1/artist_page_audio_station-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
-    registry.detachClientDevice();
 }
 namespace {
 
@@ -1945,12 +1967,10 @@ TEST(Screenshots, GenreDetailOnEmby)
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    test::TempAppDirs dirs;
-    AppEventBus bus;
-    LibraryDatabase database;
-    test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-    ServerRegistry registry;
-    installServerApis(registry.apiFactories());
+    ServerShotParts parts;
+    AppEventBus& bus = parts.bus;
+    LibraryDatabase& database = parts.database;
+    ServerRegistry& registry = parts.registry;
     test::FakeSubsonicLibrary library;
     const char* artists[] = {"Miles Davis", "John Coltrane", "Bill Evans", "周杰伦"};
     for (int n = 1; n <= 4; ++n) {
@@ -1961,12 +1981,7 @@ TEST(Screenshots, GenreDetailOnEmby)
         library.addSong(QStringLiteral("s%1").arg(n), QStringLiteral("Song %1").arg(n), QStringLiteral("al%1").arg(n));
     }
     test::FakeEmbyServer emby(library);
-    emby.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
-    ServerCredentials user;
-    user.username = QStringLiteral("ann");
-    user.password = QStringLiteral("s3cret");
-    test::TestServerRecords records = test::makeTestServer(MusicServerType::emby, QUrl(emby.hostUrl()), user);
-    test::attachTestServer(registry, records);
+    const test::TestServerRecords records = parts.attach(MusicServerType::emby, emby);
     ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
     const QList<Genre> genres = test::awaitTask(records.config->api()->getGenres());
     ASSERT_EQ(genres.size(), 1);
@@ -1987,5 +2002,4 @@ TEST(Screenshots, GenreDetailOnEmby)
         const QString file = QStringLiteral("%1/genre_detail_emby-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
-    registry.detachClientDevice();
 }
