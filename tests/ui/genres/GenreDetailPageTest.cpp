@@ -92,7 +92,11 @@ TEST_F(GenreDetailPageTest, OpensAtItsTopOnceTheAlbumsArrive)
     QQuickItem* rows = screen->item(QStringLiteral("songsList"));
     ASSERT_NE(rows, nullptr);
     ASSERT_GT(rows->property("contentHeight").toDouble(), rows->height()) << "the page must scroll";
-    EXPECT_DOUBLE_EQ(rows->property("contentY").toDouble(), rows->property("originY").toDouble());
+    // The header lays itself out as the window draws: wait for the drawn page.
+    EXPECT_TRUE(test::waitUntil([&] {
+        screen->grab();
+        return rows->property("contentY").toDouble() == rows->property("originY").toDouble();
+    })) << rows->property("contentY").toDouble() << " " << rows->property("originY").toDouble();
 }
 
 TEST_F(GenreDetailPageTest, TheAlbumsTitleOpensTheGenresAlbumList)
