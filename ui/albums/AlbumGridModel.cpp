@@ -11,6 +11,7 @@
 #include "model/lists/HasMorePages.h"
 #include "server/registry/ServerRegistry.h"
 #include "ui/widgets/CoverGridMetrics.h"
+#include "ui/widgets/GenreTitle.h"
 #include "ui/widgets/covers/CoverServices.h"
 #include "ui/widgets/songlist/SongListOpeners.h"
 #include "ui/widgets/songlist/SongsPageServices.h"
@@ -25,8 +26,6 @@ namespace {
 
 // The page's texts; QML reads those it shows itself from the catalogue.
 const Message kAlbumTitle{"albumListTitle", "专辑", "專輯", "Álbum", "Album"};
-const Message kUnknownGenre{"albumListUnknownGenre", "Unknown Genre", "Unknown Genre", "Unknown Genre",
-                            "Unknown Genre"};
 const Message kSortMethod{"albumListSortMethod", "排序方式", "排序方式", "Orden", "Sort Method"};
 const Message kSearchHint{"albumListSearch", "搜索专辑/歌手", "搜索專輯/歌手", "Buscar álbum/artista",
                           "Search Album/Artist"};
@@ -157,8 +156,7 @@ QString AlbumGridModel::title() const
 {
     if (!genreId())
         return kAlbumTitle.text();
-    const QString name = m_genre.toMap().value(QStringLiteral("name")).toString();
-    return name.isEmpty() ? kUnknownGenre.text() : name;
+    return genreTitle(m_genre.toMap().value(QStringLiteral("name")).toString());
 }
 
 AlbumPageInput AlbumGridModel::input() const

@@ -90,6 +90,8 @@
 #include "ui/login/LoginStepsModel.h"
 #include "ui/statusbar/StatusBarControlStrip.h"
 #include "ui/shell/menu/AppMenuModel.h"
+#include "ui/genres/GenreDetailModel.h"
+#include "ui/genres/GenresPageModel.h"
 
 #include <QQmlEngine>
 
@@ -277,6 +279,10 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<AddToPlaylistModel>("Vantelo", 1, 0, "AddToPlaylistModel",
                                                        QStringLiteral("made by the song list dialogs"));
         qmlRegisterType<AppToolbarModel>("Vantelo", 1, 0, "AppToolbarModel");
+        qmlRegisterType<GenresPageModel>("Vantelo", 1, 0, "GenresPageModel");
+        qmlRegisterType<GenreDetailModel>("Vantelo", 1, 0, "GenreDetailModel");
+        qmlRegisterUncreatableType<GenreCardsModel>("Vantelo", 1, 0, "GenreCardsModel",
+                                                    QStringLiteral("made by the genre page"));
         static PieChartGeometry pieChartGeometry;
         registerSharedSingleton("PieChartGeometry", pieChartGeometry);
         static SettingsBadgeColours settingsBadgeColours;

@@ -112,6 +112,8 @@ Page {
                 // The title area; the action area starts after it.
                 Layout.preferredWidth: 150
                 text: scaffold.title
+                // Titles are often a server's names: shown as typed, never as markup.
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: Theme.fontTitle
                 color: Theme.colors.onSurface

@@ -1,12 +1,9 @@
 #include "ui/songs/TvSongListPageModel.h"
 
-#include "core/settings/OtherSettings.h"
-#include "core/settings/SettingsSections.h"
-#include "core/shell/SharedUiState.h"
 #include "library/covers/CoverRequests.h"
-#include "ui/router/AppRouter.h"
 #include "ui/songs/SongListPageController.h"
 #include "ui/widgets/covers/CoverServices.h"
+#include "ui/widgets/songlist/NowPlayingHandOff.h"
 #include "ui/widgets/songlist/SongsPageServices.h"
 
 #include <algorithm>
@@ -20,7 +17,8 @@ double tvCoverSide(QSizeF screen)
     return std::max(screen.height() * 0.5, screen.width() * 0.25);
 }
 
-TvSongListPageModel::TvSongListPageModel(QObject* parent) : SongsPageModel(parent)
+TvSongListPageModel::TvSongListPageModel(QObject* parent)
+    : SongsPageModel(parent), m_nowPlaying(new NowPlayingHandOff(this))
 {
     connect(this, &SongsPageModel::controllerChanged, this, &TvSongListPageModel::followController);
 }
@@ -111,23 +109,8 @@ int TvSongListPageModel::sectionAfterKey(int section, int key) const
 // "nowPlaying" page; embedded, the frame around it decides.
 void TvSongListPageModel::componentComplete()
 {
-    SongsPageServices* services = songsServices();
-    if (m_embedded || !services || !services->shell() || !services->shell()->uiState)
-        return;
-    SharedUiState* uiState = services->shell()->uiState;
-    closeNowPlayingPanel(*uiState);
-    m_nowPlayingFlag = connect(uiState, &SharedUiState::nowPlayingPanelShownChanged, this,
-                               &TvSongListPageModel::nowPlayingFlagChanged);
-}
-
-void TvSongListPageModel::nowPlayingFlagChanged()
-{
-    SongsPageServices* services = songsServices();
-    if (!services || !services->shell() || !services->shell()->uiState)
-        return;
-    if (services->shell()->uiState->nowPlayingPanelShown() && services->settings().other.get().autoOpenPlayingPage
-        && !m_embedded && m_pageVisible)
-        services->shell()->router.pushNamed(QStringLiteral("nowPlaying"));
+    if (!m_embedded)
+        m_nowPlaying->start(songsServices(), [this] { return m_pageVisible; });
 }
 
 } // namespace vantelo

@@ -8,6 +8,8 @@
 
 namespace vantelo {
 
+class NowPlayingHandOff;
+
 // The side of the television song list's cover for a screen of `screen`
 // logical pixels: the larger of half the long side's share and a quarter of
 // the other (portrait: height x 0.25 or width x 0.5; landscape: height x 0.5
@@ -75,11 +77,10 @@ signals:
 
 private:
     void followController();
-    void nowPlayingFlagChanged();
 
     bool m_embedded = false;
     bool m_pageVisible = false;
-    QMetaObject::Connection m_nowPlayingFlag;
+    NowPlayingHandOff* m_nowPlaying;
 };
 
 } // namespace vantelo

@@ -50,6 +50,7 @@
 #include "library/lists/ListRequests.h"
 #include "server/registry/ServerKinds.h"
 #include "fakes/FakeAudioStationServer.h"
+#include "fakes/FakeMediaBrowserServer.h"
 #include "fakes/TestServerRecords.h"
 #include "ui/songs/SongListMenu.h"
 #include "ui/widgets/songlist/SongListPageBase.h"
@@ -61,6 +62,7 @@
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
 #include "tests/ui/songs/SongListMenusFrame.h"
 #include "tests/ui/albums/AlbumGridFixture.h"
+#include "ui/genres/GenreRoutes.h"
 #include "tests/ui/support/TestSettings.h"
 #include "ui/root/QmlTypes.h"
 #include "server/covers/CoverFileCache.h"
@@ -1580,26 +1582,49 @@ TEST_F(ArtistPageScreenshots, SelectArtistPage)
     });
 }
 
+namespace {
+
+// A library file and a registry of every server kind, for shots over one
+// loopback server; its user "ann" is signed in by attach().
+struct ServerShotParts {
+    ServerShotParts()
+    {
+        test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
+        installServerApis(registry.apiFactories());
+    }
+    ~ServerShotParts() { registry.detachClientDevice(); }
+    template<typename Server>
+    test::TestServerRecords attach(MusicServerType kind, Server& server)
+    {
+        server.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
+        ServerCredentials user;
+        user.username = QStringLiteral("ann");
+        user.password = QStringLiteral("s3cret");
+        test::TestServerRecords records = test::makeTestServer(kind, QUrl(server.hostUrl()), user);
+        test::attachTestServer(registry, records);
+        return records;
+    }
+
+    test::TempAppDirs dirs;
+    AppEventBus bus;
+    LibraryDatabase database;
+    ServerRegistry registry;
+};
+
+} // namespace
+
 // The artist page on Audio Station: two tabs, no stars.
 TEST(Screenshots, ArtistPageOnAudioStation)
 {
     const QString folder = screenshotFolder();
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
-    test::TempAppDirs dirs;
-    AppEventBus bus;
-    LibraryDatabase database;
-    test::awaitTask(database.open(QDir(dirs.root()).filePath(QStringLiteral("library.db"))));
-    ServerRegistry registry;
-    installServerApis(registry.apiFactories());
+    ServerShotParts parts;
+    AppEventBus& bus = parts.bus;
+    LibraryDatabase& database = parts.database;
+    ServerRegistry& registry = parts.registry;
     test::FakeAudioStationServer station(test::FakeSubsonicLibrary::generated(1, 4, 1));
-    station.addUser(QStringLiteral("ann"), QStringLiteral("s3cret"));
-    ServerCredentials user;
-    user.username = QStringLiteral("ann");
-    user.password = QStringLiteral("s3cret");
-    test::TestServerRecords records =
-        test::makeTestServer(MusicServerType::audioStation, QUrl(station.hostUrl()), user);
-    test::attachTestServer(registry, records);
+    const test::TestServerRecords records = parts.attach(MusicServerType::audioStation, station);
     test::SongListSettingsScope settings;
     SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
     const QList<ArtistEntity> artists = test::awaitTask(artistsExt(*records.config->api(), database, {}, true));
@@ -1619,7 +1644,6 @@ TEST(Screenshots, ArtistPageOnAudioStation)
         const QString file = QStringLiteral("%1/artist_page_audio_station-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
-    registry.detachClientDevice();
 }
 namespace {
 
@@ -2016,5 +2040,141 @@ TEST_F(CustomSortScreenshots, PlaylistOrderPage)
             settle(screen);
             EXPECT_TRUE(screen.grab().save(sizedShotFile(folder, "custom_sort_page", size, look)));
         }
+    });
+}
+
+namespace {
+
+// Genres of the Subsonic fake: "Rock" holds two albums (one undated) of
+// songs with CJK titles; the server lists no artists by genre.
+class GenreScreenshots : public SongListMenuScreenshots {
+protected:
+    GenreScreenshots() : SongListMenuScreenshots(library()) {}
+    static test::FakeSubsonicLibrary library()
+    {
+        test::FakeSubsonicLibrary library;
+        library.addArtist(QStringLiteral("ar1"), QStringLiteral("周杰伦"));
+        const char* genres[] = {"Rock", "摇滚", "Jazz", "Folk", "Electronic", "Hip-Hop", "Classical",
+                                "A genre with a very long name that does not fit"};
+        int n = 0;
+        for (const char* genre : genres) {
+            const QString album = QStringLiteral("al%1").arg(++n);
+            library.addAlbum(album, QStringLiteral("Album %1").arg(n), QStringLiteral("ar1"),
+                             n == 1 ? std::nullopt : std::optional<int>(2000 + n))
+                .genre = QString::fromUtf8(genre);
+            library.addSong(QStringLiteral("s%1").arg(n), QStringLiteral("晴天 %1").arg(n), album);
+        }
+        library.addAlbum(QStringLiteral("al99"), QStringLiteral("叶惠美"), QStringLiteral("ar1"), 2003).genre =
+            QStringLiteral("Rock");
+        library.addSong(QStringLiteral("s99"), QStringLiteral("以父之名"), QStringLiteral("al99"));
+        return library;
+    }
+    // Draws `page` with `route` in every look as "<name>-<look>.png" once `ready`.
+    void shoot(const char* page, const char* name, const QVariantMap& route, QSize size, bool tv,
+               const std::function<bool(test::QmlScreen&)>& ready)
+    {
+        SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; },
+                                   SongListPlayer{});
+        forEachLook([&](const QString& look) {
+            test::QmlScreen screen(bus, size);
+            screen.tvMode().setActive(tv);
+            giveShell(services, screen);
+            ASSERT_TRUE(screen.load(QString::fromLatin1(page),
+                                    {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                     {QStringLiteral("route"), route}}))
+                << screen.errors().toStdString();
+            ASSERT_TRUE(test::waitUntil([&] { return ready(screen); })) << name;
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(screenshotFolder(), QString::fromLatin1(name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        });
+    }
+    static QVariantMap rockRoute()
+    {
+        return {{QStringLiteral("extra"),
+                 genreRouteExtra(newGenre(QStringLiteral("Rock"), QStringLiteral("Rock"), {}, QStringLiteral("subsonic")))}};
+    }
+};
+
+} // namespace
+
+// The genres grid, a server without genres ("No Data") and a failed list.
+TEST_F(GenreScreenshots, GenresPage)
+{
+    if (screenshotFolder().isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    const auto tiles = [](int count) {
+        return [count](test::QmlScreen& screen) { return screen.items(QStringLiteral("genreTile")).size() == count; };
+    };
+    shoot("ui/genres/GenresPage.qml", "genres_page", {}, QSize(1000, 640), false, tiles(8));
+    shoot("ui/genres/GenresPage.qml", "genres_page_narrow", {}, QSize(479, 640), false, tiles(8));
+    server.overrideMethod(QStringLiteral("getGenres"),
+                          [](const test::RecordedRequest&) { return test::FakeReply::text("down", "text/plain", 500); });
+    shoot("ui/genres/GenresPage.qml", "genres_page_error", {}, QSize(1000, 640), false, [](test::QmlScreen& screen) {
+        QQuickItem* retry = screen.item(QStringLiteral("genresRetry"));
+        return retry && retry->isVisible();
+    });
+    server.clearOverride(QStringLiteral("getGenres"));
+    for (test::FakeSubsonicAlbum& album : server.library().albums)
+        album.genre.clear();
+    shoot("ui/genres/GenresPage.qml", "genres_page_no_data", {}, QSize(1000, 640), false, [](test::QmlScreen& screen) {
+        QQuickItem* empty = screen.item(QStringLiteral("genresNoData"));
+        return empty && empty->isVisible();
+    });
+}
+
+// One genre's page: its albums and songs, at the desktop's and the TV's sizes.
+TEST_F(GenreScreenshots, GenreDetailPage)
+{
+    if (screenshotFolder().isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    const auto ready = [](test::QmlScreen& screen) {
+        return screen.items(QStringLiteral("genreAlbumsCard")).size() == 2
+               && screen.items(QStringLiteral("songsRow")).size() == 2;
+    };
+    shoot("ui/genres/GenreDetailPage.qml", "genre_detail", rockRoute(), QSize(1000, 640), false, ready);
+    shoot("ui/genres/GenreDetailPage.qml", "genre_detail_tv", rockRoute(), QSize(1600, 900), true, ready);
+}
+
+// A genre's page on Emby, which names the genre's artists too.
+TEST(Screenshots, GenreDetailOnEmby)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    ServerShotParts parts;
+    AppEventBus& bus = parts.bus;
+    LibraryDatabase& database = parts.database;
+    ServerRegistry& registry = parts.registry;
+    test::FakeSubsonicLibrary library;
+    const char* artists[] = {"Miles Davis", "John Coltrane", "Bill Evans", "周杰伦"};
+    for (int n = 1; n <= 4; ++n) {
+        const QString artist = QStringLiteral("ar%1").arg(n);
+        library.addArtist(artist, QString::fromUtf8(artists[n - 1]));
+        library.addAlbum(QStringLiteral("al%1").arg(n), QStringLiteral("Album %1").arg(n), artist, 1958 + n).genre =
+            QStringLiteral("Jazz");
+        library.addSong(QStringLiteral("s%1").arg(n), QStringLiteral("Song %1").arg(n), QStringLiteral("al%1").arg(n));
+    }
+    test::FakeEmbyServer emby(library);
+    const test::TestServerRecords records = parts.attach(MusicServerType::emby, emby);
+    ASSERT_TRUE(test::awaitTask(records.config->api()->login()));
+    const QList<Genre> genres = test::awaitTask(records.config->api()->getGenres());
+    ASSERT_EQ(genres.size(), 1);
+    test::SongListSettingsScope settings;
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(bus, QSize(1000, 640));
+        ASSERT_TRUE(screen.load(QStringLiteral("ui/genres/GenreDetailPage.qml"),
+                                {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                 {QStringLiteral("route"),
+                                  QVariantMap{{QStringLiteral("extra"), genreRouteExtra(genres.first())}}}}))
+            << screen.errors().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] {
+            return screen.items(QStringLiteral("genreArtistsCard")).size() == 4
+                   && screen.items(QStringLiteral("songsRow")).size() == 4;
+        }));
+        settle(screen);
+        const QString file = QStringLiteral("%1/genre_detail_emby-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
 }

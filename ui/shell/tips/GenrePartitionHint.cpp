@@ -43,6 +43,12 @@ void GenrePartitionHint::onEnterGenre()
     emit hintRequested();
 }
 
+void GenrePartitionHint::genresEntered()
+{
+    if (m_tips)
+        m_tips->add(EnterGenreUserTipsEvent{});
+}
+
 void GenrePartitionHint::acknowledge()
 {
     if (m_player)

@@ -18,8 +18,8 @@ class UserTipsBloc;
 // partition is chosen. It follows the user-tips holder: entering the genre
 // list with such a server, before the user has acknowledged the hint, asks
 // the shell to show it. QML: `pageShell.genreHint`, signal `hintRequested`;
-// both buttons call `acknowledge()` and close the dialog, "Go to Settings"
-// then `openLibrarySettings()`.
+// the genres page calls `genresEntered()`; both buttons call `acknowledge()`
+// and close the dialog, "Go to Settings" then `openLibrarySettings()`.
 class GenrePartitionHint : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +35,9 @@ public:
     // `player` keeps the acknowledged hints (the player settings' tip flags).
     void attach(UserTipsBloc& tips, CurrentServerReader currentServer, SectionHolder<PlayerSettings>& player);
 
+    // The genre list was entered: tells the user-tips holder, whose answer
+    // brings the hint when it applies.
+    Q_INVOKABLE void genresEntered();
     // Remembers the hint in the player settings, so it never comes again.
     Q_INVOKABLE void acknowledge();
     // The current library's settings page (an empty id without a server).

@@ -33,6 +33,8 @@ ToolBar {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 2 * actionRow.width)
         text: bar.title
+        // Titles are often a server's names: shown as typed, never as markup.
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         font.pixelSize: Theme.fontTitle
         color: "white"
