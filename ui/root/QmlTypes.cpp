@@ -84,6 +84,9 @@
 #include "ui/login/LoginStepsModel.h"
 #include "ui/statusbar/StatusBarControlStrip.h"
 #include "ui/shell/menu/AppMenuModel.h"
+#include "core/shell/HotkeyBloc.h"
+#include "ui/widgets/SearchDebounce.h"
+#include "ui/widgets/TextFieldFocus.h"
 
 #include <QQmlEngine>
 
@@ -275,6 +278,9 @@ void registerQmlTypes()
         registerSharedSingleton("SettingsBadgeColours", settingsBadgeColours);
         static PopupChoices popupChoices;
         registerSharedSingleton("PopupChoices", popupChoices);
+        qmlRegisterType<SearchDebounce>("Vantelo", 1, 0, "SearchDebounce");
+        registerSharedSingleton("TextFieldFocus", TextFieldFocus::instance());
+        qmlRegisterUncreatableType<HotkeyBloc>("Vantelo", 1, 0, "HotkeyBloc", QStringLiteral("made at start-up"));
         return true;
     }();
     Q_UNUSED(registered);
