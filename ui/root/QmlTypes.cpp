@@ -85,6 +85,7 @@
 #include "ui/statusbar/StatusBarControlStrip.h"
 #include "ui/shell/menu/AppMenuModel.h"
 #include "core/shell/HotkeyBloc.h"
+#include "ui/details/RadioPageModel.h"
 #include "ui/widgets/SearchDebounce.h"
 #include "ui/widgets/TextFieldFocus.h"
 
@@ -281,6 +282,7 @@ void registerQmlTypes()
         qmlRegisterType<SearchDebounce>("Vantelo", 1, 0, "SearchDebounce");
         registerSharedSingleton("TextFieldFocus", TextFieldFocus::instance());
         qmlRegisterUncreatableType<HotkeyBloc>("Vantelo", 1, 0, "HotkeyBloc", QStringLiteral("made at start-up"));
+        qmlRegisterType<RadioPageModel>("Vantelo", 1, 0, "RadioPageModel");
         return true;
     }();
     Q_UNUSED(registered);

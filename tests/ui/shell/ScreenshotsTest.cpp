@@ -63,6 +63,7 @@
 #include "tests/ui/albums/AlbumGridFixture.h"
 #include "tests/ui/support/TestSettings.h"
 #include "ui/root/QmlTypes.h"
+#include "tests/ui/details/RadioPageFixture.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
@@ -1842,4 +1843,58 @@ TEST_F(AlbumStationScreenshots, FilterMenuWithoutStarred)
     storeShotAlbums();
     shoot("ui/albums/AlbumListPage.qml", "albums_audio_station_filter_menu", {}, false,
           [](test::QmlScreen& screen) { openMenu(screen, "albumFilterButton"); });
+}
+
+namespace {
+
+class RadioScreenshots : public test::RadioPageFixture {};
+
+} // namespace
+
+// The "radio" route over the Navidrome fake: its stations (one without a
+// playable stream, the row menu open on another) and a first page that failed.
+// The empty page ("No Data") is drawn with every route.
+TEST_F(RadioScreenshots, StationsMenuAndFailure)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    addStations(24);
+    server.radioStations()[1].streamUrl = QStringLiteral("rtsp://station002.example/live");
+    server.radioStations()[2].homePageUrl.clear();
+    struct Shot {
+        const char* name;
+        bool failed;
+        bool menu;
+    };
+    const Shot shots[] = {{"radio_stations", false, false}, {"radio_row_menu", false, true}, {"radio_failed", true, false}};
+    forEachLook([&](const QString& look) {
+        for (const Shot& shot : shots) {
+            if (shot.failed)
+                server.answerNext(QStringLiteral("/api/radio"), 500);
+            test::QmlScreen screen(appBus, QSize(1000, 640));
+            ASSERT_TRUE(screen.loadData(inShellColours("property var shotServices\n  property var shotPlay\n"
+                                                       "  RadioPage { anchors.fill: parent; services: parent.shotServices;"
+                                                       " playService: parent.shotPlay }"),
+                                        {{QStringLiteral("shotServices"), QVariant::fromValue<QObject*>(&services)},
+                                         {QStringLiteral("shotPlay"), QVariant::fromValue<QObject*>(&playService)}}))
+                << screen.errors().toStdString();
+            QQuickItem* page = screen.item(QStringLiteral("radioPage"));
+            ASSERT_NE(page, nullptr);
+            auto* model = qobject_cast<RadioPageModel*>(page->property("stations").value<QObject*>());
+            ASSERT_NE(model, nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return !model->loading() && (shot.failed || model->rowCount() > 0); }));
+            if (shot.menu) {
+                QQuickItem* list = screen.item(QStringLiteral("radioStationList"));
+                ASSERT_NE(list, nullptr);
+                screen.grab();
+                list->forceActiveFocus();
+                list->setProperty("currentIndex", 2);
+                screen.pressKey(Qt::Key_Menu);
+            }
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
 }
