@@ -9,6 +9,7 @@
 #include "library/lists/FolderContents.h"
 #include "library/lists/ListRequests.h"
 #include "library/playlists/PlaylistSongs.h"
+#include "library/search/LibrarySearch.h"
 #include "playback/service/PlayQueueBuilder.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
@@ -109,6 +110,19 @@ QCoro::Task<std::optional<SourceSongsPage>> loadSourceSongs(const ServerRegistry
             settings.dataFetch.get().suggestionSize,
             settings.dataFetch.get().suggestionListId, false, filters);
         co_return SourceSongsPage{std::move(recommended)};
+    }
+    if (type == QLatin1String("search")) {
+        // The list's id is its keyword (none yet: an empty list); every page
+        // is ranked as it lands.
+        if (source.pageInfo.id.isEmpty())
+            co_return SourceSongsPage{PagedResult<SongEntity>{}};
+        LibrarySearchPage found =
+            co_await searchLibraryPage(*client, database, source.pageInfo.id, SearchSection::songs, number);
+        PagedResult<SongEntity> songs;
+        songs.items = std::move(found.songs);
+        songs.page = number;
+        songs.pageSize = kSearchSongsPage;
+        co_return SourceSongsPage{std::move(songs)};
     }
     if (type == QLatin1String("local_music")) {
         PagedResult<SongEntity> local =

@@ -1,20 +1,12 @@
 #include "library/search/SearchRanking.h"
 
-#include <algorithm>
+#include <cstdlib>
 
 namespace vantelo {
 
 namespace {
 
 constexpr int kNoMatch = 99999;
-
-template<typename Item, typename Name>
-void sortByScore(QList<Item>& items, const QString& keyword, Name name)
-{
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        return searchMatchScore(name(a), keyword) < searchMatchScore(name(b), keyword);
-    });
-}
 
 } // namespace
 
@@ -27,9 +19,9 @@ int searchMatchScore(const QString& name, const QString& keyword)
 
 SearchResult& rankSearchResults(const QString& keyword, SearchResult& result)
 {
-    sortByScore(result.songs, keyword, [](const Song& song) { return song.title; });
-    sortByScore(result.albums, keyword, [](const Album& album) { return album.title; });
-    sortByScore(result.artists, keyword, [](const Artist& artist) { return artist.name; });
+    rankByMatch(result.songs, keyword, [](const Song& song) { return song.title; });
+    rankByMatch(result.albums, keyword, [](const Album& album) { return album.title; });
+    rankByMatch(result.artists, keyword, [](const Artist& artist) { return artist.name; });
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include "store/db/SortOrders.h"
 #include "store/db/WhereClause.h"
 
+#include <algorithm>
 #include <QHash>
 
 namespace vantelo {
@@ -129,7 +130,8 @@ QCoro::Task<QList<AlbumEntity>> AlbumQueries::queryRecentlyPlayedAlbums(const QS
 }
 
 QCoro::Task<PagedResult<AlbumEntity>> AlbumQueries::searchAlbums(const QString& keyword, const QString& serverId,
-                                                                const std::optional<QString>& sectionId)
+                                                                const std::optional<QString>& sectionId, qint64 page,
+                                                                qint64 pageSize)
 {
     return database().run([=](QSqlDatabase& db) {
         const QString pattern = containsPattern(keyword);
@@ -137,6 +139,18 @@ QCoro::Task<PagedResult<AlbumEntity>> AlbumQueries::searchAlbums(const QString& 
         const QString condition = QStringLiteral("(title_fold LIKE ? escape '\\' OR artist_fold LIKE ? escape '\\') and ")
                                   + LibraryScope{serverId, sectionId}.condition(arguments);
         PagedResult<AlbumEntity> result;
+        if (pageSize > 0) {
+            // Row order is the scan's own: a page costs no sort.
+            result.items = readAlbums(db,
+                                      QStringLiteral("SELECT * FROM album WHERE ") + condition
+                                          + QStringLiteral(" ORDER BY rowid LIMIT %1 OFFSET %2")
+                                                .arg(pageSize)
+                                                .arg((std::max<qint64>(page, 1) - 1) * pageSize),
+                                      arguments);
+            result.page = page;
+            result.pageSize = pageSize;
+            return result;
+        }
         result.items = readAlbums(db, QStringLiteral("SELECT * FROM album WHERE ") + condition, arguments);
         result.total =
             SqlStatement(db, QStringLiteral("SELECT COUNT(*) as count FROM album WHERE ") + condition).exec(arguments).singleInt();

@@ -41,10 +41,12 @@ public:
                                                           const std::optional<QString>& sectionId);
     QCoro::Task<QList<AlbumEntity>> queryRecentlyPlayedAlbums(const QString& serverId,
                                                               const std::optional<QString>& sectionId);
-    // Albums whose title or artists contain the keyword (any case); reported
-    // as page 1 of size 20 whatever their number.
+    // Albums whose title or artists contain the keyword (any case), in store
+    // order. Without a page size every match, reported as page 1 of size 20
+    // with their number; with one, that page (from 1) alone, its total unknown (0).
     QCoro::Task<PagedResult<AlbumEntity>> searchAlbums(const QString& keyword, const QString& serverId,
-                                                       const std::optional<QString>& sectionId);
+                                                       const std::optional<QString>& sectionId, qint64 page = 1,
+                                                       qint64 pageSize = 0);
     QCoro::Task<std::optional<AlbumEntity>> queryAlbumById(const QString& rowKey);
     QCoro::Task<std::optional<AlbumEntity>> queryAlbumByServerItemId(const QString& itemId, const QString& serverId);
     QCoro::Task<int> deleteAlbumById(const QString& rowKey);

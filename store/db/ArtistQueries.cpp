@@ -8,6 +8,8 @@
 #include "store/db/SearchKey.h"
 #include "store/db/WhereClause.h"
 
+#include <algorithm>
+
 namespace vantelo {
 
 using namespace QueryRows;
@@ -139,12 +141,18 @@ QCoro::Task<QList<ArtistLetterCount>> ArtistQueries::countArtistLetters(const Li
 }
 
 QCoro::Task<QList<ArtistEntity>> ArtistQueries::searchArtists(const QString& keyword, const QString& serverId,
-                                                             const std::optional<QString>& sectionId)
+                                                             const std::optional<QString>& sectionId, qint64 page,
+                                                             qint64 pageSize)
 {
     return database().run([=](QSqlDatabase& db) {
         QVariantList arguments{containsPattern(keyword)};
         const QString scope = LibraryScope{serverId, sectionId}.condition(arguments);
-        return readArtists(db, QStringLiteral("SELECT * FROM artist WHERE name_fold like ? escape '\\' and ") + scope, arguments);
+        const QString limit = pageSize > 0 ? QStringLiteral(" ORDER BY rowid LIMIT %1 OFFSET %2")
+                                                 .arg(pageSize)
+                                                 .arg((std::max<qint64>(page, 1) - 1) * pageSize)
+                                           : QString();
+        return readArtists(db, QStringLiteral("SELECT * FROM artist WHERE name_fold like ? escape '\\' and ") + scope + limit,
+                           arguments);
     });
 }
 

@@ -41,9 +41,11 @@ public:
     // reading a row.
     QCoro::Task<QList<ArtistLetterCount>> countArtistLetters(const ListFilters& filters,
                                                              MusicServerType currentServerType);
-    // Artists of the server (and section) whose name contains the keyword (any case).
+    // Artists of the server (and section) whose name contains the keyword (any
+    // case), in store order: all of them, or with a page size that page (from 1).
     QCoro::Task<QList<ArtistEntity>> searchArtists(const QString& keyword, const QString& serverId,
-                                                   const std::optional<QString>& sectionId);
+                                                   const std::optional<QString>& sectionId, qint64 page = 1,
+                                                   qint64 pageSize = 0);
 };
 
 } // namespace vantelo
