@@ -33,6 +33,8 @@ AdaptivePageFrame {
             Layout.margins: 16
             // The default theme draws the field in a fill of its own.
             fieldColour: Theme.defaultType ? Theme.colors.surfaceContainerHighest : Theme.colors.surfaceContainerHigh
+            // Named after the page: the sidebar's box is "Search" too.
+            Accessible.name: page.title + " · " + L10n.texts.searchFieldHint
             onSearch: radioModel.searchStations(text)
             onActiveFocusChanged: TextFieldFocus.report(AppServices.hotkeys, [search])
             Keys.onDownPressed: list.forceActiveFocus()

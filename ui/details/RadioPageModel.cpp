@@ -7,6 +7,7 @@
 #include "core/text/Message.h"
 #include "core/text/WebAddress.h"
 #include "playback/service/PlayServiceBloc.h"
+#include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
 #include "ui/widgets/UrlViewerModel.h"

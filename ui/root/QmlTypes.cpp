@@ -283,6 +283,7 @@ void registerQmlTypes()
         registerSharedSingleton("TextFieldFocus", TextFieldFocus::instance());
         qmlRegisterUncreatableType<HotkeyBloc>("Vantelo", 1, 0, "HotkeyBloc", QStringLiteral("made at start-up"));
         qmlRegisterType<RadioPageModel>("Vantelo", 1, 0, "RadioPageModel");
+        qmlRegisterUncreatableType<SearchBoxModel>("Vantelo", 1, 0, "SearchBoxModel", byShell);
         return true;
     }();
     Q_UNUSED(registered);

@@ -64,6 +64,7 @@
 #include "tests/ui/support/TestSettings.h"
 #include "ui/root/QmlTypes.h"
 #include "tests/ui/details/RadioPageFixture.h"
+#include "server/settings/ServerSettingsSections.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
@@ -1896,5 +1897,32 @@ TEST_F(RadioScreenshots, StationsMenuAndFailure)
             const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name), look);
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
+    });
+}
+
+// The sidebar's search box with its history drop-down open (five of seven
+// entries showing).
+TEST(Screenshots, SidebarSearchBox)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    ServerSettingsSections serverSections;
+    MusicServerSettings record;
+    record.searchHistory = {"周杰伦", "Jay", "AC/DC", "Blue in Green", "晴天", "Kind of Blue", "Zoë"};
+    serverSections.musicServer.set(ObservableValue<MusicServerSettings>(record));
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(QSize(1000, 640));
+        screen.pageShell().loginOverlay()->close();
+        screen.pageShell().searchBox()->setHistory(&serverSections.musicServer);
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        QQuickItem* field = screen.item(QStringLiteral("searchBoxField"));
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        screen.pressKey(Qt::Key_Down);
+        settle(screen);
+        const QString file = QStringLiteral("%1/sidebar_search_box-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        screen.pageShell().searchBox()->setHistory(nullptr);
     });
 }
