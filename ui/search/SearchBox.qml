@@ -16,6 +16,8 @@ Item {
     implicitHeight: field.implicitHeight + 2 * Theme.spacing
 
     function openDropDown() {
+        if (box.boxModel)
+            box.boxModel.refreshHistory()
         if (box.entries.length > 0)
             dropDown.open()
     }
@@ -118,12 +120,16 @@ Item {
                 Accessible.name: modelData
                 Accessible.onPressAction: clicked()
                 onClicked: box.choose(modelData)
+                background: Rectangle {
+                    color: entry.highlighted ? Theme.colors.secondaryContainer
+                         : entry.hovered ? Theme.colors.surfaceContainerHighest : "transparent"
+                }
                 contentItem: Label {
                     text: entry.modelData
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     verticalAlignment: Text.AlignVCenter
-                    color: Theme.colors.onSurface
+                    color: entry.highlighted ? Theme.colors.onSecondaryContainer : Theme.colors.onSurface
                 }
             }
         }

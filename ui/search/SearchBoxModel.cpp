@@ -14,21 +14,20 @@ SearchBoxModel::SearchBoxModel(AppRouter& router, QObject* parent)
 {
 }
 
-SearchBoxModel::~SearchBoxModel() { setHistory(nullptr); }
+SearchBoxModel::~SearchBoxModel() = default;
 
 void SearchBoxModel::setHistory(SearchHistoryHolder* holder)
 {
-    if (holder == m_history)
-        return;
-    if (m_history)
-        m_history->get().unlisten(m_listener);
     m_history = holder;
-    if (m_history)
-        m_listener = m_history->get().listen([this](const MusicServerSettings&) { emit historyChanged(); });
     emit historyChanged();
 }
 
-QStringList SearchBoxModel::history() const { return m_history ? searchHistory(*m_history) : QStringList(); }
+QStringList SearchBoxModel::history() const
+{
+    return m_history && m_history->isLoaded() ? searchHistory(*m_history) : QStringList();
+}
+
+void SearchBoxModel::refreshHistory() { emit historyChanged(); }
 
 void SearchBoxModel::setText(const QString& text)
 {
@@ -41,8 +40,7 @@ void SearchBoxModel::setText(const QString& text)
 void SearchBoxModel::choose(const QString& entry)
 {
     setText(entry);
-    if (m_history)
-        addSearchHistory(*m_history, entry);
+    remember(entry);
     openSearch(entry);
 }
 
@@ -54,8 +52,8 @@ QCoro::Task<> SearchBoxModel::runSubmit(QString text)
     QCoro::Task<bool> probing = guarded(m_lifetime.guard(), openTransferIfAddress(text));
     if (co_await std::move(probing))
         co_return;
-    if (!text.isEmpty() && m_history)
-        addSearchHistory(*m_history, text);
+    if (!text.isEmpty())
+        remember(text);
     openSearch(text);
 }
 
@@ -75,6 +73,14 @@ QCoro::Task<bool> SearchBoxModel::openTransferIfAddress(QString text)
     if (target)
         m_router.push(senderTransferLocation(*target), target->pairingText);
     co_return true;
+}
+
+void SearchBoxModel::remember(const QString& keyword)
+{
+    if (!m_history || !m_history->isLoaded())
+        return;
+    addSearchHistory(*m_history, keyword);
+    emit historyChanged();
 }
 
 void SearchBoxModel::openSearch(const QString& keyword)

@@ -31,9 +31,12 @@ public:
     explicit SearchBoxModel(AppRouter& router, QObject* parent = nullptr);
     ~SearchBoxModel() override;
 
-    // The run's history (none: an empty one that nothing changes).
+    // The run's history (none, or not loaded yet: an empty one that nothing
+    // changes). It must outlive the box; its changes elsewhere show at the
+    // next refreshHistory() (the drop-down asks as it opens).
     void setHistory(SearchHistoryHolder* holder);
     QStringList history() const;
+    Q_INVOKABLE void refreshHistory();
     QString text() const { return m_text; }
     void setText(const QString& text);
 
@@ -51,11 +54,11 @@ signals:
     void textChanged();
 
 private:
+    void remember(const QString& keyword);
     void openSearch(const QString& keyword);
 
     AppRouter& m_router;
     SearchHistoryHolder* m_history = nullptr;
-    int m_listener = 0;
     QString m_text;
     std::unique_ptr<DataTransferClient> m_transferClient; // made on first use
     Lifetime m_lifetime;
