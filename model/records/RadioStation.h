@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/records/Song.h"
+
 #include <QString>
 
 namespace vantelo {
@@ -16,5 +18,10 @@ struct RadioStation {
 
     bool operator==(const RadioStation&) const = default;
 };
+
+// The station as a song of the play queue: its server, section and id, the
+// name as title, type "live-radio" and the stream as the address to play;
+// the row id derived from kind, server and id.
+SongEntity radioStationSong(const RadioStation& station);
 
 } // namespace vantelo

@@ -177,7 +177,7 @@ public:
     QCoro::Task<QList<PlexMetadataAgent>> getMetadataAgentConfig();
     // The server's internet radio stations, kRadioStationsPerPage a page,
     // those whose name contains `name` when one is given. Kinds without
-    // stations answer an empty page.
+    // stations answer an empty page; a failed read throws.
     QCoro::Task<PagedResult<RadioStation>> listRadioStations(int page = 1, std::optional<QString> name = std::nullopt);
     static constexpr int kRadioStationsPerPage = 200;
 

@@ -364,6 +364,7 @@ QCoro::Task<PagedResult<RadioStation>> NavidromeApi::fetchRadioStations(int page
     parameters.emplaceBack(QStringLiteral("_order"), QStringLiteral("ASC"));
     if (name)
         parameters.emplaceBack(QStringLiteral("name"), *name);
+    // A failure is logged and passed on: an empty page would read as a server without stations.
     try {
         const HttpResponse response = co_await nativeGet(QStringLiteral("api/radio"), parameters);
         co_return nativePage<RadioStation>(response, page, kRadioStationsPerPage, [this](JsonValue list) {
@@ -371,8 +372,8 @@ QCoro::Task<PagedResult<RadioStation>> NavidromeApi::fetchRadioStations(int page
         });
     } catch (const std::exception&) {
         logWarning(QStringLiteral("获取电台列表失败: ") + errorText(std::current_exception()));
+        throw;
     }
-    co_return PagedResult<RadioStation>{{}, std::nullopt, 1, kRadioStationsPerPage};
 }
 
 } // namespace vantelo

@@ -2,6 +2,7 @@
 
 #include "app/startup/StateHolderRegistry.h"
 #include "core/platform/ScreenWakeLock.h"
+#include "core/shell/HotkeyBloc.h"
 #include "core/shell/WindowModeBloc.h"
 #include "library/downloads/DownloadScreenServices.h"
 #include "library/home/HomeDataBloc.h"
@@ -64,6 +65,7 @@ class AppServices : public QObject {
     Q_PROPERTY(vantelo::VolumeBloc* volume READ volume NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::CurrentLyricsBloc* currentLyrics READ currentLyrics NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::WindowModeBloc* windowMode READ windowMode NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::HotkeyBloc* hotkeys READ hotkeys NOTIFY servicesChanged)
 public:
     explicit AppServices(QObject* parent);
     ~AppServices() override;
@@ -96,6 +98,7 @@ public:
     VolumeBloc* volume() const { return holder<VolumeBloc>(); }
     CurrentLyricsBloc* currentLyrics() const { return holder<CurrentLyricsBloc>(); }
     WindowModeBloc* windowMode() const { return holder<WindowModeBloc>(); }
+    HotkeyBloc* hotkeys() const { return holder<HotkeyBloc>(); }
 
     void setRouter(AppRouter* router) { hold(m_router, router); }
     void setPageShell(PageShell* shell) { hold(m_pageShell, shell); }

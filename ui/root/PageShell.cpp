@@ -15,7 +15,8 @@
 namespace vantelo {
 
 PageShell::PageShell(AppRouter& router, QObject* parent)
-    : QObject(parent), m_currentRoute(router.bus()), m_sidebar(router, m_currentRoute, m_library), m_genreHint(router)
+    : QObject(parent), m_currentRoute(router.bus()), m_sidebar(router, m_currentRoute, m_library), m_genreHint(router),
+      m_searchBox(router)
 {
     router.bus().eventsOfType<SignInNotKeptEvent>().listen(
         this, [this](const SignInNotKeptEvent& server) { m_loginOverlay.signInAgain(server); });
@@ -35,6 +36,7 @@ void PageShell::attachSettings(SettingsSections& settings, ServerSettingsSection
     m_updateInfo.setCustomContent(&settings.customContent);
     m_updateInfo.setNetwork(&settings.network);
     m_sleepTimer.setPlayerSettings(&settings.player);
+    m_searchBox.setHistory(&serverSettings.musicServer);
 }
 
 } // namespace vantelo

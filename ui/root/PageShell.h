@@ -16,6 +16,7 @@
 #include "ui/login/LoginOverlayModel.h"
 #include "ui/shell/tips/GenrePartitionHint.h"
 #include "ui/widgets/dialogs/QmlSongListDialogs.h"
+#include "ui/search/SearchBoxModel.h"
 
 #include <QObject>
 
@@ -31,7 +32,7 @@ struct ServerSettingsSections;
 // `pageShell.updateInfo`, `pageShell.exit`, `pageShell.nowPlaying`,
 // `pageShell.playing`, `pageShell.quote`, `pageShell.playlistDialogs`,
 // `pageShell.sleepTimer`, `pageShell.backgroundTasks`, `pageShell.loginOverlay`,
-// `pageShell.genreHint`, `pageShell.songListDialogs`.
+// `pageShell.genreHint`, `pageShell.songListDialogs`, `pageShell.searchBox`.
 class PageShell : public QObject {
     Q_OBJECT
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
@@ -50,6 +51,7 @@ class PageShell : public QObject {
     Q_PROPERTY(vantelo::LoginOverlayModel* loginOverlay READ loginOverlay CONSTANT)
     Q_PROPERTY(vantelo::GenrePartitionHint* genreHint READ genreHint CONSTANT)
     Q_PROPERTY(vantelo::QmlSongListDialogs* songListDialogs READ songListDialogs CONSTANT)
+    Q_PROPERTY(vantelo::SearchBoxModel* searchBox READ searchBox CONSTANT)
 public:
     explicit PageShell(AppRouter& router, QObject* parent = nullptr);
 
@@ -71,12 +73,14 @@ public:
     GenrePartitionHint* genreHint() { return &m_genreHint; }
     // The dialogs of the song lists' actions (confirmations, deleting files).
     QmlSongListDialogs* songListDialogs() { return &m_songListDialogs; }
+    // The sidebar's search box.
+    SearchBoxModel* searchBox() { return &m_searchBox; }
 
     // The song and playing holders and the sleep-timer dialog follow this run's player.
     void attachPlayback(PlaybackSystem& playback, AppEventBus& bus);
     // The library holder starts from the saved servers; the update check and
-    // the sleep-timer dialog's option read this run's sections. Without them
-    // the shell keeps its defaults.
+    // the sleep-timer dialog's option read this run's sections; the search box
+    // offers the run's search history. Without them the shell keeps its defaults.
     void attachSettings(SettingsSections& settings, ServerSettingsSections& serverSettings);
 
 private:
@@ -96,6 +100,7 @@ private:
     LoginOverlayModel m_loginOverlay{m_library};
     GenrePartitionHint m_genreHint;
     QmlSongListDialogs m_songListDialogs;
+    SearchBoxModel m_searchBox;
 };
 
 } // namespace vantelo

@@ -92,6 +92,10 @@
 #include "ui/shell/menu/AppMenuModel.h"
 #include "ui/genres/GenreDetailModel.h"
 #include "ui/genres/GenresPageModel.h"
+#include "core/shell/HotkeyBloc.h"
+#include "ui/details/RadioPageModel.h"
+#include "ui/widgets/SearchDebounce.h"
+#include "ui/widgets/TextFieldFocus.h"
 
 #include <QQmlEngine>
 
@@ -294,6 +298,11 @@ void registerQmlTypes()
         qmlRegisterType<SearchTabModel>("Vantelo", 1, 0, "SearchTabModel");
         qmlRegisterUncreatableType<SearchTileModel>("Vantelo", 1, 0, "SearchTileModel",
                                                     QStringLiteral("made by the search session"));
+        qmlRegisterType<SearchDebounce>("Vantelo", 1, 0, "SearchDebounce");
+        registerSharedSingleton("TextFieldFocus", TextFieldFocus::instance());
+        qmlRegisterUncreatableType<HotkeyBloc>("Vantelo", 1, 0, "HotkeyBloc", QStringLiteral("made at start-up"));
+        qmlRegisterType<RadioPageModel>("Vantelo", 1, 0, "RadioPageModel");
+        qmlRegisterUncreatableType<SearchBoxModel>("Vantelo", 1, 0, "SearchBoxModel", byShell);
         return true;
     }();
     Q_UNUSED(registered);

@@ -85,7 +85,7 @@ std::vector<RouteDefinition> buildTable()
         child("artists", "artists", kArtists, "ui/artists/ArtistListPage.qml"),
         child("albumArtists", "albumArtists", kAlbumArtists, "ui/artists/ArtistListPage.qml"),
         child("genres", "genres", kGenres, "ui/genres/GenresPage.qml"),
-        child("radio", "radio", kRadio),
+        child("radio", "radio", kRadio, "ui/details/RadioPage.qml"),
         child("genresDetail", "genres/detail", kGenreDetail, "ui/genres/GenreDetailPage.qml"),
         child("qrcodeServices", "qrcode/services", kQrServices, "ui/transfer/ReceiveDataPage.qml"),
         child("qrcodeScanners", "qrcode/scanners", kQrScanner, "ui/transfer/QrScanPage.qml"),

@@ -50,6 +50,7 @@ Rectangle {
         model: AppServices.pageShell.sidebar
         noLibrary: AppServices.pageShell.loginOverlay.showConnectPage
         servicePicker: Component { LoginFlowScreen {} }
+        sidebarTop: Component { SearchBox {} }
         sidebarBottom: Component { BackgroundTaskStatusLine {} }
         controlBar: Component {
             ControlBar {

@@ -8,11 +8,11 @@
 #include "ui/router/AppRouter.h"
 #include "ui/transfer/QrImageDecoder.h"
 #include "ui/transfer/TransferPageServices.h"
+#include "ui/widgets/TransferLocation.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QUrlQuery>
 
 namespace vantelo {
 
@@ -99,14 +99,7 @@ QCoro::Task<> QrScanViewModel::runOpen(QString text)
     emit changed();
     if (!target)
         co_return;
-    // The location holds the address and the name only; the pairing text with
-    // its secret rides in the extra value.
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("targetUrl"), target->targetUrl);
-    query.addQueryItem(QStringLiteral("targetName"), target->targetName);
-    query.addQueryItem(QStringLiteral("isSender"), QStringLiteral("true"));
-    m_services->router().replace(QStringLiteral("/data_transfer?") + query.toString(QUrl::FullyEncoded),
-                                 target->pairingText);
+    m_services->router().replace(senderTransferLocation(*target), target->pairingText);
 }
 
 } // namespace vantelo

@@ -240,5 +240,6 @@ TEST_F(NavidromeLists, SearchGenresLyricsAndRadio)
     EXPECT_EQ(stations.total, 2);
     EXPECT_EQ(param(calls("GET", QStringLiteral("/api/radio")).value(0), "_end"), QStringLiteral("200"));
     server.answerNext(QStringLiteral("/api/radio"), 500);
-    EXPECT_EQ(awaitTask(api->listRadioStations(2)), (PagedResult<RadioStation>{{}, std::nullopt, 1, 200}));
+    // A failed read is not an empty list: the radio page offers a retry.
+    EXPECT_THROW(awaitTask(api->listRadioStations(2)), HttpError);
 }

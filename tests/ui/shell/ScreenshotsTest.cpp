@@ -69,6 +69,8 @@
 #include "core/storage/CachePaths.h"
 #include "core/storage/SafeFileName.h"
 #include "ui/widgets/covers/CoverServices.h"
+#include "tests/ui/details/RadioPageFixture.h"
+#include "server/settings/ServerSettingsSections.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
@@ -2176,5 +2178,86 @@ TEST(Screenshots, GenreDetailOnEmby)
         settle(screen);
         const QString file = QStringLiteral("%1/genre_detail_emby-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+}
+
+namespace {
+
+class RadioScreenshots : public test::RadioPageFixture {};
+
+} // namespace
+
+// The "radio" route over the Navidrome fake: its stations (one without a
+// playable stream, the row menu open on another) and a first page that failed.
+// The empty page ("No Data") is drawn with every route.
+TEST_F(RadioScreenshots, StationsMenuAndFailure)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    addStations(24);
+    server.radioStations()[1].streamUrl = QStringLiteral("rtsp://station002.example/live");
+    server.radioStations()[2].homePageUrl.clear();
+    struct Shot {
+        const char* name;
+        bool failed;
+        bool menu;
+    };
+    const Shot shots[] = {{"radio_stations", false, false}, {"radio_row_menu", false, true}, {"radio_failed", true, false}};
+    forEachLook([&](const QString& look) {
+        for (const Shot& shot : shots) {
+            if (shot.failed)
+                server.answerNext(QStringLiteral("/api/radio"), 500);
+            test::QmlScreen screen(appBus, QSize(1000, 640));
+            ASSERT_TRUE(screen.loadData(inShellColours("property var shotServices\n  property var shotPlay\n"
+                                                       "  RadioPage { anchors.fill: parent; services: parent.shotServices;"
+                                                       " playService: parent.shotPlay }"),
+                                        {{QStringLiteral("shotServices"), QVariant::fromValue<QObject*>(&services)},
+                                         {QStringLiteral("shotPlay"), QVariant::fromValue<QObject*>(&playService)}}))
+                << screen.errors().toStdString();
+            QQuickItem* page = screen.item(QStringLiteral("radioPage"));
+            ASSERT_NE(page, nullptr);
+            auto* model = qobject_cast<RadioPageModel*>(page->property("stations").value<QObject*>());
+            ASSERT_NE(model, nullptr);
+            ASSERT_TRUE(test::waitUntil([&] { return !model->loading() && (shot.failed || model->rowCount() > 0); }));
+            if (shot.menu) {
+                QQuickItem* list = screen.item(QStringLiteral("radioStationList"));
+                ASSERT_NE(list, nullptr);
+                screen.grab();
+                list->forceActiveFocus();
+                list->setProperty("currentIndex", 2);
+                screen.pressKey(Qt::Key_Menu);
+            }
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+}
+
+// The sidebar's search box with its history drop-down open (five of seven
+// entries showing).
+TEST(Screenshots, SidebarSearchBox)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    ServerSettingsSections serverSections;
+    MusicServerSettings record;
+    record.searchHistory = {"周杰伦", "Jay", "AC/DC", "Blue in Green", "晴天", "Kind of Blue", "Zoë"};
+    serverSections.musicServer.set(ObservableValue<MusicServerSettings>(record));
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(QSize(1000, 640));
+        screen.pageShell().loginOverlay()->close();
+        screen.pageShell().searchBox()->setHistory(&serverSections.musicServer);
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        QQuickItem* field = screen.item(QStringLiteral("searchBoxField"));
+        ASSERT_NE(field, nullptr);
+        field->forceActiveFocus();
+        screen.pressKey(Qt::Key_Down);
+        settle(screen);
+        const QString file = QStringLiteral("%1/sidebar_search_box-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        screen.pageShell().searchBox()->setHistory(nullptr);
     });
 }
