@@ -40,13 +40,6 @@ LinkOpener& LinkOpener::instance()
 
 void LinkOpener::setInstance(LinkOpener* opener) { g_override = opener; }
 
-bool isWebAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
-}
-
 std::optional<QUrl> webLinkOf(const QString& link)
 {
     const QUrl url(unescapedLink(link));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/WebAddress.h"
+
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -24,10 +26,6 @@ public:
 // The address of a link to open: every "%3A" becomes ":" and every "%23"
 // "#". None unless it is a web address (`isWebAddress`).
 std::optional<QUrl> webLinkOf(const QString& link);
-// An http or https address with a host: links come from settings and
-// servers, and nothing but the web leaves the application (no file, script
-// or custom-scheme handlers).
-bool isWebAddress(const QUrl& url);
 
 // The one way the application opens a web link outside itself: the link
 // (escapes undone as in `webLinkOf`) is logged ("跳转链接：") and handed to

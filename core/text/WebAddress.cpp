@@ -1,15 +1,14 @@
 #include "core/text/WebAddress.h"
 
-#include <QUrl>
-
 namespace vantelo {
 
-bool isWebAddress(const QString& text)
+bool isWebAddress(const QUrl& url)
 {
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme();
+    const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty()
            && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
+
+bool isWebAddress(const QString& text) { return isWebAddress(QUrl(text, QUrl::StrictMode)); }
 
 } // namespace vantelo

@@ -3,17 +3,16 @@
 #include "core/async/StartLogged.h"
 #include "core/logging/ErrorText.h"
 #include "core/logging/Log.h"
+#include "core/platform/Clipboard.h"
+#include "core/platform/ExternalLinks.h"
 #include "core/settings/SettingsSections.h"
 #include "core/text/Message.h"
-#include "core/text/WebAddress.h"
 #include "playback/service/PlayServiceBloc.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
-#include "ui/widgets/UrlViewerModel.h"
 #include "ui/widgets/songlist/SongsPageServices.h"
 
-#include <QDesktopServices>
 
 namespace vantelo {
 
@@ -30,7 +29,7 @@ QCoro::Task<> loadQuietly(RadioPageModel& model) { co_await model.loadStationPag
 } // namespace
 
 RadioPageModel::RadioPageModel(QObject* parent)
-    : QAbstractListModel(parent), m_openLink([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    : QAbstractListModel(parent)
 {
 }
 
@@ -199,14 +198,14 @@ void RadioPageModel::playRadioStation(int row)
 void RadioPageModel::openHomePage(int row) const
 {
     const RadioStation* station = stationAt(row);
-    if (station && isWebAddress(station->homePageUrl) && m_openLink)
-        m_openLink(QUrl(station->homePageUrl));
+    if (station && isWebAddress(station->homePageUrl))
+        openExternalLink(station->homePageUrl);
 }
 
 void RadioPageModel::copyStreamUrl(int row) const
 {
     if (const RadioStation* station = stationAt(row))
-        copyTextWithToast(station->streamUrl);
+        copyToClipboard(station->streamUrl);
 }
 
 void RadioPageModel::setLoading(bool loading)

@@ -7,8 +7,6 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QUrl>
-#include <functional>
 #include <optional>
 
 namespace vantelo {
@@ -37,7 +35,6 @@ class RadioPageModel : public QAbstractListModel, public QQmlParserStatus {
     Q_PROPERTY(int count READ rowCount NOTIFY stateChanged)
 public:
     enum Role { NameRole = Qt::UserRole + 1, StreamUrlRole, HomePageRole, PlayableRole };
-    using OpenLink = std::function<void(const QUrl&)>;
 
     explicit RadioPageModel(QObject* parent = nullptr);
     ~RadioPageModel() override;
@@ -56,8 +53,6 @@ public:
     void setServices(QObject* services);
     QObject* playService() const;
     void setPlayService(QObject* holder);
-    // How the home page opens (the desktop's browser unless a test says otherwise).
-    void setOpenLink(OpenLink openLink) { m_openLink = std::move(openLink); }
 
     bool loading() const { return m_loading; }
     bool loadFailed() const { return m_failed; }
@@ -90,7 +85,6 @@ private:
 
     QPointer<SongsPageServices> m_services;
     QPointer<PlayServiceBloc> m_playService;
-    OpenLink m_openLink;
     QList<RadioStation> m_stations;
     std::optional<QString> m_keyword;
     int m_nextPage = 1;

@@ -95,8 +95,8 @@ Item {
             model: box.entries
             highlightMoveDuration: 0
             keyNavigationEnabled: true
-            Accessible.name: L10n.texts.searchFieldHistory
-            ScrollBar.vertical: AppScrollBar { viewName: L10n.texts.searchFieldHistory }
+            Accessible.name: L10n.texts.searchPageHistory
+            ScrollBar.vertical: AppScrollBar { viewName: L10n.texts.searchPageHistory }
             Keys.onReturnPressed: if (currentIndex >= 0) box.choose(box.entries[currentIndex])
             Keys.onEnterPressed: if (currentIndex >= 0) box.choose(box.entries[currentIndex])
             Keys.onUpPressed: event => {

@@ -91,8 +91,7 @@ FocusScope {
                     color: field.activeFocus ? Theme.colors.primaryContainer : Theme.colors.surfaceContainerHigh
                 }
                 Accessible.name: L10n.texts.searchPageField
-                // TODO: report the field's focus through reportTextFieldFocus once it exists.
-                onActiveFocusChanged: songs.setSearchFocused(activeFocus)
+                onActiveFocusChanged: TextFieldFocus.report(AppServices.hotkeys, [field])
             }
         }
 

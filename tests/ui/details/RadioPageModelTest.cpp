@@ -4,8 +4,9 @@
 #include "playback/queue/PlayQueue.h"
 #include "server/subsonic/SubsonicApi.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "MemoryClipboard.h"
+#include "RecordingLinkOpener.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -189,8 +190,8 @@ TEST_F(RadioPageModelTest, OnlyWebAddressesArePlayedOrOpened)
         {QStringLiteral("c"), QStringLiteral("C FM"), QStringLiteral("  "), QStringLiteral("https://c.example/live?x=1&y=2")},
     };
     std::unique_ptr<RadioPageModel> model = openPage();
-    QList<QUrl> opened;
-    model->setOpenLink([&opened](const QUrl& url) { opened << url; });
+    test::RecordingLinkOpener links;
+    test::MemoryClipboard clipboard;
     const auto role = [&](int row, RadioPageModel::Role r) { return model->data(model->index(row), r).toBool(); };
     EXPECT_TRUE(role(0, RadioPageModel::PlayableRole));
     EXPECT_FALSE(role(1, RadioPageModel::PlayableRole));
@@ -200,7 +201,7 @@ TEST_F(RadioPageModelTest, OnlyWebAddressesArePlayedOrOpened)
 
     for (int row = 0; row < 3; ++row)
         model->openHomePage(row);
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://a.example/"))});
+    EXPECT_EQ(links.opened, QList<QUrl>{QUrl(QStringLiteral("https://a.example/"))});
 
     model->playRadioStation(1);
     test::drainEvents();
@@ -213,7 +214,7 @@ TEST_F(RadioPageModelTest, OnlyWebAddressesArePlayedOrOpened)
 
     ToastCenter::instance().clear();
     model->copyStreamUrl(2);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://c.example/live?x=1&y=2"));
+    EXPECT_EQ(clipboard.held, QStringLiteral("https://c.example/live?x=1&y=2"));
     EXPECT_EQ(ToastCenter::instance().messageAt(0), QStringLiteral("Copy Success"));
 }
 
