@@ -22,8 +22,8 @@ const Message kTrackArtists{"selectArtistTracks", "歌手", "歌手", "Artista",
 const Message kAlbumArtists{"selectArtistAlbumArtists", "专辑艺术家", "專輯藝術家", "Artista del álbum", "Album Artist"};
 
 // The narrowest cell; cells stretch to fill the row.
-constexpr double kCellWidth = 108;
-constexpr double kSidePadding = 32;
+constexpr double kArtistCellWidth = 108;
+constexpr double kArtistGridPadding = 32;
 
 } // namespace
 
@@ -130,7 +130,7 @@ void SelectArtistModel::open(int section, int index) const
 
 CoverGridMetrics SelectArtistModel::gridMetrics(double width)
 {
-    return coverGridMetrics(width - kSidePadding, kCellWidth);
+    return coverGridMetrics(width - kArtistGridPadding, kArtistCellWidth);
 }
 
 } // namespace vantelo
