@@ -18,8 +18,8 @@ namespace vantelo {
 
 namespace {
 
-const Message kTrackArtists{"selectArtistTracks", "歌手", "歌手", "Artista", "Artist"};
-const Message kAlbumArtists{"selectArtistAlbumArtists", "专辑艺术家", "專輯藝術家", "Artista del álbum", "Album Artist"};
+const Message kSelectTrackArtists{"selectArtistTracks", "歌手", "歌手", "Artista", "Artist"};
+const Message kSelectAlbumArtists{"selectArtistAlbumArtists", "专辑艺术家", "專輯藝術家", "Artista del álbum", "Album Artist"};
 
 // The narrowest cell; cells stretch to fill the row.
 constexpr double kArtistCellWidth = 108;
