@@ -134,9 +134,10 @@ TEST(RealAppLogin, TypedLoginReachesTheHomePageAndSyncs)
     EXPECT_EQ(songsIn(database), 12) << "2 artists x 2 albums x 3 songs synced";
     // The sidebar follows the new server: "Songs" opens its page (marked like
     // "Suggestion" was) instead of the service picker.
-    const QColor selected = app.screen().pixelColor(300, 160);
-    ASSERT_TRUE(user.click(200, 232));
-    EXPECT_TRUE(waitUntil([&] { return shows(app.screen(), 300, 232, selected); })) << "Songs is not marked";
+    // The rows sit under the sidebar's search box.
+    const QColor selected = app.screen().pixelColor(300, 219);
+    ASSERT_TRUE(user.click(200, 291));
+    EXPECT_TRUE(waitUntil([&] { return shows(app.screen(), 300, 291, selected); })) << "Songs is not marked";
     EXPECT_FALSE(shows(app.screen(), 467, 312, subsonicOrange)) << "the service picker came back";
     EXPECT_TRUE(app.running());
     const QString files = allText(root, {QStringLiteral("*.log"), QStringLiteral("*.json")});

@@ -374,6 +374,18 @@ class Tour:
                  lambda: re.search(r"setRating( \S+)* id=ar1\b( \S+)* rating=4\b|setRating( \S+)* rating=4( \S+)* id=ar1\b",
                                    self.session.server_log()), UI_SECONDS)
 
+    @step("Enter in the sidebar's search box finds a song, and the found row plays")
+    def sidebar_search(self):
+        box = self.wait_shown("the sidebar's search box", sr.named("Search", ["text", "entry"]))
+        self.click(box)
+        target = song_title(2999)
+        self.type_text(target)
+        wait_for("the keyword in the box", lambda: sr.text_of(box) == target, UI_SECONDS)
+        self.keys("Return")
+        row = self.wait_shown(f"the found row '{target}'", sr.named(target, ["list item"]))
+        self.click_at_rest(row)
+        wait_for(f"the window titled after {target}", lambda: target in self.window_title(), UI_SECONDS)
+
     @step("Quit from the menu ends the process with status 0 within 2 s", essential=True)
     def quit(self):
         # Back to the main window's menu bar: Escape closes the now-playing page.
@@ -402,7 +414,10 @@ class Tour:
         return self.find(lambda n: sr.role(n) == "push button" and sr.name(n).startswith("Play All"))
 
     def find_search_field(self):
-        return self.find(lambda n: sr.role(n) in ("text", "entry") and sr.name(n).startswith("Search"))
+        """The page's filter field ("Search Song/Album/Artist"), not the
+        sidebar's search box ("Search")."""
+        return self.find(lambda n: sr.role(n) in ("text", "entry") and sr.name(n).startswith("Search ")
+                         and sr.name(n) != "Search")
 
     def _leave_now_playing(self):
         """Back to the library pages: Escape closes the now-playing page."""
