@@ -54,14 +54,13 @@ ArtistListModel::~ArtistListModel()
     m_songsDeleted.cancel();
 }
 
-QObject* ArtistListModel::services() const { return m_services; }
+SongsPageServices* ArtistListModel::services() const { return m_services; }
 
-void ArtistListModel::setServices(QObject* services)
+void ArtistListModel::setServices(SongsPageServices* services)
 {
-    auto* typed = qobject_cast<SongsPageServices*>(services);
-    if (typed == m_services)
+    if (services == m_services)
         return;
-    m_services = typed;
+    m_services = services;
     emit servicesChanged();
     emit gridChanged();
     emit filterChanged();

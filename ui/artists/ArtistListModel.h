@@ -7,6 +7,7 @@
 #include "store/db/ArtistQueries.h"
 #include "ui/artists/ArtistFilterMenu.h"
 #include "ui/widgets/CoverGridMetrics.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -21,7 +22,6 @@
 namespace vantelo {
 
 class MusicServerApi;
-class SongsPageServices;
 struct LibraryItemsUpdatedEvent;
 
 // The artists (or album artists) of the current library in alphabet-index
@@ -41,7 +41,7 @@ struct LibraryItemsUpdatedEvent;
 class ArtistListModel : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QObject* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(bool albumArtist READ albumArtist WRITE setAlbumArtist NOTIFY albumArtistChanged)
     Q_PROPERTY(QString title READ title NOTIFY albumArtistChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -79,8 +79,8 @@ public:
     void classBegin() override {}
     void componentComplete() override { start(); }
 
-    QObject* services() const;
-    void setServices(QObject* services);
+    SongsPageServices* services() const;
+    void setServices(SongsPageServices* services);
     bool albumArtist() const { return m_albumArtist; }
     void setAlbumArtist(bool albumArtist);
     // "Artists", or "Album Artist".

@@ -81,14 +81,13 @@ void RadioPageModel::componentComplete()
     startLoad();
 }
 
-QObject* RadioPageModel::services() const { return m_services; }
+SongsPageServices* RadioPageModel::services() const { return m_services; }
 
-void RadioPageModel::setServices(QObject* services)
+void RadioPageModel::setServices(SongsPageServices* services)
 {
-    auto* typed = qobject_cast<SongsPageServices*>(services);
-    if (typed == m_services)
+    if (services == m_services)
         return;
-    m_services = typed;
+    m_services = services;
     emit servicesChanged();
     // Services handed over after QML completed the page: start from the top with them.
     if (m_complete)

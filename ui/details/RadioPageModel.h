@@ -2,6 +2,7 @@
 
 #include "core/async/Lifetime.h"
 #include "model/records/RadioStation.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -12,7 +13,6 @@
 namespace vantelo {
 
 class PlayServiceBloc;
-class SongsPageServices;
 
 // The "radio" page: the internet radio stations of the server in use, 200 a
 // page by name, narrowed by the search field's keyword (a keyword of spaces
@@ -27,7 +27,7 @@ class SongsPageServices;
 class RadioPageModel : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QObject* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QObject* playService READ playService WRITE setPlayService NOTIFY servicesChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY stateChanged)
@@ -49,8 +49,8 @@ public:
     // Reads the first page once QML set every property.
     void componentComplete() override;
 
-    QObject* services() const;
-    void setServices(QObject* services);
+    SongsPageServices* services() const;
+    void setServices(SongsPageServices* services);
     QObject* playService() const;
     void setPlayService(QObject* holder);
 

@@ -22,12 +22,12 @@ const Message kLocalOnly{"customSortLocalOnly", "此操作仅在本地生效", "
 
 } // namespace
 
-QObject* CustomSortModel::services() const { return m_services; }
+SongsPageServices* CustomSortModel::services() const { return m_services; }
 QObject* CustomSortModel::homeData() const { return m_homeData; }
 
-void CustomSortModel::setServices(QObject* services)
+void CustomSortModel::setServices(SongsPageServices* services)
 {
-    m_services = qobject_cast<SongsPageServices*>(services);
+    m_services = services;
     emit servicesChanged();
 }
 

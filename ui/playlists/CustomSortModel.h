@@ -2,6 +2,7 @@
 
 #include "core/async/Lifetime.h"
 #include "store/db/PlaylistEntity.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -10,7 +11,6 @@
 namespace vantelo {
 
 class HomeDataBloc;
-class SongsPageServices;
 
 // The rows of the playlist order page (route "playlistsReorder"): the
 // sidebar's playlists as the home data holds them, moved by dragging or with
@@ -21,15 +21,15 @@ class SongsPageServices;
 // QML: `CustomSortModel { services; homeData }`.
 class CustomSortModel : public QAbstractListModel {
     Q_OBJECT
-    Q_PROPERTY(QObject* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QObject* homeData READ homeData WRITE setHomeData NOTIFY servicesChanged)
 public:
     enum Role { KeyRole = Qt::UserRole + 1, NameRole };
 
     using QAbstractListModel::QAbstractListModel;
 
-    QObject* services() const;
-    void setServices(QObject* services);
+    SongsPageServices* services() const;
+    void setServices(SongsPageServices* services);
     QObject* homeData() const;
     void setHomeData(QObject* homeData);
 

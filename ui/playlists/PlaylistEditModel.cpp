@@ -107,14 +107,14 @@ QCoro::Task<PlaylistSave> sendPlaylistEdit(ServerConfigPtr record, PlaylistUpdat
 
 } // namespace
 
-QObject* PlaylistEditModel::services() const { return m_services; }
+SongsPageServices* PlaylistEditModel::services() const { return m_services; }
 QObject* PlaylistEditModel::router() const { return m_router; }
 QObject* PlaylistEditModel::homeData() const { return m_homeData; }
 QObject* PlaylistEditModel::dialogs() const { return m_dialogsObject; }
 
-void PlaylistEditModel::setServices(QObject* services)
+void PlaylistEditModel::setServices(SongsPageServices* services)
 {
-    m_services = qobject_cast<SongsPageServices*>(services);
+    m_services = services;
     emit servicesChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/async/Lifetime.h"
 #include "server/core/routes/PlaylistUpdateRequest.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -14,7 +15,6 @@ namespace vantelo {
 class AppRouter;
 class HomeDataBloc;
 class SongListDialogs;
-class SongsPageServices;
 
 // The playlist editor (route "playlistsEdit"): creates a playlist on the
 // current server, filled with the route's songs, or renames an existing one
@@ -24,7 +24,7 @@ class SongsPageServices;
 // QML: `PlaylistEditModel { services; router; homeData; dialogs; extra }`.
 class PlaylistEditModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QObject* router READ router WRITE setRouter NOTIFY servicesChanged)
     Q_PROPERTY(QObject* homeData READ homeData WRITE setHomeData NOTIFY servicesChanged)
     Q_PROPERTY(QObject* dialogs READ dialogs WRITE setDialogs NOTIFY servicesChanged)
@@ -43,8 +43,8 @@ public:
 
     using QObject::QObject;
 
-    QObject* services() const;
-    void setServices(QObject* services);
+    SongsPageServices* services() const;
+    void setServices(SongsPageServices* services);
     QObject* router() const;
     void setRouter(QObject* router);
     QObject* homeData() const;
