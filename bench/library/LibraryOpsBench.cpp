@@ -42,6 +42,9 @@ LibraryOps::LibraryOps()
         album.artistIds = song.artistIds;
         album.songCount = 12;
         album.createdTime = song.createTime;
+        // One album in twenty starred, as the songs are: the grid's starred
+        // case reads them.
+        album.starred = song.starred;
         albums << buildAlbumEntity(album);
         if (i < artistCountOf(songCount)) {
             Artist artist;

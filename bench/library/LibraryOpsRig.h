@@ -8,9 +8,10 @@
 
 namespace vantelo::bench {
 
-// The store benchmark's 100,000 songs with their 8,000 albums and 2,000
-// artists, read through the Subsonic client of server "server-1" (the songs'
-// server) on the loopback fake, whose song search always fails.
+// The store benchmark's 100,000 songs with their 8,000 albums (one in twenty
+// starred) and 2,000 artists, read through the Subsonic client of server
+// "server-1" (the songs' server) on the loopback fake, whose song search
+// always fails.
 struct LibraryOps {
     test::FakeSubsonicLibraryServer server;
     ServerRegistry registry;

@@ -19,7 +19,7 @@ namespace vantelo::LibrarySchema {
 // table telling whether each section's last sync ran to its end
 // (SyncRunState.h).
 inline constexpr int kBaseVersion = 25;
-inline constexpr int kCurrentVersion = 37;
+inline constexpr int kCurrentVersion = 38;
 
 inline const QString kFileName = QStringLiteral("vantelo.db");
 

@@ -243,6 +243,8 @@ QStringList stepStatements(int version, MusicServerType currentServerType)
     case 37:
         // The album grid's orders, walked a page at a time.
         return albumListIndexStatements();
+    case 38:
+        return albumTieIndexStatements();
     default:
         return {};
     }

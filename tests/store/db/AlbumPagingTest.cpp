@@ -1,5 +1,6 @@
 #include "store/db/AlbumQueries.h"
 #include "store/db/AlbumRows.h"
+#include "store/db/SortOrders.h"
 
 #include "tests/store/support/LibraryFixture.h"
 
@@ -74,6 +75,47 @@ TEST_P(AlbumPaging, PagesReadInTurnFollowOneTotalOrder)
     }
 }
 
+TEST_P(AlbumPaging, PagesReadInTurnAreTheWholeListInItsOrder)
+{
+    // A run of 130 albums without an artist, a year or a title key, longer
+    // than a page, so that whole pages continue inside one run.
+    QList<AlbumEntity> untitled;
+    for (int number = 1; number <= 130; ++number) {
+        Album album;
+        album.serverType = QStringLiteral("plex");
+        album.serverId = QStringLiteral("S1");
+        album.sectionId = QStringLiteral("default");
+        album.id = QStringLiteral("bare%1").arg(number);
+        album.rating = number % 3 == 0 ? 0 : 6;
+        album.createdTime = QDateTime(QDate(2024, 1, 1), QTime(0, 0), Qt::UTC);
+        untitled << buildAlbumEntity(album);
+    }
+    test::awaitTask(albums.saveAlbums(untitled));
+
+    // Equal sort values stand in the order the rows were stored.
+    const QString order = albumOrderBy({GetParam()}) + QStringLiteral(", rowid");
+    const QList<std::pair<ListFilters, QString>> filterSets{{{}, QString()},
+                                                            {{{FilterType::stars, qint64(3)}}, QStringLiteral(" AND rating = 6")}};
+    for (const auto& filterSet : filterSets) {
+        const ListFilters& filters = filterSet.first;
+        const QString condition = filterSet.second;
+        const QStringList whole = test::awaitTask(database.run([=](QSqlDatabase& db) {
+            QStringList rows;
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT item_id FROM album WHERE server_id = 'S1'") + condition
+                       + QStringLiteral(" ORDER BY ") + order);
+            while (query.next())
+                rows << query.value(0).toString();
+            return rows;
+        }));
+        ASSERT_GT(whole.size(), 100);
+        QStringList paged;
+        for (qint64 page = 1; paged.size() < whole.size() && page <= 30; ++page)
+            paged << pageIds(filters, page, 40, GetParam());
+        EXPECT_EQ(paged, whole);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Orders, AlbumPaging,
                          testing::Values(SortType::addTimeAsc, SortType::addTimeDesc, SortType::nameAsc,
                                          SortType::nameDesc, SortType::artistAsc, SortType::artistDesc,
@@ -114,6 +156,27 @@ TEST_F(AlbumPages, EachOrderWalksItsIndex)
     EXPECT_TRUE(plans.join(u' ').contains(QStringLiteral("album_title_index"))) << plans.join(u'\n').toStdString();
     // Only equal titles are put in rowid order, not the whole list.
     EXPECT_FALSE(plans.contains(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"))) << plans.join(u'\n').toStdString();
+}
+
+TEST_F(AlbumPages, APageInsideARunOfEqualValuesSortsNothing)
+{
+    // The rows tied with the last row of a page, as the next page reads them.
+    const QStringList plans = test::awaitTask(database.run([](QSqlDatabase& db) {
+        QStringList details;
+        QSqlQuery plan(db);
+        for (const char* tie : {"a.artist_alpha IS NULL", "a.year = 1990"}) {
+            plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT a.rowid FROM album a WHERE (server_id = 'S1' AND "
+                                     "section_id = 'default' AND rating = 6) AND %1 AND a.rowid > 7 "
+                                     "ORDER BY %2, a.rowid LIMIT 100")
+                          .arg(QLatin1String(tie), QString::fromLatin1(tie).section(u' ', 0, 0)));
+            while (plan.next())
+                details << plan.value(3).toString();
+        }
+        return details;
+    }));
+    ASSERT_EQ(plans.size(), 2) << plans.join(u'\n').toStdString();
+    for (const QString& detail : plans)
+        EXPECT_FALSE(detail.contains(QStringLiteral("TEMP B-TREE"))) << detail.toStdString();
 }
 
 } // namespace
