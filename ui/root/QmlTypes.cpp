@@ -70,6 +70,7 @@
 #include "ui/widgets/covers/CoverImageProvider.h"
 #include "ui/widgets/covers/CoverImageState.h"
 #include "ui/search/SearchPageModel.h"
+#include "ui/search/SearchTabFocusMemory.h"
 #include "ui/search/SearchTabModel.h"
 #include "ui/search/SearchTileModel.h"
 #include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
@@ -95,6 +96,7 @@
 #include "core/shell/HotkeyBloc.h"
 #include "ui/details/RadioPageModel.h"
 #include "ui/widgets/SearchDebounce.h"
+#include "ui/widgets/ScrollIntoView.h"
 #include "ui/widgets/TextFieldFocus.h"
 
 #include <QQmlEngine>
@@ -296,10 +298,12 @@ void registerQmlTypes()
         qmlRegisterType<SongDetailsModel>("Vantelo", 1, 0, "SongDetailsModel");
         qmlRegisterType<SearchPageModel>("Vantelo", 1, 0, "SearchPageModel");
         qmlRegisterType<SearchTabModel>("Vantelo", 1, 0, "SearchTabModel");
+        qmlRegisterType<SearchTabFocusMemory>("Vantelo", 1, 0, "SearchTabFocusMemory");
         qmlRegisterUncreatableType<SearchTileModel>("Vantelo", 1, 0, "SearchTileModel",
                                                     QStringLiteral("made by the search session"));
         qmlRegisterType<SearchDebounce>("Vantelo", 1, 0, "SearchDebounce");
         registerSharedSingleton("TextFieldFocus", TextFieldFocus::instance());
+        registerSharedSingleton("ScrollIntoView", ScrollIntoView::instance());
         qmlRegisterUncreatableType<HotkeyBloc>("Vantelo", 1, 0, "HotkeyBloc", QStringLiteral("made at start-up"));
         qmlRegisterType<RadioPageModel>("Vantelo", 1, 0, "RadioPageModel");
         qmlRegisterUncreatableType<SearchBoxModel>("Vantelo", 1, 0, "SearchBoxModel", byShell);

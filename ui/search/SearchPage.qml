@@ -75,6 +75,8 @@ AdaptivePageFrame {
             noDataShown: false
             model: page.showsSongs ? page.list : null
             Accessible.name: L10n.texts.searchPageResults
+            listEndShown: page.showsSongs
+            listEndInset: page.list === null || !page.list.multiSelect
 
             header: FocusScope {
                 id: head

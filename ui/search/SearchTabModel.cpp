@@ -36,6 +36,15 @@ SearchTabKeyAction searchTabKey(SearchTabGroup group, int key, bool historyShown
     return action;
 }
 
+std::optional<SearchTabSection> searchTabSectionBelow(SearchTabSection from, bool albumsShown, bool songsShown)
+{
+    if (from == SearchTabSection::artists && albumsShown)
+        return SearchTabSection::albums;
+    if (from != SearchTabSection::songs && songsShown)
+        return SearchTabSection::songs;
+    return std::nullopt;
+}
+
 SearchTabModel::SearchTabModel(QObject* parent) : SearchSession(parent) {}
 
 QVariantMap SearchTabModel::groupKey(const QString& group, int key, bool historyShown, bool resultsFocusable)
@@ -46,6 +55,18 @@ QVariantMap SearchTabModel::groupKey(const QString& group, int key, bool history
     const SearchTabKeyAction action = searchTabKey(from, key, historyShown, resultsFocusable);
     return {{QStringLiteral("focus"), action.focus ? QString::fromLatin1(groupName(*action.focus)) : QString()},
             {QStringLiteral("handled"), action.handled}};
+}
+
+QString SearchTabModel::sectionBelow(const QString& section, bool albumsShown, bool songsShown)
+{
+    const SearchTabSection from = section == QLatin1String("artists") ? SearchTabSection::artists
+                                  : section == QLatin1String("albums") ? SearchTabSection::albums
+                                                                       : SearchTabSection::songs;
+    const std::optional<SearchTabSection> below = searchTabSectionBelow(from, albumsShown, songsShown);
+    if (!below)
+        return QString();
+    // Nothing lies above the artists.
+    return *below == SearchTabSection::albums ? QStringLiteral("albums") : QStringLiteral("songs");
 }
 
 } // namespace vantelo

@@ -18,6 +18,11 @@ struct SearchTabKeyAction {
 // back to the field. Every other key is left to the frame (tabs, Go Back).
 SearchTabKeyAction searchTabKey(SearchTabGroup group, int key, bool historyShown, bool resultsFocusable);
 
+// The sections of the results, top to bottom. Down moves from one to the
+// next one shown (the artists are shown when the focus is in them).
+enum class SearchTabSection { artists, albums, songs };
+std::optional<SearchTabSection> searchTabSectionBelow(SearchTabSection from, bool albumsShown, bool songsShown);
+
 // The "Search" tab of the television frame: its own field over the same
 // search as the search page. Confirming the field remembers the keyword
 // without searching; choosing a history chip searches it.
@@ -35,6 +40,9 @@ public:
     // QML: group "field", "results" or "history"; gives "focus" (a group
     // name, or empty) and "handled".
     Q_INVOKABLE static QVariantMap groupKey(const QString& group, int key, bool historyShown, bool resultsFocusable);
+    // QML: section "artists", "albums" or "songs"; the section under it that
+    // shows, or empty.
+    Q_INVOKABLE static QString sectionBelow(const QString& section, bool albumsShown, bool songsShown);
 };
 
 } // namespace vantelo

@@ -5,8 +5,11 @@ import Vantelo
 
 // The television frame's "Search" tab: a field of its own over the same
 // search as the search page, in three focus groups (the field, the history,
-// the results) that each remember the child that last held the focus. The
-// field's done key remembers its keyword; a history chip searches its entry.
+// the results) inside the page's own. A key that no control took acts only
+// on the control the last key went up on; a group entered again gives the
+// focus back to that control. The field's done key remembers its keyword; a
+// history chip searches its entry; arrow keys bring the focused control to
+// the end of its views.
 FocusScope {
     id: tab
     objectName: "searchTabPage"
@@ -29,22 +32,62 @@ FocusScope {
         songs: songs.list
     }
 
+    SearchTabFocusMemory { id: memory }
+
+    // A list or strip holding the focus stands on its current row.
+    function rowOf(item) { return item && item.currentIndex !== undefined ? item.currentIndex : -1 }
+    function focusedControl() { return tab.Window.activeFocusItem }
+
     function focusGroup(name) {
         if (name === "field")
-            fieldGroup.forceActiveFocus()
+            (memory.rememberedIn(fieldGroup) ?? field).forceActiveFocus()
         else if (name === "history")
-            historyGroup.forceActiveFocus()
+            (memory.rememberedIn(historyGroup) ?? historyGroup).forceActiveFocus()
         else if (name === "results")
-            resultsGroup.forceActiveFocus()
+            tab.focusSection(artistStrip.visible ? "artists" : albumStrip.visible ? "albums" : "songs")
     }
-    // Keys no control of a group took: Down and Up move between the groups.
+    function focusSection(name) {
+        const section = name === "artists" ? artistStrip : name === "albums" ? albumStrip : rows
+        section.forceActiveFocus()
+        ScrollIntoView.toViewEnd(section)
+    }
+    function sectionOf() {
+        return artistStrip.activeFocus ? "artists" : albumStrip.activeFocus ? "albums" : "songs"
+    }
+    // Keys no control of a group took: Down and Up move between the groups,
+    // Down from a strip to the section under it.
     function groupKey(group, event) {
+        const control = tab.focusedControl()
+        if (!memory.keyPressed(control, tab.rowOf(control))) {
+            event.accepted = true
+            return
+        }
+        if (group === "results" && event.key === Qt.Key_Down) {
+            const below = search.sectionBelow(tab.sectionOf(), albumStrip.visible, rows.count > 0)
+            if (below !== "") {
+                tab.focusSection(below)
+                event.accepted = true
+                return
+            }
+        }
         const action = search.groupKey(group, event.key, tab.historyShown,
                                                tab.resultsShown
                                                && (search.artists.count + search.albums.count + rows.count) > 0)
         if (action.focus !== "")
             tab.focusGroup(action.focus)
         event.accepted = action.handled
+    }
+    function groupKeyUp(event) {
+        const control = tab.focusedControl()
+        memory.keyReleased(control, tab.rowOf(control))
+    }
+
+    // Arrow keys no group took: the focused control comes to the end of its views.
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Left
+                || event.key === Qt.Key_Right)
+            ScrollIntoView.toViewEnd(tab.focusedControl())
+        event.accepted = false
     }
     function selectHistoryEntry(entry) {
         search.keyword = entry
@@ -76,6 +119,7 @@ FocusScope {
                 }
                 tab.groupKey("field", event)
             }
+            Keys.onReleased: event => tab.groupKeyUp(event)
             TextField {
                 id: field
                 objectName: "searchTabField"
@@ -104,6 +148,8 @@ FocusScope {
             session: search
             onChosen: entry => tab.selectHistoryEntry(entry)
             Keys.onPressed: event => tab.groupKey("history", event)
+            Keys.onReleased: event => tab.groupKeyUp(event)
+            onActiveFocusChanged: if (activeFocus && tab.focusedControl() === historyGroup) tab.focusGroup("history")
         }
 
         SearchStatusBox {
@@ -118,6 +164,7 @@ FocusScope {
             Layout.fillHeight: true
             visible: tab.resultsShown
             Keys.onPressed: event => tab.groupKey("results", event)
+            Keys.onReleased: event => tab.groupKeyUp(event)
 
             SongRows {
                 id: rows

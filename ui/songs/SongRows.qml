@@ -16,6 +16,10 @@ ListView {
     property bool favoriteMarks: true
     // Whether an empty list says "No Data" (a page that tells it itself does not).
     property bool noDataShown: true
+    // The list's end under the last row, where the page asks for it (with
+    // room for the control bar unless the page says otherwise).
+    property bool listEndShown: false
+    property bool listEndInset: true
     readonly property var list: pageModel.list
 
     objectName: "songsList"
@@ -127,24 +131,33 @@ ListView {
         Accessible.name: text
     }
 
-    footer: Item {
+    footer: Column {
         width: ListView.view.width
-        height: rows.list && rows.list.loadFailed ? 64 : 0
-        visible: height > 0
-        RowLayout {
-            anchors.centerIn: parent
-            Label {
-                objectName: "songsLoadFailed"
-                text: L10n.texts.songsLoadFailed
-                Accessible.name: text
+        Item {
+            width: parent.width
+            height: rows.list && rows.list.loadFailed ? 64 : 0
+            visible: height > 0
+            RowLayout {
+                anchors.centerIn: parent
+                Label {
+                    objectName: "songsLoadFailed"
+                    text: L10n.texts.songsLoadFailed
+                    Accessible.name: text
+                }
+                Button {
+                    objectName: "songsRetry"
+                    text: L10n.texts.songsRetry
+                    Accessible.name: text
+                    Accessible.onPressAction: clicked()
+                    onClicked: rows.list.retry()
+                }
             }
-            Button {
-                objectName: "songsRetry"
-                text: L10n.texts.songsRetry
-                Accessible.name: text
-                Accessible.onPressAction: clicked()
-                onClicked: rows.list.retry()
-            }
+        }
+        LoadMoreFooter {
+            objectName: "songsListEnd"
+            width: parent.width
+            visible: rows.listEndShown
+            withBottomInset: rows.listEndInset
         }
     }
 }

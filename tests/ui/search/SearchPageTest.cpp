@@ -5,6 +5,7 @@
 #include "store/db/AlbumQueries.h"
 #include "store/db/ArtistQueries.h"
 #include "ui/search/SearchPageModel.h"
+#include "ui/search/SearchTabFocusMemory.h"
 #include "ui/search/SearchTabModel.h"
 #include "ui/search/SearchTileModel.h"
 #include "ui/theme/Theme.h"
@@ -313,6 +314,151 @@ TEST_F(SearchPageTest, TheTabRemembersAConfirmedKeywordAndSearchesAChosenEntry)
     drainEvents();
     EXPECT_EQ(rowTitles(), QStringList{"Blue"});
     EXPECT_FALSE(shown(screen->item(QStringLiteral("searchTabHistory")))) << "a result is applied";
+}
+
+TEST(SearchTabSections, DownGoesToTheNextSectionShown)
+{
+    const struct {
+        SearchTabSection from;
+        bool albums;
+        bool songs;
+        std::optional<SearchTabSection> below;
+    } cases[] = {
+        {SearchTabSection::artists, true, true, SearchTabSection::albums},
+        {SearchTabSection::artists, false, true, SearchTabSection::songs},
+        {SearchTabSection::artists, false, false, std::nullopt},
+        {SearchTabSection::albums, true, true, SearchTabSection::songs},
+        {SearchTabSection::albums, true, false, std::nullopt},
+        {SearchTabSection::songs, true, true, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(searchTabSectionBelow(c.from, c.albums, c.songs), c.below) << int(c.from);
+    EXPECT_EQ(SearchTabModel::sectionBelow(QStringLiteral("artists"), true, true), QStringLiteral("albums"));
+    EXPECT_EQ(SearchTabModel::sectionBelow(QStringLiteral("songs"), true, true), QString());
+}
+
+TEST(SearchTabFocusMemory, AKeyActsOnlyOnTheControlTheLastKeyWentUpOn)
+{
+    QQuickItem group;
+    QQuickItem chip(&group);
+    QQuickItem other(&group);
+    QQuickItem outside;
+    SearchTabFocusMemory memory;
+
+    EXPECT_TRUE(memory.keyPressed(&chip, -1)) << "before any key went up";
+    memory.keyReleased(&chip, -1);
+    EXPECT_TRUE(memory.keyPressed(&chip, -1));
+    EXPECT_FALSE(memory.keyPressed(&other, -1)) << "the focus moved since";
+    EXPECT_FALSE(memory.keyPressed(nullptr, -1));
+    memory.keyReleased(&other, 4);
+    EXPECT_FALSE(memory.keyPressed(&other, 5)) << "another row of the same list";
+    EXPECT_EQ(memory.rememberedIndex(), 5);
+    EXPECT_TRUE(memory.keyPressed(&other, 4));
+
+    EXPECT_EQ(memory.rememberedIn(&group), &other);
+    EXPECT_EQ(memory.rememberedIn(&outside), nullptr);
+    other.setVisible(false);
+    EXPECT_EQ(memory.rememberedIn(&group), nullptr) << "hidden: the group's first control instead";
+    {
+        QQuickItem gone(&group);
+        memory.keyReleased(&gone, -1);
+    }
+    EXPECT_EQ(memory.rememberedIn(&group), nullptr);
+}
+
+TEST_F(SearchPageTest, TheTabIgnoresAKeyAimedAtTheControlTheFocusLeftAndGivesTheGroupsBackTheirControl)
+{
+    setHistory({"Blue", "love", "晴天"});
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/search/SearchTabPage.qml"),
+                             {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)}}))
+        << screen->errors().toStdString();
+    QQuickItem* field = screen->item(QStringLiteral("searchTabField"));
+    ASSERT_NE(field, nullptr);
+    const QList<QQuickItem*> chipItems = screen->items(QStringLiteral("searchHistoryChip"));
+    ASSERT_EQ(chipItems.size(), 3);
+    field->forceActiveFocus();
+    screen->pressKey(Qt::Key_Down);
+    ASSERT_TRUE(chipItems[0]->hasActiveFocus());
+
+    // The second chip, then Up to the field: Down gives the second chip back.
+    screen->pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(chipItems[1]->hasActiveFocus());
+    screen->pressKey(Qt::Key_Up);
+    ASSERT_TRUE(field->hasActiveFocus());
+    screen->pressKey(Qt::Key_Down);
+    EXPECT_TRUE(chipItems[1]->hasActiveFocus());
+
+    // The focus moved without a key (a click): the next key-down was aimed
+    // at the chip and does nothing; once a key went up on the field, Down acts.
+    field->forceActiveFocus();
+    QTest::keyPress(&screen->window(), Qt::Key_Down);
+    EXPECT_TRUE(field->hasActiveFocus());
+    QTest::keyRelease(&screen->window(), Qt::Key_Down);
+    screen->pressKey(Qt::Key_Down);
+    EXPECT_TRUE(chipItems[1]->hasActiveFocus());
+
+    // A chip that went away: the history gives its first chip instead.
+    setHistory({"Rock"});
+    drainEvents();
+    field->forceActiveFocus();
+    screen->pressKey(Qt::Key_Shift);
+    screen->pressKey(Qt::Key_Down);
+    EXPECT_TRUE(screen->item(QStringLiteral("searchHistoryChip"), QStringLiteral("Rock"))->hasActiveFocus());
+}
+
+TEST_F(SearchPageTest, TheTabWalksDownTheResultSectionsAndBringsEachIntoView)
+{
+    ASSERT_TRUE(screen->load(QStringLiteral("ui/search/SearchTabPage.qml"),
+                             {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)}}))
+        << screen->errors().toStdString();
+    screen->resize(QSize(1000, 260));
+    auto* tab = qobject_cast<SearchTabModel*>(screen->root()->property("session").value<QObject*>());
+    ASSERT_NE(tab, nullptr);
+    tab->selectHistoryEntry(QStringLiteral("love"));
+    ASSERT_TRUE(waitUntil([&] { return tab->statusName() == QStringLiteral("showing"); }));
+    drainEvents();
+    QQuickItem* field = screen->item(QStringLiteral("searchTabField"));
+    QQuickItem* artists = screen->item(QStringLiteral("searchTabArtistStrip"));
+    QQuickItem* albums = screen->item(QStringLiteral("searchTabAlbumStrip"));
+    QQuickItem* rows = screen->item(QStringLiteral("songsList"));
+    ASSERT_TRUE(field && artists && albums && rows);
+
+    field->forceActiveFocus();
+    screen->pressKey(Qt::Key_Down);
+    EXPECT_TRUE(artists->hasActiveFocus());
+    screen->pressKey(Qt::Key_Down);
+    EXPECT_TRUE(albums->hasActiveFocus());
+    // The album strip ends where the results end.
+    EXPECT_NEAR(albums->mapToItem(rows, QPointF(0, albums->height())).y(), rows->height(), 1.0);
+    screen->pressKey(Qt::Key_Down);
+    EXPECT_TRUE(rows->hasActiveFocus());
+    screen->pressKey(Qt::Key_Up);
+    EXPECT_TRUE(field->hasActiveFocus()) << "Up from the results goes to the field";
+}
+
+TEST_F(SearchPageTest, FoundSongsEndWithTheListEndKeepingRoomForTheBarOutsideMultiSelect)
+{
+    SearchPageModel* page = show(QStringLiteral("love"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->statusName() == QStringLiteral("showing"); }));
+    drainEvents();
+    QQuickItem* end = screen->item(QStringLiteral("songsListEnd"));
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(shown(end));
+    EXPECT_TRUE(end->property("withBottomInset").toBool());
+    EXPECT_FALSE(end->property("failed").toBool());
+    EXPECT_FALSE(end->property("loading").toBool());
+
+    screen->click(screen->item(QStringLiteral("searchMultiSelect")));
+    drainEvents();
+    EXPECT_FALSE(end->property("withBottomInset").toBool());
+
+    // Albums and artists alone: no songs, no list end.
+    page = show(QStringLiteral("Lovebirds"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->statusName() == QStringLiteral("showing"); }));
+    drainEvents();
+    EXPECT_FALSE(shown(screen->item(QStringLiteral("songsListEnd"))));
 }
 
 namespace {

@@ -1,0 +1,55 @@
+#include "ui/widgets/ScrollIntoView.h"
+
+#include <QQuickItem>
+#include <algorithm>
+
+namespace vantelo {
+
+double viewEndOffset(double start, double length, double viewLength, double contentLength, double current)
+{
+    if (contentLength <= viewLength)
+        return current;
+    return std::clamp(start + length - viewLength, 0.0, contentLength - viewLength);
+}
+
+ScrollIntoView& ScrollIntoView::instance()
+{
+    static ScrollIntoView scroller;
+    return scroller;
+}
+
+bool ScrollIntoView::toViewEnd(QQuickItem* item)
+{
+    if (!item)
+        return false;
+    // A list holding the focus stands for its current row.
+    auto* row = qvariant_cast<QQuickItem*>(item->property("currentItem"));
+    QQuickItem* target = row ? row : item;
+    // Every enclosing view, inner first: a tile of a sideways strip, then the
+    // strip inside the page's list.
+    bool scrolled = false;
+    for (QQuickItem* view = target->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        auto* content = qvariant_cast<QQuickItem*>(view->property("contentItem"));
+        if (!content)
+            break;
+        const QPointF place = target->mapToItem(content, QPointF(0, 0));
+        // Content coordinates start at the view's origin (a list's header may lie above 0).
+        const double originX = view->property("originX").toDouble();
+        const double originY = view->property("originY").toDouble();
+        const double x = viewEndOffset(place.x() - originX, target->width(), view->width(),
+                                       view->property("contentWidth").toDouble(),
+                                       view->property("contentX").toDouble() - originX);
+        const double y = viewEndOffset(place.y() - originY, target->height(), view->height(),
+                                       view->property("contentHeight").toDouble(),
+                                       view->property("contentY").toDouble() - originY);
+        view->setProperty("contentX", x + originX);
+        view->setProperty("contentY", y + originY);
+        scrolled = true;
+        target = view;
+    }
+    return scrolled;
+}
+
+} // namespace vantelo
