@@ -2,6 +2,7 @@
 #include "playback/dlna/DlnaPlayer.h"
 #include "playback/player/AudioSession.h"
 #include "server/dlna/RsDlna.h"
+#include "server/dlna/RsRender.h"
 
 #include "support/EventLoop.h"
 #include "support/FakeClock.h"
@@ -215,5 +216,152 @@ void PositionPolls(benchmark::State& state)
 }
 
 BENCHMARK(PositionPolls)->Name("DlnaCast/PositionPolls")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace dlna_bench
+
+
+// Casting: a song change while the renderer plays, the renderer on a thread
+// of its own:
+//   DlnaCast/SongChange  for each of 8 song changes the time from the
+//                        controller's announcement of the new song to the
+//                        renderer's first request of its stream (median),
+//                        against the same renderer driven by hand with the
+//                        fewest SOAP calls that move it (Stop,
+//                        SetAVTransportURI, Play) in the same run; their
+//                        ratio; SetAVTransportURI calls per change
+
+namespace dlna_bench {
+
+// Serves every song from a loopback server and notes when each is first asked for.
+class TimedMedia : public CastMediaSource {
+public:
+    TimedMedia()
+    {
+        m_clock.start();
+        server.setFallback([this](const test::RecordedRequest& request) {
+            const QString key = request.path.section(u'/', -1);
+            if (!firstRequestNs.contains(key))
+                firstRequestNs.insert(key, m_clock.nsecsElapsed());
+            return test::FakeReply::bytes(QByteArray(64 * 1024, 'a'), "audio/wav");
+        });
+    }
+    bool open(const QHostAddress&) override { return true; }
+    void close() override {}
+    QCoro::Task<CastMedia> mediaFor(QueueSong song) override
+    {
+        co_return CastMedia{uriOf(song.rowId), std::nullopt, QStringLiteral("audio/wav")};
+    }
+    QString uriOf(const QString& key) const { return server.url(QStringLiteral("/id/") + key); }
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+
+    test::FakeHttpServer server;
+    QHash<QString, qint64> firstRequestNs;
+
+private:
+    QElapsedTimer m_clock;
+};
+
+QueueSong benchSong(const QString& rowId)
+{
+    QueueSong song;
+    song.rowId = rowId;
+    song.title = rowId;
+    return song;
+}
+
+void SongChange(benchmark::State& state)
+{
+    using namespace std::chrono_literals;
+    constexpr int kChanges = 8;
+    test::ScopedFakeClock clock;
+    RendererThread rig;
+    DlnaSearchOptions options;
+    options.multicast = false;
+    options.unicastTargets.append({QHostAddress::LocalHost, rig.with([](test::FakeRenderer& r) { return r.ssdpPort(); })});
+    const auto finishSearch = [&](auto& running) {
+        test::waitUntil([] { return false; }, 200);
+        for (int step = 0; step < 200 && !running.done(); ++step) {
+            clock->advance(25ms);
+            test::waitUntil([] { return false; }, 5);
+        }
+        return running.done() && !running.failed();
+    };
+    const auto handovers = [&] {
+        return rig.with([](test::FakeRenderer& r) { return int(r.soapCalls(QStringLiteral("SetAVTransportURI")).size()); });
+    };
+
+    DesktopAudioSession session;
+    TimedMedia media;
+    DlnaPlayer player(std::make_shared<RsDlna>(options), media, session, {});
+    test::RunningTask<QList<OutputDevice>> search(player.searchDevices());
+    if (!finishSearch(search) || search.result().size() != 1) {
+        state.SkipWithError("the renderer was not found");
+        return;
+    }
+    test::awaitTask(player.activate(search.result().first()));
+    player.setEntry(benchSong(QStringLiteral("cast-start")));
+    test::awaitTask(player.play());
+    if (!test::waitUntil([&] { return player.isPlaying() && player.backgroundWork() == 0; }, 5000)) {
+        state.SkipWithError("the first song never played");
+        return;
+    }
+
+    std::vector<double> castMs;
+    std::vector<double> directMs;
+    int castHandovers = 0;
+    for (auto _ : state) {
+        const int before = handovers();
+        for (int i = 0; i < kChanges; ++i) {
+            const QueueSong song = benchSong(QStringLiteral("cast-%1").arg(i));
+            const qint64 started = media.now();
+            player.setEntry(song);
+            player.entryAnnounced(song);
+            if (!test::waitUntil([&] { return media.firstRequestNs.contains(song.rowId); }, 5000)) {
+                state.SkipWithError("the renderer never asked for the new song");
+                return;
+            }
+            castMs.push_back(double(media.firstRequestNs.value(song.rowId) - started) / 1e6);
+            test::waitUntil([&] { return player.isPlaying() && player.backgroundWork() == 0; }, 5000);
+        }
+        castHandovers = handovers() - before;
+    }
+    test::awaitTask(player.deactivate());
+
+    // The same renderer by hand, through a control point of its own.
+    RsDlna direct(options);
+    test::RunningTask<RendererMap> found(direct.dlnaSearch(3));
+    if (!finishSearch(found) || found.result().size() != 1) {
+        state.SkipWithError("the renderer was not found again");
+        return;
+    }
+    const std::shared_ptr<RsRender> render = found.result().first();
+    for (int i = 0; i < kChanges; ++i) {
+        RsMediaInfo item;
+        item.id = QStringLiteral("direct-%1").arg(i);
+        item.uri = media.uriOf(*item.id);
+        item.title = *item.id;
+        item.mimeType = QStringLiteral("audio/wav");
+        const qint64 started = media.now();
+        test::RunningTask<bool> moved([](std::shared_ptr<RsRender> r, RsMediaInfo next) -> QCoro::Task<bool> {
+            co_await r->renderStop();
+            co_await r->renderSetMedia(next);
+            co_await r->renderPlay();
+            co_return true;
+        }(render, item));
+        if (!test::waitUntil([&] { return media.firstRequestNs.contains(*item.id) && moved.done(); }, 5000)) {
+            state.SkipWithError("the renderer never asked for the song sent by hand");
+            return;
+        }
+        directMs.push_back(double(media.firstRequestNs.value(*item.id) - started) / 1e6);
+    }
+    const double cast = median(castMs);
+    const double byHand = median(directMs);
+    state.counters["cast_ms_median"] = cast;
+    state.counters["direct_ms_median"] = byHand;
+    state.counters["ratio"] = byHand > 0 ? cast / byHand : 0;
+    state.counters["uri_per_change"] = double(castHandovers) / kChanges;
+}
+
+BENCHMARK(SongChange)->Name("DlnaCast/SongChange")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace dlna_bench

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QHostAddress>
+#include <functional>
 #include <optional>
 
 namespace vantelo {
@@ -12,6 +13,8 @@ namespace vantelo {
 struct CastMedia {
     QString uri;
     std::optional<QString> cover;
+    // The stream's MIME type as far as it is known beforehand; empty when not.
+    QString contentType;
 };
 
 // Where a renderer fetches songs from. Only the selected renderer may reach
@@ -24,6 +27,19 @@ public:
     // Closes it; addresses handed out stop working.
     virtual void close() = 0;
     virtual QCoro::Task<CastMedia> mediaFor(QueueSong song) = 0;
+
+    // Told the row id of a song whose source failed while the renderer fetched it.
+    void onStreamFailed(std::function<void(const QString& rowId)> listener) { m_streamFailed = std::move(listener); }
+
+protected:
+    void reportStreamFailed(const QString& rowId) const
+    {
+        if (m_streamFailed)
+            m_streamFailed(rowId);
+    }
+
+private:
+    std::function<void(const QString&)> m_streamFailed;
 };
 
 } // namespace vantelo

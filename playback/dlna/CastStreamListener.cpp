@@ -4,6 +4,7 @@
 #include "playback/player/MediaAddressSource.h"
 #include "server/dlna/PeerListener.h"
 #include "server/http/HttpClient.h"
+#include "server/http/HttpError.h"
 #include "server/http/ProxyRule.h"
 #include "server/proxy/RangeHeader.h"
 
@@ -34,6 +35,28 @@ QCoro::Task<bool> drained(QPointer<QTcpSocket> socket)
     while (socket && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > kMaxQueued)
         co_await qCoro(socket.data(), &QTcpSocket::bytesWritten, std::chrono::milliseconds(1000));
     co_return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+// The type a renderer is told: never a wildcard, which some refuse outright.
+// A file's own name and bytes tell first; the song's suffix covers cached
+// files stored without one and streams not fetched yet.
+QString castContentType(const QString& localFile, const QString& extension)
+{
+    const QMimeDatabase types;
+    const auto playable = [](const QMimeType& type) {
+        return type.isValid() && (type.name().startsWith(QLatin1String("audio/")) || type.name().startsWith(QLatin1String("video/")));
+    };
+    if (!localFile.isEmpty()) {
+        const QMimeType own = types.mimeTypeForFile(localFile);
+        if (playable(own))
+            return own.name();
+    }
+    if (!extension.isEmpty()) {
+        const QMimeType bySuffix = types.mimeTypeForFile(QStringLiteral("song.") + extension, QMimeDatabase::MatchExtension);
+        if (playable(bySuffix))
+            return bySuffix.name();
+    }
+    return localFile.isEmpty() ? QString() : QStringLiteral("application/octet-stream");
 }
 
 } // namespace
@@ -72,7 +95,9 @@ QCoro::Task<CastMedia> CastStreamListener::mediaFor(QueueSong song)
     const QString address = co_await m_addresses.addressFor(song);
     if (!self || !m_listener.isListening())
         throw std::runtime_error("the renderer was left meanwhile");
-    CastMedia media{addressFor(Source{song, address, "audio/*"}), std::nullopt};
+    const QUrl source(address);
+    const QString type = castContentType(source.isLocalFile() ? source.toLocalFile() : QString(), song.extension);
+    CastMedia media{addressFor(Source{song, address, type.toLatin1()}), std::nullopt, type};
     // Only a cover already cached here goes out: never a server's address.
     if (song.coverImagePath && QFileInfo(*song.coverImagePath).isFile()) {
         const QString cover = *song.coverImagePath;
@@ -112,22 +137,30 @@ void CastStreamListener::onReceived(QTcpSocket* socket)
 QCoro::Task<> CastStreamListener::serve(QPointer<QTcpSocket> socket, QByteArray method, Source source, QByteArray range)
 {
     const bool headOnly = method == "HEAD";
+    bool headSent = false;
     try {
         const QUrl url(source.address);
         if (url.isLocalFile())
-            co_await serveFile(socket, headOnly, source, range);
+            co_await serveFile(socket, headOnly, source, range, headSent);
         else
-            co_await relay(socket, headOnly, source, range);
+            co_await relay(socket, headOnly, source, range, headSent);
     } catch (const std::exception& error) {
         logError(QStringLiteral("[dlna] stream failed: ") + QString::fromUtf8(error.what()));
-        if (socket && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() == 0)
-            PeerListener::answerEmpty(socket, "502 Bad Gateway");
+        const auto* refused = dynamic_cast<const HttpError*>(&error);
+        // The server's own refusal goes on as it came; anything else is ours to name.
+        QByteArray status = "502 Bad Gateway";
+        if (refused && refused->response() && refused->response()->statusCode >= 400)
+            status = QByteArray::number(refused->response()->statusCode) + ' ' + refused->response()->reasonPhrase;
+        if (socket && socket->state() == QAbstractSocket::ConnectedState && !headSent)
+            PeerListener::answerEmpty(socket, status);
+        reportStreamFailed(source.song.rowId);
     }
     if (socket)
         socket->disconnectFromHost();
 }
 
-QCoro::Task<> CastStreamListener::serveFile(QPointer<QTcpSocket> socket, bool headOnly, Source source, QByteArray range)
+QCoro::Task<> CastStreamListener::serveFile(QPointer<QTcpSocket> socket, bool headOnly, Source source, QByteArray range,
+                                            bool& headSent)
 {
     QFile file(QUrl(source.address).toLocalFile());
     if (!file.open(QIODevice::ReadOnly)) {
@@ -154,6 +187,7 @@ QCoro::Task<> CastStreamListener::serveFile(QPointer<QTcpSocket> socket, bool he
     }
     headers.append({"Content-Length", QByteArray::number(last - first + 1)});
     socket->write(head(status, headers));
+    headSent = true;
     if (headOnly)
         co_return;
     file.seek(first);
@@ -169,7 +203,8 @@ QCoro::Task<> CastStreamListener::serveFile(QPointer<QTcpSocket> socket, bool he
     }
 }
 
-QCoro::Task<> CastStreamListener::relay(QPointer<QTcpSocket> socket, bool headOnly, Source source, QByteArray range)
+QCoro::Task<> CastStreamListener::relay(QPointer<QTcpSocket> socket, bool headOnly, Source source, QByteArray range,
+                                        bool& headSent)
 {
     HttpRequest request = HttpRequest::make(headOnly ? "HEAD" : "GET", QUrl(source.address));
     for (const QByteArray& field : m_addresses.headerFieldsFor(source.song, source.address)) {
@@ -190,6 +225,7 @@ QCoro::Task<> CastStreamListener::relay(QPointer<QTcpSocket> socket, bool headOn
             headers.append({QByteArray(name), value});
     }
     socket->write(head(QByteArray::number(upstream.statusCode) + ' ' + upstream.reasonPhrase, headers));
+    headSent = true;
     if (headOnly)
         co_return;
     for (;;) {

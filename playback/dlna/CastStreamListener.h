@@ -49,8 +49,9 @@ private:
     // "http://<local address>:<port>/id/<new key>" for `source`.
     QString addressFor(Source source);
     QCoro::Task<> serve(QPointer<QTcpSocket> socket, QByteArray method, Source source, QByteArray range);
-    QCoro::Task<> serveFile(QPointer<QTcpSocket> socket, bool head, Source source, QByteArray range);
-    QCoro::Task<> relay(QPointer<QTcpSocket> socket, bool head, Source source, QByteArray range);
+    // `headSent`: set once the answer's head is out, after which a failure can only cut it.
+    QCoro::Task<> serveFile(QPointer<QTcpSocket> socket, bool head, Source source, QByteArray range, bool& headSent);
+    QCoro::Task<> relay(QPointer<QTcpSocket> socket, bool head, Source source, QByteArray range, bool& headSent);
 
     MediaAddressSource& m_addresses;
     std::shared_ptr<HttpClient> m_http;

@@ -5,6 +5,7 @@
 #include "playback/dlna/CastMediaSource.h"
 #include "playback/player/AudioSession.h"
 #include "server/dlna/RsRender.h"
+#include "server/dlna/UpnpReplies.h"
 
 #include <QMetaMethod>
 
@@ -37,6 +38,10 @@ DlnaPlayer::DlnaPlayer(std::shared_ptr<RsDlna> dlna, CastMediaSource& media, Aud
       m_renewTimer(new Timer(this)),
       m_statePollTimer(new Timer(this)), m_positionTimer(new Timer(this))
 {
+    m_media.onStreamFailed([this](const QString& rowId) {
+        if (rowId == m_currentMediaId)
+            failCurrentStream(QStringLiteral("its source failed"));
+    });
     m_renewTimer->setInterval(kRenewInterval);
     connect(m_renewTimer, &Timer::timeout, this, [this] { startDetached(renewSubscription(), QStringLiteral("renew")); });
     m_statePollTimer->setInterval(kStatePollInterval);
@@ -92,12 +97,32 @@ QCoro::Task<> DlnaPlayer::init(PlaybackDuration)
 QCoro::Task<> DlnaPlayer::play(bool)
 {
     QPointer<DlnaPlayer> self(this);
+    const std::optional<QString> song = entry() ? std::optional<QString>(entry()->rowId) : std::nullopt;
     try {
         co_await playNow();
     } catch (const std::exception& error) {
         logError(QStringLiteral("[dlna] play failed: ") + errorOf(error));
-        emit failed();
+        if (!self)
+            co_return;
+        m_handingOver.reset();
+        recoverAfterFailedPlay();
+        // The stream listener may have reported this song's failure already.
+        if (!song || m_failedMediaId != song) {
+            m_failedMediaId = song;
+            emit failed();
+        }
     }
+}
+
+void DlnaPlayer::recoverAfterFailedPlay()
+{
+    // The renderer holds something else (or nothing): no start is awaited,
+    // and its own reports say what it plays.
+    m_awaitingStart = false;
+    if (!selected())
+        return;
+    m_statePollTimer->start();
+    startDetached(pollRendererState(), QStringLiteral("state poll"));
 }
 
 QCoro::Task<> DlnaPlayer::playNow()
@@ -106,11 +131,16 @@ QCoro::Task<> DlnaPlayer::playNow()
     if (!entry())
         co_return;
     const QueueSong song = *entry();
+    // Announced twice, asked twice: one handover per song.
+    if (m_handingOver == song.rowId)
+        co_return;
+    m_handingOver = song.rowId;
     m_statePollTimer->stop();
     cancelPositionPoll();
 
     std::optional<QString> held = m_currentMediaId;
-    if (const auto render = selected()) {
+    // Asked only when it could hold this song: another song is loaded anyway.
+    if (const auto render = selected(); render && song.rowId == m_currentMediaId) {
         const std::optional<RsMediaInfo> media = co_await render->renderCurrentMedia();
         if (!self)
             co_return;
@@ -120,6 +150,8 @@ QCoro::Task<> DlnaPlayer::playNow()
     if (held != song.rowId || m_rendererState == RsPlaybackState::stopped) {
         m_currentMediaId = song.rowId;
         m_completedMediaId.reset();
+        m_failedMediaId.reset();
+        m_stuckPolls = 0;
         m_knownDuration.reset();
         const CastMedia cast = co_await m_media.mediaFor(song);
         if (!self)
@@ -135,20 +167,27 @@ QCoro::Task<> DlnaPlayer::playNow()
             media.artist = song.artist;
             media.album = song.album;
             media.cover = cast.cover;
+            if (!cast.contentType.isEmpty())
+                media.mimeType = cast.contentType;
             co_await render->renderSetMedia(media);
             if (!self)
                 co_return;
         }
     }
     const double volume = m_muted ? 0.0 : m_hooks.volume();
-    co_await setVolume(volume);
-    if (!self)
-        co_return;
+    // The renderer keeps its volume: sent again only when it changed.
+    if (volume != m_sentVolume) {
+        co_await setVolume(volume);
+        if (!self)
+            co_return;
+    }
     if (const auto render = selected()) {
         co_await render->renderPlay();
         if (!self)
             co_return;
     }
+    if (m_handingOver == song.rowId)
+        m_handingOver.reset();
     m_statePollTimer->start();
     Timer::singleShot(kStatePollInterval, this, [this] {
         m_durationState.progress = PlaybackDuration{0};
@@ -162,6 +201,10 @@ QCoro::Task<> DlnaPlayer::playNow()
 
 QCoro::Task<> DlnaPlayer::pause()
 {
+    // A renderer that plays nothing refuses a Pause; a stopped one stays
+    // stopped, so that the next play hands the song over again.
+    if (!isPlaying())
+        co_return;
     m_rendererState = RsPlaybackState::paused;
     const auto render = selected();
     if (!render)
@@ -175,7 +218,16 @@ QCoro::Task<> DlnaPlayer::pause()
 
 QCoro::Task<> DlnaPlayer::stop()
 {
-    co_await pause();
+    m_rendererState = RsPlaybackState::stopped;
+    cancelPositionPoll();
+    const auto render = selected();
+    if (!render)
+        co_return;
+    try {
+        co_await render->renderStop();
+    } catch (const std::exception& error) {
+        logError(QStringLiteral("停止播放失败：") + errorOf(error));
+    }
 }
 
 QCoro::Task<> DlnaPlayer::playOrPause()
@@ -199,8 +251,13 @@ QCoro::Task<> DlnaPlayer::seek(PlaybackDuration position)
 
 QCoro::Task<> DlnaPlayer::setVolume(double volume)
 {
-    if (const auto render = selected())
+    QPointer<DlnaPlayer> self(this);
+    if (const auto render = selected()) {
+        m_sentVolume.reset();
         co_await render->renderSetVolume(float(volume));
+        if (self && render == selected())
+            m_sentVolume = volume;
+    }
 }
 
 QCoro::Task<> DlnaPlayer::setMuted(bool muted)
@@ -239,6 +296,10 @@ QList<OutputDevice> DlnaPlayer::outputChoices() const
     QList<OutputDevice> choices;
     for (auto it = m_renderers.cbegin(); it != m_renderers.cend(); ++it) {
         const bool connected = m_selectedRendererId == it.key();
+        // One whose announcement ran out is no longer offered (the selected one
+        // stays until its polls tell).
+        if (!connected && it.value()->expired())
+            continue;
         (void)it.value()->renderInfo();
         choices.append({PlayerType::dlna, connected ? ConnectingState::connected : ConnectingState::disconnected,
                         it.key(), it.value()->renderName()});
@@ -256,6 +317,8 @@ QCoro::Task<bool> DlnaPlayer::activate(OutputDevice choice)
     if (!render)
         co_return true;
     m_selectedRendererId = choice.id;
+    m_failedPolls = 0;
+    m_sentVolume.reset();
     disconnect(m_eventSubscription);
     m_renewTimer->stop();
     m_media.open(QHostAddress(render->description().avTransport.controlUrl.host()));
@@ -303,9 +366,17 @@ QCoro::Task<> DlnaPlayer::pollRendererState()
     const auto render = selected();
     if (!render)
         co_return;
-    const RsPlaybackState state = co_await render->renderTransportState();
+    RsPlaybackState state = RsPlaybackState::stopped;
+    try {
+        state = co_await render->renderTransportState();
+    } catch (const std::exception& error) {
+        if (self && render == selected())
+            pollFailed(error);
+        co_return;
+    }
     if (!self)
         co_return;
+    pollAnswered();
     co_await onDlnaPlaybackState(RsRenderEvent{std::nullopt, state});
 }
 
@@ -413,16 +484,31 @@ QCoro::Task<> DlnaPlayer::pollRendererPosition()
         info = co_await render->renderPositionInfo();
     } catch (const std::exception& error) {
         // Polling starts again when the renderer next enters the playing state.
-        if (self)
-            m_positionPolling = false;
         logError(QStringLiteral("[dlna] position poll failed: ") + errorOf(error));
+        if (self) {
+            m_positionPolling = false;
+            if (render == selected())
+                pollFailed(error);
+        }
         co_return;
     }
+    if (!self)
+        co_return;
+    pollAnswered();
     // Cancelled meanwhile (the renderer left the playing state): no more polls.
-    if (!self || generation != m_pollGeneration)
+    if (generation != m_pollGeneration)
         co_return;
     const quint64 position = info.position;
     const quint64 length = info.duration;
+    // A stream that never starts: playing, yet the position does not move.
+    if (m_rendererState == RsPlaybackState::playing && position == quint64(secondsOf(m_durationState.progress))) {
+        if (++m_stuckPolls >= kStuckPolls) {
+            failCurrentStream(QStringLiteral("the renderer's position stays at ") + QString::number(position));
+            co_return;
+        }
+    } else {
+        m_stuckPolls = 0;
+    }
     const qint64 progress = secondsOf(m_durationState.progress);
     const qint64 total = secondsOf(m_durationState.total);
     if (qint64(position) < progress && (qint64(length) == total || length == 0)) {
@@ -433,10 +519,12 @@ QCoro::Task<> DlnaPlayer::pollRendererPosition()
             co_return;
         }
     } else {
-        if (position == length)
+        // The length reads 0 until the renderer has opened the stream: no end yet.
+        if (length > 0 && position == length)
             startDetached(onDlnaPlaybackState(RsRenderEvent{std::nullopt, RsPlaybackState::stopped}),
                           QStringLiteral("renderer state"));
-        m_durationState = DurationStateEvent{castSeconds(position), castSeconds(position), castSeconds(length)};
+        m_durationState = DurationStateEvent{castSeconds(position), castSeconds(position),
+                                             length > 0 ? castSeconds(length) : m_durationState.total};
         if (length > 0 && !m_knownDuration)
             m_knownDuration = castSeconds(length);
     }
@@ -447,9 +535,60 @@ QCoro::Task<> DlnaPlayer::pollRendererPosition()
     m_positionTimer->start(std::chrono::milliseconds(delay));
 }
 
+void DlnaPlayer::pollAnswered()
+{
+    m_failedPolls = 0;
+}
+
+void DlnaPlayer::pollFailed(const std::exception& error)
+{
+    // A fault is an answer: the renderer is there.
+    if (dynamic_cast<const UpnpFault*>(&error)) {
+        m_failedPolls = 0;
+        return;
+    }
+    if (++m_failedPolls >= kLostAfterFailedPolls)
+        giveUpRenderer();
+}
+
+void DlnaPlayer::giveUpRenderer()
+{
+    logError(QStringLiteral("[dlna] the renderer stopped answering: ") + m_selectedRendererId.value_or(QString()));
+    if (m_selectedRendererId)
+        m_renderers.remove(*m_selectedRendererId);
+    m_selectedRendererId.reset();
+    m_failedPolls = 0;
+    disconnect(m_eventSubscription);
+    m_renewTimer->stop();
+    m_statePollTimer->stop();
+    cancelPositionPoll();
+    m_rendererState = RsPlaybackState::stopped;
+    m_handingOver.reset();
+    m_media.close();
+    m_events.publish(PlayerEvent::ofPlaying(false));
+    emit outputLost();
+}
+
+void DlnaPlayer::failCurrentStream(const QString& why)
+{
+    if (!m_currentMediaId || m_failedMediaId == m_currentMediaId)
+        return;
+    m_failedMediaId = m_currentMediaId;
+    // The Stop below is no end of the song.
+    m_completedMediaId = m_currentMediaId;
+    logError(QStringLiteral("[dlna] the renderer cannot play its stream: ") + why);
+    m_stuckPolls = 0;
+    cancelPositionPoll();
+    m_rendererState = RsPlaybackState::stopped;
+    m_events.publish(PlayerEvent::ofPlaying(false));
+    if (const auto render = selected())
+        startDetached(render->renderStop(), QStringLiteral("stop"));
+    emit failed();
+}
+
 void DlnaPlayer::entryAnnounced(const std::optional<QueueSong>& song)
 {
-    if (song && song->rowId != m_currentMediaId && isPlaying()) {
+    if (song && song->rowId != m_currentMediaId && song->rowId != m_handingOver && isPlaying()) {
         logDebug(QStringLiteral("手动切换歌曲，自动播放"));
         startDetached(play(), QStringLiteral("play"));
     }

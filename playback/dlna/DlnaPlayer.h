@@ -78,10 +78,21 @@ public:
 
     static constexpr auto kRenewInterval = std::chrono::seconds(100);
     static constexpr auto kStatePollInterval = std::chrono::seconds(3);
+    // Polls in a row the renderer left unanswered before it counts as gone.
+    static constexpr int kLostAfterFailedPolls = 3;
+    // Position polls in a row at one place while playing before the stream
+    // counts as dead (a renderer may report PLAYING for a stream it could not open).
+    static constexpr int kStuckPolls = 5;
 
 private:
     std::shared_ptr<RsRender> selected() const;
     QCoro::Task<> playNow();
+    // After a failed handover: polls again and shows what the renderer does.
+    void recoverAfterFailedPlay();
+    void pollAnswered();
+    void pollFailed(const std::exception& error);
+    void giveUpRenderer();
+    void failCurrentStream(const QString& why);
     QCoro::Task<> renewSubscription();
     void startDetached(QCoro::Task<> task, const QString& what);
     void cancelPositionPoll();
@@ -106,6 +117,11 @@ private:
     bool m_endAnswerPending = false; // counted in m_backgroundWork
     quint64 m_pollGeneration = 0;   // moves on when polling is cancelled
     std::optional<QString> m_completedMediaId; // the item whose end was already handled
+    std::optional<QString> m_handingOver; // the song a running play is handing to the renderer
+    std::optional<double> m_sentVolume; // last volume the selected renderer took
+    int m_failedPolls = 0;  // polls in a row the renderer did not answer
+    int m_stuckPolls = 0;   // position polls in a row without movement while playing
+    std::optional<QString> m_failedMediaId; // the item already reported failed
     std::optional<QString> m_selectedRendererId;
     RendererMap m_renderers;
     std::optional<QString> m_currentMediaId;

@@ -144,7 +144,8 @@ QCoro::Task<> LocalPlayer::init(PlaybackDuration savedPosition)
 
 QCoro::Task<> LocalPlayer::syncQueueToPlayer()
 {
-    if (!entry())
+    // While a renderer plays, opening the song here would fetch it a second time.
+    if (!entry() || m_away)
         co_return;
     const QueueSong song = *entry();
     bool reload = !m_engineSong || m_engineSong->rowId != song.rowId;
@@ -407,10 +408,36 @@ void LocalPlayer::setSoundDeviceMissing(bool missing)
 QCoro::Task<bool> LocalPlayer::activate(OutputDevice)
 {
     logInfo(QStringLiteral("连接到本机"));
+    m_away = false;
     co_return true;
 }
 
-QCoro::Task<> LocalPlayer::deactivate() { co_await pause(); }
+QCoro::Task<> LocalPlayer::deactivate()
+{
+    m_away = true;
+    co_await pause();
+}
+
+QCoro::Task<> LocalPlayer::cue(PlaybackDuration position)
+{
+    if (!entry() || m_away)
+        co_return;
+    const QueueSong song = *entry();
+    m_wantPlaying = false;
+    m_loadedSongId = song.rowId;
+    if (m_engineSong && m_engineSong->rowId == song.rowId) {
+        m_engine.seek(position);
+        co_return;
+    }
+    const QString address = co_await m_lifetime.guarded(m_addresses.addressFor(song));
+    if (m_away || !entry() || entry()->rowId != song.rowId)
+        co_return;
+    m_engineSong = song;
+    m_openFailed = false;
+    m_reopens = 0;
+    m_reopenAt.reset();
+    m_engine.open(address, false, position, m_addresses.headerFieldsFor(song, address));
+}
 
 QCoro::Task<QList<OutputDevice>> LocalPlayer::searchDevices() { co_return localOutputDevices(); }
 

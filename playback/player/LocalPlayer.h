@@ -56,6 +56,7 @@ public:
     QCoro::Task<> fadeOut(bool fade = false) override;
     QCoro::Task<bool> activate(OutputDevice choice) override;
     QCoro::Task<> deactivate() override;
+    QCoro::Task<> cue(PlaybackDuration position) override;
     QCoro::Task<QList<OutputDevice>> searchDevices() override;
     QList<OutputDevice> outputChoices() const override;
     QCoro::Task<> setReplayGain(bool enable, bool preferAlbumGain, double preAmplification) override;
@@ -104,6 +105,7 @@ private:
     bool m_buffering = false;
     std::optional<QString> m_loadedSongId;
     std::optional<QueueSong> m_engineSong; // the song whose media the engine holds
+    bool m_away = false; // another output plays: the engine opens nothing meanwhile
     quint64 m_fadeGeneration = 0;
     bool m_wantPlaying = false;
     bool m_retryPending = false;

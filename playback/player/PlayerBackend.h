@@ -53,6 +53,8 @@ public:
     virtual QCoro::Task<> playOrPause() = 0;
     virtual QCoro::Task<> stop() = 0;
     virtual QCoro::Task<> seek(PlaybackDuration position) = 0;
+    // Loads the entry without playing it, ready at `position`.
+    virtual QCoro::Task<> cue(PlaybackDuration position) { co_await seek(position); }
     // 0.0 to 1.0.
     virtual QCoro::Task<> setVolume(double volume) = 0;
     // Silences the output until unmuted, through plays, fades, seeks and song changes.
@@ -78,6 +80,9 @@ signals:
     void ended(bool completed);
     // The entry could not be played and the back end gave up on it.
     void failed();
+    // The output this back end drives stopped answering; its selection is
+    // gone and nothing more is sent to it.
+    void outputLost();
 
 private:
     std::optional<QueueSong> m_entry;

@@ -87,6 +87,7 @@ void PlayerController::registerBackend(PlayerBackend* backend)
         onSongEnded(QPointer<PlayerBackend>(backend), completed);
     });
     connect(backend, &PlayerBackend::failed, this, [] { showErrorToast(msg::playbackFailed.text()); });
+    connect(backend, &PlayerBackend::outputLost, this, [this, backend] { onOutputLost(QPointer<PlayerBackend>(backend)); });
 }
 
 void PlayerController::unregisterBackend(PlayerBackend* backend)
@@ -418,6 +419,27 @@ QCoro::Task<> PlayerController::switchPlayerBackend(OutputDevice choice)
     }
 }
 
+QCoro::Task<> PlayerController::onOutputLost(QPointer<PlayerBackend> lost)
+{
+    if (!lost || lost->type() != m_currentType)
+        co_return;
+    showErrorToast(msg::rendererLost.text());
+    // This computer takes over where the lost output was, paused.
+    const PlaybackDuration position = lost->position();
+    co_await m_lifetime.guarded(lost->deactivate());
+    PlayerBackend* local = playerForType(PlayerType::local);
+    if (!local || !lost)
+        co_return;
+    const QList<OutputDevice> choices = local->outputChoices();
+    if (choices.isEmpty() || !co_await m_lifetime.guarded(local->activate(choices.first())))
+        co_return;
+    m_currentType = PlayerType::local;
+    m_playerEvents.publish(PlayerEvent::ofSwitchPlayer(PlayerType::local));
+    m_playerEvents.publish(PlayerEvent::ofPlaying(false));
+    logInfo(QStringLiteral("[player]输出设备已断开，切换回本机：") + printedDuration(position));
+    co_await m_lifetime.guarded(local->cue(position));
+}
+
 QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> replacement)
 {
     const QueueSong* current = currentSong();
@@ -449,7 +471,7 @@ QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> re
                 fresh.carryRuntimeFieldsFrom(*now);
                 fresh.suggested = now->suggested;
                 m_queue->replaceCurrentSong(fresh);
-                publishAudioInfo();
+                // Announced once, below: each announcement moves a renderer.
             }
         } catch (const std::exception& error) {
             logError(QStringLiteral("获取歌曲信息失败：") + QString::fromUtf8(error.what()));

@@ -131,6 +131,8 @@ private:
     void forwardBackendEvents(PlayerBackend* backend);
     // Sets every back end's entry to the current song.
     void handEntry();
+    // The current back end's output stopped answering: back to this computer, paused.
+    QCoro::Task<> onOutputLost(QPointer<PlayerBackend> lost);
     QCoro::Task<> onSongEnded(QPointer<PlayerBackend> backend, bool completed);
     void publishQueue();
     void publishAudioInfo();

@@ -18,7 +18,7 @@ constexpr auto kPollStep = std::chrono::milliseconds(25);
 // Filled while the search's description fetches run.
 struct RsDlna::SearchRound {
     QSet<QString> locations;
-    std::vector<RendererDescription> found;
+    std::vector<std::pair<RendererDescription, int>> found; // with its max-age, seconds
     int pending = 0;
     bool closed = false;
 };
@@ -35,7 +35,7 @@ QCoro::Task<> fetchDescription(std::shared_ptr<HttpClient> http, SsdpReply reply
         if (!description)
             logWarning(QStringLiteral("[dlna] unusable description at ") + reply.location.toString(QUrl::RemoveQuery));
         else if (!round->closed)
-            round->found.push_back(std::move(*description));
+            round->found.emplace_back(std::move(*description), reply.maxAgeSeconds);
     } catch (const std::exception& error) {
         logWarning(QStringLiteral("[dlna] description failed: ") + QString::fromUtf8(error.what()));
     }
@@ -85,7 +85,7 @@ QCoro::Task<RendererMap> RsDlna::dlnaSearch(quint32 seconds)
         m_round.reset();
 
     RendererMap renderers;
-    for (const RendererDescription& description : round->found) {
+    for (const auto& [description, maxAge] : round->found) {
         if (renderers.contains(description.udn))
             continue;
         std::shared_ptr<RsRender> render = m_known[description.udn].lock();
@@ -95,6 +95,7 @@ QCoro::Task<RendererMap> RsDlna::dlnaSearch(quint32 seconds)
             render = std::make_shared<RsRender>(description, m_http);
             m_known[description.udn] = render;
         }
+        render->setValidFor(std::chrono::seconds(maxAge));
         renderers.insert(description.udn, render);
     }
     std::erase_if(m_known, [](const auto& entry) { return entry.second.expired(); });

@@ -27,7 +27,7 @@ size_t qHash(const RsMediaInfo& info, size_t seed)
 {
     size_t hash = hashOptional(info.id, seed);
     hash = qHashMulti(hash, info.uri, info.title, int(info.mediaType));
-    for (const auto* field : {&info.artist, &info.album, &info.cover})
+    for (const auto* field : {&info.artist, &info.album, &info.cover, &info.mimeType})
         hash = hashOptional(*field, hash);
     return hash;
 }

@@ -23,6 +23,8 @@ struct RsMediaInfo {
     std::optional<QString> album;
     std::optional<QString> cover;
     RsMediaType mediaType = RsMediaType::audio;
+    // The stream's MIME type for the metadata; absent: any of the media type.
+    std::optional<QString> mimeType;
     bool operator==(const RsMediaInfo&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "server/dlna/RsRender.h"
 
 #include "core/logging/Log.h"
+#include "core/time/Clock.h"
 #include "server/dlna/NotifyResponder.h"
 #include "server/http/HttpClient.h"
 
@@ -43,6 +44,16 @@ RsRender::~RsRender() = default;
 void RsRender::updateDescription(const RendererDescription& description)
 {
     m_description = description;
+}
+
+void RsRender::setValidFor(std::chrono::seconds maxAge)
+{
+    m_validUntil = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::instance().monotonic() + maxAge);
+}
+
+bool RsRender::expired() const
+{
+    return m_validUntil && Clock::instance().monotonic() >= *m_validUntil;
 }
 
 QString RsRender::renderInfo() const
@@ -117,13 +128,28 @@ QCoro::Task<RsPlaybackState> RsRender::renderTransportState()
 {
     const auto self = shared_from_this();
     const QMap<QString, QString> answer = co_await transport(kActionGetTransportInfo);
-    co_return transportStateOf(answer.value(QStringLiteral("CurrentTransportState")));
+    const RsPlaybackState state = transportStateOf(answer.value(QStringLiteral("CurrentTransportState")));
+    noteState(state);
+    co_return state;
 }
 
 QCoro::Task<> RsRender::renderPause()
 {
     const auto self = shared_from_this();
     co_await transport(kActionPause);
+    noteState(RsPlaybackState::paused);
+}
+
+QCoro::Task<> RsRender::renderStop()
+{
+    const auto self = shared_from_this();
+    try {
+        co_await transport(kActionStop);
+    } catch (const UpnpFault& fault) {
+        if (fault.code() != 701)
+            throw;
+    }
+    noteState(RsPlaybackState::stopped);
 }
 
 QCoro::Task<> RsRender::renderPlay()
@@ -131,6 +157,7 @@ QCoro::Task<> RsRender::renderPlay()
     const auto self = shared_from_this();
     SoapArguments arguments{{kInstance, QStringLiteral("0")}, {QStringLiteral("Speed"), QStringLiteral("1")}};
     co_await transport(kActionPlay, arguments);
+    noteState(RsPlaybackState::playing);
 }
 
 QCoro::Task<RsPositionInfo> RsRender::renderPositionInfo()
@@ -165,6 +192,8 @@ QCoro::Task<> RsRender::renderSetMedia(RsMediaInfo media)
     const auto self = shared_from_this();
     if (media.id)
         m_idsByUri.insert(media.uri, *media.id);
+    if (m_knownState != RsPlaybackState::stopped)
+        co_await renderStop();
     bool refused = false;
     try {
         co_await setTransportUri(media);
@@ -173,11 +202,12 @@ QCoro::Task<> RsRender::renderSetMedia(RsMediaInfo media)
             throw;
         refused = true;
     }
-    if (!refused)
-        co_return;
-    // Some renderers take a new item only once stopped.
-    co_await transport(kActionStop);
-    co_await setTransportUri(media);
+    if (refused) {
+        // Its state was not what we knew: stopped, it takes the item.
+        co_await renderStop();
+        co_await setTransportUri(media);
+    }
+    noteState(RsPlaybackState::stopped);
 }
 
 QCoro::Task<> RsRender::renderSetVolume(float volume)
@@ -263,6 +293,7 @@ void RsRender::onNotify(const QByteArray& body)
         return;
     RsRenderEvent event;
     event.state = *change->state;
+    noteState(event.state);
     event.mediaId = idOf(change->currentUri, change->metadataId);
     emit renderEvent(event);
 }

@@ -30,6 +30,11 @@ public:
     // A later search found the renderer again, perhaps at new addresses.
     void updateDescription(const RendererDescription& description);
 
+    // The renderer's announcement holds this long from now (its max-age).
+    void setValidFor(std::chrono::seconds maxAge);
+    // Its announcement ran out with no newer one: it may be gone.
+    bool expired() const;
+
     QString renderInfo() const;
     QString renderName() const;
 
@@ -37,9 +42,14 @@ public:
     QCoro::Task<std::optional<RsMediaInfo>> renderCurrentMedia();
     QCoro::Task<RsPlaybackState> renderTransportState();
     QCoro::Task<> renderPause();
+    // A renderer already stopped may refuse (701): that counts as done.
+    QCoro::Task<> renderStop();
     QCoro::Task<> renderPlay();
     QCoro::Task<RsPositionInfo> renderPositionInfo();
     QCoro::Task<> renderSeek(quint64 seconds);
+    // Stops the transport first unless it is known to be stopped: some
+    // renderers take a new item while paused or after a failed stream and
+    // then go on with the old one.
     QCoro::Task<> renderSetMedia(RsMediaInfo media);
     // 0.0 to 1.0; nothing happens on a renderer without RenderingControl.
     QCoro::Task<> renderSetVolume(float volume);
@@ -61,11 +71,15 @@ private:
     QCoro::Task<> setTransportUri(const RsMediaInfo& media);
     void onNotify(const QByteArray& body);
     std::optional<QString> idOf(const std::optional<QString>& uri, const std::optional<QString>& didlId) const;
+    void noteState(RsPlaybackState state) { m_knownState = state; }
 
     RendererDescription m_description;
     std::shared_ptr<HttpClient> m_http;
     NotifyResponder* m_responder;
     QHash<QString, QString> m_idsByUri; // what we handed over: URI → our id
+    // The transport state last reported or brought about; none until known.
+    std::optional<RsPlaybackState> m_knownState;
+    std::optional<std::chrono::milliseconds> m_validUntil; // monotonic
 };
 
 } // namespace vantelo

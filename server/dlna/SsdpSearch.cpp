@@ -68,10 +68,9 @@ void SsdpSearch::send()
             sender.socket->writeDatagram(searchMessage(QStringLiteral("239.255.255.250:1900")), kSsdpGroup, kSsdpPort);
             continue;
         }
-        for (const auto& [address, port] : m_options.unicastTargets) {
-            const QString host = address.toString() + u':' + QString::number(port);
-            sender.socket->writeDatagram(searchMessage(host), address, port);
-        }
+        // HOST names the group even when sent to one device: some answer only then.
+        for (const auto& [address, port] : m_options.unicastTargets)
+            sender.socket->writeDatagram(searchMessage(QStringLiteral("239.255.255.250:1900")), address, port);
     }
 }
 

@@ -60,8 +60,10 @@ QString didlLiteOf(const RsMediaInfo& media)
     xml.writeTextElement(upnp, QStringLiteral("class"), QLatin1String(classes[int(media.mediaType)]));
     static const char* const kinds[] = {"video", "audio", "image"};
     xml.writeStartElement(didl, QStringLiteral("res"));
-    xml.writeAttribute(QStringLiteral("protocolInfo"),
-                       QStringLiteral("http-get:*:%1/*:*").arg(QLatin1String(kinds[int(media.mediaType)])));
+    const QString type = media.mimeType && !media.mimeType->isEmpty()
+        ? *media.mimeType
+        : QLatin1String(kinds[int(media.mediaType)]) + QStringLiteral("/*");
+    xml.writeAttribute(QStringLiteral("protocolInfo"), QStringLiteral("http-get:*:%1:*").arg(type));
     xml.writeCharacters(media.uri);
     xml.writeEndElement();
     xml.writeEndElement();

@@ -24,6 +24,7 @@ public:
 struct Fetched {
     int status = 0; // 0: refused or cut without an answer
     QByteArray body;
+    QByteArray contentType;
 };
 
 // One raw HTTP exchange from `from`, as a renderer would make it.
@@ -52,6 +53,10 @@ Fetched fetch(const QUrl& url, const QByteArray& method = "GET", const QByteArra
         return result;
     result.status = received.mid(9, 3).toInt();
     result.body = received.mid(end + 4);
+    for (const QByteArray& line : received.left(end).split('\n')) {
+        if (line.toLower().startsWith("content-type:"))
+            result.contentType = line.mid(13).trimmed();
+    }
     return result;
 }
 
@@ -206,6 +211,63 @@ TEST_F(CastStreamListenerTest, ARenderersRangeReachesTheServerOnlyAsTheListenerR
         ASSERT_EQ(server.requests().size(), 1);
         EXPECT_EQ(server.requests().first().header("range"), relayed);
     }
+}
+
+TEST_F(CastStreamListenerTest, AFileGoesOutAsItsOwnTypeInTheAnswerAndInTheMetadata)
+{
+    const QByteArray mp3 = QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00", 10) + QByteArray(2000, '\0');
+    const std::tuple<QString, QByteArray, QString, QByteArray> cases[] = {
+        {QStringLiteral("song.flac"), "fLaC" + QByteArray(2000, 'f'), QStringLiteral("flac"), "audio/flac"},
+        {QStringLiteral("song.mp3"), mp3, QStringLiteral("mp3"), "audio/mpeg"},
+        // A cached file kept under a name without a suffix: the record's suffix tells.
+        {QStringLiteral("cached-1234"), QByteArray(2000, 'x'), QStringLiteral("mp3"), "audio/mpeg"},
+    };
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    for (const auto& [name, bytes, extension, type] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        addresses.address = QUrl::fromLocalFile(file.fileName()).toString();
+        QueueSong song;
+        song.rowId = name;
+        song.extension = extension;
+        const CastMedia media = test::awaitTask(listener.mediaFor(song));
+        EXPECT_EQ(media.contentType, QString::fromLatin1(type));
+        for (const QByteArray method : {"HEAD", "GET"}) {
+            const Fetched answer = fetch(QUrl(media.uri), method);
+            EXPECT_EQ(answer.status, 200) << method.constData();
+            EXPECT_EQ(answer.contentType, type) << method.constData();
+        }
+    }
+}
+
+TEST_F(CastStreamListenerTest, ARelayedStreamIsAnnouncedByItsSuffixAndAnswersAsTheServerDid)
+{
+    test::FakeHttpServer server;
+    server.route("*", QStringLiteral("/rest/stream"), test::FakeReply::bytes(content, "audio/flac"));
+    server.route("*", QStringLiteral("/rest/gone"), test::FakeReply::text("no such song", "text/plain", 404));
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    addresses.address = server.url(QStringLiteral("/rest/stream"));
+    QueueSong song;
+    song.rowId = QStringLiteral("r1");
+    song.extension = QStringLiteral("flac");
+    const CastMedia streamed = test::awaitTask(listener.mediaFor(song));
+    EXPECT_EQ(streamed.contentType, QStringLiteral("audio/flac"));
+    const Fetched head = fetch(QUrl(streamed.uri), "HEAD");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.contentType, QByteArray("audio/flac"));
+    EXPECT_TRUE(head.body.isEmpty());
+
+    // A song the server no longer has: both methods get an answer at once
+    // and the connection is closed (a renderer holding unanswered requests
+    // may stop answering its controller).
+    addresses.address = server.url(QStringLiteral("/rest/gone"));
+    const QUrl gone(test::awaitTask(listener.mediaFor(song)).uri);
+    EXPECT_EQ(fetch(gone, "HEAD").status, 404);
+    EXPECT_EQ(fetch(gone, "GET").status, 404);
+    EXPECT_EQ(fetch(gone, "GET", "bytes=100-").status, 404);
 }
 
 class CastStreamRangeLimitsTest : public CastStreamListenerTest,

@@ -1,5 +1,7 @@
 #include "playback/dlna/CastStreamListener.h"
 #include "core/settings/NetworkSettings.h"
+#include "core/text/ToastCenter.h"
+#include "playback/player/PlaybackMessages.h"
 #include "tests/playback/dlna/DlnaHarness.h"
 #include "tests/server/core/LoggedLines.h"
 
@@ -130,6 +132,56 @@ TEST_F(CastingEndToEndTest, PlaybackMovesToTheRendererAtItsPositionFollowsTheQue
         ASSERT_FALSE(key.isEmpty());
         EXPECT_FALSE(logged.contains(key));
     }
+}
+
+// A renderer that checks each stream's type with a HEAD before it takes the
+// address, and shows a stream it could not open as playing.
+class CastingToACarefulRendererTest : public CastingEndToEndTest {
+protected:
+    FakeRenderer::Options rendererOptions() const override
+    {
+        FakeRenderer::Options options = CastingEndToEndTest::rendererOptions();
+        options.headBeforeAccept = true;
+        options.playingWhenStreamFails = true;
+        return options;
+    }
+};
+
+TEST_F(CastingToACarefulRendererTest, ACachedSongPlaysAndASongTheServerLostFailsAtOnce)
+{
+    test::FakeHttpServer server;
+    server.route("*", QStringLiteral("/rest/stream"), test::FakeReply::text("not found", "text/plain", 404));
+    startWithRenderer({{QStringLiteral("cached"), kSongSeconds}, {QStringLiteral("lost"), kSongSeconds},
+                       {QStringLiteral("after"), kSongSeconds}});
+    const QString lost = queueSongs[1].rowId;
+    addresses.address = [&](const QueueSong& song) {
+        return song.rowId == lost ? server.url(QStringLiteral("/rest/stream?id=") + lost)
+                                  : QUrl::fromLocalFile(song.cachedFilePath.value_or(QString())).toString();
+    };
+    ToastCenter::instance().clear();
+
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaStatus() != 0; }));
+    EXPECT_EQ(renderer->mediaStatus(), 200);
+    EXPECT_EQ(renderer->mediaBytes(), contentOf(queueSongs[0]));
+    EXPECT_EQ(renderer->transportState(), QStringLiteral("PLAYING"));
+    EXPECT_TRUE(didlMediaInfo(renderer->currentMetadata()).title == queueSongs[0].title);
+    EXPECT_FALSE(renderer->currentMetadata().contains(QStringLiteral("audio/*")));
+
+    // The lost song: its HEAD is answered at once, the renderer refuses it,
+    // and the user is told; the renderer still answers.
+    test::awaitTask(controller->skipNext());
+    ASSERT_TRUE(test::waitUntil([&] { return ToastCenter::instance().count() == 1; }));
+    EXPECT_EQ(ToastCenter::instance().messageAt(0), msg::playbackFailed.text());
+    EXPECT_EQ(renderer->headsHeld(), 0);
+    tick(4);
+    EXPECT_FALSE(dlnaPlayer->isPlaying());
+
+    test::awaitTask(controller->skipNext());
+    test::awaitTask(dlnaPlayer->play());
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaBytes() == contentOf(queueSongs[2]); }));
+    EXPECT_EQ(renderer->transportState(), QStringLiteral("PLAYING"));
+    EXPECT_EQ(ToastCenter::instance().count(), 1);
 }
 
 } // namespace

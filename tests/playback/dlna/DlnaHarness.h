@@ -12,6 +12,7 @@
 #include "ScriptedPlayerBackend.h"
 #include "tests/playback/player/PlaybackHarness.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace vantelo::test {
@@ -22,7 +23,10 @@ using namespace std::chrono_literals;
 class ServedMedia : public CastMediaSource {
 public:
     ServedMedia() { server.setFallback([this](const RecordedRequest& request) {
-        return FakeReply::bytes(bytes.value(request.path.section(u'/', -1)), "audio/wav");
+        const QString rowId = request.path.section(u'/', -1);
+        if (missing.contains(rowId))
+            return FakeReply::text("gone", "text/plain", 404);
+        return FakeReply::bytes(bytes.value(rowId), contentType);
     }); }
     bool open(const QHostAddress& renderer) override
     {
@@ -38,6 +42,8 @@ public:
     }
     FakeHttpServer server;
     QHash<QString, QByteArray> bytes;
+    QSet<QString> missing;           // row ids answered 404
+    QByteArray contentType = "audio/wav";
     QHostAddress openedFor;
     int opens = 0;
     int closes = 0;

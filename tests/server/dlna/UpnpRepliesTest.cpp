@@ -219,6 +219,21 @@ TEST(UpnpRepliesTest, WrittenCallsAndMetadataCarryMarkupCharactersIntact)
               QByteArray("\"urn:schemas-upnp-org:service:AVTransport:1#Play\""));
 }
 
+TEST(UpnpRepliesTest, TheMetadataNamesTheStreamsTypeWhenKnown)
+{
+    RsMediaInfo media = mediaItem(QStringLiteral("1"), QStringLiteral("http://192.0.2.1/id/k"), QStringLiteral("t"));
+    const std::pair<std::optional<QString>, QString> cases[] = {
+        {QStringLiteral("audio/flac"), QStringLiteral("http-get:*:audio/flac:*")},
+        {std::nullopt, QStringLiteral("http-get:*:audio/*:*")},
+        {QString(), QStringLiteral("http-get:*:audio/*:*")},
+    };
+    for (const auto& [type, protocolInfo] : cases) {
+        media.mimeType = type;
+        const QString didl = didlLiteOf(media);
+        EXPECT_TRUE(didl.contains(QStringLiteral("protocolInfo=\"") + protocolInfo + u'"')) << didl.toStdString();
+    }
+}
+
 TEST(UpnpRepliesTest, RecordsCompareAndHashFieldByField)
 {
     RsMediaInfo a = mediaItem(QStringLiteral("1"), QStringLiteral("u"), QStringLiteral("t"));

@@ -4,11 +4,13 @@
 #include "server/dlna/UpnpMessages.h"
 #include "server/dlna/UpnpReplies.h"
 
+#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QXmlStreamWriter>
 #include <pugixml.hpp>
 
@@ -131,8 +133,11 @@ void FakeRenderer::onSearch()
         if (!m_answering || !lines.value(0).startsWith("M-SEARCH * HTTP/1.1") || headers.value("MAN") != "\"ssdp:discover\""
             || !mxOk || (target != kDeviceType.toUtf8() && target != "ssdp:all"))
             continue;
+        if (m_options.searchNeedsGroupHost && headers.value("HOST") != "239.255.255.250:1900")
+            continue;
         const QString host = m_options.locationHost.isEmpty() ? QStringLiteral("127.0.0.1") : m_options.locationHost;
-        const QByteArray reply = "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=1800\r\nEXT:\r\nLOCATION: http://"
+        const QByteArray reply = "HTTP/1.1 200 OK\r\nCACHE-CONTROL: max-age=" + QByteArray::number(m_options.maxAge)
+                                 + "\r\nEXT:\r\nLOCATION: http://"
                                  + host.toUtf8() + ':' + QByteArray::number(m_http.port())
                                  + "/description.xml\r\nSERVER: Linux UPnP/1.0 FakeRenderer/1\r\nST: "
                                  + kDeviceType.toUtf8() + "\r\nUSN: " + m_options.udn.toUtf8()
@@ -170,6 +175,8 @@ QByteArray FakeRenderer::description() const
 
 quint64 FakeRenderer::positionSeconds() const
 {
+    if (m_streamFailed && m_options.playingWhenStreamFails)
+        return 0;
     quint64 position = m_positionBase;
     if (m_playingSinceMs >= 0)
         position += quint64((Clock::instance().monotonic().count() - m_playingSinceMs) / 1000);
@@ -190,6 +197,16 @@ QList<RecordedRequest> FakeRenderer::soapCalls(const QString& action) const
 
 FakeReply FakeRenderer::onControl(const RecordedRequest& request, bool transport)
 {
+    if (m_dead) {
+        FakeReply cut;
+        cut.dropConnection = true;
+        return cut;
+    }
+    if (m_headsHeld >= 2) {
+        FakeReply never = fault(501, QStringLiteral("Busy"));
+        never.delayMs = 24 * 3600 * 1000;
+        return never;
+    }
     const QString serviceType = transport ? kTransportType : kRenderingType;
     pugi::xml_document doc;
     if (!doc.load_buffer(request.body.constData(), size_t(request.body.size())))
@@ -223,10 +240,21 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
     if (action == QLatin1String("SetAVTransportURI")) {
         if (m_options.lockedWhilePlaying && m_state == QLatin1String("PLAYING"))
             return fault(705, QStringLiteral("Transport is locked"));
-        m_uri = arguments.value(QStringLiteral("CurrentURI"));
+        const QString uri = arguments.value(QStringLiteral("CurrentURI"));
+        if (m_options.headBeforeAccept) {
+            const std::optional<QByteArray> type = headContentType(uri);
+            if (!type || type->isEmpty() || type->contains('*'))
+                return fault(714, QStringLiteral("Illegal MIME-type"));
+        }
+        if (m_options.pausedUriIgnored && m_streamFailed)
+            return ok(type, action); // taken, and ignored
+        m_uri = uri;
         m_metadata = arguments.value(QStringLiteral("CurrentURIMetaData"));
+        if (m_options.pausedUriIgnored && m_state == QLatin1String("PAUSED_PLAYBACK"))
+            return ok(type, action); // reported, while the old stream stays
         m_positionBase = 0;
         m_playingSinceMs = -1;
+        m_fetchedUri.clear();
         changeState(QStringLiteral("STOPPED"));
         return ok(type, action);
     }
@@ -235,7 +263,10 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
             return fault(701, QStringLiteral("Transition not available"));
         if (m_state != QLatin1String("PLAYING")) {
             m_playingSinceMs = Clock::instance().monotonic().count();
-            fetchMedia();
+            m_playStartedMs = m_playingSinceMs;
+            const bool resumeOld = m_options.pausedUriIgnored && m_state == QLatin1String("PAUSED_PLAYBACK");
+            if (!resumeOld || m_fetchedUri.isEmpty())
+                fetchMedia();
             changeState(QStringLiteral("PLAYING"));
             scheduleEnd();
         }
@@ -250,6 +281,8 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
         return ok(type, action);
     }
     if (action == QLatin1String("Stop")) {
+        m_streamFailed = false;
+        m_fetchedUri.clear();
         m_positionBase = 0;
         m_playingSinceMs = -1;
         changeState(m_uri.isEmpty() ? QStringLiteral("NO_MEDIA_PRESENT") : QStringLiteral("STOPPED"));
@@ -273,7 +306,9 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
     if (action == QLatin1String("GetPositionInfo")) {
         if (m_failPositionInfo)
             return fault(501, QStringLiteral("Action Failed"));
-        const quint64 length = m_uri.isEmpty() ? 0 : m_durations.value(m_uri, m_options.defaultLength);
+        quint64 length = m_uri.isEmpty() ? 0 : m_durations.value(m_uri, m_options.defaultLength);
+        if (m_playStartedMs >= 0 && Clock::instance().monotonic().count() - m_playStartedMs < m_options.lengthUnknownFor.count())
+            length = 0;
         return ok(type, action,
                   {{"Track", m_uri.isEmpty() ? "0" : "1"},
                    {"TrackDuration", upnpTimeText(length)},
@@ -316,6 +351,11 @@ FakeReply FakeRenderer::onRenderingAction(const QString& action, const QMap<QStr
 
 FakeReply FakeRenderer::onEvents(const RecordedRequest& request)
 {
+    if (m_dead) {
+        FakeReply cut;
+        cut.dropConnection = true;
+        return cut;
+    }
     const QByteArray sid = request.header("sid");
     if (request.method == "SUBSCRIBE") {
         const bool fresh = !request.header("callback").isEmpty() || !request.header("nt").isEmpty();
@@ -485,6 +525,8 @@ void FakeRenderer::fetchMedia()
     ++m_mediaRequests;
     m_mediaBytes.clear();
     m_mediaStatus = 0;
+    m_fetchedUri = m_uri;
+    m_streamFailed = false;
     QNetworkRequest request{QUrl(m_uri)};
     QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { m_mediaBytes += reply->readAll(); });
@@ -494,7 +536,53 @@ void FakeRenderer::fetchMedia()
         if (reply->error() != QNetworkReply::NoError && m_mediaStatus == 0)
             m_mediaStatus = -1;
         reply->deleteLater();
+        if (m_mediaStatus < 0 || m_mediaStatus >= 400) {
+            m_streamFailed = true;
+            if (m_options.playingWhenStreamFails) {
+                // Stays PLAYING at 0:00:00, and never ends.
+                m_positionBase = 0;
+                if (m_endTimer)
+                    Clock::instance().cancel(m_endTimer);
+                m_endTimer = 0;
+            }
+        }
     });
+}
+
+void FakeRenderer::die()
+{
+    m_dead = true;
+    m_answering = false;
+    m_subscriptions.clear();
+}
+
+std::optional<QByteArray> FakeRenderer::headContentType(const QString& uri)
+{
+    // The controller waits for this answer; its own loop must run meanwhile
+    // (the stream listener lives on it), so the fake waits in a nested one.
+    ++m_headsSent;
+    QNetworkReply* reply = m_network->head(QNetworkRequest(QUrl(uri)));
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    limit.start(3000);
+    if (!reply->isFinished())
+        loop.exec();
+    if (!reply->isFinished()) {
+        // Held open, as the renderer would.
+        ++m_headsHeld;
+        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            --m_headsHeld;
+            reply->deleteLater();
+        });
+        return std::nullopt;
+    }
+    reply->deleteLater();
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
+        return QByteArray();
+    return reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
 }
 
 } // namespace vantelo::test

@@ -33,6 +33,22 @@ public:
         QString locationHost;          // LOCATION host when not 127.0.0.1 (a foreign one)
         quint64 defaultLength = 200;   // seconds, for items without setDuration
         std::chrono::milliseconds answerDelay{0}; // before answering a search (the MX spread)
+        // Behaviours of renderers met in the field, each switchable:
+        // while PAUSED_PLAYBACK a new URI is taken for the reports, yet Play
+        // resumes the old stream unfetched; after a failed stream a new URI
+        // is ignored altogether; a Stop clears both.
+        bool pausedUriIgnored = false;
+        // A HEAD of the URI before taking it; a wildcard or missing
+        // Content-Type is refused with 714. A HEAD left unanswered is held
+        // open, and with two held the renderer stops answering SOAP.
+        bool headBeforeAccept = false;
+        // A stream that could not be opened stays PLAYING at 0:00:00.
+        bool playingWhenStreamFails = false;
+        // TrackDuration reads 0:00:00 this long after Play (the stream is still opening).
+        std::chrono::milliseconds lengthUnknownFor{0};
+        // Answers an M-SEARCH only when its HOST names the multicast group.
+        bool searchNeedsGroupHost = false;
+        int maxAge = 1800; // seconds its search answers hold
     };
 
     explicit FakeRenderer(Options options, QObject* parent = nullptr);
@@ -44,6 +60,11 @@ public:
     FakeHttpServer& http() { return m_http; }
     // Stops answering searches (gone from the network).
     void setAnswering(bool answering) { m_answering = answering; }
+    // Dies where it is: searches go unanswered and every connection is cut unanswered.
+    void die();
+    // HEADs of media URIs it sent and those still unanswered.
+    int headsSent() const { return m_headsSent; }
+    int headsHeld() const { return m_headsHeld; }
 
     QString transportState() const { return m_state; }
     QString currentUri() const { return m_uri; }
@@ -113,6 +134,14 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_network;
     quint64 m_endTimer = 0;
     bool m_failPositionInfo = false;
+    bool m_dead = false;
+    QString m_fetchedUri;        // the stream it actually plays
+    bool m_streamFailed = false; // the last fetch failed
+    qint64 m_playStartedMs = -1; // monotonic ms of the last Play
+    int m_headsSent = 0;
+    int m_headsHeld = 0;
+    // Content-Type of a HEAD of `uri`; nullopt when none came in time.
+    std::optional<QByteArray> headContentType(const QString& uri);
 };
 
 } // namespace vantelo::test
