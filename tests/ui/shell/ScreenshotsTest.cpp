@@ -1657,7 +1657,8 @@ protected:
     {
         test::FakeSubsonicLibrary library;
         library.addArtist(QStringLiteral("ar1"), QStringLiteral("Joni Mitchell"));
-        library.addAlbum(QStringLiteral("al1"), QStringLiteral("Blue"), QStringLiteral("ar1"));
+        library.addAlbum(QStringLiteral("al1"), QStringLiteral("Blue"), QStringLiteral("ar1")).genre =
+            QStringLiteral("Folk");
         int track = 0;
         for (const char* title : {"All I Want", "My Old Man", "Little Green"}) {
             test::FakeSubsonicSong& song =
