@@ -14,6 +14,8 @@ ItemDelegate {
     property real radius: 8
     // The height of the name's line below the picture.
     property real nameHeight: 44
+    // The name's colour; the television frame's dark backdrop asks for a light one.
+    property color nameColor: Theme.colors.onSurface
 
     signal tapped()
 
@@ -62,7 +64,7 @@ ItemDelegate {
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
             maximumLineCount: 1
-            color: Theme.colors.onSurface
+            color: root.nameColor
         }
     }
 }

@@ -39,6 +39,7 @@ GridView {
         coverSize: Math.min(120, width)
         radius: 100
         nameHeight: 36
+        nameColor: Theme.coverCardTitle
         name: model.name
         cover: model.cover
         onTapped: {

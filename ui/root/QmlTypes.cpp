@@ -61,6 +61,7 @@
 #include "ui/shell/TvModeState.h"
 #include "core/shell/TvMode.h"
 #include "ui/shell/access/PasswordFieldAccessible.h"
+#include "ui/shell/tv/LibraryTabsState.h"
 #include "ui/shell/tv/TabKeys.h"
 #include "ui/widgets/panel/DialogMetrics.h"
 #include "ui/widgets/QrCodeImageProvider.h"
@@ -186,6 +187,7 @@ void registerQmlTypes()
                                                    return state;
                                                });
         registerSharedSingleton("TabKeys", TabKeys::instance());
+        qmlRegisterType<LibraryTabsState>("Vantelo", 1, 0, "LibraryTabsState");
         qmlRegisterUncreatableType<ListKeys>("Vantelo", 1, 0, "ListKeys", QStringLiteral("attached to lists only"));
         registerSharedSingleton("ArtistTiles", ArtistTileTexts::instance());
         const QString byShell = QStringLiteral("created by the page shell");

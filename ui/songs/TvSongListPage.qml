@@ -36,6 +36,15 @@ AdaptivePageFrame {
 
     readonly property var sections: [header, playBar, listSection]
 
+    // Whether the page moves the focus between its sections on `key` (at its
+    // release): a frame around the page leaves such a key to it.
+    function movesOn(key) {
+        for (const section of sections)
+            if (section.activeFocus)
+                return pageModel.sectionAfterKey(section.number, key) >= 0
+        return false
+    }
+
     function focusSection(number) {
         const section = sections[number]
         if (section && section.visible)

@@ -1657,7 +1657,8 @@ protected:
     {
         test::FakeSubsonicLibrary library;
         library.addArtist(QStringLiteral("ar1"), QStringLiteral("Joni Mitchell"));
-        library.addAlbum(QStringLiteral("al1"), QStringLiteral("Blue"), QStringLiteral("ar1"));
+        library.addAlbum(QStringLiteral("al1"), QStringLiteral("Blue"), QStringLiteral("ar1")).genre =
+            QStringLiteral("Folk");
         int track = 0;
         for (const char* title : {"All I Want", "My Old Man", "Little Green"}) {
             test::FakeSubsonicSong& song =
@@ -1715,6 +1716,49 @@ TEST_F(TvSongListScreenshots, AlbumAndEmbeddedAllSongs)
             screen.root()->forceActiveFocus();
             settle(screen);
             const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(shot.name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+    });
+}
+
+// The television frame's Libraries tab with each of its six pages, the side
+// entry of the page focused.
+TEST_F(TvSongListScreenshots, TvLibraryTabs)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    const char* const names[] = {"tv_library_tabs_library_list", "tv_library_tabs_songs",   "tv_library_tabs_albums",
+                                 "tv_library_tabs_artists",      "tv_library_tabs_folders", "tv_library_tabs_genres"};
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(bus, QSize(1280, 720));
+        screen.tvMode().setActive(true);
+        giveShell(services, screen);
+        screen.services().setSongsPageServices(&services);
+        ASSERT_TRUE(screen.loadData(inShellColours(R"(Rectangle { anchors.fill: parent; color: "#263238"
+            MainShell { anchors.fill: parent } })")))
+            << screen.errors().toStdString();
+        QQuickItem* tabRow = screen.item(QStringLiteral("tvTabBar"));
+        ASSERT_NE(tabRow, nullptr);
+        tabRow->setProperty("currentIndex", 2);
+        test::drainEvents();
+        QQuickItem* tabs = screen.item(QStringLiteral("tvLibraryTabs"));
+        ASSERT_NE(tabs, nullptr);
+        auto* state = tabs->property("tabsState").value<QObject*>();
+        ASSERT_NE(state, nullptr);
+        for (int index = 0; index < 6; ++index) {
+            state->setProperty("currentIndex", index);
+            screen.item(QStringLiteral("tvLibrarySide"))->forceActiveFocus();
+            test::drainEvents();
+            QQuickItem* holder = screen.items(QStringLiteral("tvLibraryPage")).value(index);
+            ASSERT_NE(holder, nullptr);
+            auto* page = holder->property("page").value<QQuickItem*>();
+            ASSERT_NE(page, nullptr) << index;
+            if (auto* list = qobject_cast<SongListPageBase*>(page->property("list").value<QObject*>()))
+                test::waitUntil([&] { return !list->listLoading(); });
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(names[index]), look);
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
     });

@@ -2,10 +2,9 @@
 
 #include "core/text/Message.h"
 #include "ui/router/AppRouter.h"
+#include "ui/shell/sidebar/LibraryEntryOpener.h"
 #include "ui/shell/CurrentRouteNotifier.h"
 #include "ui/widgets/LibraryNotifier.h"
-
-#include <QUrlQuery>
 
 namespace vantelo {
 
@@ -104,23 +103,6 @@ void SidebarModel::setDownloadCount(int count)
     emit downloadCountChanged();
 }
 
-QString SidebarModel::locationOf(const SidebarEntry& entry)
-{
-    const SidebarKind& kind = sidebarKind(entry.type);
-    const QString name = QString::fromLatin1(kind.routeName);
-    if (name == QLatin1String("/"))
-        return name;
-    QUrlQuery query;
-    if (*kind.routeType)
-        query.addQueryItem(QStringLiteral("type"), QString::fromLatin1(kind.routeType));
-    if (entry.playlist) {
-        query.addQueryItem(QStringLiteral("id"), QString::fromUtf8(QUrl::toPercentEncoding(entry.playlist->itemId)));
-        query.addQueryItem(QStringLiteral("pageTitle"), QString::fromUtf8(QUrl::toPercentEncoding(entry.playlist->name)));
-    }
-    const QString path = u'/' + name;
-    return query.isEmpty() ? path : path + u'?' + query.toString(QUrl::FullyEncoded);
-}
-
 void SidebarModel::activate(int flatIndex)
 {
     if (flatIndex == selectedIndex())
@@ -130,9 +112,8 @@ void SidebarModel::activate(int flatIndex)
         return;
     }
     const std::optional<SidebarEntry> entry = sidebarEntryAt(m_entries, flatIndex);
-    if (!entry || !*sidebarKind(entry->type).routeName)
-        return;
-    m_router.go(locationOf(*entry));
+    if (entry)
+        openLibraryEntry(*entry, m_router, m_inputs.serverType);
 }
 
 } // namespace vantelo

@@ -44,10 +44,8 @@ public:
     void setDownloadCount(int count);
     QString badge() const { return downloadBadge(m_downloadCount); }
 
-    // A click on the entry at a flat index.
+    // A click on the entry at a flat index (openLibraryEntry).
     Q_INVOKABLE void activate(int flatIndex);
-    // The location an entry opens.
-    static QString locationOf(const SidebarEntry& entry);
 
 signals:
     void selectedIndexChanged();

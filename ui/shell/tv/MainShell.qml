@@ -21,6 +21,16 @@ Item {
     property bool playingIdle: false
     signal exitRequested()
 
+    // The tab keys for a key that a page left alone: true when it was used.
+    function handleTabKeys(key) {
+        const action = TabKeys.inPage(tabs.currentIndex, shell.labels.length, key, tabs.activeFocus)
+        if (action.selectIndex >= 0)
+            tabs.currentIndex = action.selectIndex
+        if (action.focusTabRow)
+            tabs.forceActiveFocus()
+        return action.handled
+    }
+
     Rectangle { anchors.fill: parent; color: "#99000000" }
 
     StackLayout {
@@ -52,14 +62,7 @@ Item {
                 onSelectedChanged: if (selected) made = true
                 Component.onCompleted: if (selected) made = true
                 objectName: "mainShellPage"
-                Keys.onPressed: (event) => {
-                    const action = TabKeys.inPage(tabs.currentIndex, shell.labels.length, event.key, tabs.activeFocus)
-                    if (action.selectIndex >= 0)
-                        tabs.currentIndex = action.selectIndex
-                    if (action.focusTabRow)
-                        tabs.forceActiveFocus()
-                    event.accepted = action.handled
-                }
+                Keys.onPressed: (event) => event.accepted = shell.handleTabKeys(event.key)
                 Loader {
                     anchors.fill: parent
                     focus: true
@@ -83,9 +86,10 @@ Item {
     }
     Component {
         id: libraries
-        TvLibraryTabs {
+        LibraryTabs {
             topPadding: tabs.height
             shown: tabs.currentIndex === 2
+            tabContext: shell
             focus: true
         }
     }

@@ -13,9 +13,9 @@ QVariantMap mapOf(const TabKeyAction& action)
             {QStringLiteral("handled"), action.handled}};
 }
 
-bool isBack(int key) { return key == Qt::Key_Back || key == Qt::Key_Escape; }
-
 } // namespace
+
+bool isGoBackKey(int key) { return key == Qt::Key_Back || key == Qt::Key_Escape; }
 
 TabKeyAction handleTabKeys(int selected, int count, int key, bool tabRowHasFocus)
 {
@@ -28,7 +28,7 @@ TabKeyAction handleTabKeys(int selected, int count, int key, bool tabRowHasFocus
     } else if (key == Qt::Key_Right && selected < count - 1) {
         action.selectIndex = selected + 1;
         action.focusTabRow = action.handled = true;
-    } else if (isBack(key) && !tabRowHasFocus) {
+    } else if (isGoBackKey(key) && !tabRowHasFocus) {
         action.focusTabRow = action.handled = true;
     }
     return action;
@@ -52,7 +52,7 @@ TabKeyAction tabRowKey(int selected, int count, int key, bool repeat)
             action.keyOut = true;
     } else if (key == Qt::Key_Down) {
         action.keyOut = true;
-    } else if (isBack(key)) {
+    } else if (isGoBackKey(key)) {
         action.back = true;
     } else {
         action.handled = false;

@@ -15,6 +15,9 @@ struct TabKeyAction {
     bool handled = false;
 };
 
+// Go Back: the remote's Back key, or Escape.
+bool isGoBackKey(int key);
+
 // A key inside a tabbed page (handleTabKeys): Up goes to the tab row; Left
 // and Right change tab (not past the ends) and go to the tab row; Go Back
 // goes to the tab row when it has not the focus yet.

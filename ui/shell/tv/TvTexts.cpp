@@ -32,6 +32,5 @@ const Message kTvLibraryAlbums{"tvLibraryAlbums", "专辑", "專輯", "Álbumes"
 const Message kTvLibraryArtists{"tvLibraryArtists", "歌手", "歌手", "Artistas", "Artists"};
 const Message kTvLibraryFolders{"tvLibraryFolders", "文件夹", "文件夾", "Carpetas", "Folders"};
 const Message kTvLibraryGenres{"tvLibraryGenres", "流派", "流派", "Géneros", "Genres"};
-const Message kTvLibraryRootFolder{"tvLibraryRootFolder", "根目录", "根目錄", "Carpeta raíz", "Root folder"};
 
 } // namespace vantelo

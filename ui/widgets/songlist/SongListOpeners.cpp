@@ -16,6 +16,8 @@ const Message kDailyRecommended{"songListDailyRecommended", "每日推荐", "每
                                 "Daily Recommended"};
 const Message kYearPrefix{"songListYearPrefix", "年代: ", "年代: ", "Año: ", "year: "};
 const Message kCreatedAt{"songListCreatedAt", "创建于 ", "創建於 ", "Creada el ", "Created at: "};
+const Message kAllSongs{"songListAllSongs", "全部音乐", "全部音樂", "Toda la música", "Songs"};
+const Message kRootFolder{"songListRootFolder", "根目录", "根目錄", "Carpeta raíz", "Root folder"};
 const Message kUnknownYear{"songListUnknownYear", "未知", "未知", "Desconocido", "Unknown"};
 } // namespace
 
@@ -27,6 +29,16 @@ SongListPageInfo localSongsPageInfo()
 SongListPageInfo favoriteSongsPageInfo()
 {
     return SongListPageInfo{QStringLiteral("starred_music"), QString(), kFavoriteSongs.text()};
+}
+
+SongListPageInfo allSongsPageInfo()
+{
+    return SongListPageInfo{QStringLiteral("all_music"), QString(), kAllSongs.text()};
+}
+
+SongListPageInfo rootFolderPageInfo()
+{
+    return SongListPageInfo{QStringLiteral("folder"), QString(), kRootFolder.text()};
 }
 
 SongListPageInfo dailyRecommendedPageInfo(const QString& suggestionListId)
@@ -70,9 +82,14 @@ SongListPageInfo playlistPageInfo(const Playlist& playlist)
 {
     SongListPageInfo info{QStringLiteral("song_list"), playlist.itemId, playlist.name};
     if (playlist.type != QLatin1String("audioStation"))
-        info.pageSubTitle = kCreatedAt.text() + relativeTimeText(playlist.createTime, Clock::instance().now());
+        info.pageSubTitle = playlistCreatedAtText(playlist);
     info.isSmartPlaylist = playlist.rules.has_value();
     return info;
+}
+
+QString playlistCreatedAtText(const Playlist& playlist)
+{
+    return kCreatedAt.text() + relativeTimeText(playlist.createTime, Clock::instance().now());
 }
 
 SongListPageInfo folderPageInfo(const QString& folderId, const QString& name)

@@ -12,6 +12,10 @@ class AppRouter;
 // The descriptors the list openers build.
 SongListPageInfo localSongsPageInfo();
 SongListPageInfo favoriteSongsPageInfo();
+// Every song of the library, titled "Songs".
+SongListPageInfo allSongsPageInfo();
+// The library's top folder, titled "Root folder".
+SongListPageInfo rootFolderPageInfo();
 // Subtitled with today's date ("yyyy-MM-dd", the clock's).
 SongListPageInfo dailyRecommendedPageInfo(const QString& suggestionListId);
 // Subtitled "year: 2001", or "year: Unknown" without a year.
@@ -26,6 +30,8 @@ SongListPageInfo albumSongsPageInfo(const QueueSong& song);
 // clock), except on Synology Audio Station, whose playlists carry no such time;
 // a playlist with rules opens as a smart one.
 SongListPageInfo playlistPageInfo(const Playlist& playlist);
+// "Created at: " and how long ago the playlist was made (by the clock).
+QString playlistCreatedAtText(const Playlist& playlist);
 SongListPageInfo folderPageInfo(const QString& folderId, const QString& name);
 
 // The list's location ("/songs?…").

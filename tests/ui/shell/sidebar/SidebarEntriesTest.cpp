@@ -139,7 +139,9 @@ TEST(SidebarModel, ClicksOpenTheEntryOrThePickerWithoutAServer)
     model.activate(0);  // already highlighted
     EXPECT_EQ(router.stack().size(), 1u);
     model.activate(2);
-    EXPECT_EQ(router.currentLocation(), "/songs?type=all_music");
+    EXPECT_EQ(router.currentName(), "songs");
+    EXPECT_EQ(router.stack().back().match.queryParameters.value("type"), "all_music");
+    EXPECT_EQ(router.stack().back().match.queryParameters.value("pageTitle"), "Songs") << "the page has its title";
     QCoreApplication::processEvents();
     EXPECT_EQ(model.selectedIndex(), 2);
     model.activate(12);

@@ -60,6 +60,7 @@ TEST(SidebarFeed, EntriesFollowTheServerThatBecomesCurrent)
     EXPECT_TRUE(labels(sidebar).contains(QStringLiteral("Album Artist"))) << "the entries of a Navidrome server";
     sidebar.activate(2);
     EXPECT_FALSE(noLibrary.noLibrary());
-    EXPECT_EQ(router.currentLocation(), QStringLiteral("/songs?type=all_music"));
+    EXPECT_EQ(router.currentName(), QStringLiteral("songs"));
+    EXPECT_EQ(router.stack().back().match.queryParameters.value(QStringLiteral("type")), QStringLiteral("all_music"));
     servers.detachClientDevice();
 }
