@@ -45,7 +45,8 @@ QStringList albumTieIndexStatements()
     // walking the filtered indexes above.
     QStringList statements;
     for (const AlbumSortIndex& index : kAlbumSortIndexes)
-        statements << QStringLiteral("CREATE INDEX %1 ON album (%2, server_id, section_id)")
+        statements << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(index.tieName))
+                   << QStringLiteral("CREATE INDEX %1 ON album (%2, server_id, section_id)")
                           .arg(QString::fromLatin1(index.tieName), QString::fromLatin1(index.sortColumn));
     return statements;
 }

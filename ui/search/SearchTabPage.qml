@@ -38,21 +38,27 @@ FocusScope {
     function rowOf(item) { return item && item.currentIndex !== undefined ? item.currentIndex : -1 }
     function focusedControl() { return tab.Window.activeFocusItem }
 
+    // The strips live in the rows' header.
+    readonly property Item artistStrip: rows.headerItem ? rows.headerItem.artistsItem : null
+    readonly property Item albumStrip: rows.headerItem ? rows.headerItem.albumsItem : null
+
     function focusGroup(name) {
         if (name === "field")
             (memory.rememberedIn(fieldGroup) ?? field).forceActiveFocus()
         else if (name === "history")
             (memory.rememberedIn(historyGroup) ?? historyGroup).forceActiveFocus()
         else if (name === "results")
-            tab.focusSection(artistStrip.visible ? "artists" : albumStrip.visible ? "albums" : "songs")
+            tab.focusSection(tab.artistStrip && tab.artistStrip.visible ? "artists"
+                             : tab.albumStrip && tab.albumStrip.visible ? "albums" : "songs")
     }
     function focusSection(name) {
-        const section = name === "artists" ? artistStrip : name === "albums" ? albumStrip : rows
+        const section = name === "artists" ? tab.artistStrip : name === "albums" ? tab.albumStrip : rows
         section.forceActiveFocus()
         ScrollIntoView.toViewEnd(section)
     }
     function sectionOf() {
-        return artistStrip.activeFocus ? "artists" : albumStrip.activeFocus ? "albums" : "songs"
+        return tab.artistStrip && tab.artistStrip.activeFocus ? "artists"
+               : tab.albumStrip && tab.albumStrip.activeFocus ? "albums" : "songs"
     }
     // Keys no control of a group took: Down and Up move between the groups,
     // Down from a strip to the section under it.
@@ -63,7 +69,8 @@ FocusScope {
             return
         }
         if (group === "results" && event.key === Qt.Key_Down) {
-            const below = search.sectionBelow(tab.sectionOf(), albumStrip.visible, rows.count > 0)
+            const below = search.sectionBelow(tab.sectionOf(), tab.albumStrip !== null && tab.albumStrip.visible,
+                                               rows.count > 0)
             if (below !== "") {
                 tab.focusSection(below)
                 event.accepted = true
@@ -175,6 +182,8 @@ FocusScope {
                 model: tab.resultsShown && tab.list !== null && tab.list.total > 0 ? tab.list : null
                 Accessible.name: L10n.texts.searchPageResults
                 header: Column {
+                    readonly property Item artistsItem: artistStrip
+                    readonly property Item albumsItem: albumStrip
                     width: rows.width
                     spacing: Theme.spacing
                     Label {
@@ -187,6 +196,9 @@ FocusScope {
                     SearchTileStrip {
                         id: artistStrip
                         objectName: "searchTabArtistStrip"
+                        // Up and Down are the results group's, not the rows' under the strip.
+                        Keys.onUpPressed: event => tab.groupKey("results", event)
+                        Keys.onDownPressed: event => tab.groupKey("results", event)
                         width: parent.width
                         height: 150
                         visible: search.artists.count > 0
@@ -206,6 +218,9 @@ FocusScope {
                     SearchTileStrip {
                         id: albumStrip
                         objectName: "searchTabAlbumStrip"
+                        // Up and Down are the results group's, not the rows' under the strip.
+                        Keys.onUpPressed: event => tab.groupKey("results", event)
+                        Keys.onDownPressed: event => tab.groupKey("results", event)
                         width: parent.width
                         height: 170
                         visible: search.albums.count > 0

@@ -423,7 +423,9 @@ TEST_F(SearchPageTest, TheTabWalksDownTheResultSectionsAndBringsEachIntoView)
     QQuickItem* rows = screen->item(QStringLiteral("songsList"));
     ASSERT_TRUE(field && artists && albums && rows);
 
+    // The field's cursor at its end: Down is the field's no more.
     field->forceActiveFocus();
+    screen->pressKey(Qt::Key_End);
     screen->pressKey(Qt::Key_Down);
     EXPECT_TRUE(artists->hasActiveFocus());
     screen->pressKey(Qt::Key_Down);

@@ -55,6 +55,7 @@ TEST(ScrollIntoView, BringsAStripTileAndItsStripToTheEndOfTheirViews)
 {
     test::QmlScreen screen;
     ASSERT_TRUE(screen.loadData(kNestedViews)) << screen.errors().toStdString();
+    screen.resize(QSize(300, 200));
     test::drainEvents();
     QQuickItem* strip = screen.item(QStringLiteral("strip"));
     ASSERT_NE(strip, nullptr);
