@@ -44,6 +44,8 @@ public:
     // "doubleClickToPlay" or "musicRoamingMode".
     Q_INVOKABLE void setSwitch(const QString& key, bool value);
     Q_INVOKABLE void chooseHomeSuggestionType(int index);
+    // Reads the section and the server in use again.
+    Q_INVOKABLE void refresh() { emit changed(); }
     // "theme", "lyrics" or "customContent".
     Q_INVOKABLE bool open(const QString& row);
 

@@ -15,6 +15,8 @@ SettingsPageLayout {
         id: personal
         services: AppServices.settingsServices
     }
+    // Kept alive: shown again, it reads the server in use anew.
+    onVisibleChanged: if (visible) personal.refresh()
 
     SettingsSection {
         objectName: "generalSection"

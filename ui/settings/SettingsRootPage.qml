@@ -10,7 +10,7 @@ SettingsPageLayout {
     objectName: "settingsRootPage"
     property var route: ({})
     // Room kept free above the first section (the television's tab bar).
-    property real topInset: 0
+    property real listTopInset: 0
     title: L10n.texts.routeSettings
     decoration: "qrc:/Vantelo/ui/settings/decorations/settings.svg"
 
@@ -49,7 +49,7 @@ SettingsPageLayout {
             AppServices.pageShell.sleepTimer.showSleepTimerDialog(sleepDialog, false)
     }
 
-    Item { width: 1; height: page.topInset; visible: page.topInset > 0 }
+    Item { width: 1; height: page.listTopInset; visible: page.listTopInset > 0 }
 
     SettingsSection {
         objectName: "transmissionSection"

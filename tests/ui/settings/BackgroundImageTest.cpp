@@ -169,8 +169,8 @@ TEST_F(CustomBackgroundTest, MovesWithinTheDebounceBlurOnceAtTheLastLevel)
     EXPECT_EQ(model.preview(), model.picture());
     settleBlur();
     EXPECT_EQ(model.preview(), blurredVariantPath(model.picture(), 30));
-    // Only the last level was blurred.
-    EXPECT_EQ(files().filter(QStringLiteral("_")).size(), 1) << files().join(' ').toStdString();
+    // Only the last level was blurred: the import and one variant.
+    EXPECT_EQ(files().size(), 2) << files().join(' ').toStdString();
     EXPECT_EQ(model.levelText(), "Blur Level: 30");
 }
 

@@ -78,7 +78,10 @@ protected:
     // Makes a server of `type` the one in use.
     void useServer(MusicServerType type, bool directMode)
     {
-        ServerConfigPtr config = newServerConfig({}, {}, type);
+        ServerCredentials user;
+        user.username = QStringLiteral("u");
+        user.password = QStringLiteral("p");
+        ServerConfigPtr config = newServerConfig({user}, {}, type);
         config->directMode = directMode;
         registry.attachClientDeviceRecord(newClientDevice(testDeviceIdentity(), {config}, config->id()));
     }

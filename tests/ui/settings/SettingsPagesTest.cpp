@@ -170,7 +170,7 @@ TEST_F(SettingsPagesTest, ColourCoverAndBatteryWrites)
     open("/settings/theme", "themeSettingsPage");
     auto* theme = model<ThemeSettingsModel>("themeSettingsPage");
     theme->choosePrimaryColor(0xFF4CAF50);
-    EXPECT_EQ(stored<ThemeSettings>().primaryColor, 0xFF4CAF50);
+    EXPECT_EQ(stored<ThemeSettings>().primaryColor, qint64(0xFF4CAF50));
     EXPECT_EQ(shownValue("primaryColorRow"), "Green");
     theme->choosePrimaryColor(0);
     EXPECT_FALSE(stored<ThemeSettings>().primaryColor.has_value());
@@ -218,8 +218,11 @@ TEST_F(SettingsPagesTest, LinksOpenTheirPagesOrTheViewerOnATelevision)
 
 TEST_F(SettingsPagesTest, TextViewerShowsItsParametersAndScrollsOnKeyRelease)
 {
-    open("/text_viewer", "textViewerPage");
-    EXPECT_EQ(screen.item(QStringLiteral("textViewerText"))->property("text").toString(), "");
+    // Without parameters: an empty title and text.
+    TextViewerModel empty;
+    empty.setRoute(QVariantMap{{QStringLiteral("queryParameters"), QVariantMap{}}});
+    EXPECT_EQ(empty.title(), "");
+    EXPECT_EQ(empty.text(), "");
 
     QString longText;
     for (int i = 0; i < 200; ++i)
@@ -228,8 +231,10 @@ TEST_F(SettingsPagesTest, TextViewerShowsItsParametersAndScrollsOnKeyRelease)
                                           {{QStringLiteral("title"), QStringLiteral("Licence")},
                                            {QStringLiteral("text"), longText}}));
     ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* text = screen.item(QStringLiteral("textViewerText"));
-        return text && text->property("text").toString() == longText;
+        for (QQuickItem* text : screen.items(QStringLiteral("textViewerText")))
+            if (text->property("text").toString() == longText)
+                return true;
+        return false;
     }));
     drainEvents();
     QQuickItem* flick = nullptr;

@@ -89,6 +89,7 @@ TEST_F(SettingsRootPageTest, SleepTimerWithoutTimerOpensTheDurationDialog)
 TEST_F(SettingsRootPageTest, RunningTimerAsksAndNoKeepsItYesCancelsIt)
 {
     timer.startSleepTimer(30min);
+    drainEvents();
     EXPECT_EQ(timerText(), "Remaining 30 minutes");
     clock->advance(5min);
     appBus.publishEvent(SleepTimerChangedEvent{});

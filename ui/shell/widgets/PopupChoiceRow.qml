@@ -33,7 +33,13 @@ RowLayout {
         model: row.items
         textRole: "label"
         currentIndex: PopupChoices.indexOf(row.items, row.value)
-        displayText: currentIndex >= 0 ? row.items[currentIndex].label : ""
+        // From the value itself: a new list of options (texts in another
+        // language) makes the box reset its index.
+        displayText: {
+            const shown = PopupChoices.indexOf(row.items, row.value)
+            return shown >= 0 ? row.items[shown].label : ""
+        }
+        onModelChanged: Qt.callLater(() => currentIndex = Qt.binding(() => PopupChoices.indexOf(row.items, row.value)))
         Accessible.name: row.name
         Accessible.description: displayText
         Accessible.onPressAction: popup.open()

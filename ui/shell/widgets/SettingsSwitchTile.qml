@@ -8,7 +8,7 @@ import Vantelo
 SettingsTile {
     id: tile
     objectName: "settingsSwitchTile"
-    property bool checked
+    // `checked` (the button's own, never toggled by a press: not checkable) is the value shown.
     signal toggledTo(bool value)
 
     onClicked: if (enabled) toggledTo(!checked)
