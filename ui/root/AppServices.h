@@ -17,6 +17,7 @@
 #include "ui/login/LoginPageServices.h"
 #include "ui/root/PageShell.h"
 #include "ui/router/AppRouter.h"
+#include "ui/settings/SettingsPageServices.h"
 #include "ui/shell/menu/AppMenuModel.h"
 #include "ui/transfer/TransferPageServices.h"
 #include "ui/widgets/covers/CoverServices.h"
@@ -53,6 +54,7 @@ class AppServices : public QObject {
     Q_PROPERTY(vantelo::SongsPageServices* songsPageServices READ songsPageServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::TransferPageServices* transferServices READ transferServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::LoginPageServices* loginServices READ loginServices NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::SettingsPageServices* settingsServices READ settingsServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::HomeDataBloc* homeData READ homeData NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::PlayServiceBloc* playService READ playService NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::BackgroundTaskBloc* backgroundTasks READ backgroundTasks NOTIFY servicesChanged)
@@ -85,6 +87,7 @@ public:
     SongsPageServices* songsPageServices() const { return m_songsPageServices; }
     TransferPageServices* transferServices() const { return m_transferServices; }
     LoginPageServices* loginServices() const { return m_loginServices; }
+    SettingsPageServices* settingsServices() const { return m_settingsServices; }
 
     HomeDataBloc* homeData() const { return holder<HomeDataBloc>(); }
     PlayServiceBloc* playService() const { return holder<PlayServiceBloc>(); }
@@ -108,6 +111,7 @@ public:
     void setSongsPageServices(SongsPageServices* services) { hold(m_songsPageServices, services); }
     void setTransferServices(TransferPageServices* services) { hold(m_transferServices, services); }
     void setLoginServices(LoginPageServices* services) { hold(m_loginServices, services); }
+    void setSettingsServices(SettingsPageServices* services) { hold(m_settingsServices, services); }
 
 signals:
     void servicesChanged();
@@ -153,6 +157,7 @@ private:
     QPointer<SongsPageServices> m_songsPageServices;
     QPointer<TransferPageServices> m_transferServices;
     QPointer<LoginPageServices> m_loginServices;
+    QPointer<SettingsPageServices> m_settingsServices;
 };
 
 } // namespace vantelo

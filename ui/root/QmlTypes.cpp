@@ -39,6 +39,14 @@
 #include "ui/home/RecommendLoadingBannerModel.h"
 #include "ui/home/TvSimilarSongsModel.h"
 #include "ui/settings/LogViewerModel.h"
+#include "ui/settings/SettingsPageServices.h"
+#include "ui/settings/SettingsRootModel.h"
+#include "ui/settings/GestureSettingsModel.h"
+#include "ui/settings/PersonalizationModel.h"
+#include "ui/settings/HelpSettingsModel.h"
+#include "ui/settings/TextViewerModel.h"
+#include "ui/settings/ThemeSettingsModel.h"
+#include "ui/settings/CustomBackgroundModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -170,6 +178,13 @@ void registerQmlTypes()
                                                      return settings;
                                                  });
         qmlRegisterType<LogViewerModel>("Vantelo", 1, 0, "LogViewerModel");
+        qmlRegisterType<SettingsRootModel>("Vantelo", 1, 0, "SettingsRootModel");
+        qmlRegisterType<GestureSettingsModel>("Vantelo", 1, 0, "GestureSettingsModel");
+        qmlRegisterType<PersonalizationModel>("Vantelo", 1, 0, "PersonalizationModel");
+        qmlRegisterType<HelpSettingsModel>("Vantelo", 1, 0, "HelpSettingsModel");
+        qmlRegisterType<TextViewerModel>("Vantelo", 1, 0, "TextViewerModel");
+        qmlRegisterType<ThemeSettingsModel>("Vantelo", 1, 0, "ThemeSettingsModel");
+        qmlRegisterType<CustomBackgroundModel>("Vantelo", 1, 0, "CustomBackgroundModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
         qmlRegisterUncreatableType<AppRouter>("Vantelo", 1, 0, "AppRouter",
                                               QStringLiteral("made by the root view"));
@@ -214,6 +229,8 @@ void registerQmlTypes()
         qmlRegisterType<QrScanViewModel>("Vantelo", 1, 0, "QrScanViewModel");
         qmlRegisterUncreatableType<TransferRowModel>("Vantelo", 1, 0, "TransferRowModel", byShell);
         qmlRegisterUncreatableType<TransferPageServices>("Vantelo", 1, 0, "TransferPageServices",
+                                                         QStringLiteral("created by the root view"));
+        qmlRegisterUncreatableType<SettingsPageServices>("Vantelo", 1, 0, "SettingsPageServices",
                                                          QStringLiteral("created by the root view"));
         qmlRegisterType<OutputPickerModel>("Vantelo", 1, 0, "OutputPickerModel");
         const QString byPlayer = QStringLiteral("made with the player");

@@ -22,6 +22,8 @@
 #include "ui/root/AppServices.h"
 #include "ui/root/PageShell.h"
 #include "ui/router/AppRouter.h"
+#include "ui/settings/SettingsPageServices.h"
+#include "playback/sleep/SleepTimer.h"
 #include "ui/transfer/TransferPageServices.h"
 #include "ui/widgets/covers/CoverServices.h"
 #include "ui/widgets/dialogs/AddToPlaylistModel.h"
@@ -84,6 +86,7 @@ void RootServices::publish(AppServices& services) const
     services.setCoverServices(covers.get());
     services.setLoginServices(login.get());
     services.setSongsPageServices(songs.get());
+    services.setSettingsServices(settings.get());
 }
 
 RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell& shell)
@@ -118,6 +121,9 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.songs->setSearchHistory(&context.serverSettings().musicServer);
     services.songs->setShell({*shell.playlistDialogs(), *shell.songListDialogs(), router, player,
                               [holders] { return &holders->get<HomeDataBloc>(); }, &context.sharedUiState()});
+    services.settings = std::make_unique<SettingsPageServices>(
+        context.settings(), router, context.bus(), context.tvMode(), context.servers(),
+        [player, &context]() -> SleepTimer* { return player ? &context.playback().sleepTimer() : nullptr; });
     return services;
 }
 

@@ -10,11 +10,12 @@ class AppServices;
 class CoverServices;
 class LoginPageServices;
 class PageShell;
+class SettingsPageServices;
 class SongsPageServices;
 class TransferPageServices;
 
 // The services of one run's pages, built from the application context: the
-// transfer, cover, login and song-list services QML reaches through the
+// transfer, cover, login, song-list and settings services QML reaches through the
 // singleton `AppServices`. Destroyed after the engine whose pages use them.
 struct RootServices {
     RootServices();
@@ -26,6 +27,7 @@ struct RootServices {
     std::unique_ptr<CoverServices> covers;
     std::unique_ptr<LoginPageServices> login;
     std::unique_ptr<SongsPageServices> songs;
+    std::unique_ptr<SettingsPageServices> settings;
 
     // Hands them to `services`, where the pages read them.
     void publish(AppServices& services) const;

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Vantelo
 
-// "/ui_test": the theme's colour roles, to check a scheme at a glance.
+// "/ui_test": the thirty colour roles of the current scheme in order, to
+// check a scheme at a glance.
 AdaptivePageFrame {
     id: page
     objectName: "uiTestPage"
@@ -13,20 +14,24 @@ AdaptivePageFrame {
         objectName: "colorRoleList"
         anchors.fill: parent
         clip: true
-        model: Object.keys(Theme.colors)
+        model: Theme.colorRoleSwatches
         highlightMoveDuration: 0
         Accessible.name: page.title
+        ScrollBar.vertical: AppScrollBar { viewName: page.title }
         delegate: Rectangle {
-            required property string modelData
+            objectName: "colorRoleTile"
+            required property var modelData
             width: ListView.view.width
-            height: 48
-            color: Theme.colors[modelData]
+            height: 100
+            color: modelData.color
+            Accessible.name: modelData.name
             Label {
+                objectName: "colorRoleName"
                 anchors.verticalCenter: parent.verticalCenter
                 x: Theme.spacingLarge
-                text: parent.modelData
-                color: Qt.colorEqual(parent.color, "transparent") || parent.color.hslLightness > 0.5 ? "black" : "white"
-                font.pixelSize: Theme.fontLarge
+                text: parent.modelData.name
+                color: parent.modelData.textColor
+                font.pointSize: 20
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "ui/theme/Theme.h"
 
+#include <cmath>
+
 #include "core/bus/AppEventBus.h"
 #include "core/settings/CustomBackground.h"
 #include "core/time/Clock.h"
@@ -79,6 +81,35 @@ QVariantMap Theme::settingsListDarkTheme()
     const auto white = [](quint32 argb) { return QColor::fromRgba(argb); };
     return settingsListTheme(white(0x00000000), white(0x14FFFFFF), white(0x8AFFFFFF), white(0xFFFFFFFF),
                              white(0x8AFFFFFF), white(0x8AFFFFFF), white(0x1FFFFFFF), white(0x3DFFFFFF));
+}
+
+namespace {
+
+// The relative luminance of a colour (sRGB channels made linear).
+double relativeLuminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+constexpr int kPreviewRoleCount = 30;
+
+} // namespace
+
+QVariantList Theme::colorRoleSwatches() const
+{
+    QVariantList swatches;
+    for (const ColorRole& role : colorRoles().first(kPreviewRoleCount)) {
+        const QRgb colour = m_scheme.*role.value;
+        swatches.append(QVariantMap{
+            {QStringLiteral("name"), QString::fromLatin1(role.name)},
+            {QStringLiteral("color"), QColor::fromRgba(colour)},
+            {QStringLiteral("textColor"), relativeLuminance(colour) > 0.5 ? QColor(Qt::black) : QColor(Qt::white)}});
+    }
+    return swatches;
 }
 
 void Theme::setSystemPrefersDark(bool dark)

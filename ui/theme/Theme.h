@@ -33,6 +33,10 @@ class Theme : public QObject {
     // dark one in translucent whites.
     Q_PROPERTY(QVariantMap settingsListLightTheme READ settingsListLightTheme NOTIFY changed)
     Q_PROPERTY(QVariantMap settingsListDarkTheme READ settingsListDarkTheme CONSTANT)
+    // The thirty roles of the colour-role preview in order, each {name,
+    // color, textColor}: black text on a colour of luminance above 0.5,
+    // white otherwise.
+    Q_PROPERTY(QVariantList colorRoleSwatches READ colorRoleSwatches NOTIFY changed)
 
     // Radii.
     Q_PROPERTY(int cardRadius MEMBER m_cardRadius CONSTANT)
@@ -100,6 +104,7 @@ public:
     double backgroundBlur() const { return m_backgroundBlur; }
     QVariantMap settingsListLightTheme() const;
     static QVariantMap settingsListDarkTheme();
+    QVariantList colorRoleSwatches() const;
     const ColorScheme& scheme() const { return m_scheme; }
     const ThemeState& state() const { return m_state; }
 

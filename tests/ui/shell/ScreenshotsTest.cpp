@@ -38,6 +38,7 @@
 #include "RunningTask.h"
 #include "tests/ui/downloads/DownloadScreenFixture.h"
 #include "tests/ui/login/LoginScreenFixture.h"
+#include "tests/ui/settings/SettingsPagesFixture.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
 #include "store/db/PlaylistEntity.h"
@@ -58,6 +59,8 @@
 #include "ui/songs/SongActionSheetModel.h"
 #include "ui/widgets/songlist/SongActions.h"
 #include "FakeClock.h"
+
+#include <QUrlQuery>
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
 #include "tests/ui/songs/SongListMenusFrame.h"
@@ -2303,5 +2306,56 @@ TEST(Screenshots, SidebarSearchBox)
         const QString file = QStringLiteral("%1/sidebar_search_box-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         screen.pageShell().searchBox()->setHistory(nullptr);
+    });
+}
+
+namespace {
+
+class SettingsScreenshots : public test::SettingsPagesFixture {};
+
+} // namespace
+
+// The settings pages in the window frame, over the default settings with the
+// rows' icons on and a running sleep timer; the root page's timer question.
+TEST_F(SettingsScreenshots, EveryPageAndTheTimerQuestion)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    screen.resize(QSize(1000, 640));
+    settings.theme.get().showSettingIcon.set(true);
+    timer.startSleepTimer(std::chrono::minutes(30));
+    QString licence;
+    for (int i = 1; i <= 40; ++i)
+        licence += QStringLiteral("%1. Permission is granted to use, copy and share this text. 许可文本第 %1 行。\n").arg(i);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("title"), QStringLiteral("Licence"));
+    query.addQueryItem(QStringLiteral("text"), licence);
+    const std::vector<std::pair<const char*, QString>> shots{
+        {"settings_root", QStringLiteral("/settings")},
+        {"settings_personalization", QStringLiteral("/settings/personalization")},
+        {"settings_theme", QStringLiteral("/settings/theme")},
+        {"settings_custom_background", QStringLiteral("/settings/theme/custom_background")},
+        {"settings_gesture", QStringLiteral("/settings/gesture")},
+        {"settings_help", QStringLiteral("/settings/helps")},
+        {"settings_text_viewer", QStringLiteral("/text_viewer?") + query.toString(QUrl::FullyEncoded)}};
+    forEachLook([&](const QString& look) {
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        for (const auto& [name, location] : shots) {
+            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+        ASSERT_TRUE(screen.router().go(QStringLiteral("/settings")));
+        settle(screen);
+        QQuickItem* row = screen.item(QStringLiteral("sleepTimerRow"));
+        ASSERT_NE(row, nullptr);
+        QMetaObject::invokeMethod(row, "clicked");
+        settle(screen);
+        const QString file = QStringLiteral("%1/settings_timer_question-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        screen.pageShell().panels()->closeTopRoute();
+        settle(screen);
     });
 }

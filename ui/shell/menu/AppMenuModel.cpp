@@ -1,4 +1,5 @@
 #include "ui/shell/menu/AppMenuModel.h"
+#include "ui/widgets/HelpPages.h"
 
 #include "core/async/StartLogged.h"
 #include "core/platform/ExternalLinks.h"
@@ -172,16 +173,7 @@ void AppMenuModel::choosePlayMode(int mode)
 
 void AppMenuModel::quit() { m_exit.exitApp(); }
 
-QUrl AppMenuModel::helpPage(const QString& page)
-{
-    if (page == QLatin1String("faq"))
-        return QUrl(QStringLiteral("https://docs.vantelo.app/docs/problems"));
-    if (page == QLatin1String("website"))
-        return QUrl(QStringLiteral("https://vantelo.app"));
-    if (page == QLatin1String("feedback"))
-        return QUrl(QStringLiteral("https://github.com/kestrelo/vantelo"));
-    return {};
-}
+QUrl AppMenuModel::helpPage(const QString& page) { return helpPageAddress(page); }
 
 void AppMenuModel::openHelp(const QString& page)
 {

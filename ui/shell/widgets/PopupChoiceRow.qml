@@ -17,6 +17,10 @@ RowLayout {
     signal chosen(var value)
     spacing: 8
 
+    // Opens the list of options (a row that holds this one opens it on a press).
+    function openChoices() { button.popup.open() }
+    readonly property bool choicesOpen: button.popup.opened
+
     Item {
         id: lead
         Layout.fillWidth: true
@@ -29,7 +33,13 @@ RowLayout {
         model: row.items
         textRole: "label"
         currentIndex: PopupChoices.indexOf(row.items, row.value)
-        displayText: currentIndex >= 0 ? row.items[currentIndex].label : ""
+        // From the value itself: a new list of options (texts in another
+        // language) makes the box reset its index.
+        displayText: {
+            const shown = PopupChoices.indexOf(row.items, row.value)
+            return shown >= 0 ? row.items[shown].label : ""
+        }
+        onModelChanged: Qt.callLater(() => currentIndex = Qt.binding(() => PopupChoices.indexOf(row.items, row.value)))
         Accessible.name: row.name
         Accessible.description: displayText
         Accessible.onPressAction: popup.open()
@@ -55,6 +65,17 @@ RowLayout {
             Accessible.onPressAction: clicked()
             contentItem: Row {
                 spacing: 0
+                // A colour option shows a round swatch of its colour.
+                Rectangle {
+                    objectName: "popupChoiceSwatch"
+                    visible: entry.modelData.swatch !== undefined
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 12
+                    height: 12
+                    radius: 6
+                    color: entry.modelData.swatch ?? "transparent"
+                }
+                Item { width: 4; height: 1; visible: entry.modelData.swatch !== undefined }
                 Icon {
                     objectName: "popupChoiceLeading"
                     visible: (entry.modelData.leading ?? "") !== ""

@@ -18,8 +18,12 @@ AdaptivePageFrame {
     // The list's colours in either brightness; none: the application's defaults.
     property var lightSettingsTheme: null
     property var darkSettingsTheme: null
-    readonly property var settingsTheme: Theme.dark ? (darkSettingsTheme ?? Theme.settingsListDarkTheme)
-                                                    : (lightSettingsTheme ?? Theme.settingsListLightTheme)
+    // Whether rows draw their leading icons: the settings pages follow
+    // "showSettingIcon"; other lists draw them.
+    property bool showIcons: AppServices.settingsServices ? AppServices.settingsServices.showIcons : true
+    readonly property var settingsTheme: Object.assign({ showIcons: page.showIcons },
+                                                       Theme.dark ? (darkSettingsTheme ?? Theme.settingsListDarkTheme)
+                                                                  : (lightSettingsTheme ?? Theme.settingsListLightTheme))
     onSettingsThemeChanged: shareTheme()
     Component.onCompleted: shareTheme()
     function shareTheme() {

@@ -38,7 +38,9 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: Theme.spacingLarge
         Icon {
-            visible: tile.iconName !== ""
+            objectName: "settingsTileIcon"
+            // The list's theme decides whether leading icons are drawn.
+            visible: tile.iconName !== "" && (tile.settingsTheme.showIcons ?? true)
             name: tile.iconName
             color: tile.enabled ? tile.settingsTheme.leadingIcon : tile.settingsTheme.inactive
         }

@@ -1,0 +1,255 @@
+#include "SettingsPagesFixture.h"
+
+#include "core/bus/AppEventBus.h"
+#include "core/text/AppLanguage.h"
+#include "model/events/AppEvents.h"
+#include "ui/settings/HelpSettingsModel.h"
+#include "ui/settings/PersonalizationModel.h"
+#include "ui/settings/ThemeSettingsModel.h"
+#include "ui/settings/TextViewerModel.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace vantelo::test {
+namespace {
+
+class SettingsPagesTest : public SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesFixture::SetUp();
+        ASSERT_TRUE(screen.loadData(R"(
+            import QtQuick
+            import Vantelo
+            Item {
+                RouterView { anchors.fill: parent; router: AppServices.router }
+                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
+                ToastLayer {}
+            })")) << screen.errors().toStdString();
+    }
+    void open(const char* location, const char* page)
+    {
+        ASSERT_TRUE(screen.router().go(QString::fromLatin1(location)));
+        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
+    }
+    template<typename Model>
+    Model* model(const char* page) const
+    {
+        return screen.item(QString::fromLatin1(page))->findChild<Model*>();
+    }
+    bool checked(const char* row) const { return screen.item(QString::fromLatin1(row))->property("checked").toBool(); }
+    bool enabled(const char* row) const { return screen.item(QString::fromLatin1(row))->isEnabled(); }
+    QString shownValue(const char* row) const
+    {
+        return screen.item(QString::fromLatin1(row))
+            ->findChild<QQuickItem*>(QStringLiteral("popupChoiceButton"))
+            ->property("displayText")
+            .toString();
+    }
+};
+
+TEST_F(SettingsPagesTest, GesturesStartOffAndAWriteKeepsTheOtherKeys)
+{
+    open("/settings/gesture", "gestureSettingsPage");
+    for (const char* row : {"doubleTapBarCoverRow", "doubleTapBarLyricRow", "doubleTapNowPlayingListRow"})
+        EXPECT_FALSE(checked(row)) << row;
+    int barSaw = 0;
+    settings.gesture.get().doubleTapBarLyric.listen([&](const bool&) { ++barSaw; });
+    ASSERT_TRUE(pressRow("doubleTapBarLyricRow"));
+    EXPECT_EQ(barSaw, 1);
+    const GestureSettings written = stored<GestureSettings>();
+    EXPECT_TRUE(written.doubleTapBarLyric.value());
+    EXPECT_FALSE(written.doubleTapBarCover.value());
+    EXPECT_TRUE(written.enableMusicBarSlideUpGesture);
+    EXPECT_FALSE(written.preferTranslationLyricBar);
+}
+
+TEST_F(SettingsPagesTest, PersonalizationDefaultsAndSwitchesWriteTheSection)
+{
+    open("/settings/personalization", "personalizationPage");
+    struct Row {
+        const char* row;
+        bool on;
+    };
+    for (const Row& c : {Row{"autoOpenPlayingPageRow", true}, Row{"autoKeepScreenOnRow", true},
+                         Row{"musicRoamingRow", false}, Row{"doubleClickToPlayRow", false},
+                         Row{"alwaysShowTitleRow", false}})
+        EXPECT_EQ(checked(c.row), c.on) << c.row;
+    EXPECT_EQ(shownValue("homeSuggestionRow"), "Song");
+    ASSERT_TRUE(pressRow("doubleClickToPlayRow"));
+    EXPECT_TRUE(stored<OtherSettings>().doubleClickToPlay);
+    EXPECT_TRUE(stored<OtherSettings>().autoOpenPlayingPage);
+}
+
+TEST_F(SettingsPagesTest, HomeListKindIsLockedOnlyForDirectSubsonicAndJellyfin)
+{
+    struct Case {
+        const char* name;
+        std::optional<MusicServerType> server;
+        bool direct;
+        bool enabled;
+    };
+    const Case cases[] = {{"no server", std::nullopt, false, true},
+                          {"jellyfin direct", MusicServerType::jellyfin, true, false},
+                          {"subsonic direct", MusicServerType::subsonic, true, false},
+                          {"jellyfin stored", MusicServerType::jellyfin, false, true},
+                          {"navidrome direct", MusicServerType::navidrome, true, true}};
+    for (const Case& c : cases) {
+        if (c.server)
+            useServer(*c.server, c.direct);
+        open("/settings/personalization", "personalizationPage");
+        EXPECT_EQ(enabled("homeSuggestionRow"), c.enabled) << c.name;
+        auto* personal = model<PersonalizationModel>("personalizationPage");
+        personal->chooseHomeSuggestionType(1);
+        EXPECT_EQ(stored<OtherSettings>().homeSuggestionType == HomeSuggestionType::album, c.enabled) << c.name;
+        settings.other.get().homeSuggestionType = HomeSuggestionType::song;
+        saveSection(settings.other);
+        screen.router().go(QStringLiteral("/"));
+        drainEvents();
+    }
+}
+
+TEST_F(SettingsPagesTest, TelevisionShowsFewerRows)
+{
+    screen.tvMode().setActive(true);
+    open("/settings/personalization", "personalizationPage");
+    EXPECT_TRUE(rowShown("themeRow"));
+    EXPECT_FALSE(rowShown("lyricsRow"));
+    EXPECT_FALSE(rowShown("customContentRow"));
+    EXPECT_FALSE(rowShown("controlBarSection"));
+    open("/settings/theme", "themeSettingsPage");
+    QStringList shown;
+    for (const char* row : {"themeTypeRow", "primaryColorRow", "customBackgroundRow", "coverStyleRow",
+                            "lyricsStyleRow", "settingsItemIconRow", "batterySaveModeRow"})
+        if (rowShown(row))
+            shown << QString::fromLatin1(row);
+    EXPECT_EQ(shown, (QStringList{"primaryColorRow", "lyricsStyleRow", "settingsItemIconRow"}));
+    open("/settings/helps", "helpSettingsPage");
+    EXPECT_FALSE(rowShown("shortcutsRow"));
+}
+
+TEST_F(SettingsPagesTest, ThemeTypeLightHidesTheBackgroundRowAndDefaultTakesTheBackgroundColour)
+{
+    open("/settings/theme", "themeSettingsPage");
+    EXPECT_EQ(shownValue("themeTypeRow"), "Default Theme");
+    EXPECT_EQ(shownValue("primaryColorRow"), "Default");
+    EXPECT_TRUE(checked("batterySaveModeRow"));
+    EXPECT_TRUE(rowShown("customBackgroundRow"));
+
+    auto* theme = model<ThemeSettingsModel>("themeSettingsPage");
+    theme->applyThemeType(int(ThemeType::lightTheme));
+    EXPECT_FALSE(rowShown("customBackgroundRow"));
+    EXPECT_EQ(stored<ThemeSettings>().themeType, ThemeType::lightTheme);
+
+    // A muted blue background: "Default Theme" seeds the scheme with it.
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(QColor(0x40, 0x50, 0x70));
+    const QString path = QDir(dirs.root()).filePath(QStringLiteral("origin_bg_1.jpg"));
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    settings.theme.get().customBackground = path;
+    theme->applyThemeType(int(ThemeType::defaultTheme));
+    EXPECT_TRUE(rowShown("customBackgroundRow"));
+    const std::optional<qint64> seed = stored<ThemeSettings>().primaryColor;
+    ASSERT_TRUE(seed.has_value());
+    const QColor colour = QColor::fromRgba(QRgb(*seed));
+    EXPECT_NEAR(colour.red(), 0x40, 8);
+    EXPECT_NEAR(colour.blue(), 0x70, 8);
+    // Not one of the offered colours: the choice shows "Default".
+    EXPECT_EQ(shownValue("primaryColorRow"), "Default");
+    EXPECT_EQ(Theme::instance().seedColor().rgba(), QRgb(*seed) | 0xFF000000u);
+
+    // Without a picture the colour goes.
+    settings.theme.get().customBackground.reset();
+    theme->applyThemeType(int(ThemeType::defaultTheme));
+    EXPECT_FALSE(stored<ThemeSettings>().primaryColor.has_value());
+}
+
+TEST_F(SettingsPagesTest, ColourCoverAndBatteryWrites)
+{
+    open("/settings/theme", "themeSettingsPage");
+    auto* theme = model<ThemeSettingsModel>("themeSettingsPage");
+    theme->choosePrimaryColor(0xFF4CAF50);
+    EXPECT_EQ(stored<ThemeSettings>().primaryColor, qint64(0xFF4CAF50));
+    EXPECT_EQ(shownValue("primaryColorRow"), "Green");
+    theme->choosePrimaryColor(0);
+    EXPECT_FALSE(stored<ThemeSettings>().primaryColor.has_value());
+
+    int themeEvents = 0;
+    const BusSubscription listening =
+        appBus.eventsOfType<ThemeChangedEvent>().listen(&screen.window(), [&](const auto&) { ++themeEvents; });
+    theme->chooseCoverStyle(int(AlbumCoverStyle::square));
+    ASSERT_TRUE(pressRow("batterySaveModeRow"));
+    EXPECT_EQ(stored<ThemeSettings>().albumCoverStyle, AlbumCoverStyle::square);
+    EXPECT_FALSE(stored<ThemeSettings>().powerSaveMode);
+    EXPECT_EQ(themeEvents, 2);
+}
+
+TEST_F(SettingsPagesTest, LanguageIsStoredAnnouncedAndUnknownNamesReadAsSystem)
+{
+    settings.language.get().language = QStringLiteral("fr");
+    open("/settings/helps", "helpSettingsPage");
+    EXPECT_EQ(shownValue("appLanguageRow"), "Use System Language");
+
+    auto* help = model<HelpSettingsModel>("helpSettingsPage");
+    Localization::instance().setLanguageSource(
+        [this] { return appLanguageFromName(settings.language.read().language); });
+    // As the application's catalogue does: a stored choice applies when announced.
+    const BusSubscription following = appBus.eventsOfType<AppLanguageChangedEvent>().listen(
+        &screen.window(), [](const auto&) { Localization::instance().refresh(); });
+    help->chooseLanguage(int(AppLanguage::zhHant));
+    drainEvents();
+    EXPECT_EQ(stored<LanguageSettings>().language, "zhHant");
+    EXPECT_EQ(screen.item(QStringLiteral("appLanguageRow"))->property("title").toString(), "應用語言");
+    EXPECT_EQ(shownValue("appLanguageRow"), "繁體中文");
+}
+
+TEST_F(SettingsPagesTest, LinksOpenTheirPagesOrTheViewerOnATelevision)
+{
+    open("/settings/helps", "helpSettingsPage");
+    ASSERT_TRUE(pressRow("shortcutsRow"));
+    EXPECT_EQ(currentLocation(), "/settings/helps/hotkeys");
+    screen.tvMode().setActive(true);
+    open("/settings/helps", "helpSettingsPage");
+    ASSERT_TRUE(pressRow("faqRow"));
+    EXPECT_EQ(screen.router().currentName(), "urlViewer");
+    EXPECT_TRUE(currentLocation().contains(QStringLiteral("docs.vantelo.app"))) << currentLocation().toStdString();
+}
+
+TEST_F(SettingsPagesTest, TextViewerShowsItsParametersAndScrollsOnKeyRelease)
+{
+    // Without parameters: an empty title and text.
+    TextViewerModel empty;
+    empty.setRoute(QVariantMap{{QStringLiteral("queryParameters"), QVariantMap{}}});
+    EXPECT_EQ(empty.title(), "");
+    EXPECT_EQ(empty.text(), "");
+
+    QString longText;
+    for (int i = 0; i < 200; ++i)
+        longText += QStringLiteral("line %1\n").arg(i);
+    ASSERT_TRUE(screen.router().pushNamed(QStringLiteral("textViewer"), {},
+                                          {{QStringLiteral("title"), QStringLiteral("Licence")},
+                                           {QStringLiteral("text"), longText}}));
+    ASSERT_TRUE(waitUntil([&] {
+        for (QQuickItem* text : screen.items(QStringLiteral("textViewerText")))
+            if (text->property("text").toString() == longText)
+                return true;
+        return false;
+    }));
+    drainEvents();
+    QQuickItem* flick = nullptr;
+    for (QQuickItem* candidate : screen.items(QStringLiteral("textViewerFlick")))
+        if (candidate->isVisible())
+            flick = candidate;
+    ASSERT_NE(flick, nullptr);
+    flick->forceActiveFocus();
+    QTest::keyPress(&screen.window(), Qt::Key_Down);
+    EXPECT_EQ(flick->property("contentY").toDouble(), 0);
+    QTest::keyRelease(&screen.window(), Qt::Key_Down);
+    EXPECT_EQ(flick->property("contentY").toDouble(), TextViewerModel::kScrollStep);
+    EXPECT_EQ(TextViewerModel::scrollDeltaForRelease(Qt::Key_Down, true), 0);
+    EXPECT_EQ(TextViewerModel::scrollDeltaForRelease(Qt::Key_Left, false), 0);
+}
+
+} // namespace
+} // namespace vantelo::test

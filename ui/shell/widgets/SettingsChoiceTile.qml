@@ -1,0 +1,25 @@
+import QtQuick
+import Vantelo
+
+// A settings row whose value is the label of the current option. Pressing
+// the row opens the options beside it; picking one reports its value through
+// `chosen`, closing the list without a pick changes nothing. `items` are
+// {value, label, leading} maps as PopupChoiceRow takes them.
+SettingsTile {
+    id: tile
+    objectName: "settingsChoiceTile"
+    property var value
+    property var items: []
+    signal chosen(var value)
+
+    onClicked: if (enabled) choice.openChoices()
+
+    trailing: PopupChoiceRow {
+        id: choice
+        enabled: tile.enabled
+        value: tile.value
+        items: tile.items
+        name: tile.title
+        onChosen: (picked) => tile.chosen(picked)
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Vantelo
+
+// A settings row ending in a switch. The switch shows `checked`; toggling it
+// (or pressing the row) reports the new value through `toggledTo` and writes
+// nothing itself: the page stores the value and `checked` follows.
+SettingsTile {
+    id: tile
+    objectName: "settingsSwitchTile"
+    // `checked` (the button's own, never toggled by a press: not checkable) is the value shown.
+    signal toggledTo(bool value)
+
+    onClicked: if (enabled) toggledTo(!checked)
+    Accessible.role: Accessible.CheckBox
+    Accessible.checkable: true
+    Accessible.checked: checked
+
+    trailing: Switch {
+        objectName: "settingsSwitch"
+        checked: tile.checked
+        enabled: tile.enabled
+        focusPolicy: Qt.NoFocus
+        Accessible.name: tile.title
+        Accessible.onPressAction: toggled()
+        onToggled: {
+            tile.toggledTo(checked)
+            // The owner decides: the switch goes on showing `checked`.
+            checked = Qt.binding(() => tile.checked)
+        }
+    }
+}

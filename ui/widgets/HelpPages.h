@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace vantelo {
+
+// The address of one of the program's help pages: "guide" (the usage guide),
+// "faq", "website" or "feedback"; empty for any other. All https.
+QUrl helpPageAddress(const QString& page);
+
+} // namespace vantelo
