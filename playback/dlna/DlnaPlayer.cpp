@@ -54,6 +54,7 @@ DlnaPlayer::DlnaPlayer(std::shared_ptr<RsDlna> dlna, CastMediaSource& media, Aud
 
 DlnaPlayer::~DlnaPlayer()
 {
+    m_media.onStreamFailed({});
     m_media.close();
 }
 
@@ -152,6 +153,7 @@ QCoro::Task<> DlnaPlayer::playNow()
         m_completedMediaId.reset();
         m_failedMediaId.reset();
         m_stuckPolls = 0;
+        m_lastPolledPosition.reset();
         m_knownDuration.reset();
         const CastMedia cast = co_await m_media.mediaFor(song);
         if (!self)
@@ -501,7 +503,9 @@ QCoro::Task<> DlnaPlayer::pollRendererPosition()
     const quint64 position = info.position;
     const quint64 length = info.duration;
     // A stream that never starts: playing, yet the position does not move.
-    if (m_rendererState == RsPlaybackState::playing && position == quint64(secondsOf(m_durationState.progress))) {
+    const bool moved = m_lastPolledPosition != position;
+    m_lastPolledPosition = position;
+    if (m_rendererState == RsPlaybackState::playing && !moved) {
         if (++m_stuckPolls >= kStuckPolls) {
             failCurrentStream(QStringLiteral("the renderer's position stays at ") + QString::number(position));
             co_return;

@@ -121,6 +121,7 @@ private:
     std::optional<double> m_sentVolume; // last volume the selected renderer took
     int m_failedPolls = 0;  // polls in a row the renderer did not answer
     int m_stuckPolls = 0;   // position polls in a row without movement while playing
+    std::optional<quint64> m_lastPolledPosition; // seconds, of the current item
     std::optional<QString> m_failedMediaId; // the item already reported failed
     std::optional<QString> m_selectedRendererId;
     RendererMap m_renderers;

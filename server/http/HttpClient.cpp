@@ -167,6 +167,9 @@ QNetworkReply* HttpClient::start(HttpRequest& request)
     wire.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     wire.setTransferTimeout(0);
     const QByteArray payload = request.body.encode(request.headers.valueOr("content-type"));
+    // As a custom verb HEAD would wait for the body its Content-Length announces.
+    if (request.method == "HEAD" && payload.isEmpty())
+        return m_network->head(wire);
     return sendsNoBody(request.method, payload) ? m_network->sendCustomRequest(wire, request.method)
                                                 : m_network->sendCustomRequest(wire, request.method, payload);
 }

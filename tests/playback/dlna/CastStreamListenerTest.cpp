@@ -47,6 +47,7 @@ Fetched fetch(const QUrl& url, const QByteArray& method = "GET", const QByteArra
     });
     test::waitUntil([&] { return over; });
     received += socket.readAll();
+    socket.disconnect(); // an unanswered exchange ends here, not in the handlers
     Fetched result;
     const qsizetype end = received.indexOf("\r\n\r\n");
     if (end < 0)

@@ -159,6 +159,8 @@ TEST_F(CastingToACarefulRendererTest, ACachedSongPlaysAndASongTheServerLostFails
                                   : QUrl::fromLocalFile(song.cachedFilePath.value_or(QString())).toString();
     };
     ToastCenter::instance().clear();
+    int failures = 0;
+    QObject::connect(dlnaPlayer.get(), &PlayerBackend::failed, [&] { ++failures; });
 
     playQueue();
     ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaStatus() != 0; }));
@@ -181,7 +183,7 @@ TEST_F(CastingToACarefulRendererTest, ACachedSongPlaysAndASongTheServerLostFails
     test::awaitTask(dlnaPlayer->play());
     ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaBytes() == contentOf(queueSongs[2]); }));
     EXPECT_EQ(renderer->transportState(), QStringLiteral("PLAYING"));
-    EXPECT_EQ(ToastCenter::instance().count(), 1);
+    EXPECT_EQ(failures, 1) << "one song failed, once";
 }
 
 } // namespace

@@ -98,6 +98,7 @@ TEST_F(RendererQuirksTest, AfterAStreamThatFailedTheNextSongIsStillTakenAndStopS
 
     test::awaitTask(dlnaPlayer->stop());
     EXPECT_EQ(renderer->transportState(), QStringLiteral("STOPPED"));
+    tick(3); // reports read before the Stop may still land; the next poll settles it
     EXPECT_FALSE(dlnaPlayer->isPlaying());
 }
 
@@ -106,15 +107,18 @@ TEST_F(RendererQuirksTest, AStreamTheRendererCannotOpenIsReportedFailedNotPlayin
     withRenderer([](FakeRenderer::Options& o) { o.playingWhenStreamFails = true; });
     startWithRenderer({{QStringLiteral("first"), 60}, {QStringLiteral("second"), 60}});
     media.missing.insert(queueSongs[0].rowId);
+    int failures = 0;
+    QObject::connect(dlnaPlayer.get(), &PlayerBackend::failed, [&] { ++failures; });
     playAndSettle();
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaStatus() == 404; }));
     tick(DlnaPlayer::kStuckPolls + 2);
-    EXPECT_EQ(toasts(), QStringList{msg::playbackFailed.text()});
-    EXPECT_FALSE(dlnaPlayer->isPlaying());
+    EXPECT_EQ(failures, 1);
     EXPECT_EQ(renderer->transportState(), QStringLiteral("STOPPED"));
-    tick(4);
+    tick(4); // reports read before the Stop may still land; the next poll settles it
+    EXPECT_FALSE(dlnaPlayer->isPlaying());
     EXPECT_EQ(completions, 0) << "a failed song is no finished one";
     EXPECT_EQ(controller->currentSong()->rowId, queueSongs[0].rowId);
-    EXPECT_EQ(toasts().size(), 1);
+    EXPECT_EQ(failures, 1);
 }
 
 TEST_F(RendererQuirksTest, ARefusedHandoverLeavesTheBackEndShowingWhatTheRendererDoes)
@@ -202,7 +206,12 @@ TEST_F(RendererQuirksTest, ARendererWhoseAnnouncementRanOutLeavesThePickerUnless
     clock->advance(2s);
     EXPECT_TRUE(dlnaPlayer->outputChoices().isEmpty());
 
-    ASSERT_EQ(search().size(), 1) << "a new search brings it back";
+    // A new search brings it back.
+    const int described = renderer->descriptionRequests();
+    test::RunningTask<QList<OutputDevice>> again(dlnaPlayer->searchDevices());
+    ASSERT_TRUE(test::finishRendererSearch(
+        clock.clock, *rsDlna, [&] { return renderer->descriptionRequests() > described; }, [&] { return again.done(); }));
+    ASSERT_EQ(again.result().size(), 1);
     test::awaitTask(controller->switchPlayerBackend(dlnaPlayer->outputChoices().first()));
     clock->advance(61s);
     EXPECT_EQ(dlnaPlayer->outputChoices().size(), 1);

@@ -169,8 +169,14 @@ TEST_F(ControlPointTest, ANewItemOnALockedRendererStopsItAndTriesOnce)
     run(render->renderPlay());
     run(render->renderSetMedia(mediaItem(QStringLiteral("b"), QStringLiteral("http://127.0.0.1:9/b"), QStringLiteral("B"))));
     EXPECT_EQ(renderer.currentUri(), QStringLiteral("http://127.0.0.1:9/b"));
-    EXPECT_EQ(renderer.soapCalls(QStringLiteral("Stop")).size(), 1);
-    EXPECT_EQ(renderer.soapCalls(QStringLiteral("SetAVTransportURI")).size(), 3);
+    // Not known to be stopped before either item: stopped first, so no refusal.
+    EXPECT_EQ(renderer.soapCalls(QStringLiteral("Stop")).size(), 2);
+    EXPECT_EQ(renderer.soapCalls(QStringLiteral("SetAVTransportURI")).size(), 2);
+    // Known stopped (it said so): no Stop before the next item.
+    EXPECT_EQ(run(render->renderTransportState()), RsPlaybackState::stopped);
+    run(render->renderSetMedia(mediaItem(QStringLiteral("c"), QStringLiteral("http://127.0.0.1:9/c"), QStringLiteral("C"))));
+    EXPECT_EQ(renderer.soapCalls(QStringLiteral("Stop")).size(), 2);
+    EXPECT_EQ(renderer.currentUri(), QStringLiteral("http://127.0.0.1:9/c"));
 }
 
 TEST_F(ControlPointTest, VolumeIsClampedAndANoOpWithoutRenderingControl)
