@@ -97,6 +97,15 @@ void DuplicateDetailModel::setQuery(const QVariantMap& query)
     const DuplicateDetailArgs args = duplicateDetailArgs(query);
     m_songIds = args.songIds;
     m_albumText = args.albumText;
+    // A page kept for its route may be shown again for another group: it starts afresh.
+    if (m_bloc) {
+        beginResetModel();
+        m_bloc.reset();
+        m_lines.clear();
+        m_lineRuns.clear();
+        endResetModel();
+        emit changed();
+    }
     emit inputsChanged();
     start();
 }

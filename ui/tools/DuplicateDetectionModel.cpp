@@ -75,6 +75,13 @@ void DuplicateDetectionModel::setQuery(const QVariantMap& query)
     if (query == m_query)
         return;
     m_query = query;
+    // A page kept for its route may be shown again for another artist: it starts afresh.
+    if (m_bloc) {
+        beginResetModel();
+        m_bloc.reset();
+        endResetModel();
+        emit changed();
+    }
     emit inputsChanged();
     start();
 }

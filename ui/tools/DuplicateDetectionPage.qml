@@ -55,6 +55,9 @@ AdaptivePageFrame {
                 groupModel.open(index)
             }
 
+            background: Rectangle {
+                color: row.highlighted || row.hovered ? Theme.colors.surfaceContainerHighest : "transparent"
+            }
             contentItem: RowLayout {
                 spacing: Theme.spacingLarge
                 CoverImage {

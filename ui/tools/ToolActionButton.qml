@@ -18,5 +18,12 @@ ToolButton {
     Accessible.name: subject === "" ? label : label + " · " + subject
     Accessible.onPressAction: clicked()
     ToolTip.visible: hovered
+    background: Rectangle {
+        implicitWidth: 36
+        implicitHeight: 36
+        radius: width / 2
+        color: button.hovered || button.visualFocus || button.down ? Theme.colors.surfaceContainerHighest
+                                                                      : "transparent"
+    }
     ToolTip.text: label
 }

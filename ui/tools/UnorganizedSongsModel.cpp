@@ -65,6 +65,16 @@ void UnorganizedSongsModel::setQuery(const QVariantMap& query)
     if (query == m_query)
         return;
     m_query = query;
+    // A page kept for its route may be shown again for another artist: it starts afresh.
+    if (m_started) {
+        m_started = false;
+        ++m_generation;
+        beginResetModel();
+        m_songs.clear();
+        m_loaded = false;
+        endResetModel();
+        emit changed();
+    }
     emit inputsChanged();
     start();
 }
@@ -83,6 +93,7 @@ void UnorganizedSongsModel::start()
 QCoro::Task<> UnorganizedSongsModel::load(Artist artist)
 {
     const LifeGuard guard = m_lifetime.guard();
+    const quint64 generation = m_generation;
     QList<SongEntity> songs;
     try {
         songs = co_await guarded(guard, loadUnorganizedSongs(m_services->servers(), m_services->database(),
@@ -90,6 +101,8 @@ QCoro::Task<> UnorganizedSongsModel::load(Artist artist)
     } catch (const std::exception&) {
         // A failed read shows the empty list, as an empty one does.
     }
+    if (generation != m_generation)
+        co_return;  // the page moved on to another artist meanwhile
     beginResetModel();
     m_songs = std::move(songs);
     m_loaded = true;

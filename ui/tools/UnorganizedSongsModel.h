@@ -65,6 +65,8 @@ private:
     QVariantMap m_query;
     bool m_started = false;
     bool m_loaded = false;
+    // Counts the restarts: a load of an earlier artist is dropped.
+    quint64 m_generation = 0;
     QList<SongEntity> m_songs;
     Lifetime m_lifetime;
 };

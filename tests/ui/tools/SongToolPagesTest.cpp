@@ -208,3 +208,22 @@ TEST_F(SongToolPagesTest, UnorganizedSongsAreListedWithTheirPathsToCopy)
     ASSERT_TRUE(screen->click(screen->items(QStringLiteral("unorganizedDetailsButton")).value(0)));
     EXPECT_EQ(screen->router().currentName(), QStringLiteral("songInfo"));
 }
+
+// A page kept for its route and shown again for another artist reads that
+// artist's songs, not the first one's.
+TEST_F(SongToolPagesTest, APageShownAgainForAnotherArtistStartsAfresh)
+{
+    store({song(QStringLiteral("a"), QStringLiteral("Song"), QStringLiteral("/m/a.flac")),
+           song(QStringLiteral("b"), QStringLiteral("song"), QStringLiteral("/m/b.flac"))});
+    show(QStringLiteral("ui/tools/DuplicateDetectionPage.qml"), artistQuery());
+    auto* groups = modelOf<DuplicateDetectionModel>("groups");
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(groups->rowCount(), 1);
+    groups->open(0);
+
+    QVariantMap other = artistQuery();
+    other.insert(QStringLiteral("item_id"), QStringLiteral("ar-2"));
+    groups->setQuery(other);
+    ASSERT_TRUE(test::waitUntil([&] { return groups->loaded(); }));
+    EXPECT_EQ(groups->rowCount(), 0);
+}
