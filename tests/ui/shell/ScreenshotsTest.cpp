@@ -2356,15 +2356,21 @@ TEST_F(SongToolScreenshots, DuplicateAndUnorganizedPages)
         ASSERT_TRUE(screen.router().pop());
         shoot(screen, "tool_duplicate_groups_visited", look);
 
-        ASSERT_TRUE(screen.router().go(toolLocation(ArtistTool::duplicates, QStringLiteral("ar-none"))));
-        ASSERT_TRUE(test::waitUntil([&] {
-            QQuickItem* empty = screen.item(QStringLiteral("emptyPlaceholder"));
-            return empty && empty->isVisible();
-        }));
-        shoot(screen, "tool_duplicate_groups_empty", look);
 
         ASSERT_TRUE(screen.router().go(toolLocation(ArtistTool::unorganized)));
         ASSERT_TRUE(test::waitUntil([&] { return screen.items(QStringLiteral("unorganizedSongCard")).size() == 1; }));
         shoot(screen, "tool_unorganized_songs", look);
+
+        test::QmlScreen empty(bus, QSize(1000, 640));
+        giveShell(services, empty);
+        empty.services().setSongsPageServices(&services);
+        empty.pageShell().loginOverlay()->close();
+        ASSERT_TRUE(empty.loadData(kWindowFrame)) << empty.errors().toStdString();
+        ASSERT_TRUE(empty.router().go(toolLocation(ArtistTool::duplicates, QStringLiteral("ar-none"))));
+        ASSERT_TRUE(test::waitUntil([&] {
+            const QList<QQuickItem*> shown = empty.items(QStringLiteral("emptyPlaceholder"));
+            return std::any_of(shown.cbegin(), shown.cend(), [](QQuickItem* item) { return item->isVisible(); });
+        }, 5000));
+        shoot(empty, "tool_duplicate_groups_empty", look);
     });
 }
