@@ -6,12 +6,12 @@
 #include "library/artists/ArtistDetail.h"
 #include "library/lists/DuplicateGroups.h"
 #include "library/lists/ListRequests.h"
+#include "library/lists/UnorganizedSongs.h"
 #include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/AlbumQueries.h"
-#include "store/db/FolderQueries.h"
 #include "store/db/SongQueries.h"
 
 #include <chrono>
@@ -90,7 +90,7 @@ QCoro::Task<> ArtistPageModel::load()
     if (!record || !record->directMode) {
         const QList<SongEntity> songs = co_await guarded(guard, songsByRating());
         m_hasDuplicateSongs = hasDuplicateTitles(asSongs(songs));
-        m_hasUnorganizedSongs = !folderGroupsOfSongs(songs).isEmpty();
+        m_hasUnorganizedSongs = !findUnorganizedSongs(songs).isEmpty();
     }
     emit changed();
 }

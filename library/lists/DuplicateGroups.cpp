@@ -49,13 +49,25 @@ QString duplicateTitleKey(const QString& title)
 
 QList<DuplicateGroup> groupSongsByTitle(const QList<Song>& songs, const ServerRegistry& servers)
 {
+    QList<DuplicateGroup> groups = groupSongsByTitleUncovered(songs);
+    addGroupCovers(groups, servers);
+    return groups;
+}
+
+void addGroupCovers(QList<DuplicateGroup>& groups, const ServerRegistry& servers)
+{
+    for (DuplicateGroup& group : groups)
+        group.cover = songCoverRequestOf(group.songs.first(), servers);
+}
+
+QList<DuplicateGroup> groupSongsByTitleUncovered(const QList<Song>& songs)
+{
     QList<DuplicateGroup> groups;
     for (const QList<const Song*>& same : songsByKey(songs)) {
         if (same.size() < 2)
             continue;
         DuplicateGroup group;
         group.title = QString(same.first()->title).remove(bracketedPart()).trimmed();
-        group.cover = songCoverRequestOf(*same.first(), servers);
         for (const Song* song : same)
             group.songs.append(*song);
         groups.append(std::move(group));

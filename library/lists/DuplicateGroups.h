@@ -18,6 +18,8 @@ struct DuplicateGroup {
 
     // "DuplicateGroup { title: " + title + " }"
     QString toString() const;
+    // Same title and songs (the cover follows the first song).
+    bool operator==(const DuplicateGroup& other) const { return title == other.title && songs == other.songs; }
 };
 
 // The key of a title: without "(…)", "（…）" (either kind of parenthesis at
@@ -27,6 +29,10 @@ QString duplicateTitleKey(const QString& title);
 // The groups of more than one song, largest first (equal sizes in the order
 // their titles first appear).
 QList<DuplicateGroup> groupSongsByTitle(const QList<Song>& songs, const ServerRegistry& servers);
+// The same groups without their covers: it reads nothing but the songs, so
+// any thread may form them; `addGroupCovers` completes them.
+QList<DuplicateGroup> groupSongsByTitleUncovered(const QList<Song>& songs);
+void addGroupCovers(QList<DuplicateGroup>& groups, const ServerRegistry& servers);
 
 // Whether any two of the songs form a group.
 bool hasDuplicateTitles(const QList<Song>& songs);

@@ -106,7 +106,7 @@ QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, WeakRef<Libr
     rowKeys.reserve(ids.size());
     for (const QString& id : std::as_const(ids))
         rowKeys << RowKey(id);
-    bus.publishEvent(SongsDeletedEvent{std::move(rowKeys)});
+    bus.publishEvent(SongsDeletedEvent{std::move(rowKeys), std::move(itemIds)});
     co_return Outcome::success(msg::deleteSuccess.text());
 }
 

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace vantelo {
@@ -29,6 +30,7 @@ struct SongStreamCompletedEvent {
 // Songs were deleted from the library (their files, or on the server).
 struct SongsDeletedEvent {
     QList<RowKey> rowKeys;
+    QStringList itemIds;  // the songs' ids on the server
 };
 
 // Lyrics were found or written for a song: kept as its saved lyrics.

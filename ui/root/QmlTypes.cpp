@@ -104,6 +104,9 @@
 #include "ui/genres/GenresPageModel.h"
 #include "core/shell/HotkeyBloc.h"
 #include "ui/details/RadioPageModel.h"
+#include "ui/tools/DuplicateDetailModel.h"
+#include "ui/tools/DuplicateDetectionModel.h"
+#include "ui/tools/UnorganizedSongsModel.h"
 #include "ui/widgets/SearchDebounce.h"
 #include "ui/widgets/ScrollIntoView.h"
 #include "ui/widgets/TextFieldFocus.h"
@@ -325,6 +328,9 @@ void registerQmlTypes()
         registerSharedSingleton("ScrollIntoView", ScrollIntoView::instance());
         qmlRegisterUncreatableType<HotkeyBloc>("Vantelo", 1, 0, "HotkeyBloc", QStringLiteral("made at start-up"));
         qmlRegisterType<RadioPageModel>("Vantelo", 1, 0, "RadioPageModel");
+        qmlRegisterType<DuplicateDetectionModel>("Vantelo", 1, 0, "DuplicateDetectionModel");
+        qmlRegisterType<DuplicateDetailModel>("Vantelo", 1, 0, "DuplicateDetailModel");
+        qmlRegisterType<UnorganizedSongsModel>("Vantelo", 1, 0, "UnorganizedSongsModel");
         qmlRegisterUncreatableType<SearchBoxModel>("Vantelo", 1, 0, "SearchBoxModel", byShell);
         return true;
     }();

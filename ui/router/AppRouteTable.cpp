@@ -61,9 +61,11 @@ const Message kLyricsInfo{"routeLyricsInfo", "歌词信息", "歌詞信息", "In
 const Message kSelectArtist{"routeSelectArtist", "选择艺术家", "選擇藝術家", "Seleccionar artista", "Select Artist"};
 const Message kArtistInfo{"routeArtistInfo", "艺术家", "藝術家", "Artista", "Artist"};
 const Message kHttpInfo{"routeHttpInfo", "最近请求", "最近請求", "Última solicitud", "Latest Request"};
-const Message kDuplicates{"routeDuplicates", "重复检测", "重複檢測", "Duplicados", "Duplicate Detection"};
-const Message kDuplicateDetail{"routeDuplicateDetail", "重复歌曲", "重複歌曲", "Canciones duplicadas", "Duplicate Songs"};
-const Message kUnorganized{"routeUnorganized", "未整理歌曲", "未整理歌曲", "Canciones sin organizar", "Unorganized Songs"};
+const Message kDuplicates{"routeDuplicates", "重复歌曲检测", "重複歌曲檢測", "Detección de duplicados",
+                          "Duplicate Song Detection"};
+const Message kDuplicateDetail{"routeDuplicateDetail", "详情", "詳情", "Detalles", "Details"};
+const Message kUnorganized{"routeUnorganized", "未整理歌曲检测", "未整理歌曲檢測", "Detección de canciones no organizadas",
+                           "Unorganized Songs Detection"};
 const Message kNowPlaying{"routeNowPlaying", "正在播放", "正在播放", "Reproduciendo", "Now Playing"};
 const Message kUiTest{"routeUiTest", "界面测试", "界面測試", "Prueba de interfaz", "UI Test"};
 
@@ -128,9 +130,9 @@ std::vector<RouteDefinition> buildTable()
         child("selectArtist", "select_artist", kSelectArtist, "ui/artists/SelectArtistPage.qml"),
         child("artistInfo", "artist_info", kArtistInfo, "ui/artists/ArtistDetailPage.qml"),
         child("", "http_info", kHttpInfo),
-        child("", "duplicate_detection", kDuplicates),
-        child("duplicateDetail", "duplicate_detail", kDuplicateDetail),
-        child("unorganizedDetail", "unorganized_detail", kUnorganized),
+        child("", "duplicate_detection", kDuplicates, "ui/tools/DuplicateDetectionPage.qml"),
+        child("duplicateDetail", "duplicate_detail", kDuplicateDetail, "ui/tools/DuplicateDetailPage.qml"),
+        child("unorganizedDetail", "unorganized_detail", kUnorganized, "ui/tools/UnorganizedSongsPage.qml"),
     };
     for (RouteDefinition& route : table) {
         route.keyedByFullLocation = route.name == QLatin1String("songs");

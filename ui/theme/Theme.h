@@ -93,6 +93,17 @@ class Theme : public QObject {
     Q_PROPERTY(QColor reorderHandleIcon MEMBER m_reorderHandleIcon CONSTANT)
     Q_PROPERTY(QColor liftButton MEMBER m_liftButton CONSTANT)
     Q_PROPERTY(QColor translucentButton MEMBER m_translucentButton CONSTANT)
+    // The song tools: their hint box, count badge, path box and the marked
+    // part of a delete command.
+    Q_PROPERTY(QColor toolHintFill MEMBER m_toolHintFill CONSTANT)
+    Q_PROPERTY(QColor toolHintBorder MEMBER m_toolHintBorder CONSTANT)
+    Q_PROPERTY(QColor toolHintText MEMBER m_toolHintText CONSTANT)
+    Q_PROPERTY(QColor toolBadgeDark MEMBER m_toolBadgeDark CONSTANT)
+    Q_PROPERTY(QColor toolBadgeLight MEMBER m_toolBadgeLight CONSTANT)
+    Q_PROPERTY(QColor toolPathDark MEMBER m_toolPathDark CONSTANT)
+    Q_PROPERTY(QColor toolPathLight MEMBER m_toolPathLight CONSTANT)
+    Q_PROPERTY(QColor toolCommandMark MEMBER m_toolCommandMark CONSTANT)
+    Q_PROPERTY(QColor toolCommandMarkDark MEMBER m_toolCommandMarkDark CONSTANT)
 public:
     static Theme& instance();
 
@@ -185,6 +196,15 @@ private:
     QColor m_reorderHandleIcon{QColor::fromRgba(0xFF888888)};
     QColor m_liftButton{QColor::fromRgba(0xFFFF5252)};
     QColor m_translucentButton{QColor::fromRgba(0x3DFFFFFF)};
+    QColor m_toolHintFill{QColor::fromRgba(0xFFFF9800)};
+    QColor m_toolHintBorder{QColor::fromRgba(0xFFFB8C00)};
+    QColor m_toolHintText{QColor::fromRgba(0xFFFFFFFF)};
+    QColor m_toolBadgeDark{QColor::fromRgba(0x3DFFFFFF)};
+    QColor m_toolBadgeLight{QColor::fromRgba(0x42000000)};
+    QColor m_toolPathDark{QColor::fromRgba(0x1FFFFFFF)};
+    QColor m_toolPathLight{QColor::fromRgba(0x1F000000)};
+    QColor m_toolCommandMark{QColor::fromRgba(0xFFFFCDD2)};
+    QColor m_toolCommandMarkDark{QColor::fromRgba(0x80E57373)};
 };
 
 } // namespace vantelo

@@ -94,13 +94,46 @@ TEST_F(ArtistPagesTest, ALocalLibraryFillsCountsDetectionsAndBiography)
     EXPECT_EQ(page.artist().songCount, 3);
     EXPECT_EQ(page.artist().albumCount, 0);
     EXPECT_TRUE(page.hasDuplicateSongs());
-    EXPECT_TRUE(page.hasUnorganizedSongs());
+    EXPECT_FALSE(page.hasUnorganizedSongs()) << "three songs are too few for the folder-depth check";
     EXPECT_EQ(page.artist().biography, QStringLiteral("Formed by the sea."));
     test::drainEvents();
     test::drainEvents();
     EXPECT_EQ(announced, QStringList{QStringLiteral("Formed by the sea.")});
     EXPECT_GE(changes, 2);
     EXPECT_FALSE(methodsAsked().contains(QStringLiteral("search3"))) << "counts and songs from the local copy";
+}
+
+TEST_F(ArtistPagesTest, TheUnorganizedEntryFollowsTheFolderDepths)
+{
+    struct Case {
+        const char* name;
+        int majority;  // songs at depth 4
+        int outliers;  // songs at depth 5, the "\\" form
+        bool expected;
+    };
+    const QList<Case> cases = {
+        {"nine songs are too few", 6, 3, false},
+        {"seven and three", 7, 3, true},
+        {"five and five tie", 5, 5, false},
+    };
+    for (const Case& c : cases) {
+        QList<SongEntity> songs;
+        for (int i = 0; i < c.majority + c.outliers; ++i) {
+            const QString id = QStringLiteral("u") + QString::number(i) + QLatin1String(c.name).left(4);
+            SongEntity song = storedSong(id, id);
+            song.path = i < c.majority ? QStringLiteral("/music/Band/") + id + QStringLiteral(".mp3")
+                                       : QStringLiteral("D:\\music\\Band\\CD1\\") + id + QStringLiteral(".mp3");
+            songs << song;
+        }
+        store(songs);
+        ArtistPageModel page(registry, database, bus, band(12, 3, QStringLiteral("Known.")));
+        test::awaitTask(page.load());
+        EXPECT_EQ(page.hasUnorganizedSongs(), c.expected) << c.name;
+        QStringList keys;
+        for (const SongEntity& song : songs)
+            keys << song.rowId;
+        test::awaitTask(SongQueries(database).deleteSongRowsByKeys(keys));
+    }
 }
 
 TEST_F(ArtistPagesTest, TheSongsTabLoadsOnceAfterItsPauseOnlyWhileShown)

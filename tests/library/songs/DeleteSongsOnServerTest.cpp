@@ -85,8 +85,12 @@ TEST_P(DeleteSongsOnServer, AnAcceptedDeletionRemovesTheSongEverywhere)
     test::awaitTask(PlaylistQueries(database).saveSongListRelations(
         {SongListRelation{QStringLiteral("pl"), QStringLiteral("Mix"), RowKey(entity.rowId), entity.title, 0, QStringLiteral("1")}}));
     QList<RowKey> deletedKeys;
+    QStringList deletedItemIds;
     QObject context;
-    bus.eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent& event) { deletedKeys = event.rowKeys; });
+    bus.eventsOfType<SongsDeletedEvent>().listen(&context, [&](const SongsDeletedEvent& event) {
+        deletedKeys = event.rowKeys;
+        deletedItemIds = event.itemIds;
+    });
 
     const SongFileFolders folders{QDir(dirs.root()).filePath(QStringLiteral("music")),
                                   QDir(dirs.root()).filePath(QStringLiteral("cache"))};
@@ -99,5 +103,6 @@ TEST_P(DeleteSongsOnServer, AnAcceptedDeletionRemovesTheSongEverywhere)
     EXPECT_TRUE(
         test::awaitTask(PlaylistQueries(database).querySongListRelationRange(QStringLiteral("pl"), 0, 100)).isEmpty());
     EXPECT_EQ(deletedKeys, QList<RowKey>{RowKey(entity.rowId)});
+    EXPECT_EQ(deletedItemIds, QStringList{song.id});
     EXPECT_EQ(outcome, Outcome::success(QStringLiteral("Delete Success")));
 }

@@ -365,6 +365,8 @@ void FakeMediaBrowserServer::addEditRoutes()
         return FakeReply::statusOnly(404);
     });
     route("DELETE", QStringLiteral("/Items"), [this](const RecordedRequest& request, const Caller&) {
+        if (!m_deletionAllowed)
+            return FakeReply::statusOnly(401);
         for (const QString& wire : FakeMediaBrowserItems::queryValue(request, QStringLiteral("Ids")).split(u',')) {
             const QString id = libraryId(wire);
             m_library.songs.removeIf([&](const FakeSubsonicSong& song) { return song.id == id; });

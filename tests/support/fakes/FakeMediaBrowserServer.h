@@ -51,6 +51,8 @@ public:
     // The MediaBrowser fields of the last login: Client, Device, DeviceId, Version.
     QMap<QString, QString> lastLoginFields() const { return m_lastLoginFields; }
     void expireTokens() override { m_tokens.clear(); }
+    // Without the right to delete, "DELETE Items" answers 401 and deletes nothing.
+    void setDeletionAllowed(bool allowed) { m_deletionAllowed = allowed; }
 
     // The test may change anything through it: the kept song orders go.
     FakeSubsonicLibrary& library()
@@ -112,6 +114,7 @@ private:
     QMap<QString, QString> m_lastLoginFields;
     QString m_lastToken;
     int m_logins = 0;
+    bool m_deletionAllowed = true;
     int m_nextNumber = 1;
     QHash<QString, QStringList> m_entryIds; // playlist id -> entry ids
     QList<FakeSessionReport> m_reports;

@@ -4,6 +4,7 @@
 #include "core/settings/SettingsStore.h"
 #include "core/shell/SharedUiState.h"
 #include "playback/player/PlayerController.h"
+#include "library/artists/ArtistRouteArgs.h"
 #include "library/home/HomeDataBloc.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/LibraryDatabase.h"
@@ -2357,5 +2358,117 @@ TEST_F(SettingsScreenshots, EveryPageAndTheTimerQuestion)
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         screen.pageShell().panels()->closeTopRoute();
         settle(screen);
+    });
+}
+
+namespace {
+
+// One artist's copies of three songs and a few files a folder off its usual
+// layout, for the duplicate and unorganised-song pages.
+class SongToolScreenshots : public SongListMenuScreenshots {
+protected:
+    SongEntity toolSong(const QString& id, const QString& title, const QString& album, const QString& path,
+                        qint64 bitRate, std::optional<qint64> year, bool starred, int rating) const
+    {
+        SongEntity song = storedSong(id, title);
+        song.artistIds = {QStringLiteral("ar-1")};
+        song.artists = {QStringLiteral("Joni Mitchell")};
+        song.album = album;
+        song.albumId = QStringLiteral("al-") + album;
+        song.path = path;
+        song.bitRate = bitRate;
+        song.year = year;
+        song.rating = rating;
+        song.canDelete = true;
+        if (starred)
+            song.starred = QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC);
+        song.createTime = QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC).addDays(id.mid(1).toInt());
+        return song;
+    }
+    void storeToolSongs()
+    {
+        QList<SongEntity> songs{
+            toolSong("d1", "Blue", "Blue", "/Music/Joni Mitchell/Blue/01 Blue.flac", 1411, 1971, true, 5),
+            toolSong("d2", "Blue (Live)", "Miles of Aisles", "/Music/Joni Mitchell/Miles of Aisles/01 Blue.flac", 320,
+                     1974, false, 4),
+            toolSong("d3", "blue", "Blue", "/Music/Joni Mitchell/Blue/01 Blue (1).flac", 1411, 1971, false, 3),
+            toolSong("d4", "River", "Blue", "/Music/Joni Mitchell/Blue/River.mp3", 320, 1971, false, 5),
+            toolSong("d5", "River", "Blue", "/Music/Joni Mitchell/Blue/Extra/River.mp3", 128, 0, false, 2)};
+        for (int i = 0; i < 11; ++i)
+            songs << toolSong(QStringLiteral("c%1").arg(i + 10), QStringLiteral("A Case of You"), QStringLiteral("Blue"),
+                              QStringLiteral("/Music/Joni Mitchell/Blue/Case %1.flac").arg(i), 320, 1971, false, 1);
+        store(songs);
+    }
+    QString toolLocation(ArtistTool tool, const QString& itemId = QStringLiteral("ar-1")) const
+    {
+        Artist artist;
+        artist.serverType = QStringLiteral("subsonic");
+        artist.serverId = serverId();
+        artist.sectionId = QStringLiteral("default");
+        artist.itemId = itemId;
+        artist.name = QStringLiteral("Joni Mitchell");
+        return artistToolLocation(buildArtistEntity(artist), tool);
+    }
+};
+
+} // namespace
+
+// The duplicate groups (fresh, one visited, an artist without any), a
+// group's copies with a copied command and the question before keeping one,
+// and the unorganised songs.
+TEST_F(SongToolScreenshots, DuplicateAndUnorganizedPages)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    storeToolSongs();
+    SongsPageServices services(registry, database, settings.sections, bus, [] { return nullptr; }, SongListPlayer{});
+    const auto shoot = [&](test::QmlScreen& screen, const char* name, const QString& look) {
+        settle(screen);
+        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    };
+    forEachLook([&](const QString& look) {
+        test::QmlScreen screen(bus, QSize(1000, 640));
+        giveShell(services, screen);
+        screen.services().setSongsPageServices(&services);
+        screen.pageShell().loginOverlay()->close();
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+
+        ASSERT_TRUE(screen.router().go(toolLocation(ArtistTool::duplicates)));
+        ASSERT_TRUE(test::waitUntil([&] { return screen.items(QStringLiteral("duplicateGroupRow")).size() == 3; }));
+        shoot(screen, "tool_duplicate_groups", look);
+
+        ASSERT_TRUE(screen.click(screen.items(QStringLiteral("duplicateGroupRow")).value(1)));
+        ASSERT_TRUE(test::waitUntil([&] { return screen.items(QStringLiteral("duplicateCopyCard")).size() == 3; }));
+        settle(screen);
+        ASSERT_TRUE(screen.click(screen.items(QStringLiteral("duplicateCopyButton")).value(0)));
+        shoot(screen, "tool_duplicate_detail", look);
+
+        ASSERT_TRUE(screen.click(screen.items(QStringLiteral("duplicateKeepButton")).value(0)));
+        ASSERT_TRUE(test::waitUntil([&] { return screen.pageShell().panels()->present(); }));
+        shoot(screen, "tool_duplicate_keep_confirm", look);
+        screen.pageShell().panels()->closeTopRoute();
+        settle(screen);
+
+        ASSERT_TRUE(screen.router().pop());
+        shoot(screen, "tool_duplicate_groups_visited", look);
+
+
+        ASSERT_TRUE(screen.router().go(toolLocation(ArtistTool::unorganized)));
+        ASSERT_TRUE(test::waitUntil([&] { return screen.items(QStringLiteral("unorganizedSongCard")).size() == 1; }));
+        shoot(screen, "tool_unorganized_songs", look);
+
+        test::QmlScreen empty(bus, QSize(1000, 640));
+        giveShell(services, empty);
+        empty.services().setSongsPageServices(&services);
+        empty.pageShell().loginOverlay()->close();
+        ASSERT_TRUE(empty.loadData(kWindowFrame)) << empty.errors().toStdString();
+        ASSERT_TRUE(empty.router().go(toolLocation(ArtistTool::duplicates, QStringLiteral("ar-none"))));
+        ASSERT_TRUE(test::waitUntil([&] {
+            const QList<QQuickItem*> shown = empty.items(QStringLiteral("emptyPlaceholder"));
+            return std::any_of(shown.cbegin(), shown.cend(), [](QQuickItem* item) { return item->isVisible(); });
+        }, 5000));
+        shoot(empty, "tool_duplicate_groups_empty", look);
     });
 }

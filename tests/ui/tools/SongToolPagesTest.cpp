@@ -1,0 +1,229 @@
+#include "library/artists/ArtistRouteArgs.h"
+#include "ui/router/AppRouteTable.h"
+#include "ui/tools/DuplicateDetailModel.h"
+#include "ui/tools/DuplicateDetectionModel.h"
+#include "ui/tools/UnorganizedSongsModel.h"
+#include "ui/widgets/songlist/SongsPageServices.h"
+
+#include "MemoryClipboard.h"
+#include "QmlScreen.h"
+#include "tests/library/support/LibraryOpsFixture.h"
+#include "tests/ui/songs/ScriptedSongListDialogs.h"
+
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QQuickItem>
+#include <optional>
+
+using namespace vantelo;
+
+namespace {
+
+// The song tools' pages over a real library file and the Subsonic fake, for
+// the artist "ar-1".
+class SongToolPagesTest : public test::LibraryOpsFixture {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        LibraryOpsFixture::TearDown();
+    }
+    SongEntity song(const QString& id, const QString& title, const QString& path, int rating = 0) const
+    {
+        SongEntity entity = storedSong(id, title);
+        entity.artistIds = {QStringLiteral("ar-1")};
+        entity.path = path;
+        entity.rating = rating;
+        entity.canDelete = true;
+        entity.createTime = QDateTime(QDate(2024, 3, 1), QTime(9, 30), Qt::UTC);
+        return entity;
+    }
+    QVariantMap artistQuery() const
+    {
+        Artist artist;
+        artist.serverType = QStringLiteral("subsonic");
+        artist.serverId = serverId();
+        artist.sectionId = QStringLiteral("default");
+        artist.itemId = QStringLiteral("ar-1");
+        artist.name = QStringLiteral("Band");
+        QVariantMap query;
+        for (const auto& [key, value] : artistRouteArgs(buildArtistEntity(artist)))
+            query.insert(key, value.value_or(QString()));
+        return query;
+    }
+    QQuickItem* show(const QString& file, const QVariantMap& query)
+    {
+        services.setShell({*screen->pageShell().playlistDialogs(), dialogs, screen->router(), nullptr, {}, nullptr});
+        const bool loaded =
+            screen->load(file, {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                                {QStringLiteral("router"), QVariant::fromValue<QObject*>(&screen->router())},
+                                {QStringLiteral("route"), QVariantMap{{QStringLiteral("queryParameters"), query}}}});
+        EXPECT_TRUE(loaded) << screen->errors().toStdString();
+        return screen->root();
+    }
+    template<typename Model>
+    Model* modelOf(const char* property)
+    {
+        auto* model = qobject_cast<Model*>(screen->root()->property(property).template value<QObject*>());
+        EXPECT_NE(model, nullptr);
+        if (model) {
+            EXPECT_TRUE(test::waitUntil([&] { return model->loaded(); }));
+            tester.emplace(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+            screen->grab();
+        }
+        return model;
+    }
+    bool shown(const char* name) const
+    {
+        QQuickItem* item = screen->item(QString::fromLatin1(name));
+        return item && item->isVisible();
+    }
+    static QString accessibleName(QQuickItem* item)
+    {
+        QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+
+    SongsPageServices services{registry, database, sections, bus, [] { return nullptr; }, SongListPlayer{}};
+    test::ScriptedSongListDialogs dialogs;
+    test::MemoryClipboard clipboard;
+    std::optional<test::QmlScreen> screen{std::in_place, bus, QSize(900, 700)};
+    std::optional<QAbstractItemModelTester> tester;
+};
+
+} // namespace
+
+TEST_F(SongToolPagesTest, TheRoutesShowTheToolPages)
+{
+    const struct {
+        const char* name;
+        const char* location;
+        const char* page;
+    } routes[] = {
+        {"", "/duplicate_detection?name=A", "ui/tools/DuplicateDetectionPage.qml"},
+        {"duplicateDetail", "/duplicate_detail?songIds=a,b", "ui/tools/DuplicateDetailPage.qml"},
+        {"unorganizedDetail", "/unorganized_detail?name=A", "ui/tools/UnorganizedSongsPage.qml"},
+    };
+    for (const auto& route : routes) {
+        const QVariantMap page = screen->router().pageOf(QString::fromLatin1(route.location));
+        EXPECT_EQ(page.value(QStringLiteral("page")).toString(), QString::fromLatin1(route.page)) << route.location;
+    }
+}
+
+TEST_F(SongToolPagesTest, GroupsShowTheirCountsAndOpenTheirDetailMarkedVisited)
+{
+    QList<SongEntity> songs;
+    for (int i = 0; i < 10; ++i)
+        songs << song(QStringLiteral("t%1").arg(i), i % 2 ? QStringLiteral("Tide (Live)") : QStringLiteral("tide"),
+                      QStringLiteral("/m/t%1.flac").arg(i));
+    songs << song(QStringLiteral("r1"), QStringLiteral("Rain"), QStringLiteral("/m/r1.flac"), 5)
+          << song(QStringLiteral("r2"), QStringLiteral("Rain"), QStringLiteral("/m/r2.flac"), 4);
+    songs[11].albumId = QStringLiteral("al-2");
+    songs[11].album = QStringLiteral("Second");
+    store(songs);
+    show(QStringLiteral("ui/tools/DuplicateDetectionPage.qml"), artistQuery());
+    auto* groups = modelOf<DuplicateDetectionModel>("groups");
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(screen->texts(QStringLiteral("duplicateGroupTitle")), (QStringList{QStringLiteral("tide"), QStringLiteral("Rain")}));
+    EXPECT_EQ(screen->texts(QStringLiteral("duplicateGroupCount")), (QStringList{QStringLiteral("9+"), QStringLiteral("2")}));
+    EXPECT_TRUE(shown("loadMoreFooter"));
+    EXPECT_FALSE(shown("emptyPlaceholder"));
+
+    const QList<QQuickItem*> rows = screen->items(QStringLiteral("duplicateGroupRow"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(accessibleName(rows[1]), QStringLiteral("Rain · 2"));
+    ASSERT_TRUE(screen->click(rows[1]));
+    EXPECT_EQ(screen->router().currentName(), QStringLiteral("duplicateDetail"));
+    const QVariantMap opened = screen->router().pages().last().toMap();
+    const QVariantMap query = opened.value(QStringLiteral("queryParameters")).toMap();
+    EXPECT_EQ(query.value(QStringLiteral("songIds")).toString(), QStringLiteral("r1,r2"));
+    EXPECT_EQ(query.value(QStringLiteral("albumText")).toString(), QStringLiteral("Album: 11\nSecond: 1"));
+    EXPECT_EQ(groups->data(groups->index(1), DuplicateDetectionModel::VisitedRole), true);
+    EXPECT_EQ(groups->data(groups->index(0), DuplicateDetectionModel::VisitedRole), false);
+}
+
+TEST_F(SongToolPagesTest, AnArtistWithoutDuplicatesShowsThePlaceholder)
+{
+    store({song(QStringLiteral("a"), QStringLiteral("One"), QStringLiteral("/m/a.flac")),
+           song(QStringLiteral("b"), QStringLiteral("Two"), QStringLiteral("/m/b.flac"))});
+    show(QStringLiteral("ui/tools/DuplicateDetectionPage.qml"), artistQuery());
+    ASSERT_NE(modelOf<DuplicateDetectionModel>("groups"), nullptr);
+    EXPECT_TRUE(shown("emptyPlaceholder"));
+    EXPECT_FALSE(shown("loadMoreFooter"));
+}
+
+TEST_F(SongToolPagesTest, CopiesShowTheirCommandsMarkedWhereTheyDifferAndAskBeforeKeepingOne)
+{
+    store({song(QStringLiteral("x1"), QStringLiteral("X"), QStringLiteral("/m/x.flac")),
+           song(QStringLiteral("x2"), QStringLiteral("X"), QStringLiteral("/m/x (1).flac"))});
+    show(QStringLiteral("ui/tools/DuplicateDetailPage.qml"),
+         {{QStringLiteral("songIds"), QStringLiteral("x1,x2")}, {QStringLiteral("albumText"), QStringLiteral("Album: 2")}});
+    auto* copies = modelOf<DuplicateDetailModel>("copies");
+    ASSERT_NE(copies, nullptr);
+    ASSERT_EQ(copies->rowCount(), 2);
+    EXPECT_EQ(screen->texts(QStringLiteral("toolHintAlbums")), QStringList{QStringLiteral("Album: 2")});
+    QStringList marked;
+    for (int row = 0; row < 2; ++row)
+        marked << copies->data(copies->index(row), DuplicateDetailModel::CommandMarkedRole).toString();
+    EXPECT_TRUE(marked.contains(QStringLiteral(" (1)")));
+    EXPECT_TRUE(marked.contains(QString()));
+    EXPECT_EQ(screen->items(QStringLiteral("toolCommandMark")).size(), 1);
+
+    QList<QQuickItem*> copyButtons = screen->items(QStringLiteral("duplicateCopyButton"));
+    ASSERT_EQ(copyButtons.size(), 2);
+    ASSERT_TRUE(screen->click(copyButtons[0]));
+    test::drainEvents();
+    EXPECT_TRUE(clipboard.held.startsWith(QStringLiteral("rm -- '/m/x"))) << clipboard.held.toStdString();
+    EXPECT_EQ(copies->data(copies->index(0), DuplicateDetailModel::CopiedRole), true);
+    EXPECT_EQ(copies->data(copies->index(1), DuplicateDetailModel::CopiedRole), false);
+
+    dialogs.confirmAnswer = false;
+    ASSERT_TRUE(screen->click(screen->items(QStringLiteral("duplicateKeepButton")).value(1)));
+    ASSERT_TRUE(test::waitUntil([&] { return !dialogs.asked.isEmpty(); }));
+    EXPECT_EQ(dialogs.asked.first(),
+              QStringLiteral("Warning|Are you sure you want to delete the duplicate songs of \"X\" from the server?"));
+    EXPECT_EQ(copies->rowCount(), 2) << "declined: nothing deleted";
+}
+
+TEST_F(SongToolPagesTest, UnorganizedSongsAreListedWithTheirPathsToCopy)
+{
+    QList<SongEntity> songs;
+    for (int i = 0; i < 7; ++i)
+        songs << song(QStringLiteral("o%1").arg(i), QStringLiteral("Ok %1").arg(i),
+                      QStringLiteral("/m/Band/A/o%1.flac").arg(i), 5);
+    for (int i = 0; i < 3; ++i)
+        songs << song(QStringLiteral("l%1").arg(i), QStringLiteral("Loose %1").arg(i),
+                      QStringLiteral("D:\\m\\l%1.flac").arg(i), 3);
+    store(songs);
+    show(QStringLiteral("ui/tools/UnorganizedSongsPage.qml"), artistQuery());
+    auto* unorganized = modelOf<UnorganizedSongsModel>("songs");
+    ASSERT_NE(unorganized, nullptr);
+    EXPECT_EQ(screen->items(QStringLiteral("unorganizedSongCard")).size(), 3);
+    EXPECT_EQ(screen->texts(QStringLiteral("toolCardTitle")).value(0), QStringLiteral("Loose 0 - Album"));
+    EXPECT_EQ(screen->texts(QStringLiteral("toolHintText")),
+              QStringList{QStringLiteral(
+                  "After moving the song on the server, remember to manually synchronize the application data~")});
+    ASSERT_TRUE(screen->click(screen->items(QStringLiteral("unorganizedCopyButton")).value(0)));
+    EXPECT_EQ(clipboard.held, QStringLiteral("D:\\m\\l0.flac"));
+    ASSERT_TRUE(screen->click(screen->items(QStringLiteral("unorganizedDetailsButton")).value(0)));
+    EXPECT_EQ(screen->router().currentName(), QStringLiteral("songInfo"));
+}
+
+// A page kept for its route and shown again for another artist reads that
+// artist's songs, not the first one's.
+TEST_F(SongToolPagesTest, APageShownAgainForAnotherArtistStartsAfresh)
+{
+    store({song(QStringLiteral("a"), QStringLiteral("Song"), QStringLiteral("/m/a.flac")),
+           song(QStringLiteral("b"), QStringLiteral("song"), QStringLiteral("/m/b.flac"))});
+    show(QStringLiteral("ui/tools/DuplicateDetectionPage.qml"), artistQuery());
+    auto* groups = modelOf<DuplicateDetectionModel>("groups");
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(groups->rowCount(), 1);
+    groups->open(0);
+
+    QVariantMap other = artistQuery();
+    other.insert(QStringLiteral("item_id"), QStringLiteral("ar-2"));
+    groups->setQuery(other);
+    ASSERT_TRUE(test::waitUntil([&] { return groups->loaded(); }));
+    EXPECT_EQ(groups->rowCount(), 0);
+}
