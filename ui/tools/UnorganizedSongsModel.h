@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/Lifetime.h"
+#include "model/records/Artist.h"
 #include "model/records/Song.h"
 
 #include <QAbstractListModel>
