@@ -111,9 +111,10 @@ class Tour:
         return [title for _, title in sorted(rows)]
 
     def song_list(self):
-        """The song list of the page shown: whatever holds the song rows."""
+        """The song list of the page shown: whatever holds the song rows
+        (its hidden footer items may come before them)."""
         def holds_songs(node):
-            for i in range(min(node.childCount, 3)):
+            for i in range(min(node.childCount, 8)):
                 child = node.getChildAtIndex(i)
                 if child is not None and sr.role(child) == "list item" and sr.name(child).startswith("Song "):
                     return True

@@ -26,6 +26,14 @@ FocusScope {
     LibraryTabsState { id: tabState }
 
     function pageHolder(index) { return pageList.itemAt(index) }
+    // Whether item lies inside ancestor (QQuickItem::isAncestorOf is not callable from QML here).
+    function holds(ancestor, item) {
+        for (let up = item; up; up = up.parent) {
+            if (up === ancestor)
+                return true
+        }
+        return false
+    }
 
     // A key the focused item left alone, from the side list or a page.
     function handleKey(onSide, event) {
@@ -131,7 +139,7 @@ FocusScope {
                         const focused = Window.activeFocusItem
                         if (focused === holder || focused === loader || focused === loader.item) {
                             const first = holder.nextItemInFocusChain(true)
-                            if (first && holder.isAncestorOf(first))
+                            if (first && tabs.holds(holder, first))
                                 first.forceActiveFocus()
                         }
                     }

@@ -241,7 +241,5 @@ TEST(MainShell, EveryTabShowsItsPage)
     EXPECT_NE(shownItem(screen, QStringLiteral("searchTabPage")), nullptr) << "Search has a page of its own";
     screen.pressKey(Qt::Key_Right);
     test::drainEvents();
-    QQuickItem* page = shownItem(screen, QStringLiteral("placeholderPage"));
-    ASSERT_NE(page, nullptr) << "Settings";
-    EXPECT_EQ(page->property("title").toString(), QStringLiteral("Settings"));
+    EXPECT_NE(shownItem(screen, QStringLiteral("settingsRootPage")), nullptr) << "Settings";
 }
