@@ -37,22 +37,7 @@ const HelpLanguageChoice kHelpLanguages[] = {{AppLanguage::system, kHelpSystem},
                                              {AppLanguage::es, kHelpSpanish}};
 } // namespace
 
-HelpSettingsModel::HelpSettingsModel(QObject* parent) : QObject(parent)
-{
-    connect(&Localization::instance(), &Localization::languageChanged, this, &HelpSettingsModel::changed);
-}
-
-void HelpSettingsModel::setServices(SettingsPageServices* services)
-{
-    if (m_services == services)
-        return;
-    if (m_services)
-        disconnect(m_services, nullptr, this, nullptr);
-    m_services = services;
-    if (m_services)
-        connect(m_services, &SettingsPageServices::tvModeChanged, this, &HelpSettingsModel::changed);
-    emit changed();
-}
+HelpSettingsModel::HelpSettingsModel(QObject* parent) : SettingsPageModel(parent) {}
 
 int HelpSettingsModel::language() const
 {

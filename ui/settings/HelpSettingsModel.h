@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/settings/SettingsPageServices.h"
+#include "ui/settings/SettingsPageModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,32 +12,20 @@ namespace vantelo {
 // the "other" section, stored by name) and the page's links. A new language
 // is written, then announced with AppLanguageChangedEvent; the catalogue in
 // force follows it and every open screen re-texts.
-class HelpSettingsModel : public QObject {
+class HelpSettingsModel : public SettingsPageModel {
     Q_OBJECT
-    Q_PROPERTY(vantelo::SettingsPageServices* services READ services WRITE setServices NOTIFY changed)
     Q_PROPERTY(int language READ language NOTIFY changed)
     Q_PROPERTY(QVariantList languageChoices READ languageChoices NOTIFY changed)
-    Q_PROPERTY(bool tvMode READ tvMode NOTIFY changed)
 public:
     explicit HelpSettingsModel(QObject* parent = nullptr);
-
-    SettingsPageServices* services() const { return m_services; }
-    void setServices(SettingsPageServices* services);
 
     // The stored choice as an AppLanguage value; an unknown name reads as system.
     int language() const;
     QVariantList languageChoices() const;
-    bool tvMode() const { return m_services && m_services->tvMode(); }
 
     Q_INVOKABLE void chooseLanguage(int language);
     // "syncData", "mpv", "shortcuts", "guide" or "faq".
     Q_INVOKABLE bool open(const QString& row);
-
-signals:
-    void changed();
-
-private:
-    QPointer<SettingsPageServices> m_services;
 };
 
 } // namespace vantelo

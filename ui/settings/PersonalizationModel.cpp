@@ -50,22 +50,7 @@ bool* personalSwitch(OtherSettings& settings, const QString& key)
 }
 } // namespace
 
-PersonalizationModel::PersonalizationModel(QObject* parent) : QObject(parent)
-{
-    connect(&Localization::instance(), &Localization::languageChanged, this, &PersonalizationModel::changed);
-}
-
-void PersonalizationModel::setServices(SettingsPageServices* services)
-{
-    if (m_services == services)
-        return;
-    if (m_services)
-        disconnect(m_services, nullptr, this, nullptr);
-    m_services = services;
-    if (m_services)
-        connect(m_services, &SettingsPageServices::tvModeChanged, this, &PersonalizationModel::changed);
-    emit changed();
-}
+PersonalizationModel::PersonalizationModel(QObject* parent) : SettingsPageModel(parent) {}
 
 OtherSettings PersonalizationModel::read() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/settings/SettingsPageServices.h"
+#include "ui/settings/SettingsPageModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,9 +12,8 @@ namespace vantelo {
 // the home page's list kind. Every change writes the whole section. The list
 // kind cannot be chosen while the server in use reads its lists directly and
 // is a Subsonic or Jellyfin server (those lists come from the server then).
-class PersonalizationModel : public QObject {
+class PersonalizationModel : public SettingsPageModel {
     Q_OBJECT
-    Q_PROPERTY(vantelo::SettingsPageServices* services READ services WRITE setServices NOTIFY changed)
     Q_PROPERTY(bool autoOpenPlayingPage READ autoOpenPlayingPage NOTIFY changed)
     Q_PROPERTY(bool autoKeepScreenOn READ autoKeepScreenOn NOTIFY changed)
     Q_PROPERTY(bool showTitleInControlBar READ showTitleInControlBar NOTIFY changed)
@@ -23,12 +22,8 @@ class PersonalizationModel : public QObject {
     Q_PROPERTY(int homeSuggestionType READ homeSuggestionType NOTIFY changed)
     Q_PROPERTY(QVariantList homeSuggestionChoices READ homeSuggestionChoices NOTIFY changed)
     Q_PROPERTY(bool homeSuggestionEnabled READ homeSuggestionEnabled NOTIFY changed)
-    Q_PROPERTY(bool tvMode READ tvMode NOTIFY changed)
 public:
     explicit PersonalizationModel(QObject* parent = nullptr);
-
-    SettingsPageServices* services() const { return m_services; }
-    void setServices(SettingsPageServices* services);
 
     bool autoOpenPlayingPage() const { return read().autoOpenPlayingPage; }
     bool autoKeepScreenOn() const { return read().autoKeepScreenOn; }
@@ -38,7 +33,6 @@ public:
     int homeSuggestionType() const { return int(read().homeSuggestionType); }
     QVariantList homeSuggestionChoices() const;
     bool homeSuggestionEnabled() const;
-    bool tvMode() const { return m_services && m_services->tvMode(); }
 
     // "autoOpenPlayingPage", "autoKeepScreenOn", "showTitleInControlBar",
     // "doubleClickToPlay" or "musicRoamingMode".
@@ -49,13 +43,8 @@ public:
     // "theme", "lyrics" or "customContent".
     Q_INVOKABLE bool open(const QString& row);
 
-signals:
-    void changed();
-
 private:
     OtherSettings read() const;
-
-    QPointer<SettingsPageServices> m_services;
 };
 
 } // namespace vantelo

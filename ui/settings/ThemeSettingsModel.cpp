@@ -89,22 +89,7 @@ const QList<qint64>& ThemeSettingsModel::offeredColors()
     return colours;
 }
 
-ThemeSettingsModel::ThemeSettingsModel(QObject* parent) : QObject(parent)
-{
-    connect(&Localization::instance(), &Localization::languageChanged, this, &ThemeSettingsModel::changed);
-}
-
-void ThemeSettingsModel::setServices(SettingsPageServices* services)
-{
-    if (m_services == services)
-        return;
-    if (m_services)
-        disconnect(m_services, nullptr, this, nullptr);
-    m_services = services;
-    if (m_services)
-        connect(m_services, &SettingsPageServices::tvModeChanged, this, &ThemeSettingsModel::changed);
-    emit changed();
-}
+ThemeSettingsModel::ThemeSettingsModel(QObject* parent) : SettingsPageModel(parent) {}
 
 int ThemeSettingsModel::themeType() const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/settings/SettingsPageServices.h"
+#include "ui/settings/SettingsPageModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,9 +12,8 @@ namespace vantelo {
 // cover style, the settings rows' icons and battery saving, each written to
 // "theme_settings" at once. A new type or colour is applied to the running
 // theme; the cover style and battery saving announce ThemeChangedEvent.
-class ThemeSettingsModel : public QObject {
+class ThemeSettingsModel : public SettingsPageModel {
     Q_OBJECT
-    Q_PROPERTY(vantelo::SettingsPageServices* services READ services WRITE setServices NOTIFY changed)
     Q_PROPERTY(int themeType READ themeType NOTIFY changed)
     Q_PROPERTY(QVariantList themeTypeChoices READ themeTypeChoices NOTIFY changed)
     // The stored colour when it is one of the offered ones, else 0 ("Default").
@@ -25,15 +24,11 @@ class ThemeSettingsModel : public QObject {
     Q_PROPERTY(QVariantList coverStyleChoices READ coverStyleChoices NOTIFY changed)
     Q_PROPERTY(bool showSettingIcon READ showSettingIcon NOTIFY changed)
     Q_PROPERTY(bool powerSaveMode READ powerSaveMode NOTIFY changed)
-    Q_PROPERTY(bool tvMode READ tvMode NOTIFY changed)
 public:
     // The eleven seed colours offered, in order.
     static const QList<qint64>& offeredColors();
 
     explicit ThemeSettingsModel(QObject* parent = nullptr);
-
-    SettingsPageServices* services() const { return m_services; }
-    void setServices(SettingsPageServices* services);
 
     int themeType() const;
     QVariantList themeTypeChoices() const;
@@ -44,7 +39,6 @@ public:
     QVariantList coverStyleChoices() const;
     bool showSettingIcon() const;
     bool powerSaveMode() const;
-    bool tvMode() const { return m_services && m_services->tvMode(); }
 
     // The default type takes its seed colour from the background picture's palette.
     Q_INVOKABLE void applyThemeType(int type);
@@ -56,15 +50,10 @@ public:
     // "customBackground" or "lyricsStyle".
     Q_INVOKABLE bool open(const QString& row);
 
-signals:
-    void changed();
-
 private:
     bool loaded() const { return m_services && m_services->settings().theme.isLoaded(); }
     // Writes the section and draws the application with it.
     void saveAndApply();
-
-    QPointer<SettingsPageServices> m_services;
 };
 
 } // namespace vantelo

@@ -16,7 +16,7 @@
 
 namespace vantelo {
 
-DuplicateDetailModel::DuplicateDetailModel(QObject* parent) : QAbstractListModel(parent) {}
+DuplicateDetailModel::DuplicateDetailModel(QObject* parent) : ToolPageModel(parent) {}
 
 DuplicateDetailModel::~DuplicateDetailModel() = default;
 
@@ -66,35 +66,9 @@ QHash<int, QByteArray> DuplicateDetailModel::roleNames() const
             {CanDeleteRole, "canDelete"}};
 }
 
-QObject* DuplicateDetailModel::servicesObject() const { return m_services; }
-
-void DuplicateDetailModel::setServicesObject(QObject* services)
+void DuplicateDetailModel::restart()
 {
-    auto* typed = qobject_cast<SongsPageServices*>(services);
-    if (typed == m_services)
-        return;
-    m_services = typed;
-    emit inputsChanged();
-    start();
-}
-
-QObject* DuplicateDetailModel::routerObject() const { return m_router; }
-
-void DuplicateDetailModel::setRouterObject(QObject* router)
-{
-    auto* typed = qobject_cast<AppRouter*>(router);
-    if (typed == m_router)
-        return;
-    m_router = typed;
-    emit inputsChanged();
-}
-
-void DuplicateDetailModel::setQuery(const QVariantMap& query)
-{
-    if (query == m_query)
-        return;
-    m_query = query;
-    const DuplicateDetailArgs args = duplicateDetailArgs(query);
+    const DuplicateDetailArgs args = duplicateDetailArgs(m_query);
     m_songIds = args.songIds;
     m_albumText = args.albumText;
     // A page kept for its route may be shown again for another group: it starts afresh.
@@ -106,8 +80,6 @@ void DuplicateDetailModel::setQuery(const QVariantMap& query)
         endResetModel();
         emit changed();
     }
-    emit inputsChanged();
-    start();
 }
 
 // Once, when the services and the route's parameters are known; without

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "ui/tools/ToolPageModel.h"
 #include "core/async/Lifetime.h"
 #include "library/tools/DuplicateDetailBloc.h"
 
-#include <QAbstractListModel>
 #include <QPointer>
 #include <QVariantMap>
 #include <memory>
 
 namespace vantelo {
-
-class AppRouter;
-class SongsPageServices;
 
 // The detail page of one group of duplicates ("duplicate_detail"): one card
 // per copy, best reasons first, each with the shell command that deletes its
@@ -22,14 +19,9 @@ class SongsPageServices;
 // QML: set `services`, `router` and `query` ("songIds", "albumText"); read
 // `albumText`; rows have `heading`, `created`, `reasons`, `hasCommand`,
 // `commandBefore`, `commandMarked`, `commandAfter`, `copied` and `canDelete`.
-class DuplicateDetailModel : public QAbstractListModel {
+class DuplicateDetailModel : public ToolPageModel {
     Q_OBJECT
-    Q_PROPERTY(QObject* services READ servicesObject WRITE setServicesObject NOTIFY inputsChanged)
-    Q_PROPERTY(QObject* router READ routerObject WRITE setRouterObject NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantMap query READ query WRITE setQuery NOTIFY inputsChanged)
     Q_PROPERTY(QString albumText READ albumText NOTIFY inputsChanged)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-    Q_PROPERTY(int count READ count NOTIFY changed)
 public:
     enum Role {
         HeadingRole = Qt::UserRole + 1,
@@ -50,16 +42,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QObject* servicesObject() const;
-    void setServicesObject(QObject* services);
-    QObject* routerObject() const;
-    void setRouterObject(QObject* router);
-    QVariantMap query() const { return m_query; }
-    void setQuery(const QVariantMap& query);
     QString albumText() const { return m_albumText; }
 
-    bool loaded() const { return m_bloc && m_bloc->state().updated; }
-    int count() const { return rowCount(); }
+    bool loaded() const override { return m_bloc && m_bloc->state().updated; }
     const DuplicateDetailBloc* bloc() const { return m_bloc.get(); }
 
     Q_INVOKABLE void copyCommand(int row);
@@ -70,21 +55,15 @@ public:
     Q_INVOKABLE void keep(int row);
     Q_INVOKABLE void openDetails(int row) const;
 
-signals:
-    void inputsChanged();
-    void changed();
-
 private:
-    void start();
+    void start() override;
+    void restart() override;
     void refresh();
     const DuplicateDetail* detailAt(int row) const;
     QCoro::Task<> addThenReload(QString itemId);
     QCoro::Task<> deleteFilesOf(QString rowKey);
     QCoro::Task<> keepOnly(QString rowKey);
 
-    QPointer<SongsPageServices> m_services;
-    QPointer<AppRouter> m_router;
-    QVariantMap m_query;
     std::optional<QStringList> m_songIds;
     QString m_albumText;
     std::unique_ptr<DuplicateDetailBloc> m_bloc;

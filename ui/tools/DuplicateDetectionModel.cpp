@@ -18,7 +18,7 @@ QString duplicateBadgeText(qsizetype songs)
     return songs > kLargestBadgeCount ? QStringLiteral("9+") : QString::number(songs);
 }
 
-DuplicateDetectionModel::DuplicateDetectionModel(QObject* parent) : QAbstractListModel(parent) {}
+DuplicateDetectionModel::DuplicateDetectionModel(QObject* parent) : ToolPageModel(parent) {}
 
 DuplicateDetectionModel::~DuplicateDetectionModel() = default;
 
@@ -47,34 +47,8 @@ QHash<int, QByteArray> DuplicateDetectionModel::roleNames() const
     return {{TitleRole, "title"}, {CoverRole, "cover"}, {BadgeRole, "badge"}, {VisitedRole, "visited"}};
 }
 
-QObject* DuplicateDetectionModel::servicesObject() const { return m_services; }
-
-void DuplicateDetectionModel::setServicesObject(QObject* services)
+void DuplicateDetectionModel::restart()
 {
-    auto* typed = qobject_cast<SongsPageServices*>(services);
-    if (typed == m_services)
-        return;
-    m_services = typed;
-    emit inputsChanged();
-    start();
-}
-
-QObject* DuplicateDetectionModel::routerObject() const { return m_router; }
-
-void DuplicateDetectionModel::setRouterObject(QObject* router)
-{
-    auto* typed = qobject_cast<AppRouter*>(router);
-    if (typed == m_router)
-        return;
-    m_router = typed;
-    emit inputsChanged();
-}
-
-void DuplicateDetectionModel::setQuery(const QVariantMap& query)
-{
-    if (query == m_query)
-        return;
-    m_query = query;
     // A page kept for its route may be shown again for another artist: it starts afresh.
     if (m_bloc) {
         beginResetModel();
@@ -82,8 +56,6 @@ void DuplicateDetectionModel::setQuery(const QVariantMap& query)
         endResetModel();
         emit changed();
     }
-    emit inputsChanged();
-    start();
 }
 
 // Once, when the services and the artist are known: the page loads once.

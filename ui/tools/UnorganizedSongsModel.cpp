@@ -10,7 +10,7 @@
 
 namespace vantelo {
 
-UnorganizedSongsModel::UnorganizedSongsModel(QObject* parent) : QAbstractListModel(parent) {}
+UnorganizedSongsModel::UnorganizedSongsModel(QObject* parent) : ToolPageModel(parent) {}
 
 int UnorganizedSongsModel::rowCount(const QModelIndex& parent) const
 {
@@ -37,34 +37,8 @@ QHash<int, QByteArray> UnorganizedSongsModel::roleNames() const
     return {{HeadingRole, "heading"}, {CreatedRole, "created"}, {PathRole, "path"}, {HasPathRole, "hasPath"}};
 }
 
-QObject* UnorganizedSongsModel::servicesObject() const { return m_services; }
-
-void UnorganizedSongsModel::setServicesObject(QObject* services)
+void UnorganizedSongsModel::restart()
 {
-    auto* typed = qobject_cast<SongsPageServices*>(services);
-    if (typed == m_services)
-        return;
-    m_services = typed;
-    emit inputsChanged();
-    start();
-}
-
-QObject* UnorganizedSongsModel::routerObject() const { return m_router; }
-
-void UnorganizedSongsModel::setRouterObject(QObject* router)
-{
-    auto* typed = qobject_cast<AppRouter*>(router);
-    if (typed == m_router)
-        return;
-    m_router = typed;
-    emit inputsChanged();
-}
-
-void UnorganizedSongsModel::setQuery(const QVariantMap& query)
-{
-    if (query == m_query)
-        return;
-    m_query = query;
     // A page kept for its route may be shown again for another artist: it starts afresh.
     if (m_started) {
         m_started = false;
@@ -75,8 +49,6 @@ void UnorganizedSongsModel::setQuery(const QVariantMap& query)
         endResetModel();
         emit changed();
     }
-    emit inputsChanged();
-    start();
 }
 
 void UnorganizedSongsModel::start()
