@@ -159,7 +159,9 @@ QCoro::Task<> DuplicateDetailModel::addThenReload(QString itemId)
     if (!m_services->shell())
         co_return;
     const LifeGuard guard = m_lifetime.guard();
-    co_await guarded(guard, m_services->shell()->songListDialogs.addToPlaylist({itemId}));
+    // The list is built before the await: GCC 12 rejects a braced list inside a co_await.
+    const QStringList itemIds{itemId};
+    co_await guarded(guard, m_services->shell()->songListDialogs.addToPlaylist(itemIds));
     // Playlist counts are read afresh.
     if (m_songIds)
         m_bloc->add(LoadDuplicateDetailEvent{*m_songIds});
@@ -172,8 +174,10 @@ QCoro::Task<> DuplicateDetailModel::deleteFilesOf(QString rowKey)
     const LifeGuard guard = m_lifetime.guard();
     const std::optional<SongEntity> song =
         co_await guarded(guard, SongQueries(m_services->database()).querySongByKey(rowKey));
-    if (song)
-        co_await guarded(guard, m_services->shell()->songListDialogs.deleteLocalFiles({*song}));
+    if (!song)
+        co_return;
+    const QList<SongEntity> songs{*song};
+    co_await guarded(guard, m_services->shell()->songListDialogs.deleteLocalFiles(songs));
 }
 
 QCoro::Task<> DuplicateDetailModel::keepOnly(QString rowKey)
