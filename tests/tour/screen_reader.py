@@ -131,6 +131,13 @@ def focused(node):
         return False
 
 
+def checked(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_CHECKED)
+    except Exception:
+        return False
+
+
 def dump(root, out, max_depth=60):
     """The tree as indented lines of role, name and text, for reading."""
 

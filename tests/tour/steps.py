@@ -387,6 +387,24 @@ class Tour:
         self.click_at_rest(row)
         wait_for(f"the window titled after {target}", lambda: target in self.window_title(), UI_SECONDS)
 
+    @step("Settings opens from the toolbar; a switch turns by mouse, back by Space, and Back returns")
+    def settings_switch(self):
+        self._leave_now_playing()
+        self.click(self.wait_shown("the toolbar's 'Settings' button", sr.named("Settings", ["push button"])))
+        panel = self.wait_shown("the settings page", sr.named("Settings", ["panel"]))
+        entry = self._wheel_to("'Personalization' in the settings", sr.named("Personalization", ["list item"]), panel)
+        self.click(entry)
+        row = self.wait_shown("the 'Always Show Title' row", sr.named("Always Show Title", ["list item"]))
+        switch = self.wait_shown("its switch", sr.named("Always Show Title", ["check box"]), root=row)
+        before = sr.checked(switch)
+        # A click on the row turns it and leaves the focus there.
+        self.click(row)
+        wait_for("the switch turned by the mouse", lambda: sr.checked(switch) != before, UI_SECONDS)
+        self.keys("space")
+        wait_for("the switch turned back by Space", lambda: sr.checked(switch) == before, UI_SECONDS)
+        self.click(self.wait_shown("the 'Back' button", sr.named("Back", ["push button"])))
+        self.wait_shown("the settings list again", sr.named("Settings", ["panel"]))
+
     @step("Quit from the menu ends the process with status 0 within 2 s", essential=True)
     def quit(self):
         # Back to the main window's menu bar: Escape closes the now-playing page.
@@ -426,6 +444,30 @@ class Tour:
         if self.find(lyrics_tab) is not None:
             self.keys("Escape")
             wait_for("the now-playing page to close after Escape", lambda: self.find(lyrics_tab) is None, UI_SECONDS)
+
+    def _wheel_to(self, what, predicate, area, turns=20):
+        """Turns the mouse wheel over `area` until `predicate` is shown."""
+        x, y = sr.centre(area)
+        ax, ay, aw, ah = sr.extents(area)
+        self.session.xdotool("mousemove", str(x), str(y))
+
+        # The page runs on under the playback controls, which cover its foot.
+        controls = self.find(sr.named("Playback Controls", ["panel"]))
+        bottom = min(ay + ah, sr.extents(controls)[1]) if controls else ay + ah
+
+        def in_view():
+            node = self.find(predicate, area)
+            if node is None:
+                return None
+            cx, cy = sr.centre(node)
+            # Rows past the page's edge still read as showing.
+            return node if ax <= cx < ax + aw and ay <= cy < bottom else None
+        for _ in range(turns):
+            try:
+                return wait_for(what, in_view, 0.3)
+            except StepFailed:
+                self.session.xdotool("click", "5")
+        return wait_for(what, in_view, UI_SECONDS)
 
     def _album_tiles(self, grid):
         """Names of the album tiles of `grid` inside its visible area."""

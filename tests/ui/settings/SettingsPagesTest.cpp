@@ -82,6 +82,31 @@ TEST_F(SettingsPagesTest, PersonalizationDefaultsAndSwitchesWriteTheSection)
     EXPECT_TRUE(stored<OtherSettings>().autoOpenPlayingPage);
 }
 
+TEST_F(SettingsPagesTest, TabReachesASwitchRowAndSpaceTurnsIt)
+{
+    open("/settings/personalization", "personalizationPage");
+    QQuickItem* row = screen.item(QStringLiteral("alwaysShowTitleRow"));
+    screen.window().requestActivate();
+    bool reached = false;
+    for (int press = 0; press < 20 && !reached; ++press) {
+        QTest::keyClick(&screen.window(), Qt::Key_Tab);
+        drainEvents();
+        reached = row->hasActiveFocus();
+    }
+    ASSERT_TRUE(reached) << "Tab never reached the row";
+    QTest::keyClick(&screen.window(), Qt::Key_Space);
+    drainEvents();
+    EXPECT_TRUE(stored<OtherSettings>().showTitleInControlBar);
+    EXPECT_TRUE(checked("alwaysShowTitleRow"));
+    // A click leaves the focus on the row too, so the keys go on working.
+    screen.item(QStringLiteral("musicRoamingRow"))->forceActiveFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(&screen.window(), Qt::LeftButton, {},
+                      row->mapToScene(QPointF(row->width() / 3, row->height() / 2)).toPoint());
+    drainEvents();
+    EXPECT_TRUE(row->hasActiveFocus());
+    EXPECT_FALSE(stored<OtherSettings>().showTitleInControlBar);
+}
+
 TEST_F(SettingsPagesTest, HomeListKindIsLockedOnlyForDirectSubsonicAndJellyfin)
 {
     struct Case {

@@ -17,6 +17,9 @@ ItemDelegate {
     property bool firstInSection: true
 
     width: parent ? parent.width : implicitWidth
+    // Delegates take no focus by default; a settings row is reached by Tab and
+    // keeps the focus a click gives it, so Space and Return work on it after.
+    focusPolicy: Qt.StrongFocus
     leftPadding: Theme.spacingLarge
     rightPadding: Theme.spacingLarge
     background: Rectangle {
