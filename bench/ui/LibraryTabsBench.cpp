@@ -26,7 +26,7 @@ using namespace vantelo::bench;
 
 namespace {
 
-constexpr int kTabsBoundMs = 60'000;
+constexpr int kTabsBoundMs = 10'000;
 
 // A switch to the next page, all made before: it asks the library nothing,
 // so it costs one frame.
@@ -49,20 +49,28 @@ void BM_LibraryTabsSwitch(benchmark::State& state)
         return;
     }
     QObject* tabs = screen.root()->property("tabsState").value<QObject*>();
-    // Each page made and settled once.
+    // Each page made and settled once. A song list without rows in this
+    // library (the folder page: the rig's songs have no paths) is waited for
+    // only up to the bound, and counted apart so its wait is not read as cost.
     QElapsedTimer making;
-    making.start();
+    double makeMs = 0;
+    int emptyLists = 0;
     for (int index = 0; index < 6; ++index) {
+        making.start();
         tabs->setProperty("currentIndex", index);
         screen.grab();
         QQuickItem* holder = screen.items(QStringLiteral("tvLibraryPage")).value(index);
         auto* page = holder ? holder->property("page").value<QQuickItem*>() : nullptr;
+        bool filled = true;
         if (auto* list = qobject_cast<SongListPageBase*>(page ? page->property("list").value<QObject*>() : nullptr))
-            test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }, kTabsBoundMs);
+            filled = test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }, kTabsBoundMs);
         test::drainEvents();
         screen.grab();
+        if (filled)
+            makeMs += double(making.elapsed());
+        else
+            ++emptyLists;
     }
-    const double makeMs = double(making.elapsed());
     int index = 0;
     for (auto _ : state) {
         index = (index + 1) % 6;
@@ -70,7 +78,8 @@ void BM_LibraryTabsSwitch(benchmark::State& state)
         screen.grab();
     }
     state.counters["songs"] = benchSongCount();
-    state.counters["make_all_ms"] = makeMs;
+    state.counters["make_filled_ms"] = makeMs;
+    state.counters["empty_lists"] = emptyLists;
 }
 BENCHMARK(BM_LibraryTabsSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 
