@@ -37,7 +37,8 @@ SettingsPageLayout {
                 TextField {
                     id: durationField
                     objectName: "longAudioDurationField"
-                    implicitWidth: 80
+                    // Room for the hint when empty.
+                    implicitWidth: 160
                     horizontalAlignment: TextInput.AlignHCenter
                     inputMethodHints: Qt.ImhDigitsOnly
                     validator: RegularExpressionValidator { regularExpression: /[0-9]{0,5}/ }

@@ -68,6 +68,13 @@ SettingsPageLayout {
                 objectName: "preamplifierResetButton"
                 flat: true
                 text: L10n.texts.volumeReset
+                contentItem: Label {
+                    text: parent.text
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.colors.primary
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 Accessible.name: L10n.texts.volumePreamp + " · " + text
                 Accessible.onPressAction: clicked()
                 onClicked: volume.resetPreAmplification()
