@@ -26,6 +26,11 @@ QString audioOutDriverValue(MpvAudioOutDriver driver)
     return value;
 }
 
+QList<MpvAudioOutDriver> offeredAudioOutDrivers()
+{
+    return QList<MpvAudioOutDriver>{MpvAudioOutDriver::auto_} + desktopDrivers();
+}
+
 QCoro::Task<> applyAudioOutDriver(PlayerBackend& backend, MpvAudioOutDriver driver)
 {
     co_await backend.setEngineProperty(QStringLiteral("ao"), audioOutDriverValue(driver));

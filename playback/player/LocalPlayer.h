@@ -72,6 +72,10 @@ public:
     static Clock::Duration fadeStepInterval(PlaybackDuration left, double volume);
     static bool isPlaybackConnectionError(const QString& message);
 
+    // Whether pauses, plays and song changes fade; the volume page switches it.
+    bool volumeFadeInOut() const { return m_options.volumeFadeInOut; }
+    void setVolumeFadeInOut(bool fade) { m_options.volumeFadeInOut = fade; }
+
     bool wantPlaying() const { return m_wantPlaying; }
     bool soundDeviceMissing() const { return m_soundDeviceMissing; }
 

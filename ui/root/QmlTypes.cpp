@@ -47,6 +47,11 @@
 #include "ui/settings/TextViewerModel.h"
 #include "ui/settings/ThemeSettingsModel.h"
 #include "ui/settings/CustomBackgroundModel.h"
+#include "ui/settings/LongAudioSettingsModel.h"
+#include "ui/settings/AudioQualitySettingsModel.h"
+#include "ui/settings/AutoDownloadSettingsModel.h"
+#include "ui/settings/VolumeSettingsModel.h"
+#include "ui/settings/MpvSettingsModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -189,6 +194,11 @@ void registerQmlTypes()
         qmlRegisterType<ThemeSettingsModel>("Vantelo", 1, 0, "ThemeSettingsModel");
         qmlRegisterType<CustomBackgroundModel>("Vantelo", 1, 0, "CustomBackgroundModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
+        qmlRegisterType<LongAudioSettingsModel>("Vantelo", 1, 0, "LongAudioSettingsModel");
+        qmlRegisterType<AudioQualitySettingsModel>("Vantelo", 1, 0, "AudioQualitySettingsModel");
+        qmlRegisterType<AutoDownloadSettingsModel>("Vantelo", 1, 0, "AutoDownloadSettingsModel");
+        qmlRegisterType<VolumeSettingsModel>("Vantelo", 1, 0, "VolumeSettingsModel");
+        qmlRegisterType<MpvSettingsModel>("Vantelo", 1, 0, "MpvSettingsModel");
         qmlRegisterUncreatableType<AppRouter>("Vantelo", 1, 0, "AppRouter",
                                               QStringLiteral("made by the root view"));
         registerSharedSingleton("DialogMetrics", DialogMetrics::instance());

@@ -124,6 +124,8 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.settings = std::make_unique<SettingsPageServices>(
         context.settings(), router, context.bus(), context.tvMode(), context.servers(),
         [player, &context]() -> SleepTimer* { return player ? &context.playback().sleepTimer() : nullptr; });
+    services.settings->setPlayer(player);
+    services.settings->setDatabase(&context.database());
     return services;
 }
 

@@ -38,19 +38,19 @@ const Message kStorage{"routeStorage", "存储", "存儲", "Almacenamiento", "St
 const Message kFeedback{"routeFeedback", "反馈", "反饋", "Comentarios", "Feedback"};
 const Message kAbout{"routeAbout", "关于", "關於", "Acerca de", "About"};
 const Message kDeveloper{"routeDeveloper", "开发者选项", "開發者選項", "Opciones de desarrollador", "Developer Options"};
-const Message kMpv{"routeMpv", "播放引擎", "播放引擎", "Motor de reproducción", "Playback Engine"};
+const Message kMpv{"routeMpv", "MPV 配置", "MPV 配置", "Configuración de MPV", "MPV Configuration"};
 const Message kGesture{"routeGesture", "手势", "手勢", "Gestos", "Gestures"};
 const Message kCustomApi{"routeCustomApi", "自定义接口", "自定義接口", "API personalizada", "Custom API"};
 const Message kCustomContent{"routeCustomContent", "自定义内容", "自定義內容", "Contenido personalizado", "Custom Content"};
-const Message kAudioQuality{"routeAudioQuality", "音质设置", "音質設置", "Calidad de audio", "Audio Quality Settings"};
+const Message kAudioQuality{"routeAudioQuality", "在线音乐音质", "在線音樂音質", "Calidad en línea", "Online Music Quality"};
 const Message kLyricStyle{"routeLyricStyle", "歌词样式", "歌詞樣式", "Estilo de letras", "Lyrics Style"};
 const Message kCustomBackground{"routeCustomBackground", "自定义背景", "自定義背景", "Fondo personalizado", "Custom Background"};
-const Message kAutoDownload{"routeAutoDownload", "自动下载", "自動下載", "Descarga automática", "Auto Download"};
+const Message kAutoDownload{"routeAutoDownload", "自动下载", "自動下載", "Descarga automática", "Download When Launched"};
 const Message kLyrics{"routeLyrics", "歌词", "歌詞", "Letras", "Lyrics"};
 const Message kHelps{"routeHelps", "帮助", "幫助", "Ayuda", "Help"};
 const Message kHotkeys{"routeHotkeys", "快捷键", "快捷鍵", "Atajos", "Shortcuts"};
 const Message kHostEdit{"routeHostEdit", "编辑地址", "編輯地址", "Editar dirección", "Edit Address"};
-const Message kVolume{"routeVolume", "音量与淡入淡出", "音量與淡入淡出", "Volumen y fundidos", "Volume and Fades"};
+const Message kVolume{"routeVolume", "音量", "音量", "Volumen", "Volume"};
 const Message kLongAudio{"routeLongAudio", "长音频", "長音頻", "Audio largo", "Long Audio"};
 const Message kPersonalization{"routePersonalization", "个性化", "個性化", "Personalización", "Personalization"};
 const Message kSongInfo{"routeSongInfo", "歌曲详情", "歌曲詳情", "Detalles", "Song Details"};
@@ -107,20 +107,20 @@ std::vector<RouteDefinition> buildTable()
         child("", "settings/feedback", kFeedback),
         child("", "settings/about", kAbout),
         child("", "settings/developer", kDeveloper),
-        child("mpvSettings", "settings/mpv", kMpv),
+        child("mpvSettings", "settings/mpv", kMpv, "ui/settings/MpvSettingsPage.qml"),
         child("", "settings/gesture", kGesture, "ui/settings/GestureSettingsPage.qml"),
         child("", "settings/custom_api", kCustomApi),
         child("", "settings/custom_content", kCustomContent),
-        child("", "settings/audio_quality", kAudioQuality),
+        child("", "settings/audio_quality", kAudioQuality, "ui/settings/AudioQualitySettingsPage.qml"),
         child("", "settings/theme/lyric", kLyricStyle),
         child("", "settings/theme/custom_background", kCustomBackground, "ui/settings/CustomBackgroundPage.qml"),
-        child("", "settings/transform/auto_download", kAutoDownload),
+        child("", "settings/transform/auto_download", kAutoDownload, "ui/settings/AutoDownloadSettingsPage.qml"),
         child("", "settings/lyrics", kLyrics),
         child("helpsSettings", "settings/helps", kHelps, "ui/settings/HelpSettingsPage.qml"),
         child("hotkeysSettings", "settings/helps/hotkeys", kHotkeys),
         child("LibraryHostEditSettings", "settings/host/edit", kHostEdit),
-        child("volumeSettings", "settings/volume", kVolume),
-        child("", "settings/long_audio", kLongAudio),
+        child("volumeSettings", "settings/volume", kVolume, "ui/settings/VolumeSettingsPage.qml"),
+        child("", "settings/long_audio", kLongAudio, "ui/settings/LongAudioSettingsPage.qml"),
         child("", "settings/personalization", kPersonalization, "ui/settings/PersonalizationPage.qml"),
         child("songInfo", "song_info", kSongInfo, "ui/details/SongDetailsPage.qml"),
         child("textViewer", "text_viewer", kTextViewer, "ui/settings/TextViewerPage.qml"),

@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsPageServices.h"
 
 #include "core/shell/TvMode.h"
+#include "playback/player/PlayerController.h"
 
 namespace vantelo {
 
@@ -28,5 +29,9 @@ bool SettingsPageServices::showIcons() const
 }
 
 bool SettingsPageServices::tvMode() const { return m_tvMode && m_tvMode->active(); }
+
+PlayerController* SettingsPageServices::player() const { return m_player; }
+
+void SettingsPageServices::setPlayer(PlayerController* player) { m_player = player; }
 
 } // namespace vantelo

@@ -11,6 +11,8 @@ namespace vantelo {
 
 class AppEventBus;
 class AppRouter;
+class LibraryDatabase;
+class PlayerController;
 class ServerRegistry;
 class SleepTimer;
 class TvMode;
@@ -41,6 +43,13 @@ public:
     bool showIcons() const;
     bool tvMode() const;
 
+    // The player controller; null without playback.
+    PlayerController* player() const;
+    void setPlayer(PlayerController* player);
+    // The library database; null when the run has none (screen tests).
+    LibraryDatabase* database() const { return m_database; }
+    void setDatabase(LibraryDatabase* database) { m_database = database; }
+
 signals:
     void showIconsChanged();
     void tvModeChanged();
@@ -54,6 +63,8 @@ private:
     std::function<SleepTimer*()> m_sleepTimer;
     // The theme section's icon switch, followed while it is loaded.
     std::optional<ObservableValue<bool>::ListenerId> m_iconListener;
+    QPointer<PlayerController> m_player;
+    LibraryDatabase* m_database = nullptr;
 };
 
 } // namespace vantelo

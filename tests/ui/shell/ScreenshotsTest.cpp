@@ -43,6 +43,7 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
 #include "store/db/PlaylistEntity.h"
+#include "store/db/PlaylistQueries.h"
 #include "library/lists/ListRequests.h"
 #include "server/audio_station/AudioStationApi.h"
 #include "store/db/ArtistQueries.h"
@@ -2358,6 +2359,49 @@ TEST_F(SettingsScreenshots, EveryPageAndTheTimerQuestion)
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         screen.pageShell().panels()->closeTopRoute();
         settle(screen);
+    });
+}
+
+// The long audio, quality, automatic download, volume and engine pages, with
+// replay gain on and a Navidrome library holding two playlists.
+TEST_F(SettingsScreenshots, PlaybackOptionPages)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    screen.resize(QSize(1000, 900));
+    settings.theme.get().showSettingIcon.set(true);
+    settings.replayGain.get().enable = true;
+    settings.replayGain.get().preAmplification = -2.5;
+    settings.transform.get().autoDownloadSongTypes = QStringList{QStringLiteral("starred_music"),
+                                                                 QStringLiteral("song_list=p2")};
+    useServer(MusicServerType::navidrome, false);
+    services->setDatabase(&database);
+    QList<PlaylistEntity> playlists;
+    for (const auto& [itemId, name] : {std::pair{"p1", "Road Trip"}, std::pair{"p2", "Rainy Day 雨天"}}) {
+        Playlist playlist;
+        playlist.type = QStringLiteral("navidrome");
+        playlist.serverId = currentServerRecord(registry)->id();
+        playlist.sectionId = QStringLiteral("default");
+        playlist.itemId = QString::fromLatin1(itemId);
+        playlist.name = QString::fromUtf8(name);
+        playlists << buildPlaylistEntity(playlist);
+    }
+    test::awaitTask(PlaylistQueries(database).saveSongLists(playlists));
+    const std::vector<std::pair<const char*, QString>> shots{
+        {"settings_long_audio", QStringLiteral("/settings/long_audio")},
+        {"settings_audio_quality", QStringLiteral("/settings/audio_quality")},
+        {"settings_auto_download", QStringLiteral("/settings/transform/auto_download")},
+        {"settings_volume", QStringLiteral("/settings/volume")},
+        {"settings_mpv", QStringLiteral("/settings/mpv")}};
+    forEachLook([&](const QString& look) {
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        for (const auto& [name, location] : shots) {
+            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
     });
 }
 

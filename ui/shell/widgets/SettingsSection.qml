@@ -39,12 +39,14 @@ Column {
     }
     onSettingsThemeChanged: shareTheme()
     function shareTheme() {
+        // Counted among the tiles only: a Repeater of tiles is a child too.
+        let tiles = 0
         for (let i = 0; i < tileColumn.children.length; ++i) {
             const tile = tileColumn.children[i]
             if (tile.settingsTheme !== undefined)
                 tile.settingsTheme = section.settingsTheme
             if (tile.firstInSection !== undefined)
-                tile.firstInSection = i === 0
+                tile.firstInSection = tiles++ === 0
         }
     }
 }
