@@ -109,8 +109,9 @@ Page {
             }
             Label {
                 objectName: "pageTitle"
-                // The title area; the action area starts after it.
-                Layout.preferredWidth: 150
+                // The title area; the action area starts after it. A long
+                // title widens it, up to a third of the bar, before it elides.
+                Layout.preferredWidth: Math.max(150, Math.min(implicitWidth, parent.width / 3))
                 text: scaffold.title
                 // Titles are often a server's names: shown as typed, never as markup.
                 textFormat: Text.PlainText

@@ -209,3 +209,21 @@ TEST_F(AppPageScaffoldTest, TheCustomBackgroundShowsBlurredOnlyInTheDefaultTheme
     }
     Theme::instance().applySettings(ThemeSettings{});
 }
+
+TEST_F(AppPageScaffoldTest, ALongTitleWidensItsAreaAndATooLongOneElidesAtAThird)
+{
+    struct Case {
+        const char* title;
+        bool truncated;
+    };
+    for (const Case& c : {Case{"Page", false}, Case{"MPV Configuration", false}, Case{"Online Music Quality", false},
+                          Case{"A title far too long for any toolbar of a window this wide", true}}) {
+        ASSERT_TRUE(load(QStringLiteral("/settings/mpv"))) << screen.errors().toStdString();
+        screen.root()->setProperty("title", QString::fromLatin1(c.title));
+        screen.grab();
+        QQuickItem* title = screen.item(QStringLiteral("pageTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->property("truncated").toBool(), c.truncated) << c.title;
+        EXPECT_LE(title->width(), 900.0 / 3 + 1) << c.title;
+    }
+}
