@@ -81,7 +81,6 @@ FocusScope {
             objectName: "libraryListTabRows"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Keys.onPressed: (event) => tab.keyIn(rows, true, event)
             onActiveFocusChanged: if (activeFocus) memory.focusFirst(rows)
             Accessible.role: Accessible.List
             Accessible.name: L10n.texts.libraryListPageTitle
@@ -100,6 +99,8 @@ FocusScope {
                                 // Its place in the arrow-key order.
                                 property real traversalOrder: index
                                 objectName: "libraryListTabRow_" + index
+                                // Taken here, before the scrolling view around the rows sees it.
+                                Keys.onPressed: (event) => tab.keyIn(rows, true, event)
                                 library: modelData
                                 onClicked: libraries.open(modelData.id)
                             }

@@ -27,9 +27,11 @@ void collectFocusRows(QQuickItem* item, QList<QQuickItem*>& rows)
     for (QQuickItem* child : item->childItems()) {
         if (!child->isVisible() || !child->isEnabled())
             continue;
-        // Controls say it with their focus policy.
+        // Controls say it with their focus policy; a scrolling view only
+        // holds the rows.
         const QVariant policy = child->property("focusPolicy");
-        if (child->activeFocusOnTab() || (policy.isValid() && (policy.toInt() & Qt::TabFocus)))
+        const bool scroller = child->inherits("QQuickScrollView") || child->inherits("QQuickFlickable");
+        if (!scroller && (child->activeFocusOnTab() || (policy.isValid() && (policy.toInt() & Qt::TabFocus))))
             rows.append(child);
         else
             collectFocusRows(child, rows);

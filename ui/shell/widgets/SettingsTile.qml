@@ -17,6 +17,9 @@ ItemDelegate {
     property bool firstInSection: true
 
     width: parent ? parent.width : implicitWidth
+    // Rows take the keyboard focus themselves (a delegate's default is none):
+    // Tab and the arrow keys of the television tabs walk them.
+    focusPolicy: Qt.StrongFocus
     leftPadding: Theme.spacingLarge
     rightPadding: Theme.spacingLarge
     background: Rectangle {
