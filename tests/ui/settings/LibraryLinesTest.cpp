@@ -14,11 +14,11 @@
 namespace vantelo::test {
 namespace {
 
-const QString kMain = QStringLiteral("http://192.168.1.2:4533/");
-const QString kBackup = QStringLiteral("https://music.example.org/");
-const QString kFixed = QStringLiteral("http://10.0.0.9:5000/");
+const QString kLinesMainUrl = QStringLiteral("http://192.168.1.2:4533/");
+const QString kLinesBackupUrl = QStringLiteral("https://music.example.org/");
+const QString kLinesSuppliedUrl = QStringLiteral("http://10.0.0.9:5000/");
 
-HostInfo withQuality(HostInfo host, AudioQuality quality)
+HostInfo lineWithQuality(HostInfo host, AudioQuality quality)
 {
     host.audioQuality = quality;
     return host;
@@ -39,8 +39,8 @@ protected:
                 RouterView { anchors.fill: parent; router: AppServices.router }
                 ToastLayer {}
             })")) << screen.errors().toStdString();
-        library.emplace(QList<HostInfo>{typedHost(kMain), withQuality(typedHost(kBackup), AudioQuality::standard),
-                                        suppliedHost(kFixed)});
+        library.emplace(QList<HostInfo>{typedHost(kLinesMainUrl), lineWithQuality(typedHost(kLinesBackupUrl), AudioQuality::standard),
+                                        suppliedHost(kLinesSuppliedUrl)});
         serverSections.clientDevice.set(library->device);
         library->device->onChanged = [this] { saveMusicServerConfig(serverSections, *secrets, &appBus); };
         registry.attachClientDeviceRecord(library->device);
@@ -102,7 +102,7 @@ protected:
 TEST_F(LibraryLinesTest, RowsNameTheLineAndItsQualityAndOnlyTypedLinesHaveAMenu)
 {
     open(QStringLiteral("/settings/libraries/hosts"), "libraryHostsPage");
-    EXPECT_EQ(screen.texts(QStringLiteral("hostLineUrl")), (QStringList{kMain, kBackup, kFixed}));
+    EXPECT_EQ(screen.texts(QStringLiteral("hostLineUrl")), (QStringList{kLinesMainUrl, kLinesBackupUrl, kLinesSuppliedUrl}));
     EXPECT_EQ(subtitles(), (QStringList{"Main network | Default", "Backup network 1 | Standard (192K)",
                                         "Backup network 2 | Default"}));
     const QList<QQuickItem*> menus = screen.items(QStringLiteral("hostLineMenuButton"));
@@ -130,9 +130,9 @@ TEST_F(LibraryLinesTest, TheEditorAddsANormalisedLineAndRefusesDuplicatesAndUser
     };
     const QString added = QStringLiteral("http://nas:4533/");
     const Case cases[] = {
-        {"nas:4533", {kMain, kBackup, kFixed, added}, ""},
-        {"https://music.example.org", {kMain, kBackup, kFixed, added}, "Add failed"},
-        {"alice:hunter2@nas.lan:4533", {kMain, kBackup, kFixed, added}, "Add failed"},
+        {"nas:4533", {kLinesMainUrl, kLinesBackupUrl, kLinesSuppliedUrl, added}, ""},
+        {"https://music.example.org", {kLinesMainUrl, kLinesBackupUrl, kLinesSuppliedUrl, added}, "Add failed"},
+        {"alice:hunter2@nas.lan:4533", {kLinesMainUrl, kLinesBackupUrl, kLinesSuppliedUrl, added}, "Add failed"},
     };
     for (const Case& c : cases) {
         ToastCenter::instance().clear();
@@ -156,24 +156,24 @@ TEST_F(LibraryLinesTest, EditingReplacesTheLineAndNeedsALiveSession)
 {
     ServerAddressOrderer orderer(library->device.get(), library->config->id(), appBus);
     ASSERT_TRUE(screen.router().pushNamed(QStringLiteral("LibraryHostEditSettings"), {},
-                                          {{QStringLiteral("url"), kBackup}}, QVariant::fromValue<QObject*>(&orderer)));
+                                          {{QStringLiteral("url"), kLinesBackupUrl}}, QVariant::fromValue<QObject*>(&orderer)));
     ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("hostEditField")) != nullptr; }));
     drainEvents();
     QQuickItem* field = screen.item(QStringLiteral("hostEditField"));
-    EXPECT_EQ(field->property("text").toString(), kBackup);
+    EXPECT_EQ(field->property("text").toString(), kLinesBackupUrl);
     EXPECT_EQ(screen.item(QStringLiteral("hostEditSubmitButton"))->property("text").toString(), "Save");
     field->setProperty("text", QStringLiteral("https://music2.example.org:8443"));
     screen.pressKey(Qt::Key_Return);
     drainEvents();
-    EXPECT_EQ(urls(), (QStringList{kMain, QStringLiteral("https://music2.example.org:8443/"), kFixed}));
+    EXPECT_EQ(urls(), (QStringList{kLinesMainUrl, QStringLiteral("https://music2.example.org:8443/"), kLinesSuppliedUrl}));
     EXPECT_TRUE(storedHosts().at(1).at("audioQuality").is_number()) << "the line keeps its quality";
 
     // Without a session the edit is refused and nothing changes.
-    ServerWithLines offline({typedHost(kMain), typedHost(kBackup)}, MusicServerType::navidrome, true, false);
+    ServerWithLines offline({typedHost(kLinesMainUrl), typedHost(kLinesBackupUrl)}, MusicServerType::navidrome, true, false);
     ServerAddressOrderer offlineOrderer(offline.device.get(), offline.config->id(), appBus);
     ToastCenter::instance().clear();
     ASSERT_TRUE(screen.router().pushNamed(QStringLiteral("LibraryHostEditSettings"), {},
-                                          {{QStringLiteral("url"), kBackup}},
+                                          {{QStringLiteral("url"), kLinesBackupUrl}},
                                           QVariant::fromValue<QObject*>(&offlineOrderer)));
     ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("hostEditField")) != nullptr; }));
     drainEvents();
@@ -182,7 +182,7 @@ TEST_F(LibraryLinesTest, EditingReplacesTheLineAndNeedsALiveSession)
     screen.pressKey(Qt::Key_Return);
     drainEvents();
     EXPECT_EQ(lastToast(), "Add failed");
-    EXPECT_EQ(offline.urls(), (QStringList{kMain, kBackup}));
+    EXPECT_EQ(offline.urls(), (QStringList{kLinesMainUrl, kLinesBackupUrl}));
 }
 
 TEST_F(LibraryLinesTest, MovingABackupLineToTheTopMakesItTheMainLine)
@@ -194,12 +194,12 @@ TEST_F(LibraryLinesTest, MovingABackupLineToTheTopMakesItTheMainLine)
     list->setProperty("currentIndex", 1);
     screen.pressKey(Qt::Key_Up, Qt::AltModifier);
     drainEvents();
-    EXPECT_EQ(screen.texts(QStringLiteral("hostLineUrl")), (QStringList{kBackup, kMain, kFixed}));
+    EXPECT_EQ(screen.texts(QStringLiteral("hostLineUrl")), (QStringList{kLinesBackupUrl, kLinesMainUrl, kLinesSuppliedUrl}));
     EXPECT_EQ(subtitles(), (QStringList{"Main network | Standard (192K)", "Backup network 1 | Default",
                                         "Backup network 2 | Default"}));
     EXPECT_EQ(list->property("currentIndex").toInt(), 0) << "the moved row stays current";
     // At the end of the move the session's lines follow the rows.
-    EXPECT_EQ(urls(), (QStringList{kBackup, kMain, kFixed}));
+    EXPECT_EQ(urls(), (QStringList{kLinesBackupUrl, kLinesMainUrl, kLinesSuppliedUrl}));
 }
 
 TEST_F(LibraryLinesTest, DeleteRemovesATypedLineAndRefusesTheLineInUse)
@@ -210,8 +210,8 @@ TEST_F(LibraryLinesTest, DeleteRemovesATypedLineAndRefusesTheLineInUse)
         QStringList after;
         const char* toast;
     };
-    for (const Case& c : {Case{"hostLineRow_0", {kMain, kBackup, kFixed}, "Delete failed"},
-                          Case{"hostLineRow_1", {kMain, kFixed}, "Delete Success"}}) {
+    for (const Case& c : {Case{"hostLineRow_0", {kLinesMainUrl, kLinesBackupUrl, kLinesSuppliedUrl}, "Delete failed"},
+                          Case{"hostLineRow_1", {kLinesMainUrl, kLinesSuppliedUrl}, "Delete Success"}}) {
         QQuickItem* row = screen.item(QString::fromLatin1(c.entryRow));
         ASSERT_NE(row, nullptr);
         QObject* entry = row->findChild<QObject*>(QStringLiteral("hostLineDeleteEntry"));
@@ -221,7 +221,7 @@ TEST_F(LibraryLinesTest, DeleteRemovesATypedLineAndRefusesTheLineInUse)
         EXPECT_EQ(urls(), c.after) << c.entryRow;
         EXPECT_EQ(lastToast(), QString::fromLatin1(c.toast)) << c.entryRow;
     }
-    EXPECT_EQ(screen.texts(QStringLiteral("hostLineUrl")), (QStringList{kMain, kFixed}));
+    EXPECT_EQ(screen.texts(QStringLiteral("hostLineUrl")), (QStringList{kLinesMainUrl, kLinesSuppliedUrl}));
 }
 
 TEST_F(LibraryLinesTest, AQualityChosenForALineIsStoredAndShownOnTheLinesPage)
@@ -232,7 +232,7 @@ TEST_F(LibraryLinesTest, AQualityChosenForALineIsStoredAndShownOnTheLinesPage)
     QMetaObject::invokeMethod(entry, "triggered");
     ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("libraryHostQualityPage")) != nullptr; }));
     drainEvents();
-    EXPECT_EQ(quality()->property("host").toString(), kMain);
+    EXPECT_EQ(quality()->property("host").toString(), kLinesMainUrl);
     EXPECT_EQ(screen.texts(QStringLiteral("settingsTileTitle")),
               (QStringList{"Default", "Lossless (No transcoding)", "Very High (320K)", "High (256K)", "Standard (192K)",
                            "Low (128K)"}));
@@ -248,7 +248,7 @@ TEST_F(LibraryLinesTest, AQualityChosenForALineIsStoredAndShownOnTheLinesPage)
 
     // "Default" again: the line has no quality of its own.
     open(QStringLiteral("/settings/libraries/") + library->config->id() + QStringLiteral("/")
-             + QString::fromUtf8(QUrl::toPercentEncoding(kMain)) + QStringLiteral("/audio_quality"),
+             + QString::fromUtf8(QUrl::toPercentEncoding(kLinesMainUrl)) + QStringLiteral("/audio_quality"),
          "libraryHostQualityPage");
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("hostQualityChoice_0"))));
     EXPECT_TRUE(storedHosts().at(0).at("audioQuality").is_null());
@@ -274,13 +274,13 @@ TEST_F(LibraryLinesTest, AnAddressWithAPathReachesThePageAndAnUnknownLineChanges
 
 TEST_F(LibraryLinesTest, TheLinesOfTheHandedOverOrdererAreShown)
 {
-    ServerWithLines other({typedHost(kFixed), typedHost(kBackup)});
+    ServerWithLines other({typedHost(kLinesSuppliedUrl), typedHost(kLinesBackupUrl)});
     ServerAddressOrderer orderer(other.device.get(), other.config->id(), appBus);
     ASSERT_TRUE(screen.router().pushNamed(QStringLiteral("libraryHostSettings"), {}, {},
                                           QVariant::fromValue<QObject*>(&orderer)));
     ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("libraryHostsPage")) != nullptr; }));
     drainEvents();
-    EXPECT_EQ(screen.texts(QStringLiteral("hostLineUrl")), (QStringList{kFixed, kBackup}));
+    EXPECT_EQ(screen.texts(QStringLiteral("hostLineUrl")), (QStringList{kLinesSuppliedUrl, kLinesBackupUrl}));
 }
 
 } // namespace

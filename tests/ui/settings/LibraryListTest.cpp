@@ -13,7 +13,7 @@
 namespace vantelo::test {
 namespace {
 
-ServerConfigPtr library(MusicServerType kind, const QString& id, std::optional<QString> nickname)
+ServerConfigPtr listedLibrary(MusicServerType kind, const QString& id, std::optional<QString> nickname)
 {
     NewServerConfigOptions options;
     options.id = id;
@@ -33,8 +33,8 @@ protected:
         factories.set(MusicServerType::navidrome, [](ServerConfig& config, const ServerHttpClients& http) {
             return std::make_unique<PlainServerApi>(config, http);
         });
-        home = library(MusicServerType::navidrome, QStringLiteral("home"), QStringLiteral("Home NAS"));
-        office = library(MusicServerType::jellyfin, QStringLiteral("office"), std::nullopt);
+        home = listedLibrary(MusicServerType::navidrome, QStringLiteral("home"), QStringLiteral("Home NAS"));
+        office = listedLibrary(MusicServerType::jellyfin, QStringLiteral("office"), std::nullopt);
         device = newClientDevice(testDeviceIdentity(), {home, office}, home->id());
         serverSections.clientDevice.set(device);
         device->onChanged = [this] { saveMusicServerConfig(serverSections, *secrets, &appBus); };
