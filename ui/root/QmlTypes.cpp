@@ -115,6 +115,11 @@
 #include "ui/widgets/SearchDebounce.h"
 #include "ui/widgets/ScrollIntoView.h"
 #include "ui/widgets/TextFieldFocus.h"
+#include "ui/settings/LibraryHostsModel.h"
+#include "ui/settings/LibraryHostEditModel.h"
+#include "ui/settings/LibraryHostQualityModel.h"
+#include "ui/settings/LibraryListModel.h"
+#include "ui/widgets/TabFocusState.h"
 
 #include <QQmlEngine>
 
@@ -341,6 +346,11 @@ void registerQmlTypes()
         qmlRegisterType<DuplicateDetectionModel>("Vantelo", 1, 0, "DuplicateDetectionModel");
         qmlRegisterType<DuplicateDetailModel>("Vantelo", 1, 0, "DuplicateDetailModel");
         qmlRegisterType<UnorganizedSongsModel>("Vantelo", 1, 0, "UnorganizedSongsModel");
+        qmlRegisterType<LibraryHostsModel>("Vantelo", 1, 0, "LibraryHostsModel");
+        qmlRegisterType<LibraryHostEditModel>("Vantelo", 1, 0, "LibraryHostEditModel");
+        qmlRegisterType<LibraryHostQualityModel>("Vantelo", 1, 0, "LibraryHostQualityModel");
+        qmlRegisterType<LibraryListModel>("Vantelo", 1, 0, "LibraryListModel");
+        qmlRegisterType<TabFocusState>("Vantelo", 1, 0, "TabFocusState");
         qmlRegisterUncreatableType<SearchBoxModel>("Vantelo", 1, 0, "SearchBoxModel", byShell);
         return true;
     }();

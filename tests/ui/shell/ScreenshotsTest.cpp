@@ -76,6 +76,8 @@
 #include "ui/widgets/covers/CoverServices.h"
 #include "tests/ui/details/RadioPageFixture.h"
 #include "server/settings/ServerSettingsSections.h"
+#include "server/clients/ServerApiFactory.h"
+#include "FakeServerApi.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
@@ -2514,5 +2516,78 @@ TEST_F(SongToolScreenshots, DuplicateAndUnorganizedPages)
             return std::any_of(shown.cbegin(), shown.cend(), [](QQuickItem* item) { return item->isVisible(); });
         }, 5000));
         shoot(empty, "tool_duplicate_groups_empty", look);
+    });
+}
+
+namespace {
+
+// Two libraries, the first in use with three lines (a backup on "Standard",
+// one the server supplied), for the library list and the line pages.
+class LibraryLinesScreenshots : public test::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        test::SettingsPagesFixture::SetUp();
+        factories.set(MusicServerType::navidrome, [](ServerConfig& config, const ServerHttpClients& http) {
+            return std::make_unique<test::FakeServerApi>(config, http);
+        });
+        NewServerConfigOptions homeId;
+        homeId.id = QStringLiteral("home");
+        homeId.username = QStringLiteral("alice");
+        HostInfo backup{QStringLiteral("https://music.example.org/"), true, false, AudioQuality::standard};
+        home = newServerConfig({}, {HostInfo{QStringLiteral("http://192.168.1.2:4533/"), true, false, std::nullopt},
+                                    backup, hostInfoFromUrl(QStringLiteral("http://10.0.0.9:5000/"))},
+                               MusicServerType::navidrome, homeId);
+        home->nickname = QStringLiteral("Home NAS");
+        NewServerConfigOptions officeId;
+        officeId.id = QStringLiteral("office");
+        officeId.username = QStringLiteral("bob");
+        ServerConfigPtr office = newServerConfig({}, {}, MusicServerType::jellyfin, officeId);
+        device = newClientDevice(test::testDeviceIdentity(), {home, office}, home->id());
+        serverApi(*home, factories, {});
+        registry.attachClientDeviceRecord(device);
+    }
+    ServerApiFactories factories;
+    ServerConfigPtr home;
+    ClientDevicePtr device;
+};
+
+} // namespace
+
+// The library list page and tab, a library's lines, the line editor and a
+// line's quality.
+TEST_F(LibraryLinesScreenshots, ListsLinesEditorAndQuality)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    screen.resize(QSize(1000, 640));
+    const QString quality = QStringLiteral("/settings/libraries/home/")
+                          + QString::fromUtf8(QUrl::toPercentEncoding(QStringLiteral("https://music.example.org/")))
+                          + QStringLiteral("/audio_quality");
+    const std::vector<std::pair<const char*, QString>> shots{
+        {"settings_library_list", QStringLiteral("/settings/libraries")},
+        {"settings_library_hosts", QStringLiteral("/settings/libraries/hosts")},
+        {"settings_library_host_edit", QStringLiteral("/settings/host/edit")},
+        {"settings_library_host_quality", quality}};
+    forEachLook([&](const QString& look) {
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        for (const auto& [name, location] : shots) {
+            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+        ASSERT_TRUE(screen.loadData(R"(
+            import QtQuick
+            import Vantelo
+            Rectangle {
+                color: "#202124"
+                LibraryListTab { anchors.fill: parent; anchors.margins: 24; focus: true }
+            })")) << screen.errors().toStdString();
+        screen.root()->forceActiveFocus();
+        settle(screen);
+        const QString file = QStringLiteral("%1/tv_library_list_tab-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
     });
 }

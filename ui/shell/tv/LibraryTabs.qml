@@ -99,10 +99,12 @@ FocusScope {
                 Repeater {
                     id: entryList
                     model: tabs.labels
-                    delegate: FocusButton {
+                    delegate: FocusLabelTile {
                         required property string modelData
                         required property int index
                         objectName: "tvLibraryEntry"
+                        // Its place in the arrow-key order.
+                        property real traversalOrder: index
                         width: parent.width
                         text: modelData
                         selected: index === tabState.currentIndex
@@ -162,13 +164,9 @@ FocusScope {
         }
     }
 
-    // What the "libraryListSettings" route builds.
     Component {
         id: libraryList
-        TvRoutePage {
-            location: "/settings/libraries"
-            wanted: true
-        }
+        LibraryListTab {}
     }
     Component {
         id: allSongs

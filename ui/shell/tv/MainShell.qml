@@ -103,13 +103,10 @@ Item {
     }
     Component {
         id: settings
-        Item {
-            TvRoutePage {
-                anchors.fill: parent
-                anchors.topMargin: tabs.height
-                location: "/settings"
-                wanted: true
-            }
+        SettingsTabFocus {
+            topPadding: tabs.height
+            tabContext: shell
+            focus: true
         }
     }
 

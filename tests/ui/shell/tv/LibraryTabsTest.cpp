@@ -111,7 +111,7 @@ TEST_F(LibraryTabsTest, OpensOnAllSongsWithEachPageEmbedded)
     const struct {
         int index;
         const char* objectName;
-    } pages[] = {{0, "placeholderPage"}, {2, "tvAlbumListPage"}, {3, "compactArtistGrid"},
+    } pages[] = {{0, "libraryListTab"}, {2, "tvAlbumListPage"}, {3, "compactArtistGrid"},
                  {4, "tvSongListPage"},  {5, "genresPage"}};
     for (const auto& p : pages) {
         state->setCurrentIndex(p.index);
