@@ -110,6 +110,9 @@
 #include "ui/widgets/SearchDebounce.h"
 #include "ui/widgets/ScrollIntoView.h"
 #include "ui/widgets/TextFieldFocus.h"
+#include "ui/settings/LyricSettingsModel.h"
+#include "ui/settings/LyricStyleModel.h"
+#include "ui/widgets/LyricViewStyle.h"
 
 #include <QQmlEngine>
 
@@ -332,6 +335,9 @@ void registerQmlTypes()
         qmlRegisterType<DuplicateDetailModel>("Vantelo", 1, 0, "DuplicateDetailModel");
         qmlRegisterType<UnorganizedSongsModel>("Vantelo", 1, 0, "UnorganizedSongsModel");
         qmlRegisterUncreatableType<SearchBoxModel>("Vantelo", 1, 0, "SearchBoxModel", byShell);
+        qmlRegisterType<LyricViewStyleSource>("Vantelo", 1, 0, "LyricViewStyleSource");
+        qmlRegisterType<LyricStyleModel>("Vantelo", 1, 0, "LyricStyleModel");
+        qmlRegisterType<LyricSettingsModel>("Vantelo", 1, 0, "LyricSettingsModel");
         return true;
     }();
     Q_UNUSED(registered);

@@ -124,6 +124,8 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.settings = std::make_unique<SettingsPageServices>(
         context.settings(), router, context.bus(), context.tvMode(), context.servers(),
         [player, &context]() -> SleepTimer* { return player ? &context.playback().sleepTimer() : nullptr; });
+    services.settings->setStatusBar([&context] { return context.statusBar(); });
+    services.settings->setNowPlaying([player]() -> const NowPlaying* { return player; });
     return services;
 }
 

@@ -11,6 +11,8 @@ namespace vantelo {
 
 class AppEventBus;
 class AppRouter;
+class NowPlaying;
+class StatusBarService;
 class ServerRegistry;
 class SleepTimer;
 class TvMode;
@@ -41,6 +43,13 @@ public:
     bool showIcons() const;
     bool tvMode() const;
 
+    // The menu-bar lyric strip's channel of the moment (none without the
+    // host's) and what plays, for the lyric settings page.
+    void setStatusBar(std::function<StatusBarService*()> statusBar) { m_statusBar = std::move(statusBar); }
+    StatusBarService* statusBar() const { return m_statusBar ? m_statusBar() : nullptr; }
+    void setNowPlaying(std::function<const NowPlaying*()> nowPlaying) { m_nowPlaying = std::move(nowPlaying); }
+    const NowPlaying* nowPlaying() const { return m_nowPlaying ? m_nowPlaying() : nullptr; }
+
 signals:
     void showIconsChanged();
     void tvModeChanged();
@@ -54,6 +63,8 @@ private:
     std::function<SleepTimer*()> m_sleepTimer;
     // The theme section's icon switch, followed while it is loaded.
     std::optional<ObservableValue<bool>::ListenerId> m_iconListener;
+    std::function<StatusBarService*()> m_statusBar;
+    std::function<const NowPlaying*()> m_nowPlaying;
 };
 
 } // namespace vantelo
