@@ -12,7 +12,7 @@ SettingsPageLayout {
     decoration: "qrc:/Vantelo/ui/settings/decorations/theme.svg"
 
     LyricStyleModel {
-        id: lyricStyle
+        id: styleModel
         services: AppServices.settingsServices
     }
 
@@ -25,8 +25,8 @@ SettingsPageLayout {
             LyricLinesPreview {
                 anchors.fill: parent
                 anchors.margins: Theme.spacingLarge
-                lines: lyricStyle.previewLines
-                current: lyricStyle.previewCurrent
+                lines: styleModel.previewLines
+                current: styleModel.previewCurrent
             }
         }
     }
@@ -36,32 +36,32 @@ SettingsPageLayout {
             objectName: "ignoreEmptyLineRow"
             title: L10n.texts.lyricStyleIgnoreEmptyLine
             iconName: "view_list"
-            checked: lyricStyle.ignoreEmptyLine
-            onToggledTo: (value) => lyricStyle.setIgnoreEmptyLine(value)
+            checked: styleModel.ignoreEmptyLine
+            onToggledTo: (value) => styleModel.setIgnoreEmptyLine(value)
         }
         SettingsChoiceTile {
             objectName: "lyricColorRow"
             title: L10n.texts.lyricStyleCurrentColor
             iconName: "palette"
-            value: lyricStyle.lyricColor
-            items: lyricStyle.lyricColorChoices
-            onChosen: (value) => lyricStyle.chooseLyricColor(value)
+            value: styleModel.lyricColor
+            items: styleModel.lyricColorChoices
+            onChosen: (value) => styleModel.chooseLyricColor(value)
         }
         SettingsChoiceTile {
             objectName: "lyricFontSizeRow"
             title: L10n.texts.lyricStyleFontSize
             iconName: "tune"
-            value: lyricStyle.fontSize
-            items: lyricStyle.fontSizeChoices
-            onChosen: (value) => lyricStyle.chooseFontSize(value)
+            value: styleModel.fontSize
+            items: styleModel.fontSizeChoices
+            onChosen: (value) => styleModel.chooseFontSize(value)
         }
         SettingsChoiceTile {
             objectName: "lyricAlignmentRow"
             title: L10n.texts.lyricStyleAlignment
             iconName: "menu"
-            value: lyricStyle.centred
-            items: lyricStyle.alignmentChoices
-            onChosen: (value) => lyricStyle.chooseCentred(value)
+            value: styleModel.centred
+            items: styleModel.alignmentChoices
+            onChosen: (value) => styleModel.chooseCentred(value)
         }
     }
 }

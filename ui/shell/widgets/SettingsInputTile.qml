@@ -10,7 +10,7 @@ import Vantelo
 SettingsTile {
     id: tile
     objectName: "settingsInputTile"
-    property alias text: field.text
+    property alias inputText: field.text
     property alias placeholderText: field.placeholderText
     property alias echoMode: field.echoMode
     property alias field: field
