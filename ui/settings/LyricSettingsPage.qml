@@ -69,9 +69,8 @@ SettingsPageLayout {
         Slider {
             id: widthSlider
             objectName: "statusBarWidthSlider"
-            width: parent.width
-            leftPadding: Theme.spacingLarge
-            rightPadding: Theme.spacingLarge
+            x: Theme.spacingLarge
+            width: parent.width - 2 * Theme.spacingLarge
             from: 150
             to: 300
             stepSize: 5

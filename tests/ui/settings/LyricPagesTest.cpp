@@ -303,10 +303,9 @@ TEST_F(LyricPagesTest, AWidthDragSendsEachStepAndSavesOnceAtTheEnd)
     open("/settings/lyrics", "lyricSettingsPage");
     QQuickItem* slider = screen.item(QStringLiteral("statusBarWidthSlider"));
     ASSERT_TRUE(slider->isEnabled());
-    const QPointF handle = slider->mapToScene(
-        QPointF(slider->property("leftPadding").toReal()
-                    + slider->property("visualPosition").toReal() * slider->property("availableWidth").toReal(),
-                slider->height() / 2));
+    auto* knob = slider->property("handle").value<QQuickItem*>();
+    ASSERT_NE(knob, nullptr);
+    const QPointF handle = knob->mapToScene(QPointF(knob->width() / 2, knob->height() / 2));
     const qreal left = slider->mapToScene(QPointF(slider->property("leftPadding").toReal(), 0)).x();
     const qreal span = slider->property("availableWidth").toReal();
     QTest::mousePress(&screen.window(), Qt::LeftButton, {}, handle.toPoint());
