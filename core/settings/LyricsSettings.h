@@ -7,11 +7,25 @@
 
 namespace vantelo {
 
-// Picture-in-picture lyric style; stored by name.
+// Picture-in-picture lyric style; stored by index.
 enum class IosPipLyricsType { closed, singleLine, doubleLine };
 template<>
 struct EnumNames<IosPipLyricsType> {
     static constexpr std::array<std::string_view, 3> names{"closed", "singleLine", "doubleLine"};
+};
+
+// "pipLyrics" is written as its index; earlier versions wrote the name, so a
+// name still reads (an unknown one as closed).
+struct PipLyricsForm {
+    using Value = IosPipLyricsType;
+    Json write(IosPipLyricsType value) const { return jsonIndexOf(value); }
+    std::optional<IosPipLyricsType> read(const JsonFields& in, std::string_view key) const
+    {
+        const Json* stored = in.find(key);
+        if (stored && stored->is_string())
+            return enumFromName<IosPipLyricsType>(stored->get<std::string>()).value_or(IosPipLyricsType::closed);
+        return in.optionalEnumByIndex<IosPipLyricsType>(key);
+    }
 };
 
 // Section "lyrics": the desktop overlay lyric and the lyric notification.
@@ -34,7 +48,7 @@ struct LyricsSettings {
     {
         static const auto table = settingsFields(
             field("ignoreShortLyrics", &LyricsSettings::ignoreShortLyrics),
-            field("pipLyrics", &LyricsSettings::pipLyrics, byName(IosPipLyricsType::closed)),
+            field("pipLyrics", &LyricsSettings::pipLyrics, PipLyricsForm{}),
             field("overlayLyrics", &LyricsSettings::overlayLyrics),
             field("overlayLyricsHeightOffset", &LyricsSettings::overlayLyricsHeightOffset),
             field("lockOverlayLyrics", &LyricsSettings::lockOverlayLyrics),

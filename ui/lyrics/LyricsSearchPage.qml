@@ -14,6 +14,12 @@ AdaptivePageFrame {
     property alias model: search
     title: L10n.texts.switchLyrics
 
+    // The candidates' previews are drawn in the stored lyric style.
+    LyricViewStyleSource {
+        id: candidateStyle
+        settings: AppSettings
+    }
+
     LyricsSearchPageModel {
         id: search
         services: AppServices.lyricsPageServices
@@ -189,48 +195,12 @@ AdaptivePageFrame {
                             color: Theme.colors.onSurfaceVariant
                             Accessible.name: text
                         }
-                        ListView {
-                            id: preview
+                        LyricLinesPreview {
                             Layout.fillWidth: true
                             Layout.fillHeight: true
-                            clip: true
-                            interactive: false
-                            model: candidate.lines
-                            currentIndex: candidate.current
-                            highlightRangeMode: ListView.ApplyRange
-                            preferredHighlightBegin: height / 2 - 20
-                            preferredHighlightEnd: height / 2 + 20
-                            highlightMoveDuration: 300
-                            delegate: Column {
-                                id: previewLine
-                                required property int index
-                                required property var modelData
-                                // Only the line at the preview position stands out: larger, bold, in colour.
-                                readonly property bool isCurrent: index === candidate.current
-                                width: preview.width
-                                Label {
-                                    objectName: "lyricsPreviewLine"
-                                    width: parent.width
-                                    text: previewLine.modelData.main
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    horizontalAlignment: Text.AlignHCenter
-                                    font.pixelSize: previewLine.isCurrent ? Theme.fontBody + 4 : Theme.fontBody + 2
-                                    font.weight: previewLine.isCurrent ? Font.Bold : Font.Normal
-                                    color: previewLine.isCurrent ? Theme.colors.primary : Theme.colors.onSurface
-                                }
-                                Label {
-                                    width: parent.width
-                                    visible: text !== ""
-                                    text: previewLine.modelData.extra
-                                    textFormat: Text.PlainText
-                                    wrapMode: Text.Wrap
-                                    horizontalAlignment: Text.AlignHCenter
-                                    font.pixelSize: Theme.fontBody
-                                    font.weight: Font.Normal
-                                    color: Theme.colors.onSurfaceVariant
-                                }
-                            }
+                            lines: candidate.lines
+                            current: candidate.current
+                            lyricStyle: candidateStyle
                         }
                     }
                 }

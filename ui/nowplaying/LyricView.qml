@@ -13,7 +13,9 @@ Item {
     required property NowPlayingServices services
     property string main
     property string translation
-    property bool centred: true
+    // The stored lyric style: sizes, the playing line's colour and the alignment.
+    readonly property LyricViewStyleSource lyricStyle: LyricViewStyleSource { settings: AppSettings }
+    property bool centred: lyricStyle.centred
     // The lines' colour (the television page draws on a dark background in both themes).
     property color textColor: Theme.colors.onSurface
     // A tap with the panel closed and a song playing (the page's mode switch).
@@ -43,13 +45,13 @@ Item {
         visible: !lyricModel.empty
         currentIndex: lyricModel.currentIndex
         highlightRangeMode: ListView.ApplyRange
-        preferredHighlightBegin: height / 2 - 30
-        preferredHighlightEnd: height / 2 + 30
+        preferredHighlightBegin: height * view.lyricStyle.bias - 30
+        preferredHighlightEnd: height * view.lyricStyle.bias + 30
         highlightMoveDuration: 300
         highlightFollowsCurrentItem: true
         topMargin: height / 2
         bottomMargin: height / 2
-        spacing: 25
+        spacing: view.lyricStyle.lineGap
         clip: true
         Accessible.role: Accessible.List
         Accessible.name: L10n.texts.nowPlayingTabLyrics
@@ -79,7 +81,7 @@ Item {
             readonly property bool playing: index === lyricModel.currentIndex
             objectName: "lyricLine"
             width: ListView.view.width
-            spacing: 5
+            spacing: view.lyricStyle.translationGap
             Accessible.role: Accessible.StaticText
             Accessible.name: main
             Label {
@@ -88,9 +90,11 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: view.centred ? Text.AlignHCenter : Text.AlignLeft
-                font.pixelSize: line.playing ? Theme.fontTitle + 2 : Theme.fontTitle - 2
+                font.pixelSize: line.playing ? view.lyricStyle.currentSize : view.lyricStyle.otherSize
                 font.weight: line.playing ? Font.Bold : Font.Normal
-                color: line.playing ? Theme.colors.primary : view.textColor
+                color: !line.playing ? view.textColor
+                                     : view.lyricStyle.hasCurrentColor ? view.lyricStyle.currentColor
+                                                                       : Theme.colors.primary
                 opacity: line.playing ? 1 : 0.6
             }
             Label {
@@ -100,7 +104,7 @@ Item {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: view.centred ? Text.AlignHCenter : Text.AlignLeft
-                font.pixelSize: Theme.fontBody
+                font.pixelSize: view.lyricStyle.translationSize
                 color: view.textColor
                 opacity: line.playing ? 0.9 : 0.5
             }

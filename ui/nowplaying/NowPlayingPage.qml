@@ -101,7 +101,6 @@ Item {
                 services: page.services
                 main: AppServices.pageShell.nowPlaying.currentLyric
                 translation: AppServices.pageShell.nowPlaying.currentLyricTranslation
-                centred: true
                 onTapped: controller.setLyricsOnly(controller.lyricsOnly)
                 onSwitchLyricsRequested: lyrics.searchLyrics(AppServices.router)
             }

@@ -119,7 +119,6 @@ FocusScope {
                     services: page.services
                     main: AppServices.pageShell.nowPlaying.currentLyric
                     translation: AppServices.pageShell.nowPlaying.currentLyricTranslation
-                    centred: true
                     textColor: "white"
                 }
             }

@@ -120,6 +120,9 @@
 #include "ui/settings/LibraryHostQualityModel.h"
 #include "ui/settings/LibraryListModel.h"
 #include "ui/widgets/TabFocusState.h"
+#include "ui/settings/LyricSettingsModel.h"
+#include "ui/settings/LyricStyleModel.h"
+#include "ui/widgets/LyricViewStyle.h"
 
 #include <QQmlEngine>
 
@@ -352,6 +355,9 @@ void registerQmlTypes()
         qmlRegisterType<LibraryListModel>("Vantelo", 1, 0, "LibraryListModel");
         qmlRegisterType<TabFocusState>("Vantelo", 1, 0, "TabFocusState");
         qmlRegisterUncreatableType<SearchBoxModel>("Vantelo", 1, 0, "SearchBoxModel", byShell);
+        qmlRegisterType<LyricViewStyleSource>("Vantelo", 1, 0, "LyricViewStyleSource");
+        qmlRegisterType<LyricStyleModel>("Vantelo", 1, 0, "LyricStyleModel");
+        qmlRegisterType<LyricSettingsModel>("Vantelo", 1, 0, "LyricSettingsModel");
         return true;
     }();
     Q_UNUSED(registered);

@@ -126,6 +126,8 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
         [player, &context]() -> SleepTimer* { return player ? &context.playback().sleepTimer() : nullptr; });
     services.settings->setPlayer(player);
     services.settings->setDatabase(&context.database());
+    services.settings->setStatusBar([&context] { return context.statusBar(); });
+    services.settings->setNowPlaying([player]() -> const NowPlaying* { return player; });
     return services;
 }
 

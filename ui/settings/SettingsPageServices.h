@@ -13,6 +13,8 @@ class AppEventBus;
 class AppRouter;
 class LibraryDatabase;
 class PlayerController;
+class NowPlaying;
+class StatusBarService;
 class ServerRegistry;
 class SleepTimer;
 class TvMode;
@@ -49,6 +51,12 @@ public:
     // The library database; null when the run has none (screen tests).
     LibraryDatabase* database() const { return m_database; }
     void setDatabase(LibraryDatabase* database) { m_database = database; }
+    // The menu-bar lyric strip's channel of the moment (none without the
+    // host's) and what plays, for the lyric settings page.
+    void setStatusBar(std::function<StatusBarService*()> statusBar) { m_statusBar = std::move(statusBar); }
+    StatusBarService* statusBar() const { return m_statusBar ? m_statusBar() : nullptr; }
+    void setNowPlaying(std::function<const NowPlaying*()> nowPlaying) { m_nowPlaying = std::move(nowPlaying); }
+    const NowPlaying* nowPlaying() const { return m_nowPlaying ? m_nowPlaying() : nullptr; }
 
 signals:
     void showIconsChanged();
@@ -65,6 +73,8 @@ private:
     std::optional<ObservableValue<bool>::ListenerId> m_iconListener;
     QPointer<PlayerController> m_player;
     LibraryDatabase* m_database = nullptr;
+    std::function<StatusBarService*()> m_statusBar;
+    std::function<const NowPlaying*()> m_nowPlaying;
 };
 
 } // namespace vantelo

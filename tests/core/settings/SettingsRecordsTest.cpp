@@ -111,7 +111,7 @@ TEST_F(SettingsRecordsTest, NeverSavedRecordsAsWritten)
         {"custom_content_settings", R"({"lyricEndingTips":null,"listEndingTips":null,"hitokotoForList":null,"quoteServiceUrl":null,)"
          R"("updateFileServerUrl":null,"updateDocsSiteUrl":null})"},
         {"lyrics",
-         R"({"ignoreShortLyrics":false,"pipLyrics":"closed","overlayLyrics":false,"overlayLyricsHeightOffset":0,)"
+         R"({"ignoreShortLyrics":false,"pipLyrics":0,"overlayLyrics":false,"overlayLyricsHeightOffset":0,)"
          R"("lockOverlayLyrics":false,"singleLineOverlayLyrics":false,"overlayLyricsColor":null,)"
          R"("overlayLyricsFontSize":16,"overlayLyricsWidthPercent":0.1,"overlayLyricsLeftPercent":0.1,)"
          R"("lyricsNotificationOffset":0.0})"},
@@ -205,8 +205,12 @@ TEST_F(SettingsRecordsTest, StoredValuesReadStrictly)
         {"gesture_settings", "enableMusicBarSlideUpGesture", "null", "true"},
         {"custom_content_settings", "hitokotoForList", "[\"a\",\"k\"]", "[\"a\",\"k\"]"},
         {"custom_content_settings", "lyricEndingTips", "[]", "fail"},
-        {"lyrics", "pipLyrics", "\"doubleLine\"", "\"doubleLine\""},
-        {"lyrics", "pipLyrics", "\"tripleLine\"", "\"closed\""},
+        // Written as an index; a name written by an earlier version still reads.
+        {"lyrics", "pipLyrics", "\"doubleLine\"", "2"},
+        {"lyrics", "pipLyrics", "\"tripleLine\"", "0"},
+        {"lyrics", "pipLyrics", "1", "1"},
+        {"lyrics", "pipLyrics", "3", "fail"},
+        {"lyrics", "pipLyrics", "true", "fail"},
         {"lyrics", "overlayLyricsFontSize", "16.0", "fail"},
         {"lyrics", "overlayLyricsWidthPercent", "1", "fail"},
         {"lyrics", "lyricsNotificationOffset", "0.5", "0.5"},

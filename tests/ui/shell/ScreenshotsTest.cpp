@@ -2342,6 +2342,8 @@ TEST_F(SettingsScreenshots, EveryPageAndTheTimerQuestion)
         {"settings_custom_background", QStringLiteral("/settings/theme/custom_background")},
         {"settings_gesture", QStringLiteral("/settings/gesture")},
         {"settings_help", QStringLiteral("/settings/helps")},
+        {"settings_lyric_style", QStringLiteral("/settings/theme/lyric")},
+        {"settings_lyrics", QStringLiteral("/settings/lyrics")},
         {"settings_text_viewer", QStringLiteral("/text_viewer?") + query.toString(QUrl::FullyEncoded)}};
     forEachLook([&](const QString& look) {
         ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();

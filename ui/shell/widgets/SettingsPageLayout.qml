@@ -34,6 +34,10 @@ AdaptivePageFrame {
         }
     }
     default property alias sections: sectionColumn.data
+    // Content of the page's own beside the list while the page is wider than
+    // tall, above the rows otherwise (the lyric style's preview).
+    property Component aside: null
+    readonly property bool asideBeside: width > height
 
     readonly property bool showsDecorationColumn: Tv.active
                                                   && (decoration.toString() !== "" || decorationFooter !== null)
@@ -83,6 +87,16 @@ AdaptivePageFrame {
             }
         }
 
+        Loader {
+            objectName: "settingsAsideBeside"
+            active: page.aside !== null && page.asideBeside
+            visible: active
+            Layout.preferredWidth: 1
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: page.aside
+        }
+
         AppScrollView {
             objectName: "settingsList"
             viewName: page.title
@@ -101,6 +115,14 @@ AdaptivePageFrame {
                 // The control bar's room under the last section.
                 bottomPadding: ListEnd.bottomBarInset
                 onChildrenChanged: page.shareTheme()
+                Loader {
+                    objectName: "settingsAsideAbove"
+                    active: page.aside !== null && !page.asideBeside
+                    visible: active
+                    width: parent.width
+                    height: active ? Math.min(page.height / 2, 320) : 0
+                    sourceComponent: page.aside
+                }
             }
         }
     }

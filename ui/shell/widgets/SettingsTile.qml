@@ -35,8 +35,12 @@ ItemDelegate {
     Accessible.name: title
     Accessible.description: description
     Accessible.onPressAction: clicked()
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    // An input row (SettingsInputTile) acts on the confirm key's release
+    // instead, and only after the key went down on the row itself.
+    property bool confirmsOnRelease: false
+    property bool confirmPressed: false
+    Keys.onReturnPressed: { if (confirmsOnRelease) confirmPressed = true; else clicked() }
+    Keys.onEnterPressed: { if (confirmsOnRelease) confirmPressed = true; else clicked() }
 
     contentItem: RowLayout {
         spacing: Theme.spacingLarge
