@@ -47,6 +47,10 @@
 #include "ui/settings/TextViewerModel.h"
 #include "ui/settings/ThemeSettingsModel.h"
 #include "ui/settings/CustomBackgroundModel.h"
+#include "ui/settings/AboutModel.h"
+#include "ui/settings/FeedbackModel.h"
+#include "ui/settings/DeveloperModel.h"
+#include "ui/settings/ShortcutsModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -189,6 +193,10 @@ void registerQmlTypes()
         qmlRegisterType<ThemeSettingsModel>("Vantelo", 1, 0, "ThemeSettingsModel");
         qmlRegisterType<CustomBackgroundModel>("Vantelo", 1, 0, "CustomBackgroundModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
+        qmlRegisterType<AboutModel>("Vantelo", 1, 0, "AboutModel");
+        qmlRegisterType<FeedbackModel>("Vantelo", 1, 0, "FeedbackModel");
+        qmlRegisterType<DeveloperModel>("Vantelo", 1, 0, "DeveloperModel");
+        qmlRegisterType<ShortcutsModel>("Vantelo", 1, 0, "ShortcutsModel");
         qmlRegisterUncreatableType<AppRouter>("Vantelo", 1, 0, "AppRouter",
                                               QStringLiteral("made by the root view"));
         registerSharedSingleton("DialogMetrics", DialogMetrics::instance());

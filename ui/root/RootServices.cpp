@@ -124,6 +124,9 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.settings = std::make_unique<SettingsPageServices>(
         context.settings(), router, context.bus(), context.tvMode(), context.servers(),
         [player, &context]() -> SleepTimer* { return player ? &context.playback().sleepTimer() : nullptr; });
+    services.settings->setDatabase(&context.database());
+    services.settings->setAudioOutput(context.mediaEngine(),
+                                      [player]() -> PlayerBackend* { return player ? player->playerForType() : nullptr; });
     return services;
 }
 

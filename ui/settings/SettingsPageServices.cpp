@@ -30,3 +30,15 @@ bool SettingsPageServices::showIcons() const
 bool SettingsPageServices::tvMode() const { return m_tvMode && m_tvMode->active(); }
 
 } // namespace vantelo
+
+namespace vantelo {
+
+void SettingsPageServices::setAudioOutput(MpvEngine* engine, std::function<PlayerBackend*()> currentBackend)
+{
+    m_engine = engine;
+    m_currentBackend = std::move(currentBackend);
+}
+
+MpvEngine* SettingsPageServices::mediaEngine() const { return m_engine; }
+
+} // namespace vantelo

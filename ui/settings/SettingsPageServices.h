@@ -11,6 +11,9 @@ namespace vantelo {
 
 class AppEventBus;
 class AppRouter;
+class LibraryDatabase;
+class MpvEngine;
+class PlayerBackend;
 class ServerRegistry;
 class SleepTimer;
 class TvMode;
@@ -41,6 +44,15 @@ public:
     bool showIcons() const;
     bool tvMode() const;
 
+    // The library database; none until set.
+    void setDatabase(LibraryDatabase* database) { m_database = database; }
+    LibraryDatabase* database() const { return m_database; }
+    // The media engine (its output devices) and the back end now playing
+    // (asked to switch device); none without playback.
+    void setAudioOutput(MpvEngine* engine, std::function<PlayerBackend*()> currentBackend);
+    MpvEngine* mediaEngine() const;
+    PlayerBackend* currentBackend() const { return m_currentBackend ? m_currentBackend() : nullptr; }
+
 signals:
     void showIconsChanged();
     void tvModeChanged();
@@ -54,6 +66,9 @@ private:
     std::function<SleepTimer*()> m_sleepTimer;
     // The theme section's icon switch, followed while it is loaded.
     std::optional<ObservableValue<bool>::ListenerId> m_iconListener;
+    LibraryDatabase* m_database = nullptr;
+    MpvEngine* m_engine = nullptr;
+    std::function<PlayerBackend*()> m_currentBackend;
 };
 
 } // namespace vantelo
