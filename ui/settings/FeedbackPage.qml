@@ -79,16 +79,15 @@ SettingsPageLayout {
     RowLayout {
         width: parent ? parent.width : implicitWidth
         spacing: Theme.spacingLarge
-        Button {
+        FilledButton {
             objectName: "sendMailButton"
             Layout.fillWidth: true
             text: L10n.texts.feedbackSendMail
-            highlighted: true
             Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: feedback.sendFeedbackMail()
         }
-        Button {
+        FilledButton {
             objectName: "issueButton"
             Layout.fillWidth: true
             text: L10n.texts.feedbackIssue

@@ -76,7 +76,10 @@ QVariantList ShortcutsModel::appShortcuts() const
         const std::optional<QKeyCombination> key = windowKeyOf(row.action);
         rows.append(QVariantMap{{QStringLiteral("name"), enumName(row.action)},
                                 {QStringLiteral("title"), row.title.text()},
-                                {QStringLiteral("keys"), key ? windowKeyText(*key, space) : QString()}});
+                                {QStringLiteral("keys"), key ? windowKeyText(*key, space) : QString()},
+                                // Drawn as the icon: not every system font has the emoji.
+                                {QStringLiteral("icon"), key && key->key() == Qt::Key_Search ? QStringLiteral("search")
+                                                                                             : QString()}});
     }
     return rows;
 }

@@ -27,7 +27,8 @@ public:
     HotkeyBloc* hotkeys() const { return m_hotkeys; }
     void setHotkeys(HotkeyBloc* hotkeys);
 
-    // One {name, title, keys} a row, in page order.
+    // One {name, title, keys, icon} a row, in page order; `icon` names the
+    // picture drawn for a key text (the search key), else empty.
     QVariantList appShortcuts() const;
     // One {name, title, keys, action, on} a row, in page order.
     QVariantList systemHotkeys() const;

@@ -27,12 +27,27 @@ SettingsPageLayout {
                 title: modelData.title
                 focusPolicy: Qt.StrongFocus
                 Accessible.description: modelData.keys
-                trailing: Label {
-                    objectName: "shortcutKeys"
-                    text: modelData.keys
-                    textFormat: Text.PlainText
-                    color: Theme.colors.onSurfaceVariant
-                    Accessible.name: text
+                trailing: Item {
+                    implicitWidth: modelData.icon !== "" ? keyIcon.implicitWidth : keyText.implicitWidth
+                    implicitHeight: Math.max(keyIcon.implicitHeight, keyText.implicitHeight)
+                    Label {
+                        id: keyText
+                        objectName: "shortcutKeys"
+                        anchors.right: parent.right
+                        visible: modelData.icon === ""
+                        text: modelData.keys
+                        textFormat: Text.PlainText
+                        color: Theme.colors.onSurfaceVariant
+                        Accessible.name: text
+                    }
+                    Icon {
+                        id: keyIcon
+                        anchors.right: parent.right
+                        visible: modelData.icon !== ""
+                        name: modelData.icon !== "" ? modelData.icon : "search"
+                        size: Theme.iconSmall
+                        color: Theme.colors.onSurfaceVariant
+                    }
                 }
             }
         }

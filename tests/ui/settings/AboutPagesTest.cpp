@@ -296,20 +296,21 @@ TEST_F(AboutPagesTest, OutputDevicesAreTheEnginesAndAChoiceGoesToThePlayingBackE
     services->setAudioOutput(&engine, [this] { return controller.playerForType(); });
     ASSERT_TRUE(waitUntil([&] { return !engine.audioDevices().isEmpty(); }));
 
+    // The engine lists "auto" first, then a default device of each driver.
+    ASSERT_GE(engine.audioDevices().size(), 2);
+    ASSERT_EQ(engine.audioDevice(), "auto");
     open("/settings/developer", "developerPage");
     ASSERT_TRUE(rowShown("outputDeviceSection"));
-    const AudioDevice first = engine.audioDevices().first();
-    EXPECT_EQ(screen.item(QStringLiteral("outputDevice_0"))->property("title").toString(),
-              first.description.isEmpty() ? first.name : first.description);
-    ASSERT_TRUE(waitUntil([&] { return shownIn("outputDevice_0", "outputDeviceCheck") == (engine.audioDevice() == first.name); }));
+    const AudioDevice other = engine.audioDevices().at(1);
+    EXPECT_EQ(screen.item(QStringLiteral("outputDevice_1"))->property("title").toString(), other.description);
+    EXPECT_TRUE(shownIn("outputDevice_0", "outputDeviceCheck"));
+    EXPECT_FALSE(shownIn("outputDevice_1", "outputDeviceCheck"));
 
-    // Another device chosen: the engine switches and the check mark follows it.
-    engine.setProperty(QStringLiteral("audio-device"), QStringLiteral("null"));
-    ASSERT_TRUE(waitUntil([&] { return engine.audioDevice() == QLatin1String("null"); }));
-    ASSERT_TRUE(waitUntil([&] { return !shownIn("outputDevice_0", "outputDeviceCheck") || first.name == "null"; }));
-    ASSERT_TRUE(pressRow("outputDevice_0"));
-    ASSERT_TRUE(waitUntil([&] { return engine.audioDevice() == first.name; }));
-    EXPECT_TRUE(waitUntil([&] { return shownIn("outputDevice_0", "outputDeviceCheck"); }));
+    ASSERT_TRUE(pressRow("outputDevice_1"));
+    ASSERT_TRUE(waitUntil([&] { return engine.audioDevice() == other.name; }));
+    drainEvents();
+    EXPECT_FALSE(shownIn("outputDevice_0", "outputDeviceCheck"));
+    EXPECT_TRUE(shownIn("outputDevice_1", "outputDeviceCheck")) << "the check mark follows the engine";
 
     open("/settings", "settingsRootPage");
     services->setAudioOutput(nullptr, {});

@@ -32,6 +32,7 @@
 #include "ui/shell/menu/AppMenuModel.h"
 #include "core/shell/HotkeyBloc.h"
 #include "ui/shell/update/UpdateInfoNotifier.h"
+#include "core/shell/PackageInfo.h"
 
 #include "EventLoop.h"
 #include "tests/ui/transfer/TransferScreenFixture.h"
@@ -2394,6 +2395,9 @@ TEST_F(SettingsScreenshots, AboutFeedbackDeveloperAndShortcuts)
     screen.services().setStateHolders(&holders);
     screen.pageShell().updateInfo()->setRunningBuild(QStringLiteral("1"));
     screen.pageShell().updateInfo()->setUpdateInfo(UpdateInfo{QStringLiteral("9.9.0"), 99, {}, {}});
+    const PackageInfo package = packageInfo();
+    setPackageInfo(PackageInfo{QStringLiteral("Vantelo"), QStringLiteral("vantelo"), QStringLiteral("1.4.2"),
+                               QStringLiteral("1")});
     const std::vector<std::pair<const char*, QString>> shots{
         {"settings_about", QStringLiteral("/settings/about")},
         {"settings_feedback", QStringLiteral("/settings/feedback")},
@@ -2425,6 +2429,7 @@ TEST_F(SettingsScreenshots, AboutFeedbackDeveloperAndShortcuts)
         settle(screen);
     });
     screen.services().setStateHolders(nullptr);
+    setPackageInfo(package);
 }
 
 namespace {
