@@ -116,6 +116,8 @@ public:
     // The media engine, made at the media-engine start-up step; throws when
     // the engine cannot be created.
     MpvEngine& createMediaEngine();
+    // None before createMediaEngine.
+    MpvEngine* mediaEngine() const { return m_mediaEngine.get(); }
     // Starts a deferred media engine; nothing otherwise.
     void startMediaEngine();
     // The player over the engine, the library and the servers, the volume

@@ -21,6 +21,8 @@ public:
     virtual void registerHotKey(const SystemHotKey& key, std::function<void()> onKeyDown) = 0;
     virtual void unregisterHotKey(const SystemHotKey& key) = 0;
     virtual void unregisterAll() = 0;
+    // False where nothing can be bound system-wide (the settings then offer no switches).
+    virtual bool bindsKeys() const { return true; }
 };
 
 // Until a platform implementation exists: remembers nothing, binds nothing.
@@ -29,6 +31,7 @@ public:
     void registerHotKey(const SystemHotKey&, std::function<void()>) override {}
     void unregisterHotKey(const SystemHotKey&) override {}
     void unregisterAll() override {}
+    bool bindsKeys() const override { return false; }
 };
 
 } // namespace vantelo

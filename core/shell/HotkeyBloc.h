@@ -95,6 +95,8 @@ public:
                QObject* parent = nullptr);
 
     const HotkeyStateFields& fields() const { return hotkeyFields(state()); }
+    // Whether the platform binds global hot keys at all.
+    bool systemHotkeysAvailable() const { return m_hotkeys.bindsKeys(); }
 
 private:
     void press(HotKeyAction action);

@@ -434,8 +434,10 @@ void MpvEngine::handleProperty(const mpv_event& event)
         }
         break;
     case kDevice:
-        if (has && property->format == MPV_FORMAT_STRING)
-            emit audioDeviceChanged(QString::fromUtf8(*static_cast<char**>(property->data)));
+        if (has && property->format == MPV_FORMAT_STRING) {
+            m_device = QString::fromUtf8(*static_cast<char**>(property->data));
+            emit audioDeviceChanged(m_device);
+        }
         break;
     default:
         break;

@@ -96,6 +96,8 @@ public:
     // The address of the media item, empty before the first open.
     const QString& mediaUrl() const { return m_url; }
     const QList<AudioDevice>& audioDevices() const { return m_devices; }
+    // The name of the output device in use ("auto" while the engine chooses).
+    const QString& audioDevice() const { return m_device; }
 
     mpv_handle* handle() const { return m_handle; }
 
@@ -156,6 +158,7 @@ private:
     double m_volume = 100.0;
     bool m_muted = false;
     QList<AudioDevice> m_devices;
+    QString m_device = QStringLiteral("auto");
 };
 
 } // namespace vantelo

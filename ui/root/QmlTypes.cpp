@@ -52,6 +52,10 @@
 #include "ui/settings/AutoDownloadSettingsModel.h"
 #include "ui/settings/VolumeSettingsModel.h"
 #include "ui/settings/MpvSettingsModel.h"
+#include "ui/settings/AboutModel.h"
+#include "ui/settings/FeedbackModel.h"
+#include "ui/settings/DeveloperModel.h"
+#include "ui/settings/ShortcutsModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -207,6 +211,10 @@ void registerQmlTypes()
         qmlRegisterType<AutoDownloadSettingsModel>("Vantelo", 1, 0, "AutoDownloadSettingsModel");
         qmlRegisterType<VolumeSettingsModel>("Vantelo", 1, 0, "VolumeSettingsModel");
         qmlRegisterType<MpvSettingsModel>("Vantelo", 1, 0, "MpvSettingsModel");
+        qmlRegisterType<AboutModel>("Vantelo", 1, 0, "AboutModel");
+        qmlRegisterType<FeedbackModel>("Vantelo", 1, 0, "FeedbackModel");
+        qmlRegisterType<DeveloperModel>("Vantelo", 1, 0, "DeveloperModel");
+        qmlRegisterType<ShortcutsModel>("Vantelo", 1, 0, "ShortcutsModel");
         qmlRegisterUncreatableType<AppRouter>("Vantelo", 1, 0, "AppRouter",
                                               QStringLiteral("made by the root view"));
         registerSharedSingleton("DialogMetrics", DialogMetrics::instance());

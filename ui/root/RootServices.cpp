@@ -128,6 +128,8 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.settings->setDatabase(&context.database());
     services.settings->setStatusBar([&context] { return context.statusBar(); });
     services.settings->setNowPlaying([player]() -> const NowPlaying* { return player; });
+    services.settings->setAudioOutput(context.mediaEngine(),
+                                      [player]() -> PlayerBackend* { return player ? player->playerForType() : nullptr; });
     return services;
 }
 

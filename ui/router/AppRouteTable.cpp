@@ -105,9 +105,9 @@ std::vector<RouteDefinition> buildTable()
         child("themeSettings", "settings/theme", kTheme, "ui/settings/ThemeSettingsPage.qml"),
         child("networkSettings", "settings/network", kNetwork),
         child("", "settings/storage", kStorage),
-        child("", "settings/feedback", kFeedback),
-        child("", "settings/about", kAbout),
-        child("", "settings/developer", kDeveloper),
+        child("", "settings/feedback", kFeedback, "ui/settings/FeedbackPage.qml"),
+        child("", "settings/about", kAbout, "ui/settings/AboutPage.qml"),
+        child("", "settings/developer", kDeveloper, "ui/settings/DeveloperPage.qml"),
         child("mpvSettings", "settings/mpv", kMpv, "ui/settings/MpvSettingsPage.qml"),
         child("", "settings/gesture", kGesture, "ui/settings/GestureSettingsPage.qml"),
         child("", "settings/custom_api", kCustomApi),
@@ -118,7 +118,7 @@ std::vector<RouteDefinition> buildTable()
         child("", "settings/transform/auto_download", kAutoDownload, "ui/settings/AutoDownloadSettingsPage.qml"),
         child("", "settings/lyrics", kLyrics, "ui/settings/LyricSettingsPage.qml"),
         child("helpsSettings", "settings/helps", kHelps, "ui/settings/HelpSettingsPage.qml"),
-        child("hotkeysSettings", "settings/helps/hotkeys", kHotkeys),
+        child("hotkeysSettings", "settings/helps/hotkeys", kHotkeys, "ui/settings/ShortcutsPage.qml"),
         child("LibraryHostEditSettings", "settings/host/edit", kHostEdit, "ui/settings/LibraryHostEditPage.qml"),
         child("volumeSettings", "settings/volume", kVolume, "ui/settings/VolumeSettingsPage.qml"),
         child("", "settings/long_audio", kLongAudio, "ui/settings/LongAudioSettingsPage.qml"),
@@ -140,6 +140,9 @@ std::vector<RouteDefinition> buildTable()
         // Each opening of a lyrics page is about its own song, and closing one brings the panel back.
         route.keptAlive = !route.page.startsWith(QLatin1String("ui/transfer/"))
                           && !route.page.startsWith(QLatin1String("ui/lyrics/"));
+        // The about and feedback pages count taps and refused sends afresh at each opening.
+        if (route.path == QLatin1String("settings/about") || route.path == QLatin1String("settings/feedback"))
+            route.keptAlive = false;
     }
     RouteDefinition nowPlaying = child("nowPlaying", "/now_playing", kNowPlaying, "ui/nowplaying/TvNowPlayingPage.qml");
     nowPlaying.childOfRoot = false;

@@ -35,3 +35,15 @@ PlayerController* SettingsPageServices::player() const { return m_player; }
 void SettingsPageServices::setPlayer(PlayerController* player) { m_player = player; }
 
 } // namespace vantelo
+
+namespace vantelo {
+
+void SettingsPageServices::setAudioOutput(MpvEngine* engine, std::function<PlayerBackend*()> currentBackend)
+{
+    m_engine = engine;
+    m_currentBackend = std::move(currentBackend);
+}
+
+MpvEngine* SettingsPageServices::mediaEngine() const { return m_engine; }
+
+} // namespace vantelo

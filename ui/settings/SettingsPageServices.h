@@ -15,6 +15,8 @@ class LibraryDatabase;
 class PlayerController;
 class NowPlaying;
 class StatusBarService;
+class MpvEngine;
+class PlayerBackend;
 class ServerRegistry;
 class SleepTimer;
 class TvMode;
@@ -57,6 +59,11 @@ public:
     StatusBarService* statusBar() const { return m_statusBar ? m_statusBar() : nullptr; }
     void setNowPlaying(std::function<const NowPlaying*()> nowPlaying) { m_nowPlaying = std::move(nowPlaying); }
     const NowPlaying* nowPlaying() const { return m_nowPlaying ? m_nowPlaying() : nullptr; }
+    // The media engine (its output devices) and the back end now playing
+    // (asked to switch device); none without playback.
+    void setAudioOutput(MpvEngine* engine, std::function<PlayerBackend*()> currentBackend);
+    MpvEngine* mediaEngine() const;
+    PlayerBackend* currentBackend() const { return m_currentBackend ? m_currentBackend() : nullptr; }
 
 signals:
     void showIconsChanged();
@@ -75,6 +82,8 @@ private:
     LibraryDatabase* m_database = nullptr;
     std::function<StatusBarService*()> m_statusBar;
     std::function<const NowPlaying*()> m_nowPlaying;
+    MpvEngine* m_engine = nullptr;
+    std::function<PlayerBackend*()> m_currentBackend;
 };
 
 } // namespace vantelo

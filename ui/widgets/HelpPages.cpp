@@ -12,7 +12,11 @@ QUrl helpPageAddress(const QString& page)
         return QUrl(QStringLiteral("https://vantelo.app"));
     if (page == QLatin1String("feedback"))
         return QUrl(QStringLiteral("https://github.com/kestrelo/vantelo"));
+    if (page == QLatin1String("issues"))
+        return QUrl(QStringLiteral("https://github.com/kestrelo/vantelo/issues"));
     return {};
 }
+
+QString feedbackMailAddress() { return QStringLiteral("feedback@vantelo.app"); }
 
 } // namespace vantelo

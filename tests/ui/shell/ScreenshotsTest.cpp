@@ -31,6 +31,8 @@
 #include "ui/statusbar/StatusBarControlStrip.h"
 #include "ui/shell/menu/AppMenuModel.h"
 #include "core/shell/HotkeyBloc.h"
+#include "ui/shell/update/UpdateInfoNotifier.h"
+#include "core/shell/PackageInfo.h"
 
 #include "EventLoop.h"
 #include "tests/ui/transfer/TransferScreenFixture.h"
@@ -2407,6 +2409,75 @@ TEST_F(SettingsScreenshots, PlaybackOptionPages)
             EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
         }
     });
+}
+
+namespace {
+
+// Binds whatever it is given: the shortcuts page's switches can be used.
+class ScreenshotBindingHotkeys final : public GlobalHotkeys {
+public:
+    void registerHotKey(const SystemHotKey&, std::function<void()>) override {}
+    void unregisterHotKey(const SystemHotKey&) override {}
+    void unregisterAll() override {}
+};
+
+} // namespace
+
+// The about page in developer mode with a newer release known, the feedback
+// page with a type chosen, the developer page with its clearing question, and
+// the shortcuts with two system hot keys on.
+TEST_F(SettingsScreenshots, AboutFeedbackDeveloperAndShortcuts)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    screen.resize(QSize(1000, 640));
+    settings.theme.get().showSettingIcon.set(true);
+    settings.language.get().debugMode = false;
+    ScreenshotBindingHotkeys platformKeys;
+    StateHolderRegistry holders;
+    holders.provide<HotkeyBloc>([&platformKeys](StateHolderRegistry&) {
+        return std::make_unique<HotkeyBloc>(platformKeys, QList<HotKeyAction>{HotKeyAction::playOrPause, HotKeyAction::next},
+                                            [](const QList<HotKeyAction>&) {});
+    });
+    screen.services().setStateHolders(&holders);
+    screen.pageShell().updateInfo()->setRunningBuild(QStringLiteral("1"));
+    screen.pageShell().updateInfo()->setUpdateInfo(UpdateInfo{QStringLiteral("9.9.0"), 99, {}, {}});
+    const PackageInfo package = packageInfo();
+    setPackageInfo(PackageInfo{QStringLiteral("Vantelo"), QStringLiteral("vantelo"), QStringLiteral("1.4.2"),
+                               QStringLiteral("1")});
+    const std::vector<std::pair<const char*, QString>> shots{
+        {"settings_about", QStringLiteral("/settings/about")},
+        {"settings_feedback", QStringLiteral("/settings/feedback")},
+        {"settings_developer", QStringLiteral("/settings/developer")},
+        {"settings_shortcuts", QStringLiteral("/settings/helps/hotkeys")}};
+    forEachLook([&](const QString& look) {
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        for (const auto& [name, location] : shots) {
+            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+            settle(screen);
+            if (QQuickItem* problem = screen.item(QStringLiteral("feedbackType_0"))) {
+                QMetaObject::invokeMethod(problem, "clicked");
+                settle(screen);
+            }
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+        ASSERT_TRUE(screen.router().go(QStringLiteral("/settings/developer")));
+        settle(screen);
+        QQuickItem* row = screen.item(QStringLiteral("clearDatabaseCacheRow"));
+        ASSERT_NE(row, nullptr);
+        QMetaObject::invokeMethod(row, "clicked");
+        settle(screen);
+        const QString file = QStringLiteral("%1/settings_clear_database_question-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        screen.pageShell().panels()->closeTopRoute();
+        settle(screen);
+        ASSERT_TRUE(screen.router().go(QStringLiteral("/settings")));
+        settle(screen);
+    });
+    screen.services().setStateHolders(nullptr);
+    setPackageInfo(package);
 }
 
 namespace {

@@ -68,7 +68,7 @@ MenuBar {
             objectName: "closeWindowItem"
             action: Action {
                 text: L10n.texts.menuCloseWindow
-                shortcut: "Ctrl+W"
+                shortcut: bar.commands?.closeWindowShortcut ?? ""
                 onTriggered: bar.commands.press(bar.commands.closeWindowAction)
             }
         }

@@ -1,5 +1,6 @@
 #include "ui/shell/menu/AppMenuModel.h"
 #include "ui/widgets/HelpPages.h"
+#include "ui/widgets/WindowKeys.h"
 
 #include "core/async/StartLogged.h"
 #include "core/platform/ExternalLinks.h"
@@ -46,19 +47,16 @@ const Message kFullScreen{"menuFullScreen", "全屏", "全螢幕", "Pantalla com
 const Message kMenuBar{"menuBar", "菜单栏", "選單列", "Barra de menús", "Menu bar"};
 const Message kVersion{"menuVersion", "版本", "版本", "Versión", "Version"};
 
-// The Play Control menu: each item is the press of one action.
+// The Play Control menu: each item is the press of one action, on its window key.
 struct PlayControlItem {
     HotKeyAction action;
     const Message& text;
-    QKeyCombination shortcut;
+    QKeyCombination shortcut() const { return windowKeyOf(action).value(); }
 };
 const PlayControlItem kPlayControlItems[] = {
-    {HotKeyAction::playOrPause, kPlayPause, QKeyCombination(Qt::Key_Space)},
-    {HotKeyAction::previous, kPrevious, QKeyCombination(Qt::ControlModifier, Qt::Key_Left)},
-    {HotKeyAction::next, kNext, QKeyCombination(Qt::ControlModifier, Qt::Key_Right)},
-    {HotKeyAction::volumeUp, kVolumeUp, QKeyCombination(Qt::ControlModifier, Qt::Key_Up)},
-    {HotKeyAction::volumeDown, kVolumeDown, QKeyCombination(Qt::ControlModifier, Qt::Key_Down)},
-    {HotKeyAction::likeOrDislike, kLikeSong, QKeyCombination(Qt::ControlModifier, Qt::Key_L)},
+    {HotKeyAction::playOrPause, kPlayPause}, {HotKeyAction::previous, kPrevious},
+    {HotKeyAction::next, kNext},             {HotKeyAction::volumeUp, kVolumeUp},
+    {HotKeyAction::volumeDown, kVolumeDown}, {HotKeyAction::likeOrDislike, kLikeSong},
 };
 
 QString portableText(QKeyCombination key) { return QKeySequence(key).toString(QKeySequence::PortableText); }
@@ -89,8 +87,8 @@ QVariantList AppMenuModel::playControlItems() const
     for (const PlayControlItem& item : kPlayControlItems)
         items.append(QVariantMap{{QStringLiteral("name"), enumName(item.action)},
                                  {QStringLiteral("text"), item.text.text()},
-                                 {QStringLiteral("shortcut"), portableText(item.shortcut)},
-                                 {QStringLiteral("windowKey"), isWindowKey(item.shortcut)},
+                                 {QStringLiteral("shortcut"), portableText(item.shortcut())},
+                                 {QStringLiteral("windowKey"), isWindowKey(item.shortcut())},
                                  {QStringLiteral("action"), int(item.action)}});
     return items;
 }
@@ -122,12 +120,18 @@ QVariantList AppMenuModel::shellKeys() const
     };
     QVariantList keys;
     for (const PlayControlItem& item : kPlayControlItems)
-        if (isWindowKey(item.shortcut))
-            keys.append(entry({portableText(item.shortcut)}, item.action, true));
+        if (isWindowKey(item.shortcut()))
+            keys.append(entry({portableText(item.shortcut())}, item.action, true));
     return keys + QVariantList{
-            entry({portableText(QKeyCombination(Qt::AltModifier, Qt::Key_Left))}, HotKeyAction::popPage),
-            entry({portableText(QKeyCombination(Qt::AltModifier, Qt::Key_Space))}, HotKeyAction::pushPlayingPage),
+            entry({portableText(*windowKeyOf(HotKeyAction::popPage))}, HotKeyAction::popPage),
+            entry({portableText(*windowKeyOf(HotKeyAction::pushPlayingPage))}, HotKeyAction::pushPlayingPage),
+            entry({portableText(*windowKeyOf(HotKeyAction::miniMode))}, HotKeyAction::miniMode),
             entry(search, HotKeyAction::pushSearchPage)};
+}
+
+QString AppMenuModel::closeWindowShortcut() const
+{
+    return portableText(*windowKeyOf(HotKeyAction::closeWindow));
 }
 
 QString AppMenuModel::aboutText() const

@@ -34,6 +34,7 @@ class AppMenuModel : public QObject {
     Q_PROPERTY(QVariantList playModeItems READ playModeItems NOTIFY playModeChanged)
     Q_PROPERTY(QVariantList shellKeys READ shellKeys CONSTANT)
     Q_PROPERTY(int closeWindowAction READ closeWindowAction CONSTANT)
+    Q_PROPERTY(QString closeWindowShortcut READ closeWindowShortcut CONSTANT)
     Q_PROPERTY(QString aboutText READ aboutText NOTIFY textsChanged)
     // The bar hides in the mini window.
     Q_PROPERTY(bool miniMode READ miniMode NOTIFY miniModeChanged)
@@ -46,6 +47,8 @@ public:
     QVariantList playModeItems() const;
     QVariantList shellKeys() const;
     int closeWindowAction() const { return int(HotKeyAction::closeWindow); }
+    // "Ctrl+W".
+    QString closeWindowShortcut() const;
     // "Version 1.2.0 (42)" in the interface language.
     QString aboutText() const;
     bool miniMode() const;

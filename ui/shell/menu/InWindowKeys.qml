@@ -2,8 +2,8 @@ import QtQuick
 import Vantelo
 
 // The keys of the main window that are not menu shortcuts (Space: play/pause,
-// Alt+Left: back, Alt+Space: now playing, the search key: search). A held key
-// acts once; Space is left to a focused button or text field.
+// Alt+Left: back, Alt+Space: now playing, Ctrl+M: mini window, the search key:
+// search). A held key acts once; Space is left to a focused button or text field.
 Item {
     id: keys
     required property AppMenuModel commands

@@ -95,6 +95,7 @@ TEST_F(AppMenuTest, EachKeyPressesItsAction)
         {Qt::Key_Space, Qt::AltModifier, HotKeyAction::pushPlayingPage},
         {Qt::Key_Search, Qt::NoModifier, HotKeyAction::pushSearchPage},
         {Qt::Key_Search, Qt::AltModifier, HotKeyAction::pushSearchPage},
+        {Qt::Key_M, Qt::ControlModifier, HotKeyAction::miniMode},
         {Qt::Key_Left, Qt::NoModifier, std::nullopt},
         {Qt::Key_F5, Qt::NoModifier, std::nullopt},
         {Qt::Key_Space, Qt::ControlModifier, std::nullopt},
