@@ -47,6 +47,10 @@
 #include "ui/settings/TextViewerModel.h"
 #include "ui/settings/ThemeSettingsModel.h"
 #include "ui/settings/CustomBackgroundModel.h"
+#include "ui/settings/LibraryAliasModel.h"
+#include "ui/settings/LibraryPageServices.h"
+#include "ui/settings/LibraryPasswordModel.h"
+#include "ui/settings/LibrarySettingsModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -188,6 +192,9 @@ void registerQmlTypes()
         qmlRegisterType<TextViewerModel>("Vantelo", 1, 0, "TextViewerModel");
         qmlRegisterType<ThemeSettingsModel>("Vantelo", 1, 0, "ThemeSettingsModel");
         qmlRegisterType<CustomBackgroundModel>("Vantelo", 1, 0, "CustomBackgroundModel");
+        qmlRegisterType<LibrarySettingsModel>("Vantelo", 1, 0, "LibrarySettingsModel");
+        qmlRegisterType<LibraryAliasModel>("Vantelo", 1, 0, "LibraryAliasModel");
+        qmlRegisterType<LibraryPasswordModel>("Vantelo", 1, 0, "LibraryPasswordModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
         qmlRegisterUncreatableType<AppRouter>("Vantelo", 1, 0, "AppRouter",
                                               QStringLiteral("made by the root view"));
@@ -235,6 +242,8 @@ void registerQmlTypes()
                                                          QStringLiteral("created by the root view"));
         qmlRegisterUncreatableType<SettingsPageServices>("Vantelo", 1, 0, "SettingsPageServices",
                                                          QStringLiteral("created by the root view"));
+        qmlRegisterUncreatableType<LibraryPageServices>("Vantelo", 1, 0, "LibraryPageServices",
+                                                        QStringLiteral("created by the root view"));
         qmlRegisterType<OutputPickerModel>("Vantelo", 1, 0, "OutputPickerModel");
         const QString byPlayer = QStringLiteral("made with the player");
         qmlRegisterUncreatableType<OutputPickerController>("Vantelo", 1, 0, "OutputPickerController", byPlayer);
