@@ -108,6 +108,7 @@ SettingsPageLayout {
     actions: [
         ToolButton {
             objectName: "libraryListButton"
+            visible: !library.tvMode
             icon.source: "image://icon/library_music/" + String(Theme.colors.onSurface).slice(1)
             icon.color: Theme.colors.onSurface
             Accessible.name: L10n.texts.libSettingsLibraryList
@@ -118,6 +119,7 @@ SettingsPageLayout {
         },
         ToolButton {
             objectName: "libraryAddButton"
+            visible: !library.tvMode
             icon.source: "image://icon/add/" + String(Theme.colors.onSurface).slice(1)
             icon.color: Theme.colors.onSurface
             Accessible.name: L10n.texts.libSettingsAdd

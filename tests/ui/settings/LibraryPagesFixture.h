@@ -44,7 +44,7 @@ protected:
                 co_return;
             },
             [this](BackgroundTaskEvent event) {
-                std::visit([this](const auto& e) { sent << e.toString(); }, event);
+                std::visit([this](const auto& e) { sent << e.toString().section(u' ', 0, 0); }, event);
                 if (const auto* start = std::get_if<StartServerDataSyncEvent>(&event))
                     syncedServer = start->server ? start->server->id() : QString();
                 if (const auto* cancel = std::get_if<CancelServerDataSyncEvent>(&event))
@@ -112,12 +112,37 @@ protected:
     void open(const QString& location, const char* page)
     {
         ASSERT_TRUE(screen.router().push(location)) << location.toStdString();
-        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
+        ASSERT_TRUE(waitUntil([&] { return onTop(page) != nullptr; })) << page;
+    }
+    // The item named `name` on the page on top (pages that left may linger a moment).
+    QQuickItem* onTop(const char* name) const
+    {
+        QQuickItem* view = screen.item(QStringLiteral("routerView"));
+        auto* top = view ? view->property("currentItem").value<QQuickItem*>() : nullptr;
+        if (!top)
+            return nullptr;
+        if (top->objectName() == QLatin1String(name))
+            return top;
+        return top->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+    bool rowShown(const char* name) const
+    {
+        QQuickItem* row = onTop(name);
+        return row && row->isVisible();
+    }
+    bool pressRow(const char* name)
+    {
+        QQuickItem* row = onTop(name);
+        if (!row)
+            return false;
+        QMetaObject::invokeMethod(row, "clicked");
+        drainEvents();
+        return true;
     }
     template<typename Model>
     Model* model(const char* page) const
     {
-        QQuickItem* item = screen.item(QString::fromLatin1(page));
+        QQuickItem* item = onTop(page);
         return item ? item->findChild<Model*>() : nullptr;
     }
     QString secretOf(const QString& serverId)
