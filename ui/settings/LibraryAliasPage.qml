@@ -26,6 +26,13 @@ SettingsPageLayout {
             objectName: "libraryAliasSaveButton"
             flat: true
             text: L10n.texts.libAliasSave
+            contentItem: Label {
+                text: L10n.texts.libAliasSave
+                color: Theme.colors.primary
+                font.pixelSize: Theme.fontBody
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: alias.save(field.text)
@@ -36,6 +43,13 @@ SettingsPageLayout {
             objectName: "libraryAliasTvSaveButton"
             flat: true
             text: L10n.texts.libAliasSave
+            contentItem: Label {
+                text: L10n.texts.libAliasSave
+                color: Theme.colors.primary
+                font.pixelSize: Theme.fontBody
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: alias.save(field.text)

@@ -27,6 +27,13 @@ SettingsPageLayout {
             flat: true
             enabled: !password.trying
             text: L10n.texts.libPasswordSave
+            contentItem: Label {
+                text: L10n.texts.libPasswordSave
+                color: Theme.colors.primary
+                font.pixelSize: Theme.fontBody
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: password.save(field.text)
@@ -38,6 +45,13 @@ SettingsPageLayout {
             flat: true
             enabled: !password.trying
             text: L10n.texts.libPasswordSave
+            contentItem: Label {
+                text: L10n.texts.libPasswordSave
+                color: Theme.colors.primary
+                font.pixelSize: Theme.fontBody
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
             Accessible.name: text
             Accessible.onPressAction: clicked()
             onClicked: password.save(field.text)

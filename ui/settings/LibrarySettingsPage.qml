@@ -80,9 +80,10 @@ SettingsPageLayout {
     }
 
     // "Library List" and "Add": icon buttons and a menu on the desktop, the menu alone on a television.
-    Menu {
+    ThemedMenu {
         id: pageMenu
         objectName: "libraryPageMenu"
+        title: L10n.texts.settingsMore
         MenuItem {
             objectName: "libraryListMenuEntry"
             text: L10n.texts.libSettingsLibraryList
@@ -139,7 +140,7 @@ SettingsPageLayout {
         SettingsTile {
             objectName: "libraryKindRow"
             title: library.kindAndVersion
-            iconName: "dns"
+            iconName: "computer"
             focusPolicy: Qt.NoFocus
             trailing: Item {
                 implicitWidth: Math.max(refreshButton.visible ? refreshButton.implicitWidth : 0,
@@ -180,7 +181,7 @@ SettingsPageLayout {
         }
         CountRow { objectName: "librarySongsRow"; title: L10n.texts.libSettingsSongs; iconName: "music_note"; count: library.songCount }
         CountRow { objectName: "libraryAlbumsRow"; title: L10n.texts.libSettingsAlbums; iconName: "album"; count: library.albumCount }
-        CountRow { objectName: "libraryArtistsRow"; title: L10n.texts.libSettingsArtists; iconName: "person"; count: library.artistCount }
+        CountRow { objectName: "libraryArtistsRow"; title: L10n.texts.libSettingsArtists; iconName: "people"; count: library.artistCount }
         CountRow { objectName: "libraryPlaylistsRow"; title: L10n.texts.libSettingsPlaylists; iconName: "queue_music"; count: library.playlistCount }
     }
     SettingsSection {
@@ -189,7 +190,7 @@ SettingsPageLayout {
         SettingsNavigationTile {
             objectName: "libraryUseRow"
             title: L10n.texts.libSettingsUseThisLibrary
-            iconName: "swap_horiz"
+            iconName: "check_circle"
             onClicked: library.useLibrary()
         }
     }
@@ -206,7 +207,7 @@ SettingsPageLayout {
         SettingsNavigationTile {
             objectName: "libraryPasswordRow"
             title: L10n.texts.libSettingsPassword
-            iconName: "password"
+            iconName: "settings"
             onClicked: library.open("password")
         }
     }
@@ -217,13 +218,13 @@ SettingsPageLayout {
             objectName: "librarySyncRow"
             visible: library.showSync
             title: library.syncText
-            iconName: "sync"
+            iconName: "refresh"
             onClicked: library.toggleSync()
         }
         SettingsSwitchTile {
             objectName: "libraryDirectModeRow"
             title: L10n.texts.libSettingsDirectMode
-            iconName: "bolt"
+            iconName: "speed"
             checked: library.directMode
             onToggledTo: (value) => library.setDirectMode(value)
         }
@@ -240,7 +241,7 @@ SettingsPageLayout {
             objectName: "libraryAliasRow"
             title: L10n.texts.libSettingsAlias
             description: library.alias
-            iconName: "edit"
+            iconName: "category"
             onClicked: library.open("alias")
         }
         SettingsNavigationTile {
