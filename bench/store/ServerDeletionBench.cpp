@@ -22,7 +22,7 @@ constexpr int kDeletionSlice = 10'000;
 
 void BM_DeleteLibraryOfServer(benchmark::State& state)
 {
-    double stall = 0;
+    bench::StallProbe::Stall stall;
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -40,7 +40,8 @@ void BM_DeleteLibraryOfServer(benchmark::State& state)
         clock.start();
         QCoro::waitFor(deleteServerData(database, QStringLiteral("server-1")));
         seconds = double(clock.nsecsElapsed()) / 1e9;
-        stall = std::max(stall, probe.longestMs());
+        if (probe.longestMs() > stall.ms)
+            stall = probe.longest();
 
         state.PauseTiming();
         if (QCoro::waitFor(songs.countLocalSongs(QStringLiteral("server-1"), QStringLiteral("default"))) != 0)
@@ -49,7 +50,8 @@ void BM_DeleteLibraryOfServer(benchmark::State& state)
     }
     state.counters["songs"] = kDeletedSongs;
     state.counters["delete_s"] = seconds;
-    state.counters["longest_stall_ms"] = stall;
+    // Split into the main thread's own time and its wait for a processor (a loaded machine).
+    stall.report(state);
 }
 BENCHMARK(BM_DeleteLibraryOfServer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
