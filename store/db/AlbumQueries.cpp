@@ -180,6 +180,13 @@ QCoro::Task<int> AlbumQueries::deleteAlbumById(const QString& rowKey)
     });
 }
 
+QCoro::Task<int> AlbumQueries::deleteAlbumsOfServer(const QString& serverId)
+{
+    return database().run([serverId](QSqlDatabase& db) {
+        return SqlStatement(db, QStringLiteral("DELETE FROM album WHERE server_id = ?")).exec({serverId}).rowsAffected();
+    });
+}
+
 QCoro::Task<AlbumEntity> AlbumQueries::saveAlbumDetail(const AlbumEntity& album)
 {
     return database().run([album](QSqlDatabase& db) {

@@ -50,6 +50,8 @@ public:
     QCoro::Task<std::optional<AlbumEntity>> queryAlbumById(const QString& rowKey);
     QCoro::Task<std::optional<AlbumEntity>> queryAlbumByServerItemId(const QString& itemId, const QString& serverId);
     QCoro::Task<int> deleteAlbumById(const QString& rowKey);
+    // Every album of the server; answers how many rows went.
+    QCoro::Task<int> deleteAlbumsOfServer(const QString& serverId);
     // Inserts or replaces the album, keeping the cached cover of its stored row
     // where the album has none; returns the stored album.
     QCoro::Task<AlbumEntity> saveAlbumDetail(const AlbumEntity& album);

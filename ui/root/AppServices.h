@@ -17,6 +17,7 @@
 #include "ui/login/LoginPageServices.h"
 #include "ui/root/PageShell.h"
 #include "ui/router/AppRouter.h"
+#include "ui/settings/LibraryPageServices.h"
 #include "ui/settings/SettingsPageServices.h"
 #include "ui/shell/menu/AppMenuModel.h"
 #include "ui/transfer/TransferPageServices.h"
@@ -68,6 +69,7 @@ class AppServices : public QObject {
     Q_PROPERTY(vantelo::CurrentLyricsBloc* currentLyrics READ currentLyrics NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::WindowModeBloc* windowMode READ windowMode NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::HotkeyBloc* hotkeys READ hotkeys NOTIFY servicesChanged)
+    Q_PROPERTY(vantelo::LibraryPageServices* libraryServices READ libraryServices NOTIFY servicesChanged)
 public:
     explicit AppServices(QObject* parent);
     ~AppServices() override;
@@ -88,6 +90,7 @@ public:
     TransferPageServices* transferServices() const { return m_transferServices; }
     LoginPageServices* loginServices() const { return m_loginServices; }
     SettingsPageServices* settingsServices() const { return m_settingsServices; }
+    LibraryPageServices* libraryServices() const { return m_libraryServices; }
 
     HomeDataBloc* homeData() const { return holder<HomeDataBloc>(); }
     PlayServiceBloc* playService() const { return holder<PlayServiceBloc>(); }
@@ -112,6 +115,7 @@ public:
     void setTransferServices(TransferPageServices* services) { hold(m_transferServices, services); }
     void setLoginServices(LoginPageServices* services) { hold(m_loginServices, services); }
     void setSettingsServices(SettingsPageServices* services) { hold(m_settingsServices, services); }
+    void setLibraryServices(LibraryPageServices* services) { hold(m_libraryServices, services); }
 
 signals:
     void servicesChanged();
@@ -158,6 +162,7 @@ private:
     QPointer<TransferPageServices> m_transferServices;
     QPointer<LoginPageServices> m_loginServices;
     QPointer<SettingsPageServices> m_settingsServices;
+    QPointer<LibraryPageServices> m_libraryServices;
 };
 
 } // namespace vantelo

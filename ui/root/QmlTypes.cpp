@@ -56,6 +56,10 @@
 #include "ui/settings/FeedbackModel.h"
 #include "ui/settings/DeveloperModel.h"
 #include "ui/settings/ShortcutsModel.h"
+#include "ui/settings/LibraryAliasModel.h"
+#include "ui/settings/LibraryPageServices.h"
+#include "ui/settings/LibraryPasswordModel.h"
+#include "ui/settings/LibrarySettingsModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -205,6 +209,9 @@ void registerQmlTypes()
         qmlRegisterType<TextViewerModel>("Vantelo", 1, 0, "TextViewerModel");
         qmlRegisterType<ThemeSettingsModel>("Vantelo", 1, 0, "ThemeSettingsModel");
         qmlRegisterType<CustomBackgroundModel>("Vantelo", 1, 0, "CustomBackgroundModel");
+        qmlRegisterType<LibrarySettingsModel>("Vantelo", 1, 0, "LibrarySettingsModel");
+        qmlRegisterType<LibraryAliasModel>("Vantelo", 1, 0, "LibraryAliasModel");
+        qmlRegisterType<LibraryPasswordModel>("Vantelo", 1, 0, "LibraryPasswordModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
         qmlRegisterType<LongAudioSettingsModel>("Vantelo", 1, 0, "LongAudioSettingsModel");
         qmlRegisterType<AudioQualitySettingsModel>("Vantelo", 1, 0, "AudioQualitySettingsModel");
@@ -261,6 +268,8 @@ void registerQmlTypes()
                                                          QStringLiteral("created by the root view"));
         qmlRegisterUncreatableType<SettingsPageServices>("Vantelo", 1, 0, "SettingsPageServices",
                                                          QStringLiteral("created by the root view"));
+        qmlRegisterUncreatableType<LibraryPageServices>("Vantelo", 1, 0, "LibraryPageServices",
+                                                        QStringLiteral("created by the root view"));
         qmlRegisterType<OutputPickerModel>("Vantelo", 1, 0, "OutputPickerModel");
         const QString byPlayer = QStringLiteral("made with the player");
         qmlRegisterUncreatableType<OutputPickerController>("Vantelo", 1, 0, "OutputPickerController", byPlayer);

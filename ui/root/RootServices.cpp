@@ -13,6 +13,7 @@
 #include "library/actions/FavouriteSongs.h"
 #include "library/downloads/DownloadScreenServices.h"
 #include "library/home/HomeDataBloc.h"
+#include "library/status/LibraryBloc.h"
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
 #include "playback/service/MobileStreamQuestion.h"
@@ -22,6 +23,7 @@
 #include "ui/root/AppServices.h"
 #include "ui/root/PageShell.h"
 #include "ui/router/AppRouter.h"
+#include "ui/settings/LibraryPageServices.h"
 #include "ui/settings/SettingsPageServices.h"
 #include "playback/sleep/SleepTimer.h"
 #include "ui/transfer/TransferPageServices.h"
@@ -87,6 +89,7 @@ void RootServices::publish(AppServices& services) const
     services.setLoginServices(login.get());
     services.setSongsPageServices(songs.get());
     services.setSettingsServices(settings.get());
+    services.setLibraryServices(library.get());
 }
 
 RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell& shell)
@@ -130,6 +133,25 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.settings->setNowPlaying([player]() -> const NowPlaying* { return player; });
     services.settings->setAudioOutput(context.mediaEngine(),
                                       [player]() -> PlayerBackend* { return player ? player->playerForType() : nullptr; });
+    LibraryPageActions libraryActions{
+        [player]() -> QCoro::Task<> {
+            if (player)
+                co_await player->stopAndClearPlayback();
+        },
+        [holders](BackgroundTaskEvent event) { holders->get<BackgroundTaskBloc>().add(std::move(event)); },
+        [holders] { holders->get<LibraryBloc>().add(RefreshLibraryInfoEvent{}); },
+        [holders](RestartAppEvent event) { holders->get<AppBloc>().add(std::move(event)); },
+        [holders](HomeDataEvent event) { holders->get<HomeDataBloc>().add(std::move(event)); },
+        [shell = &shell](bool adding) {
+            if (adding)
+                shell->loginOverlay()->startAdding();
+            else
+                shell->library()->setNoLibrary(true);
+        }};
+    services.library = std::make_unique<LibraryPageServices>(context.servers(), context.serverSettings(),
+                                                             context.secrets(), context.database(), context.bus(),
+                                                             std::move(libraryActions));
+    services.library->setTaskSource([holders] { return holders->find<BackgroundTaskBloc>(); });
     return services;
 }
 

@@ -8,6 +8,7 @@ class AppContext;
 class AppRouter;
 class AppServices;
 class CoverServices;
+class LibraryPageServices;
 class LoginPageServices;
 class PageShell;
 class SettingsPageServices;
@@ -28,6 +29,7 @@ struct RootServices {
     std::unique_ptr<LoginPageServices> login;
     std::unique_ptr<SongsPageServices> songs;
     std::unique_ptr<SettingsPageServices> settings;
+    std::unique_ptr<LibraryPageServices> library;
 
     // Hands them to `services`, where the pages read them.
     void publish(AppServices& services) const;

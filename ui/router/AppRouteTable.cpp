@@ -97,9 +97,11 @@ std::vector<RouteDefinition> buildTable()
         child("settings", "settings", kSettings, "ui/settings/SettingsRootPage.qml"),
         child("libraryListSettings", "settings/libraries", kLibraries, "ui/settings/LibraryListPage.qml"),
         child("libraryHostSettings", "settings/libraries/hosts", kLibraryHosts, "ui/settings/LibraryHostsPage.qml"),
-        child("librarySettings", "settings/libraries/:id", kLibrary),
-        child("libraryPasswordSettings", "settings/libraries/:id/password", kLibraryPassword),
-        child("libraryNicknameSettings", "settings/libraries/:id/nickname", kLibraryNickname),
+        child("librarySettings", "settings/libraries/:id", kLibrary, "ui/settings/LibrarySettingsPage.qml"),
+        child("libraryPasswordSettings", "settings/libraries/:id/password", kLibraryPassword,
+              "ui/settings/LibraryPasswordPage.qml"),
+        child("libraryNicknameSettings", "settings/libraries/:id/nickname", kLibraryNickname,
+              "ui/settings/LibraryAliasPage.qml"),
         child("libraryHostAudioQualitySettings", "settings/libraries/:id/:host/audio_quality", kHostAudioQuality,
               "ui/settings/LibraryHostQualityPage.qml"),
         child("themeSettings", "settings/theme", kTheme, "ui/settings/ThemeSettingsPage.qml"),
@@ -134,12 +136,16 @@ std::vector<RouteDefinition> buildTable()
         child("", "duplicate_detection", kDuplicates, "ui/tools/DuplicateDetectionPage.qml"),
         child("duplicateDetail", "duplicate_detail", kDuplicateDetail, "ui/tools/DuplicateDetailPage.qml"),
         child("unorganizedDetail", "unorganized_detail", kUnorganized, "ui/tools/UnorganizedSongsPage.qml"),
+        // The library page without an id (no library in use): its fallbacks.
+        child("", "settings/library", kLibrary, "ui/settings/LibrarySettingsPage.qml"),
     };
     for (RouteDefinition& route : table) {
         route.keyedByFullLocation = route.name == QLatin1String("songs");
         // Each opening of a lyrics page is about its own song, and closing one brings the panel back.
+        // A library page holds its server's address orderer only while it is open.
         route.keptAlive = !route.page.startsWith(QLatin1String("ui/transfer/"))
-                          && !route.page.startsWith(QLatin1String("ui/lyrics/"));
+                          && !route.page.startsWith(QLatin1String("ui/lyrics/"))
+                          && !route.page.startsWith(QLatin1String("ui/settings/Library"));
         // The about and feedback pages count taps and refused sends afresh at each opening.
         if (route.path == QLatin1String("settings/about") || route.path == QLatin1String("settings/feedback"))
             route.keptAlive = false;

@@ -197,10 +197,12 @@ bool SettingsRootModel::open(const QString& row)
         return false;
     AppRouter& router = m_services->router();
     if (row == QLatin1String("library")) {
-        // The library in use, or none: the page opens with an empty id.
+        // The library in use; with none the page opens without an id and
+        // shows its fallbacks (a path cannot carry an empty id).
         const ServerConfigPtr current = currentServerRecord(m_services->servers());
-        return router.pushNamed(QStringLiteral("librarySettings"),
-                                {{QStringLiteral("id"), current ? current->id() : QString()}});
+        if (!current)
+            return router.push(QStringLiteral("/settings/library"));
+        return router.pushNamed(QStringLiteral("librarySettings"), {{QStringLiteral("id"), current->id()}});
     }
     for (const RootRowTarget& target : kRootRowTargets) {
         if (row != QLatin1String(target.row))

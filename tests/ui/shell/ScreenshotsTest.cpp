@@ -42,6 +42,8 @@
 #include "tests/ui/downloads/DownloadScreenFixture.h"
 #include "tests/ui/login/LoginScreenFixture.h"
 #include "tests/ui/settings/SettingsPagesFixture.h"
+#include "tests/ui/settings/LibraryPagesFixture.h"
+#include "ui/settings/LibrarySettingsModel.h"
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/OtherSettings.h"
 #include "store/db/PlaylistEntity.h"
@@ -2478,6 +2480,62 @@ TEST_F(SettingsScreenshots, AboutFeedbackDeveloperAndShortcuts)
     });
     screen.services().setStateHolders(nullptr);
     setPackageInfo(package);
+}
+
+namespace {
+
+class LibraryScreenshots : public test::LibraryPagesFixture {};
+
+} // namespace
+
+// A Jellyfin library in use with its counts, sections and alias; its alias
+// and password pages; a second library's page (not in use).
+TEST_F(LibraryScreenshots, LibraryAliasAndPasswordPages)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    screen.resize(QSize(1000, 760));
+    settings.theme.get().showSettingIcon.set(true);
+    test::FakeSubsonicLibrary content;
+    content.addArtist(QStringLiteral("ar1"), QStringLiteral("Joni Mitchell"));
+    content.addAlbum(QStringLiteral("al1"), QStringLiteral("Blue"), QStringLiteral("ar1"));
+    for (int n = 1; n <= 12; ++n)
+        content.addSong(QStringLiteral("s%1").arg(n), QStringLiteral("Song %1").arg(n), QStringLiteral("al1"));
+    content.addPlaylist(QStringLiteral("pl1"), QStringLiteral("Mix"), {QStringLiteral("s1")});
+    test::FakeJellyfinServer fake(content);
+    fake.addUser(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    const ServerConfigPtr home = server(MusicServerType::jellyfin, QUrl(fake.hostUrl()), test::aliceCredentials());
+    home->nickname = QStringLiteral("家里的 NAS");
+    home->sections = QList<MSSection>{MSSection{QStringLiteral("k1"), QStringLiteral("music"), QStringLiteral("Music")}};
+    MusicServerInfo info;
+    info.serverVersion = QStringLiteral("10.9.11");
+    home->info = info;
+    const ServerConfigPtr other = server(MusicServerType::jellyfin, QUrl(fake.hostUrl()), test::aliceCredentials());
+    configure({home, other});
+    const QString base = QStringLiteral("/settings/libraries/") + home->id();
+    const std::vector<std::pair<const char*, QString>> shots{
+        {"settings_library", base},
+        {"settings_library_alias", base + QStringLiteral("/nickname")},
+        {"settings_library_password", base + QStringLiteral("/password")},
+        {"settings_library_other", QStringLiteral("/settings/libraries/") + other->id()}};
+    forEachLook([&](const QString& look) {
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        for (const auto& [name, location] : shots) {
+            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+            settle(screen);
+            test::waitUntil([&] {
+                QQuickItem* page = screen.item(QStringLiteral("librarySettingsPage"));
+                auto* model = page ? page->findChild<LibrarySettingsModel*>() : nullptr;
+                return !model || (!model->loading() && model->songCount() != QStringLiteral("Unknown"));
+            });
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+        screen.router().go(QStringLiteral("/"));
+        settle(screen);
+    });
 }
 
 namespace {
