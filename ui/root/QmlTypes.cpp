@@ -47,6 +47,9 @@
 #include "ui/settings/TextViewerModel.h"
 #include "ui/settings/ThemeSettingsModel.h"
 #include "ui/settings/CustomBackgroundModel.h"
+#include "ui/settings/CustomApiSettingsModel.h"
+#include "ui/settings/CustomContentSettingsModel.h"
+#include "ui/settings/LatestRequestModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -188,6 +191,9 @@ void registerQmlTypes()
         qmlRegisterType<TextViewerModel>("Vantelo", 1, 0, "TextViewerModel");
         qmlRegisterType<ThemeSettingsModel>("Vantelo", 1, 0, "ThemeSettingsModel");
         qmlRegisterType<CustomBackgroundModel>("Vantelo", 1, 0, "CustomBackgroundModel");
+        qmlRegisterType<CustomApiSettingsModel>("Vantelo", 1, 0, "CustomApiSettingsModel");
+        qmlRegisterType<LatestRequestModel>("Vantelo", 1, 0, "LatestRequestModel");
+        qmlRegisterType<CustomContentSettingsModel>("Vantelo", 1, 0, "CustomContentSettingsModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
         qmlRegisterUncreatableType<AppRouter>("Vantelo", 1, 0, "AppRouter",
                                               QStringLiteral("made by the root view"));

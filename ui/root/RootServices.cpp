@@ -124,6 +124,8 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.settings = std::make_unique<SettingsPageServices>(
         context.settings(), router, context.bus(), context.tvMode(), context.servers(),
         [player, &context]() -> SleepTimer* { return player ? &context.playback().sleepTimer() : nullptr; });
+    services.settings->setCustomApiParts(&context.secrets(), &context.translators(), &context.customApiExchange());
+    services.settings->setQuoteParts(&context.outsideHttp(), shell.quote());
     return services;
 }
 

@@ -1,6 +1,8 @@
 #include "ui/settings/SettingsPageServices.h"
 
 #include "core/shell/TvMode.h"
+#include "server/http/CustomApiExchange.h"
+#include "server/quote/ListEndQuote.h"
 
 namespace vantelo {
 
@@ -28,5 +30,23 @@ bool SettingsPageServices::showIcons() const
 }
 
 bool SettingsPageServices::tvMode() const { return m_tvMode && m_tvMode->active(); }
+
+void SettingsPageServices::setCustomApiParts(SecretStore* secrets, LyricsTranslators* translators,
+                                             CapturedCustomApiExchange* lastExchange)
+{
+    m_secrets = secrets;
+    m_translators = translators;
+    m_lastExchange = lastExchange;
+}
+
+CapturedCustomApiExchange* SettingsPageServices::lastExchange() const { return m_lastExchange; }
+
+QuoteNotifier* SettingsPageServices::quote() const { return m_quote; }
+
+void SettingsPageServices::setQuoteParts(NativeHttpClientHolder* outsideHttp, QuoteNotifier* quote)
+{
+    m_outsideHttp = outsideHttp;
+    m_quote = quote;
+}
 
 } // namespace vantelo

@@ -11,6 +11,11 @@ namespace vantelo {
 
 class AppEventBus;
 class AppRouter;
+class CapturedCustomApiExchange;
+class LyricsTranslators;
+class NativeHttpClientHolder;
+class QuoteNotifier;
+class SecretStore;
 class ServerRegistry;
 class SleepTimer;
 class TvMode;
@@ -41,6 +46,19 @@ public:
     bool showIcons() const;
     bool tvMode() const;
 
+    // The custom interfaces' parts: the secret store their keys go to, the
+    // translators their keys make, the exchange the lyric interface answered
+    // last. Null in a run (or a test) without them.
+    void setCustomApiParts(SecretStore* secrets, LyricsTranslators* translators,
+                           CapturedCustomApiExchange* lastExchange);
+    SecretStore* secrets() const { return m_secrets; }
+    LyricsTranslators* translators() const { return m_translators; }
+    CapturedCustomApiExchange* lastExchange() const;
+    // The client of outside services and the page shell's list-end quote.
+    void setQuoteParts(NativeHttpClientHolder* outsideHttp, QuoteNotifier* quote);
+    NativeHttpClientHolder* outsideHttp() const { return m_outsideHttp; }
+    QuoteNotifier* quote() const;
+
 signals:
     void showIconsChanged();
     void tvModeChanged();
@@ -54,6 +72,11 @@ private:
     std::function<SleepTimer*()> m_sleepTimer;
     // The theme section's icon switch, followed while it is loaded.
     std::optional<ObservableValue<bool>::ListenerId> m_iconListener;
+    SecretStore* m_secrets = nullptr;
+    LyricsTranslators* m_translators = nullptr;
+    QPointer<CapturedCustomApiExchange> m_lastExchange;
+    NativeHttpClientHolder* m_outsideHttp = nullptr;
+    QPointer<QuoteNotifier> m_quote;
 };
 
 } // namespace vantelo
