@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 
 namespace vantelo {
 
@@ -60,6 +61,24 @@ QString shownResponseBody(const QString& body)
     return body.left(kShownBodyLength) + QStringLiteral("...");
 }
 
+QStringList shownBodyPieces(const QString& body)
+{
+    constexpr qsizetype kPieceLength = 4096;
+    const QString shown = shownResponseBody(body);
+    QStringList pieces;
+    for (qsizetype start = 0; start < shown.size();) {
+        qsizetype end = std::min(start + kPieceLength, shown.size());
+        if (end < shown.size()) {
+            const qsizetype lineEnd = shown.lastIndexOf(QLatin1Char('\n'), end - 1);
+            if (lineEnd >= start)
+                end = lineEnd + 1;
+        }
+        pieces << shown.mid(start, end - start);
+        start = end;
+    }
+    return pieces;
+}
+
 LatestRequestModel::LatestRequestModel(QObject* parent) : SettingsPageModel(parent)
 {
     // The copy is taken once the services arrive, as the page opens.
@@ -73,6 +92,7 @@ void LatestRequestModel::refresh()
 {
     CapturedCustomApiExchange* held = m_services ? m_services->lastExchange() : nullptr;
     m_shown = held ? held->last() : std::nullopt;
+    m_bodyPieces = m_shown ? shownBodyPieces(m_shown->body) : QStringList();
     emit shownChanged();
 }
 
@@ -90,6 +110,6 @@ QString LatestRequestModel::responseHeaders() const
 {
     return m_shown && m_shown->responseHeaders ? formatHeaderLines(*m_shown->responseHeaders) : QString();
 }
-QString LatestRequestModel::body() const { return m_shown ? shownResponseBody(m_shown->body) : QString(); }
+
 
 } // namespace vantelo

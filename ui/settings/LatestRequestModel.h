@@ -4,6 +4,7 @@
 #include "ui/settings/SettingsPageModel.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantMap>
 #include <optional>
 
@@ -21,6 +22,10 @@ QString shownRequestAddress(const QString& url);
 // A reply body as the page shows it: its first MiB, then "..." when there is more.
 QString shownResponseBody(const QString& body);
 
+// The shown body in pieces of at most 4 KiB, each cut after a line end where
+// the piece has one: the page lays out only the pieces in view.
+QStringList shownBodyPieces(const QString& body);
+
 // Behind LatestRequestPage: a copy of the exchange the custom lyric interface
 // had last, taken when the page opens and on each refresh; later exchanges
 // change nothing until then. Every text is the server's: shown as plain text.
@@ -34,7 +39,7 @@ class LatestRequestModel : public SettingsPageModel {
     Q_PROPERTY(QString statusCode READ statusCode NOTIFY shownChanged)
     Q_PROPERTY(QString responseHeaders READ responseHeaders NOTIFY shownChanged)
     Q_PROPERTY(bool hasBody READ hasBody NOTIFY shownChanged)
-    Q_PROPERTY(QString body READ body NOTIFY shownChanged)
+    Q_PROPERTY(QStringList bodyPieces READ bodyPieces NOTIFY shownChanged)
 public:
     explicit LatestRequestModel(QObject* parent = nullptr);
 
@@ -47,7 +52,7 @@ public:
     QString statusCode() const;
     QString responseHeaders() const;
     bool hasBody() const { return m_shown && !m_shown->body.isEmpty(); }
-    QString body() const;
+    QStringList bodyPieces() const { return m_bodyPieces; }
 
     // Takes the exchange held now.
     Q_INVOKABLE void refresh();
@@ -57,6 +62,7 @@ signals:
 
 private:
     std::optional<CustomApiExchange> m_shown;
+    QStringList m_bodyPieces;
 };
 
 } // namespace vantelo

@@ -111,10 +111,23 @@ SettingsPageLayout {
         objectName: "responseBodySection"
         visible: request.hasBody
         title: L10n.texts.latestResponseBody
-        InfoText {
-            objectName: "responseBodyText"
-            name: L10n.texts.latestResponseBody
-            text: request.body
+        // A long body scrolls in its own view, laid out only where it is seen.
+        ListView {
+            objectName: "responseBodyList"
+            width: parent ? parent.width : 0
+            height: Math.min(contentHeight, page.height * 0.6)
+            clip: true
+            interactive: contentHeight > height
+            model: request.bodyPieces
+            reuseItems: true
+            Accessible.name: L10n.texts.latestResponseBody
+            delegate: InfoText {
+                required property string modelData
+                objectName: "responseBodyText"
+                width: ListView.view.width
+                name: L10n.texts.latestResponseBody
+                text: modelData
+            }
         }
     }
 }

@@ -341,6 +341,16 @@ TEST(LatestRequestTexts, HeaderLinesBodyAndAddress)
     EXPECT_EQ(shownResponseBody(large).size(), 1024 * 1024 + 3);
     EXPECT_TRUE(shownResponseBody(large).endsWith(QStringLiteral("x...")));
     EXPECT_EQ(shownResponseBody(QStringLiteral("short")), QStringLiteral("short"));
+    const QStringList pieces = shownBodyPieces(large);
+    EXPECT_EQ(pieces.join(QString()), shownResponseBody(large)) << "the pieces show the whole body";
+    QString lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += QStringLiteral("[00:%1.00]line %1\n").arg(i % 60, 2, 10, QLatin1Char('0'));
+    for (const QString& piece : shownBodyPieces(lines)) {
+        EXPECT_LE(piece.size(), 4096);
+        EXPECT_TRUE(piece.endsWith(QLatin1Char('\n'))) << "cut at line ends";
+    }
+    EXPECT_TRUE(shownBodyPieces(QString()).isEmpty());
     EXPECT_EQ(shownRequestAddress(QStringLiteral("https://ann@h.example/a")), QStringLiteral("https://***@h.example/a"));
     EXPECT_EQ(shownRequestAddress(QStringLiteral("https://h.example/a")), QStringLiteral("https://h.example/a"));
 }
