@@ -1,6 +1,7 @@
 // The text helpers that see outside text: sort keys, pinyin initials, index
 // letters, title-artist joins, version and locale parsing, the nesting scan
-// that guards every JSON parse, and the links built from settings and paths.
+// that guards every JSON parse, the links built from settings and paths, and
+// the custom interface's exchange as the latest-request page shows it.
 #include "FuzzSupport.h"
 #include "core/platform/ExternalLinks.h"
 #include "core/text/Digest.h"
@@ -13,6 +14,7 @@
 #include "library/songs/SongDetailLink.h"
 #include "model/records/ModelText.h"
 #include "model/records/SortKeys.h"
+#include "ui/settings/LatestRequestModel.h"
 
 #include <stdexcept>
 
@@ -36,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)md5Hex(text);
     (void)splitEscapedList(text);
     (void)webLinkOf(text);
+    (void)shownRequestAddress(text);
+    (void)formatHeaderLines(QMap<QString, QString>{{first, second}});
     CustomApiConfig links;
     links.songDetailUrl = first;
     links.songDetailPathRegex = second;

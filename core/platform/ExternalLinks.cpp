@@ -15,15 +15,29 @@ public:
 
 LinkOpener* g_override = nullptr;
 
+// "%23" in the query is data (a "#" in a file name), not the start of a
+// fragment: only the part before the query has it undone.
 QString unescapedLink(QString link)
 {
-    return link.replace(QStringLiteral("%3A"), QStringLiteral(":")).replace(QStringLiteral("%23"), QStringLiteral("#"));
+    link.replace(QStringLiteral("%3A"), QStringLiteral(":"));
+    const qsizetype query = link.indexOf(QLatin1Char('?'));
+    QString head = query < 0 ? link : link.left(query);
+    head.replace(QStringLiteral("%23"), QStringLiteral("#"));
+    return query < 0 ? head : head + link.mid(query);
+}
+
+// A web page or a mail to write; nothing a link could run or read locally.
+bool isOpenableLink(const QUrl& url)
+{
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0)
+        return url.isValid() && url.path().contains(QLatin1Char('@'));
+    return isWebAddress(url);
 }
 
 void openWebAddress(const QUrl& url)
 {
-    if (!isWebAddress(url))
-        logError(QStringLiteral("链接跳转失败：") + QStringLiteral("not a web address"));
+    if (!isOpenableLink(url))
+        logError(QStringLiteral("链接跳转失败：") + QStringLiteral("not a web or mail address"));
     else if (!LinkOpener::instance().open(url))
         logError(QStringLiteral("链接跳转失败：") + QStringLiteral("no application opened the link"));
 }

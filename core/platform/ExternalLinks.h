@@ -24,13 +24,14 @@ public:
 };
 
 // The address of a link to open: every "%3A" becomes ":" and every "%23"
-// "#". None unless it is a web address (`isWebAddress`).
+// before the query "#" (one in the query stays data). None unless it is a web
+// address (`isWebAddress`).
 std::optional<QUrl> webLinkOf(const QString& link);
 
 // The one way the application opens a web link outside itself: the link
 // (escapes undone as in `webLinkOf`) is logged ("跳转链接：") and handed to
-// the opener. A link that is not a web address, like one no application
-// takes, is only logged ("链接跳转失败：").
+// the opener. Only http, https and mailto links leave; any other, like one no
+// application takes, is only logged ("链接跳转失败：").
 void openExternalLink(const QString& link);
 // The same for an address the application built itself, whose query may
 // carry "%23" and "%3A" as data: handed on as it is.

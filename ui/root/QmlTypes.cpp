@@ -60,6 +60,9 @@
 #include "ui/settings/LibraryPageServices.h"
 #include "ui/settings/LibraryPasswordModel.h"
 #include "ui/settings/LibrarySettingsModel.h"
+#include "ui/settings/CustomApiSettingsModel.h"
+#include "ui/settings/CustomContentSettingsModel.h"
+#include "ui/settings/LatestRequestModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -212,6 +215,9 @@ void registerQmlTypes()
         qmlRegisterType<LibrarySettingsModel>("Vantelo", 1, 0, "LibrarySettingsModel");
         qmlRegisterType<LibraryAliasModel>("Vantelo", 1, 0, "LibraryAliasModel");
         qmlRegisterType<LibraryPasswordModel>("Vantelo", 1, 0, "LibraryPasswordModel");
+        qmlRegisterType<CustomApiSettingsModel>("Vantelo", 1, 0, "CustomApiSettingsModel");
+        qmlRegisterType<LatestRequestModel>("Vantelo", 1, 0, "LatestRequestModel");
+        qmlRegisterType<CustomContentSettingsModel>("Vantelo", 1, 0, "CustomContentSettingsModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
         qmlRegisterType<LongAudioSettingsModel>("Vantelo", 1, 0, "LongAudioSettingsModel");
         qmlRegisterType<AudioQualitySettingsModel>("Vantelo", 1, 0, "AudioQualitySettingsModel");

@@ -152,6 +152,8 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
                                                              context.secrets(), context.database(), context.bus(),
                                                              std::move(libraryActions));
     services.library->setTaskSource([holders] { return holders->find<BackgroundTaskBloc>(); });
+    services.settings->setCustomApiParts(&context.secrets(), &context.translators(), &context.customApiExchange());
+    services.settings->setQuoteParts(&context.outsideHttp(), shell.quote());
     return services;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/shell/TvMode.h"
 #include "playback/player/PlayerController.h"
+#include "server/http/CustomApiExchange.h"
+#include "server/quote/ListEndQuote.h"
 
 namespace vantelo {
 
@@ -45,5 +47,15 @@ void SettingsPageServices::setAudioOutput(MpvEngine* engine, std::function<Playe
 }
 
 MpvEngine* SettingsPageServices::mediaEngine() const { return m_engine; }
+void SettingsPageServices::setCustomApiParts(SecretStore* secrets, LyricsTranslators* translators,
+                                             CapturedCustomApiExchange* lastExchange)
+    m_secrets = secrets;
+    m_translators = translators;
+    m_lastExchange = lastExchange;
+CapturedCustomApiExchange* SettingsPageServices::lastExchange() const { return m_lastExchange; }
+QuoteNotifier* SettingsPageServices::quote() const { return m_quote; }
+void SettingsPageServices::setQuoteParts(NativeHttpClientHolder* outsideHttp, QuoteNotifier* quote)
+    m_outsideHttp = outsideHttp;
+    m_quote = quote;
 
 } // namespace vantelo

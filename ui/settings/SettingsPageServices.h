@@ -17,6 +17,11 @@ class NowPlaying;
 class StatusBarService;
 class MpvEngine;
 class PlayerBackend;
+class CapturedCustomApiExchange;
+class LyricsTranslators;
+class NativeHttpClientHolder;
+class QuoteNotifier;
+class SecretStore;
 class ServerRegistry;
 class SleepTimer;
 class TvMode;
@@ -64,6 +69,18 @@ public:
     void setAudioOutput(MpvEngine* engine, std::function<PlayerBackend*()> currentBackend);
     MpvEngine* mediaEngine() const;
     PlayerBackend* currentBackend() const { return m_currentBackend ? m_currentBackend() : nullptr; }
+    // The custom interfaces' parts: the secret store their keys go to, the
+    // translators their keys make, the exchange the lyric interface answered
+    // last. Null in a run (or a test) without them.
+    void setCustomApiParts(SecretStore* secrets, LyricsTranslators* translators,
+                           CapturedCustomApiExchange* lastExchange);
+    SecretStore* secrets() const { return m_secrets; }
+    LyricsTranslators* translators() const { return m_translators; }
+    CapturedCustomApiExchange* lastExchange() const;
+    // The client of outside services and the page shell's list-end quote.
+    void setQuoteParts(NativeHttpClientHolder* outsideHttp, QuoteNotifier* quote);
+    NativeHttpClientHolder* outsideHttp() const { return m_outsideHttp; }
+    QuoteNotifier* quote() const;
 
 signals:
     void showIconsChanged();
@@ -84,6 +101,11 @@ private:
     std::function<const NowPlaying*()> m_nowPlaying;
     MpvEngine* m_engine = nullptr;
     std::function<PlayerBackend*()> m_currentBackend;
+    SecretStore* m_secrets = nullptr;
+    LyricsTranslators* m_translators = nullptr;
+    QPointer<CapturedCustomApiExchange> m_lastExchange;
+    NativeHttpClientHolder* m_outsideHttp = nullptr;
+    QPointer<QuoteNotifier> m_quote;
 };
 
 } // namespace vantelo

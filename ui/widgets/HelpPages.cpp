@@ -1,19 +1,33 @@
 #include "ui/widgets/HelpPages.h"
 
+#include <QLatin1String>
+
 namespace vantelo {
+
+namespace {
+struct OwnAddress {
+    const char* page;
+    const char* address;
+};
+
+// Every address the program opens of its own, in one place.
+constexpr OwnAddress kOwnAddresses[] = {
+    {"guide", "https://docs.vantelo.app/docs/category/guide"},
+    {"faq", "https://docs.vantelo.app/docs/problems"},
+    {"website", "https://vantelo.app"},
+    {"feedback", "https://github.com/kestrelo/vantelo"},
+    {"issues", "https://github.com/kestrelo/vantelo/issues"},
+    {"customApiDocs", "https://docs.vantelo.app/docs/advanced/custom-api"},
+    {"translationDeveloper", "https://fanyi-api.baidu.com"},
+    {"quoteSite", "https://hitokoto.cn"},
+};
+} // namespace
 
 QUrl helpPageAddress(const QString& page)
 {
-    if (page == QLatin1String("guide"))
-        return QUrl(QStringLiteral("https://docs.vantelo.app/docs/category/guide"));
-    if (page == QLatin1String("faq"))
-        return QUrl(QStringLiteral("https://docs.vantelo.app/docs/problems"));
-    if (page == QLatin1String("website"))
-        return QUrl(QStringLiteral("https://vantelo.app"));
-    if (page == QLatin1String("feedback"))
-        return QUrl(QStringLiteral("https://github.com/kestrelo/vantelo"));
-    if (page == QLatin1String("issues"))
-        return QUrl(QStringLiteral("https://github.com/kestrelo/vantelo/issues"));
+    for (const OwnAddress& own : kOwnAddresses)
+        if (page == QLatin1String(own.page))
+            return QUrl(QString::fromLatin1(own.address));
     return {};
 }
 

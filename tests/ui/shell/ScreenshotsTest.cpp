@@ -42,6 +42,8 @@
 #include "tests/ui/downloads/DownloadScreenFixture.h"
 #include "tests/ui/login/LoginScreenFixture.h"
 #include "tests/ui/settings/SettingsPagesFixture.h"
+#include "server/http/CustomApiExchange.h"
+#include "TestSecrets.h"
 #include "tests/ui/settings/LibraryPagesFixture.h"
 #include "ui/settings/LibrarySettingsModel.h"
 #include "core/settings/DataFetchSettings.h"
@@ -2720,5 +2722,73 @@ TEST_F(LibraryLinesScreenshots, ListsLinesEditorAndQuality)
         settle(screen);
         const QString file = QStringLiteral("%1/tv_library_list_tab-%2.png").arg(folder, look);
         EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    });
+}
+
+namespace {
+
+// The custom interface pages over a record with every row in use and a kept
+// lyric exchange; the custom content page with the quote switch on.
+class CustomApiScreenshots : public test::SettingsPagesFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsPagesFixture::SetUp();
+        services->setCustomApiParts(secrets.get(), nullptr, &exchange);
+        CustomApiConfig& api = settings.customApi.get();
+        api.lyricUrl = QStringLiteral("https://lyrics.example.org/api/lyrics");
+        api.coverUrl = QStringLiteral("https://lyrics.example.org/api/covers");
+        api.songDetailPathRegex = QStringLiteral("/music,/share/music");
+        api.authentication = QStringLiteral("Bearer secret");
+        api.translationType = TranslationType::baidu;
+        api.translationAppId = QStringLiteral("20240001");
+        api.translationAppKey = QStringLiteral("secret-key");
+        CustomApiExchange kept;
+        kept.url = QStringLiteral("https://lyrics.example.org/api/lyrics?title=Blue&artist=Joni%20Mitchell");
+        kept.method = QStringLiteral("GET");
+        kept.requestHeaders = {{QStringLiteral("Accept"), QStringLiteral("application/json")},
+                               {QStringLiteral("Authorization"), QStringLiteral("***")}};
+        kept.statusCode = 200;
+        kept.responseHeaders = QMap<QString, QString>{{QStringLiteral("Content-Type"), QStringLiteral("text/plain")},
+                                                      {QStringLiteral("Vary"), QStringLiteral("Accept, Origin")}};
+        kept.body = QStringLiteral("[00:01.00]Songs are like tattoos\n[00:05.50]You know I've been to sea before");
+        exchange.keep(kept);
+        settings.customContent.get().hitokotoForList = QStringList{QStringLiteral("c"), QStringLiteral("a")};
+        settings.customContent.get().lyricEndingTips = QStringLiteral("Next: {nTitle}");
+    }
+    std::unique_ptr<SecretStore> secrets = test::memorySecretStore();
+    CapturedCustomApiExchange exchange;
+};
+
+} // namespace
+
+TEST_F(CustomApiScreenshots, CustomApiLatestRequestCustomContentAndTypeSheet)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    screen.resize(QSize(1000, 900));
+    settings.theme.get().showSettingIcon.set(true);
+    const std::vector<std::pair<const char*, QString>> shots{
+        {"settings_custom_api", QStringLiteral("/settings/custom_api")},
+        {"settings_latest_request", QStringLiteral("/http_info")},
+        {"settings_custom_content", QStringLiteral("/settings/custom_content")}};
+    forEachLook([&](const QString& look) {
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        for (const auto& [name, location] : shots) {
+            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+            settle(screen);
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        }
+        QQuickItem* row = screen.item(QStringLiteral("hitokotoConfigRow"));
+        ASSERT_NE(row, nullptr);
+        QMetaObject::invokeMethod(row, "clicked");
+        ASSERT_TRUE(test::waitUntil([&] { return screen.item(QStringLiteral("hitokotoTypeSelector")) != nullptr; }));
+        settle(screen);
+        const QString file = QStringLiteral("%1/settings_hitokoto_types-%2.png").arg(folder, look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+        screen.pageShell().panels()->closeTopRoute();
+        settle(screen);
     });
 }

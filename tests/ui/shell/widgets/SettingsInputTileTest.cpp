@@ -26,7 +26,7 @@ const QByteArray kInputRows = R"(
             objectName: "addressRow"
             title: "Address"
             focus: true
-            onTextEdited: (text) => rows.edits = rows.edits.concat([text])
+            onEdited: (text) => rows.edits = rows.edits.concat([text])
         }
         SettingsInputTile { objectName: "keyRow"; title: "Key" }
         SettingsSwitchTile { objectName: "switchRow"; title: "Switch" }
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(screen.loadData(kInputRows)) << screen.errors().toStdString();
         row = screen.item(QStringLiteral("addressRow"));
         ASSERT_NE(row, nullptr);
-        field = row->findChild<QQuickItem*>(QStringLiteral("settingsInputField"));
+        field = row->findChild<QQuickItem*>(QStringLiteral("addressRowInput"));
         ASSERT_NE(field, nullptr);
         row->forceActiveFocus();
         test::drainEvents();
@@ -102,7 +102,7 @@ TEST_F(SettingsInputTileTest, HotKeysAreOffWhileAnyInputHoldsTheFocus)
     screen.type(QStringLiteral("ab"));
     EXPECT_EQ(screen.root()->property("edits").toStringList(), (QStringList{"a", "ab"}));
     // From one input to the other: still off.
-    QQuickItem* other = screen.item(QStringLiteral("keyRow"))->findChild<QQuickItem*>(QStringLiteral("settingsInputField"));
+    QQuickItem* other = screen.item(QStringLiteral("keyRow"))->findChild<QQuickItem*>(QStringLiteral("keyRowInput"));
     other->forceActiveFocus();
     EXPECT_TRUE(hotkeysOff());
     screen.item(QStringLiteral("switchRow"))->forceActiveFocus();
