@@ -36,10 +36,6 @@ PlayerController* SettingsPageServices::player() const { return m_player; }
 
 void SettingsPageServices::setPlayer(PlayerController* player) { m_player = player; }
 
-} // namespace vantelo
-
-namespace vantelo {
-
 void SettingsPageServices::setAudioOutput(MpvEngine* engine, std::function<PlayerBackend*()> currentBackend)
 {
     m_engine = engine;
@@ -47,15 +43,23 @@ void SettingsPageServices::setAudioOutput(MpvEngine* engine, std::function<Playe
 }
 
 MpvEngine* SettingsPageServices::mediaEngine() const { return m_engine; }
+
 void SettingsPageServices::setCustomApiParts(SecretStore* secrets, LyricsTranslators* translators,
                                              CapturedCustomApiExchange* lastExchange)
+{
     m_secrets = secrets;
     m_translators = translators;
     m_lastExchange = lastExchange;
+}
+
 CapturedCustomApiExchange* SettingsPageServices::lastExchange() const { return m_lastExchange; }
+
 QuoteNotifier* SettingsPageServices::quote() const { return m_quote; }
+
 void SettingsPageServices::setQuoteParts(NativeHttpClientHolder* outsideHttp, QuoteNotifier* quote)
+{
     m_outsideHttp = outsideHttp;
     m_quote = quote;
+}
 
 } // namespace vantelo
