@@ -47,6 +47,8 @@
 #include "ui/settings/TextViewerModel.h"
 #include "ui/settings/ThemeSettingsModel.h"
 #include "ui/settings/CustomBackgroundModel.h"
+#include "ui/settings/StorageSettingsModel.h"
+#include "ui/settings/NetworkSettingsModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -188,6 +190,8 @@ void registerQmlTypes()
         qmlRegisterType<TextViewerModel>("Vantelo", 1, 0, "TextViewerModel");
         qmlRegisterType<ThemeSettingsModel>("Vantelo", 1, 0, "ThemeSettingsModel");
         qmlRegisterType<CustomBackgroundModel>("Vantelo", 1, 0, "CustomBackgroundModel");
+        qmlRegisterType<StorageSettingsModel>("Vantelo", 1, 0, "StorageSettingsModel");
+        qmlRegisterType<NetworkSettingsModel>("Vantelo", 1, 0, "NetworkSettingsModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
         qmlRegisterUncreatableType<AppRouter>("Vantelo", 1, 0, "AppRouter",
                                               QStringLiteral("made by the root view"));

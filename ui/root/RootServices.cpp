@@ -15,6 +15,7 @@
 #include "library/home/HomeDataBloc.h"
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
+#include "playback/queue/QueueSong.h"
 #include "playback/service/MobileStreamQuestion.h"
 #include "server/core/login/LoginBloc.h"
 #include "store/sync/BackgroundTaskBloc.h"
@@ -124,6 +125,10 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.settings = std::make_unique<SettingsPageServices>(
         context.settings(), router, context.bus(), context.tvMode(), context.servers(),
         [player, &context]() -> SleepTimer* { return player ? &context.playback().sleepTimer() : nullptr; });
+    services.settings->setStorage(&context.audioCacheTrim(), &context.database(), [player]() -> std::optional<QString> {
+        const QueueSong* song = player ? player->currentSong() : nullptr;
+        return song ? std::optional<QString>(song->rowId) : std::nullopt;
+    });
     return services;
 }
 

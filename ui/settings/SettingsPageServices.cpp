@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsPageServices.h"
 
 #include "core/shell/TvMode.h"
+#include "store/cache/AudioCacheTrim.h"
 
 namespace vantelo {
 
@@ -28,5 +29,20 @@ bool SettingsPageServices::showIcons() const
 }
 
 bool SettingsPageServices::tvMode() const { return m_tvMode && m_tvMode->active(); }
+
+void SettingsPageServices::setStorage(AudioCacheTrim* trim, LibraryDatabase* database,
+                                      std::function<std::optional<QString>()> playingRowKey)
+{
+    m_audioCacheTrim = trim;
+    m_database = database;
+    m_playingRowKey = std::move(playingRowKey);
+}
+
+AudioCacheTrim* SettingsPageServices::audioCacheTrim() const { return m_audioCacheTrim; }
+
+std::optional<QString> SettingsPageServices::playingRowKey() const
+{
+    return m_playingRowKey ? m_playingRowKey() : std::nullopt;
+}
 
 } // namespace vantelo

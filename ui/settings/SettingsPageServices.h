@@ -11,6 +11,8 @@ namespace vantelo {
 
 class AppEventBus;
 class AppRouter;
+class AudioCacheTrim;
+class LibraryDatabase;
 class ServerRegistry;
 class SleepTimer;
 class TvMode;
@@ -41,6 +43,15 @@ public:
     bool showIcons() const;
     bool tvMode() const;
 
+    // The storage page's: the held storage figures and their scan, the
+    // library (local song rows) and the row key of the song being played
+    // (none while nothing plays). Without them the page shows the figures 0.
+    void setStorage(AudioCacheTrim* trim, LibraryDatabase* database,
+                    std::function<std::optional<QString>()> playingRowKey);
+    AudioCacheTrim* audioCacheTrim() const;
+    LibraryDatabase* database() const { return m_database; }
+    std::optional<QString> playingRowKey() const;
+
 signals:
     void showIconsChanged();
     void tvModeChanged();
@@ -54,6 +65,9 @@ private:
     std::function<SleepTimer*()> m_sleepTimer;
     // The theme section's icon switch, followed while it is loaded.
     std::optional<ObservableValue<bool>::ListenerId> m_iconListener;
+    QPointer<AudioCacheTrim> m_audioCacheTrim;
+    LibraryDatabase* m_database = nullptr;
+    std::function<std::optional<QString>()> m_playingRowKey;
 };
 
 } // namespace vantelo
