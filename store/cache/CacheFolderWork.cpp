@@ -102,6 +102,15 @@ FileWorkProgress relayTo(QObject* relay, FileWorkProgress progress)
     };
 }
 
+// The last report may still be queued when the work's end arrives, and goes
+// with the relay: the end is reported here, on the caller's thread.
+void reportEnd(const FileWorkProgress& progress, const FileWorkResult& result)
+{
+    const qsizetype total = result.done + result.skipped + result.failed;
+    if (progress && total > 0)
+        progress(total, total);
+}
+
 } // namespace
 
 FileWorkResult cleanCacheFoldersNow(const QString& cacheRoot, const QStringList& names, const QSet<QString>& keep,
@@ -177,21 +186,23 @@ QCoro::Task<FileWorkResult> cleanCacheFolders(QString cacheRoot, QStringList nam
                                               FileWorkProgress progress)
 {
     QObject relay;
-    FileWorkProgress onWorker = relayTo(&relay, std::move(progress));
+    FileWorkProgress onWorker = relayTo(&relay, progress);
     QFuture<FileWorkResult> work = QtConcurrent::run([cacheRoot, names, keep, onWorker] {
         return cleanCacheFoldersNow(cacheRoot, names, keep, onWorker);
     });
     const FileWorkResult result = co_await work;
+    reportEnd(progress, result);
     co_return result;
 }
 
 QCoro::Task<FileWorkResult> moveCacheFolder(QString from, QString to, FileWorkProgress progress)
 {
     QObject relay;
-    FileWorkProgress onWorker = relayTo(&relay, std::move(progress));
+    FileWorkProgress onWorker = relayTo(&relay, progress);
     QFuture<FileWorkResult> work =
         QtConcurrent::run([from, to, onWorker] { return moveCacheFolderNow(from, to, onWorker); });
     const FileWorkResult result = co_await work;
+    reportEnd(progress, result);
     co_return result;
 }
 

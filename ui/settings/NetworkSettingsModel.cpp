@@ -68,6 +68,7 @@ void NetworkSettingsModel::setChecking(bool checking)
 {
     m_checking = checking;
     emit checkingChanged();
+    emit changed();
 }
 
 void NetworkSettingsModel::setEnableProxy(bool enabled)

@@ -23,7 +23,7 @@ class NetworkSettingsModel : public SettingsPageModel {
     Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)
     // The address of the server in use, "Unknown" without one.
     Q_PROPERTY(QString checkAddress READ checkAddress NOTIFY changed)
-    Q_PROPERTY(bool canCheck READ canCheck NOTIFY checkingChanged)
+    Q_PROPERTY(bool canCheck READ canCheck NOTIFY changed)
 public:
     explicit NetworkSettingsModel(QObject* parent = nullptr);
     ~NetworkSettingsModel() override;

@@ -47,7 +47,9 @@ SettingsPageLayout {
                 id: addressField
                 objectName: "networkProxyAddressField"
                 width: 200
-                text: network.proxyAddress
+                // The stored address once, on opening: later writes of the
+                // section never overwrite what the user is typing.
+                Component.onCompleted: text = network.proxyAddress
                 placeholderText: "127.0.0.1:7890"
                 selectByMouse: true
                 Accessible.name: L10n.texts.networkProxyAddress
