@@ -35,13 +35,17 @@ void makeCacheFiles(const QString& root, bool spread)
     }
 }
 
-// The main loop's longest stall and the number of progress reports while `work` runs.
-template<typename Work>
-void measureFileWork(benchmark::State& state, Work work)
+// The main loop's longest stall and the number of progress reports while
+// `work` runs; `prepare` makes its files first, outside the measure.
+template<typename Prepare, typename Work>
+void measureFileWork(benchmark::State& state, Prepare prepare, Work work)
 {
     double stallMs = 0;
     double reports = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
         StallProbe probe;
         int seen = 0;
         const FileWorkResult result = test::awaitTask(work([&seen](qsizetype, qsizetype) { ++seen; }));
@@ -57,10 +61,11 @@ void measureFileWork(benchmark::State& state, Work work)
 void CleanCacheFolders(benchmark::State& state)
 {
     QTemporaryDir root;
-    measureFileWork(state, [&](FileWorkProgress progress) {
-        makeCacheFiles(QDir(root.path()).filePath(QStringLiteral("songs")), true);
-        return cleanCacheFolders(root.path(), {QStringLiteral("songs")}, {}, std::move(progress));
-    });
+    measureFileWork(
+        state, [&] { makeCacheFiles(QDir(root.path()).filePath(QStringLiteral("songs")), true); },
+        [&](FileWorkProgress progress) {
+            return cleanCacheFolders(root.path(), {QStringLiteral("songs")}, {}, std::move(progress));
+        });
 }
 
 void MoveCacheFolder(benchmark::State& state, bool acrossVolumes)
@@ -72,12 +77,16 @@ void MoveCacheFolder(benchmark::State& state, bool acrossVolumes)
         return;
     }
     int round = 0;
-    measureFileWork(state, [&](FileWorkProgress progress) {
-        const QString from = QDir(here.path()).filePath(QStringLiteral("from%1").arg(round));
-        const QString to = QDir(acrossVolumes ? otherVolume.path() : here.path()).filePath(QStringLiteral("to%1").arg(round++));
-        makeCacheFiles(from, false);
-        return moveCacheFolder(from, to, std::move(progress));
-    });
+    const auto from = [&] { return QDir(here.path()).filePath(QStringLiteral("from%1").arg(round)); };
+    measureFileWork(
+        state, [&] { makeCacheFiles(from(), false); },
+        [&](FileWorkProgress progress) {
+            const QString to =
+                QDir(acrossVolumes ? otherVolume.path() : here.path()).filePath(QStringLiteral("to%1").arg(round));
+            const QString source = from();
+            ++round;
+            return moveCacheFolder(source, to, std::move(progress));
+        });
 }
 
 // The storage scan against a bare walk of the same files, in the same run.

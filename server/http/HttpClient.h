@@ -40,8 +40,7 @@ struct HttpClientOptions {
 // never followed by Qt (the redirect interceptor decides); cookies are never
 // stored or added behind the caller's back. Qt tries only the first proxy of
 // a rule, so the rule's "; DIRECT" is kept here: a request whose proxy cannot
-// be reached (refused, not found, closed before any reply) goes once more,
-// directly.
+// be reached (refused, not found) goes once more, directly.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     static std::shared_ptr<HttpClient> create(HttpClientOptions options = {});
