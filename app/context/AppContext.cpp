@@ -131,6 +131,7 @@ MpvEngine& AppContext::createMediaEngine()
         m_mediaEngine = std::make_unique<MpvEngine>(
             m_options.mediaEngineOptions,
             m_options.deferMediaEngine ? MpvEngine::Startup::Later : MpvEngine::Startup::Now);
+    m_mediaEngine->setProxyRule([network = &m_settings->network] { return currentProxyRule(*network); });
     if (!m_mediaEngine->isValid())
         throw std::runtime_error("the media engine could not be created");
     return *m_mediaEngine;

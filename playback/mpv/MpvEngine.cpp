@@ -1,4 +1,5 @@
 #include "playback/mpv/MpvEngine.h"
+#include "playback/mpv/MpvHttpProxy.h"
 
 #include "core/logging/Log.h"
 #include "core/logging/LogRedactor.h"
@@ -229,15 +230,26 @@ void MpvEngine::open(const QString& url, bool autoplay, std::optional<PlaybackDu
     m_seekOnStart.reset();
     m_paused = !autoplay;
     setFlag("pause", m_paused);
-    if (startAt && startAt->count() > 0)
-        command(*m_api, m_handle, {"loadfile", url.toUtf8(), "replace", "start=" + secondsText(*startAt).toLatin1()});
-    else
-        command(*m_api, m_handle, {"loadfile", url.toUtf8(), "replace"});
+    // Read by mpv when the file opens: set before each load.
+    const QByteArray proxy = mpvHttpProxyFor(url, m_proxyRule ? m_proxyRule() : QString()).toUtf8();
+    const char* proxyText = proxy.constData();
+    m_api->setProperty(m_handle, "http-proxy", MPV_FORMAT_STRING, &proxyText);
+    m_viaProxy = !proxy.isEmpty();
+    m_openedAt = startAt;
+    loadCurrent(startAt);
     // Until the new file starts the old one no longer counts as playing.
     m_fileActive = true;
     m_started = false;
     setLoading(true);
     updatePlaying(before);
+}
+
+void MpvEngine::loadCurrent(std::optional<PlaybackDuration> startAt)
+{
+    if (startAt && startAt->count() > 0)
+        command(*m_api, m_handle, {"loadfile", m_url.toUtf8(), "replace", "start=" + secondsText(*startAt).toLatin1()});
+    else
+        command(*m_api, m_handle, {"loadfile", m_url.toUtf8(), "replace"});
 }
 
 void MpvEngine::start()
@@ -349,6 +361,14 @@ void MpvEngine::handleEvent(const mpv_event& event)
         // end of the current one counts.
         if (end->reason == MPV_END_FILE_REASON_REDIRECT || end->reason == MPV_END_FILE_REASON_STOP)
             break;
+        // A proxy that cannot reach (or is) the server: once more, directly.
+        if (end->reason == MPV_END_FILE_REASON_ERROR && m_viaProxy && end->error != MPV_ERROR_AO_INIT_FAILED) {
+            m_viaProxy = false;
+            const char* none = "";
+            m_api->setProperty(m_handle, "http-proxy", MPV_FORMAT_STRING, &none);
+            loadCurrent(m_openedAt);
+            break;
+        }
         const bool before = playing();
         m_fileActive = false;
         m_started = false;

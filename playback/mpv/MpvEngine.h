@@ -79,6 +79,11 @@ public:
     void setVolume(double volume0to100);
     void setMuted(bool muted);
     void setRate(double rate);
+    // The proxy rule (see proxyRuleFor) asked at every open: an http(s)
+    // media on another machine goes through its proxy ("http-proxy", set per
+    // file); files and loopback addresses never do. An open that fails
+    // through the proxy is tried once more without it.
+    void setProxyRule(std::function<QString()> rule) { m_proxyRule = std::move(rule); }
     // Any engine property by its text value ("ao", "audio-format", "replaygain", ...).
     // An engine created with an "ao" option (headless runs) keeps that output.
     void setProperty(const QString& name, const QString& value);
@@ -133,6 +138,7 @@ private:
     void setCompleted(bool completed);
     void updatePlaying(bool before);
     void setFlag(const char* name, bool value);
+    void loadCurrent(std::optional<PlaybackDuration> startAt);
 
     const MpvApi* m_api = nullptr;
     mpv_handle* m_handle = nullptr;
@@ -159,6 +165,10 @@ private:
     bool m_muted = false;
     QList<AudioDevice> m_devices;
     QString m_device = QStringLiteral("auto");
+    std::function<QString()> m_proxyRule;
+    // The current file was opened through the proxy and has not failed yet.
+    bool m_viaProxy = false;
+    std::optional<PlaybackDuration> m_openedAt;
 };
 
 } // namespace vantelo

@@ -9,7 +9,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkProxy>
 #include <QNetworkReply>
+#include <algorithm>
 #include <variant>
 
 namespace vantelo {
@@ -67,6 +69,29 @@ HttpHeaders headersOf(const QNetworkReply& reply)
     return headers;
 }
 
+// Through an HTTP proxy the only connection Qt opens is the proxy's: a
+// refused or unknown host there is the proxy's (Qt reports a dead proxy as
+// "ConnectionRefusedError"), before anything was sent on.
+bool failedAtProxy(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::UnknownProxyError: return true;
+    default: return false;
+    }
+}
+
+std::unique_ptr<QNetworkAccessManager> newNetwork()
+{
+    auto network = std::make_unique<QNetworkAccessManager>();
+    network->setCookieJar(new NoCookieJar(network.get()));
+    network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    return network;
+}
+
 bool sendsNoBody(const QByteArray& method, const QByteArray& payload)
 {
     return payload.isEmpty() && (method == "GET" || method == "HEAD" || method == "DELETE");
@@ -80,11 +105,20 @@ std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options)
 }
 
 HttpClient::HttpClient(HttpClientOptions options)
-    : m_options(std::move(options)), m_network(std::make_unique<QNetworkAccessManager>())
+    : m_options(std::move(options)), m_network(newNetwork())
 {
-    m_network->setCookieJar(new NoCookieJar(m_network.get()));
-    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     m_network->setProxyFactory(new ProxyRuleFactory(m_options.proxyRule));
+}
+
+bool HttpClient::retriesDirectly(const QNetworkReply& reply) const
+{
+    if (!failedAtProxy(reply.error()) || reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
+        || !m_options.proxyRule)
+        return false;
+    const QList<QNetworkProxy> proxies = proxiesForRule(m_options.proxyRule());
+    return proxies.size() > 1 && proxies.first().type() != QNetworkProxy::NoProxy
+           && std::any_of(proxies.begin() + 1, proxies.end(),
+                          [](const QNetworkProxy& proxy) { return proxy.type() == QNetworkProxy::NoProxy; });
 }
 
 HttpClient::~HttpClient() = default;
@@ -153,8 +187,16 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     co_return std::get<HttpResponse>(std::move(outcome));
 }
 
-QNetworkReply* HttpClient::start(HttpRequest& request)
+QNetworkReply* HttpClient::start(HttpRequest& request, bool direct)
 {
+    QNetworkAccessManager* network = m_network.get();
+    if (direct) {
+        if (!m_directNetwork) {
+            m_directNetwork = newNetwork();
+            m_directNetwork->setProxy(QNetworkProxy::NoProxy);
+        }
+        network = m_directNetwork.get();
+    }
     if (!request.body.isEmpty() && !request.headers.contains("content-type"))
         request.headers.set("content-type", request.body.defaultContentType());
     QNetworkRequest wire(request.url);
@@ -169,9 +211,9 @@ QNetworkReply* HttpClient::start(HttpRequest& request)
     const QByteArray payload = request.body.encode(request.headers.valueOr("content-type"));
     // As a custom verb HEAD would wait for the body its Content-Length announces.
     if (request.method == "HEAD" && payload.isEmpty())
-        return m_network->head(wire);
-    return sendsNoBody(request.method, payload) ? m_network->sendCustomRequest(wire, request.method)
-                                                : m_network->sendCustomRequest(wire, request.method, payload);
+        return network->head(wire);
+    return sendsNoBody(request.method, payload) ? network->sendCustomRequest(wire, request.method)
+                                                : network->sendCustomRequest(wire, request.method, payload);
 }
 
 HttpResponse HttpClient::responseHead(const HttpRequest& request, const QNetworkReply& reply)
@@ -214,55 +256,63 @@ HttpError HttpClient::statusFailure(HttpResponse response)
 QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
 {
     const auto keepAlive = shared_from_this();
-    OwnedReply reply(start(request), keepAlive);
-    QNetworkReply* raw = reply.get();
-    ConnectDeadline deadline(raw, m_options.connectTimeout);
-    IdleDeadline idle(raw, m_options.idleTimeout);
-    ReplySizeLimit sizeLimit(raw, m_options.maxReplyBytes);
-    if (!raw->isFinished())
-        co_await raw;
-    deadline.disarm();
-    idle.disarm();
-    if (idle.expired())
-        throw transportFailure(request, *raw, false, true);
-    if (sizeLimit.exceeded())
-        throw sizeFailure(request);
-    if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        throw transportFailure(request, *raw, deadline.expired());
-    HttpResponse response = responseHead(request, *raw);
-    response.body = raw->readAll();
-    if (!response.isSuccess())
-        throw statusFailure(std::move(response));
-    co_return response;
+    for (bool direct = false;; direct = true) {
+        OwnedReply reply(start(request, direct), keepAlive);
+        QNetworkReply* raw = reply.get();
+        ConnectDeadline deadline(raw, m_options.connectTimeout);
+        IdleDeadline idle(raw, m_options.idleTimeout);
+        ReplySizeLimit sizeLimit(raw, m_options.maxReplyBytes);
+        if (!raw->isFinished())
+            co_await raw;
+        deadline.disarm();
+        idle.disarm();
+        if (!direct && !deadline.expired() && !idle.expired() && retriesDirectly(*raw))
+            continue;
+        if (idle.expired())
+            throw transportFailure(request, *raw, false, true);
+        if (sizeLimit.exceeded())
+            throw sizeFailure(request);
+        if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            throw transportFailure(request, *raw, deadline.expired());
+        HttpResponse response = responseHead(request, *raw);
+        response.body = raw->readAll();
+        if (!response.isSuccess())
+            throw statusFailure(std::move(response));
+        co_return response;
+    }
 }
 
 QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::stream(HttpRequest request)
 {
     const auto keepAlive = shared_from_this();
-    OwnedReply reply(start(request), keepAlive);
-    QNetworkReply* raw = reply.get();
-    ConnectDeadline deadline(raw, m_options.connectTimeout);
-    // Until the head is in; the body has its own (see HttpStream).
-    IdleDeadline idle(raw, m_options.idleTimeout);
-    while (!raw->isFinished() && !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        co_await ReplyNews(raw);
-    deadline.disarm();
-    idle.disarm();
-    if (idle.expired())
-        throw transportFailure(request, *raw, false, true);
-    if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        throw transportFailure(request, *raw, deadline.expired());
-    HttpResponse head = responseHead(request, *raw);
-    if (!head.isSuccess()) {
-        ReplySizeLimit sizeLimit(raw, m_options.maxReplyBytes);
-        if (!raw->isFinished())
-            co_await raw;
-        if (sizeLimit.exceeded())
-            throw sizeFailure(request);
-        head.body = raw->readAll();
-        throw statusFailure(std::move(head));
+    for (bool direct = false;; direct = true) {
+        OwnedReply reply(start(request, direct), keepAlive);
+        QNetworkReply* raw = reply.get();
+        ConnectDeadline deadline(raw, m_options.connectTimeout);
+        // Until the head is in; the body has its own (see HttpStream).
+        IdleDeadline idle(raw, m_options.idleTimeout);
+        while (!raw->isFinished() && !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            co_await ReplyNews(raw);
+        deadline.disarm();
+        idle.disarm();
+        if (!direct && raw->isFinished() && !deadline.expired() && !idle.expired() && retriesDirectly(*raw))
+            continue;
+        if (idle.expired())
+            throw transportFailure(request, *raw, false, true);
+        if (deadline.expired() || !raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            throw transportFailure(request, *raw, deadline.expired());
+        HttpResponse head = responseHead(request, *raw);
+        if (!head.isSuccess()) {
+            ReplySizeLimit sizeLimit(raw, m_options.maxReplyBytes);
+            if (!raw->isFinished())
+                co_await raw;
+            if (sizeLimit.exceeded())
+                throw sizeFailure(request);
+            head.body = raw->readAll();
+            throw statusFailure(std::move(head));
+        }
+        co_return std::unique_ptr<HttpStream>(new HttpStream(std::move(head), std::move(reply), m_options.idleTimeout));
     }
-    co_return std::unique_ptr<HttpStream>(new HttpStream(std::move(head), std::move(reply), m_options.idleTimeout));
 }
 
 } // namespace vantelo

@@ -38,7 +38,9 @@ struct HttpClientOptions {
 // An HTTP client over QNetworkAccessManager with an ordered interceptor chain.
 // Non-2xx replies fail as HttpError with the reply attached; redirects are
 // never followed by Qt (the redirect interceptor decides); cookies are never
-// stored or added behind the caller's back.
+// stored or added behind the caller's back. Qt tries only the first proxy of
+// a rule, so the rule's "; DIRECT" is kept here: a request whose proxy cannot
+// be reached (refused, not found) goes once more, directly.
 class HttpClient : public std::enable_shared_from_this<HttpClient> {
 public:
     static std::shared_ptr<HttpClient> create(HttpClientOptions options = {});
@@ -73,7 +75,9 @@ protected:
     explicit HttpClient(HttpClientOptions options);
 
 private:
-    QNetworkReply* start(HttpRequest& request);
+    QNetworkReply* start(HttpRequest& request, bool direct = false);
+    // Whether `reply` failed at the proxy and the rule falls back to DIRECT.
+    bool retriesDirectly(const QNetworkReply& reply) const;
     static HttpResponse responseHead(const HttpRequest& request, const QNetworkReply& reply);
     HttpError transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut,
                                bool idle = false) const;
@@ -83,6 +87,8 @@ private:
 private:
     HttpClientOptions m_options;
     std::unique_ptr<QNetworkAccessManager> m_network;
+    // Without a proxy, for the direct retry; made on first use.
+    std::unique_ptr<QNetworkAccessManager> m_directNetwork;
     std::vector<std::shared_ptr<Interceptor>> m_interceptors;
 };
 

@@ -24,8 +24,12 @@ QList<QNetworkProxy> proxiesForRule(const QString& rule)
             const qsizetype colon = address.lastIndexOf(u':');
             bool validPort = false;
             const int port = address.mid(colon + 1).toInt(&validPort);
-            if (colon > 0 && validPort)
-                proxies << QNetworkProxy(QNetworkProxy::HttpProxy, address.left(colon), quint16(port));
+            QString host = address.left(colon);
+            // Qt connects to "::1" but not to "[::1]".
+            if (host.startsWith(u'[') && host.endsWith(u']'))
+                host = host.mid(1, host.size() - 2);
+            if (colon > 0 && validPort && !host.isEmpty())
+                proxies << QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(port));
         }
     }
     if (proxies.isEmpty())

@@ -63,6 +63,8 @@
 #include "ui/settings/CustomApiSettingsModel.h"
 #include "ui/settings/CustomContentSettingsModel.h"
 #include "ui/settings/LatestRequestModel.h"
+#include "ui/settings/StorageSettingsModel.h"
+#include "ui/settings/NetworkSettingsModel.h"
 #include "ui/playlists/QmlPlaylistDialogs.h"
 #include "ui/songs/ArtistSongListModel.h"
 #include "ui/artists/ArtistAlbumGridModel.h"
@@ -218,6 +220,8 @@ void registerQmlTypes()
         qmlRegisterType<CustomApiSettingsModel>("Vantelo", 1, 0, "CustomApiSettingsModel");
         qmlRegisterType<LatestRequestModel>("Vantelo", 1, 0, "LatestRequestModel");
         qmlRegisterType<CustomContentSettingsModel>("Vantelo", 1, 0, "CustomContentSettingsModel");
+        qmlRegisterType<StorageSettingsModel>("Vantelo", 1, 0, "StorageSettingsModel");
+        qmlRegisterType<NetworkSettingsModel>("Vantelo", 1, 0, "NetworkSettingsModel");
         qmlRegisterType<UrlViewerModel>("Vantelo", 1, 0, "UrlViewerModel");
         qmlRegisterType<LongAudioSettingsModel>("Vantelo", 1, 0, "LongAudioSettingsModel");
         qmlRegisterType<AudioQualitySettingsModel>("Vantelo", 1, 0, "AudioQualitySettingsModel");

@@ -16,6 +16,7 @@
 #include "library/status/LibraryBloc.h"
 #include "playback/player/PlaybackSystem.h"
 #include "playback/player/PlayerController.h"
+#include "playback/queue/QueueSong.h"
 #include "playback/service/MobileStreamQuestion.h"
 #include "server/core/login/LoginBloc.h"
 #include "store/sync/BackgroundTaskBloc.h"
@@ -154,6 +155,10 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.library->setTaskSource([holders] { return holders->find<BackgroundTaskBloc>(); });
     services.settings->setCustomApiParts(&context.secrets(), &context.translators(), &context.customApiExchange());
     services.settings->setQuoteParts(&context.outsideHttp(), shell.quote());
+    services.settings->setStorage(&context.audioCacheTrim(), &context.database(), [player]() -> std::optional<QString> {
+        const QueueSong* song = player ? player->currentSong() : nullptr;
+        return song ? std::optional<QString>(song->rowId) : std::nullopt;
+    });
     return services;
 }
 

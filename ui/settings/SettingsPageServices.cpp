@@ -4,6 +4,7 @@
 #include "playback/player/PlayerController.h"
 #include "server/http/CustomApiExchange.h"
 #include "server/quote/ListEndQuote.h"
+#include "store/cache/AudioCacheTrim.h"
 
 namespace vantelo {
 
@@ -60,6 +61,19 @@ void SettingsPageServices::setQuoteParts(NativeHttpClientHolder* outsideHttp, Qu
 {
     m_outsideHttp = outsideHttp;
     m_quote = quote;
+void SettingsPageServices::setStorage(AudioCacheTrim* trim, LibraryDatabase* database,
+                                      std::function<std::optional<QString>()> playingRowKey)
+{
+    m_audioCacheTrim = trim;
+    m_database = database;
+    m_playingRowKey = std::move(playingRowKey);
+}
+
+AudioCacheTrim* SettingsPageServices::audioCacheTrim() const { return m_audioCacheTrim; }
+
+std::optional<QString> SettingsPageServices::playingRowKey() const
+{
+    return m_playingRowKey ? m_playingRowKey() : std::nullopt;
 }
 
 } // namespace vantelo

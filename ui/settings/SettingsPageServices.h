@@ -22,6 +22,7 @@ class LyricsTranslators;
 class NativeHttpClientHolder;
 class QuoteNotifier;
 class SecretStore;
+class AudioCacheTrim;
 class ServerRegistry;
 class SleepTimer;
 class TvMode;
@@ -81,6 +82,13 @@ public:
     void setQuoteParts(NativeHttpClientHolder* outsideHttp, QuoteNotifier* quote);
     NativeHttpClientHolder* outsideHttp() const { return m_outsideHttp; }
     QuoteNotifier* quote() const;
+    // The storage page's: the held storage figures and their scan, the
+    // library (local song rows) and the row key of the song being played
+    // (none while nothing plays). Without them the page shows the figures 0.
+    void setStorage(AudioCacheTrim* trim, LibraryDatabase* database,
+                    std::function<std::optional<QString>()> playingRowKey);
+    AudioCacheTrim* audioCacheTrim() const;
+    std::optional<QString> playingRowKey() const;
 
 signals:
     void showIconsChanged();
@@ -106,6 +114,8 @@ private:
     QPointer<CapturedCustomApiExchange> m_lastExchange;
     NativeHttpClientHolder* m_outsideHttp = nullptr;
     QPointer<QuoteNotifier> m_quote;
+    QPointer<AudioCacheTrim> m_audioCacheTrim;
+    std::function<std::optional<QString>()> m_playingRowKey;
 };
 
 } // namespace vantelo

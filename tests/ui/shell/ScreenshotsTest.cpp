@@ -42,6 +42,8 @@
 #include "tests/ui/downloads/DownloadScreenFixture.h"
 #include "tests/ui/login/LoginScreenFixture.h"
 #include "tests/ui/settings/SettingsPagesFixture.h"
+#include "FakeServerApi.h"
+#include "store/cache/AudioCacheTrim.h"
 #include "server/http/CustomApiExchange.h"
 #include "TestSecrets.h"
 #include "tests/ui/settings/LibraryPagesFixture.h"
@@ -2370,6 +2372,55 @@ TEST_F(SettingsScreenshots, EveryPageAndTheTimerQuestion)
         screen.pageShell().panels()->closeTopRoute();
         settle(screen);
     });
+}
+
+// The storage page over measured cache files and its cache path question,
+// and the network page with a server in use.
+TEST_F(SettingsScreenshots, StorageAndNetworkPages)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    screen.resize(QSize(1000, 640));
+    settings.theme.get().showSettingIcon.set(true);
+    const auto put = [](const QString& into, const QString& name, qint64 size) {
+        QDir().mkpath(into);
+        QFile file(QDir(into).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.resize(size);
+    };
+    put(CachePaths::defaultSongCacheDir(), QStringLiteral("subsonic_s1.mp3"), 52'000'000);
+    put(CachePaths::metadataCacheDir(), QStringLiteral("subsonic_cover.jpg"), 23'000'000);
+    put(QDir(CachePaths::cacheRoot()).filePath(QStringLiteral("logs")), QStringLiteral("vantelo.log"), 25'000'000);
+    AudioCacheTrim trim(settings.transform);
+    services->setStorage(&trim, &database, [] { return std::nullopt; });
+    test::installFakeServerApis(registry.apiFactories());
+    NewServerConfigOptions options;
+    options.username = QStringLiteral("u");
+    ServerConfigPtr config = newServerConfig(
+        {}, {HostInfo{QStringLiteral("https://music.example.com/"), true, false, std::nullopt}}, MusicServerType::navidrome,
+        options);
+    registry.attachClientDevice(newClientDevice(test::testDeviceIdentity(), {config}, config->id()));
+    settings.network.get().enableProxy = true;
+    settings.network.get().proxyAddress = QStringLiteral("127.0.0.1:7890");
+    forEachLook([&](const QString& look) {
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        ASSERT_TRUE(screen.router().go(QStringLiteral("/settings/storage")));
+        ASSERT_TRUE(test::waitUntil([&] {
+            QQuickItem* size = screen.item(QStringLiteral("storageAudioSize"));
+            return size && size->property("text").toString() == QStringLiteral("52.00 MB");
+        }));
+        settle(screen);
+        EXPECT_TRUE(screen.grab().save(QStringLiteral("%1/settings_storage-%2.png").arg(folder, look)));
+        QMetaObject::invokeMethod(screen.item(QStringLiteral("storageAudioPathButton")), "clicked");
+        settle(screen);
+        EXPECT_TRUE(screen.grab().save(QStringLiteral("%1/settings_storage_path-%2.png").arg(folder, look)));
+        screen.pageShell().panels()->closeTopRoute();
+        ASSERT_TRUE(screen.router().go(QStringLiteral("/settings/network")));
+        settle(screen);
+        EXPECT_TRUE(screen.grab().save(QStringLiteral("%1/settings_network-%2.png").arg(folder, look)));
+    });
+    registry.detachClientDevice();
 }
 
 // The long audio, quality, automatic download, volume and engine pages, with

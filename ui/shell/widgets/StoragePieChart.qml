@@ -3,8 +3,9 @@ import Vantelo
 
 // A pie chart whose sections change smoothly: each new set of sections
 // animates from what is drawn to the new values in `duration`. `chartData`:
-// { sections: [{ value, color, title }], centerSpaceRadius, sectionsSpace,
-//   touch: { enabled (true), growth (6) } }.
+// { sections: [{ value, color, title, label }], centerSpaceRadius, sectionsSpace,
+//   touch: { enabled (true), growth (6) }, labelSize (16), touchedLabelSize (25) }.
+// A section's `label`, when not empty, is drawn bold in white on it.
 // Touching a section (pointer over it or pressed, or the arrow keys while
 // the chart has focus) marks it in `touchedIndex` and draws it `growth`
 // further out; the storage page reacts to `touchedIndex`.
@@ -132,6 +133,24 @@ Canvas {
                 ctx.closePath()
                 ctx.fillStyle = sections[i]?.color ?? Theme.colors.primary
                 ctx.fill()
+            }
+            start += sweep
+        }
+        start = -Math.PI / 2
+        for (let i = 0; i < values.length; ++i) {
+            const sweep = values[i] / total * Math.PI * 2
+            const label = sections[i]?.label ?? ""
+            if (sweep > 0 && label !== "") {
+                const touched = i === touchedIndex
+                const outer = outerRadius + (touched ? touchGrowth : 0)
+                const middle = inner > 0 ? (inner + outer) / 2 : outer * 0.6
+                const angle = start + sweep / 2
+                const size = touched ? (chartData.touchedLabelSize ?? 25) : (chartData.labelSize ?? 16)
+                ctx.font = "bold " + size + "px sans-serif"
+                ctx.fillStyle = "#ffffff"
+                ctx.textAlign = "center"
+                ctx.textBaseline = "middle"
+                ctx.fillText(label, cx + Math.cos(angle) * middle, cy + Math.sin(angle) * middle)
             }
             start += sweep
         }

@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Vantelo
+
+// "Storage Management": the share of each kind of data in a ring chart, and
+// the three kinds with their sizes; the audio and metadata caches can be
+// cleaned and the song cache moved to another folder.
+SettingsPageLayout {
+    id: page
+    objectName: "storageSettingsPage"
+    property var route: ({})
+    title: L10n.texts.storageTitle
+
+    StorageSettingsModel {
+        id: storage
+        services: AppServices.settingsServices
+    }
+    // The held figures show at once; a new scan replaces them.
+    Component.onCompleted: storage.rescan()
+
+    // The chart and its legend; beside each other's rows on a wide page.
+    Item {
+        objectName: "storageChartArea"
+        width: parent ? parent.width : 0
+        height: chartColumn.implicitHeight
+        ColumnLayout {
+            id: chartColumn
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: Theme.spacing
+            StoragePieChart {
+                id: chart
+                // A section's radius is a fifth of the width; a touched one grows by 10.
+                readonly property real sectionRadius: Math.min(page.width, 900) / 5
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 2 * sectionRadius + 20
+                Layout.preferredHeight: 2 * sectionRadius + 20
+                chartData: ({ sections: storage.chartSections, centerSpaceRadius: 0, sectionsSpace: 0,
+                              touch: { enabled: true, growth: 10 } })
+            }
+            Row {
+                objectName: "storageLegend"
+                Layout.alignment: Qt.AlignHCenter
+                spacing: Theme.spacingLarge
+                Repeater {
+                    model: storage.chartSections
+                    Row {
+                        required property var modelData
+                        spacing: Theme.spacingSmall
+                        Rectangle {
+                            width: 12
+                            height: 12
+                            anchors.verticalCenter: parent.verticalCenter
+                            color: modelData.color
+                        }
+                        Label {
+                            text: modelData.title
+                            font.pixelSize: Theme.fontSmall
+                            color: Theme.colors.onSurface
+                            Accessible.name: text
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    SettingsSection {
+        SettingsTile {
+            id: audioRow
+            objectName: "storageAudioRow"
+            title: L10n.texts.storageAudioFiles
+            description: L10n.texts.storageAudioHint
+            focusPolicy: Qt.NoFocus
+            trailing: Row {
+                spacing: Theme.spacingSmall
+                Label {
+                    objectName: "storageAudioSize"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: storage.audioSize
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.colors.onSurfaceVariant
+                    Accessible.name: text
+                }
+                Button {
+                    objectName: "storageAudioPathButton"
+                    text: L10n.texts.storagePath
+                    flat: true
+                    enabled: !storage.working
+                    Accessible.name: L10n.texts.storageCachePath
+                    Accessible.onPressAction: clicked()
+                    onClicked: AppServices.pageShell.panels.showAppDialog(cachePathDialog, true, true)
+                }
+                Button {
+                    objectName: "storageAudioCleanButton"
+                    text: L10n.texts.storageClean
+                    enabled: !storage.working
+                    Accessible.name: L10n.texts.storageClean + " " + L10n.texts.storageAudioFiles
+                    Accessible.onPressAction: clicked()
+                    onClicked: storage.cleanAudioCache()
+                }
+            }
+        }
+        SettingsTile {
+            objectName: "storageMetadataRow"
+            title: L10n.texts.storageMetadata
+            description: L10n.texts.storageMetadataHint
+            focusPolicy: Qt.NoFocus
+            trailing: Row {
+                spacing: Theme.spacingSmall
+                Label {
+                    objectName: "storageMetadataSize"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: storage.metadataSize
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.colors.onSurfaceVariant
+                    Accessible.name: text
+                }
+                Button {
+                    objectName: "storageMetadataCleanButton"
+                    text: L10n.texts.storageClean
+                    enabled: !storage.working
+                    Accessible.name: L10n.texts.storageClean + " " + L10n.texts.storageMetadata
+                    Accessible.onPressAction: clicked()
+                    onClicked: storage.cleanMetadata()
+                }
+            }
+        }
+        SettingsTile {
+            objectName: "storageOtherRow"
+            title: L10n.texts.storageOtherData
+            description: L10n.texts.storageOtherHint
+            focusPolicy: Qt.NoFocus
+            trailing: Row {
+                Label {
+                    objectName: "storageOtherSize"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: storage.otherSize
+                    font.pixelSize: Theme.fontBody
+                    color: Theme.colors.onSurfaceVariant
+                    Accessible.name: text
+                }
+            }
+        }
+    }
+
+    Component {
+        id: cachePathDialog
+        ConfirmDialog {
+            objectName: "storageCachePathDialog"
+            type: "info"
+            title: L10n.texts.storageCachePath
+            message: storage.cachePath
+            confirmLabel: L10n.texts.storageAdjust
+            cancelLabel: L10n.texts.storageRestoreDefault
+            onConfirmed: {
+                AppServices.pageShell.panels.closeTopRoute(true)
+                folderPicker.open()
+            }
+            onCancelled: (value) => {
+                AppServices.pageShell.panels.closeTopRoute(false)
+                if (value)
+                    storage.restoreDefaultCachePath()
+            }
+        }
+    }
+    FolderDialog {
+        id: folderPicker
+        objectName: "storageFolderPicker"
+        title: L10n.texts.storageCachePath
+        onAccepted: storage.adjustCachePath(selectedFolder)
+    }
+}
