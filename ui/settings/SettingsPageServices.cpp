@@ -61,6 +61,8 @@ void SettingsPageServices::setQuoteParts(NativeHttpClientHolder* outsideHttp, Qu
 {
     m_outsideHttp = outsideHttp;
     m_quote = quote;
+}
+
 void SettingsPageServices::setStorage(AudioCacheTrim* trim, LibraryDatabase* database,
                                       std::function<std::optional<QString>()> playingRowKey)
 {
