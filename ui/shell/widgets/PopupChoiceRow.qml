@@ -33,11 +33,19 @@ RowLayout {
     ComboBox {
         id: button
         objectName: "popupChoiceButton"
-        // The box resets the background it would inherit to the style's own,
-        // which stays light under a dark theme: the theme's colours, given.
+        // The box and its list draw in the style's own light colours unless
+        // given the theme's (the palette for the plain styles, the attached
+        // properties for Material).
         M.Material.theme: Theme.dark ? M.Material.Dark : M.Material.Light
         M.Material.background: Theme.colors.surfaceContainerHigh
         M.Material.foreground: Theme.colors.onSurface
+        palette.button: Theme.colors.surfaceContainerHigh
+        palette.buttonText: Theme.colors.onSurface
+        palette.window: Theme.colors.surfaceContainerHigh
+        palette.base: Theme.colors.surfaceContainerHigh
+        palette.text: Theme.colors.onSurface
+        palette.windowText: Theme.colors.onSurface
+        palette.dark: Theme.colors.onSurfaceVariant
         // The number of options, not the options: new texts for the same
         // options (another language) then leave the box and its list alone.
         model: row.items.length
