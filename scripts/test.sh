@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the whole test suite (with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs it through ctest (the screenshots
-# too, into the build folder's screenshots), then runs every fuzz target for a
+# too, into the build folder's screenshots; the application's files are also
+# parsed once with GCC), then runs every fuzz target for a
 # share of FUZZ_SMOKE_BUDGET seconds (default 240; 0 skips them).
 # Each phase's wall and processor time goes to <build>/phase-times.tsv;
 # scripts/test-times.sh prints them with the slowest targets and tests.
@@ -82,6 +83,9 @@ phase configure cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVANTELO_CHECK_SYSTEM_PCH="${CHECK_SYSTEM_PCH:-ON}" \
   -DVANTELO_FUZZ="$FUZZ_IN_BUILD"
 phase build cmake --build "$BUILD" -j "$JOBS"
+# The start command builds with GCC, which refuses some code clang takes (a
+# braced list inside co_await): each application file is parsed once with it.
+phase gcc python3 "$ROOT/scripts/gcc-check.py" "$BUILD" "$JOBS"
 phase ctest run_ctest "$@"
 if [ "$FUZZ_BUDGET" != "0" ]; then
   phase fuzz run_fuzz "$FUZZ_BUDGET"

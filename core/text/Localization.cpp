@@ -66,13 +66,20 @@ void Localization::refresh()
 void Localization::fillTexts()
 {
     // One insert for all texts: the map builds its meta-object once rather
-    // than once per new key, which made the first use slow.
+    // than once per new key, which made the first use slow. Only the texts
+    // that differ go in: a switch between two scripts of one language
+    // changes a part of them, and every text handed over costs a look-up.
     QVariantHash texts;
     const QStringList ids = MessageTable::ids();
     texts.reserve(ids.size());
-    for (const QString& id : ids)
-        texts.insert(id, MessageTable::find(id)->in(m_current));
-    m_texts.insert(texts);
+    for (const QString& id : ids) {
+        QString text = MessageTable::find(id)->in(m_current);
+        const QVariant shown = m_texts.value(id);
+        if (!shown.isValid() || shown.toString() != text)
+            texts.insert(id, std::move(text));
+    }
+    if (!texts.isEmpty())
+        m_texts.insert(texts);
 }
 
 const AppLocalizations& appLocalizationsOf() { return Localization::instance().current(); }

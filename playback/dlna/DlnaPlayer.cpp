@@ -42,6 +42,12 @@ DlnaPlayer::DlnaPlayer(std::shared_ptr<RsDlna> dlna, CastMediaSource& media, Aud
         if (rowId == m_currentMediaId)
             failCurrentStream(QStringLiteral("its source failed"));
     });
+    // A renderer that says it leaves is no longer offered; the selected one
+    // stays until its polls tell, as when its announcement runs out.
+    connect(m_dlna.get(), &RsDlna::rendererLeft, this, [this](const QString& udn) {
+        if (m_selectedRendererId != udn)
+            m_renderers.remove(udn);
+    });
     m_renewTimer->setInterval(kRenewInterval);
     connect(m_renewTimer, &Timer::timeout, this, [this] { startDetached(renewSubscription(), QStringLiteral("renew")); });
     m_statePollTimer->setInterval(kStatePollInterval);

@@ -3,6 +3,7 @@
 #include "core/logging/Log.h"
 #include "core/time/Delay.h"
 #include "server/dlna/RsRender.h"
+#include "server/dlna/SsdpNoticeListener.h"
 #include "server/http/HttpClient.h"
 
 #include <QSet>
@@ -61,8 +62,33 @@ int RsDlna::pendingDescriptions() const
     return m_round ? m_round->pending : 0;
 }
 
+quint16 RsDlna::noticePort() const
+{
+    return m_notices ? m_notices->port() : 0;
+}
+
+void RsDlna::hearNotices()
+{
+    if (m_notices)
+        return;
+    auto notices = std::make_unique<SsdpNoticeListener>();
+    if (!notices->listen(m_options.noticePort.value_or(m_options.multicast ? 1900 : 0)))
+        return;
+    connect(notices.get(), &SsdpNoticeListener::left, this, [this](const QString& udn) {
+        const auto known = m_known.find(udn);
+        if (known == m_known.end())
+            return;
+        if (const std::shared_ptr<RsRender> render = known->second.lock())
+            render->setValidFor(std::chrono::seconds(0));
+        logDebug(QStringLiteral("[dlna] renderer left: ") + udn);
+        emit rendererLeft(udn);
+    });
+    m_notices = std::move(notices);
+}
+
 QCoro::Task<RendererMap> RsDlna::dlnaSearch(quint32 seconds)
 {
+    hearNotices();
     auto round = std::make_shared<SearchRound>();
     m_round = round;
     auto search = std::make_unique<SsdpSearch>(m_options);

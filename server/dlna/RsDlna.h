@@ -12,6 +12,7 @@ namespace vantelo {
 
 class HttpClient;
 class RsRender;
+class SsdpNoticeListener;
 
 using RendererMap = QMap<QString, std::shared_ptr<RsRender>>;
 
@@ -33,7 +34,15 @@ public:
 
     // Descriptions the running search still waits for (0 when none runs).
     int pendingDescriptions() const;
+    // Where leaving notices are heard; 0 before the first search.
+    quint16 noticePort() const;
 
+signals:
+    // A renderer said it leaves the network (ssdp:byebye); a held one no
+    // longer counts as announced.
+    void rendererLeft(const QString& udn);
+
+public:
     struct SearchRound; // what one search gathers
 
 private:
@@ -41,6 +50,8 @@ private:
     std::shared_ptr<SearchRound> m_round;
     std::shared_ptr<HttpClient> m_http;
     std::map<QString, std::weak_ptr<RsRender>> m_known;
+    std::unique_ptr<SsdpNoticeListener> m_notices;
+    void hearNotices();
 };
 
 } // namespace vantelo

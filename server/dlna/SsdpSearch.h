@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QUdpSocket;
@@ -17,6 +18,10 @@ struct DlnaSearchOptions {
     bool multicast = true;
     // Addresses asked directly as well (a renderer on this computer in tests).
     QList<std::pair<QHostAddress, quint16>> unicastTargets;
+    // Port the notices of leaving devices are heard on from the first search
+    // on: by default the group's (1900) when searching by multicast, else one
+    // of the system's choosing (tests send to it on 127.0.0.1).
+    std::optional<quint16> noticePort;
 };
 
 // Sends the MediaRenderer M-SEARCH (MX 2, twice) and reports each answer that

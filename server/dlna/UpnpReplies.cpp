@@ -155,6 +155,21 @@ std::optional<SsdpReply> readSsdpReply(const QByteArray& datagram, const QHostAd
     return reply;
 }
 
+std::optional<QString> readSsdpByebye(const QByteArray& datagram)
+{
+    if (datagram.size() > 8192)
+        return std::nullopt;
+    const QList<QByteArray> lines = datagram.split('\n');
+    if (lines.isEmpty() || lines.first().trimmed() != "NOTIFY * HTTP/1.1"
+        || headerValue(lines, "NTS").compare(QLatin1String("ssdp:byebye"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // "uuid:<device>" alone or followed by "::" and the type it announced.
+    const QString udn = headerValue(lines, "USN").section(QStringLiteral("::"), 0, 0);
+    if (!udn.startsWith(QLatin1String("uuid:")) || udn.size() <= 5)
+        return std::nullopt;
+    return udn;
+}
+
 std::optional<RendererDescription> readRendererDescription(const QByteArray& xml, const QUrl& location)
 {
     pugi::xml_document doc;

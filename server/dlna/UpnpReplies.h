@@ -24,6 +24,9 @@ struct SsdpReply {
 // A 200 answer naming a MediaRenderer (any version) whose LOCATION is an
 // http address on `sender` itself; nothing otherwise.
 std::optional<SsdpReply> readSsdpReply(const QByteArray& datagram, const QHostAddress& sender);
+// The UDN of a device leaving the network: a "NOTIFY * HTTP/1.1" with
+// "NTS: ssdp:byebye" whose USN starts with "uuid:"; nothing otherwise.
+std::optional<QString> readSsdpByebye(const QByteArray& datagram);
 
 struct UpnpService {
     QString serviceType; // as the description declares it, version included

@@ -199,6 +199,16 @@ void FakeHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request)
     if (!handler)
         handler = m_fallback;
     FakeReply reply = handler ? handler(request) : FakeReply::text("Not Found", "text/plain", 404);
+    if (reply.later) {
+        QPointer<QTcpSocket> guard(socket);
+        // Kept by the connection until it answers (the handler may drop its copy).
+        connect(reply.later.get(), &FakeLaterReply::ready, socket,
+                [this, guard, request, later = reply.later](const FakeReply& answer) {
+                    if (guard)
+                        send(guard, request, answer);
+                });
+        return;
+    }
     if (reply.delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
         Clock::instance().schedule(std::chrono::milliseconds(reply.delayMs), this, [this, guard, request, reply] {
@@ -208,6 +218,14 @@ void FakeHttpServer::answer(QTcpSocket* socket, const RecordedRequest& request)
         return;
     }
     send(socket, request, std::move(reply));
+}
+
+void FakeLaterReply::answer(const FakeReply& reply)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    emit ready(reply);
 }
 
 void FakeHttpServer::send(QTcpSocket* socket, const RecordedRequest& request, FakeReply reply)

@@ -65,6 +65,23 @@ private:
     bool m_cut = false;
 };
 
+struct FakeReply;
+
+// An answer the handler gives later (after a request of its own, say): the
+// connection waits, its loop running, until answer() hands the reply over.
+class FakeLaterReply : public QObject {
+    Q_OBJECT
+public:
+    void answer(const FakeReply& reply);
+    bool answered() const { return m_answered; }
+
+signals:
+    void ready(const vantelo::test::FakeReply& reply);
+
+private:
+    bool m_answered = false;
+};
+
 // A scripted answer. Bodies can be sent in pieces with pauses between them
 // (pauses and delays run on the injectable clock),
 // with chunked transfer encoding, and can serve byte ranges.
@@ -81,6 +98,7 @@ struct FakeReply {
     // Announces the whole body but closes the connection after this many bytes.
     std::optional<qint64> cutAfterBytes;
     std::shared_ptr<FakeBodyFeed> feed; // body sent as the test releases it
+    std::shared_ptr<FakeLaterReply> later; // the real answer comes from it
 
     static FakeReply text(const QByteArray& body, const QByteArray& contentType = "text/plain", int status = 200);
     static FakeReply json(const QByteArray& body, int status = 200);

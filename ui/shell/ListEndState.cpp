@@ -2,6 +2,7 @@
 
 #include "core/settings/CustomContentSettings.h"
 #include "core/settings/ThemeSettings.h"
+#include "core/text/Localization.h"
 #include "core/text/Message.h"
 #include "server/quote/ListEndQuote.h"
 #include "ui/widgets/ScreenSettings.h"
@@ -15,6 +16,11 @@ const Message kLoadFailed{"loadFailed", "加载失败", "加載失敗", "Error d
 const Message kEmpty{"emptyPlaceholder", "外星人好像来过这里...", "外星人好像來過這裡...",
                      "Parece que los extraterrestres han estado aquí...", "It seems like aliens have been here..."};
 } // namespace
+
+ListEndState::ListEndState(QObject* parent) : QObject(parent)
+{
+    connect(&Localization::instance(), &Localization::languageChanged, this, &ListEndState::changed);
+}
 
 QString ListEndState::endTextFor(const std::optional<QString>& quote, const std::optional<QString>& listEndingTips)
 {

@@ -19,7 +19,8 @@ class ListEndState : public QObject {
     Q_PROPERTY(QString endText READ endText NOTIFY changed)
     Q_PROPERTY(double bottomBarInset READ bottomBarInset NOTIFY changed)
 public:
-    explicit ListEndState(QObject* parent = nullptr) : QObject(parent) {}
+    // The end text follows the interface language.
+    explicit ListEndState(QObject* parent = nullptr);
 
     QString endText() const;
     double bottomBarInset() const;

@@ -2,6 +2,8 @@
 #include "playback/player/PlaybackMessages.h"
 #include "tests/playback/dlna/DlnaHarness.h"
 
+#include <QSignalSpy>
+
 namespace vantelo {
 namespace {
 
@@ -214,6 +216,29 @@ TEST_F(RendererQuirksTest, ARendererWhoseAnnouncementRanOutLeavesThePickerUnless
     ASSERT_EQ(again.result().size(), 1);
     test::awaitTask(controller->switchPlayerBackend(dlnaPlayer->outputChoices().first()));
     clock->advance(61s);
+    EXPECT_EQ(dlnaPlayer->outputChoices().size(), 1);
+}
+
+TEST_F(RendererQuirksTest, ARendererThatSaysItLeavesLeavesThePickerUnlessItIsSelected)
+{
+    startPlayers({{QStringLiteral("first"), 20}});
+    ASSERT_EQ(search().size(), 1);
+    ASSERT_NE(rsDlna->noticePort(), 0);
+    renderer->sayByebye(rsDlna->noticePort());
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->outputChoices().isEmpty(); }));
+
+    // Back on the network: a new search finds it; selected, it stays when it
+    // says it leaves (its polls tell whether it is gone).
+    const int described = renderer->descriptionRequests();
+    test::RunningTask<QList<OutputDevice>> again(dlnaPlayer->searchDevices());
+    ASSERT_TRUE(test::finishRendererSearch(
+        clock.clock, *rsDlna, [&] { return renderer->descriptionRequests() > described; }, [&] { return again.done(); }));
+    ASSERT_EQ(again.result().size(), 1);
+    test::awaitTask(controller->switchPlayerBackend(dlnaPlayer->outputChoices().first()));
+    QSignalSpy left(rsDlna.get(), &RsDlna::rendererLeft);
+    renderer->sayByebye(rsDlna->noticePort());
+    ASSERT_TRUE(left.wait(5000));
+    EXPECT_EQ(left.first().first().toString(), renderer->options().udn);
     EXPECT_EQ(dlnaPlayer->outputChoices().size(), 1);
 }
 

@@ -74,6 +74,32 @@ TEST(UpnpRepliesTest, SearchAnswersAreTakenOnlyFromTheHostTheyName)
     }
 }
 
+TEST(UpnpRepliesTest, AByebyeNamesTheDeviceLeavingAndNothingElseDoes)
+{
+    const QByteArray head = "NOTIFY * HTTP/1.1\r\nHOST: 239.255.255.250:1900\r\n";
+    struct Case {
+        const char* name;
+        QByteArray datagram;
+        std::optional<QString> udn;
+    };
+    const Case cases[] = {
+        {"device type", head + "NT: urn:schemas-upnp-org:device:MediaRenderer:1\r\nNTS: ssdp:byebye\r\n"
+                               "USN: uuid:r1::urn:schemas-upnp-org:device:MediaRenderer:1\r\n\r\n",
+         QStringLiteral("uuid:r1")},
+        {"the device itself, other case", head + "nt: uuid:r2\r\nnts: SSDP:BYEBYE\r\nusn: uuid:r2\r\n\r\n",
+         QStringLiteral("uuid:r2")},
+        {"alive", head + "NTS: ssdp:alive\r\nUSN: uuid:r1::upnp:rootdevice\r\n\r\n", std::nullopt},
+        {"search answer", "HTTP/1.1 200 OK\r\nNTS: ssdp:byebye\r\nUSN: uuid:r1\r\n\r\n", std::nullopt},
+        {"no uuid", head + "NTS: ssdp:byebye\r\nUSN: upnp:rootdevice\r\n\r\n", std::nullopt},
+        {"empty uuid", head + "NTS: ssdp:byebye\r\nUSN: uuid:::upnp:rootdevice\r\n\r\n", std::nullopt},
+        {"too long", head + "NTS: ssdp:byebye\r\nUSN: uuid:r1\r\nX: " + QByteArray(9000, 'x') + "\r\n\r\n",
+         std::nullopt},
+        {"empty", QByteArray(), std::nullopt},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(readSsdpByebye(each.datagram), each.udn) << each.name;
+}
+
 QByteArray deviceXml(const QByteArray& device, const QByteArray& prefix = {})
 {
     return prefix + "<root xmlns=\"urn:schemas-upnp-org:device-1-0\"><device>" + device + "</device></root>";

@@ -4,13 +4,11 @@
 #include "server/dlna/UpnpMessages.h"
 #include "server/dlna/UpnpReplies.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QXmlStreamWriter>
 #include <pugixml.hpp>
 
@@ -240,23 +238,19 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
     if (action == QLatin1String("SetAVTransportURI")) {
         if (m_options.lockedWhilePlaying && m_state == QLatin1String("PLAYING"))
             return fault(705, QStringLiteral("Transport is locked"));
-        const QString uri = arguments.value(QStringLiteral("CurrentURI"));
-        if (m_options.headBeforeAccept) {
-            const std::optional<QByteArray> type = headContentType(uri);
-            if (!type || type->isEmpty() || type->contains('*'))
-                return fault(714, QStringLiteral("Illegal MIME-type"));
-        }
-        if (m_options.pausedUriIgnored && m_streamFailed)
-            return ok(type, action); // taken, and ignored
-        m_uri = uri;
-        m_metadata = arguments.value(QStringLiteral("CurrentURIMetaData"));
-        if (m_options.pausedUriIgnored && m_state == QLatin1String("PAUSED_PLAYBACK"))
-            return ok(type, action); // reported, while the old stream stays
-        m_positionBase = 0;
-        m_playingSinceMs = -1;
-        m_fetchedUri.clear();
-        changeState(QStringLiteral("STOPPED"));
-        return ok(type, action);
+        if (!m_options.headBeforeAccept)
+            return takeUri(arguments);
+        // The answer waits for the HEAD of the URI.
+        FakeReply reply;
+        reply.later = std::make_shared<FakeLaterReply>();
+        askContentType(arguments.value(QStringLiteral("CurrentURI")),
+                       [this, later = reply.later, arguments](const std::optional<QByteArray>& contentType) {
+                           if (!contentType || contentType->isEmpty() || contentType->contains('*'))
+                               later->answer(fault(714, QStringLiteral("Illegal MIME-type")));
+                           else
+                               later->answer(takeUri(arguments));
+                       });
+        return reply;
     }
     if (action == QLatin1String("Play")) {
         if (m_uri.isEmpty())
@@ -332,6 +326,23 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
                    {"WriteStatus", "NOT_IMPLEMENTED"}});
     }
     return fault(401, QStringLiteral("Invalid Action"));
+}
+
+FakeReply FakeRenderer::takeUri(const QMap<QString, QString>& arguments)
+{
+    const QString type = kTransportType;
+    const QString action = QStringLiteral("SetAVTransportURI");
+    if (m_options.pausedUriIgnored && m_streamFailed)
+        return ok(type, action); // taken, and ignored
+    m_uri = arguments.value(QStringLiteral("CurrentURI"));
+    m_metadata = arguments.value(QStringLiteral("CurrentURIMetaData"));
+    if (m_options.pausedUriIgnored && m_state == QLatin1String("PAUSED_PLAYBACK"))
+        return ok(type, action); // reported, while the old stream stays
+    m_positionBase = 0;
+    m_playingSinceMs = -1;
+    m_fetchedUri.clear();
+    changeState(QStringLiteral("STOPPED"));
+    return ok(type, action);
 }
 
 FakeReply FakeRenderer::onRenderingAction(const QString& action, const QMap<QString, QString>& arguments)
@@ -549,6 +560,18 @@ void FakeRenderer::fetchMedia()
     });
 }
 
+void FakeRenderer::sayByebye(quint16 port)
+{
+    const QByteArray udn = m_options.udn.toUtf8();
+    const QList<std::pair<QByteArray, QByteArray>> notices{
+        {"upnp:rootdevice", udn + "::upnp:rootdevice"}, {udn, udn}, {kDeviceType.toUtf8(), udn + "::" + kDeviceType.toUtf8()}};
+    for (const auto& [type, usn] : notices) {
+        m_ssdp.writeDatagram("NOTIFY * HTTP/1.1\r\nHOST: 239.255.255.250:1900\r\nNT: " + type
+                                 + "\r\nNTS: ssdp:byebye\r\nUSN: " + usn + "\r\n\r\n",
+                             QHostAddress::LocalHost, port);
+    }
+}
+
 void FakeRenderer::die()
 {
     m_dead = true;
@@ -556,33 +579,33 @@ void FakeRenderer::die()
     m_subscriptions.clear();
 }
 
-std::optional<QByteArray> FakeRenderer::headContentType(const QString& uri)
+void FakeRenderer::askContentType(const QString& uri,
+                                  std::function<void(const std::optional<QByteArray>&)> done)
 {
-    // The controller waits for this answer; its own loop must run meanwhile
-    // (the stream listener lives on it), so the fake waits in a nested one.
     ++m_headsSent;
     QNetworkReply* reply = m_network->head(QNetworkRequest(QUrl(uri)));
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    limit.start(3000);
-    if (!reply->isFinished())
-        loop.exec();
-    if (!reply->isFinished()) {
-        // Held open, as the renderer would.
+    auto settled = std::make_shared<bool>(false);
+    auto finish = std::make_shared<std::function<void(const std::optional<QByteArray>&)>>(std::move(done));
+    // No answer within the limit (on the injectable clock): the HEAD is held
+    // open, as the renderer would, and the URI refused.
+    const quint64 limit = Clock::instance().schedule(kHeadLimit, this, [this, settled, finish] {
+        *settled = true;
         ++m_headsHeld;
-        connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        (*finish)(std::nullopt);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, settled, finish, limit] {
+        reply->deleteLater();
+        if (*settled) {
             --m_headsHeld;
-            reply->deleteLater();
-        });
-        return std::nullopt;
-    }
-    reply->deleteLater();
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
-        return QByteArray();
-    return reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+            return;
+        }
+        *settled = true;
+        Clock::instance().cancel(limit);
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
+            (*finish)(QByteArray());
+        else
+            (*finish)(reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+    });
 }
 
 } // namespace vantelo::test

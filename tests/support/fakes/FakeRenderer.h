@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QObject>
 #include <QUdpSocket>
+#include <functional>
+#include <optional>
 #include <memory>
 
 class QNetworkAccessManager;
@@ -62,6 +64,9 @@ public:
     void setAnswering(bool answering) { m_answering = answering; }
     // Dies where it is: searches go unanswered and every connection is cut unanswered.
     void die();
+    // Says it leaves the network: the ssdp:byebye notices of its root
+    // device, itself and its type, sent to 127.0.0.1:`port`.
+    void sayByebye(quint16 port);
     // HEADs of media URIs it sent and those still unanswered.
     int headsSent() const { return m_headsSent; }
     int headsHeld() const { return m_headsHeld; }
@@ -140,8 +145,11 @@ private:
     qint64 m_playStartedMs = -1; // monotonic ms of the last Play
     int m_headsSent = 0;
     int m_headsHeld = 0;
-    // Content-Type of a HEAD of `uri`; nullopt when none came in time.
-    std::optional<QByteArray> headContentType(const QString& uri);
+    // Sends a HEAD of `uri` and reports its Content-Type (empty for an error
+    // status), or nullopt when none came within kHeadLimit.
+    void askContentType(const QString& uri, std::function<void(const std::optional<QByteArray>&)> done);
+    FakeReply takeUri(const QMap<QString, QString>& arguments);
+    static constexpr std::chrono::milliseconds kHeadLimit{3000};
 };
 
 } // namespace vantelo::test

@@ -1,7 +1,10 @@
 #include "SettingsPagesFixture.h"
 
 #include "core/bus/AppEventBus.h"
+#include "core/shell/StartupSettings.h"
 #include "core/text/AppLanguage.h"
+#include "core/text/LocaleId.h"
+#include "core/text/Message.h"
 #include "model/events/AppEvents.h"
 #include "ui/settings/HelpSettingsModel.h"
 #include "ui/settings/PersonalizationModel.h"
@@ -9,6 +12,7 @@
 #include "ui/settings/TextViewerModel.h"
 
 #include <QImage>
+#include <QSet>
 #include <QTest>
 
 namespace vantelo::test {
@@ -227,6 +231,79 @@ TEST_F(SettingsPagesTest, LanguageIsStoredAnnouncedAndUnknownNamesReadAsSystem)
     EXPECT_EQ(stored<LanguageSettings>().language, "zhHant");
     EXPECT_EQ(screen.item(QStringLiteral("appLanguageRow"))->property("title").toString(), "應用語言");
     EXPECT_EQ(shownValue("appLanguageRow"), "繁體中文");
+}
+
+TEST_F(SettingsPagesTest, AChosenLanguageIsKeptAfterARestart)
+{
+    open("/settings/helps", "helpSettingsPage");
+    model<HelpSettingsModel>("helpSettingsPage")->chooseLanguage(int(AppLanguage::zhHant));
+    drainEvents();
+
+    // A new start: the sections read from the same file, the catalogue's
+    // language taken from them as start-up does.
+    SettingsStore reopened;
+    reopened.openAt(settingsFile);
+    SettingsSections restarted{reopened};
+    restarted.language.set(reopened.loadSection<LanguageSettings>());
+    Localization::instance().setLanguageSource([&restarted] { return StartupSettings::language(restarted); });
+    Localization::instance().refresh();
+    EXPECT_EQ(StartupSettings::language(restarted), AppLanguage::zhHant);
+    EXPECT_EQ(Localization::instance().current().languageCode(), appLocalizations(LocaleId{QStringLiteral("zh"), QStringLiteral("Hant"), {}}).languageCode());
+    EXPECT_EQ(screen.item(QStringLiteral("appLanguageRow"))->property("title").toString(), "應用語言");
+}
+
+// Texts shown under `item` (its own and every descendant's, shown or not)
+// that the catalogue has in English and differently in Traditional Chinese.
+QStringList englishTextsUnder(QQuickItem* item)
+{
+    static const QSet<QString> english = [] {
+        const AppLocalizations en = appLocalizations(LocaleId{QStringLiteral("en"), {}, {}});
+        const AppLocalizations hant = appLocalizations(LocaleId{QStringLiteral("zh"), QStringLiteral("Hant"), {}});
+        QSet<QString> texts;
+        for (const QString& id : MessageTable::ids()) {
+            const QString text = MessageTable::find(id)->in(en);
+            if (!text.isEmpty() && text != MessageTable::find(id)->in(hant))
+                texts.insert(text);
+        }
+        return texts;
+    }();
+    QStringList found;
+    for (const char* name : {"text", "title", "displayText", "placeholderText"}) {
+        const QVariant value = item->property(name);
+        if (value.typeId() == QMetaType::QString && english.contains(value.toString()))
+            found << QString::fromLatin1(item->metaObject()->className()) + u' ' + item->objectName() + u' '
+                         + QString::fromLatin1(name) + QStringLiteral(": ") + value.toString();
+    }
+    for (QQuickItem* child : item->childItems())
+        found << englishTextsUnder(child);
+    return found;
+}
+
+TEST_F(SettingsPagesTest, EveryLandedSettingsPageAndAnOpenDialogSwitchToTraditionalChineseLive)
+{
+    open("/settings", "settingsRootPage");
+    for (const char* page : {"/settings/personalization", "/settings/theme", "/settings/theme/custom_background",
+                             "/settings/gesture", "/settings/helps"})
+        ASSERT_TRUE(screen.router().push(QString::fromLatin1(page))) << page;
+    ASSERT_TRUE(screen.router().pushNamed(QStringLiteral("textViewer"), {},
+                                          {{QStringLiteral("title"), QStringLiteral("notes.txt")},
+                                           {QStringLiteral("text"), QStringLiteral("1 2 3")}}));
+    timer.startSleepTimer(std::chrono::minutes(30));
+    QMetaObject::invokeMethod(screen.item(QStringLiteral("settingsRootPage")), "openSleepTimer");
+    clock->advance(std::chrono::milliseconds(PanelController::kHideMilliseconds));
+    ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("settingsTimerQuestion")) != nullptr; }));
+    drainEvents();
+    QQuickItem* everything = screen.window().contentItem();
+    ASSERT_FALSE(englishTextsUnder(everything).isEmpty()) << "the check sees the English texts";
+
+    useLanguage(AppLanguage::zhHant);
+    drainEvents();
+    const QStringList left = englishTextsUnder(everything);
+    EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
+    for (const char* page : {"settingsRootPage", "personalizationPage", "themeSettingsPage", "customBackgroundPage",
+                             "gestureSettingsPage", "helpSettingsPage", "textViewerPage"})
+        EXPECT_NE(screen.item(QString::fromLatin1(page)), nullptr) << page << " kept on the stack";
+    EXPECT_EQ(screen.item(QStringLiteral("settingsTimerQuestion"))->property("title").toString(), "警告");
 }
 
 TEST_F(SettingsPagesTest, LinksOpenTheirPagesOrTheViewerOnATelevision)

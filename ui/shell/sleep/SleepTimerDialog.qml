@@ -54,7 +54,7 @@ DialogFrame {
                 readonly property real cellWidth: (dialog.width - 32 - (columns - 1) * 16) / columns
 
                 Repeater {
-                    model: dialog.model.choices
+                    model: dialog.model.minutes
                     delegate: ItemDelegate {
                         id: tile
                         objectName: "sleepTimerChoice"
@@ -62,13 +62,13 @@ DialogFrame {
                         required property int index
                         Layout.preferredWidth: grid.cellWidth
                         Layout.preferredHeight: grid.cellWidth / 1.5
-                        text: modelData.label
+                        text: dialog.model.labels[index] ?? ""
                         focus: index === 2
                         Accessible.name: text
                         Accessible.onPressAction: clicked()
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
-                        onClicked: dialog.model.choose(modelData.minutes)
+                        onClicked: dialog.model.choose(modelData)
                         Component.onCompleted: if (index === 2) forceActiveFocus()
                         background: Item {
                             Rectangle {

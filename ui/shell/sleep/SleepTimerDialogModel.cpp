@@ -58,11 +58,19 @@ SleepTimerDialogModel::SleepTimerDialogModel(PanelController& panels, NowPlaying
 
 void SleepTimerDialogModel::setSleepTimer(SleepTimer* timer) { m_timer = timer; }
 
-QVariantList SleepTimerDialogModel::choices() const
+QVariantList SleepTimerDialogModel::minutes() const
 {
     QVariantList list;
     for (int minutes : choiceMinutes())
-        list.append(QVariantMap{{QStringLiteral("minutes"), minutes}, {QStringLiteral("label"), label(minutes)}});
+        list.append(minutes);
+    return list;
+}
+
+QStringList SleepTimerDialogModel::labels() const
+{
+    QStringList list;
+    for (int minutes : choiceMinutes())
+        list.append(label(minutes));
     return list;
 }
 

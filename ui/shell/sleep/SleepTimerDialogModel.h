@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 
 class QQmlComponent;
@@ -29,7 +30,10 @@ class SleepTimer;
 // duration dialog.
 class SleepTimerDialogModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QVariantList choices READ choices NOTIFY textsChanged)
+    // The grid's entries stay while the language changes (only their labels
+    // do): a new list would rebuild the tiles and take the focus back.
+    Q_PROPERTY(QVariantList minutes READ minutes CONSTANT)
+    Q_PROPERTY(QStringList labels READ labels NOTIFY textsChanged)
     Q_PROPERTY(bool announceChoice READ announceChoice NOTIFY announceChoiceChanged)
     Q_PROPERTY(bool showsStopOption READ showsStopOption NOTIFY optionChanged)
     Q_PROPERTY(bool stopWhenSongFinished READ stopWhenSongFinished NOTIFY optionChanged)
@@ -45,7 +49,8 @@ public:
     // Where "stopWhenSongFinished" lives; without it the option shows off and cannot change.
     void setPlayerSettings(SectionHolder<PlayerSettings>* player);
 
-    QVariantList choices() const;  // {minutes, label} in display order
+    QVariantList minutes() const; // choiceMinutes()
+    QStringList labels() const;   // their labels, in the same order
     bool announceChoice() const { return m_announceChoice; }
     bool showsStopOption() const;
     bool stopWhenSongFinished() const;

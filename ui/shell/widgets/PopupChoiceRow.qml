@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+// Qualified, so the box stays the configured style's; only its attached
+// theme properties come from here.
+import QtQuick.Controls.Material as M
 import Vantelo
 
 // A settings row that ends in a pop-up button: the row's own content (its
@@ -30,15 +33,29 @@ RowLayout {
     ComboBox {
         id: button
         objectName: "popupChoiceButton"
-        model: row.items
-        textRole: "label"
+        // The box and its list draw in the style's own light colours unless
+        // given the theme's (the palette for the plain styles, the attached
+        // properties for Material).
+        M.Material.theme: Theme.dark ? M.Material.Dark : M.Material.Light
+        M.Material.background: Theme.colors.surfaceContainerHigh
+        M.Material.foreground: Theme.colors.onSurface
+        palette.button: Theme.colors.surfaceContainerHigh
+        palette.buttonText: Theme.colors.onSurface
+        palette.window: Theme.colors.surfaceContainerHigh
+        palette.base: Theme.colors.surfaceContainerHigh
+        palette.text: Theme.colors.onSurface
+        palette.windowText: Theme.colors.onSurface
+        palette.dark: Theme.colors.onSurfaceVariant
+        // The number of options, not the options: new texts for the same
+        // options (another language) then leave the box and its list alone.
+        model: row.items.length
         currentIndex: PopupChoices.indexOf(row.items, row.value)
-        // From the value itself: a new list of options (texts in another
-        // language) makes the box reset its index.
+        // From the value itself, not the box's index.
         displayText: {
             const shown = PopupChoices.indexOf(row.items, row.value)
             return shown >= 0 ? row.items[shown].label : ""
         }
+        // A new number of options makes the box reset its index.
         onModelChanged: Qt.callLater(() => currentIndex = Qt.binding(() => PopupChoices.indexOf(row.items, row.value)))
         Accessible.name: row.name
         Accessible.description: displayText
@@ -52,43 +69,43 @@ RowLayout {
         delegate: ItemDelegate {
             id: entry
             objectName: "popupChoiceEntry"
-            required property var modelData
             required property int index
+            readonly property var entryData: row.items[index] ?? ({})
             width: ListView.view ? ListView.view.width : implicitWidth
             height: 24
             padding: 0
             leftPadding: 8
             rightPadding: 8
             highlighted: button.highlightedIndex === index
-            text: modelData.label
-            Accessible.name: modelData.label
+            text: entryData.label
+            Accessible.name: entryData.label
             Accessible.onPressAction: clicked()
             contentItem: Row {
                 spacing: 0
                 // A colour option shows a round swatch of its colour.
                 Rectangle {
                     objectName: "popupChoiceSwatch"
-                    visible: entry.modelData.swatch !== undefined
+                    visible: entry.entryData.swatch !== undefined
                     anchors.verticalCenter: parent.verticalCenter
                     width: 12
                     height: 12
                     radius: 6
-                    color: entry.modelData.swatch ?? "transparent"
+                    color: entry.entryData.swatch ?? "transparent"
                 }
-                Item { width: 4; height: 1; visible: entry.modelData.swatch !== undefined }
+                Item { width: 4; height: 1; visible: entry.entryData.swatch !== undefined }
                 Icon {
                     objectName: "popupChoiceLeading"
-                    visible: (entry.modelData.leading ?? "") !== ""
+                    visible: (entry.entryData.leading ?? "") !== ""
                     anchors.verticalCenter: parent.verticalCenter
-                    name: entry.modelData.leading ?? ""
+                    name: entry.entryData.leading ?? ""
                     size: 16
                 }
                 // The leading picture keeps 4 pixels to its right; no gap without one.
-                Item { width: 4; height: 1; visible: (entry.modelData.leading ?? "") !== "" }
+                Item { width: 4; height: 1; visible: (entry.entryData.leading ?? "") !== "" }
                 Label {
                     objectName: "popupChoiceLabel"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: entry.modelData.label
+                    text: entry.entryData.label
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
                 }
