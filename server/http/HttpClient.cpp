@@ -110,15 +110,19 @@ HttpClient::HttpClient(HttpClientOptions options)
     m_network->setProxyFactory(new ProxyRuleFactory(m_options.proxyRule));
 }
 
-bool HttpClient::retriesDirectly(const QNetworkReply& reply) const
+bool HttpClient::ruleFallsBackDirectly() const
 {
-    if (!failedAtProxy(reply.error()) || reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()
-        || !m_options.proxyRule)
+    if (!m_options.proxyRule)
         return false;
     const QList<QNetworkProxy> proxies = proxiesForRule(m_options.proxyRule());
     return proxies.size() > 1 && proxies.first().type() != QNetworkProxy::NoProxy
            && std::any_of(proxies.begin() + 1, proxies.end(),
                           [](const QNetworkProxy& proxy) { return proxy.type() == QNetworkProxy::NoProxy; });
+}
+
+bool HttpClient::failedReachingProxy(const QNetworkReply& reply)
+{
+    return failedAtProxy(reply.error()) && !reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
 HttpClient::~HttpClient() = default;
@@ -257,6 +261,9 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
 {
     const auto keepAlive = shared_from_this();
     for (bool direct = false;; direct = true) {
+        // The rule is read before the wait: whoever supplies it may be gone
+        // by the time the reply is in (the client outlives its owner then).
+        const bool mayGoDirect = !direct && ruleFallsBackDirectly();
         OwnedReply reply(start(request, direct), keepAlive);
         QNetworkReply* raw = reply.get();
         ConnectDeadline deadline(raw, m_options.connectTimeout);
@@ -266,7 +273,7 @@ QCoro::Task<HttpResponse> HttpClient::transmit(HttpRequest request)
             co_await raw;
         deadline.disarm();
         idle.disarm();
-        if (!direct && !deadline.expired() && !idle.expired() && retriesDirectly(*raw))
+        if (mayGoDirect && !deadline.expired() && !idle.expired() && failedReachingProxy(*raw))
             continue;
         if (idle.expired())
             throw transportFailure(request, *raw, false, true);
@@ -286,6 +293,7 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::stream(HttpRequest request)
 {
     const auto keepAlive = shared_from_this();
     for (bool direct = false;; direct = true) {
+        const bool mayGoDirect = !direct && ruleFallsBackDirectly();
         OwnedReply reply(start(request, direct), keepAlive);
         QNetworkReply* raw = reply.get();
         ConnectDeadline deadline(raw, m_options.connectTimeout);
@@ -295,7 +303,7 @@ QCoro::Task<std::unique_ptr<HttpStream>> HttpClient::stream(HttpRequest request)
             co_await ReplyNews(raw);
         deadline.disarm();
         idle.disarm();
-        if (!direct && raw->isFinished() && !deadline.expired() && !idle.expired() && retriesDirectly(*raw))
+        if (mayGoDirect && raw->isFinished() && !deadline.expired() && !idle.expired() && failedReachingProxy(*raw))
             continue;
         if (idle.expired())
             throw transportFailure(request, *raw, false, true);

@@ -76,8 +76,10 @@ protected:
 
 private:
     QNetworkReply* start(HttpRequest& request, bool direct = false);
-    // Whether `reply` failed at the proxy and the rule falls back to DIRECT.
-    bool retriesDirectly(const QNetworkReply& reply) const;
+    // Whether the proxy rule of the moment falls back to DIRECT.
+    bool ruleFallsBackDirectly() const;
+    // Whether `reply` failed reaching its proxy, before any answer.
+    static bool failedReachingProxy(const QNetworkReply& reply);
     static HttpResponse responseHead(const HttpRequest& request, const QNetworkReply& reply);
     HttpError transportFailure(const HttpRequest& request, const QNetworkReply& reply, bool timedOut,
                                bool idle = false) const;

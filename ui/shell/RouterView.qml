@@ -15,9 +15,17 @@ StackView {
 
     Item { id: holder; visible: false }
 
-    function pageFor(entry) {
+    // `current`: the pages shown now. A page that is not kept stays the same
+    // page while it is on the stack, covered or not; it goes once it leaves.
+    function pageFor(entry, current) {
         if (entry.keepAlive && cache[entry.key])
             return cache[entry.key]
+        if (!entry.keepAlive) {
+            const onStack = current.find(page => page && page.route && page.route.key === entry.key
+                                                 && page.route.location === entry.location)
+            if (onStack)
+                return onStack
+        }
         const component = Qt.createComponent("qrc:/Vantelo/" + entry.page)
         if (component.status !== Component.Ready) {
             console.warn(component.errorString())
@@ -45,8 +53,8 @@ StackView {
 
     function sync(transition) {
         const entries = router.pages
-        const wanted = entries.map(pageFor).filter(page => page !== null)
         const current = shown()
+        const wanted = entries.map(entry => pageFor(entry, current)).filter(page => page !== null)
         const animated = transition === AppRouter.Animated
         if (wanted.length === current.length + 1 && samePrefix(wanted, current, current.length)) {
             push(wanted[wanted.length - 1], {}, animated ? StackView.PushTransition : StackView.Immediate)

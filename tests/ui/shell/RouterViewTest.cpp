@@ -77,6 +77,25 @@ TEST_F(RouterViewTest, PagesOfRootStayAliveAndEachSongsQueryHasItsOwn)
     EXPECT_EQ(top(), suggest);
 }
 
+TEST_F(RouterViewTest, APageNotKeptStaysTheSameWhileCoveredAndGoesOnceItLeaves)
+{
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    const auto settled = [&] { return test::waitUntil([&] { return !screen.item("routerView")->property("busy").toBool(); }); };
+    screen.router().go(QStringLiteral("/settings/about"));
+    ASSERT_TRUE(settled());
+    QPointer<QQuickItem> about = top();
+    ASSERT_FALSE(about.isNull());
+    screen.router().push(QStringLiteral("/settings/developer"));
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(about.isNull()) << "covered, not made again";
+    screen.router().pop();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(top(), about.data());
+    screen.router().go(QStringLiteral("/downloads"));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(test::waitUntil([&] { return about.isNull(); }));
+}
+
 TEST_F(RouterViewTest, BackButtonPopsAndIsHiddenAtTheRoot)
 {
     ASSERT_TRUE(open()) << screen.errors().toStdString();

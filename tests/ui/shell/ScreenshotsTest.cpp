@@ -344,6 +344,33 @@ void settle(test::QmlScreen& screen)
     SteppedAnimations().play(1000);
 }
 
+// Each location of `shots` shown in turn and saved as "<name>-<look>.png".
+void shootLocations(test::QmlScreen& screen, const QString& folder, const QString& look,
+                    const std::vector<std::pair<const char*, QString>>& shots)
+{
+    for (const auto& [name, location] : shots) {
+        ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+        settle(screen);
+        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    }
+}
+
+// The row `row` of the page shown pressed, the panel it opens saved as
+// "<name>-<look>.png", then closed.
+void shootRowPanel(test::QmlScreen& screen, const QString& folder, const QString& look, const char* row,
+                   const char* name)
+{
+    QQuickItem* item = screen.item(QString::fromLatin1(row));
+    ASSERT_NE(item, nullptr) << row;
+    QMetaObject::invokeMethod(item, "clicked");
+    settle(screen);
+    const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
+    EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
+    screen.pageShell().panels()->closeTopRoute();
+    settle(screen);
+}
+
 } // namespace
 
 namespace {
@@ -2355,22 +2382,10 @@ TEST_F(SettingsScreenshots, EveryPageAndTheTimerQuestion)
         {"settings_text_viewer", QStringLiteral("/text_viewer?") + query.toString(QUrl::FullyEncoded)}};
     forEachLook([&](const QString& look) {
         ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
-        for (const auto& [name, location] : shots) {
-            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
-            settle(screen);
-            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
-            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
-        }
+        shootLocations(screen, folder, look, shots);
         ASSERT_TRUE(screen.router().go(QStringLiteral("/settings")));
         settle(screen);
-        QQuickItem* row = screen.item(QStringLiteral("sleepTimerRow"));
-        ASSERT_NE(row, nullptr);
-        QMetaObject::invokeMethod(row, "clicked");
-        settle(screen);
-        const QString file = QStringLiteral("%1/settings_timer_question-%2.png").arg(folder, look);
-        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
-        screen.pageShell().panels()->closeTopRoute();
-        settle(screen);
+        shootRowPanel(screen, folder, look, "sleepTimerRow", "settings_timer_question");
     });
 }
 
@@ -2457,12 +2472,7 @@ TEST_F(SettingsScreenshots, PlaybackOptionPages)
         {"settings_mpv", QStringLiteral("/settings/mpv")}};
     forEachLook([&](const QString& look) {
         ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
-        for (const auto& [name, location] : shots) {
-            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
-            settle(screen);
-            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
-            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
-        }
+        shootLocations(screen, folder, look, shots);
     });
 }
 
@@ -2520,14 +2530,7 @@ TEST_F(SettingsScreenshots, AboutFeedbackDeveloperAndShortcuts)
         }
         ASSERT_TRUE(screen.router().go(QStringLiteral("/settings/developer")));
         settle(screen);
-        QQuickItem* row = screen.item(QStringLiteral("clearDatabaseCacheRow"));
-        ASSERT_NE(row, nullptr);
-        QMetaObject::invokeMethod(row, "clicked");
-        settle(screen);
-        const QString file = QStringLiteral("%1/settings_clear_database_question-%2.png").arg(folder, look);
-        EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
-        screen.pageShell().panels()->closeTopRoute();
-        settle(screen);
+        shootRowPanel(screen, folder, look, "clearDatabaseCacheRow", "settings_clear_database_question");
         ASSERT_TRUE(screen.router().go(QStringLiteral("/settings")));
         settle(screen);
     });
@@ -2756,12 +2759,7 @@ TEST_F(LibraryLinesScreenshots, ListsLinesEditorAndQuality)
         {"settings_library_host_quality", quality}};
     forEachLook([&](const QString& look) {
         ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
-        for (const auto& [name, location] : shots) {
-            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
-            settle(screen);
-            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
-            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
-        }
+        shootLocations(screen, folder, look, shots);
         ASSERT_TRUE(screen.loadData(R"(
             import QtQuick
             import Vantelo
@@ -2826,12 +2824,7 @@ TEST_F(CustomApiScreenshots, CustomApiLatestRequestCustomContentAndTypeSheet)
         {"settings_custom_content", QStringLiteral("/settings/custom_content")}};
     forEachLook([&](const QString& look) {
         ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
-        for (const auto& [name, location] : shots) {
-            ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
-            settle(screen);
-            const QString file = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(name), look);
-            EXPECT_TRUE(screen.grab().save(file)) << file.toStdString();
-        }
+        shootLocations(screen, folder, look, shots);
         QQuickItem* row = screen.item(QStringLiteral("hitokotoConfigRow"));
         ASSERT_NE(row, nullptr);
         QMetaObject::invokeMethod(row, "clicked");
