@@ -78,6 +78,7 @@ const RouteCase kEveryRoute[] = {
     {"", "/duplicate_detection?name=A"},
     {"duplicateDetail", "/duplicate_detail"},
     {"unorganizedDetail", "/unorganized_detail?name=A"},
+    {"", "/settings/library"},
     {"nowPlaying", "/now_playing"},
     {"uiTest", "/ui_test"},
 };
@@ -103,14 +104,14 @@ private:
 
 } // namespace
 
-TEST(AppRouteTable, HasRootWithFiftyFiveChildrenThenTwoTopLevelRoutes)
+TEST(AppRouteTable, HasRootWithFiftySixChildrenThenTwoTopLevelRoutes)
 {
     const auto table = appRouteTable();
-    ASSERT_EQ(table.size(), 58u);
+    ASSERT_EQ(table.size(), 59u);
     EXPECT_EQ(table.front().pattern(), "/");
-    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const RouteDefinition& r) { return r.childOfRoot; }), 56);
-    EXPECT_EQ(table[56].name, "nowPlaying");
-    EXPECT_EQ(table[57].name, "uiTest");
+    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const RouteDefinition& r) { return r.childOfRoot; }), 57);
+    EXPECT_EQ(table[57].name, "nowPlaying");
+    EXPECT_EQ(table[58].name, "uiTest");
     QSet<QString> names;
     for (const RouteDefinition& route : table) {
         EXPECT_NE(route.title, nullptr) << route.path.toStdString();
