@@ -91,9 +91,12 @@ QCoro::Task<> LibrarySettingsModel::openTask(ServerConfigPtr config)
     QCoro::Task<bool> login = openServerEntry(*m_entry, *config);
     if (ServerAddressOrderer* hosts = m_entry->orderer())
         connect(hosts, &ServerAddressOrderer::changed, this, &LibrarySettingsModel::changed);
+    // Loading from the start: the sign-in comes before the counts.
+    setLoading(true);
     m_loggedIn = co_await m_lifetime.guarded(std::move(login));
     emit changed();
     co_await loadLibraryCounts(false);
+    setLoading(false);
 }
 
 ServerAddressOrderer* LibrarySettingsModel::orderer() const { return m_entry ? m_entry->orderer() : nullptr; }

@@ -348,6 +348,8 @@ TEST_F(LibrarySettingsPageTest, RowsOpenTheirPagesAndTelevisionLeavesOutIconsAnd
 
     screen.router().go(QStringLiteral("/settings"));
     openLibrary(a->id());
+    // The spinner stands in for Refresh while the page signs in.
+    ASSERT_TRUE(waitUntil([&] { return !page()->loading(); }));
     EXPECT_TRUE(rowShown("libraryRefreshButton"));
     EXPECT_EQ(page()->serverUrl(), fake.baseUrl().toString());
     screen.tvMode().setActive(true);
