@@ -115,7 +115,7 @@ FocusScope {
                         font.pixelSize: Theme.fontSmall
                     }
                 }
-                Switch {
+                FlatSwitch {
                     id: directSwitch
                     objectName: "directModeSwitch"
                     checked: page.flow.directMode

@@ -51,7 +51,7 @@ AdaptivePageFrame {
                     edit.save()
             }
         }
-        Switch {
+        FlatSwitch {
             objectName: "playlistPublicSwitch"
             visible: edit.showPublic
             text: L10n.texts.playlistEditPublic

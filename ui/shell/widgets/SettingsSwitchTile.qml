@@ -16,7 +16,7 @@ SettingsTile {
     Accessible.checkable: true
     Accessible.checked: checked
 
-    trailing: Switch {
+    trailing: FlatSwitch {
         objectName: "settingsSwitch"
         checked: tile.checked
         enabled: tile.enabled
