@@ -459,9 +459,10 @@ class Tour:
             node = self.find(predicate, area)
             if node is None:
                 return None
-            cx, cy = sr.centre(node)
-            # Rows past the page's edge still read as showing.
-            return node if ax <= cx < ax + aw and ay <= cy < bottom else None
+            x, y, width, height = sr.extents(node)
+            # Rows past the page's edge still read as showing: the whole row
+            # must lie clear of the controls (their seek line sits above them).
+            return node if ax <= x and ay <= y and y + height + 12 <= bottom else None
         for _ in range(turns):
             try:
                 return wait_for(what, in_view, 0.3)
