@@ -1,6 +1,7 @@
 #include "memory/EmptyWindowChild.h"
 #include "startup/StartupProfile.h"
 #include "store/LibrarySyncBench.h"
+#include "ui/AlbumFlickBench.h"
 #include "ui/DiscCpuBench.h"
 #include "ui/SongFilterWindowBench.h"
 #include "ui/SongFlickBench.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
         return runSubsonicFakeServer(argc == 3 ? argv[2] : "");
     if (argc == 2 && std::strcmp(argv[1], kSongFlickChildFlag) == 0)
         return runSongFlickChild();
+    if (argc == 2 && std::strcmp(argv[1], kAlbumFlickChildFlag) == 0)
+        return runAlbumFlickChild();
     if (argc == 2 && std::strcmp(argv[1], kSongFilterChildFlag) == 0)
         return runSongFilterChild();
     if (argc == 2 && std::strcmp(argv[1], kEmptyWindowFlag) == 0)

@@ -12,6 +12,9 @@
 #include <QQmlComponent>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace vantelo;
 using namespace vantelo::bench;
 
@@ -59,7 +62,7 @@ void BM_SwitchLanguageOverSettingsPages(benchmark::State& state)
     QMetaObject::invokeMethod(screen.root(), "openDialog");
     screen.grab();
     StallProbe::Stall worst;
-    double switchMs = 0;
+    std::vector<double> switches;
     bool chinese = false;
     for (auto _ : state) {
         chinese = !chinese;
@@ -67,13 +70,20 @@ void BM_SwitchLanguageOverSettingsPages(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         useLanguage(chinese ? AppLanguage::zhHant : AppLanguage::en);
-        switchMs = std::max(switchMs, double(clock.nsecsElapsed()) / 1e6);
+        switches.push_back(double(clock.nsecsElapsed()) / 1e6);
         screen.grab();
         const StallProbe::Stall stall = probe.longest();
         if (stall.ms > worst.ms)
             worst = stall;
     }
-    state.counters["switch_ms"] = switchMs;
+    // The first switch into each language also loads its catalogue and
+    // fonts; the later ones show what a user switching back and forth sees.
+    state.counters["first_zh_ms"] = switches.empty() ? 0 : switches.front();
+    state.counters["first_en_ms"] = switches.size() < 2 ? 0 : switches[1];
+    state.counters["later_worst_ms"] =
+        switches.size() < 3 ? 0 : *std::max_element(switches.begin() + 2, switches.end());
+    std::sort(switches.begin(), switches.end());
+    state.counters["median_ms"] = switches.empty() ? 0 : switches[switches.size() / 2];
     state.counters["stall_ms"] = worst.ms;
     state.counters["stall_own_ms"] = worst.ownMs;
     screen.services().setSettingsServices(nullptr);

@@ -29,7 +29,7 @@ QVariantMap allSongsRoute()
 
 } // namespace
 
-SongsPageWindow::SongsPageWindow(QSize size, int boundMs)
+LibraryPageWindow::LibraryPageWindow(QSize size)
     : services(ops().registry, fullLibrary(), settings, bus, [] { return static_cast<const PlayQueue*>(nullptr); },
                SongListPlayer{[]() -> QCoro::Task<bool> { co_return false; },
                               [](PlayQueue) -> QCoro::Task<> { co_return; }, {}}),
@@ -41,20 +41,46 @@ SongsPageWindow::SongsPageWindow(QSize size, int boundMs)
     settings.playMode.set(PlayModeSettings{});
     settings.player.set(PlayerSettings{});
     settings.dataFetch.set(DataFetchSettings{});
-    if (!screen.load(QStringLiteral("ui/songs/SongsRoutePage.qml"),
-                     {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
-                      {QStringLiteral("route"), allSongsRoute()}})) {
+}
+
+bool LibraryPageWindow::show(const QString& file, const QVariantMap& route, const QString& viewName,
+                             const std::function<bool()>& loaded, int boundMs)
+{
+    if (!screen.load(file, {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
+                            {QStringLiteral("route"), route}})) {
         error = screen.errors();
-        return;
+        return false;
     }
-    list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
-    view = screen.item(QStringLiteral("songsList"));
-    if (!list || !view || !test::waitUntil([&] { return !list->listLoading() && list->rowCount() > 0; }, boundMs)) {
-        list = nullptr;
-        error = QStringLiteral("the songs list did not load");
-        return;
+    view = screen.item(viewName);
+    if (!view || !test::waitUntil([&] { return loaded(); }, boundMs)) {
+        view = nullptr;
+        error = QStringLiteral("the page did not load");
+        return false;
     }
     screen.grab();
+    return true;
+}
+
+int LibraryPageWindow::topIndex() const
+{
+    int index = -1;
+    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, index), Q_ARG(qreal, 1.0),
+                              Q_ARG(qreal, view->property("contentY").toReal() + 1.0));
+    return index;
+}
+
+SongsPageWindow::SongsPageWindow(QSize size, int boundMs) : LibraryPageWindow(size)
+{
+    const bool shown = show(
+        QStringLiteral("ui/songs/SongsRoutePage.qml"), allSongsRoute(), QStringLiteral("songsList"),
+        [this] {
+            if (!list)
+                list = qobject_cast<SongListPageBase*>(screen.root()->property("list").value<QObject*>());
+            return list && !list->listLoading() && list->rowCount() > 0;
+        },
+        boundMs);
+    if (!shown)
+        list = nullptr;
 }
 
 bool SongsPageWindow::rowShown(int index) const
@@ -64,14 +90,6 @@ bool SongsPageWindow::rowShown(int index) const
             && !row->property("title").toString().isEmpty())
             return true;
     return false;
-}
-
-int SongsPageWindow::topRow() const
-{
-    int row = -1;
-    QMetaObject::invokeMethod(view, "indexAt", Q_RETURN_ARG(int, row), Q_ARG(qreal, 1.0),
-                              Q_ARG(qreal, view->property("contentY").toReal() + 1.0));
-    return row;
 }
 
 } // namespace vantelo::bench
