@@ -6,7 +6,10 @@ namespace vantelo {
 
 SettingsPageModel::SettingsPageModel(QObject* parent) : QObject(parent)
 {
-    connect(&Localization::instance(), &Localization::languageChanged, this, &SettingsPageModel::changed);
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
+        languageSet();
+        emit changed();
+    });
 }
 
 void SettingsPageModel::setServices(SettingsPageServices* services)
@@ -18,6 +21,7 @@ void SettingsPageModel::setServices(SettingsPageServices* services)
     m_services = services;
     if (m_services)
         connect(m_services, &SettingsPageServices::tvModeChanged, this, &SettingsPageModel::changed);
+    servicesSet();
     emit changed();
 }
 

@@ -25,6 +25,11 @@ signals:
     void changed();
 
 protected:
+    // Called once new services are in, and once the language changed, before
+    // `changed` goes out.
+    virtual void servicesSet() {}
+    virtual void languageSet() {}
+
     QPointer<SettingsPageServices> m_services;
 };
 

@@ -1,7 +1,6 @@
 #include "ui/settings/SettingsRootModel.h"
 
 #include "core/logging/Log.h"
-#include "core/text/Localization.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
 #include "core/time/Clock.h"
@@ -50,13 +49,7 @@ const QList<int>& SettingsRootModel::cacheLimits()
 
 QString SettingsRootModel::cacheLimitLabel(int gigabytes) { return QString::number(gigabytes) + QStringLiteral(" GB"); }
 
-SettingsRootModel::SettingsRootModel(QObject* parent) : QObject(parent)
-{
-    connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
-        refreshSleepTimerText();
-        emit changed();
-    });
-}
+SettingsRootModel::SettingsRootModel(QObject* parent) : SettingsPageModel(parent) {}
 
 SettingsRootModel::~SettingsRootModel()
 {
@@ -64,18 +57,12 @@ SettingsRootModel::~SettingsRootModel()
         m_loopSections->playMode.get().loopMode.unlisten(m_loopListener);
 }
 
-void SettingsRootModel::setServices(SettingsPageServices* services)
+void SettingsRootModel::languageSet() { refreshSleepTimerText(); }
+
+void SettingsRootModel::servicesSet()
 {
-    if (m_services == services)
-        return;
-    if (m_services)
-        disconnect(m_services, nullptr, this, nullptr);
-    m_services = services;
-    if (m_services)
-        connect(m_services, &SettingsPageServices::tvModeChanged, this, &SettingsRootModel::changed);
     if (m_complete)
         follow();
-    emit changed();
 }
 
 void SettingsRootModel::componentComplete()

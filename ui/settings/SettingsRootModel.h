@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/bus/AppEventBus.h"
+#include "ui/settings/SettingsPageModel.h"
 #include "ui/settings/SettingsPageServices.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariantList>
 
@@ -15,10 +14,9 @@ namespace vantelo {
 // follow the interface language; the timer's also SleepTimerChangedEvent),
 // the sub-page each row opens, and the handlers that change a value and
 // write its section at once.
-class SettingsRootModel : public QObject, public QQmlParserStatus {
+class SettingsRootModel : public SettingsPageModel, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(vantelo::SettingsPageServices* services READ services WRITE setServices NOTIFY changed)
     Q_PROPERTY(bool saveWhenStreaming READ saveWhenStreaming NOTIFY changed)
     Q_PROPERTY(int downloadLimit READ downloadLimit NOTIFY changed)
     Q_PROPERTY(QVariantList cacheLimitChoices READ cacheLimitChoices NOTIFY changed)
@@ -26,7 +24,6 @@ class SettingsRootModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool autoPlayOnStart READ autoPlayOnStart NOTIFY changed)
     Q_PROPERTY(QString sleepTimerText READ sleepTimerText NOTIFY changed)
     Q_PROPERTY(bool timerRunning READ timerRunning NOTIFY changed)
-    Q_PROPERTY(bool tvMode READ tvMode NOTIFY changed)
 public:
     // 2, 4 ... 128 gigabytes.
     static const QList<int>& cacheLimits();
@@ -39,9 +36,6 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-    SettingsPageServices* services() const { return m_services; }
-    void setServices(SettingsPageServices* services);
-
     bool saveWhenStreaming() const;
     int downloadLimit() const;
     QVariantList cacheLimitChoices() const;
@@ -49,7 +43,6 @@ public:
     bool autoPlayOnStart() const;
     QString sleepTimerText() const { return m_sleepTimerText; }
     bool timerRunning() const;
-    bool tvMode() const { return m_services && m_services->tvMode(); }
 
     Q_INVOKABLE void setSaveWhenStreaming(bool value);
     Q_INVOKABLE void chooseCacheLimit(int gigabytes);
@@ -62,14 +55,12 @@ public:
     // "storage", "network", "help", "about".
     Q_INVOKABLE bool open(const QString& row);
 
-signals:
-    void changed();
-
 private:
+    void servicesSet() override;
+    void languageSet() override;
     void follow();
     void refreshSleepTimerText();
 
-    QPointer<SettingsPageServices> m_services;
     BusSubscription m_timerChanges;
     QString m_sleepTimerText;
     bool m_complete = false;
