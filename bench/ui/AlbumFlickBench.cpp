@@ -47,14 +47,15 @@ int runAlbumFlickChild()
         fprintf(stderr, "%s\n", qPrintable(page.error));
         return 1;
     }
+    // The grid lists rows of tiles: the album at the top is its row's first.
+    const int columns = page.view->property("columns").toInt();
+    const auto topAlbum = [&] { return page.topIndex() * columns; };
     // A grid can only bring its last screenful to the top so far.
     const int target = std::min(kFlickedAlbums, albumCountOf(int(benchSongs().size())) - 100);
-    const std::optional<FlickFigures> figures = flickThrough(
-        page.screen.window(), page.view, [&] { return page.topIndex(); }, target, kAlbumFlickVelocity,
-        kAlbumChildSeconds - 60);
+    const std::optional<FlickFigures> figures =
+        flickThrough(page.screen.window(), page.view, topAlbum, target, kAlbumFlickVelocity, kAlbumChildSeconds - 60);
     if (!figures) {
-        fprintf(stderr, "the grid did not reach album %d (at %d of %d)\n", target, page.topIndex(),
-                albums->rowCount());
+        fprintf(stderr, "the grid did not reach album %d (at %d of %d)\n", target, topAlbum(), albums->rowCount());
         return 1;
     }
     printf("%s\n", flickFiguresLine(*figures).constData());

@@ -5,8 +5,10 @@ import Vantelo
 // The grid of album tiles both album pages share: columns and tile width
 // from the model for the grid's width, the next page near the end, the
 // loading or failure footer below. Arrows move between tiles; Home, End,
-// Page Up and Page Down jump at once.
-GridView {
+// Page Up and Page Down jump at once. Laid out as a list of rows, each a row
+// of tiles, so that a row scrolled out is reused for the one scrolled in
+// rather than every tile being made anew.
+ListView {
     id: grid
     objectName: "albumGrid"
 
@@ -16,20 +18,24 @@ GridView {
     readonly property var metrics: albums.gridMetrics(width)
     readonly property int columns: metrics.columns
     readonly property real tileWidth: metrics.tileWidth
+    readonly property real tileInset: 16
+    readonly property real cellWidth: tileWidth + 16
+    readonly property real cellHeight: tileWidth + (tv ? 56 : 44 + 8)
     readonly property int rowsPerPage: Math.max(1, Math.floor(height / Math.max(cellHeight, 1)))
+    // The album with the keyboard's focus (-1: none yet).
+    property int currentAlbum: -1
 
     signal opened(int row)
 
-    model: albums
-    leftMargin: 16
-    cellWidth: tileWidth + 16
-    cellHeight: tileWidth + (tv ? 56 : 44 + 8)
+    model: GridRowsModel {
+        source: grid.albums
+        columns: grid.columns
+    }
     reuseItems: true
     clip: true
     focus: true
     activeFocusOnTab: true
-    keyNavigationEnabled: true
-    highlightMoveDuration: 0
+    keyNavigationEnabled: false
     boundsBehavior: Flickable.StopAtBounds
     Accessible.role: Accessible.List
     Accessible.name: albums.title
@@ -40,99 +46,139 @@ GridView {
     property bool followEnd: false
     property int shownCount: 0
 
+    function showAlbum(album) {
+        currentAlbum = album
+        if (album >= 0)
+            positionViewAtIndex(Math.floor(album / Math.max(columns, 1)), ListView.Contain)
+    }
+
     onContentYChanged: albums.scrolled(contentY - originY, contentHeight - height)
-    onCountChanged: {
-        if (count < shownCount)
-            followEnd = false
-        shownCount = count
-        if (count > 0 && currentIndex < 0)
-            currentIndex = 0
-        if (followEnd && count > 0) {
-            currentIndex = count - 1
-            // The new rows are not laid out yet: bring the end in once they are.
-            Qt.callLater(grid.positionViewAtEnd)
+    Connections {
+        target: grid.albums
+        function onCountChanged() {
+            const count = grid.albums.count
+            if (count < grid.shownCount)
+                grid.followEnd = false
+            grid.shownCount = count
+            if (count === 0 || grid.currentAlbum >= count)
+                grid.currentAlbum = count > 0 ? 0 : -1
+            else if (grid.currentAlbum < 0)
+                grid.currentAlbum = 0
+            if (grid.followEnd && count > 0) {
+                grid.currentAlbum = count - 1
+                // The new rows are not laid out yet: bring the end in once they are.
+                Qt.callLater(grid.positionViewAtEnd)
+            }
         }
     }
     onMovementStarted: followEnd = false
 
     Keys.onPressed: event => {
-        const last = count - 1
+        const last = albums.count - 1
         if (last < 0)
             return
         const page = rowsPerPage * columns
+        const at = Math.max(0, currentAlbum)
         followEnd = event.key === Qt.Key_End && albums.hasMore
         if (event.key === Qt.Key_Home)
-            currentIndex = 0
+            showAlbum(0)
         else if (event.key === Qt.Key_End)
-            currentIndex = last
+            showAlbum(last)
         else if (event.key === Qt.Key_PageDown)
-            currentIndex = Math.min(last, currentIndex + page)
+            showAlbum(Math.min(last, at + page))
         else if (event.key === Qt.Key_PageUp)
-            currentIndex = Math.max(0, currentIndex - page)
+            showAlbum(Math.max(0, at - page))
+        else if (event.key === Qt.Key_Right && at < last)
+            showAlbum(at + 1)
+        else if (event.key === Qt.Key_Left && at > 0)
+            showAlbum(at - 1)
+        else if (event.key === Qt.Key_Down && at + columns <= last)
+            showAlbum(at + columns)
+        else if (event.key === Qt.Key_Down && Math.floor(at / columns) < Math.floor(last / columns))
+            showAlbum(last)
+        else if (event.key === Qt.Key_Up && at - columns >= 0)
+            showAlbum(at - columns)
         else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
-            grid.opened(currentIndex)
+            grid.opened(at)
         else
             return
         event.accepted = true
     }
 
     delegate: Item {
-        id: cell
-        required property int index
-        required property string title
-        required property string subtitle
-        required property int songCount
-        required property var cover
-        objectName: "albumTile"
-        width: grid.cellWidth
+        id: gridRow
+        required property int firstItem
+        required property int itemCount
+        width: grid.width
         height: grid.cellHeight
-        Accessible.role: Accessible.Button
-        Accessible.name: subtitle === "" ? title : title + ", " + subtitle
-        Accessible.onPressAction: grid.opened(index)
+        Accessible.ignored: true
 
-        Loader {
-            x: 0
-            active: !grid.tv
-            sourceComponent: CoverTile {
-                size: grid.tileWidth
-                radius: 5
-                title: cell.title
-                subtitle: cell.subtitle
-                cover: cell.cover
-                tileSongCount: cell.songCount
-            }
-        }
-        Rectangle {
-            visible: !grid.tv && cell.GridView.isCurrentItem && grid.activeFocus
-            width: grid.tileWidth + 8
-            height: grid.cellHeight - 4
-            x: -4
-            y: -4
-            radius: 8
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.colors.primary
-        }
-        TapHandler {
-            enabled: !grid.tv
-            onTapped: {
-                grid.currentIndex = cell.index
-                grid.forceActiveFocus()
-                grid.opened(cell.index)
-            }
-        }
-        Loader {
-            active: grid.tv
-            sourceComponent: CoverCard {
-                width: grid.tileWidth
-                title: cell.title
-                subtitle: cell.subtitle
-                cover: cell.cover
-                focus: cell.GridView.isCurrentItem
-                onTapped: {
-                    grid.followEnd = false
-                    grid.currentIndex = cell.index
-                    grid.opened(cell.index)
+        Repeater {
+            model: gridRow.itemCount
+            delegate: Item {
+                id: cell
+                required property int index
+                readonly property int album: gridRow.firstItem + index
+                // Read again when the albums change in place or the row is reused.
+                readonly property var tile: (grid.albums.revision, grid.albums.tileAt(album))
+                readonly property string title: tile.title !== undefined ? tile.title : ""
+                readonly property string subtitle: tile.subtitle !== undefined ? tile.subtitle : ""
+                readonly property int songCount: tile.songCount !== undefined ? tile.songCount : 0
+                readonly property var cover: tile.cover
+                readonly property bool current: album === grid.currentAlbum
+                objectName: "albumTile"
+                x: grid.tileInset + index * grid.cellWidth
+                width: grid.cellWidth
+                height: grid.cellHeight
+                Accessible.role: Accessible.Button
+                Accessible.name: subtitle === "" ? title : title + ", " + subtitle
+                Accessible.onPressAction: grid.opened(album)
+
+                Loader {
+                    x: 0
+                    active: !grid.tv
+                    sourceComponent: CoverTile {
+                        size: grid.tileWidth
+                        radius: 5
+                        title: cell.title
+                        subtitle: cell.subtitle
+                        cover: cell.cover
+                        tileSongCount: cell.songCount
+                    }
+                }
+                Rectangle {
+                    visible: !grid.tv && cell.current && grid.activeFocus
+                    width: grid.tileWidth + 8
+                    height: grid.cellHeight - 4
+                    x: -4
+                    y: -4
+                    radius: 8
+                    color: "transparent"
+                    border.width: 2
+                    border.color: Theme.colors.primary
+                }
+                TapHandler {
+                    enabled: !grid.tv
+                    onTapped: {
+                        grid.currentAlbum = cell.album
+                        grid.forceActiveFocus()
+                        grid.opened(cell.album)
+                    }
+                }
+                Loader {
+                    active: grid.tv
+                    sourceComponent: CoverCard {
+                        width: grid.tileWidth
+                        title: cell.title
+                        subtitle: cell.subtitle
+                        cover: cell.cover
+                        focus: cell.current
+                        onTapped: {
+                            grid.followEnd = false
+                            grid.currentAlbum = cell.album
+                            grid.opened(cell.album)
+                        }
+                    }
                 }
             }
         }
@@ -168,6 +214,6 @@ GridView {
         anchors.centerIn: parent
         width: parent.width
         height: 200
-        visible: grid.count === 0 && !grid.albums.loading && !grid.albums.hasMore && !grid.albums.loadFailed
+        visible: grid.albums.count === 0 && !grid.albums.loading && !grid.albums.hasMore && !grid.albums.loadFailed
     }
 }

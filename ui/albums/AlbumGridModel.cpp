@@ -44,7 +44,15 @@ const QString kArtistSeparator = QStringLiteral("/");
 
 } // namespace
 
-AlbumGridModel::AlbumGridModel(QObject* parent) : QAbstractListModel(parent) {}
+AlbumGridModel::AlbumGridModel(QObject* parent) : QAbstractListModel(parent)
+{
+    const auto moved = [this] {
+        ++m_revision;
+        emit revisionChanged();
+    };
+    connect(this, &QAbstractItemModel::dataChanged, this, moved);
+    connect(this, &QAbstractItemModel::modelReset, this, moved);
+}
 
 AlbumGridModel::~AlbumGridModel() { m_libraryItems.cancel(); }
 
@@ -69,6 +77,18 @@ QVariant AlbumGridModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QVariantMap AlbumGridModel::tileAt(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const QModelIndex at = index(row);
+    const QHash<int, QByteArray> names = roleNames();
+    QVariantMap tile;
+    for (const Role role : {TitleRole, SubtitleRole, SongCountRole, CoverRole})
+        tile.insert(QString::fromLatin1(names.value(role)), data(at, role));
+    return tile;
 }
 
 QHash<int, QByteArray> AlbumGridModel::roleNames() const

@@ -48,6 +48,8 @@ class AlbumGridModel : public QAbstractListModel, public QQmlParserStatus {
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY loadingChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY loadingChanged)
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    // Moves when shown albums change in place or are replaced.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
     enum Role { TitleRole = Qt::UserRole + 1, SubtitleRole, SongCountRole, CoverRole, AlbumIdRole };
 
@@ -102,6 +104,12 @@ public:
     // Loads one page (the first: the rows are replaced once it arrives).
     QCoro::Task<> loadAlbums(qint64 page = 1);
 
+    int revision() const { return m_revision; }
+    // What a tile shows of the album of `row`, by role name ("title",
+    // "subtitle", "songCount", "cover"): the grid lays its tiles out in rows
+    // of its own, so that a row leaving the view is reused for the next.
+    Q_INVOKABLE QVariantMap tileAt(int row) const;
+
     // The grid's "columns" and "tileWidth" for a body `width` wide.
     Q_INVOKABLE QVariantMap gridMetrics(double width) const;
     // The scroll moved: the next page once the end is within the page's margin.
@@ -125,6 +133,7 @@ signals:
     void loadingChanged();
     void countChanged();
     void sortTypeChanged();
+    void revisionChanged();
 
 private:
     std::optional<QString> genreId() const;
@@ -141,6 +150,7 @@ private:
     QList<AlbumEntity> m_albums;
     qint64 m_page = 1;
     bool m_hasMore = true;
+    int m_revision = 0;
     bool m_loading = false;
     bool m_reloadPending = false;
     std::optional<qint64> m_failedPage;

@@ -96,6 +96,7 @@
 #include "ui/details/SongDetailsModel.h"
 #include "ui/widgets/covers/CoverImageProvider.h"
 #include "ui/widgets/covers/CoverImageState.h"
+#include "ui/widgets/GridRowsModel.h"
 #include "ui/search/SearchPageModel.h"
 #include "ui/search/SearchTabFocusMemory.h"
 #include "ui/search/SearchTabModel.h"
@@ -285,6 +286,7 @@ void registerQmlTypes()
         qmlRegisterUncreatableType<OutputPickerController>("Vantelo", 1, 0, "OutputPickerController", byPlayer);
         qmlRegisterUncreatableType<VolumeBloc>("Vantelo", 1, 0, "VolumeBloc", byPlayer);
         qmlRegisterType<CoverImageState>("Vantelo", 1, 0, "CoverImageState");
+        qmlRegisterType<GridRowsModel>("Vantelo", 1, 0, "GridRowsModel");
         qmlRegisterType<HomeViewModel>("Vantelo", 1, 0, "HomeViewModel");
         qmlRegisterType<HomeSongMenu>("Vantelo", 1, 0, "HomeSongMenu");
         qmlRegisterType<PersonalPageModel>("Vantelo", 1, 0, "PersonalPageModel");

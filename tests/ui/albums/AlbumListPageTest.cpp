@@ -66,13 +66,13 @@ TEST_F(AlbumListPageTest, KeysJumpAtOnce)
     ASSERT_NE(grid_view, nullptr);
     grid_view->forceActiveFocus();
     screen->pressKey(Qt::Key_End);
-    EXPECT_EQ(grid_view->property("currentIndex").toInt(), 59);
+    EXPECT_EQ(grid_view->property("currentAlbum").toInt(), 59);
     screen->pressKey(Qt::Key_Home);
-    EXPECT_EQ(grid_view->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(grid_view->property("currentAlbum").toInt(), 0);
     screen->pressKey(Qt::Key_Right);
-    EXPECT_EQ(grid_view->property("currentIndex").toInt(), 1);
+    EXPECT_EQ(grid_view->property("currentAlbum").toInt(), 1);
     screen->pressKey(Qt::Key_PageDown);
-    EXPECT_GT(grid_view->property("currentIndex").toInt(), 8);
+    EXPECT_GT(grid_view->property("currentAlbum").toInt(), 8);
     EXPECT_TRUE(grid_view->property("reuseItems").toBool());
 }
 
@@ -90,8 +90,8 @@ TEST_F(AlbumListPageTest, EndFollowsThePagesStillToCome)
     screen->pressKey(Qt::Key_End);
     EXPECT_TRUE(test::waitUntil([&] {
         screen->grab();
-        return !grid->hasMore() && !grid->loading() && grid_view->property("currentIndex").toInt() == 249;
-    })) << grid->rowCount() << " rows, at " << grid_view->property("currentIndex").toInt() << ", more "
+        return !grid->hasMore() && !grid->loading() && grid_view->property("currentAlbum").toInt() == 249;
+    })) << grid->rowCount() << " rows, at " << grid_view->property("currentAlbum").toInt() << ", more "
         << grid->hasMore() << ", following " << grid_view->property("followEnd").toBool();
     EXPECT_EQ(grid->rowCount(), 250);
     EXPECT_TRUE(test::waitUntil([&] {
@@ -99,7 +99,7 @@ TEST_F(AlbumListPageTest, EndFollowsThePagesStillToCome)
         return grid_view->property("atYEnd").toBool();
     })) << "the last album is brought into view";
     screen->pressKey(Qt::Key_Home);
-    EXPECT_EQ(grid_view->property("currentIndex").toInt(), 0);
+    EXPECT_EQ(grid_view->property("currentAlbum").toInt(), 0);
     EXPECT_FALSE(grid_view->property("followEnd").toBool());
 }
 
