@@ -1,12 +1,16 @@
 #include "ui/search/SearchTabFocusMemory.h"
 
+#include "ui/widgets/TabFocusState.h"
+
 namespace vantelo {
 
-void SearchTabFocusMemory::keyReleased(QQuickItem* child, int index)
+void SearchTabFocusMemory::keyReleased(QQuickItem* group, QQuickItem* child, int index)
 {
     m_released = child;
     m_releasedIndex = index;
     m_anyReleased = true;
+    if (group)
+        stateOf(group).keyUp(group);
 }
 
 bool SearchTabFocusMemory::keyPressed(QQuickItem* child, int index)
@@ -20,12 +24,18 @@ bool SearchTabFocusMemory::keyPressed(QQuickItem* child, int index)
     return child && child == m_released && index == m_releasedIndex;
 }
 
-QQuickItem* SearchTabFocusMemory::rememberedIn(QQuickItem* group) const
+void SearchTabFocusMemory::restore(QQuickItem* group)
 {
-    QQuickItem* child = m_released;
-    if (!group || !child || child == group || !group->isAncestorOf(child) || !child->isVisible())
-        return nullptr;
-    return child;
+    if (group)
+        restoreTabFocus(stateOf(group), group);
+}
+
+TabFocusState& SearchTabFocusMemory::stateOf(QQuickItem* group)
+{
+    auto it = m_groups.find(group);
+    if (it == m_groups.end())
+        it = m_groups.emplace(group, new TabFocusState(this)).first;
+    return *it->second;
 }
 
 } // namespace vantelo

@@ -44,9 +44,9 @@ FocusScope {
 
     function focusGroup(name) {
         if (name === "field")
-            (memory.rememberedIn(fieldGroup) ?? field).forceActiveFocus()
+            memory.restore(fieldGroup)
         else if (name === "history")
-            (memory.rememberedIn(historyGroup) ?? historyGroup).forceActiveFocus()
+            memory.restore(historyGroup)
         else if (name === "results")
             tab.focusSection(tab.artistStrip && tab.artistStrip.visible ? "artists"
                              : tab.albumStrip && tab.albumStrip.visible ? "albums" : "songs")
@@ -84,9 +84,9 @@ FocusScope {
             tab.focusGroup(action.focus)
         event.accepted = action.handled
     }
-    function groupKeyUp(event) {
+    function groupKeyUp(group, event) {
         const control = tab.focusedControl()
-        memory.keyReleased(control, tab.rowOf(control))
+        memory.keyReleased(group, control, tab.rowOf(control))
     }
 
     // Arrow keys no group took: the focused control comes to the end of its views.
@@ -126,7 +126,7 @@ FocusScope {
                 }
                 tab.groupKey("field", event)
             }
-            Keys.onReleased: event => tab.groupKeyUp(event)
+            Keys.onReleased: event => tab.groupKeyUp(fieldGroup, event)
             TextField {
                 id: field
                 objectName: "searchTabField"
@@ -155,7 +155,7 @@ FocusScope {
             session: search
             onChosen: entry => tab.selectHistoryEntry(entry)
             Keys.onPressed: event => tab.groupKey("history", event)
-            Keys.onReleased: event => tab.groupKeyUp(event)
+            Keys.onReleased: event => tab.groupKeyUp(historyGroup, event)
             onActiveFocusChanged: if (activeFocus && tab.focusedControl() === historyGroup) tab.focusGroup("history")
         }
 
@@ -171,7 +171,7 @@ FocusScope {
             Layout.fillHeight: true
             visible: tab.resultsShown
             Keys.onPressed: event => tab.groupKey("results", event)
-            Keys.onReleased: event => tab.groupKeyUp(event)
+            Keys.onReleased: event => tab.groupKeyUp(resultsGroup, event)
 
             SongRows {
                 id: rows

@@ -52,6 +52,8 @@ SettingsPageLayout {
             iconName: "recommend"
             checked: api.preferServerApi
             onToggledTo: (value) => api.setSwitch("preferServerApi", value)
+            // Reached by the keys, the whole row comes into view at the list's end.
+            onActiveFocusChanged: if (activeFocus) ScrollIntoView.toViewEnd(this)
         }
         SettingsInputTile {
             id: authRow

@@ -54,9 +54,11 @@ SettingsPageLayout {
             interactive: false
             focus: true
             model: lines.lines
-            keyNavigationEnabled: true
-            highlightMoveDuration: 0
-            activeFocusOnTab: true
+            // Page Up / Page Down and Home / End at once; Enter connects, the
+            // menu key opens the row's menu.
+            ListKeys.enabled: true
+            ListKeys.onActivated: index => { if (list.currentItem) lines.connectTo(list.currentItem.url) }
+            ListKeys.onMenuRequested: index => { if (list.currentItem) list.currentItem.openMenu() }
             Accessible.role: Accessible.List
             Accessible.name: page.title
             // The key of the row being dragged; empty while none is.
@@ -72,17 +74,6 @@ SettingsPageLayout {
                         event.accepted = true
                     }
                     return
-                }
-                if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
-                    list.currentIndex = event.key === Qt.Key_Home ? 0 : list.count - 1
-                    event.accepted = true
-                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-                    if (list.currentItem)
-                        lines.connectTo(list.currentItem.url)
-                    event.accepted = true
-                } else if (event.key === Qt.Key_Menu && list.currentItem) {
-                    list.currentItem.openMenu()
-                    event.accepted = true
                 }
             }
 

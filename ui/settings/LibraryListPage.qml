@@ -33,14 +33,35 @@ SettingsPageLayout {
     ]
 
     SettingsSection {
-        Repeater {
+        id: section
+        // One list that holds the focus: the arrows walk its rows, Page Up /
+        // Page Down and Home / End move at once, Enter opens the library.
+        ListView {
+            id: list
+            objectName: "libraryListView"
+            width: parent.width
+            height: contentHeight
+            interactive: false
             model: libraries.libraries
+            ListKeys.enabled: true
+            ListKeys.onActivated: index => libraries.openAt(index)
+            Accessible.role: Accessible.List
+            Accessible.name: page.title
             delegate: LibraryRow {
                 required property int index
                 required property var modelData
                 objectName: "libraryListRow_" + index
+                width: ListView.view.width
+                settingsTheme: section.settingsTheme
+                firstInSection: index === 0
+                focusPolicy: Qt.NoFocus
+                highlighted: ListView.isCurrentItem && ListView.view.activeFocus
                 library: modelData
-                onClicked: libraries.open(modelData.id)
+                onClicked: {
+                    list.currentIndex = index
+                    list.forceActiveFocus(Qt.MouseFocusReason)
+                    libraries.open(modelData.id)
+                }
             }
         }
     }

@@ -28,10 +28,13 @@ void collectFocusRows(QQuickItem* item, QList<QQuickItem*>& rows)
         if (!child->isVisible() || !child->isEnabled())
             continue;
         // Controls say it with their focus policy; a scrolling view only
-        // holds the rows.
+        // holds the rows, unless it is a list that takes the focus itself
+        // and moves along its rows with the keys.
         const QVariant policy = child->property("focusPolicy");
+        const bool keyedList = child->inherits("QQuickItemView") && child->activeFocusOnTab();
         const bool scroller = child->inherits("QQuickScrollView") || child->inherits("QQuickFlickable");
-        if (!scroller && (child->activeFocusOnTab() || (policy.isValid() && (policy.toInt() & Qt::TabFocus))))
+        if (keyedList
+            || (!scroller && (child->activeFocusOnTab() || (policy.isValid() && (policy.toInt() & Qt::TabFocus)))))
             rows.append(child);
         else
             collectFocusRows(child, rows);

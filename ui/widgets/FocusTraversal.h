@@ -17,7 +17,8 @@ std::optional<double> traversalOrderOf(const QQuickItem* item, const QQuickItem*
 
 // The focusable rows of `scope` in layout order: the visible, enabled items
 // inside it that take the focus by keyboard and lie in no other such item
-// (a row's own button belongs to the row).
+// (a row's own button belongs to the row). A list that takes the focus
+// itself is one row; other scrolling views only hold rows.
 QList<QQuickItem*> focusChildren(QQuickItem* scope);
 
 // The row of `scope` that holds the keyboard focus, itself or inside; nullptr

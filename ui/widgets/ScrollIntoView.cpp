@@ -12,6 +12,23 @@ double viewEndOffset(double start, double length, double viewLength, double cont
     return std::clamp(start + length - viewLength, 0.0, contentLength - viewLength);
 }
 
+double viewStartOffset(double start, double viewLength, double contentLength, double current)
+{
+    if (contentLength <= viewLength)
+        return current;
+    return std::clamp(start, 0.0, contentLength - viewLength);
+}
+
+namespace {
+
+bool viewScrollsAlong(const QQuickItem& view, Qt::Orientation axis)
+{
+    return axis == Qt::Vertical ? view.property("contentHeight").toDouble() > view.height()
+                                : view.property("contentWidth").toDouble() > view.width();
+}
+
+} // namespace
+
 ScrollIntoView& ScrollIntoView::instance()
 {
     static ScrollIntoView scroller;
@@ -50,6 +67,33 @@ bool ScrollIntoView::toViewEnd(QQuickItem* item)
         target = view;
     }
     return scrolled;
+}
+
+bool ScrollIntoView::toScrollerEdge(QQuickItem* item, Qt::Orientation axis, bool atEnd)
+{
+    if (!item)
+        return false;
+    for (QQuickItem* view = item->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable") || !viewScrollsAlong(*view, axis))
+            continue;
+        auto* content = qvariant_cast<QQuickItem*>(view->property("contentItem"));
+        if (!content)
+            return false;
+        const bool vertical = axis == Qt::Vertical;
+        const QPointF place = item->mapToItem(content, QPointF(0, 0));
+        const char* offsetName = vertical ? "contentY" : "contentX";
+        const double origin = view->property(vertical ? "originY" : "originX").toDouble();
+        const double start = (vertical ? place.y() : place.x()) - origin;
+        const double viewLength = vertical ? view->height() : view->width();
+        const double contentLength = view->property(vertical ? "contentHeight" : "contentWidth").toDouble();
+        const double current = view->property(offsetName).toDouble() - origin;
+        const double offset = atEnd ? viewEndOffset(start, vertical ? item->height() : item->width(), viewLength,
+                                                    contentLength, current)
+                                    : viewStartOffset(start, viewLength, contentLength, current);
+        view->setProperty(offsetName, offset + origin);
+        return true;
+    }
+    return false;
 }
 
 } // namespace vantelo

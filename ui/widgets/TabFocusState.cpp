@@ -3,6 +3,7 @@
 #include "ui/widgets/FocusTraversal.h"
 
 #include <QQuickItem>
+#include <algorithm>
 
 namespace vantelo {
 
@@ -29,12 +30,16 @@ int TabFocusState::keyUp(QQuickItem* scope)
     QQuickItem* now = focusedChild(scope);
     if (!now)
         return NoFocus;
-    const int position = focusPosition(scope, now);
-    if (position != m_rememberedPosition) {
-        m_rememberedPosition = position;
-        emit rememberedPositionChanged();
-    }
+    setRememberedPosition(focusPosition(scope, now));
     return now == m_keyDownChild ? Stayed : Moved;
+}
+
+void TabFocusState::setRememberedPosition(int position)
+{
+    if (position == m_rememberedPosition)
+        return;
+    m_rememberedPosition = position;
+    emit rememberedPositionChanged();
 }
 
 void TabFocusState::restore(QQuickItem* scope) { restoreTabFocus(*this, scope); }

@@ -8,8 +8,9 @@ class QQuickItem;
 namespace vantelo {
 
 // The focus memory of a keyboard-driven tab (the Settings tab, the library
-// list): the row focused when a key went down, and the position of the row
-// that had the focus last, to return to when the tab gains the focus again.
+// list, the Libraries side list, the search tab's groups, a settings page):
+// the row focused when a key went down, and the position of the row that had
+// the focus last, to return to when the tab gains the focus again.
 //
 // QML: `TabFocusState { id: memory }`; on a key the rows left alone:
 //   memory.keyDown(scope); memory.moveAlong(scope, key);
@@ -17,7 +18,8 @@ namespace vantelo {
 // and `onActiveFocusChanged: if (activeFocus) memory.restore(scope)`.
 class TabFocusState : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int rememberedPosition READ rememberedPosition NOTIFY rememberedPositionChanged)
+    Q_PROPERTY(int rememberedPosition READ rememberedPosition WRITE setRememberedPosition NOTIFY
+                   rememberedPositionChanged)
 public:
     enum KeyOutcome { NoFocus, Moved, Stayed };
     Q_ENUM(KeyOutcome)
@@ -26,6 +28,9 @@ public:
 
     // -1 until a key went up in the tab.
     int rememberedPosition() const { return m_rememberedPosition; }
+    // A tab that knows its row without keys (the entry of the page shown)
+    // says it here; -1 forgets.
+    void setRememberedPosition(int position);
 
     // Remembers the row of `scope` that has the focus as the key goes down.
     Q_INVOKABLE void keyDown(QQuickItem* scope);

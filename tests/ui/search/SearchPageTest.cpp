@@ -342,28 +342,17 @@ TEST(SearchTabFocusMemory, AKeyActsOnlyOnTheControlTheLastKeyWentUpOn)
     QQuickItem group;
     QQuickItem chip(&group);
     QQuickItem other(&group);
-    QQuickItem outside;
     SearchTabFocusMemory memory;
 
     EXPECT_TRUE(memory.keyPressed(&chip, -1)) << "before any key went up";
-    memory.keyReleased(&chip, -1);
+    memory.keyReleased(&group, &chip, -1);
     EXPECT_TRUE(memory.keyPressed(&chip, -1));
     EXPECT_FALSE(memory.keyPressed(&other, -1)) << "the focus moved since";
     EXPECT_FALSE(memory.keyPressed(nullptr, -1));
-    memory.keyReleased(&other, 4);
+    memory.keyReleased(&group, &other, 4);
     EXPECT_FALSE(memory.keyPressed(&other, 5)) << "another row of the same list";
     EXPECT_EQ(memory.rememberedIndex(), 5);
     EXPECT_TRUE(memory.keyPressed(&other, 4));
-
-    EXPECT_EQ(memory.rememberedIn(&group), &other);
-    EXPECT_EQ(memory.rememberedIn(&outside), nullptr);
-    other.setVisible(false);
-    EXPECT_EQ(memory.rememberedIn(&group), nullptr) << "hidden: the group's first control instead";
-    {
-        QQuickItem gone(&group);
-        memory.keyReleased(&gone, -1);
-    }
-    EXPECT_EQ(memory.rememberedIn(&group), nullptr);
 }
 
 TEST_F(SearchPageTest, TheTabIgnoresAKeyAimedAtTheControlTheFocusLeftAndGivesTheGroupsBackTheirControl)

@@ -266,6 +266,44 @@ TEST_F(CustomApiPagesTest, ReturnEntersTheFocusedRowsInputAndHotKeysRestWhileTyp
     EXPECT_FALSE(hotkeysOff());
 }
 
+// Reached by Shift+Tab from the row under it, "Prefer Server API" comes
+// wholly into view with its end at the list's end, as far as the list lets it.
+TEST_F(CustomApiPagesTest, ThePreferServerRowReachedByKeysEndsAtTheListsEnd)
+{
+    const struct {
+        int windowHeight;
+        bool endsAtTheEnd;  // else the list stops at its start
+    } cases[] = {
+        {900, false},  // the row lies high up: back to the list's start
+        {110, true},   // a view lower than the row's end: its end at the view's end
+    };
+    for (const auto& c : cases) {
+        screen.resize(QSize(1000, c.windowHeight));
+        open("/settings/custom_api", "customApiSettingsPage");
+        QQuickItem* page = screen.item(QStringLiteral("customApiSettingsPage"));
+        auto* view = page->findChild<QQuickItem*>(QStringLiteral("settingsList"))->property("contentItem").value<QQuickItem*>();
+        ASSERT_NE(view, nullptr);
+        QQuickItem* row = screen.item(QStringLiteral("preferServerApiRow"));
+        screen.item(QStringLiteral("authenticationRow"))->forceActiveFocus(Qt::TabFocusReason);
+        view->setProperty("contentY", view->property("contentHeight").toDouble() - view->height());
+        drainEvents();
+        ASSERT_FALSE(row->hasActiveFocus());
+
+        screen.pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        drainEvents();
+        ASSERT_TRUE(row->hasActiveFocus()) << c.windowHeight;
+        const QRectF place = row->mapRectToItem(view, QRectF(0, 0, row->width(), row->height()));
+        if (c.endsAtTheEnd) {
+            EXPECT_NEAR(place.bottom(), view->height(), 0.5) << c.windowHeight;
+        } else {
+            EXPECT_DOUBLE_EQ(view->property("contentY").toDouble(), view->property("originY").toDouble());
+            EXPECT_LE(place.bottom(), view->height());
+        }
+        screen.router().go(QStringLiteral("/"));
+        drainEvents();
+    }
+}
+
 TEST_F(CustomApiPagesTest, LinksOpenTheirPagesOutside)
 {
     RecordingLinkOpener opener;

@@ -283,5 +283,44 @@ TEST_F(LibraryLinesTest, TheLinesOfTheHandedOverOrdererAreShown)
     EXPECT_EQ(screen.texts(QStringLiteral("hostLineUrl")), (QStringList{kLinesSuppliedUrl, kLinesBackupUrl}));
 }
 
+// Fourteen lines in a low window: Page Down and Page Up move by the rows the
+// page shows, Home and End to the ends, each at once and with the row reached
+// wholly in view.
+TEST_F(LibraryLinesTest, PageKeysAndEndsMoveAlongTheLinesAtOnce)
+{
+    QList<HostInfo> hosts;
+    for (int line = 1; line <= 14; ++line)
+        hosts << typedHost(QStringLiteral("http://10.0.0.%1:4533/").arg(line));
+    ServerWithLines many(hosts);
+    ServerAddressOrderer orderer(many.device.get(), many.config->id(), appBus);
+    screen.resize(QSize(1000, 400));
+    ASSERT_TRUE(screen.router().pushNamed(QStringLiteral("libraryHostSettings"), {}, {},
+                                          QVariant::fromValue<QObject*>(&orderer)));
+    ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("libraryHostsPage")) != nullptr; }));
+    drainEvents();
+    QQuickItem* page = screen.item(QStringLiteral("libraryHostsPage"));
+    auto* view = page->findChild<QQuickItem*>(QStringLiteral("settingsList"))->property("contentItem").value<QQuickItem*>();
+    QQuickItem* list = screen.item(QStringLiteral("hostLinesList"));
+    ASSERT_TRUE(view && list);
+    list->forceActiveFocus();
+    drainEvents();
+    const auto current = [&] { return list->property("currentItem").value<QQuickItem*>(); };
+    const int perPage = int(view->height() / current()->height());
+    ASSERT_GE(perPage, 2);
+    ASSERT_LT(perPage, 13);
+
+    const struct {
+        Qt::Key key;
+        int index;
+    } steps[] = {{Qt::Key_PageDown, perPage}, {Qt::Key_End, 13}, {Qt::Key_PageUp, 13 - perPage}, {Qt::Key_Home, 0}};
+    for (const auto& step : steps) {
+        screen.pressKey(step.key);
+        EXPECT_EQ(list->property("currentIndex").toInt(), step.index) << step.key;
+        const QRectF place = current()->mapRectToItem(view, QRectF(0, 0, current()->width(), current()->height()));
+        EXPECT_GE(place.top(), -0.5) << step.key;
+        EXPECT_LE(place.bottom(), view->height() + 0.5) << step.key;
+    }
+}
+
 } // namespace
 } // namespace vantelo::test

@@ -88,6 +88,50 @@ TEST_F(LibraryListTest, OneLibraryIsUsingWhileConnectedAndNoneOffline)
     EXPECT_TRUE(screen.pageShell().loginOverlay()->addingLibrary());
 }
 
+// Fourteen libraries in a low window: the page's list holds the focus from
+// its opening; Page Down and Page Up move by the rows the page shows, Home
+// and End to the ends, each at once and with the row reached wholly in view;
+// Enter opens the library of the current row.
+TEST_F(LibraryListTest, ThePageListMovesByPagesAndToItsEndsAtOnce)
+{
+    for (int n = 3; n <= 14; ++n)
+        device->putServer(listedLibrary(MusicServerType::navidrome, QStringLiteral("lib%1").arg(n),
+                                        QStringLiteral("Library %1").arg(n)));
+    screen.resize(QSize(1000, 400));
+    ASSERT_TRUE(load("Item { RouterView { objectName: \"router\"; anchors.fill: parent; router: AppServices.router } }"))
+        << screen.errors().toStdString();
+    screen.item(QStringLiteral("router"))->forceActiveFocus();
+    ASSERT_TRUE(screen.router().go(QStringLiteral("/settings/libraries")));
+    ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("libraryListPage")) != nullptr; }));
+    drainEvents();
+    QQuickItem* page = screen.item(QStringLiteral("libraryListPage"));
+    auto* view = page->findChild<QQuickItem*>(QStringLiteral("settingsList"))->property("contentItem").value<QQuickItem*>();
+    QQuickItem* list = screen.item(QStringLiteral("libraryListView"));
+    ASSERT_TRUE(view && list);
+    ASSERT_TRUE(waitUntil([&] { return list->hasActiveFocus(); })) << "the page's first focusable element";
+    const auto current = [&] { return list->property("currentItem").value<QQuickItem*>(); };
+    ASSERT_NE(current(), nullptr);
+    EXPECT_TRUE(current()->property("highlighted").toBool());
+    const int perPage = int(view->height() / current()->height());
+    ASSERT_GE(perPage, 2);
+    ASSERT_LT(perPage, 13);
+
+    const struct {
+        Qt::Key key;
+        int index;
+    } steps[] = {{Qt::Key_PageDown, perPage}, {Qt::Key_End, 13}, {Qt::Key_PageUp, 13 - perPage}, {Qt::Key_Home, 0}};
+    for (const auto& step : steps) {
+        screen.pressKey(step.key);
+        EXPECT_EQ(list->property("currentIndex").toInt(), step.index) << step.key;
+        const QRectF place = current()->mapRectToItem(view, QRectF(0, 0, current()->width(), current()->height()));
+        EXPECT_GE(place.top(), -0.5) << step.key;
+        EXPECT_LE(place.bottom(), view->height() + 0.5) << step.key;
+    }
+    screen.pressKey(Qt::Key_Down);
+    screen.pressKey(Qt::Key_Return);
+    EXPECT_EQ(screen.router().currentLocation(), "/settings/libraries/office");
+}
+
 TEST_F(LibraryListTest, ARenameSavedElsewhereRedrawsThePageAndTheTab)
 {
     ASSERT_TRUE(load(R"(Item {

@@ -11,7 +11,9 @@
 #include "ui/settings/ThemeSettingsModel.h"
 #include "ui/settings/TextViewerModel.h"
 
+#include <QFocusEvent>
 #include <QImage>
+#include <QQuickWindow>
 #include <QSet>
 #include <QTest>
 
@@ -109,6 +111,57 @@ TEST_F(SettingsPagesTest, TabReachesASwitchRowAndSpaceTurnsIt)
     drainEvents();
     EXPECT_TRUE(row->hasActiveFocus());
     EXPECT_FALSE(stored<OtherSettings>().showTitleInControlBar);
+}
+
+// A settings page that gains the focus while none of its rows holds it (just
+// opened, or come back to after its row let the focus go) hands it to its
+// first row; a row that held it gets it back, after a sub-page or the window
+// losing the focus.
+TEST_F(SettingsPagesTest, APageGainingTheFocusHandsItToItsFirstRowUnlessARowHeldIt)
+{
+    QQuickItem* router = screen.item(QStringLiteral("routerView"));
+    ASSERT_NE(router, nullptr);
+    router->forceActiveFocus();
+    const auto focused = [&] { return screen.window().activeFocusItem(); };
+    const struct {
+        const char* location;
+        const char* page;
+        const char* firstRow;
+        const char* subPage;
+    } cases[] = {
+        {"/settings/personalization", "personalizationPage", "themeRow", "/settings/theme"},
+        {"/settings/gesture", "gestureSettingsPage", "doubleTapBarCoverRow", "/settings/helps"},
+    };
+    for (const auto& c : cases) {
+        open(c.location, c.page);
+        drainEvents();
+        QQuickItem* first = screen.item(QString::fromLatin1(c.firstRow));
+        EXPECT_EQ(focused(), first) << c.page << ": opened";
+
+        screen.pressKey(Qt::Key_Tab);
+        QQuickItem* held = focused();
+        ASSERT_NE(held, first) << c.page;
+        ASSERT_TRUE(screen.router().push(QString::fromLatin1(c.subPage)));
+        drainEvents();
+        ASSERT_TRUE(screen.router().pop());
+        ASSERT_TRUE(waitUntil([&] { return screen.router().currentLocation() == QLatin1String(c.location); }));
+        drainEvents();
+        EXPECT_EQ(focused(), held) << c.page << ": back from a sub-page";
+
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(&screen.window(), &out);
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(&screen.window(), &in);
+        drainEvents();
+        EXPECT_EQ(focused(), held) << c.page << ": the window regained the focus";
+
+        // The focus went elsewhere and the row let it go meanwhile.
+        screen.root()->forceActiveFocus();
+        held->setFocus(false);
+        router->forceActiveFocus();
+        drainEvents();
+        EXPECT_EQ(focused(), first) << c.page << ": regained with no row holding it";
+    }
 }
 
 TEST_F(SettingsPagesTest, HomeListKindIsLockedOnlyForDirectSubsonicAndJellyfin)

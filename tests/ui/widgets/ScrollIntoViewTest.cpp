@@ -27,6 +27,21 @@ TEST(ViewEndOffset, TheSpanEndsWhereTheViewEndsWithinTheContent)
             << c.start << " " << c.length << " " << c.view << " " << c.content;
 }
 
+TEST(ViewStartOffset, TheSpanStartsWhereTheViewStartsWithinTheContent)
+{
+    const struct {
+        double start, view, content, current, expected;
+    } cases[] = {
+        {600, 300, 1000, 0, 600},    // below the view: its start at the view's start
+        {900, 300, 1000, 0, 700},    // near the end: no further than the content's end
+        {0, 300, 1000, 500, 0},      // the content's start
+        {100, 300, 250, 20, 20},     // content that fits the view stays put
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(viewStartOffset(c.start, c.view, c.content, c.current), c.expected)
+            << c.start << " " << c.view << " " << c.content;
+}
+
 // A sideways strip inside a list's header, over rows: the strip's fourth
 // tile and the strip itself come to the end of their views.
 const QByteArray kNestedViews = R"(

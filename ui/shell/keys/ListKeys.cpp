@@ -1,5 +1,7 @@
 #include "ui/shell/keys/ListKeys.h"
 
+#include "ui/widgets/ScrollIntoView.h"
+
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QQuickItem>
@@ -26,6 +28,24 @@ bool isHorizontal(const QQuickItem& view)
     if (isGrid(view))
         return flow.isValid() && flow.toInt() == 1;  // GridView.FlowTopToBottom scrolls sideways
     return view.property("orientation").toInt() == Qt::Horizontal;
+}
+
+// A list as tall as its rows (laid out in a page's scrolling view) does not
+// scroll itself: the view around it shows its rows.
+bool listGrowsWithItsRows(const QQuickItem& view, bool horizontal)
+{
+    const qreal content = view.property(horizontal ? "contentWidth" : "contentHeight").toReal();
+    return content <= (horizontal ? view.width() : view.height());
+}
+
+// The nearest view around `view` that scrolls the way the list runs.
+const QQuickItem* listKeysScroller(const QQuickItem& view, bool horizontal)
+{
+    for (const QQuickItem* up = view.parentItem(); up; up = up->parentItem()) {
+        if (up->inherits("QQuickFlickable") && !listGrowsWithItsRows(*up, horizontal))
+            return up;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -61,7 +81,12 @@ int ListKeys::rowsPerPage() const
     if (!m_view)
         return 1;
     const bool horizontal = isHorizontal(*m_view);
-    const qreal extent = horizontal ? m_view->width() : m_view->height();
+    qreal extent = horizontal ? m_view->width() : m_view->height();
+    // A page is what the view around such a list shows of it.
+    if (listGrowsWithItsRows(*m_view, horizontal)) {
+        if (const QQuickItem* scroller = listKeysScroller(*m_view, horizontal))
+            extent = std::min(extent, horizontal ? scroller->width() : scroller->height());
+    }
     if (isGrid(*m_view)) {
         const qreal cellAlong = m_view->property(horizontal ? "cellWidth" : "cellHeight").toReal();
         const qreal cellAcross = m_view->property(horizontal ? "cellHeight" : "cellWidth").toReal();
@@ -146,6 +171,11 @@ void ListKeys::moveTo(int index, int positionMode)
 {
     m_view->setProperty("currentIndex", index);
     QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, positionMode));
+    const bool horizontal = isHorizontal(*m_view);
+    if (listGrowsWithItsRows(*m_view, horizontal)) {
+        if (auto* row = m_view->property("currentItem").value<QQuickItem*>())
+            ScrollIntoView::toScrollerEdge(row, horizontal ? Qt::Horizontal : Qt::Vertical, positionMode == kEnd);
+    }
 }
 
 } // namespace vantelo

@@ -13,7 +13,9 @@ namespace vantelo {
 // (`ListKeys.enabled: true`): Page Up / Page Down move the current row by a
 // screenful and Home / End to the ends, at once; Tab reaches the list; Enter
 // and the menu key act on the current row through `activated` and
-// `menuRequested`. A key the row itself takes never reaches the list.
+// `menuRequested`. A key the row itself takes never reaches the list. A list
+// as tall as its rows inside a page's scrolling view pages by what that view
+// shows and scrolls it to the row.
 class ListKeys : public QObject {
     Q_OBJECT
     QML_ATTACHED(ListKeys)

@@ -73,11 +73,7 @@ FocusScope {
             focus: true
             Accessible.role: Accessible.List
             Accessible.name: L10n.texts.tvTabLibraries
-            onActiveFocusChanged: if (activeFocus) {
-                const entry = entryList.itemAt(tabState.sideEntered())
-                if (entry)
-                    entry.forceActiveFocus()
-            }
+            onActiveFocusChanged: if (activeFocus) tabState.sideEntered(side)
             // Up and Down move along the list, the page following the focus.
             Keys.onDownPressed: (event) => {
                 if (tabState.currentIndex < tabs.labels.length - 1)

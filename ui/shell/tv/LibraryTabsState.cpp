@@ -23,7 +23,10 @@ LibraryTabsKeyAction libraryTabsKey(LibraryTabsFocus focus, int key, bool autoRe
     }
 }
 
-LibraryTabsState::LibraryTabsState(QObject* parent) : QObject(parent) {}
+LibraryTabsState::LibraryTabsState(QObject* parent) : QObject(parent)
+{
+    connect(&m_sideFocus, &TabFocusState::rememberedPositionChanged, this, &LibraryTabsState::rememberedSideChanged);
+}
 
 void LibraryTabsState::setCurrentIndex(int index)
 {
@@ -33,21 +36,13 @@ void LibraryTabsState::setCurrentIndex(int index)
     emit currentIndexChanged();
 }
 
-int LibraryTabsState::sideEntered()
+void LibraryTabsState::sideEntered(QQuickItem* side)
 {
-    remember(m_currentIndex);
-    return m_currentIndex;
+    m_sideFocus.setRememberedPosition(m_currentIndex);
+    restoreTabFocus(m_sideFocus, side);
 }
 
-void LibraryTabsState::pageEntered() { remember(-1); }
-
-void LibraryTabsState::remember(int side)
-{
-    if (side == m_rememberedSide)
-        return;
-    m_rememberedSide = side;
-    emit rememberedSideChanged();
-}
+void LibraryTabsState::pageEntered() { m_sideFocus.setRememberedPosition(-1); }
 
 int LibraryTabsState::keyAction(bool onSide, int key, bool autoRepeat) const
 {

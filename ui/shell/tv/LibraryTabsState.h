@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/widgets/TabFocusState.h"
+
 #include <QObject>
 #include <QVariantMap>
+
+class QQuickItem;
 
 namespace vantelo {
 
@@ -40,11 +44,12 @@ public:
 
     int currentIndex() const { return m_currentIndex; }
     void setCurrentIndex(int index);
-    int rememberedSide() const { return m_rememberedSide; }
+    int rememberedSide() const { return m_sideFocus.rememberedPosition(); }
 
-    // The side list got the focus: remembers the page shown and answers the
-    // entry to focus.
-    Q_INVOKABLE int sideEntered();
+    // The side list `side` got the focus: remembers the page shown and gives
+    // the focus to its entry (restoreTabFocus; the first entry when none
+    // stands there).
+    Q_INVOKABLE void sideEntered(QQuickItem* side);
     // A page got the focus: nothing is remembered any more.
     Q_INVOKABLE void pageEntered();
     Q_INVOKABLE int keyAction(bool onSide, int key, bool autoRepeat) const;
@@ -57,10 +62,9 @@ signals:
     void rememberedSideChanged();
 
 private:
-    void remember(int side);
-
     int m_currentIndex = 1;
-    int m_rememberedSide = -1;
+    // The side list's entries carry their index as their traversal order.
+    TabFocusState m_sideFocus;
 };
 
 } // namespace vantelo

@@ -39,6 +39,17 @@ AdaptivePageFrame {
     property Component aside: null
     readonly property bool asideBeside: width > height
 
+    // A page that gains the focus while none of its controls holds it (just
+    // opened, or come back to after its control let the focus go) hands it
+    // to the first control of its content once the frame is drawn; a control
+    // that held it gets it back by itself.
+    readonly property TabFocusState contentFocus: TabFocusState {}
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(page.focusContent)
+    function focusContent() {
+        if (page.activeFocus && !page.contentFocus.holdsFocus(page))
+            page.contentFocus.restore(page.contentItem)
+    }
+
     readonly property bool showsDecorationColumn: Tv.active
                                                   && (decoration.toString() !== "" || decorationFooter !== null)
 

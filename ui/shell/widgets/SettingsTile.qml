@@ -23,7 +23,9 @@ ItemDelegate {
     leftPadding: Theme.spacingLarge
     rightPadding: Theme.spacingLarge
     background: Rectangle {
-        color: tile.down || tile.hovered || tile.visualFocus ? tile.settingsTheme.divider : "transparent"
+        // `highlighted`: the current row of a list that holds the focus itself.
+        color: tile.down || tile.hovered || tile.visualFocus || tile.highlighted ? tile.settingsTheme.divider
+                                                                                 : "transparent"
         Rectangle {
             objectName: "settingsTileDivider"
             visible: !tile.firstInSection

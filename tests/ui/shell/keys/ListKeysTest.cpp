@@ -64,6 +64,56 @@ TEST(ListKeys, PagesAndEndsMoveAtOnceInEitherOrientation)
     }
 }
 
+// A list as tall as its 20 rows of 50 inside a page's scrolling view of 200,
+// under 100 of other content: a page is the four rows the view shows, and the
+// view scrolls the row reached to the edge it was moving towards.
+TEST(ListKeys, AListAsTallAsItsRowsPagesByTheViewAroundIt)
+{
+    test::QmlScreen screen(QSize(300, 200));
+    ASSERT_TRUE(screen.loadData(R"(
+        import QtQuick
+        import Vantelo
+        Flickable {
+            width: 300; height: 200
+            contentHeight: column.height
+            Column {
+                id: column
+                width: 300
+                Rectangle { width: 300; height: 100 }
+                ListView {
+                    objectName: "list"
+                    width: 300; height: contentHeight
+                    interactive: false
+                    model: 20
+                    ListKeys.enabled: true
+                    delegate: Rectangle { width: 300; height: 50 }
+                }
+                Rectangle { width: 300; height: 30 }
+            }
+        })")) << screen.errors().toStdString();
+    QQuickItem* page = screen.root();
+    QQuickItem* list = screen.item(QStringLiteral("list"));
+    ASSERT_NE(list, nullptr);
+    list->forceActiveFocus();
+    screen.grab();
+    const struct {
+        Qt::Key key;
+        int current;
+        double contentY;
+    } steps[] = {
+        {Qt::Key_PageDown, 4, 300},  // row 4 (300 to 350) at the view's start
+        {Qt::Key_End, 19, 900},      // the last row's end (1100) at the view's end
+        {Qt::Key_PageUp, 15, 700},   // row 15 (850 to 900) at the view's end
+        {Qt::Key_Home, 0, 100},      // the first row at the view's start
+        {Qt::Key_PageUp, 0, 0},      // row 0 ends where it can: the content's start shows
+    };
+    for (const auto& step : steps) {
+        screen.pressKey(step.key);
+        EXPECT_EQ(list->property("currentIndex").toInt(), step.current) << step.key;
+        EXPECT_DOUBLE_EQ(page->property("contentY").toDouble(), step.contentY) << step.key;
+    }
+}
+
 // A list whose Enter is not handled lets the key go on to the items around it.
 TEST(ListKeys, EnterWithoutAHandlerGoesOn)
 {
