@@ -80,9 +80,11 @@ SettingsPageLayout {
                 // chip so that it reads on the dark lists as well.
                 Rectangle {
                     objectName: "networkProxyAddressChip"
-                    anchors.fill: parent
-                    anchors.leftMargin: -Theme.spacingSmall
-                    anchors.rightMargin: -Theme.spacingSmall
+                    // Around the text line, which the field's underline room puts above its middle.
+                    x: -Theme.spacingSmall
+                    y: addressField.topPadding - 6
+                    width: addressField.width + 2 * Theme.spacingSmall
+                    height: addressField.contentHeight + 12
                     visible: page.addressRowFocused
                     radius: Theme.chipRadius
                     color: Theme.focusChipFocused

@@ -65,7 +65,8 @@ SettingsPageLayout {
                             Label {
                                 text: modelData.title
                                 font.pixelSize: Theme.fontSmall
-                                color: page.settingsTheme.tileText
+                                // On the page itself, which is dark in television mode.
+                                color: Tv.active ? Theme.settingsListDarkTheme.tileText : Theme.colors.onSurface
                                 Accessible.name: text
                             }
                         }
