@@ -100,10 +100,12 @@ FakeReply& FakeReply::withHeader(const QByteArray& name, const QByteArray& value
     return *this;
 }
 
-FakeHttpServer::FakeHttpServer(QObject* parent) : QObject(parent)
+FakeHttpServer::FakeHttpServer(QObject* parent) : FakeHttpServer(QHostAddress(QHostAddress::LocalHost), parent) {}
+
+FakeHttpServer::FakeHttpServer(const QHostAddress& address, QObject* parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakeHttpServer::onConnection);
-    m_server.listen(QHostAddress::LocalHost, 0);
+    m_server.listen(address, 0);
 }
 
 FakeHttpServer::~FakeHttpServer()
@@ -114,7 +116,13 @@ FakeHttpServer::~FakeHttpServer()
     m_server.close();
 }
 
-QUrl FakeHttpServer::baseUrl() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port())); }
+QUrl FakeHttpServer::baseUrl() const
+{
+    const QHostAddress address = m_server.serverAddress();
+    if (address.protocol() == QAbstractSocket::IPv6Protocol)
+        return QUrl(QStringLiteral("http://[%1]:%2").arg(address.toString()).arg(port()));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+}
 
 QString FakeHttpServer::url(const QString& pathAndQuery) const
 {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QHostAddress>
 #include <QMap>
 #include <QObject>
 #include <QTcpServer>
@@ -111,17 +112,21 @@ struct FakeReply {
 
 using FakeHandler = std::function<FakeReply(const RecordedRequest&)>;
 
-// A small HTTP/1.1 server on 127.0.0.1 with a port chosen by the system.
-// Routes match by method ("*" for any) and exact path; unknown paths get 404.
-// Fakes of each server kind are built on it.
+// A small HTTP/1.1 server on 127.0.0.1 (or another loopback address) with a
+// port chosen by the system. Routes match by method ("*" for any) and exact
+// path; unknown paths get 404. Fakes of each server kind are built on it.
 class FakeHttpServer : public QObject {
     Q_OBJECT
 public:
     explicit FakeHttpServer(QObject* parent = nullptr);
+    // Listens on `address`, e.g. QHostAddress::LocalHostIPv6; see listening().
+    explicit FakeHttpServer(const QHostAddress& address, QObject* parent = nullptr);
     ~FakeHttpServer() override;
 
+    // False when the address could not be bound (a machine without IPv6).
+    bool listening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }
-    QUrl baseUrl() const; // "http://127.0.0.1:<port>"
+    QUrl baseUrl() const; // "http://127.0.0.1:<port>", "http://[::1]:<port>"
     QString url(const QString& pathAndQuery) const;
 
     void route(const QByteArray& method, const QString& path, FakeHandler handler);

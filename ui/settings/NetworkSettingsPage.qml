@@ -15,6 +15,20 @@ SettingsPageLayout {
         id: network
         services: AppServices.settingsServices
     }
+    walksRows: true
+    // The "Proxy Address" row, or its field, holds the focus.
+    readonly property bool addressRowFocused: addressRow.activeFocus || addressField.activeFocus
+
+    // The confirm key's release on the address row puts the cursor into its
+    // field; that release goes no further wherever the focus is.
+    Keys.onReleased: (event) => {
+        const confirm = event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select
+        if (!confirm || event.isAutoRepeat)
+            return
+        if (page.addressRowFocused && !addressField.activeFocus)
+            addressField.forceActiveFocus(Qt.TabFocusReason)
+        event.accepted = true
+    }
 
     desktopActions: [
         Button {
@@ -26,6 +40,20 @@ SettingsPageLayout {
             onClicked: network.saveNetworkPage(addressField.text, true)
         }
     ]
+    tvActions: [
+        FocusButton {
+            objectName: "networkSaveTvButton"
+            text: L10n.texts.networkSave
+            shrink: true
+            onClicked: network.saveNetworkPage(addressField.text, true)
+        }
+    ]
+
+    // A tap beside the field takes the focus out of it, back to its row.
+    TapHandler {
+        objectName: "networkOutsideTap"
+        onTapped: if (addressField.activeFocus) addressRow.forceActiveFocus(Qt.MouseFocusReason)
+    }
 
     SettingsSection {
         SettingsSwitchTile {
@@ -41,23 +69,45 @@ SettingsPageLayout {
             title: L10n.texts.networkProxyAddress
             description: L10n.texts.networkProxyHint
             iconName: "link"
-            // Select or Enter on the row moves into its field.
+            // A press of the confirm key waits for its release (the page's);
+            // a click moves into the field at once.
+            confirmsOnRelease: true
             onClicked: addressField.forceActiveFocus()
-            trailing: TextField {
-                id: addressField
-                objectName: "networkProxyAddressField"
-                width: 200
-                // The stored address once, on opening: later writes of the
-                // section never overwrite what the user is typing.
-                Component.onCompleted: text = network.proxyAddress
-                placeholderText: "127.0.0.1:7890"
-                selectByMouse: true
-                Accessible.name: L10n.texts.networkProxyAddress
-                Accessible.description: text
-                // The return key stores the address, quietly.
-                onAccepted: network.saveNetworkPage(text, false)
-                Keys.onEscapePressed: addressRow.forceActiveFocus()
-                onActiveFocusChanged: TextFieldFocus.report(AppServices.hotkeys, [addressField])
+            trailing: Item {
+                implicitWidth: addressField.width
+                implicitHeight: addressField.implicitHeight
+                // On the focused row the field's text is black, on a light
+                // chip so that it reads on the dark lists as well.
+                Rectangle {
+                    objectName: "networkProxyAddressChip"
+                    // Around the text line, which the field's underline room puts above its middle.
+                    x: -Theme.spacingSmall
+                    y: addressField.topPadding - 6
+                    width: addressField.width + 2 * Theme.spacingSmall
+                    height: addressField.contentHeight + 12
+                    visible: page.addressRowFocused
+                    radius: Theme.chipRadius
+                    color: Theme.focusChipFocused
+                }
+                TextField {
+                    id: addressField
+                    objectName: "networkProxyAddressField"
+                    width: 200
+                    color: page.addressRowFocused ? "black" : addressRow.settingsTheme.tileText
+                    placeholderTextColor: page.addressRowFocused ? Qt.rgba(0, 0, 0, 0.54)
+                                                                 : addressRow.settingsTheme.tileDescription
+                    // The stored address once, on opening: later writes of the
+                    // section never overwrite what the user is typing.
+                    Component.onCompleted: text = network.proxyAddress
+                    placeholderText: "127.0.0.1:7890"
+                    selectByMouse: true
+                    Accessible.name: L10n.texts.networkProxyAddress
+                    Accessible.description: text
+                    // The return key stores the address, quietly.
+                    onAccepted: network.saveNetworkPage(text, false)
+                    Keys.onEscapePressed: addressRow.forceActiveFocus()
+                    onActiveFocusChanged: TextFieldFocus.report(AppServices.hotkeys, [addressField])
+                }
             }
         }
         SettingsTile {

@@ -20,45 +20,55 @@ SettingsPageLayout {
     // The held figures show at once; a new scan replaces them.
     Component.onCompleted: storage.rescan()
 
-    // The chart and its legend; beside each other's rows on a wide page.
-    Item {
-        objectName: "storageChartArea"
-        width: parent ? parent.width : 0
-        height: chartColumn.implicitHeight
-        ColumnLayout {
-            id: chartColumn
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: Theme.spacing
-            StoragePieChart {
-                id: chart
-                // A section's radius is a fifth of the width; a touched one grows by 10.
-                readonly property real sectionRadius: Math.min(page.width, 900) / 5
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: 2 * sectionRadius + 20
-                Layout.preferredHeight: 2 * sectionRadius + 20
-                chartData: ({ sections: storage.chartSections, centerSpaceRadius: 0, sectionsSpace: 0,
-                              touch: { enabled: true, growth: 10 } })
-            }
-            Row {
-                objectName: "storageLegend"
-                Layout.alignment: Qt.AlignHCenter
-                spacing: Theme.spacingLarge
-                Repeater {
-                    model: storage.chartSections
-                    Row {
-                        required property var modelData
-                        spacing: Theme.spacingSmall
-                        Rectangle {
-                            width: 12
-                            height: 12
-                            anchors.verticalCenter: parent.verticalCenter
-                            color: modelData.color
-                        }
-                        Label {
-                            text: modelData.title
-                            font.pixelSize: Theme.fontSmall
-                            color: Theme.colors.onSurface
-                            Accessible.name: text
+    walksRows: true
+
+    // The chart and its legend: beside the rows while the page is wider
+    // than tall, above them (scrolling with them) otherwise.
+    aside: Component {
+        Item {
+            id: chartArea
+            objectName: "storageChartArea"
+            // A section's radius is a fifth of the width, less where the
+            // height would cut the chart; a touched one grows by 10.
+            readonly property real sectionRadius: Math.max(0, Math.min(width / 5,
+                (height - legend.implicitHeight - chartColumn.spacing - 2 * Theme.spacingLarge) / 2 - 10))
+            ColumnLayout {
+                id: chartColumn
+                anchors.centerIn: parent
+                spacing: Theme.spacing
+                StoragePieChart {
+                    id: chart
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 2 * chartArea.sectionRadius + 20
+                    Layout.preferredHeight: 2 * chartArea.sectionRadius + 20
+                    // The remote walks the rows; the chart answers touches.
+                    activeFocusOnTab: touchEnabled && !Tv.active
+                    chartData: ({ sections: storage.chartSections, centerSpaceRadius: 0, sectionsSpace: 0,
+                                  touch: { enabled: true, growth: 10 } })
+                }
+                Row {
+                    id: legend
+                    objectName: "storageLegend"
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: Theme.spacingLarge
+                    Repeater {
+                        model: storage.chartSections
+                        Row {
+                            required property var modelData
+                            spacing: Theme.spacingSmall
+                            Rectangle {
+                                width: 12
+                                height: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                color: modelData.color
+                            }
+                            Label {
+                                text: modelData.title
+                                font.pixelSize: Theme.fontSmall
+                                // On the page itself, which is dark in television mode.
+                                color: Tv.active ? Theme.settingsListDarkTheme.tileText : Theme.colors.onSurface
+                                Accessible.name: text
+                            }
                         }
                     }
                 }
@@ -94,10 +104,22 @@ SettingsPageLayout {
                 }
                 Button {
                     objectName: "storageAudioCleanButton"
+                    visible: !Tv.active
                     text: L10n.texts.storageClean
                     enabled: !storage.working
                     Accessible.name: L10n.texts.storageClean + " " + L10n.texts.storageAudioFiles
                     Accessible.onPressAction: clicked()
+                    onClicked: storage.cleanAudioCache()
+                }
+                FocusButton {
+                    objectName: "storageAudioCleanTvButton"
+                    visible: Tv.active
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: L10n.texts.storageClean
+                    shrink: true
+                    // Stays enabled so that the remote's focus stays on it
+                    // through the work; a press meanwhile does nothing.
+                    Accessible.name: L10n.texts.storageClean + " " + L10n.texts.storageAudioFiles
                     onClicked: storage.cleanAudioCache()
                 }
             }
@@ -119,10 +141,20 @@ SettingsPageLayout {
                 }
                 Button {
                     objectName: "storageMetadataCleanButton"
+                    visible: !Tv.active
                     text: L10n.texts.storageClean
                     enabled: !storage.working
                     Accessible.name: L10n.texts.storageClean + " " + L10n.texts.storageMetadata
                     Accessible.onPressAction: clicked()
+                    onClicked: storage.cleanMetadata()
+                }
+                FocusButton {
+                    objectName: "storageMetadataCleanTvButton"
+                    visible: Tv.active
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: L10n.texts.storageClean
+                    shrink: true
+                    Accessible.name: L10n.texts.storageClean + " " + L10n.texts.storageMetadata
                     onClicked: storage.cleanMetadata()
                 }
             }

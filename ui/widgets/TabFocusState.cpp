@@ -44,13 +44,13 @@ void TabFocusState::setRememberedPosition(int position)
 
 void TabFocusState::restore(QQuickItem* scope) { restoreTabFocus(*this, scope); }
 
-void TabFocusState::focusFirst(QQuickItem* scope)
+void TabFocusState::focusFirst(QQuickItem* scope, int reason)
 {
     if (focusedChild(scope))
         return;
     const QList<QQuickItem*> rows = focusChildren(scope);
     if (!rows.isEmpty())
-        rows.first()->forceActiveFocus(Qt::TabFocusReason);
+        rows.first()->forceActiveFocus(static_cast<Qt::FocusReason>(reason));
 }
 
 bool TabFocusState::holdsFocus(QQuickItem* scope) const { return focusedChild(scope) != nullptr; }

@@ -44,8 +44,10 @@ public:
     // when none stands there); with nothing remembered the first row, unless
     // a row has the focus already.
     Q_INVOKABLE void restore(QQuickItem* scope);
-    // The first row of `scope` gets the focus unless one of its rows has it.
-    Q_INVOKABLE void focusFirst(QQuickItem* scope);
+    // The first row of `scope` gets the focus unless one of its rows has it;
+    // `reason` (a Qt::FocusReason) decides whether the row shows it as a
+    // keyboard focus.
+    Q_INVOKABLE void focusFirst(QQuickItem* scope, int reason = Qt::TabFocusReason);
     // Whether one of the rows of `scope` has the focus.
     Q_INVOKABLE bool holdsFocus(QQuickItem* scope) const;
 

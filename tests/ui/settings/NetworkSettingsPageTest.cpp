@@ -1,5 +1,10 @@
+#include "app/startup/StateHolderRegistry.h"
+#include "core/platform/GlobalHotkeys.h"
 #include "core/settings/NetworkSettings.h"
+#include "core/shell/HotkeyBloc.h"
 #include "core/text/ToastCenter.h"
+#include "server/http/HttpClient.h"
+#include "server/http/ProxyRule.h"
 #include "server/records/ClientDevice.h"
 #include "server/records/ServerConfig.h"
 #include "ui/settings/NetworkSettingsModel.h"
@@ -8,8 +13,11 @@
 #include "FakeHttpServer.h"
 #include "FakeServerApi.h"
 #include "SettingsPagesFixture.h"
+#include "fakes/RequestOutcome.h"
 #include "fakes/UnreachableAddress.h"
 
+#include <QColor>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 namespace vantelo::test {
@@ -23,6 +31,10 @@ protected:
         installFakeServerApis(registry.apiFactories());
         proxy.setFallback([](const RecordedRequest&) { return FakeReply::text("via proxy"); });
         server.setFallback([](const RecordedRequest&) { return FakeReply::text("direct"); });
+        holders.provide<HotkeyBloc>([this](StateHolderRegistry&) {
+            return std::make_unique<HotkeyBloc>(noHotkeys, QList<HotKeyAction>{}, [](const QList<HotKeyAction>&) {});
+        });
+        screen.services().setStateHolders(&holders);
         ASSERT_TRUE(screen.loadData(R"(
             import QtQuick
             import Vantelo
@@ -33,6 +45,7 @@ protected:
     }
     void TearDown() override
     {
+        screen.services().setStateHolders(nullptr);
         registry.detachClientDevice();
         SettingsPagesFixture::TearDown();
     }
@@ -67,9 +80,17 @@ protected:
         return toasts.count() ? toasts.messageAt(toasts.count() - 1) : QString();
     }
     QString proxyAt(quint16 port) const { return QStringLiteral("127.0.0.1:%1").arg(port); }
+    QQuickItem* focused() { return screen.window().activeFocusItem(); }
+    bool hotkeysOff()
+    {
+        drainEvents();
+        return holders.get<HotkeyBloc>().fields().disabled;
+    }
 
     FakeHttpServer proxy;
     FakeHttpServer server;
+    NoGlobalHotkeys noHotkeys;
+    StateHolderRegistry holders;
 };
 
 TEST_F(NetworkSettingsPageTest, ACheckThroughALiveProxyStoresTheTypedAddressOnce)
@@ -163,6 +184,125 @@ TEST_F(NetworkSettingsPageTest, TheReturnKeyStoresQuietlyAndSaveStoresWithAToast
 
     QMetaObject::invokeMethod(screen.item(QStringLiteral("networkEnableProxyRow")), "clicked");
     EXPECT_TRUE(stored<NetworkSettings>().enableProxy);
+}
+
+
+TEST_F(NetworkSettingsPageTest, AProxyOnTheIpv6LoopbackCarriesTheCheckAndLaterServerRequests)
+{
+    FakeHttpServer ipv6Proxy{QHostAddress(QHostAddress::LocalHostIPv6)};
+    if (!ipv6Proxy.listening())
+        GTEST_SKIP() << "this machine has no IPv6 loopback";
+    ipv6Proxy.setFallback([](const RecordedRequest&) { return FakeReply::text("via [::1]"); });
+    // The server's host never resolves: only the proxy can answer.
+    useServerAt(QStringLiteral("http://music.test/"));
+    useProxy(true, QStringLiteral("127.0.0.1:7890"));
+    NetworkSettingsModel* model = openPage();
+    const QString typed = QStringLiteral("[::1]:%1").arg(ipv6Proxy.port());
+    type(typed);
+    tapCheck();
+    ASSERT_TRUE(waitUntil([&] { return !model->checking(); }));
+
+    EXPECT_EQ(lastToast(), QStringLiteral("Connection Successful"));
+    ASSERT_EQ(ipv6Proxy.requests().size(), 1);
+    EXPECT_EQ(ipv6Proxy.requests().first().header("host"), QByteArray("music.test"));
+    EXPECT_EQ(stored<NetworkSettings>().proxyAddress, typed);
+
+    // What the check stored is the rule every server request follows.
+    auto client = HttpClient::create({.proxyRule = [this] { return currentProxyRule(settings.network); }});
+    const RequestOutcome outcome = runRequest(client->get(QUrl(QStringLiteral("http://music.test/rest/ping"))));
+    ASSERT_TRUE(outcome.response) << outcome.error->message().toStdString();
+    EXPECT_EQ(outcome.response->body, QByteArray("via [::1]"));
+    EXPECT_EQ(ipv6Proxy.requests().size(), 2);
+}
+
+TEST_F(NetworkSettingsPageTest, TheConfirmKeyEntersTheFieldOnlyFromTheAddressRow)
+{
+    struct Case {
+        const char* focusedRow;
+        Qt::Key key;
+        bool entersField;
+    };
+    const Case cases[] = {
+        {"networkProxyAddressRow", Qt::Key_Select, true},
+        {"networkProxyAddressRow", Qt::Key_Return, true},
+        {"networkProxyAddressRow", Qt::Key_Space, true}, // a press, as a click
+        {"networkEnableProxyRow", Qt::Key_Select, false},
+        {"networkEnableProxyRow", Qt::Key_Enter, false},
+    };
+    openPage();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.focusedRow << " key " << c.key);
+        QQuickItem* row = screen.item(QString::fromLatin1(c.focusedRow));
+        row->forceActiveFocus(Qt::TabFocusReason);
+        drainEvents();
+        EXPECT_FALSE(hotkeysOff());
+        screen.pressKey(c.key);
+        drainEvents();
+        EXPECT_EQ(field()->hasActiveFocus(), c.entersField);
+        EXPECT_EQ(hotkeysOff(), c.entersField) << "a space typed in the field never reaches playback";
+        if (!c.entersField)
+            EXPECT_EQ(focused(), row);
+    }
+}
+
+TEST_F(NetworkSettingsPageTest, TheFieldReadsInBlackOnAChipWhileItsRowHoldsTheFocus)
+{
+    useServerAt(QStringLiteral("http://music.test/"));
+    openPage();
+    QQuickItem* page = screen.item(QStringLiteral("networkSettingsPage"));
+    QQuickItem* chip = screen.item(QStringLiteral("networkProxyAddressChip"));
+    const auto colour = [&](const char* property) { return field()->property(property).value<QColor>(); };
+    struct Case {
+        const char* focusedItem;
+        bool black;
+    };
+    const Case cases[] = {
+        {"networkEnableProxyRow", false},
+        {"networkProxyAddressRow", true},
+        {"networkProxyAddressField", true},
+        {"networkCheckRow", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focusedItem);
+        screen.item(QString::fromLatin1(c.focusedItem))->forceActiveFocus(Qt::TabFocusReason);
+        drainEvents();
+        EXPECT_EQ(page->property("addressRowFocused").toBool(), c.black);
+        EXPECT_EQ(chip->isVisible(), c.black);
+        EXPECT_EQ(colour("color") == QColor(Qt::black), c.black);
+        EXPECT_EQ(colour("placeholderTextColor") == QColor::fromRgbF(0, 0, 0, 0.54f), c.black)
+            << colour("placeholderTextColor").name(QColor::HexArgb).toStdString();
+    }
+}
+
+TEST_F(NetworkSettingsPageTest, TheRemoteStartsOnTheFirstRowAndSavesFromTheTitleBar)
+{
+    screen.tvMode().setActive(true);
+    openPage();
+    QQuickItem* page = screen.item(QStringLiteral("networkSettingsPage"));
+    QQuickItem* tvSave = screen.item(QStringLiteral("networkSaveTvButton"));
+    ASSERT_TRUE(tvSave);
+    EXPECT_TRUE(tvSave->isVisible());
+    QQuickItem* desktopSave = screen.item(QStringLiteral("networkSaveButton"));
+    EXPECT_TRUE(!desktopSave || !desktopSave->isVisible());
+
+    // The page taking the focus with no row holding it hands it to the first row.
+    page->forceActiveFocus(Qt::OtherFocusReason);
+    drainEvents();
+    QQuickItem* first = screen.item(QStringLiteral("networkEnableProxyRow"));
+    EXPECT_EQ(focused(), first);
+    EXPECT_TRUE(first->property("visualFocus").toBool()) << "the remote's user sees where the focus is";
+    screen.pressKey(Qt::Key_Down);
+    EXPECT_EQ(focused(), screen.item(QStringLiteral("networkProxyAddressRow")));
+    screen.pressKey(Qt::Key_Select);
+    ASSERT_TRUE(field()->hasActiveFocus());
+    screen.type(QStringLiteral("10.1.1.1:8080"));
+    // Escape leaves the field for its row, which the page keeps.
+    screen.pressKey(Qt::Key_Escape);
+    EXPECT_EQ(focused(), screen.item(QStringLiteral("networkProxyAddressRow")));
+
+    QMetaObject::invokeMethod(tvSave, "clicked");
+    EXPECT_EQ(stored<NetworkSettings>().proxyAddress, QStringLiteral("10.1.1.1:8080"));
+    EXPECT_EQ(lastToast(), QStringLiteral("Save Success"));
 }
 
 } // namespace

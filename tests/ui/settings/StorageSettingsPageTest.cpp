@@ -8,9 +8,11 @@
 #include "EventLoop.h"
 #include "SettingsPagesFixture.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 namespace vantelo::test {
@@ -199,6 +201,80 @@ TEST_F(StorageSettingsPageTest, ThePathButtonShowsTheFolderInForceInTheDialog)
     ASSERT_TRUE(waitUntil([&] { return !screen.pageShell().panels()->visible(); }));
     EXPECT_FALSE(model->working());
     EXPECT_FALSE(stored<TransformSettings>().songCachePath.has_value());
+}
+
+
+TEST_F(StorageSettingsPageTest, TheRemoteWalksToTheCleanButtonsAndKeepsItsPlaceThroughTheWork)
+{
+    const QString cached = put(CachePaths::defaultSongCacheDir(), QStringLiteral("subsonic_s1_a.mp3"), 100);
+    const QString cover = put(CachePaths::metadataCacheDir(), QStringLiteral("subsonic_cover.jpg"), 100);
+    screen.tvMode().setActive(true);
+    StorageSettingsModel* model = openPage();
+    ASSERT_TRUE(settled(model));
+    const auto focused = [&] { return screen.window().activeFocusItem(); };
+    for (const char* desktopOnly : {"storageAudioCleanButton", "storageMetadataCleanButton"})
+        EXPECT_FALSE(screen.item(QString::fromLatin1(desktopOnly))->isVisible()) << desktopOnly;
+
+    // Opened with no row focused, the page hands the focus to its first one.
+    screen.item(QStringLiteral("storageSettingsPage"))->forceActiveFocus(Qt::OtherFocusReason);
+    drainEvents();
+    EXPECT_EQ(focused(), screen.item(QStringLiteral("storageAudioPathButton")));
+    screen.pressKey(Qt::Key_Down);
+    QQuickItem* cleanAudio = screen.item(QStringLiteral("storageAudioCleanTvButton"));
+    ASSERT_EQ(focused(), cleanAudio);
+    EXPECT_EQ(cleanAudio->property("contentColor").value<QColor>(), QColor(Qt::black)) << "black on the white chip";
+
+    screen.pressKey(Qt::Key_Select);
+    screen.pressKey(Qt::Key_Return); // while the first clean runs: nothing more
+    ASSERT_TRUE(settled(model));
+    EXPECT_FALSE(QFile::exists(cached));
+    EXPECT_TRUE(QFile::exists(cover));
+    EXPECT_EQ(focused(), cleanAudio) << "the focus stays where the remote left it";
+
+    screen.pressKey(Qt::Key_Down);
+    EXPECT_EQ(focused(), screen.item(QStringLiteral("storageMetadataCleanTvButton")));
+    screen.pressKey(Qt::Key_Down);
+    EXPECT_EQ(focused(), screen.item(QStringLiteral("storageMetadataCleanTvButton"))) << "the last row";
+    screen.pressKey(Qt::Key_Enter);
+    ASSERT_TRUE(settled(model));
+    EXPECT_FALSE(QFile::exists(cover));
+}
+
+TEST_F(StorageSettingsPageTest, TheChartSitsBesideTheRowsOnAWideWindowAndAboveThemOnAnUprightOne)
+{
+    struct Case {
+        QSize window;
+        bool beside;
+    };
+    const Case cases[] = {{QSize(1000, 640), true}, {QSize(600, 900), false}, {QSize(1400, 800), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height());
+        screen.resize(c.window);
+        StorageSettingsModel* model = openPage();
+        ASSERT_TRUE(settled(model));
+        screen.grab(); // laid out as drawn
+        QQuickItem* area = screen.item(QStringLiteral("storageChartArea"));
+        QQuickItem* chart = screen.item(QStringLiteral("storagePieChart"));
+        QQuickItem* rows = screen.item(QStringLiteral("storageAudioRow"));
+        ASSERT_TRUE(area && chart && rows);
+        const QRectF chartBox = chart->mapRectToScene(QRectF(0, 0, chart->width(), chart->height()));
+        const QRectF rowBox = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height()));
+        if (c.beside) {
+            EXPECT_LE(chartBox.right(), rowBox.left());
+            // A section's radius is a fifth of the width beside the rows.
+            EXPECT_NEAR(chart->width(), 2 * area->width() / 5 + 20, 1);
+        } else {
+            EXPECT_LE(chartBox.bottom(), rowBox.top());
+            EXPECT_GT(chart->width(), 100);
+        }
+        const QRectF areaBox = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+        QQuickItem* legend = screen.item(QStringLiteral("storageLegend"));
+        EXPECT_TRUE(areaBox.contains(legend->mapRectToScene(QRectF(0, 0, legend->width(), legend->height()))))
+            << "the legend is never cut";
+        EXPECT_TRUE(areaBox.contains(chartBox));
+        screen.router().go(QStringLiteral("/"));
+        drainEvents();
+    }
 }
 
 } // namespace

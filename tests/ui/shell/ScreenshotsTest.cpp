@@ -2438,6 +2438,71 @@ TEST_F(SettingsScreenshots, StorageAndNetworkPages)
     registry.detachClientDevice();
 }
 
+// The storage page upright (the chart above the rows) and by remote control
+// (the audio Clean button focused), and the network page by remote control
+// with the focus on the proxy address row.
+TEST_F(SettingsScreenshots, StorageUprightAndPagesByRemote)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
+    settings.theme.get().showSettingIcon.set(true);
+    const auto put = [](const QString& into, const QString& name, qint64 size) {
+        QDir().mkpath(into);
+        QFile file(QDir(into).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.resize(size);
+    };
+    put(CachePaths::defaultSongCacheDir(), QStringLiteral("subsonic_s1.mp3"), 52'000'000);
+    put(CachePaths::metadataCacheDir(), QStringLiteral("subsonic_cover.jpg"), 23'000'000);
+    put(QDir(CachePaths::cacheRoot()).filePath(QStringLiteral("logs")), QStringLiteral("vantelo.log"), 25'000'000);
+    AudioCacheTrim trim(settings.transform);
+    services->setStorage(&trim, &database, [] { return std::nullopt; });
+    test::installFakeServerApis(registry.apiFactories());
+    NewServerConfigOptions options;
+    options.username = QStringLiteral("u");
+    ServerConfigPtr config = newServerConfig(
+        {}, {HostInfo{QStringLiteral("https://music.example.com/"), true, false, std::nullopt}}, MusicServerType::navidrome,
+        options);
+    registry.attachClientDevice(newClientDevice(test::testDeviceIdentity(), {config}, config->id()));
+    settings.network.get().enableProxy = true;
+    settings.network.get().proxyAddress = QStringLiteral("127.0.0.1:7890");
+    const auto openStorage = [&] {
+        ASSERT_TRUE(screen.router().go(QStringLiteral("/settings/storage")));
+        ASSERT_TRUE(test::waitUntil([&] {
+            QQuickItem* size = screen.item(QStringLiteral("storageAudioSize"));
+            return size && size->property("text").toString() == QStringLiteral("52.00 MB");
+        }));
+    };
+    forEachLook([&](const QString& look) {
+        screen.tvMode().setActive(false);
+        screen.resize(QSize(600, 900));
+        ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
+        openStorage();
+        settle(screen);
+        EXPECT_TRUE(screen.grab().save(QStringLiteral("%1/settings_storage_upright-%2.png").arg(folder, look)));
+
+        screen.tvMode().setActive(true);
+        screen.resize(QSize(1280, 720));
+        ASSERT_TRUE(screen.loadData(inShellColours(R"(Rectangle { anchors.fill: parent; color: "#263238"
+            RouterView { anchors.fill: parent; router: AppServices.router } })")))
+            << screen.errors().toStdString();
+        openStorage();
+        screen.item(QStringLiteral("storageAudioCleanTvButton"))->forceActiveFocus(Qt::TabFocusReason);
+        settle(screen);
+        EXPECT_TRUE(screen.grab().save(QStringLiteral("%1/settings_storage_tv-%2.png").arg(folder, look)));
+        ASSERT_TRUE(screen.router().go(QStringLiteral("/settings/network")));
+        settle(screen);
+        screen.item(QStringLiteral("networkProxyAddressRow"))->forceActiveFocus(Qt::TabFocusReason);
+        settle(screen);
+        EXPECT_TRUE(screen.grab().save(QStringLiteral("%1/settings_network_tv-%2.png").arg(folder, look)));
+        screen.router().go(QStringLiteral("/"));
+        settle(screen);
+    });
+    screen.tvMode().setActive(false);
+    registry.detachClientDevice();
+}
+
 // The long audio, quality, automatic download, volume and engine pages, with
 // replay gain on and a Navidrome library holding two playlists.
 TEST_F(SettingsScreenshots, PlaybackOptionPages)

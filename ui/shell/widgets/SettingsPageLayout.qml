@@ -53,6 +53,18 @@ AdaptivePageFrame {
     readonly property bool showsDecorationColumn: Tv.active
                                                   && (decoration.toString() !== "" || decorationFooter !== null)
 
+    // Pages driven by a remote control: Up and Down that the rows leave walk
+    // the list's rows, and the page taking the focus while none of its rows
+    // holds it (opened, or a field let go) hands it to the first row once
+    // the page has settled. The row shows that focus in television mode.
+    property bool walksRows: false
+    function focusFirstRow() {
+        if (page.walksRows && page.activeFocus)
+            rowFocus.focusFirst(sectionColumn, Tv.active ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+    TabFocusState { id: rowFocus }
+    onActiveFocusChanged: if (walksRows && activeFocus) Qt.callLater(page.focusFirstRow)
+
     RowLayout {
         anchors.fill: parent
         spacing: 0
@@ -126,6 +138,11 @@ AdaptivePageFrame {
                 // The control bar's room under the last section.
                 bottomPadding: ListEnd.bottomBarInset
                 onChildrenChanged: page.shareTheme()
+                // Taken here, before the scroll view can use the arrows.
+                Keys.onPressed: (event) => {
+                    if (page.walksRows && (event.key === Qt.Key_Up || event.key === Qt.Key_Down))
+                        event.accepted = rowFocus.moveAlong(sectionColumn, event.key)
+                }
                 Loader {
                     objectName: "settingsAsideAbove"
                     active: page.aside !== null && !page.asideBeside
