@@ -42,28 +42,23 @@ AdaptivePageFrame {
     // A page that gains the focus while none of its controls holds it (just
     // opened, or come back to after its control let the focus go) hands it
     // to the first control of its content once the frame is drawn; a control
-    // that held it gets it back by itself.
+    // that held it gets it back by itself. A page driven by a remote control
+    // (`walksRows`) hands it to its first row, and Up and Down that the rows
+    // leave walk the rows; the row shows that focus in television mode.
+    property bool walksRows: false
     readonly property TabFocusState contentFocus: TabFocusState {}
     onActiveFocusChanged: if (activeFocus) Qt.callLater(page.focusContent)
     function focusContent() {
-        if (page.activeFocus && !page.contentFocus.holdsFocus(page))
+        if (!page.activeFocus || page.contentFocus.holdsFocus(page))
+            return
+        if (page.walksRows)
+            page.contentFocus.focusFirst(sectionColumn, Tv.active ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        else
             page.contentFocus.restore(page.contentItem)
     }
 
     readonly property bool showsDecorationColumn: Tv.active
                                                   && (decoration.toString() !== "" || decorationFooter !== null)
-
-    // Pages driven by a remote control: Up and Down that the rows leave walk
-    // the list's rows, and the page taking the focus while none of its rows
-    // holds it (opened, or a field let go) hands it to the first row once
-    // the page has settled. The row shows that focus in television mode.
-    property bool walksRows: false
-    function focusFirstRow() {
-        if (page.walksRows && page.activeFocus)
-            rowFocus.focusFirst(sectionColumn, Tv.active ? Qt.TabFocusReason : Qt.OtherFocusReason)
-    }
-    TabFocusState { id: rowFocus }
-    onActiveFocusChanged: if (walksRows && activeFocus) Qt.callLater(page.focusFirstRow)
 
     RowLayout {
         anchors.fill: parent
@@ -141,7 +136,7 @@ AdaptivePageFrame {
                 // Taken here, before the scroll view can use the arrows.
                 Keys.onPressed: (event) => {
                     if (page.walksRows && (event.key === Qt.Key_Up || event.key === Qt.Key_Down))
-                        event.accepted = rowFocus.moveAlong(sectionColumn, event.key)
+                        event.accepted = page.contentFocus.moveAlong(sectionColumn, event.key)
                 }
                 Loader {
                     objectName: "settingsAsideAbove"
