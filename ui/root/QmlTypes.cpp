@@ -86,6 +86,7 @@
 #include "ui/shell/widgets/SettingsBadgeColours.h"
 #include "ui/shell/TvModeState.h"
 #include "core/shell/TvMode.h"
+#include "ui/shell/access/ControlRoleAccessible.h"
 #include "ui/shell/access/PasswordFieldAccessible.h"
 #include "ui/shell/tv/LibraryTabsState.h"
 #include "ui/shell/tv/TabKeys.h"
@@ -187,6 +188,7 @@ void registerQmlTypes()
 {
     static const bool registered = [] {
         installPasswordFieldAccessibility();
+        installControlRoleAccessibility();
         qmlRegisterSingletonType<AppServices>("Vantelo", 1, 0, "AppServices", &AppServices::create);
         registerSharedSingleton("L10n", Localization::instance());
         registerSharedSingleton("Toasts", ToastCenter::instance());

@@ -78,9 +78,10 @@ SettingsPageLayout {
                 objectName: "outputDevice_" + index
                 title: modelData.description !== "" ? modelData.description : modelData.name
                 iconName: "speaker"
-                Accessible.role: Accessible.RadioButton
-                Accessible.checkable: true
-                Accessible.checked: modelData.current
+                accessibleRole: Accessible.RadioButton
+                accessibleCheckable: true
+                checked: modelData.current
+                Accessible.onToggleAction: clicked()
                 onClicked: developer.chooseDevice(modelData.name)
                 trailing: Icon {
                     objectName: "outputDeviceCheck"

@@ -61,9 +61,10 @@ SettingsPageLayout {
                 required property var modelData
                 objectName: "feedbackType_" + modelData.value
                 title: modelData.label
-                Accessible.role: Accessible.RadioButton
-                Accessible.checkable: true
-                Accessible.checked: feedback.selectedType === modelData.value
+                accessibleRole: Accessible.RadioButton
+                accessibleCheckable: true
+                checked: feedback.selectedType === modelData.value
+                Accessible.onToggleAction: clicked()
                 onClicked: feedback.chooseType(modelData.value)
                 trailing: Icon {
                     objectName: "feedbackTypeCheck"

@@ -25,9 +25,10 @@ SettingsPageLayout {
                 required property var modelData
                 objectName: "hostQualityChoice_" + index
                 title: modelData.label
-                Accessible.role: Accessible.RadioButton
-                Accessible.checkable: true
-                Accessible.checked: modelData.selected
+                accessibleRole: Accessible.RadioButton
+                accessibleCheckable: true
+                checked: modelData.selected
+                Accessible.onToggleAction: clicked()
                 onClicked: quality.choose(index)
                 trailing: Icon {
                     objectName: "hostQualityMark"

@@ -21,7 +21,18 @@ Page {
         contentWidth: width
         contentHeight: logText.height + page.bottomBarInset
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: AppScrollBar { viewName: page.title }
+        ScrollBar.vertical: AppScrollBar {
+            viewName: page.title
+            onPressedChanged: if (pressed) flick.keepsToEnd = false
+        }
+
+        // The log opens at its end. Its height is known only once the text is
+        // laid out (and changes again with the width), so the view keeps to
+        // the end on every change of it until the reader scrolls.
+        property bool keepsToEnd: true
+        onContentHeightChanged: if (keepsToEnd) scrollToEnd()
+        onHeightChanged: if (keepsToEnd) scrollToEnd()
+        onMovementStarted: keepsToEnd = false
 
         function scrollBy(delta) {
             contentY = Math.max(0, Math.min(contentY + delta, Math.max(0, contentHeight - height)))
@@ -31,6 +42,7 @@ Page {
         Keys.onPressed: (event) => {
             const delta = viewer.scrollDeltaForKey(event.key)
             if (delta !== 0) {
+                keepsToEnd = false
                 scrollBy(delta)
                 event.accepted = true
             }
@@ -51,8 +63,6 @@ Page {
         }
     }
 
-    Component.onCompleted: Qt.callLater(() => {
-        viewer.load()
-        Qt.callLater(flick.scrollToEnd)
-    })
+    // Read once the page is up, so it shows at once.
+    Component.onCompleted: Qt.callLater(viewer.load)
 }

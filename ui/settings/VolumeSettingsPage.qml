@@ -84,7 +84,7 @@ SettingsPageLayout {
             objectName: "preamplifierValueRow"
             title: L10n.texts.volumeValue
             focusPolicy: Qt.NoFocus
-            Accessible.role: Accessible.StaticText
+            accessibleRole: Accessible.StaticText
             Accessible.name: title
             Accessible.description: volume.preAmplificationText
             trailing: Label {
@@ -115,7 +115,7 @@ SettingsPageLayout {
             objectName: "preamplifierNoteRow"
             description: L10n.texts.volumePreampNote
             focusPolicy: Qt.NoFocus
-            Accessible.role: Accessible.StaticText
+            accessibleRole: Accessible.StaticText
             Accessible.name: description
         }
     }

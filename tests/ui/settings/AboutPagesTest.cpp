@@ -41,26 +41,14 @@ protected:
                                    QStringLiteral("5")});
         ToastCenter& center = ToastCenter::instance();
         QObject::connect(&center, &QAbstractItemModel::rowsInserted, &context,
-                         [this, &center](const QModelIndex&, int, int last) { toasts << center.messageAt(last); });
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item {
-                RouterView { anchors.fill: parent; router: AppServices.router }
-                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
-                ToastLayer {}
-            })")) << screen.errors().toStdString();
+                         [this, &center](const QModelIndex&, int, int last) { toastsSeen << center.messageAt(last); });
+        loadPages();
     }
     void TearDown() override
     {
         screen.services().setStateHolders(nullptr);
         setPackageInfo(savedPackage);
         SettingsPagesFixture::TearDown();
-    }
-    void open(const char* location, const char* page)
-    {
-        ASSERT_TRUE(screen.router().go(QString::fromLatin1(location)));
-        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
     }
     // Back to the settings root, once the pages that live only while shown are gone.
     void leave()
@@ -91,8 +79,6 @@ protected:
         });
         screen.services().setStateHolders(&holders);
     }
-    bool checked(const char* row) const { return screen.item(QString::fromLatin1(row))->property("checked").toBool(); }
-    bool enabled(const char* row) const { return screen.item(QString::fromLatin1(row))->isEnabled(); }
     qint64 rowsOf(const QString& table)
     {
         return awaitTask(database.run([table](QSqlDatabase& db) {
@@ -103,7 +89,8 @@ protected:
 
     PackageInfo savedPackage;
     QObject context;
-    QStringList toasts;
+    // Every toast shown since it was last cleared, in order.
+    QStringList toastsSeen;
     RecordingLinkOpener links;
     StateHolderRegistry holders;
 };
@@ -121,24 +108,24 @@ TEST_F(AboutPagesTest, SevenTapsTurnDeveloperModeOnOnlyWhenItIsAbsent)
         saveSection(settings.language);
         open("/settings/about", "aboutPage");
         EXPECT_EQ(rowShown("developerRow"), c.stored.has_value());
-        toasts.clear();
+        toastsSeen.clear();
         for (int tap = 1; tap <= 7; ++tap)
             ASSERT_TRUE(pressRow("currentVersionRow"));
-        EXPECT_EQ(toasts, (QStringList{tapsLeft.arg(3), tapsLeft.arg(2), tapsLeft.arg(1), inDeveloperMode}));
+        EXPECT_EQ(toastsSeen, (QStringList{tapsLeft.arg(3), tapsLeft.arg(2), tapsLeft.arg(1), inDeveloperMode}));
         EXPECT_EQ(stored<LanguageSettings>().debugMode, std::optional<bool>(c.after));
         EXPECT_TRUE(rowShown("developerRow"));
 
-        toasts.clear();
+        toastsSeen.clear();
         ASSERT_TRUE(pressRow("currentVersionRow"));
-        EXPECT_EQ(toasts, QStringList{inDeveloperMode}) << "later taps only say so";
+        EXPECT_EQ(toastsSeen, QStringList{inDeveloperMode}) << "later taps only say so";
 
         // Reopened, the page counts from 0 again.
         leave();
         open("/settings/about", "aboutPage");
-        toasts.clear();
+        toastsSeen.clear();
         for (int tap = 1; tap <= 4; ++tap)
             ASSERT_TRUE(pressRow("currentVersionRow"));
-        EXPECT_EQ(toasts, QStringList{tapsLeft.arg(3)});
+        EXPECT_EQ(toastsSeen, QStringList{tapsLeft.arg(3)});
         leave();
     }
 }
@@ -189,10 +176,10 @@ TEST_F(AboutPagesTest, SendingWithoutATypeIsRefusedAndTheThirdRefusalMovesTheLat
 {
     open("/settings/feedback", "feedbackPage");
     for (int refusal = 1; refusal <= 3; ++refusal) {
-        toasts.clear();
+        toastsSeen.clear();
         QMetaObject::invokeMethod(screen.item(QStringLiteral("sendMailButton")), "clicked");
         drainEvents();
-        EXPECT_EQ(toasts, QStringList{"Please select feedback type"}) << refusal;
+        EXPECT_EQ(toastsSeen, QStringList{"Please select feedback type"}) << refusal;
         EXPECT_TRUE(links.opened.isEmpty());
         EXPECT_EQ(screen.item(QStringLiteral("latestLogIconButton"))->isVisible(), refusal < 3) << refusal;
         EXPECT_EQ(screen.item(QStringLiteral("latestLogTextButton"))->isVisible(), refusal >= 3) << refusal;
@@ -240,10 +227,10 @@ TEST_F(AboutPagesTest, TheMailSubjectCarriesVersionBuildAndTypeInTheInterfaceLan
     open("/settings/feedback", "feedbackPage");
     ASSERT_TRUE(pressRow("feedbackType_0"));
     links.accepts = false;
-    toasts.clear();
+    toastsSeen.clear();
     QMetaObject::invokeMethod(screen.item(QStringLiteral("sendMailButton")), "clicked");
     drainEvents();
-    EXPECT_EQ(toasts, QStringList{"No application opened the mail"});
+    EXPECT_EQ(toastsSeen, QStringList{"No application opened the mail"});
 }
 
 TEST_F(AboutPagesTest, LogLevelIsStoredForTheNextLaunch)
@@ -254,7 +241,7 @@ TEST_F(AboutPagesTest, LogLevelIsStoredForTheNextLaunch)
     QMetaObject::invokeMethod(screen.item(QStringLiteral("logLevelRow")), "chosen", Q_ARG(QVariant, QVariant(1)));
     drainEvents();
     EXPECT_EQ(stored<LanguageSettings>().debugMode, std::optional<bool>(true));
-    EXPECT_EQ(toasts, QStringList{"Saved successfully, effective on next launch"});
+    EXPECT_EQ(toastsSeen, QStringList{"Saved successfully, effective on next launch"});
     ASSERT_TRUE(pressRow("logRow"));
     EXPECT_EQ(currentLocation(), "/log_viewer");
 }
@@ -280,7 +267,7 @@ TEST_F(AboutPagesTest, ClearingTheDatabaseCacheAsksFirstThenEmptiesBothLocalTabl
     QMetaObject::invokeMethod(screen.item(QStringLiteral("confirmButton")), "clicked");
     closeDialog();
     EXPECT_EQ(screen.item(QStringLiteral("clearDatabaseQuestion")), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return toasts.contains(QStringLiteral("Operation successful")); }));
+    ASSERT_TRUE(waitUntil([&] { return toastsSeen.contains(QStringLiteral("Operation successful")); }));
     EXPECT_EQ(rowsOf(QStringLiteral("local_song")), 0);
     EXPECT_EQ(rowsOf(QStringLiteral("local_playlist")), 0);
 }

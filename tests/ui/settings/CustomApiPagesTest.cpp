@@ -45,14 +45,7 @@ protected:
             return std::make_unique<HotkeyBloc>(noHotkeys, QList<HotKeyAction>{}, [](const QList<HotKeyAction>&) {});
         });
         screen.services().setStateHolders(&holders);
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item {
-                RouterView { anchors.fill: parent; router: AppServices.router }
-                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
-                ToastLayer {}
-            })")) << screen.errors().toStdString();
+        loadPages();
     }
     void TearDown() override
     {
@@ -60,25 +53,7 @@ protected:
         SettingsPagesFixture::TearDown();
     }
 
-    void open(const char* location, const char* page)
-    {
-        ASSERT_TRUE(screen.router().go(QString::fromLatin1(location)));
-        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
-        drainEvents();
-    }
-    template<typename Model>
-    Model* model(const char* page) const
-    {
-        return screen.item(QString::fromLatin1(page))->findChild<Model*>();
-    }
     QQuickItem* input(const char* row) const { return screen.item(QString::fromLatin1(row) + QStringLiteral("Input")); }
-    QString shownValue(const char* row) const
-    {
-        return screen.item(QString::fromLatin1(row))
-            ->findChild<QQuickItem*>(QStringLiteral("popupChoiceButton"))
-            ->property("displayText")
-            .toString();
-    }
     QString text(const char* name) const { return screen.item(QString::fromLatin1(name))->property("text").toString(); }
     // Puts the cursor into the row's input and types, as a user would.
     void typeInto(const char* row, const QString& typed)
@@ -102,12 +77,6 @@ protected:
     {
         drainEvents();
         return holders.get<HotkeyBloc>().fields().disabled;
-    }
-
-    static QString lastToast()
-    {
-        const ToastCenter& toasts = ToastCenter::instance();
-        return toasts.count() > 0 ? toasts.messageAt(toasts.count() - 1) : QString();
     }
 
     NoGlobalHotkeys noHotkeys;

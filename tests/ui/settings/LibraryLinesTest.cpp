@@ -1,13 +1,10 @@
-#include "SettingsPagesFixture.h"
+#include "SavedLibraryFixture.h"
 
 #include "core/text/ToastCenter.h"
 #include "server/core/addresses/ServerAddressOrderer.h"
-#include "server/settings/ServerSettingsSections.h"
 #include "tests/server/core/LoggedLines.h"
 #include "tests/server/core/ServerWithLines.h"
 #include "ui/settings/LibraryHostQualityModel.h"
-
-#include "TestSecrets.h"
 
 #include <QQuickWindow>
 
@@ -27,38 +24,19 @@ HostInfo lineWithQuality(HostInfo host, AudioQuality quality)
 // A library of three lines (the main one in use, a typed backup on
 // "Standard", one the server supplied) saved to the real settings file on
 // every change, behind the pages of its lines.
-class LibraryLinesTest : public SettingsPagesFixture {
+class LibraryLinesTest : public SavedLibraryFixture {
 protected:
     void SetUp() override
     {
-        SettingsPagesFixture::SetUp();
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item {
-                RouterView { anchors.fill: parent; router: AppServices.router }
-                ToastLayer {}
-            })")) << screen.errors().toStdString();
+        SavedLibraryFixture::SetUp();
+        loadPages();
         library.emplace(QList<HostInfo>{typedHost(kLinesMainUrl), lineWithQuality(typedHost(kLinesBackupUrl), AudioQuality::standard),
                                         suppliedHost(kLinesSuppliedUrl)});
-        serverSections.clientDevice.set(library->device);
-        library->device->onChanged = [this] { saveMusicServerConfig(serverSections, *secrets, &appBus); };
-        registry.attachClientDeviceRecord(library->device);
+        attachSaved(library->device);
     }
 
-    void open(const QString& location, const char* page)
-    {
-        ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
-        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
-        drainEvents();
-    }
     QStringList subtitles() const { return screen.texts(QStringLiteral("hostLineSubtitle")); }
     QStringList urls() const { return library->urls(); }
-    QString lastToast() const
-    {
-        const int count = ToastCenter::instance().count();
-        return count ? ToastCenter::instance().messageAt(count - 1) : QString();
-    }
     // The lines of the library as the settings file holds them.
     Json storedHosts() const
     {
@@ -94,8 +72,6 @@ protected:
         drainEvents();
     }
 
-    ServerSettingsSections serverSections{settingsStore};
-    std::unique_ptr<SecretStore> secrets = memorySecretStore();
     std::optional<ServerWithLines> library;
 };
 

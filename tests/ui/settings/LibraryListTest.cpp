@@ -1,12 +1,9 @@
-#include "SettingsPagesFixture.h"
+#include "SavedLibraryFixture.h"
 
 #include "model/events/AppEvents.h"
-#include "server/settings/ServerSettingsSections.h"
 #include "tests/server/core/ServerWithLines.h"
 #include "ui/login/LoginOverlayModel.h"
 #include "ui/widgets/FocusTraversal.h"
-
-#include "TestSecrets.h"
 
 #include <QQuickWindow>
 
@@ -25,20 +22,18 @@ ServerConfigPtr listedLibrary(MusicServerType kind, const QString& id, std::opti
 
 // Two libraries in the real settings file (the first in use, the second
 // without a name of its own), a page or the tab over them.
-class LibraryListTest : public SettingsPagesFixture {
+class LibraryListTest : public SavedLibraryFixture {
 protected:
     void SetUp() override
     {
-        SettingsPagesFixture::SetUp();
+        SavedLibraryFixture::SetUp();
         factories.set(MusicServerType::navidrome, [](ServerConfig& config, const ServerHttpClients& http) {
             return std::make_unique<PlainServerApi>(config, http);
         });
         home = listedLibrary(MusicServerType::navidrome, QStringLiteral("home"), QStringLiteral("Home NAS"));
         office = listedLibrary(MusicServerType::jellyfin, QStringLiteral("office"), std::nullopt);
         device = newClientDevice(testDeviceIdentity(), {home, office}, home->id());
-        serverSections.clientDevice.set(device);
-        device->onChanged = [this] { saveMusicServerConfig(serverSections, *secrets, &appBus); };
-        registry.attachClientDeviceRecord(device);
+        attachSaved(device);
     }
     void connectHome() { serverApi(*home, factories, {}); }
 
@@ -56,8 +51,6 @@ protected:
     QQuickItem* focused() { return screen.window().activeFocusItem(); }
 
     ServerApiFactories factories;
-    ServerSettingsSections serverSections{settingsStore};
-    std::unique_ptr<SecretStore> secrets = memorySecretStore();
     ServerConfigPtr home;
     ServerConfigPtr office;
     ClientDevicePtr device;

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "SettingsPagesFixture.h"
+#include "SavedLibraryFixture.h"
 
-#include "core/secrets/SecretStore.h"
 #include "model/records/Album.h"
 #include "model/records/Artist.h"
 #include "server/registry/ServerKinds.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/settings/ServerSecrets.h"
-#include "server/settings/ServerSettingsSections.h"
 #include "store/db/AlbumQueries.h"
 #include "store/db/ArtistQueries.h"
 #include "store/db/FolderQueries.h"
@@ -20,7 +18,6 @@
 #include "store/download/DownloadTaskTable.h"
 #include "ui/settings/LibraryPageServices.h"
 
-#include "TestSecrets.h"
 #include "fakes/TestServerRecords.h"
 
 #include <QSqlQuery>
@@ -32,11 +29,11 @@ namespace vantelo::test {
 // library database, with the servers given by the test (loopback fakes) and
 // every action the pages send to the rest of the application recorded by
 // name in `sent`.
-class LibraryPagesFixture : public SettingsPagesFixture {
+class LibraryPagesFixture : public SavedLibraryFixture {
 protected:
     void SetUp() override
     {
-        SettingsPagesFixture::SetUp();
+        SavedLibraryFixture::SetUp();
         installServerApis(registry.apiFactories());
         LibraryPageActions actions{
             [this]() -> QCoro::Task<> {
@@ -63,25 +60,13 @@ protected:
         library.emplace(registry, serverSettings, *secrets, database, appBus, std::move(actions));
         screen.services().setLibraryServices(&*library);
     }
-    // The router's pages with the panels and toasts over them.
-    void loadPages()
-    {
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item {
-                RouterView { anchors.fill: parent; router: AppServices.router }
-                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
-                ToastLayer {}
-            })")) << screen.errors().toStdString();
-    }
     void TearDown() override
     {
         screen.router().go(QStringLiteral("/"));
         drainEvents();
         screen.services().setLibraryServices(nullptr);
         registry.detachClientDevice();
-        SettingsPagesFixture::TearDown();
+        SavedLibraryFixture::TearDown();
     }
 
     // Makes `servers` the configured ones (the first in use unless told
@@ -99,8 +84,7 @@ protected:
         registry.attachClientDevice(device);
         for (const ServerConfigPtr& server : servers)
             server->api()->setLineChosen(true);
-        serverSettings.clientDevice.set(device);
-        device->onChanged = [this] { saveMusicServerConfig(serverSettings, *secrets, &appBus); };
+        keepSaved(device);
         ASSERT_TRUE(saveMusicServerConfig(serverSettings, *secrets, nullptr));
         drainEvents();
     }
@@ -154,13 +138,6 @@ protected:
         QFile file(settingsFile);
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll());
-    }
-    QStringList toasts() const
-    {
-        QStringList texts;
-        for (int row = 0; row < ToastCenter::instance().count(); ++row)
-            texts << ToastCenter::instance().messageAt(row);
-        return texts;
     }
 
     // One row in each of the seven tables a library keeps for `serverId`.
@@ -236,8 +213,6 @@ protected:
         }));
     }
 
-    ServerSettingsSections serverSettings{settingsStore};
-    std::unique_ptr<SecretStore> secrets = memorySecretStore();
     std::optional<LibraryPageServices> library;
     QStringList sent;
     QString syncedServer;

@@ -2,6 +2,7 @@
 
 #include "core/logging/Log.h"
 #include "core/text/ToastCenter.h"
+#include "core/time/Clock.h"
 #include "ui/root/QmlTypes.h"
 
 #include "EventLoop.h"
@@ -72,7 +73,9 @@ TEST_F(LogViewerTest, ShowsNewestDayEscapedWithKeysScrolling)
 
 TEST_F(LogViewerTest, PageOpensScrolledToTheEndAndArrowKeysMoveIt)
 {
-    writeLog(QStringLiteral("vantelo-2024-03-10.log"), 300);
+    // Today's file: whatever the program logs meanwhile lands after these
+    // lines instead of making a newer, shorter file the one shown.
+    writeLog(logFileName(Clock::instance().now().date()), 300);
     registerQmlTypes();
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -88,14 +91,28 @@ TEST_F(LogViewerTest, PageOpensScrolledToTheEndAndArrowKeysMoveIt)
     window.show();
 
     auto* flick = page->findChild<QQuickItem*>(QStringLiteral("logFlick"));
-    ASSERT_NE(flick, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return flick->property("contentY").toDouble() > 0; }));
-    const double end = flick->property("contentY").toDouble();
-    EXPECT_NEAR(end, flick->property("contentHeight").toDouble() - flick->height(), 1.0);
+    auto* text = page->findChild<QQuickItem*>(QStringLiteral("logText"));
+    ASSERT_TRUE(flick && text);
+    const auto contentY = [&] { return flick->property("contentY").toDouble(); };
+    const auto bottom = [&] { return flick->property("contentHeight").toDouble() - flick->height(); };
+    // The page reads the log once it is up; from then on it is at the end.
+    ASSERT_TRUE(test::waitUntil([&] { return text->property("length").toInt() > 0; }));
+    ASSERT_GT(bottom(), 0) << "the log is longer than the page";
+    EXPECT_NEAR(contentY(), bottom(), 1.0);
+    // A height that changes after the first layout (a new width, the player
+    // bar's inset) still leaves it at the end.
+    page->setWidth(300);
+    EXPECT_NEAR(contentY(), bottom(), 1.0);
+    page->setProperty("bottomBarInset", 80);
+    EXPECT_NEAR(contentY(), bottom(), 1.0);
+    const double end = contentY();
 
     flick->forceActiveFocus();
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
     QCoreApplication::sendEvent(flick, &up);
-    EXPECT_NEAR(flick->property("contentY").toDouble(), end - 100, 1.0);
+    EXPECT_NEAR(contentY(), end - 100, 1.0);
     EXPECT_TRUE(up.isAccepted());
+    // Once the reader has scrolled, the view stays where they put it.
+    page->setProperty("bottomBarInset", 0);
+    EXPECT_NEAR(contentY(), end - 100, 1.0);
 }

@@ -89,25 +89,6 @@ protected:
         shutdownLogger();
         SettingsPagesFixture::TearDown();
     }
-    void open(const char* location, const char* page)
-    {
-        ASSERT_TRUE(screen.router().go(QString::fromLatin1(location)));
-        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
-        drainEvents();
-    }
-    template<typename Model>
-    Model* model(const char* page) const
-    {
-        return screen.item(QString::fromLatin1(page))->findChild<Model*>();
-    }
-    QString shownValue(const char* row) const
-    {
-        return screen.item(QString::fromLatin1(row))
-            ->findChild<QQuickItem*>(QStringLiteral("popupChoiceButton"))
-            ->property("displayText")
-            .toString();
-    }
-    bool checked(const char* row) const { return screen.item(QString::fromLatin1(row))->property("checked").toBool(); }
     QString log()
     {
         flushLog();

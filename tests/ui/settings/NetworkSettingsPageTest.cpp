@@ -35,13 +35,7 @@ protected:
             return std::make_unique<HotkeyBloc>(noHotkeys, QList<HotKeyAction>{}, [](const QList<HotKeyAction>&) {});
         });
         screen.services().setStateHolders(&holders);
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item {
-                RouterView { anchors.fill: parent; router: AppServices.router }
-                ToastLayer {}
-            })")) << screen.errors().toStdString();
+        loadPages();
     }
     void TearDown() override
     {
@@ -73,11 +67,6 @@ protected:
         settings.network.get().enableProxy = enabled;
         settings.network.get().proxyAddress = address;
         saveSection(settings.network);
-    }
-    static QString lastToast()
-    {
-        const ToastCenter& toasts = ToastCenter::instance();
-        return toasts.count() ? toasts.messageAt(toasts.count() - 1) : QString();
     }
     QString proxyAt(quint16 port) const { return QStringLiteral("127.0.0.1:%1").arg(port); }
     QQuickItem* focused() { return screen.window().activeFocusItem(); }

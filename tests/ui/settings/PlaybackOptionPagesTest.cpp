@@ -20,48 +20,7 @@ protected:
     {
         SettingsPagesFixture::SetUp();
         services->setDatabase(&database);
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item {
-                RouterView { anchors.fill: parent; router: AppServices.router }
-                ToastLayer {}
-            })")) << screen.errors().toStdString();
-    }
-    void open(const char* location, const char* page)
-    {
-        ASSERT_TRUE(screen.router().go(QString::fromLatin1(location)));
-        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
-        drainEvents();
-    }
-    // The titles of the rows named `name`, in order, and those checked.
-    QStringList rowTitles(const char* name, bool checkedOnly = false) const
-    {
-        QStringList titles;
-        for (QQuickItem* row : screen.items(QString::fromLatin1(name))) {
-            if (row->isVisible() && (!checkedOnly || row->property("checked").toBool()))
-                titles << row->property("title").toString();
-        }
-        return titles;
-    }
-    // Presses the row named `name` whose title is `title`.
-    bool pressTitled(const char* name, const QString& title)
-    {
-        for (QQuickItem* row : screen.items(QString::fromLatin1(name))) {
-            if (row->property("title").toString() == title) {
-                QMetaObject::invokeMethod(row, "clicked");
-                drainEvents();
-                return true;
-            }
-        }
-        return false;
-    }
-    QStringList toasts() const
-    {
-        QStringList shown;
-        for (int i = 0; i < ToastCenter::instance().count(); ++i)
-            shown << ToastCenter::instance().messageAt(i);
-        return shown;
+        loadPages();
     }
     QString currentServerId() const { return currentServerRecord(registry)->id(); }
     void storePlaylists(const QList<std::pair<QString, QString>>& lists)

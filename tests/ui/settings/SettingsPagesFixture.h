@@ -16,11 +16,14 @@
 #include "ui/widgets/panel/PanelController.h"
 #include "tests/store/support/LibraryFixture.h"
 
+#include "EventLoop.h"
 #include "FakeClock.h"
 #include "QmlScreen.h"
 #include "fakes/TestServerRecords.h"
 
 #include <QDir>
+#include <QQuickItem>
+#include <QStringList>
 
 namespace vantelo::test {
 
@@ -101,6 +104,79 @@ protected:
         return true;
     }
     QString currentLocation() { return screen.router().currentLocation(); }
+
+    // The router's pages with the panels and toasts over them, as the
+    // application shows them.
+    void loadPages()
+    {
+        ASSERT_TRUE(screen.loadData(R"(
+            import QtQuick
+            import Vantelo
+            Item {
+                RouterView { anchors.fill: parent; router: AppServices.router }
+                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
+                ToastLayer {}
+            })")) << screen.errors().toStdString();
+    }
+    // Goes to `location` and waits for its page, named `page`.
+    void open(const QString& location, const char* page)
+    {
+        ASSERT_TRUE(screen.router().go(location)) << location.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
+        drainEvents();
+    }
+    void open(const char* location, const char* page) { open(QString::fromLatin1(location), page); }
+    // The view model of the page named `page`.
+    template<typename Model>
+    Model* model(const char* page) const
+    {
+        return screen.item(QString::fromLatin1(page))->findChild<Model*>();
+    }
+    bool checked(const char* row) const { return screen.item(QString::fromLatin1(row))->property("checked").toBool(); }
+    bool enabled(const char* row) const { return screen.item(QString::fromLatin1(row))->isEnabled(); }
+    // The label a choice row shows for its current value.
+    QString shownValue(const char* row) const
+    {
+        return screen.item(QString::fromLatin1(row))
+            ->findChild<QQuickItem*>(QStringLiteral("popupChoiceButton"))
+            ->property("displayText")
+            .toString();
+    }
+    // The titles of the shown rows named `name`, in order, or of those checked.
+    QStringList rowTitles(const char* name, bool checkedOnly = false) const
+    {
+        QStringList titles;
+        for (QQuickItem* row : screen.items(QString::fromLatin1(name))) {
+            if (row->isVisible() && (!checkedOnly || row->property("checked").toBool()))
+                titles << row->property("title").toString();
+        }
+        return titles;
+    }
+    // Presses the row named `name` whose title is `title`.
+    bool pressTitled(const char* name, const QString& title)
+    {
+        for (QQuickItem* row : screen.items(QString::fromLatin1(name))) {
+            if (row->property("title").toString() == title) {
+                QMetaObject::invokeMethod(row, "clicked");
+                drainEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+    // The toasts shown now, oldest first.
+    static QStringList toasts()
+    {
+        QStringList shown;
+        for (int row = 0; row < ToastCenter::instance().count(); ++row)
+            shown << ToastCenter::instance().messageAt(row);
+        return shown;
+    }
+    static QString lastToast()
+    {
+        const ToastCenter& center = ToastCenter::instance();
+        return center.count() > 0 ? center.messageAt(center.count() - 1) : QString();
+    }
 
     ScopedFakeClock clock;
     QString settingsFile;

@@ -25,33 +25,7 @@ protected:
     void SetUp() override
     {
         SettingsPagesFixture::SetUp();
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item {
-                RouterView { anchors.fill: parent; router: AppServices.router }
-                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
-                ToastLayer {}
-            })")) << screen.errors().toStdString();
-    }
-    void open(const char* location, const char* page)
-    {
-        ASSERT_TRUE(screen.router().go(QString::fromLatin1(location)));
-        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
-    }
-    template<typename Model>
-    Model* model(const char* page) const
-    {
-        return screen.item(QString::fromLatin1(page))->findChild<Model*>();
-    }
-    bool checked(const char* row) const { return screen.item(QString::fromLatin1(row))->property("checked").toBool(); }
-    bool enabled(const char* row) const { return screen.item(QString::fromLatin1(row))->isEnabled(); }
-    QString shownValue(const char* row) const
-    {
-        return screen.item(QString::fromLatin1(row))
-            ->findChild<QQuickItem*>(QStringLiteral("popupChoiceButton"))
-            ->property("displayText")
-            .toString();
+        loadPages();
     }
 };
 

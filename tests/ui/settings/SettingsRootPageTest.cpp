@@ -16,16 +16,8 @@ protected:
     void SetUp() override
     {
         SettingsPagesFixture::SetUp();
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item {
-                RouterView { anchors.fill: parent; router: AppServices.router }
-                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
-                ToastLayer {}
-            })")) << screen.errors().toStdString();
-        ASSERT_TRUE(screen.router().go(QStringLiteral("/settings")));
-        ASSERT_TRUE(waitUntil([&] { return screen.item(QStringLiteral("settingsRootPage")) != nullptr; }));
+        loadPages();
+        open("/settings", "settingsRootPage");
     }
     SettingsRootModel* model() const
     {
@@ -44,11 +36,7 @@ protected:
 TEST_F(SettingsRootPageTest, CacheLimitRowFollowsTheSwitchAndAPickIsWrittenAndLogged)
 {
     EXPECT_TRUE(rowShown("maxCacheSizeRow"));
-    EXPECT_EQ(screen.item(QStringLiteral("maxCacheSizeRow"))
-                  ->findChild<QQuickItem*>(QStringLiteral("popupChoiceButton"))
-                  ->property("displayText")
-                  .toString(),
-              "2 GB");
+    EXPECT_EQ(shownValue("maxCacheSizeRow"), "2 GB");
 
     ASSERT_TRUE(pressRow("cacheWhenPlayingRow"));
     EXPECT_FALSE(rowShown("maxCacheSizeRow"));

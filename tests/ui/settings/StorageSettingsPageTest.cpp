@@ -24,14 +24,7 @@ protected:
     {
         SettingsPagesFixture::SetUp();
         services->setStorage(&trim, &database, [this] { return playing; });
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item {
-                RouterView { anchors.fill: parent; router: AppServices.router }
-                PanelLayer { controller: AppServices.pageShell.panels; anchors.fill: parent }
-                ToastLayer {}
-            })")) << screen.errors().toStdString();
+        loadPages();
     }
 
     static QString put(const QString& folder, const QString& name, qint64 size)

@@ -30,11 +30,7 @@ protected:
         controller.registerBackend(&renderer);
         awaitTask(controller.initPlayers());
         services->setPlayer(&controller);
-        ASSERT_TRUE(screen.loadData(R"(
-            import QtQuick
-            import Vantelo
-            Item { RouterView { anchors.fill: parent; router: AppServices.router } })"))
-            << screen.errors().toStdString();
+        loadPages();
     }
     void TearDown() override
     {
@@ -45,12 +41,6 @@ protected:
         local.reset();
         engine.reset();
         SettingsPagesFixture::TearDown();
-    }
-    void open(const char* location, const char* page)
-    {
-        ASSERT_TRUE(screen.router().go(QString::fromLatin1(location)));
-        ASSERT_TRUE(waitUntil([&] { return screen.item(QString::fromLatin1(page)) != nullptr; })) << page;
-        drainEvents();
     }
     QString engineValue(const char* name) const
     {
@@ -66,26 +56,6 @@ protected:
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << name << " reads " << engineValue(name).toStdString() << ", not "
                                              << expected.toStdString();
-    }
-    QStringList titles(const char* name, bool checkedOnly = false) const
-    {
-        QStringList shown;
-        for (QQuickItem* row : screen.items(QString::fromLatin1(name))) {
-            if (!checkedOnly || row->property("checked").toBool())
-                shown << row->property("title").toString();
-        }
-        return shown;
-    }
-    bool pressTitled(const char* name, const QString& title)
-    {
-        for (QQuickItem* row : screen.items(QString::fromLatin1(name))) {
-            if (row->property("title").toString() == title) {
-                QMetaObject::invokeMethod(row, "clicked");
-                drainEvents();
-                return true;
-            }
-        }
-        return false;
     }
     QQuickItem* slider() const { return screen.item(QStringLiteral("preamplifierSlider")); }
 
@@ -206,17 +176,17 @@ TEST_F(VolumeMpvPagesTest, WithARendererPlayingTheSettingsAreStoredAndTheEngineI
 TEST_F(VolumeMpvPagesTest, DriverAndFormatChoicesAreStoredAndSetOnTheEngine)
 {
     open("/settings/mpv", "mpvSettingsPage");
-    EXPECT_EQ(titles("audioOutDriverRow"), (QStringList{"auto", "pipewire", "pulse", "alsa"}));
-    EXPECT_EQ(titles("audioOutDriverRow", true), QStringList{"auto"});
-    EXPECT_EQ(titles("audioFormatRow"), (QStringList{"u8", "s16", "s32", "float"}));
-    EXPECT_EQ(titles("audioFormatRow", true), QStringList{"s16"});
+    EXPECT_EQ(rowTitles("audioOutDriverRow"), (QStringList{"auto", "pipewire", "pulse", "alsa"}));
+    EXPECT_EQ(rowTitles("audioOutDriverRow", true), QStringList{"auto"});
+    EXPECT_EQ(rowTitles("audioFormatRow"), (QStringList{"u8", "s16", "s32", "float"}));
+    EXPECT_EQ(rowTitles("audioFormatRow", true), QStringList{"s16"});
 
     // The chosen driver first, then the platform's others, each followed by
     // "," (the engine prints the closing "," as ",!").
     ASSERT_TRUE(pressTitled("audioOutDriverRow", QStringLiteral("pulse")));
     EXPECT_EQ(stored<PlayerSettings>().mpvAudioOutDriver, MpvAudioOutDriver::pulse);
     EXPECT_TRUE(engineReads("options/ao", "pulse,pipewire,alsa,!"));
-    EXPECT_EQ(titles("audioOutDriverRow", true), QStringList{"pulse"});
+    EXPECT_EQ(rowTitles("audioOutDriverRow", true), QStringList{"pulse"});
     ASSERT_TRUE(pressTitled("audioOutDriverRow", QStringLiteral("auto")));
     EXPECT_EQ(stored<PlayerSettings>().mpvAudioOutDriver, MpvAudioOutDriver::auto_);
     EXPECT_TRUE(engineReads("options/ao", ""));
@@ -224,7 +194,7 @@ TEST_F(VolumeMpvPagesTest, DriverAndFormatChoicesAreStoredAndSetOnTheEngine)
     ASSERT_TRUE(pressTitled("audioFormatRow", QStringLiteral("float")));
     EXPECT_EQ(stored<PlayerSettings>().mpvAudioFormat, MpvAudioFormat::float_);
     EXPECT_TRUE(engineReads("options/audio-format", "float"));
-    EXPECT_EQ(titles("audioFormatRow", true), QStringList{"float"});
+    EXPECT_EQ(rowTitles("audioFormatRow", true), QStringList{"float"});
 }
 
 } // namespace

@@ -16,6 +16,11 @@ RowLayout {
     property var items: []
     // The button's name for screen readers: what the row chooses.
     property string name
+    // Off where a row holding this one reads as the choice itself: the
+    // button then stays out of the screen reader's way.
+    property bool buttonReadable: true
+    // The label of the current choice, as the button shows it.
+    readonly property alias shownText: button.displayText
     default property alias content: lead.data
     signal chosen(var value)
     spacing: 8
@@ -59,6 +64,7 @@ RowLayout {
         onModelChanged: Qt.callLater(() => currentIndex = Qt.binding(() => PopupChoices.indexOf(row.items, row.value)))
         Accessible.name: row.name
         Accessible.description: displayText
+        Accessible.ignored: !row.buttonReadable
         Accessible.onPressAction: popup.open()
         onActivated: (index) => {
             row.chosen(row.items[index].value)

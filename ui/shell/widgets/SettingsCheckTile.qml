@@ -7,9 +7,10 @@ import Vantelo
 SettingsTile {
     id: tile
     objectName: "settingsCheckTile"
-    Accessible.role: Accessible.RadioButton
-    Accessible.checkable: true
-    Accessible.checked: checked
+    accessibleRole: Accessible.RadioButton
+    accessibleCheckable: true
+    // Unanswered, Qt would flip `checked` itself behind the owner's back.
+    Accessible.onToggleAction: clicked()
 
     trailing: Icon {
         objectName: "settingsCheckMark"

@@ -13,6 +13,9 @@ SettingsTile {
     signal chosen(var value)
 
     onClicked: if (enabled) choice.openChoices()
+    // To a screen reader the row is the combo box: its title, then the choice in force.
+    accessibleRole: Accessible.ComboBox
+    Accessible.description: description === "" ? choice.shownText : choice.shownText + "\n" + description
 
     trailing: PopupChoiceRow {
         id: choice
@@ -20,6 +23,7 @@ SettingsTile {
         value: tile.value
         items: tile.items
         name: tile.title
+        buttonReadable: false
         onChosen: (picked) => tile.chosen(picked)
     }
 }

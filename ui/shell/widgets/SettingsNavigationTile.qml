@@ -5,6 +5,7 @@ import Vantelo
 SettingsTile {
     id: tile
     objectName: "settingsNavigationTile"
+    accessibleRole: Accessible.Button
     trailing: Icon {
         objectName: "settingsChevron"
         name: "chevron_right"

@@ -12,17 +12,19 @@ SettingsTile {
     signal toggledTo(bool value)
 
     onClicked: if (enabled) toggledTo(!checked)
-    Accessible.role: Accessible.CheckBox
-    Accessible.checkable: true
-    Accessible.checked: checked
+    // To a screen reader the row is the check box, named by its title.
+    accessibleRole: Accessible.CheckBox
+    accessibleCheckable: true
+    // Unanswered, Qt would flip `checked` itself behind the owner's back.
+    Accessible.onToggleAction: clicked()
 
     trailing: FlatSwitch {
         objectName: "settingsSwitch"
         checked: tile.checked
         enabled: tile.enabled
         focusPolicy: Qt.NoFocus
-        Accessible.name: tile.title
-        Accessible.onPressAction: toggled()
+        // The row reads as the check box; a second one inside it would only repeat it.
+        Accessible.ignored: true
         onToggled: {
             tile.toggledTo(checked)
             // The owner decides: the switch goes on showing `checked`.

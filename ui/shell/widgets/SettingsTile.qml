@@ -34,6 +34,14 @@ ItemDelegate {
             color: tile.settingsTheme.divider
         }
     }
+    // What the row is to a screen reader; each row kind names its own (a
+    // check box, radio button, button, combo box or plain text is read as
+    // one control, see ControlRoleAccessible). A checkable row reads `checked`.
+    property int accessibleRole: Accessible.ListItem
+    property bool accessibleCheckable: false
+    Accessible.role: accessibleRole
+    Accessible.checkable: accessibleCheckable
+    Accessible.checked: checked
     Accessible.name: title
     Accessible.description: description
     Accessible.onPressAction: clicked()
