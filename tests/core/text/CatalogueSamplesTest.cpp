@@ -9,10 +9,10 @@ using namespace vantelo;
 
 namespace {
 
-QSet<char32_t> charactersOf(const QString& text)
+QSet<uint> charactersOf(const QString& text)
 {
-    const QList<char32_t> characters = text.toUcs4();
-    return QSet<char32_t>(characters.cbegin(), characters.cend());
+    const QList<uint> characters = text.toUcs4();
+    return QSet<uint>(characters.cbegin(), characters.cend());
 }
 
 } // namespace
@@ -21,9 +21,9 @@ TEST(CatalogueSamples, FewWholeTextsHoldingEveryCharacterOfEveryLanguage)
 {
     using Language = AppLocalizations::Language;
     const QStringList samples = catalogueSamples();
-    QSet<char32_t> covered;
+    QSet<uint> covered;
     for (const QString& sample : samples) {
-        const QSet<char32_t> characters = charactersOf(sample);
+        const QSet<uint> characters = charactersOf(sample);
         // Each sample brings at least one character the ones before it lack.
         EXPECT_FALSE(covered.contains(characters)) << sample.toStdString();
         covered.unite(characters);
