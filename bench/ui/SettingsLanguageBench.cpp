@@ -4,6 +4,7 @@
 #include "core/text/Localization.h"
 #include "server/registry/ServerRegistry.h"
 #include "ui/settings/SettingsPageServices.h"
+#include "ui/theme/LanguageFontWarmup.h"
 
 #include "EventLoop.h"
 #include "QmlScreen.h"
@@ -27,10 +28,13 @@ void useLanguage(AppLanguage language)
 }
 
 // The settings root, five sub-pages kept on the stack and the sleep-timer
-// dialog open, then the language switched between English and Traditional
-// Chinese: the switch's own time (every text re-set) and the UI thread's
-// longest stall until the next frame is drawn.
-void BM_SwitchLanguageOverSettingsPages(benchmark::State& state)
+// dialog open, then the language switched between English and `other`: the
+// switch's own time (every text re-set) and the UI thread's longest stall
+// until the next frame is drawn. As the application does once a screen has
+// settled, the window's fonts are warmed first unless `warm` is false; a
+// first switch is a first only in a process of its own (run one benchmark
+// per process for those counters).
+void switchLanguageOverSettingsPages(benchmark::State& state, AppLanguage other, bool warm)
 {
     SettingsSections settings;
 #define VANTELO_BENCH_SECTION_DEFAULTS(Record, name) settings.name.set(Record{});
@@ -61,24 +65,40 @@ void BM_SwitchLanguageOverSettingsPages(benchmark::State& state)
         screen.router().push(QString::fromLatin1(page));
     QMetaObject::invokeMethod(screen.root(), "openDialog");
     screen.grab();
-    StallProbe::Stall worst;
-    std::vector<double> switches;
-    bool chinese = false;
-    for (auto _ : state) {
-        chinese = !chinese;
+    if (warm) {
+        LanguageFontWarmup warmup(screen.window().contentItem());
         StallProbe probe;
         QElapsedTimer clock;
         clock.start();
-        useLanguage(chinese ? AppLanguage::zhHant : AppLanguage::en);
+        warmup.request();
+        test::waitUntil([&] { return !warmup.busy(); });
+        state.counters["warmup_ms"] = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["warmup_stall_ms"] = probe.longest().ms;
+        state.counters["warmup_fonts"] = double(warmup.warmedFonts().size());
+    }
+    StallProbe::Stall worst;
+    std::vector<double> switches;
+    double firstFrameMs = 0;
+    bool toOther = false;
+    for (auto _ : state) {
+        toOther = !toOther;
+        StallProbe probe;
+        QElapsedTimer clock;
+        clock.start();
+        useLanguage(toOther ? other : AppLanguage::en);
         switches.push_back(double(clock.nsecsElapsed()) / 1e6);
         screen.grab();
+        if (switches.size() == 1)
+            firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
         const StallProbe::Stall stall = probe.longest();
         if (stall.ms > worst.ms)
             worst = stall;
     }
     // The first switch into each language also loads its catalogue and
     // fonts; the later ones show what a user switching back and forth sees.
-    state.counters["first_zh_ms"] = switches.empty() ? 0 : switches.front();
+    state.counters[other == AppLanguage::es ? "first_es_ms" : "first_zh_ms"] = switches.empty() ? 0 : switches.front();
+    // The first switch and the frame that shows it (the new glyphs drawn).
+    state.counters["first_frame_ms"] = firstFrameMs;
     state.counters["first_en_ms"] = switches.size() < 2 ? 0 : switches[1];
     state.counters["later_worst_ms"] =
         switches.size() < 3 ? 0 : *std::max_element(switches.begin() + 2, switches.end());
@@ -89,6 +109,31 @@ void BM_SwitchLanguageOverSettingsPages(benchmark::State& state)
     screen.services().setSettingsServices(nullptr);
     useLanguage(AppLanguage::system);
 }
+
+void BM_SwitchLanguageOverSettingsPages(benchmark::State& state)
+{
+    switchLanguageOverSettingsPages(state, AppLanguage::zhHant, true);
+}
 BENCHMARK(BM_SwitchLanguageOverSettingsPages)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same without the warm-up: what the first switch costs when it loads
+// the fonts itself.
+void BM_SwitchLanguageOverSettingsPagesCold(benchmark::State& state)
+{
+    switchLanguageOverSettingsPages(state, AppLanguage::zhHant, false);
+}
+BENCHMARK(BM_SwitchLanguageOverSettingsPagesCold)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SwitchLanguageToSimplifiedChinese(benchmark::State& state)
+{
+    switchLanguageOverSettingsPages(state, AppLanguage::zhCn, true);
+}
+BENCHMARK(BM_SwitchLanguageToSimplifiedChinese)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SwitchLanguageToSpanish(benchmark::State& state)
+{
+    switchLanguageOverSettingsPages(state, AppLanguage::es, true);
+}
+BENCHMARK(BM_SwitchLanguageToSpanish)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "ui/shell/PlayerExitSteps.h"
 #include "ui/root/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
+#include "ui/theme/LanguageFontWarmup.h"
 #include "ui/widgets/panel/PanelController.h"
 #include "ui/songs/CellularPromptQuestion.h"
 #include "playback/player/PlaybackSystem.h"
@@ -92,6 +93,7 @@ QmlRootView::QmlRootView() = default;
 QmlRootView::~QmlRootView()
 {
     // The pages go before the router they bind to.
+    m_fontWarmup.reset();
     m_engine.reset();
 }
 
@@ -178,7 +180,23 @@ QQuickWindow* QmlRootView::load(AppContext& context)
         m_startupShell = startStartupShell(context.stateHolders(), *m_router, *m_pageShell, *window,
                                            context.hasPlayback() ? &context.playback() : nullptr,
                                            &context.sharedUiState());
+    if (window)
+        warmFontsWhenIdle(*window);
     return window;
+}
+
+void QmlRootView::warmFontsWhenIdle(QQuickWindow& window)
+{
+    // A language switch then finds the other scripts' fonts loaded: once
+    // start-up's own work after the first frame is done, and whenever a new
+    // screen has settled (its texts may use fonts not warmed yet).
+    m_fontWarmup = std::make_unique<LanguageFontWarmup>(window.contentItem());
+    LanguageFontWarmup* warmup = m_fontWarmup.get();
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, warmup, [warmup] { warmup->request(std::chrono::seconds(2)); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QObject::connect(m_router.get(), &AppRouter::pagesChanged, warmup,
+                     [warmup] { warmup->request(std::chrono::milliseconds(500)); });
 }
 
 void QmlRootView::serverClientsReady()

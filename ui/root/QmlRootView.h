@@ -20,6 +20,7 @@ class RouterNavigator;
 class SidebarFeed;
 class ListEndState;
 class ScreenSettings;
+class LanguageFontWarmup;
 
 // The root window as the QML module "Vantelo" describes it (ui/shell/Main.qml),
 // with the context's state holders, the router, the menus and in-window keys,
@@ -37,6 +38,8 @@ public:
     AppRouter* router() const { return m_router.get(); }
 
 private:
+    void warmFontsWhenIdle(QQuickWindow& window);
+
     std::unique_ptr<ScreenSettings> m_screenSettings;
     std::unique_ptr<ListEndState> m_listEnd;
     std::unique_ptr<AppRouter> m_router;
@@ -51,6 +54,8 @@ private:
     // What the engine's `AppServices` stands for; goes after the engine.
     std::unique_ptr<AppServices> m_appServices;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // Works on the engine's window; goes before it.
+    std::unique_ptr<LanguageFontWarmup> m_fontWarmup;
 };
 
 // The factory the application entry point and the start-up tests hand to Application.
