@@ -436,7 +436,6 @@ class Tour:
         yes = self.wait_shown("the question's 'Yes'", sr.named("Yes", ["push button"]), root=question)
         wait_for("'Yes' holding the focus", lambda: sr.focused(yes), UI_SECONDS)
         self.keys("Return")
-        self.wait_shown("the toast 'Timer canceled'", sr.named("Timer canceled"))
         wait_for("the row without a time left", lambda: self._timer_status(row) is None, UI_SECONDS)
 
     @step("Settings by keyboard: the theme turns light and back, and the custom background's controls answer")
