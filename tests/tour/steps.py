@@ -415,10 +415,10 @@ class Tour:
         assert self._timer_status(row) is None, f"a timer runs before one was set: '{self._timer_status(row)}'"
         self.keys("space")
         # The dialog hands the focus to a time of its grid.
-        dialog = self.wait_shown("the sleep timer's choices",
+        dialog = self._wait_shown_quick("the sleep timer's choices",
                                  sr.named("Please select how long until playback stops", ["dialog"]))
         picked = wait_for("a focused time in the grid",
-                          lambda: self.find(lambda n: sr.focused(n) and sr.role(n) == "list item", dialog), UI_SECONDS)
+                          lambda: self._shown(lambda n: sr.focused(n) and sr.role(n) == "list item", dialog), UI_SECONDS)
         self.keys("Return")
         wait_for("the choices to close", lambda: not sr.showing(dialog), UI_SECONDS)
         status = wait_for(f"the row telling the time left after '{sr.name(picked)}'",
@@ -433,7 +433,7 @@ class Tour:
 
         # Yes, the question's first button, cancels it.
         question = self._ask_about_timer(row)
-        yes = self.wait_shown("the question's 'Yes'", sr.named("Yes", ["push button"]), root=question)
+        yes = self._wait_shown_quick("the question's 'Yes'", sr.named("Yes", ["push button"]), root=question)
         wait_for("'Yes' holding the focus", lambda: sr.focused(yes), UI_SECONDS)
         self.keys("Return")
         wait_for("the row without a time left", lambda: self._timer_status(row) is None, UI_SECONDS)
@@ -443,10 +443,10 @@ class Tour:
         panel = self._settings_root()
         self._tab_to("the 'Personalization' row", sr.named("Personalization", ["list item"]), panel)
         self.keys("space")
-        personal = self.wait_shown("the personalization page", sr.named("Personalization", ["panel"]))
+        personal = self._wait_shown_quick("the personalization page", sr.named("Personalization", ["panel"]))
         self._tab_to("the 'Theme' row", sr.named("Theme", ["list item"]), personal)
         self.keys("space")
-        page = self.wait_shown("the theme page", sr.named("Theme", ["panel"]))
+        page = self._wait_shown_quick("the theme page", sr.named("Theme", ["panel"]))
         row = self._tab_to("the 'Theme Type' row", sr.named("Theme Type", ["list item"]), page)
         background_row = sr.named("Custom Background", ["list item"])
         assert self._choice_value(row) == "Default Theme", f"the theme reads '{self._choice_value(row)}'"
@@ -457,7 +457,7 @@ class Tour:
             self._choose(row, moves)
             wait_for(f"the row showing '{theme}'", lambda t=theme: self._choice_value(row) == t, UI_SECONDS)
             wait_for(f"'Custom Background' {'shown' if custom_background else 'gone'} with {theme}",
-                     lambda shown=custom_background: (self.find(background_row, page) is not None) == shown,
+                     lambda shown=custom_background: (self._shown(background_row, page) is not None) == shown,
                      UI_SECONDS)
             if theme == "Light Theme":
                 wait_for("the page drawn lighter in the light theme", lambda: self._brightness(page) > dark + 40,
@@ -466,27 +466,27 @@ class Tour:
 
         self._tab_to("the 'Custom Background' row", background_row, page)
         self.keys("space")
-        self.wait_shown("the level of the custom background", sr.named("Blur Level: 0"))
+        self._wait_shown_quick("the level of the custom background", sr.named("Blur Level: 0"))
         # Every button is reached by Tab; Import opens the file picker, which
         # Escape closes.
         self._tab_to("the 'Reset' button", sr.named("Reset", ["push button"]))
         self._tab_to("the 'Import Picture' button", sr.named("Import Picture", ["push button"]))
         self.keys("space")
-        picker = self.wait_shown("the file picker", sr.named("Import Picture", ["dialog", "file chooser", "frame"]))
+        picker = self._wait_shown_quick("the file picker", sr.named("Import Picture", ["dialog", "file chooser", "frame"]))
         self.keys("Escape")
         wait_for("the file picker to close", lambda: not sr.showing(picker), UI_SECONDS)
         self._tab_to("the 'Save' button", sr.named("Save", ["push button"]))
 
         for title in ("Theme", "Personalization", "Settings"):
             self.keys("alt+Left")
-            self.wait_shown(f"the page '{title}' after Alt+Left", sr.named(title, ["panel"]))
+            self._wait_shown_quick(f"the page '{title}' after Alt+Left", sr.named(title, ["panel"]))
 
     @step("Settings by keyboard: the language turns to each other one live, and back to English")
     def settings_language(self):
         panel = self._settings_root()
         self._tab_to("the 'Help' row", sr.named("Help", ["list item"]), panel)
         self.keys("space")
-        self.wait_shown("the help page", sr.named("Help", ["panel"]))
+        self._wait_shown_quick("the help page", sr.named("Help", ["panel"]))
         row = self._tab_to("the 'Application Language' row", sr.named("Application Language", ["list item"]))
         assert self._choice_value(row) == "Use System Language", f"the language reads '{self._choice_value(row)}'"
         # The options in order: system, English, zh-Hans, zh-Hant, es; the
@@ -500,20 +500,42 @@ class Tour:
             self._choose(row, moves)
             wait_for(f"the language row reading '{row_title}: {value}'",
                      lambda r=row_title, v=value: sr.name(row) == r and self._choice_value(row) == v, UI_SECONDS)
-            self.wait_shown(f"the page titled '{title}'", sr.named(title, ["panel"]))
+            self._wait_shown_quick(f"the page titled '{title}'", sr.named(title, ["panel"]))
         self.keys("alt+Left")
-        self.wait_shown("the settings list after Alt+Left", sr.named("Settings", ["panel"]))
+        self._wait_shown_quick("the settings list after Alt+Left", sr.named("Settings", ["panel"]))
 
     # ---- helpers of the settings walk-through
 
+    def _shown(self, predicate, root=None):
+        """The first shown node `predicate` finds, not looking into hidden
+        subtrees (the pages kept alive behind the shown one): quick on the
+        big tree of a long session."""
+        start = root or self.app()
+        stack = [start]
+        while stack:
+            node = stack.pop()
+            try:
+                if node is not start and not sr.showing(node):
+                    continue
+                if node is not start and predicate(node):
+                    return node
+                children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+            except Exception:
+                continue
+            stack.extend(child for child in reversed(children) if child is not None)
+        return None
+
+    def _wait_shown_quick(self, what, predicate, timeout=UI_SECONDS, root=None):
+        return wait_for(what, lambda: self._shown(predicate, root), timeout)
+
     def _settings_root(self):
         """The settings list, opened from the toolbar when another page shows."""
-        panel = self.find(sr.named("Settings", ["panel"]))
+        panel = self._shown(sr.named("Settings", ["panel"]))
         if panel is not None:
             return panel
         self._leave_now_playing()
-        self.click(self.wait_shown("the toolbar's 'Settings' button", sr.named("Settings", ["push button"])))
-        return self.wait_shown("the settings page", sr.named("Settings", ["panel"]))
+        self.click(self._wait_shown_quick("the toolbar's 'Settings' button", sr.named("Settings", ["push button"])))
+        return self._wait_shown_quick("the settings page", sr.named("Settings", ["panel"]))
 
     def _tab_to(self, what, predicate, root=None, presses=60):
         """Presses Tab until the control `predicate` finds holds the focus,
@@ -549,7 +571,7 @@ class Tour:
 
     def _options_open(self, current):
         """Whether a list of options shows, found by the entry of the current value."""
-        return self.find(sr.named(current, ["list item", "menu item"])) is not None
+        return self._shown(sr.named(current, ["list item", "menu item"])) is not None
 
     @staticmethod
     def _choice_value(row):
@@ -562,14 +584,14 @@ class Tour:
 
     def _timer_status(self, row):
         """The time left the 'Sleep Timer' row shows, or None."""
-        node = self.find(lambda n: sr.name(n).startswith("Remaining "), row)
+        node = self._shown(lambda n: sr.name(n).startswith("Remaining "), row)
         return sr.name(node) if node is not None else None
 
     def _ask_about_timer(self, row):
         self._tab_to_node("the 'Sleep Timer' row", row)
         self.keys("space")
-        question = self.wait_shown("the question about the running timer", sr.named("Warning", ["alert", "panel"]))
-        self.wait_shown("its text", sr.named("The timer is currently running, do you want to cancel it?"),
+        question = self._wait_shown_quick("the question about the running timer", sr.named("Warning", ["alert", "panel"]))
+        self._wait_shown_quick("its text", sr.named("The timer is currently running, do you want to cancel it?"),
                         root=question)
         return question
 
