@@ -405,6 +405,209 @@ class Tour:
         self.click(self.wait_shown("the 'Back' button", sr.named("Back", ["push button"])))
         self.wait_shown("the settings list again", sr.named("Settings", ["panel"]))
 
+    # ---- the settings walk-through, by keyboard; each step starts and ends on
+    # the settings list
+
+    @step("Settings by keyboard: a sleep timer is set, kept by No and cancelled by Yes")
+    def settings_sleep_timer(self):
+        panel = self._settings_root()
+        row = self._tab_to("the 'Sleep Timer' row", sr.named("Sleep Timer", ["list item"]), panel)
+        assert self._timer_status(row) is None, f"a timer runs before one was set: '{self._timer_status(row)}'"
+        self.keys("space")
+        # The dialog hands the focus to a time of its grid.
+        dialog = self._wait_shown_quick("the sleep timer's choices",
+                                 sr.named("Please select how long until playback stops", ["dialog"]))
+        picked = wait_for("a focused time in the grid",
+                          lambda: self._shown(lambda n: sr.focused(n) and sr.role(n) == "list item", dialog), UI_SECONDS)
+        self.keys("Return")
+        wait_for("the choices to close", lambda: not sr.showing(dialog), UI_SECONDS)
+        status = wait_for(f"the row telling the time left after '{sr.name(picked)}'",
+                          lambda: self._timer_status(row), UI_SECONDS)
+
+        # The running timer asks first; No keeps it.
+        question = self._ask_about_timer(row)
+        self._tab_to("the question's 'No'", sr.named("No", ["push button"]), question)
+        self.keys("space")
+        wait_for("the question to close after No", lambda: not sr.showing(question), UI_SECONDS)
+        assert self._timer_status(row) == status, f"No changed the row to '{self._timer_status(row)}'"
+
+        # Yes, the question's first button, cancels it.
+        question = self._ask_about_timer(row)
+        yes = self._wait_shown_quick("the question's 'Yes'", sr.named("Yes", ["push button"]), root=question)
+        wait_for("'Yes' holding the focus", lambda: sr.focused(yes), UI_SECONDS)
+        self.keys("Return")
+        wait_for("the row without a time left", lambda: self._timer_status(row) is None, UI_SECONDS)
+
+    @step("Settings by keyboard: the theme turns light and back, and the custom background's controls answer")
+    def settings_theme(self):
+        panel = self._settings_root()
+        self._tab_to("the 'Personalization' row", sr.named("Personalization", ["list item"]), panel)
+        self.keys("space")
+        personal = self._wait_shown_quick("the personalization page", sr.named("Personalization", ["panel"]))
+        self._tab_to("the 'Theme' row", sr.named("Theme", ["list item"]), personal)
+        self.keys("space")
+        page = self._wait_shown_quick("the theme page", sr.named("Theme", ["panel"]))
+        row = self._tab_to("the 'Theme Type' row", sr.named("Theme Type", ["list item"]), page)
+        background_row = sr.named("Custom Background", ["list item"])
+        assert self._choice_value(row) == "Default Theme", f"the theme reads '{self._choice_value(row)}'"
+        dark = self._brightness(page)
+
+        # The options in order: Default, Light, Dark, Follow System.
+        for moves, theme, custom_background in ((["Down"], "Light Theme", False), (["Up"], "Default Theme", True)):
+            self._choose(row, moves)
+            wait_for(f"the row showing '{theme}'", lambda t=theme: self._choice_value(row) == t, UI_SECONDS)
+            wait_for(f"'Custom Background' {'shown' if custom_background else 'gone'} with {theme}",
+                     lambda shown=custom_background: (self._shown(background_row, page) is not None) == shown,
+                     UI_SECONDS)
+            if theme == "Light Theme":
+                wait_for("the page drawn lighter in the light theme", lambda: self._brightness(page) > dark + 40,
+                         UI_SECONDS)
+        wait_for("the page drawn dark again", lambda: self._brightness(page) < dark + 20, UI_SECONDS)
+
+        self._tab_to("the 'Custom Background' row", background_row, page)
+        self.keys("space")
+        self._wait_shown_quick("the level of the custom background", sr.named("Blur Level: 0"))
+        # Every button is reached by Tab; Import opens the file picker, which
+        # Escape closes.
+        self._tab_to("the 'Reset' button", sr.named("Reset", ["push button"]))
+        self._tab_to("the 'Import Picture' button", sr.named("Import Picture", ["push button"]))
+        self.keys("space")
+        picker = self._wait_shown_quick("the file picker", sr.named("Import Picture", ["dialog", "file chooser", "frame"]))
+        self.keys("Escape")
+        wait_for("the file picker to close", lambda: not sr.showing(picker), UI_SECONDS)
+        self._tab_to("the 'Save' button", sr.named("Save", ["push button"]))
+
+        for title in ("Theme", "Personalization", "Settings"):
+            self.keys("alt+Left")
+            self._wait_shown_quick(f"the page '{title}' after Alt+Left", sr.named(title, ["panel"]))
+
+    @step("Settings by keyboard: the language turns to each other one live, and back to English")
+    def settings_language(self):
+        panel = self._settings_root()
+        self._tab_to("the 'Help' row", sr.named("Help", ["list item"]), panel)
+        self.keys("space")
+        self._wait_shown_quick("the help page", sr.named("Help", ["panel"]))
+        row = self._tab_to("the 'Application Language' row", sr.named("Application Language", ["list item"]))
+        assert self._choice_value(row) == "Use System Language", f"the language reads '{self._choice_value(row)}'"
+        # The options in order: system, English, zh-Hans, zh-Hant, es; the
+        # page's title, the row and its value re-text at once.
+        table = ((["Down", "Down"], "帮助", "应用语言", "简体中文"),
+                 (["Down"], "幫助", "應用語言", "繁體中文"),
+                 (["Down"], "Ayuda", "Idioma de la aplicación", "Español"),
+                 (["Up", "Up", "Up"], "Help", "Application Language", "English"),
+                 (["Up"], "Help", "Application Language", "Use System Language"))
+        for moves, title, row_title, value in table:
+            self._choose(row, moves)
+            wait_for(f"the language row reading '{row_title}: {value}'",
+                     lambda r=row_title, v=value: sr.name(row) == r and self._choice_value(row) == v, UI_SECONDS)
+            self._wait_shown_quick(f"the page titled '{title}'", sr.named(title, ["panel"]))
+        self.keys("alt+Left")
+        self._wait_shown_quick("the settings list after Alt+Left", sr.named("Settings", ["panel"]))
+
+    # ---- helpers of the settings walk-through
+
+    def _shown(self, predicate, root=None):
+        """The first shown node `predicate` finds, not looking into hidden
+        subtrees (the pages kept alive behind the shown one): quick on the
+        big tree of a long session."""
+        start = root or self.app()
+        stack = [start]
+        while stack:
+            node = stack.pop()
+            try:
+                if node is not start and not sr.showing(node):
+                    continue
+                if node is not start and predicate(node):
+                    return node
+                children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+            except Exception:
+                continue
+            stack.extend(child for child in reversed(children) if child is not None)
+        return None
+
+    def _wait_shown_quick(self, what, predicate, timeout=UI_SECONDS, root=None):
+        return wait_for(what, lambda: self._shown(predicate, root), timeout)
+
+    def _settings_root(self):
+        """The settings list, opened from the toolbar when another page shows."""
+        panel = self._shown(sr.named("Settings", ["panel"]))
+        if panel is not None:
+            return panel
+        self._leave_now_playing()
+        self.click(self._wait_shown_quick("the toolbar's 'Settings' button", sr.named("Settings", ["push button"])))
+        return self._wait_shown_quick("the settings page", sr.named("Settings", ["panel"]))
+
+    def _tab_to(self, what, predicate, root=None, presses=60):
+        """Presses Tab until the control `predicate` finds holds the focus,
+        and sees it scrolled into view (a row below the fold counts too)."""
+        target = wait_for(what, lambda: sr.find(root or self.app(), predicate, visible_only=False), UI_SECONDS)
+        return self._tab_to_node(what, target, presses)
+
+    def _tab_to_node(self, what, target, presses=60):
+        for _ in range(presses):
+            if sr.focused(target):
+                break
+            self.keys("Tab")
+            # The key goes through the X server: the focus moves after it.
+            try:
+                wait_for("focus", lambda: sr.focused(target), 0.3)
+                break
+            except StepFailed:
+                continue
+        else:
+            raise StepFailed(f"{presses} presses of Tab never focused {what}")
+        wait_for(f"{what} in view once focused", lambda: sr.showing(target), UI_SECONDS)
+        return target
+
+    def _choose(self, row, moves):
+        """Opens the options of the focused choice row with Space, moves
+        through them with the arrow keys and takes one with Return."""
+        shown = self._choice_value(row)
+        assert shown, f"the row '{sr.name(row)}' shows no value"
+        self.keys("space")
+        wait_for(f"the options of '{sr.name(row)}'", lambda: self._options_open(shown), UI_SECONDS)
+        self.keys(*moves, "Return")
+        wait_for(f"the options of '{sr.name(row)}' to close", lambda: not self._options_open(shown), UI_SECONDS)
+
+    def _options_open(self, current):
+        """Whether a list of options shows, found by the entry of the current value."""
+        return self._shown(sr.named(current, ["list item", "menu item"])) is not None
+
+    @staticmethod
+    def _choice_value(row):
+        """What a choice row shows as its value: its box's description."""
+        box = sr.find(row, lambda n: sr.role(n) == "combo box")
+        try:
+            return box.description if box is not None else None
+        except Exception:
+            return None
+
+    def _timer_status(self, row):
+        """The time left the 'Sleep Timer' row shows, or None."""
+        node = self._shown(lambda n: sr.name(n).startswith("Remaining "), row)
+        return sr.name(node) if node is not None else None
+
+    def _ask_about_timer(self, row):
+        self._tab_to_node("the 'Sleep Timer' row", row)
+        self.keys("space")
+        question = self._wait_shown_quick("the question about the running timer", sr.named("Warning", ["alert", "panel"]))
+        self._wait_shown_quick("its text", sr.named("The timer is currently running, do you want to cancel it?"),
+                        root=question)
+        return question
+
+    def _brightness(self, node):
+        """The mean brightness (0..255) of the screen under `node`."""
+        data, offset, width, height, stride = self.session._frame()
+        x, y, w, h = sr.extents(node)
+        total = samples = 0
+        for sy in range(max(y, 0), min(y + h, height), 8):
+            row = offset + sy * stride
+            for sx in range(max(x, 0), min(x + w, width), 8):
+                at = row + sx * 4
+                total += data[at] + data[at + 1] + data[at + 2]
+                samples += 3
+        return total / samples if samples else 0
+
     @step("Quit from the menu ends the process with status 0 within 2 s", essential=True)
     def quit(self):
         # Back to the main window's menu bar: Escape closes the now-playing page.

@@ -30,6 +30,16 @@ Pane {
     background: Rectangle { radius: Theme.dialogRadius; color: Theme.colors.surfaceContainerHigh }
     Accessible.role: Accessible.AlertMessage
     Accessible.name: title
+    // Return and Enter press the cancel button when it has the focus, else
+    // the confirm button (which has it first).
+    Keys.onReturnPressed: pressFocused()
+    Keys.onEnterPressed: pressFocused()
+    function pressFocused() {
+        if (cancelButton.activeFocus)
+            cancelButton.clicked()
+        else
+            confirmButton.clicked()
+    }
 
     ColumnLayout {
         width: parent.width
@@ -75,6 +85,7 @@ Pane {
             onClicked: dialog.confirmed(dialog.ticked)
         }
         Button {
+            id: cancelButton
             objectName: "cancelButton"
             Layout.fillWidth: true
             text: dialog.cancelLabel

@@ -20,6 +20,28 @@ Item {
 
     Behavior on shown { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
+    // The keyboard works the panel while it shows; once it closes, the
+    // control that had the focus before (the row that opened it) has it again.
+    property Item focusBefore: null
+    property Item lastFocusOutside: null
+    readonly property Item activeFocusItem: Window.activeFocusItem
+    onActiveFocusItemChanged: if (activeFocusItem && !holdsFocus(activeFocusItem)) lastFocusOutside = activeFocusItem
+    readonly property bool panelShown: controller.visible
+    onPanelShownChanged: {
+        if (panelShown || !focusBefore)
+            return
+        const before = focusBefore
+        focusBefore = null
+        if (before.visible)
+            before.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    function holdsFocus(item) {
+        for (let at = item; at; at = at.parent)
+            if (at === panel)
+                return true
+        return false
+    }
+
     // Esc closes the top panel, as a tap on the barrier does.
     Shortcut {
         sequences: [StandardKey.Cancel]
@@ -53,6 +75,13 @@ Item {
                                              : layer.height - height + slide
         // Taps on the panel stay on the panel.
         MouseArea { anchors.fill: parent; z: -1 }
+
+        onLoaded: {
+            layer.focusBefore = layer.lastFocusOutside
+            // A dialog may have given the focus to a control of its own already.
+            if (!layer.holdsFocus(layer.Window.activeFocusItem))
+                panel.item.forceActiveFocus(Qt.OtherFocusReason)
+        }
 
         DragHandler {
             enabled: !layer.centered

@@ -29,6 +29,19 @@ bool viewScrollsAlong(const QQuickItem& view, Qt::Orientation axis)
 
 } // namespace
 
+double showingOffset(double start, double length, double viewLength, double endMargin, double contentLength,
+                     double current)
+{
+    const double room = std::max(viewLength - endMargin, 0.0);
+    const double furthest = std::max(contentLength - viewLength, 0.0);
+    double offset = current;
+    if (start < current || length > room)
+        offset = start;
+    else if (start + length > current + room)
+        offset = start + length - room;
+    return std::clamp(offset, 0.0, furthest);
+}
+
 ScrollIntoView& ScrollIntoView::instance()
 {
     static ScrollIntoView scroller;
@@ -94,6 +107,28 @@ bool ScrollIntoView::toScrollerEdge(QQuickItem* item, Qt::Orientation axis, bool
         return true;
     }
     return false;
+bool ScrollIntoView::intoView(QQuickItem* item, double endMargin)
+{
+    if (!item)
+        return false;
+    bool scrolled = false;
+    QQuickItem* target = item;
+    for (QQuickItem* view = target->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        auto* content = qvariant_cast<QQuickItem*>(view->property("contentItem"));
+        if (!content)
+            break;
+        const QPointF place = target->mapToItem(content, QPointF(0, 0));
+        const double originY = view->property("originY").toDouble();
+        const double y = showingOffset(place.y() - originY, target->height(), view->height(), endMargin,
+                                       view->property("contentHeight").toDouble(),
+                                       view->property("contentY").toDouble() - originY);
+        view->setProperty("contentY", y + originY);
+        scrolled = true;
+        target = view;
+    }
+    return scrolled;
 }
 
 } // namespace vantelo

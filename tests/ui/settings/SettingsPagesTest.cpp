@@ -382,3 +382,31 @@ TEST_F(SettingsPagesTest, TextViewerShowsItsParametersAndScrollsOnKeyRelease)
 
 } // namespace
 } // namespace vantelo::test
+
+namespace vantelo::test {
+namespace {
+
+// The page's own buttons reach its model: Space on the focused Reset clears a
+// picked colour and says so, and Save says so too.
+TEST_F(SettingsPagesTest, CustomBackgroundButtonsWorkByKeys)
+{
+    settings.theme.get().primaryColor = 0xFFF44336;
+    saveSection(settings.theme);
+    open("/settings/theme/custom_background", "customBackgroundPage");
+    screen.window().requestActivate();
+    struct Case {
+        const char* button;
+        int toasts;
+    };
+    for (const Case& c : {Case{"customBackgroundResetButton", 1}, Case{"customBackgroundSaveButton", 2}}) {
+        SCOPED_TRACE(c.button);
+        screen.item(QString::fromLatin1(c.button))->forceActiveFocus(Qt::TabFocusReason);
+        screen.pressKey(Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return ToastCenter::instance().count() == c.toasts; }));
+        EXPECT_EQ(ToastCenter::instance().messageAt(c.toasts - 1), "Save Success");
+        EXPECT_FALSE(stored<ThemeSettings>().primaryColor == 0xFFF44336) << "the picked colour is gone";
+    }
+}
+
+} // namespace
+} // namespace vantelo::test

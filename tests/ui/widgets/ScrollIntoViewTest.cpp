@@ -40,6 +40,22 @@ TEST(ViewStartOffset, TheSpanStartsWhereTheViewStartsWithinTheContent)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(viewStartOffset(c.start, c.view, c.content, c.current), c.expected)
             << c.start << " " << c.view << " " << c.content;
+TEST(ShowingOffset, TheViewMovesTheLeastToShowTheSpanClearOfItsEndMargin)
+{
+    const struct {
+        double start, length, view, margin, content, current, expected;
+    } cases[] = {
+        {100, 50, 300, 80, 1000, 0, 0},      // shown clear of the margin: no move
+        {200, 50, 300, 80, 1000, 0, 30},     // under the margin: its end at the margin
+        {600, 50, 300, 80, 1000, 100, 430},  // below the view
+        {100, 50, 300, 80, 1000, 400, 100},  // above the view: its start at the top
+        {950, 50, 300, 80, 1000, 0, 700},    // the last row: no further than the content's end
+        {500, 400, 300, 80, 1000, 0, 500},   // longer than the room: its start shows
+        {100, 50, 300, 0, 250, 20, 0},       // content that fits the view: at its start
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(showingOffset(c.start, c.length, c.view, c.margin, c.content, c.current), c.expected)
+            << c.start << " " << c.length << " " << c.view << " " << c.margin << " " << c.current;
 }
 
 // A sideways strip inside a list's header, over rows: the strip's fourth

@@ -25,8 +25,25 @@ RowLayout {
     signal chosen(var value)
     spacing: 8
 
-    // Opens the list of options (a row that holds this one opens it on a press).
-    function openChoices() { button.popup.open() }
+    // Opens the list of options (a row that holds this one opens it on a
+    // press). The box takes the focus while the list shows, so the arrows,
+    // Return and Escape work it; then the row has it again.
+    property Item focusBefore: null
+    function openChoices() {
+        const now = Window.activeFocusItem
+        focusBefore = now === button ? null : now
+        button.forceActiveFocus(Qt.OtherFocusReason)
+        button.popup.open()
+    }
+    Connections {
+        target: button.popup
+        function onClosed() {
+            const before = row.focusBefore
+            row.focusBefore = null
+            if (before && button.activeFocus && before.visible)
+                before.forceActiveFocus(Qt.OtherFocusReason)
+        }
+    }
     readonly property bool choicesOpen: button.popup.opened
 
     Item {

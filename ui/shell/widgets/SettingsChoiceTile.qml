@@ -16,6 +16,18 @@ SettingsTile {
     // To a screen reader the row is the combo box: its title, then the choice in force.
     accessibleRole: Accessible.ComboBox
     Accessible.description: description === "" ? choice.shownText : choice.shownText + "\n" + description
+    // Return and Enter open the options on their release: the release would
+    // otherwise reach the opened list and take its current entry at once.
+    confirmsOnRelease: true
+    onActiveFocusChanged: if (!activeFocus) confirmPressed = false
+    Keys.onReleased: (event) => {
+        const confirm = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+        if (!confirm || !confirmPressed || event.isAutoRepeat)
+            return
+        confirmPressed = false
+        event.accepted = true
+        clicked()
+    }
 
     trailing: PopupChoiceRow {
         id: choice

@@ -44,6 +44,9 @@ ItemDelegate {
     Accessible.checked: checked
     Accessible.name: title
     Accessible.description: description
+    // A row the keyboard reaches below the fold scrolls into view, clear of
+    // the control bar floating over the list's foot.
+    onActiveFocusChanged: if (activeFocus) ScrollIntoView.intoView(tile, ListEnd.bottomBarInset)
     Accessible.onPressAction: clicked()
     // An input row (SettingsInputTile) acts on the confirm key's release
     // instead, and only after the key went down on the row itself.

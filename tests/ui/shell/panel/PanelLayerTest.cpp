@@ -165,3 +165,53 @@ TEST_F(PanelLayerTest, ALongToastWrapsInsideTheWindow)
         EXPECT_GT(text->height(), text->property("font").value<QFont>().pixelSize() * 2) << "wrapped";
     }
 }
+
+// A dialog opened from the keyboard is worked by the keyboard: it holds the
+// focus while it shows (Return and Enter press its focused button, as Space
+// does), and the control that opened it has the focus again once it closes.
+TEST_F(PanelLayerTest, KeysWorkAnOpenDialogAndTheFocusGoesBackWhenItCloses)
+{
+    ASSERT_TRUE(screen.loadData(R"(
+        import QtQuick
+        import QtQuick.Controls
+        import Vantelo
+        Item {
+            Button { objectName: "opener"; text: "Open" }
+            PanelLayer { controller: AppServices.pageShell.panels }
+        })")) << screen.errors().toStdString();
+    QQmlComponent* confirm = dialog(R"(
+        ConfirmDialog {
+            type: "warning"; title: "Cancel the timer?"; confirmLabel: "Yes"; cancelLabel: "No"
+            onConfirmed: AppServices.pageShell.panels.closeTopRoute("yes")
+            onCancelled: AppServices.pageShell.panels.closeTopRoute("no")
+        })");
+    struct Case {
+        const char* name;
+        QList<Qt::Key> keys;
+        QString result;
+    };
+    const Case cases[] = {{"Return on the first button", {Qt::Key_Return}, "yes"},
+                          {"Enter on the first button", {Qt::Key_Enter}, "yes"},
+                          {"Space on the first button", {Qt::Key_Space}, "yes"},
+                          {"Tab, then Return", {Qt::Key_Tab, Qt::Key_Return}, "no"},
+                          {"Tab, then Space", {Qt::Key_Tab, Qt::Key_Space}, "no"}};
+    QQuickItem* opener = screen.item(QStringLiteral("opener"));
+    screen.window().requestActivate();
+    // Each outlives the test's panels: a dialog a case left open still reports.
+    std::vector<std::unique_ptr<Watched>> results;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        Watched* closed = results.emplace_back(watch(screen.pageShell().panels()->showAppDialog(confirm, true, true))).get();
+        QQuickItem* yes = screen.item(QStringLiteral("confirmButton"));
+        ASSERT_NE(yes, nullptr);
+        EXPECT_TRUE(yes->hasActiveFocus()) << "the dialog's first button has the focus";
+        for (Qt::Key key : c.keys)
+            screen.pressKey(key);
+        EXPECT_TRUE(closed->done);
+        EXPECT_EQ(closed->value.toString(), c.result);
+        EXPECT_TRUE(opener->hasActiveFocus()) << "the focus is back on the opener at once";
+        clock->advance(200ms);
+        EXPECT_TRUE(opener->hasActiveFocus()) << "and stays there once the dialog is gone";
+    }
+}
