@@ -1,6 +1,7 @@
 """The steps of the tour, in order. Each reads back from the accessibility
 tree what a person would see, and every wait has a deadline."""
 
+import json
 import os
 import re
 import subprocess
@@ -17,6 +18,8 @@ SYNC_SECONDS = 240
 UI_SECONDS = 10
 QUIT_SECONDS = 2.0
 END_SECONDS = 5.0
+# A figure of the storage page: "0 B", "12.34 MB".
+BYTE_SIZE = r"\d+(\.\d+)? (B|KB|MB|GB|TB)"
 
 
 def step(title, essential=False):
@@ -404,6 +407,297 @@ class Tour:
         wait_for("the switch turned back by Space", lambda: sr.checked(switch) == before, UI_SECONDS)
         self.click(self.wait_shown("the 'Back' button", sr.named("Back", ["push button"])))
         self.wait_shown("the settings list again", sr.named("Settings", ["panel"]))
+
+    # ---- the library's settings, the device pages, the song tools and the radio
+    # Each step starts from wherever the previous one left the program and ends
+    # on the settings list, which it opens from the toolbar when it is not shown.
+
+    @step("the library in use is renamed from the keyboard on its Alias page and back, and lists its line")
+    def library_alias_and_lines(self):
+        library = self._open_settings_entry("Library", "Subsonic")
+        alias = "Tour Library"
+        was_paused = self.window_title().startswith("Paused")
+        self._tab_to("the 'Alias' row", sr.named("Alias", ["list item"]), library)
+        self.keys("Return")
+        field = self._focused_field("the alias field", "Alias")
+        # The blank in the name is the play key outside a field.
+        self.type_text(alias)
+        wait_for(f"'{alias}' in the alias field", lambda: sr.text_of(field) == alias, UI_SECONDS)
+        self.keys("Return")
+        renamed = self.wait_shown(f"the library's page titled '{alias}'", sr.named(alias, ["panel"]))
+        self.wait_shown(f"the Alias row reading '{alias}'",
+                        lambda n: sr.name(n) == "Alias" and sr.role(n) == "list item" and n.description == alias,
+                        root=renamed)
+        assert self.window_title().startswith("Paused") == was_paused, \
+            "typing the alias played or paused the song: the hot keys were on while typing"
+        # Back to no alias: the page takes the kind's name again.
+        self.click(self.wait_shown("the 'Alias' row", sr.named("Alias", ["list item"]), root=renamed))
+        field = self._focused_field("the alias field again", "Alias")
+        wait_for("the alias in its field", lambda: sr.text_of(field) == alias, UI_SECONDS)
+        self.keys("ctrl+a", "BackSpace")
+        wait_for("the emptied alias field", lambda: sr.text_of(field) == "", UI_SECONDS)
+        self.keys("Return")
+        library = self.wait_shown("the library's page titled 'Subsonic' again", sr.named("Subsonic", ["panel"]))
+        # The line signed in to, listed on the Server URLs page.
+        self.click(self._scroll_to("the 'Server URLs' row", sr.named("Server URLs", ["list item"]), library))
+        lines = self.wait_shown("the list of the library's lines", sr.named("Connection", ["list"]))
+        address = self.session.server_url.rstrip("/")
+        self.wait_shown(f"the line {address}", lambda n: sr.role(n) == "list item" and sr.name(n).startswith(address),
+                        root=lines)
+        self._back_to("Subsonic")
+        self._back_to("Settings")
+
+    @step("Storage Management shows its three figures and cleans the metadata from the keyboard")
+    def storage_clean(self):
+        page = self._open_settings_entry("Storage Management")
+        sizes = {}
+        for title in ("Audio Files (Cache)", "Metadata", "Other Data"):
+            row = self.wait_shown(f"the row '{title}'", sr.named(title, ["list item"]), root=page)
+            label = self.wait_shown(f"the size of '{title}'", lambda n: re.fullmatch(BYTE_SIZE, sr.name(n)), root=row)
+            sizes[title] = label
+        clean = self.wait_shown("the 'Clean Metadata' button", sr.named("Clean Metadata", ["push button"]), root=page)
+        self._tab_to("the 'Clean Metadata' button", sr.named("Clean Metadata", ["push button"]), page)
+        self.keys("space")
+        # The cleaned folder measures nothing on the page's new scan.
+        wait_for("the metadata measuring 0 B after the clean",
+                 lambda: sr.name(sizes["Metadata"]) == "0 B" and sr.is_enabled(clean), UI_SECONDS)
+        self._back_to("Settings")
+
+    @step("a proxy address typed on Network Settings is saved by Return, then emptied again")
+    def network_address(self):
+        page = self._open_settings_entry("Network Settings")
+        address = "127.0.0.1:7890"
+        # Return on the row moves into its field.
+        self._tab_to("the 'Proxy Address' row", sr.named("Proxy Address", ["list item"]), page)
+        self.keys("Return")
+        field = self._focused_field("the proxy address field", "Proxy Address")
+        self.keys("ctrl+a", "BackSpace")
+        self.type_text(address)
+        wait_for(f"'{address}' in the field", lambda: sr.text_of(field) == address, UI_SECONDS)
+        self.keys("Return")
+        wait_for(f"'{address}' stored in the settings", lambda: self._stored_proxy_address() == address, UI_SECONDS)
+        self.keys("ctrl+a", "BackSpace", "Return")
+        wait_for("the proxy address stored empty", lambda: self._stored_proxy_address() == "", UI_SECONDS)
+        self._back_to("Settings")
+
+    @step("About shows the version; Help's Shortcuts page, opened from the keyboard, reads each key")
+    def about_and_shortcuts(self):
+        about = self._open_settings_entry("About")
+        version = self.wait_shown("the 'Current Version' row", sr.named("Current Version", ["list item"]), root=about)
+        self.wait_shown("the version number", lambda n: re.search(r"\d+\.\d+", sr.name(n)), root=version)
+        self._back_to("Settings")
+        help_page = self._open_settings_entry("Help")
+        self._tab_to("the 'Shortcuts' row", sr.named("Shortcuts", ["list item"]), help_page)
+        self.keys("Return")
+        shortcuts = self.wait_shown("the shortcuts page", sr.named("Shortcuts", ["panel"]))
+        row = self.wait_shown("the 'Play/Pause' row", sr.named("Play/Pause", ["list item"]), root=shortcuts)
+        self.wait_shown("its key 'Space'", sr.named("Space"), root=row)
+        self._back_to("Help")
+        self._back_to("Settings")
+
+    @step("an artist's menu opens the duplicate songs, a group shows its copies, and the loose songs show")
+    def song_tools(self):
+        self._leave_now_playing()
+        self.click(self._sidebar_entry("Artists"))
+        listing = wait_for("the artist list with its rows", self._artist_list, UI_SECONDS)
+        target = artist_name(1)
+        if self.find(sr.named(target, ["list item"]), listing) is None:
+            self._give_focus(listing)
+            self.keys("Home")
+        self.click(self.wait_shown(f"the row '{target}'", sr.named(target, ["list item"]), root=listing))
+        self.wait_shown(f"the page of '{target}'", sr.named(target))
+        self._artist_menu_entry("Duplicate Song Detection")
+        groups = self.wait_shown("the duplicate groups", sr.named("Duplicate Song Detection", ["list"]))
+        # "Song 00002" three times (one a live take, one in lower case), "Song 00003" twice.
+        wait_for("the two groups, largest first",
+                 lambda: [n.lower() for n in self._rows_named(groups)] == ["song 00002 · 3", "song 00003 · 2"],
+                 UI_SECONDS)
+        self._give_focus(groups)
+        self.keys("Home", "Return")
+        copies = self.wait_shown("the copies of 'Song 00002'", sr.named("Details", ["list"]))
+        wait_for("three cards of 'Song 00002'",
+                 lambda: len([n for n in self._rows_named(copies) if n.lower().startswith("song 00002")]) == 3,
+                 UI_SECONDS)
+        self._back_to("Duplicate Song Detection", "list")
+        self._back_to(target, None)
+        self._artist_menu_entry("Unorganized Songs Detection")
+        loose = self.wait_shown("the loose songs", sr.named("Unorganized Songs Detection", ["list"]))
+        expected = [song_title(n) for n in (98, 99, 100)]
+        wait_for(f"the cards of {', '.join(expected)}",
+                 lambda: sorted(n.split(" - ")[0] for n in self._rows_named(loose)) == expected, UI_SECONDS)
+        self._back_to(target, None)
+        self._settings_list()
+
+    @step("a Navidrome library added from Library List offers its radio, a station plays, and Subsonic is used again")
+    def radio(self):
+        address = self.session.start_radio_server()
+        self._open_settings_entry("Library List")
+        add = self.wait_shown("the 'Add' button", sr.named("Add", ["push button"]))
+        list_add = sr.extents(add)
+        self.click(add)
+        self.click(self.wait_shown("the Navidrome entry", sr.named("Navidrome", ["list item"])))
+        host = self.wait_shown("the host address field", sr.named("Host Address", ["text", "entry"]))
+        user = self.find(sr.named("Username", ["text", "entry"]))
+        password = self.find(lambda n: sr.role(n) == "password text")
+        for field, value in ((host, address), (user, self.user), (password, self.password)):
+            self.click(field)
+            self.type_text(value)
+            wait_for(f"the value typed into '{sr.name(field)}'", lambda f=field, v=value: len(sr.text_of(f)) == len(v),
+                     UI_SECONDS)
+        # The list's own "Add" stays in the tree under the sign-in screens.
+        self.click(wait_for("the form's 'Add' button", lambda: [
+            n for n in sr.find_all(self.app(), sr.named("Add", ["push button"])) if sr.extents(n) != list_add][0],
+            UI_SECONDS))
+        self.wait_shown("'Login Success'", sr.named("Login Success"), LOGIN_SECONDS)
+        self.click_at_rest(self.wait_shown("'Enter Home Page'", sr.named("Enter Home Page", ["push button"])))
+        self.wait_shown("'Radio' in the sidebar", sr.named("Radio", ["list item"]), LOGIN_SECONDS)
+        self.click(self._sidebar_entry("Radio"))
+        stations = self.wait_shown("the station list", lambda n: sr.role(n) == "list"
+                                   and self.find(sr.named("Tour Radio Two", ["list item"]), n))
+        self.click(self.find(sr.named("Tour Radio Two", ["list item"]), stations))
+        wait_for("the window titled after 'Tour Radio Two'", lambda: "Tour Radio Two" in self.window_title(),
+                 UI_SECONDS)
+        wait_for("the station's loopback stream asked for",
+                 lambda: "GET /radio/two.wav" in self.session.radio_server_log(), UI_SECONDS)
+        # Back to the Subsonic library: the Navidrome one stays listed.
+        libraries = self._open_settings_entry("Library List")
+        subsonic = self.wait_shown("the Subsonic library", sr.named("Subsonic", ["list item"]), root=libraries)
+        self.wait_shown("the Navidrome library in use", sr.named("Navidrome · Using", ["list item"]), root=libraries)
+        self.click(subsonic)
+        page = self.wait_shown("the Subsonic library's page", sr.named("Subsonic", ["panel"]))
+        self.click(self._scroll_to("'Use This Library'", sr.named("Use This Library", ["list item"]), page))
+        wait_for("the sidebar without 'Radio'", lambda: self.find(sr.named("Radio", ["list item"])) is None
+                 and self.find(sr.named("Songs", ["list item"])) is not None, LOGIN_SECONDS)
+        # The Navidrome library deleted: one library again, as before the step.
+        libraries = self._open_settings_entry("Library List")
+        self.wait_shown("the Subsonic library in use", sr.named("Subsonic · Using", ["list item"]), root=libraries)
+        self.click(self.wait_shown("the Navidrome library", sr.named("Navidrome", ["list item"]), root=libraries))
+        page = self.wait_shown("the Navidrome library's page", sr.named("Navidrome", ["panel"]))
+        self.click(self._scroll_to("'Delete Library'", sr.named("Delete Library", ["list item"]), page))
+        self.click(self.wait_shown("the deletion's 'Confirm'", sr.named("Confirm", ["push button"])))
+        libraries = self.wait_shown("the library list after the deletion", sr.named("Library List", ["panel"]))
+        wait_for("the list without the Navidrome library",
+                 lambda: self.find(sr.named("Navidrome", ["list item"]), libraries) is None, UI_SECONDS)
+        self._back_to("Settings")
+
+    # ---- helpers of the steps above
+
+    def _settings_list(self):
+        """The settings list, opened from the toolbar when another page is shown."""
+        self._leave_now_playing()
+        panel = self.find(sr.named("Settings", ["panel"]))
+        if panel is None:
+            self.click(self.wait_shown("the toolbar's 'Settings' button", sr.named("Settings", ["push button"])))
+            panel = self.wait_shown("the settings page", sr.named("Settings", ["panel"]))
+        return panel
+
+    def _sidebar_entry(self, title):
+        """The sidebar's row `title`, not a page's row of the same name: the leftmost."""
+        def leftmost():
+            rows = sr.find_all(self.app(), sr.named(title, ["list item"]))
+            return min(rows, key=lambda n: sr.extents(n)[0]) if rows else None
+        return wait_for(f"'{title}' in the sidebar", leftmost, UI_SECONDS)
+
+    def _scroll_to(self, what, predicate, area, turns=30):
+        """Turns the mouse wheel over `area`, either way, until the node
+        `predicate` picks lies wholly inside it, clear of the playback controls."""
+        x, y = sr.centre(area)
+        ax, ay, aw, ah = sr.extents(area)
+        self.session.xdotool("mousemove", str(x), str(y))
+        controls = self.find(sr.named("Playback Controls", ["panel"]))
+        bottom = min(ay + ah, sr.extents(controls)[1]) if controls else ay + ah
+        for _ in range(turns):
+            node = wait_for(what, lambda: self.find(predicate, area), UI_SECONDS)
+            nx, ny, nw, nh = sr.extents(node)
+            if ny < ay:
+                button = "4"
+            elif ny + nh + 12 > bottom:
+                button = "5"
+            else:
+                return node
+            self.session.xdotool("click", button)
+            try:
+                wait_for("the page to scroll", lambda: sr.extents(node)[1] != ny, 0.5)
+            except StepFailed:
+                pass
+        raise StepFailed(f"{what}: not scrolled into view by {turns} turns of the wheel")
+
+    def _open_settings_entry(self, entry, title=None):
+        """Opens `entry` of the settings list by a click; the page titled `title` (the entry's name by default)."""
+        panel = self._settings_list()
+        self.click(self._scroll_to(f"'{entry}' in the settings", sr.named(entry, ["list item"]), panel))
+        title = title or entry
+        return self.wait_shown(f"the page '{title}'", sr.named(title, ["panel"]))
+
+    def _back_to(self, title, node_role="panel"):
+        """Back from the page shown to the one named `title`."""
+        self.click(self.wait_shown("the 'Back' button", sr.named("Back", ["push button"])))
+        return self.wait_shown(f"the page '{title}' after Back",
+                               sr.named(title, [node_role] if node_role else None))
+
+    def _tab_to(self, what, predicate, area, presses=30):
+        """Tab, from a click on `area`'s top, until the node `predicate` picks
+        has the keyboard focus."""
+        x, y, width, height = sr.extents(area)
+        self.session.xdotool("mousemove", str(x + width // 2), str(y + 8), "click", "1")
+        for _ in range(presses):
+            node = self.find(predicate, area)
+            if node is not None and sr.focused(node):
+                return node
+            self.keys("Tab")
+            try:
+                return wait_for(what + " focused", lambda: self._focused_match(predicate, area), 0.3)
+            except StepFailed:
+                continue
+        raise StepFailed(f"{presses} presses of Tab never focused {what}")
+
+    def _focused_match(self, predicate, area):
+        node = self.find(predicate, area)
+        return node if node is not None and sr.focused(node) else None
+
+    def _focused_field(self, what, field_name):
+        field = self.wait_shown(what, sr.named(field_name, ["text", "entry"]))
+        wait_for(f"{what} with the keyboard focus", lambda: sr.focused(field), UI_SECONDS)
+        return field
+
+    def _stored_proxy_address(self):
+        """The proxy address in the settings file ("" when cleared), None
+        before one is stored. Sections are JSON texts inside the file's JSON."""
+        def look(value):
+            if isinstance(value, str) and "proxyAddress" in value:
+                try:
+                    value = json.loads(value)
+                except ValueError:
+                    return None
+            if isinstance(value, dict):
+                if "proxyAddress" in value:
+                    return value["proxyAddress"] or ""
+                value = list(value.values())
+            if isinstance(value, list):
+                for item in value:
+                    found = look(item)
+                    if found is not None:
+                        return found
+            return None
+        for folder, _, files in os.walk(self.session.profile):
+            if "settings.json" in files:
+                try:
+                    with open(os.path.join(folder, "settings.json"), errors="replace") as f:
+                        return look(json.load(f))
+                except ValueError:
+                    # Caught while the file is rewritten.
+                    return None
+        return None
+
+    def _artist_menu_entry(self, entry):
+        self.click_at_rest(self.wait_shown("the artist page's 'More' button", sr.named("More", ["push button"])))
+        item = self.wait_shown(f"'{entry}' in the menu", sr.named(entry, ["menu item"]))
+        wait_for(f"'{entry}' enabled", lambda: sr.is_enabled(item), UI_SECONDS)
+        self.click(item)
+
+    def _rows_named(self, listing):
+        return [sr.name(n) for n in sr.find_all(listing, lambda n: sr.role(n) == "list item")]
+
 
     @step("Quit from the menu ends the process with status 0 within 2 s", essential=True)
     def quit(self):
