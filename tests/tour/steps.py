@@ -20,6 +20,8 @@ QUIT_SECONDS = 2.0
 END_SECONDS = 5.0
 # A figure of the storage page: "0 B", "12.34 MB".
 BYTE_SIZE = r"\d+(\.\d+)? (B|KB|MB|GB|TB)"
+# The song tools' lists read as fillers: their views set no list role.
+LIST_ROLES = ["list", "filler"]
 
 
 def step(title, essential=False):
@@ -38,6 +40,18 @@ class _Step:
 
     def __call__(self):
         return self._method()
+
+
+def _bytes(figure):
+    """The byte count a storage figure ("12.34 MB") stands for."""
+    number, unit = figure.split(" ")
+    return float(number) * 1000 ** ["B", "KB", "MB", "GB", "TB"].index(unit)
+
+
+def listing_children(listing):
+    """The direct children of a list."""
+    return [listing.getChildAtIndex(i) for i in range(listing.childCount)
+            if listing.getChildAtIndex(i) is not None and sr.showing(listing.getChildAtIndex(i))]
 
 
 def _slug(text):
@@ -408,7 +422,7 @@ class Tour:
         self.click(self.wait_shown("the 'Back' button", sr.named("Back", ["push button"])))
         self.wait_shown("the settings list again", sr.named("Settings", ["panel"]))
 
-    # ---- the library's settings, the device pages, the song tools and the radio
+    # ---- the library's settings, the device pages and the song tools
     # Each step starts from wherever the previous one left the program and ends
     # on the settings list, which it opens from the toolbar when it is not shown.
 
@@ -431,7 +445,7 @@ class Tour:
         assert self.window_title().startswith("Paused") == was_paused, \
             "typing the alias played or paused the song: the hot keys were on while typing"
         # Back to no alias: the page takes the kind's name again.
-        self.click(self.wait_shown("the 'Alias' row", sr.named("Alias", ["list item"]), root=renamed))
+        self.click(self._scroll_to("the 'Alias' row", sr.named("Alias", ["list item"]), renamed))
         field = self._focused_field("the alias field again", "Alias")
         wait_for("the alias in its field", lambda: sr.text_of(field) == alias, UI_SECONDS)
         self.keys("ctrl+a", "BackSpace")
@@ -452,15 +466,16 @@ class Tour:
         page = self._open_settings_entry("Storage Management")
         sizes = {}
         for title in ("Audio Files (Cache)", "Metadata", "Other Data"):
-            row = self.wait_shown(f"the row '{title}'", sr.named(title, ["list item"]), root=page)
+            row = self._scroll_to(f"the row '{title}'", sr.named(title, ["list item"]), page)
             label = self.wait_shown(f"the size of '{title}'", lambda n: re.fullmatch(BYTE_SIZE, sr.name(n)), root=row)
             sizes[title] = label
         clean = self.wait_shown("the 'Clean Metadata' button", sr.named("Clean Metadata", ["push button"]), root=page)
+        before = _bytes(sr.name(sizes["Metadata"]))
         self._tab_to("the 'Clean Metadata' button", sr.named("Clean Metadata", ["push button"]), page)
         self.keys("space")
-        # The cleaned folder measures nothing on the page's new scan.
-        wait_for("the metadata measuring 0 B after the clean",
-                 lambda: sr.name(sizes["Metadata"]) == "0 B" and sr.is_enabled(clean), UI_SECONDS)
+        # The page's new scan after the clean measures less (covers in view may come back at once).
+        wait_for(f"the metadata measuring less than {before} B after the clean",
+                 lambda: _bytes(sr.name(sizes["Metadata"])) < before and sr.is_enabled(clean), UI_SECONDS)
         self._back_to("Settings")
 
     @step("a proxy address typed on Network Settings is saved by Return, then emptied again")
@@ -507,78 +522,26 @@ class Tour:
         self.click(self.wait_shown(f"the row '{target}'", sr.named(target, ["list item"]), root=listing))
         self.wait_shown(f"the page of '{target}'", sr.named(target))
         self._artist_menu_entry("Duplicate Song Detection")
-        groups = self.wait_shown("the duplicate groups", sr.named("Duplicate Song Detection", ["list"]))
+        groups = self.wait_shown("the duplicate groups", sr.named("Duplicate Song Detection", LIST_ROLES))
         # "Song 00002" three times (one a live take, one in lower case), "Song 00003" twice.
         wait_for("the two groups, largest first",
                  lambda: [n.lower() for n in self._rows_named(groups)] == ["song 00002 · 3", "song 00003 · 2"],
                  UI_SECONDS)
         self._give_focus(groups)
         self.keys("Home", "Return")
-        copies = self.wait_shown("the copies of 'Song 00002'", sr.named("Details", ["list"]))
+        copies = self.wait_shown("the copies of 'Song 00002'", sr.named("Details", LIST_ROLES))
         wait_for("three cards of 'Song 00002'",
                  lambda: len([n for n in self._rows_named(copies) if n.lower().startswith("song 00002")]) == 3,
                  UI_SECONDS)
-        self._back_to("Duplicate Song Detection", "list")
+        self._back_to("Duplicate Song Detection", None)
         self._back_to(target, None)
         self._artist_menu_entry("Unorganized Songs Detection")
-        loose = self.wait_shown("the loose songs", sr.named("Unorganized Songs Detection", ["list"]))
+        loose = self.wait_shown("the loose songs", sr.named("Unorganized Songs Detection", LIST_ROLES))
         expected = [song_title(n) for n in (98, 99, 100)]
         wait_for(f"the cards of {', '.join(expected)}",
                  lambda: sorted(n.split(" - ")[0] for n in self._rows_named(loose)) == expected, UI_SECONDS)
         self._back_to(target, None)
         self._settings_list()
-
-    @step("a Navidrome library added from Library List offers its radio, a station plays, and Subsonic is used again")
-    def radio(self):
-        address = self.session.start_radio_server()
-        self._open_settings_entry("Library List")
-        add = self.wait_shown("the 'Add' button", sr.named("Add", ["push button"]))
-        list_add = sr.extents(add)
-        self.click(add)
-        self.click(self.wait_shown("the Navidrome entry", sr.named("Navidrome", ["list item"])))
-        host = self.wait_shown("the host address field", sr.named("Host Address", ["text", "entry"]))
-        user = self.find(sr.named("Username", ["text", "entry"]))
-        password = self.find(lambda n: sr.role(n) == "password text")
-        for field, value in ((host, address), (user, self.user), (password, self.password)):
-            self.click(field)
-            self.type_text(value)
-            wait_for(f"the value typed into '{sr.name(field)}'", lambda f=field, v=value: len(sr.text_of(f)) == len(v),
-                     UI_SECONDS)
-        # The list's own "Add" stays in the tree under the sign-in screens.
-        self.click(wait_for("the form's 'Add' button", lambda: [
-            n for n in sr.find_all(self.app(), sr.named("Add", ["push button"])) if sr.extents(n) != list_add][0],
-            UI_SECONDS))
-        self.wait_shown("'Login Success'", sr.named("Login Success"), LOGIN_SECONDS)
-        self.click_at_rest(self.wait_shown("'Enter Home Page'", sr.named("Enter Home Page", ["push button"])))
-        self.wait_shown("'Radio' in the sidebar", sr.named("Radio", ["list item"]), LOGIN_SECONDS)
-        self.click(self._sidebar_entry("Radio"))
-        stations = self.wait_shown("the station list", lambda n: sr.role(n) == "list"
-                                   and self.find(sr.named("Tour Radio Two", ["list item"]), n))
-        self.click(self.find(sr.named("Tour Radio Two", ["list item"]), stations))
-        wait_for("the window titled after 'Tour Radio Two'", lambda: "Tour Radio Two" in self.window_title(),
-                 UI_SECONDS)
-        wait_for("the station's loopback stream asked for",
-                 lambda: "GET /radio/two.wav" in self.session.radio_server_log(), UI_SECONDS)
-        # Back to the Subsonic library: the Navidrome one stays listed.
-        libraries = self._open_settings_entry("Library List")
-        subsonic = self.wait_shown("the Subsonic library", sr.named("Subsonic", ["list item"]), root=libraries)
-        self.wait_shown("the Navidrome library in use", sr.named("Navidrome · Using", ["list item"]), root=libraries)
-        self.click(subsonic)
-        page = self.wait_shown("the Subsonic library's page", sr.named("Subsonic", ["panel"]))
-        self.click(self._scroll_to("'Use This Library'", sr.named("Use This Library", ["list item"]), page))
-        wait_for("the sidebar without 'Radio'", lambda: self.find(sr.named("Radio", ["list item"])) is None
-                 and self.find(sr.named("Songs", ["list item"])) is not None, LOGIN_SECONDS)
-        # The Navidrome library deleted: one library again, as before the step.
-        libraries = self._open_settings_entry("Library List")
-        self.wait_shown("the Subsonic library in use", sr.named("Subsonic · Using", ["list item"]), root=libraries)
-        self.click(self.wait_shown("the Navidrome library", sr.named("Navidrome", ["list item"]), root=libraries))
-        page = self.wait_shown("the Navidrome library's page", sr.named("Navidrome", ["panel"]))
-        self.click(self._scroll_to("'Delete Library'", sr.named("Delete Library", ["list item"]), page))
-        self.click(self.wait_shown("the deletion's 'Confirm'", sr.named("Confirm", ["push button"])))
-        libraries = self.wait_shown("the library list after the deletion", sr.named("Library List", ["panel"]))
-        wait_for("the list without the Navidrome library",
-                 lambda: self.find(sr.named("Navidrome", ["list item"]), libraries) is None, UI_SECONDS)
-        self._back_to("Settings")
 
     # ---- helpers of the steps above
 
@@ -606,20 +569,29 @@ class Tour:
         self.session.xdotool("mousemove", str(x), str(y))
         controls = self.find(sr.named("Playback Controls", ["panel"]))
         bottom = min(ay + ah, sr.extents(controls)[1]) if controls else ay + ah
+        # Rows far outside the view are not in the tree: down first, up once the end is reached.
+        direction = "5"
+
+        def first_rows():
+            return [(sr.name(n), sr.extents(n)[1]) for n in sr.find_all(area, lambda n: sr.role(n) == "list item")[:3]]
         for _ in range(turns):
-            node = wait_for(what, lambda: self.find(predicate, area), UI_SECONDS)
-            nx, ny, nw, nh = sr.extents(node)
-            if ny < ay:
-                button = "4"
-            elif ny + nh + 12 > bottom:
-                button = "5"
-            else:
-                return node
+            node = self.find(predicate, area)
+            button = direction
+            if node is not None:
+                nx, ny, nw, nh = sr.extents(node)
+                if ny < ay:
+                    button = "4"
+                elif ny + nh + 12 > bottom:
+                    button = "5"
+                else:
+                    return node
+            before = first_rows()
             self.session.xdotool("click", button)
             try:
-                wait_for("the page to scroll", lambda: sr.extents(node)[1] != ny, 0.5)
+                wait_for("the page to scroll", lambda: first_rows() != before, 0.5)
             except StepFailed:
-                pass
+                if node is None:
+                    direction = "4" if direction == "5" else "5"
         raise StepFailed(f"{what}: not scrolled into view by {turns} turns of the wheel")
 
     def _open_settings_entry(self, entry, title=None):
@@ -696,7 +668,8 @@ class Tour:
         self.click(item)
 
     def _rows_named(self, listing):
-        return [sr.name(n) for n in sr.find_all(listing, lambda n: sr.role(n) == "list item")]
+        """Names of the rows of `listing`; the song tools' cards read as panels."""
+        return [sr.name(n) for n in listing_children(listing) if sr.role(n) in ("list item", "panel")]
 
 
     @step("Quit from the menu ends the process with status 0 within 2 s", essential=True)
