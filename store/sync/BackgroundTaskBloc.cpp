@@ -82,10 +82,11 @@ BackgroundTaskBloc::BackgroundTaskBloc(AudioDownloadRunner& downloads, ServerSyn
         co_await guarded(m_sync.startServerDataSync(sink(), event.force, event.server));
     });
     on<CancelServerDataSyncEvent>([this](const CancelServerDataSyncEvent& event) {
+        // A running sync of the server stops at its next step. The cancel is
+        // answered now, sync or none: a restart waits for the answer to connect.
         if (event.serverId)
             m_sync.cancelServerDataSync(*event.serverId);
-        else
-            emitWith<SyncServerDataTaskCanceled>([](BackgroundTaskFields&) {});
+        emitWith<SyncServerDataTaskCanceled>([](BackgroundTaskFields&) {});
     });
     on<StartOfflineModeCheckEvent>([this](const StartOfflineModeCheckEvent& event) -> QCoro::Task<> {
         if (event.force) {

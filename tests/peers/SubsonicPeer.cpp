@@ -25,6 +25,27 @@ constexpr int kSongsPerAlbum = 10;
 constexpr int kAlbumsPerArtist = 10;
 constexpr int kSongSeconds = 30;
 
+// The first artist's hundred songs as a real collection looks to the song
+// tools: a few titles again (a live take, a lower-case copy) and most songs
+// filed by artist and album, three left loose at the top. The song, album
+// and artist counts and every other title stay as generated.
+void shapeFirstArtist(FakeSubsonicLibrary& library)
+{
+    const QList<std::pair<int, QString>> retitled{{12, QStringLiteral("Song 00002 (Live)")},
+                                                  {22, QStringLiteral("song 00002")},
+                                                  {13, QStringLiteral("Song 00003")}};
+    for (const auto& [number, title] : retitled)
+        library.songs[number - 1].title = title;
+    constexpr int kLooseFrom = 98;
+    for (int number = 1; number <= kSongsPerAlbum * kAlbumsPerArtist && number <= library.songs.size(); ++number) {
+        FakeSubsonicSong& song = library.songs[number - 1];
+        if (number < kLooseFrom)
+            song.path = QStringLiteral("Artist 001/Album %1/%2.%3")
+                            .arg((number - 1) / kSongsPerAlbum + 1, 4, 10, QLatin1Char('0'))
+                            .arg(song.id, song.suffix);
+    }
+}
+
 FakeSubsonicLibrary tourLibrary(int songs)
 {
     const int albums = (songs + kSongsPerAlbum - 1) / kSongsPerAlbum;
@@ -42,6 +63,7 @@ FakeSubsonicLibrary tourLibrary(int songs)
         song.lyrics = QStringLiteral("[00:00.00]") + song.title
                       + QStringLiteral(" sings its first line\n[00:10.00]And then its second\n[00:20.00]And a last one");
     }
+    shapeFirstArtist(library);
     return library;
 }
 

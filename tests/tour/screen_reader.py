@@ -131,6 +131,13 @@ def focused(node):
         return False
 
 
+def is_enabled(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_ENABLED)
+    except Exception:
+        return False
+
+
 def checked(node):
     try:
         return node.getState().contains(pyatspi.STATE_CHECKED)

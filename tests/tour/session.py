@@ -64,6 +64,8 @@ class Session:
         self.display = None
         self.bus_address = None
         self.server_url = None
+        self.radio_peer_binary = None
+        self.radio_server_url = None
         self.app = None
         self._children = []
         self._env = None
@@ -140,6 +142,22 @@ class Session:
                            "subsonic.log", stdout=subprocess.PIPE)
         self.server_url = _read_line(peer, 60, "the Subsonic server")
         return self.server_url
+
+    def start_radio_server(self):
+        """The second library's server, a Navidrome with internet radio
+        stations, started once when a step first needs it."""
+        if self.radio_server_url is None:
+            if not self.radio_peer_binary:
+                raise RuntimeError("no Navidrome server program given (--radio-peer)")
+            peer = self._spawn([self.radio_peer_binary, self.user, self.password], self._env, "navidrome.log",
+                               stdout=subprocess.PIPE)
+            self.radio_server_url = _read_line(peer, 60, "the Navidrome server")
+        return self.radio_server_url
+
+    def radio_server_log(self):
+        """What the Navidrome server was asked, a request a line."""
+        with open(os.path.join(self.log_dir, "navidrome.log"), errors="replace") as f:
+            return f.read()
 
     def start_app(self, extra_env=None):
         env = dict(self._env)

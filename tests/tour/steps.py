@@ -1,6 +1,7 @@
 """The steps of the tour, in order. Each reads back from the accessibility
 tree what a person would see, and every wait has a deadline."""
 
+import json
 import os
 import re
 import subprocess
@@ -17,6 +18,10 @@ SYNC_SECONDS = 240
 UI_SECONDS = 10
 QUIT_SECONDS = 2.0
 END_SECONDS = 5.0
+# A figure of the storage page: "0 B", "12.34 MB".
+BYTE_SIZE = r"\d+(\.\d+)? (B|KB|MB|GB|TB)"
+# The song tools' lists read as fillers: their views set no list role.
+LIST_ROLES = ["list", "filler"]
 
 
 def step(title, essential=False):
@@ -37,6 +42,18 @@ class _Step:
         return self._method()
 
 
+def _bytes(figure):
+    """The byte count a storage figure ("12.34 MB") stands for."""
+    number, unit = figure.split(" ")
+    return float(number) * 1000 ** ["B", "KB", "MB", "GB", "TB"].index(unit)
+
+
+def listing_children(listing):
+    """The direct children of a list."""
+    return [listing.getChildAtIndex(i) for i in range(listing.childCount)
+            if listing.getChildAtIndex(i) is not None and sr.showing(listing.getChildAtIndex(i))]
+
+
 def _slug(text):
     return re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-")[:60]
 
@@ -55,6 +72,11 @@ def album_title(number):
 
 def artist_name(number):
     return f"Artist {number:03d}"
+
+
+# Settings rows read as what they are: a switch as a check box, a choice as a
+# combo box, a row that opens a page as a button, a value shown as text.
+SETTING_ROW = ["list item", "push button", "check box", "combo box", "radio button", "label"]
 
 
 class Tour:
@@ -392,9 +414,9 @@ class Tour:
         self._leave_now_playing()
         self.click(self.wait_shown("the toolbar's 'Settings' button", sr.named("Settings", ["push button"])))
         panel = self.wait_shown("the settings page", sr.named("Settings", ["panel"]))
-        entry = self._wheel_to("'Personalization' in the settings", sr.named("Personalization", ["list item"]), panel)
+        entry = self._wheel_to("'Personalization' in the settings", sr.named("Personalization", SETTING_ROW), panel)
         self.click(entry)
-        row = self.wait_shown("the 'Always Show Title' row", sr.named("Always Show Title", ["list item"]))
+        row = self.wait_shown("the 'Always Show Title' row", sr.named("Always Show Title", SETTING_ROW))
         switch = self.wait_shown("its switch", sr.named("Always Show Title", ["check box"]), root=row)
         before = sr.checked(switch)
         # A click on the row turns it and leaves the focus there.
@@ -411,7 +433,7 @@ class Tour:
     @step("Settings by keyboard: a sleep timer is set, kept by No and cancelled by Yes")
     def settings_sleep_timer(self):
         panel = self._settings_root()
-        row = self._tab_to("the 'Sleep Timer' row", sr.named("Sleep Timer", ["list item"]), panel)
+        row = self._tab_to("the 'Sleep Timer' row", sr.named("Sleep Timer", SETTING_ROW), panel)
         assert self._timer_status(row) is None, f"a timer runs before one was set: '{self._timer_status(row)}'"
         self.keys("space")
         # The dialog hands the focus to a time of its grid.
@@ -441,14 +463,14 @@ class Tour:
     @step("Settings by keyboard: the theme turns light and back, and the custom background's controls answer")
     def settings_theme(self):
         panel = self._settings_root()
-        self._tab_to("the 'Personalization' row", sr.named("Personalization", ["list item"]), panel)
+        self._tab_to("the 'Personalization' row", sr.named("Personalization", SETTING_ROW), panel)
         self.keys("space")
         personal = self._wait_shown_quick("the personalization page", sr.named("Personalization", ["panel"]))
-        self._tab_to("the 'Theme' row", sr.named("Theme", ["list item"]), personal)
+        self._tab_to("the 'Theme' row", sr.named("Theme", SETTING_ROW), personal)
         self.keys("space")
         page = self._wait_shown_quick("the theme page", sr.named("Theme", ["panel"]))
-        row = self._tab_to("the 'Theme Type' row", sr.named("Theme Type", ["list item"]), page)
-        background_row = sr.named("Custom Background", ["list item"])
+        row = self._tab_to("the 'Theme Type' row", sr.named("Theme Type", SETTING_ROW), page)
+        background_row = sr.named("Custom Background", SETTING_ROW)
         assert self._choice_value(row) == "Default Theme", f"the theme reads '{self._choice_value(row)}'"
         dark = self._brightness(page)
 
@@ -484,10 +506,10 @@ class Tour:
     @step("Settings by keyboard: the language turns to each other one live, and back to English")
     def settings_language(self):
         panel = self._settings_root()
-        self._tab_to("the 'Help' row", sr.named("Help", ["list item"]), panel)
+        self._tab_to("the 'Help' row", sr.named("Help", SETTING_ROW), panel)
         self.keys("space")
         self._wait_shown_quick("the help page", sr.named("Help", ["panel"]))
-        row = self._tab_to("the 'Application Language' row", sr.named("Application Language", ["list item"]))
+        row = self._tab_to("the 'Application Language' row", sr.named("Application Language", SETTING_ROW))
         assert self._choice_value(row) == "Use System Language", f"the language reads '{self._choice_value(row)}'"
         # The options in order: system, English, zh-Hans, zh-Hant, es; the
         # page's title, the row and its value re-text at once.
@@ -578,7 +600,8 @@ class Tour:
         """What a choice row shows as its value: its box's description."""
         box = sr.find(row, lambda n: sr.role(n) == "combo box")
         try:
-            return box.description if box is not None else None
+            # The row is the box; its own description may follow on a line of its own.
+            return box.description.split("\n")[0] if box is not None else None
         except Exception:
             return None
 
@@ -607,6 +630,256 @@ class Tour:
                 total += data[at] + data[at + 1] + data[at + 2]
                 samples += 3
         return total / samples if samples else 0
+
+    # ---- the library's settings, the device pages and the song tools
+    # Each step starts from wherever the previous one left the program and ends
+    # on the settings list, which it opens from the toolbar when it is not shown.
+
+    @step("the library in use is renamed from the keyboard on its Alias page and back, and lists its line")
+    def library_alias_and_lines(self):
+        library = self._open_settings_entry("Library", "Subsonic")
+        alias = "Tour Library"
+        was_paused = self.window_title().startswith("Paused")
+        self._click_and_tab_to("the 'Alias' row", sr.named("Alias", SETTING_ROW), library)
+        self.keys("Return")
+        field = self._focused_field("the alias field", "Alias")
+        # The blank in the name is the play key outside a field.
+        self.type_text(alias)
+        wait_for(f"'{alias}' in the alias field", lambda: sr.text_of(field) == alias, UI_SECONDS)
+        self.keys("Return")
+        renamed = self.wait_shown(f"the library's page titled '{alias}'", sr.named(alias, ["panel"]))
+        self.wait_shown(f"the Alias row reading '{alias}'",
+                        lambda n: sr.name(n) == "Alias" and sr.role(n) == "list item" and n.description == alias,
+                        root=renamed)
+        assert self.window_title().startswith("Paused") == was_paused, \
+            "typing the alias played or paused the song: the hot keys were on while typing"
+        # Back to no alias: the page takes the kind's name again.
+        self.click(self._scroll_to("the 'Alias' row", sr.named("Alias", SETTING_ROW), renamed))
+        field = self._focused_field("the alias field again", "Alias")
+        wait_for("the alias in its field", lambda: sr.text_of(field) == alias, UI_SECONDS)
+        self.keys("ctrl+a", "BackSpace")
+        wait_for("the emptied alias field", lambda: sr.text_of(field) == "", UI_SECONDS)
+        self.keys("Return")
+        library = self.wait_shown("the library's page titled 'Subsonic' again", sr.named("Subsonic", ["panel"]))
+        # The line signed in to, listed on the Server URLs page.
+        self.click(self._scroll_to("the 'Server URLs' row", sr.named("Server URLs", SETTING_ROW), library))
+        lines = self.wait_shown("the list of the library's lines", sr.named("Connection", ["list"]))
+        address = self.session.server_url.rstrip("/")
+        self.wait_shown(f"the line {address}", lambda n: sr.role(n) == "list item" and sr.name(n).startswith(address),
+                        root=lines)
+        self._back_to("Subsonic")
+        self._back_to("Settings")
+
+    @step("Storage Management shows its three figures and cleans the metadata from the keyboard")
+    def storage_clean(self):
+        page = self._open_settings_entry("Storage Management")
+        sizes = {}
+        for title in ("Audio Files (Cache)", "Metadata", "Other Data"):
+            row = self._scroll_to(f"the row '{title}'", sr.named(title, SETTING_ROW), page)
+            label = self.wait_shown(f"the size of '{title}'", lambda n: re.fullmatch(BYTE_SIZE, sr.name(n)), root=row)
+            sizes[title] = label
+        clean = self.wait_shown("the 'Clean Metadata' button", sr.named("Clean Metadata", ["push button"]), root=page)
+        before = _bytes(sr.name(sizes["Metadata"]))
+        self._click_and_tab_to("the 'Clean Metadata' button", sr.named("Clean Metadata", ["push button"]), page)
+        self.keys("space")
+        # The page's new scan after the clean measures less (covers in view may come back at once).
+        wait_for(f"the metadata measuring less than {before} B after the clean",
+                 lambda: _bytes(sr.name(sizes["Metadata"])) < before and sr.is_enabled(clean), UI_SECONDS)
+        self._back_to("Settings")
+
+    @step("a proxy address typed on Network Settings is saved by Return, then emptied again")
+    def network_address(self):
+        page = self._open_settings_entry("Network Settings")
+        address = "127.0.0.1:7890"
+        # Return on the row moves into its field.
+        self._click_and_tab_to("the 'Proxy Address' row", sr.named("Proxy Address", SETTING_ROW), page)
+        self.keys("Return")
+        field = self._focused_field("the proxy address field", "Proxy Address")
+        self.keys("ctrl+a", "BackSpace")
+        self.type_text(address)
+        wait_for(f"'{address}' in the field", lambda: sr.text_of(field) == address, UI_SECONDS)
+        self.keys("Return")
+        wait_for(f"'{address}' stored in the settings", lambda: self._stored_proxy_address() == address, UI_SECONDS)
+        self.keys("ctrl+a", "BackSpace", "Return")
+        wait_for("the proxy address stored empty", lambda: self._stored_proxy_address() == "", UI_SECONDS)
+        self._back_to("Settings")
+
+    @step("About shows the version; Help's Shortcuts page, opened from the keyboard, reads each key")
+    def about_and_shortcuts(self):
+        about = self._open_settings_entry("About")
+        version = self.wait_shown("the 'Current Version' row", sr.named("Current Version", SETTING_ROW), root=about)
+        self.wait_shown("the version number", lambda n: re.search(r"\d+\.\d+", sr.name(n)), root=version)
+        self._back_to("Settings")
+        help_page = self._open_settings_entry("Help")
+        self._click_and_tab_to("the 'Shortcuts' row", sr.named("Shortcuts", SETTING_ROW), help_page)
+        self.keys("Return")
+        shortcuts = self.wait_shown("the shortcuts page", sr.named("Shortcuts", ["panel"]))
+        row = self.wait_shown("the 'Play/Pause' row", sr.named("Play/Pause", SETTING_ROW), root=shortcuts)
+        self.wait_shown("its key 'Space'", sr.named("Space"), root=row)
+        self._back_to("Help")
+        self._back_to("Settings")
+
+    @step("an artist's menu opens the duplicate songs, a group shows its copies, and the loose songs show")
+    def song_tools(self):
+        self._leave_now_playing()
+        self.click(self._sidebar_entry("Artists"))
+        listing = wait_for("the artist list with its rows", self._artist_list, UI_SECONDS)
+        target = artist_name(1)
+        if self.find(sr.named(target, ["list item"]), listing) is None:
+            self._give_focus(listing)
+            self.keys("Home")
+        self.click(self.wait_shown(f"the row '{target}'", sr.named(target, ["list item"]), root=listing))
+        self.wait_shown(f"the page of '{target}'", sr.named(target))
+        self._artist_menu_entry("Duplicate Song Detection")
+        groups = self.wait_shown("the duplicate groups", sr.named("Duplicate Song Detection", LIST_ROLES))
+        # "Song 00002" three times (one a live take, one in lower case), "Song 00003" twice.
+        wait_for("the two groups, largest first",
+                 lambda: [n.lower() for n in self._rows_named(groups)] == ["song 00002 · 3", "song 00003 · 2"],
+                 UI_SECONDS)
+        self._give_focus(groups)
+        self.keys("Home", "Return")
+        copies = self.wait_shown("the copies of 'Song 00002'", sr.named("Details", LIST_ROLES))
+        wait_for("three cards of 'Song 00002'",
+                 lambda: len([n for n in self._rows_named(copies) if n.lower().startswith("song 00002")]) == 3,
+                 UI_SECONDS)
+        self._back_to("Duplicate Song Detection", None)
+        self._back_to(target, None)
+        self._artist_menu_entry("Unorganized Songs Detection")
+        loose = self.wait_shown("the loose songs", sr.named("Unorganized Songs Detection", LIST_ROLES))
+        expected = [song_title(n) for n in (98, 99, 100)]
+        wait_for(f"the cards of {', '.join(expected)}",
+                 lambda: sorted(n.split(" - ")[0] for n in self._rows_named(loose)) == expected, UI_SECONDS)
+        self._back_to(target, None)
+        self._settings_list()
+
+    # ---- helpers of the steps above
+
+    def _settings_list(self):
+        """The settings list, opened from the toolbar when another page is shown."""
+        self._leave_now_playing()
+        panel = self.find(sr.named("Settings", ["panel"]))
+        if panel is None:
+            self.click(self.wait_shown("the toolbar's 'Settings' button", sr.named("Settings", ["push button"])))
+            panel = self.wait_shown("the settings page", sr.named("Settings", ["panel"]))
+        return panel
+
+    def _sidebar_entry(self, title):
+        """The sidebar's row `title`, not a page's row of the same name: the leftmost."""
+        def leftmost():
+            rows = sr.find_all(self.app(), sr.named(title, ["list item"]))
+            return min(rows, key=lambda n: sr.extents(n)[0]) if rows else None
+        return wait_for(f"'{title}' in the sidebar", leftmost, UI_SECONDS)
+
+    def _scroll_to(self, what, predicate, area, turns=30):
+        """Turns the mouse wheel over `area`, either way, until the node
+        `predicate` picks lies wholly inside it, clear of the playback controls."""
+        x, y = sr.centre(area)
+        ax, ay, aw, ah = sr.extents(area)
+        self.session.xdotool("mousemove", str(x), str(y))
+        controls = self.find(sr.named("Playback Controls", ["panel"]))
+        bottom = min(ay + ah, sr.extents(controls)[1]) if controls else ay + ah
+        # Rows far outside the view are not in the tree: down first, up once the end is reached.
+        direction = "5"
+
+        def first_rows():
+            return [(sr.name(n), sr.extents(n)[1]) for n in sr.find_all(area, lambda n: sr.role(n) == "list item")[:3]]
+        for _ in range(turns):
+            node = self.find(predicate, area)
+            button = direction
+            if node is not None:
+                nx, ny, nw, nh = sr.extents(node)
+                if ny < ay:
+                    button = "4"
+                elif ny + nh + 12 > bottom:
+                    button = "5"
+                else:
+                    return node
+            before = first_rows()
+            self.session.xdotool("click", button)
+            try:
+                wait_for("the page to scroll", lambda: first_rows() != before, 0.5)
+            except StepFailed:
+                if node is None:
+                    direction = "4" if direction == "5" else "5"
+        raise StepFailed(f"{what}: not scrolled into view by {turns} turns of the wheel")
+
+    def _open_settings_entry(self, entry, title=None):
+        """Opens `entry` of the settings list by a click; the page titled `title` (the entry's name by default)."""
+        panel = self._settings_list()
+        self.click(self._scroll_to(f"'{entry}' in the settings", sr.named(entry, SETTING_ROW), panel))
+        title = title or entry
+        return self.wait_shown(f"the page '{title}'", sr.named(title, ["panel"]))
+
+    def _back_to(self, title, node_role="panel"):
+        """Back from the page shown to the one named `title`."""
+        self.click(self.wait_shown("the 'Back' button", sr.named("Back", ["push button"])))
+        return self.wait_shown(f"the page '{title}' after Back",
+                               sr.named(title, [node_role] if node_role else None))
+
+    def _click_and_tab_to(self, what, predicate, area, presses=30):
+        """Tab, from a click on `area`'s top, until the node `predicate` picks
+        has the keyboard focus."""
+        x, y, width, height = sr.extents(area)
+        self.session.xdotool("mousemove", str(x + width // 2), str(y + 8), "click", "1")
+        for _ in range(presses):
+            node = self.find(predicate, area)
+            if node is not None and sr.focused(node):
+                return node
+            self.keys("Tab")
+            try:
+                return wait_for(what + " focused", lambda: self._focused_match(predicate, area), 0.3)
+            except StepFailed:
+                continue
+        raise StepFailed(f"{presses} presses of Tab never focused {what}")
+
+    def _focused_match(self, predicate, area):
+        node = self.find(predicate, area)
+        return node if node is not None and sr.focused(node) else None
+
+    def _focused_field(self, what, field_name):
+        field = self.wait_shown(what, sr.named(field_name, ["text", "entry"]))
+        wait_for(f"{what} with the keyboard focus", lambda: sr.focused(field), UI_SECONDS)
+        return field
+
+    def _stored_proxy_address(self):
+        """The proxy address in the settings file ("" when cleared), None
+        before one is stored. Sections are JSON texts inside the file's JSON."""
+        def look(value):
+            if isinstance(value, str) and "proxyAddress" in value:
+                try:
+                    value = json.loads(value)
+                except ValueError:
+                    return None
+            if isinstance(value, dict):
+                if "proxyAddress" in value:
+                    return value["proxyAddress"] or ""
+                value = list(value.values())
+            if isinstance(value, list):
+                for item in value:
+                    found = look(item)
+                    if found is not None:
+                        return found
+            return None
+        for folder, _, files in os.walk(self.session.profile):
+            if "settings.json" in files:
+                try:
+                    with open(os.path.join(folder, "settings.json"), errors="replace") as f:
+                        return look(json.load(f))
+                except ValueError:
+                    # Caught while the file is rewritten.
+                    return None
+        return None
+
+    def _artist_menu_entry(self, entry):
+        self.click_at_rest(self.wait_shown("the artist page's 'More' button", sr.named("More", ["push button"])))
+        item = self.wait_shown(f"'{entry}' in the menu", sr.named(entry, ["menu item"]))
+        wait_for(f"'{entry}' enabled", lambda: sr.is_enabled(item), UI_SECONDS)
+        self.click(item)
+
+    def _rows_named(self, listing):
+        """Names of the rows of `listing`; the song tools' cards read as panels."""
+        return [sr.name(n) for n in listing_children(listing) if sr.role(n) in ("list item", "panel")]
+
 
     @step("Quit from the menu ends the process with status 0 within 2 s", essential=True)
     def quit(self):

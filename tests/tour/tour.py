@@ -3,8 +3,9 @@
 accessibility bus with real keys and clicks: log in to a Subsonic server
 (its own process on loopback), wait for the sync, open Songs, move through
 the list by page and to its end, filter it, play, pause, skip, open the
-lyrics and quit from the menu, which must end the process with status 0
-within 2 s.
+lyrics, visit the settings pages (the library's alias and lines, storage,
+network, about and shortcuts) and the song tools of an artist, and quit
+from the menu, which must end the process with status 0 within 2 s.
 
 Each step reads back what the tree shows. A failing step says which it was,
 saves the screen and the tree under --out and the tour goes on with the next
@@ -41,6 +42,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--peer", required=True)
+    parser.add_argument("--radio-peer", help="a Navidrome server with radio stations, for a second library")
     parser.add_argument("--out", required=True, help="folder for screenshots, trees and logs of failed steps")
     parser.add_argument("--songs", type=int, default=3000)
     parser.add_argument("--app-env", action="append", default=[], metavar="NAME=VALUE",
@@ -64,6 +66,7 @@ def main():
         shutil.rmtree(args.out)
     os.makedirs(args.out)
     session = Session(args.app, args.peer, args.songs, USER, PASSWORD, args.out)
+    session.radio_peer_binary = args.radio_peer
     results = []
     started = time.monotonic()
     try:

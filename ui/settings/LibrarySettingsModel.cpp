@@ -6,6 +6,7 @@
 #include "core/platform/Clipboard.h"
 #include "core/text/Message.h"
 #include "core/text/Toasts.h"
+#include "model/events/AppEvents.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ClientDevice.h"
 #include "server/registry/ServerEntry.h"
@@ -75,12 +76,16 @@ QCoro::Task<std::optional<qint64>> libraryServerTotal(MusicServerApi& api, int k
 
 LibrarySettingsModel::LibrarySettingsModel(QObject* parent) : LibraryPageModel(parent) {}
 
-LibrarySettingsModel::~LibrarySettingsModel() = default;
+LibrarySettingsModel::~LibrarySettingsModel() { m_saves.cancel(); }
 
 void LibrarySettingsModel::opened()
 {
     m_library->followTasks();
     connect(m_library, &LibraryPageServices::syncingChanged, this, &LibrarySettingsModel::changed);
+    // The alias and password pages save the libraries while this page waits
+    // under them: their changes show here once they are back.
+    m_saves = m_library->bus().eventsOfType<MusicServerConfigSavedEvent>().listen(
+        this, [this](const MusicServerConfigSavedEvent&) { emit changed(); });
     m_entry = std::make_unique<ServerEntry>(m_library->servers(), m_library->bus());
     if (const ServerConfigPtr config = record())
         startLogged(openTask(config), "library settings");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bus/AppEventBus.h"
 #include "ui/settings/LibraryPageModel.h"
 
 #include <QCoroTask>
@@ -107,6 +108,7 @@ private:
     void save(const ServerConfigPtr& config);
 
     std::unique_ptr<ServerEntry> m_entry;
+    BusSubscription m_saves;
     bool m_loading = false;
     bool m_loggedIn = false;
 };

@@ -15,24 +15,27 @@ StackView {
 
     Item { id: holder; visible: false }
 
-    // `current`: the pages shown now. A page that is not kept stays the same
-    // page while it is on the stack, covered or not; it goes once it leaves.
-    function pageFor(entry, current) {
-        if (entry.keepAlive && cache[entry.key])
-            return cache[entry.key]
-        if (!entry.keepAlive) {
-            const onStack = current.find(page => page && page.route && page.route.key === entry.key
-                                                 && page.route.location === entry.location)
-            if (onStack)
-                return onStack
-        }
+    // `current`: the pages shown now; `taken`: those the entries below have.
+    // A page that is not kept stays the same page while it is on the stack,
+    // covered or not; it goes once it leaves. A page stands in the view once:
+    // a route opened again above its kept page (Settings from one of its own
+    // pages, a sidebar entry already on the stack) gets a page of its own,
+    // made like one that is not kept.
+    function pageFor(entry, current, taken) {
+        const kept = entry.keepAlive ? cache[entry.key] : undefined
+        if (kept && taken.indexOf(kept) < 0)
+            return kept
+        const onStack = current.find(page => page && page !== kept && taken.indexOf(page) < 0 && page.route
+                                             && page.route.key === entry.key && page.route.location === entry.location)
+        if (onStack)
+            return onStack
         const component = Qt.createComponent("qrc:/Vantelo/" + entry.page)
         if (component.status !== Component.Ready) {
             console.warn(component.errorString())
             return null
         }
         const page = component.createObject(holder, { route: entry })
-        if (entry.keepAlive)
+        if (entry.keepAlive && !kept)
             cache[entry.key] = page
         return page
     }
@@ -54,7 +57,12 @@ StackView {
     function sync(transition) {
         const entries = router.pages
         const current = shown()
-        const wanted = entries.map(entry => pageFor(entry, current)).filter(page => page !== null)
+        const wanted = []
+        for (const entry of entries) {
+            const page = pageFor(entry, current, wanted)
+            if (page !== null)
+                wanted.push(page)
+        }
         const animated = transition === AppRouter.Animated
         if (wanted.length === current.length + 1 && samePrefix(wanted, current, current.length)) {
             push(wanted[wanted.length - 1], {}, animated ? StackView.PushTransition : StackView.Immediate)

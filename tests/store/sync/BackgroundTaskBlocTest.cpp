@@ -129,6 +129,16 @@ TEST_F(BackgroundTasks, TheListHoldsOneTaskPerKindNewestFirst)
     EXPECT_EQ(stateName(), QStringLiteral("SyncServerDataTaskCanceled"));
 }
 
+TEST_F(BackgroundTasks, ACancelOfOneServersSyncIsAnsweredEvenWithNoSyncRunning)
+{
+    // A restart (another library used) waits for this answer before it connects anew.
+    holder->add(AddBackgroundTaskEvent{connectServerTask()});
+    holder->add(RemoveBackgroundTaskEvent{BackgroundTaskType::connectServer});
+    ASSERT_EQ(stateName(), QStringLiteral("ConnectServerTaskFinished"));
+    holder->add(CancelServerDataSyncEvent{QStringLiteral("server-without-a-sync")});
+    EXPECT_EQ(stateName(), QStringLiteral("SyncServerDataTaskCanceled"));
+}
+
 TEST_F(BackgroundTasks, OnlyTheEndOfTheDataSyncIsPublishedAsTheSyncsEnd)
 {
     using T = BackgroundTaskType;

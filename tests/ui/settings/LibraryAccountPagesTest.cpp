@@ -75,6 +75,13 @@ TEST_F(LibraryAccountPagesTest, AliasIsTrimmedAndABlankOneFallsBackToTheKindName
         // Back on the library page, which shows the new title at once.
         EXPECT_EQ(currentLocation(), base());
         EXPECT_EQ(model<LibrarySettingsModel>("librarySettingsPage")->title(), c.title);
+        // What the page shows follows too: its title and the Alias row.
+        QQuickItem* library = onTop("librarySettingsPage");
+        QQuickItem* aliasRow = onTop("libraryAliasRow");
+        ASSERT_TRUE(library && aliasRow);
+        EXPECT_EQ(library->property("title").toString().toStdString(), c.title.toStdString());
+        EXPECT_EQ(aliasRow->property("description").toString().toStdString(),
+                  c.stored.value_or(QStringLiteral("Not Set")).toStdString());
         EXPECT_EQ(settingsText().contains(QStringLiteral("Home NAS")), c.stored.has_value());
         screen.router().pop();
     }

@@ -96,6 +96,43 @@ TEST_F(RouterViewTest, APageNotKeptStaysTheSameWhileCoveredAndGoesOnceItLeaves)
     EXPECT_TRUE(test::waitUntil([&] { return about.isNull(); }));
 }
 
+TEST_F(RouterViewTest, ARouteOpenedAgainAboveItsKeptPageGetsAPageOfItsOwn)
+{
+    // Settings from the toolbar while a settings page is open, or a sidebar
+    // entry whose page is already on the stack.
+    ASSERT_TRUE(open()) << screen.errors().toStdString();
+    QQuickItem* view = screen.item(QStringLiteral("routerView"));
+    const auto settled = [&] { return test::waitUntil([&] { return !view->property("busy").toBool(); }); };
+    const auto depthMatches = [&] { return view->property("depth").toInt() == screen.router().pages().size(); };
+    screen.router().go(QStringLiteral("/settings"));
+    ASSERT_TRUE(settled());
+    QPointer<QQuickItem> settings = top();
+    screen.router().push(QStringLiteral("/settings/network"));
+    ASSERT_TRUE(settled());
+    QPointer<QQuickItem> network = top();
+    ASSERT_TRUE(screen.router().push(QStringLiteral("/settings")));
+    ASSERT_TRUE(settled());
+    QPointer<QQuickItem> again = top();
+    EXPECT_TRUE(depthMatches());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->objectName().toStdString(), "settingsRootPage");
+    EXPECT_NE(again.data(), settings.data());
+    // Further pages stack on it as on any page; Back walks down the same way.
+    screen.router().push(QStringLiteral("/settings/about"));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(depthMatches());
+    EXPECT_EQ(top()->objectName().toStdString(), "aboutPage");
+    for (QQuickItem* expected : {again.data(), network.data(), settings.data()}) {
+        screen.router().pop();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(top(), expected);
+        EXPECT_TRUE(depthMatches());
+    }
+    // The second list went once it left; the kept one stays.
+    EXPECT_TRUE(test::waitUntil([&] { return again.isNull(); }));
+    EXPECT_FALSE(settings.isNull());
+}
+
 TEST_F(RouterViewTest, BackButtonPopsAndIsHiddenAtTheRoot)
 {
     ASSERT_TRUE(open()) << screen.errors().toStdString();
