@@ -107,6 +107,8 @@ bool ScrollIntoView::toScrollerEdge(QQuickItem* item, Qt::Orientation axis, bool
         return true;
     }
     return false;
+}
+
 bool ScrollIntoView::intoView(QQuickItem* item, double endMargin)
 {
     if (!item)

@@ -40,6 +40,8 @@ TEST(ViewStartOffset, TheSpanStartsWhereTheViewStartsWithinTheContent)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(viewStartOffset(c.start, c.view, c.content, c.current), c.expected)
             << c.start << " " << c.view << " " << c.content;
+}
+
 TEST(ShowingOffset, TheViewMovesTheLeastToShowTheSpanClearOfItsEndMargin)
 {
     const struct {
