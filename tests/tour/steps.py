@@ -649,7 +649,7 @@ class Tour:
         self.keys("Return")
         renamed = self.wait_shown(f"the library's page titled '{alias}'", sr.named(alias, ["panel"]))
         self.wait_shown(f"the Alias row reading '{alias}'",
-                        lambda n: sr.name(n) == "Alias" and sr.role(n) == "list item" and n.description == alias,
+                        lambda n: sr.name(n) == "Alias" and sr.role(n) in SETTING_ROW and n.description == alias,
                         root=renamed)
         assert self.window_title().startswith("Paused") == was_paused, \
             "typing the alias played or paused the song: the hot keys were on while typing"
