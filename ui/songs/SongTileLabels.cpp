@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGTexture>
 #include <QTextLine>
 #include <algorithm>
 #include <cmath>
@@ -138,9 +136,8 @@ void SongTileLabels::Line::set(const QString& text, const QFont& font, double ro
     }
 }
 
-SongTileLabels::SongTileLabels(QQuickItem* parent) : QQuickItem(parent)
+SongTileLabels::SongTileLabels(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
-    setFlag(ItemHasContents);
     setAntialiasing(true);
     connect(&Theme::instance(), &Theme::changed, this, &SongTileLabels::repaint);
 }
@@ -187,7 +184,7 @@ void SongTileLabels::repaint()
 
 void SongTileLabels::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         relayout();
 }
@@ -334,32 +331,6 @@ QColor SongTileLabels::chipBorderColor() const
 QColor SongTileLabels::favoriteMarkColor() const { return m_missing ? muted() : fixedColors().error; }
 
 QColor SongTileLabels::downloadedMarkColor() const { return m_missing ? muted() : fixedColors().success; }
-
-QSGNode* SongTileLabels::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
-{
-    // A new node for each paint: it owns its texture, which goes with the old one.
-    delete oldNode;
-    QQuickWindow* shownIn = window();
-    const double ratio = shownIn ? shownIn->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
-    if (!shownIn || pixels.isEmpty())
-        return nullptr;
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        QPainter painter(&picture);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform,
-                               antialiasing());
-        paint(&painter);
-    }
-    QSGImageNode* node = shownIn->createImageNode();
-    node->setTexture(shownIn->createTextureFromImage(picture));
-    node->setOwnsTexture(true);
-    node->setFiltering(QSGTexture::Linear);
-    node->setRect(QRectF(0, 0, width(), height()));
-    return node;
-}
 
 void SongTileLabels::paint(QPainter* painter)
 {

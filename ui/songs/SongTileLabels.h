@@ -2,7 +2,7 @@
 
 #include <QColor>
 #include <QImage>
-#include <QQuickItem>
+#include <QQuickPaintedItem>
 #include <QRectF>
 #include <QTextLayout>
 
@@ -13,11 +13,8 @@ namespace vantelo {
 // and painted by one item. A list scrolls rows by the hundred; one item with
 // its texts laid out once per change costs far less to hand new roles and to
 // draw than a text item, a rectangle and the bindings for each part.
-// Colours come from the theme and follow it. Each paint goes into a new
-// picture that becomes the row's texture and is not kept: a painted item
-// would keep its own buffer beside the texture, twice the row's pixels for
-// every row on screen.
-class SongTileLabels : public QQuickItem {
+// Colours come from the theme and follow it.
+class SongTileLabels : public QQuickPaintedItem {
     Q_OBJECT
     Q_PROPERTY(QString indexText READ indexText WRITE setIndexText NOTIFY indexTextChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
@@ -102,7 +99,7 @@ public:
     QColor favoriteMarkColor() const;
     QColor downloadedMarkColor() const;
 
-    void paint(QPainter* painter);
+    void paint(QPainter* painter) override;
 
 signals:
     void indexTextChanged();
@@ -120,7 +117,6 @@ signals:
     void indexShownChanged();
 
 protected:
-    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void updatePolish() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 

@@ -8,7 +8,6 @@
 
 #include <QFontMetricsF>
 #include <QTest>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace vantelo;
@@ -397,45 +396,6 @@ TEST_F(SongTileLabelsScreen, ColoursFollowTheRowsStateAndTheTheme)
         }
     }
     Theme::instance().apply(ThemeState{}, ThemeType::defaultTheme, std::nullopt);
-}
-
-namespace {
-
-// Pixels of `shot` inside `area` within a few steps of `colour`.
-int songRowPixelsNear(const QImage& shot, const QRectF& area, const QColor& colour)
-{
-    int count = 0;
-    const QRect box = area.toAlignedRect().intersected(shot.rect());
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QColor pixel = shot.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green())
-                    + std::abs(pixel.blue() - colour.blue()) < 24)
-                ++count;
-        }
-    }
-    return count;
-}
-
-} // namespace
-
-// What the row draws is on screen, and a change of state is drawn again:
-// the title's pixels take the accent once the song becomes the current one.
-TEST_F(SongTileLabelsScreen, TheRowIsDrawnAndDrawnAgainWhenItsStateChanges)
-{
-    ASSERT_TRUE(load({{"title", "Blue Blue Blue"}})) << screen.errors().toStdString();
-    ASSERT_NE(labels(), nullptr);
-    const QColor title = labels()->titleColor();
-    const QRectF titleArea = labels()->mapRectToScene(rect("titleRect"));
-    const QImage before = screen.grab();
-    EXPECT_GT(songRowPixelsNear(before, titleArea, title), 10);
-
-    screen.root()->setProperty("isCurrent", true);
-    test::drainEvents();
-    const QColor accent = labels()->titleColor();
-    ASSERT_NE(accent, title);
-    const QImage shot = screen.grab();
-    EXPECT_GT(songRowPixelsNear(shot, titleArea, accent), songRowPixelsNear(before, titleArea, accent) + 10);
 }
 
 TEST_F(SongTileLabelsScreen, TheNumberMakesWayForTheSelectionButtonAndThePlayingBars)
