@@ -353,8 +353,9 @@ def main(argv):
     if unused_pch:
         print(f"gcc-check: {unused_pch} files could not use the precompiled headers", file=sys.stderr)
     checked = len(units) - len(planted)
-    print(f"gcc-check: {checked} files ({parsed - len(planted)} parsed, the rest passed before with the same "
-          f"inputs), {failed} failed; the planted fault {'was missed' if broken else 'failed as it must'}; "
+    files = "" if self_test else (f"{checked} files ({parsed - len(planted)} parsed, the rest passed before "
+                                  f"with the same inputs), {failed} failed; ")
+    print(f"gcc-check: {files}the planted fault {'was missed' if broken else 'failed as it must'}; "
           f"{time.monotonic() - start:.0f} s with {jobs} at once ({pch_seconds:.0f} s precompiling)")
     return 1 if failed or broken else 0
 
