@@ -9,17 +9,19 @@ the compiler for g++, drops the flags only clang or the sanitizers need and
 checks each file with -fsyntax-only, as many at once as asked. Prints every
 failing file with GCC's messages and exits 1 when one failed.
 
-Most of a file's parse is the system headers (the standard library, Qt,
-QCoro): they are precompiled once per build folder (cmake/check-pch/app.h,
-the set the header checks use) and stand before each file. A file whose
-inputs (flags, its text, every header it read) match a run that passed is
-not parsed again: the passes are kept beside the compiler cache
-(GCC_CHECK_CACHE, default $CCACHE_DIR/vantelo-gcc-check; "off" keeps none),
-by paths relative to the checkout, so a fresh clone reuses them. A failure
-is never kept.
+Most of a unity file's parse is what every file shares (the standard
+library, Qt, QCoro, and the templates they instantiate), so several unity
+files of the same flags (GCC_CHECK_MERGE, default 4) are parsed as one
+unit, at a fraction of the cost of parsing them apart; a unit that fails is
+parsed again file by file, so what fails and GCC's messages are those of the
+file alone. A file whose inputs (flags, its text, every header its unit
+read) match a run that passed is not parsed again: the passes are kept
+beside the compiler cache (GCC_CHECK_CACHE, default
+$CCACHE_DIR/vantelo-gcc-check; "off" keeps none), by paths relative to the
+checkout, so a fresh clone reuses them. A failure is never kept.
 
-Two planted files are parsed first with the library's flags and the same
-precompiled header, never from the kept passes: one with a braced list
+Two planted files are parsed first with the library's flags, never from
+the kept passes: one with a braced list
 inside co_await, which must fail, and the same code with the list named,
 which must pass; otherwise the check itself is broken and fails.
 --self-test parses only those two.
@@ -42,10 +44,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TARGETS = ("CMakeFiles/App.dir/", "CMakeFiles/vantelo.dir/")
 # Generated files that hold no code of ours: Qt's own generators write them.
 GENERATED = ("_autogen/", "/.rcc/", "qmltyperegistrations", "qmlcache")
-SYSTEM_HEADERS = os.path.join(ROOT, "cmake", "check-pch", "app.h")
-# Fewer files than this with the same flags parse the headers themselves:
-# precompiling costs about as much as two parses.
-PCH_MIN_FILES = 3
+# Unity files parsed as one unit: four as one took a third of their
+# processor time apart; eight as one took no less than two fours.
+MERGE = 4
 
 # The fault GCC 12 refuses ("array used as initializer") and clang takes, and
 # the form GCC takes. Both must stay what the application's code looks like.
@@ -181,31 +182,28 @@ class Passes:
         if folder:
             os.makedirs(folder, exist_ok=True)
 
-    def _entry(self, unit, pch):
-        name = self.digests.portable("\0".join([self.identity, unit["source"], *unit["flags"], pch["key"] if pch else ""]))
+    def _entry(self, unit):
+        name = self.digests.portable("\0".join([self.identity, unit["source"], *unit["flags"]]))
         return os.path.join(self.folder, hashlib.sha256(name.encode()).hexdigest() + ".json")
 
-    def _key(self, reads, pch):
-        return self.digests.of_files(reads) + (pch["inputs"] if pch else "")
-
-    def passed(self, unit, pch):
+    def passed(self, unit):
         if not self.folder:
             return False
         try:
-            with open(self._entry(unit, pch), encoding="utf-8") as f:
+            with open(self._entry(unit), encoding="utf-8") as f:
                 entry = json.load(f)
         except (OSError, ValueError):
             return False
         reads = [self.local(p) for p in entry["reads"]]
-        return entry["key"] == self._key(reads, pch)
+        return entry["key"] == self.digests.of_files(reads)
 
-    def record(self, unit, pch, depfile):
+    def record(self, unit, depfile):
         if not self.folder or not os.path.isfile(depfile):
             return
-        # The precompiled header stands for what it holds (its own inputs).
-        reads = [p for p in dependency_paths(depfile, unit["directory"]) if not p.endswith(".gch")]
-        entry = {"reads": [self.digests.portable(os.path.realpath(p)) for p in reads], "key": self._key(reads, pch)}
-        path = self._entry(unit, pch)
+        reads = dependency_paths(depfile, unit["directory"])
+        entry = {"reads": [self.digests.portable(os.path.realpath(p)) for p in reads],
+                 "key": self.digests.of_files(reads)}
+        path = self._entry(unit)
         partial = f"{path}.{os.getpid()}.{threading.get_ident()}"
         with open(partial, "w", encoding="utf-8") as f:
             json.dump(entry, f)
@@ -218,55 +216,42 @@ class Passes:
         return path
 
 
-def precompile(work, number, flags, directory, digests):
-    """The system headers precompiled for one set of flags, in a folder of
-    their own: {header to pass with -include (GCC takes the .gch beside it),
-    key of the flags and header, key of every file it read}, or None when
-    precompiling failed. Kept while the flags, the header and every file it
-    read are unchanged."""
-    key = hashlib.sha256(digests.portable("\0".join([compiler_identity(), *flags, digests.of(SYSTEM_HEADERS)])).encode())
-    key = key.hexdigest()
-    folder = os.path.join(work, f"pch-{number}")
-    header = os.path.join(folder, "app.h")
-    stamp = os.path.join(folder, "inputs.json")
-    try:
-        with open(stamp, encoding="utf-8") as f:
-            kept = json.load(f)
-        if kept["key"] == key and all(os.path.isfile(p) and os.stat(p).st_mtime_ns == m
-                                      for p, m in kept["mtimes"].items()):
-            return {"header": header, "key": key, "inputs": digests.of_files(kept["mtimes"])}
-    except (OSError, ValueError, KeyError):
-        pass
-    os.makedirs(folder, exist_ok=True)
-    shutil.copyfile(SYSTEM_HEADERS, header)
-    deps = os.path.join(folder, "app.h.d")
-    partial = header + ".gch.part"
-    done = subprocess.run([compiler(), *flags, "-x", "c++-header", header, "-o", partial, "-MD", "-MF", deps],
+def run_gcc(flags, directory, source, depfile):
+    # The GCC build turns this warning off too (CMakeLists.txt): a lambda's
+    # type in a coroutine frame sets it off, and it would crowd the messages.
+    done = subprocess.run([compiler(), *flags, "-Wno-subobject-linkage", "-fsyntax-only", "-MD", "-MF", depfile,
+                           source],
                           cwd=directory, capture_output=True, text=True)
-    if done.returncode != 0:
-        print(f"gcc-check: the system headers do not precompile; each file parses them:\n{done.stderr}",
-              file=sys.stderr)
-        return None
-    os.replace(partial, header + ".gch")
-    reads = [p for p in dependency_paths(deps, directory) if os.path.isfile(p)]
-    with open(stamp, "w", encoding="utf-8") as f:
-        json.dump({"key": key, "mtimes": {p: os.stat(p).st_mtime_ns for p in reads}}, f)
-    return {"header": header, "key": key, "inputs": digests.of_files(reads)}
+    return done.returncode, done.stderr
 
 
-def check(unit, pch, depfile, passes):
-    """Parses one file with GCC unless it passed with the same inputs:
-    (exit code, messages, parsed)."""
-    if "passes" not in unit and passes.passed(unit, pch):
-        return 0, "", False
-    command = [compiler(), *unit["flags"]]
-    if pch:
-        command += ["-Winvalid-pch", "-include", pch["header"]]
-    command += ["-fsyntax-only", "-MD", "-MF", depfile, unit["source"]]
-    done = subprocess.run(command, cwd=unit["directory"], capture_output=True, text=True)
-    if done.returncode == 0 and "passes" not in unit:
-        passes.record(unit, pch, depfile)
-    return done.returncode, done.stderr, True
+def check(job, work, number, passes):
+    """Parses one job's files with GCC, several unity files as one unit when
+    the job holds more; a unit that fails is parsed again file by file, so
+    the failure names the same file with the same messages as alone (and two
+    files that only clash with each other pass). Returns [(unit, exit code,
+    messages)] and how many units GCC parsed."""
+    first = job[0]
+    depfile = os.path.join(work, "deps", f"{number}.d")
+    if len(job) == 1:
+        code, errors = run_gcc(first["flags"], first["directory"], first["source"], depfile)
+        if code == 0 and "passes" not in first:
+            passes.record(first, depfile)
+        return [(first, code, errors)], 1
+    merged = os.path.join(work, "merged", f"{number}.cpp")
+    with open(merged, "w", encoding="utf-8") as f:
+        f.write("".join(f'#include "{unit["source"]}"\n' for unit in job))
+    code, errors = run_gcc(first["flags"], first["directory"], merged, depfile)
+    if code == 0:
+        # Each file is kept with everything the unit read: a change to any
+        # of it parses the file again.
+        for unit in job:
+            passes.record(unit, depfile)
+        return [(unit, 0, "") for unit in job], 1
+    results = []
+    for part, unit in enumerate(job):
+        results += check([unit], work, f"{number}-{part}", passes)[0]
+    return results, 1 + len(job)
 
 
 def planted_units(work, flags, directory):
@@ -299,64 +284,62 @@ def main(argv):
         return 2
     build = os.path.abspath(args[0])
     jobs = int(args[1]) if len(args) > 1 else os.cpu_count()
+    merge = max(1, int(os.environ.get("GCC_CHECK_MERGE", MERGE)))
     entries = list(checked_files(build))
     if not entries:
         print(f"gcc-check: no application sources in {build}/compile_commands.json", file=sys.stderr)
         return 1
     start = time.monotonic()
     work = os.path.join(build, "gcc-check")
-    os.makedirs(os.path.join(work, "deps"), exist_ok=True)
+    for folder in ("deps", "merged"):
+        os.makedirs(os.path.join(work, folder), exist_ok=True)
 
     groups = {}
     for unit in entries:
         groups.setdefault((unit["directory"], tuple(unit["flags"])), []).append(unit)
-    ordered = sorted(groups, key=lambda g: -len(groups[g]))
     # The planted files take the flags of the largest group (the library's).
-    library = ordered[0]
+    library = max(groups, key=lambda g: len(groups[g]))
     planted = planted_units(work, list(library[1]), library[0])
     if self_test:
-        groups = {library: []}
-        ordered = [library]
-    groups[library] = planted + groups[library]
-
+        groups = {}
     digests = Digests(build)
-    wanted = [(n, g) for n, g in enumerate(ordered) if len(groups[g]) >= PCH_MIN_FILES or g == library]
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        made = pool.map(lambda item: precompile(work, item[0], list(item[1][1]), item[1][0], digests), wanted)
-        headers = {g: pch for (_, g), pch in zip(wanted, made)}
-    pch_seconds = time.monotonic() - start
-
-    units = [(unit, headers.get(group)) for group in ordered for unit in groups[group]]
-    # The planted files first, then the slowest (unity files hold several
-    # sources): a long one never starts last.
-    units.sort(key=lambda u: ("passes" not in u[0], "/unity/" not in u[0]["file"]))
     passes = Passes(passes_folder(), digests, compiler_identity())
-    failed = parsed = unused_pch = 0
+
+    # The planted files alone and first, then the unity files of each set of
+    # flags, `merge` to a unit, then the rest one by one.
+    work_list = [[unit] for unit in planted]
+    kept = 0
+    for members in groups.values():
+        pending = [unit for unit in members if not passes.passed(unit)]
+        kept += len(members) - len(pending)
+        unity = [unit for unit in pending if "/unity/" in unit["file"]]
+        work_list += [unity[i:i + merge] for i in range(0, len(unity), merge)]
+        work_list += [[unit] for unit in pending if "/unity/" not in unit["file"]]
+    planted_first = work_list[:len(planted)]
+    work_list = planted_first + sorted(work_list[len(planted):], key=len, reverse=True)
+
+    failed = units_parsed = 0
     broken = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        results = pool.map(lambda n: check(units[n][0], units[n][1], os.path.join(work, "deps", f"{n}.d"), passes),
-                           range(len(units)))
-        for (unit, _), (code, errors, was_parsed) in zip(units, results):
-            parsed += was_parsed
-            if ".gch: not used because" in errors:
-                unused_pch += 1
-            if "passes" in unit:
-                if (code == 0) != unit["passes"]:
-                    broken.append(f"gcc-check: the planted {os.path.basename(unit['file'])} should "
-                                  f"{'pass' if unit['passes'] else 'fail'} but did not:\n{errors}")
-                continue
-            if code != 0:
-                failed += 1
-                print(f"gcc-check: {unit['file']} does not compile with GCC:\n{errors}", file=sys.stderr)
+        results = pool.map(lambda n: check(work_list[n], work, n, passes), range(len(work_list)))
+        for outcome, parsed in results:
+            units_parsed += parsed
+            for unit, code, errors in outcome:
+                if "passes" in unit:
+                    if (code == 0) != unit["passes"]:
+                        broken.append(f"gcc-check: the planted {os.path.basename(unit['file'])} should "
+                                      f"{'pass' if unit['passes'] else 'fail'} but did not:\n{errors}")
+                    continue
+                if code != 0:
+                    failed += 1
+                    print(f"gcc-check: {unit['file']} does not compile with GCC:\n{errors}", file=sys.stderr)
     for message in broken:
         print(message, file=sys.stderr)
-    if unused_pch:
-        print(f"gcc-check: {unused_pch} files could not use the precompiled headers", file=sys.stderr)
-    checked = len(units) - len(planted)
-    files = "" if self_test else (f"{checked} files ({parsed - len(planted)} parsed, the rest passed before "
-                                  f"with the same inputs), {failed} failed; ")
+    checked = sum(len(members) for members in groups.values())
+    files = "" if self_test else (f"{checked} files ({kept} passed before with the same inputs, the rest in "
+                                  f"{units_parsed - len(planted)} units), {failed} failed; ")
     print(f"gcc-check: {files}the planted fault {'was missed' if broken else 'failed as it must'}; "
-          f"{time.monotonic() - start:.0f} s with {jobs} at once ({pch_seconds:.0f} s precompiling)")
+          f"{time.monotonic() - start:.0f} s with {jobs} at once")
     return 1 if failed or broken else 0
 
 
