@@ -13,8 +13,8 @@ Most of a unity file's parse is what every file shares (the standard
 library, Qt, QCoro, and the templates they instantiate), so several unity
 files of the same flags (GCC_CHECK_MERGE, default 4) are parsed as one
 unit, at a fraction of the cost of parsing them apart; a unit that fails is
-parsed again file by file, so what fails and GCC's messages are those of the
-file alone. A file whose inputs (flags, its text, every header its unit
+parsed again in halves down to single files, so what fails and GCC's
+messages are those of the file alone. A file whose inputs (flags, its text, every header its unit
 read) match a run that passed is not parsed again: the passes are kept
 beside the compiler cache (GCC_CHECK_CACHE, default
 $CCACHE_DIR/vantelo-gcc-check; "off" keeps none), by paths relative to the
@@ -227,10 +227,10 @@ def run_gcc(flags, directory, source, depfile):
 
 def check(job, work, number, passes):
     """Parses one job's files with GCC, several unity files as one unit when
-    the job holds more; a unit that fails is parsed again file by file, so
-    the failure names the same file with the same messages as alone (and two
-    files that only clash with each other pass). Returns [(unit, exit code,
-    messages)] and how many units GCC parsed."""
+    the job holds more; a unit that fails is parsed again in halves down to
+    single files, so a failure names the file with the messages it has
+    alone (and two files that only clash with each other pass). Returns
+    [(unit, exit code, messages)] and how many units GCC parsed."""
     first = job[0]
     depfile = os.path.join(work, "deps", f"{number}.d")
     if len(job) == 1:
@@ -248,10 +248,15 @@ def check(job, work, number, passes):
         for unit in job:
             passes.record(unit, depfile)
         return [(unit, 0, "") for unit in job], 1
-    results = []
-    for part, unit in enumerate(job):
-        results += check([unit], work, f"{number}-{part}", passes)[0]
-    return results, 1 + len(job)
+    # Halves, down to single files: two files that only clash with each
+    # other (a name both keep in an anonymous namespace) cost two halves.
+    results, parsed = [], 1
+    middle = len(job) // 2
+    for part, half in enumerate((job[:middle], job[middle:])):
+        outcome, count = check(half, work, f"{number}-{part}", passes)
+        results += outcome
+        parsed += count
+    return results, parsed
 
 
 def planted_units(work, flags, directory):
