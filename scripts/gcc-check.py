@@ -200,7 +200,9 @@ class Passes:
     def record(self, unit, depfile):
         if not self.folder or not os.path.isfile(depfile):
             return
-        reads = dependency_paths(depfile, unit["directory"])
+        # A merged unit's own file names the unity files by absolute path
+        # (and changes with the batch): what it includes is listed anyway.
+        reads = [p for p in dependency_paths(depfile, unit["directory"]) if "/gcc-check/merged/" not in p]
         entry = {"reads": [self.digests.portable(os.path.realpath(p)) for p in reads],
                  "key": self.digests.of_files(reads)}
         path = self._entry(unit)
