@@ -84,7 +84,9 @@ phase configure cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVANTELO_FUZZ="$FUZZ_IN_BUILD"
 phase build cmake --build "$BUILD" -j "$JOBS"
 # The start command builds with GCC, which refuses some code clang takes (a
-# braced list inside co_await): each application file is parsed once with it.
+# braced list inside co_await): each application file is parsed once with it,
+# four unity files to a unit, unless it passed before with the same inputs; a
+# planted braced list must fail first.
 phase gcc python3 "$ROOT/scripts/gcc-check.py" "$BUILD" "$JOBS"
 phase ctest run_ctest "$@"
 if [ "$FUZZ_BUDGET" != "0" ]; then
