@@ -20,8 +20,6 @@ QUIT_SECONDS = 2.0
 END_SECONDS = 5.0
 # A figure of the storage page: "0 B", "12.34 MB".
 BYTE_SIZE = r"\d+(\.\d+)? (B|KB|MB|GB|TB)"
-# The song tools' lists read as fillers: their views set no list role.
-LIST_ROLES = ["list", "filler"]
 
 
 def step(title, essential=False):
@@ -631,7 +629,7 @@ class Tour:
                 samples += 3
         return total / samples if samples else 0
 
-    # ---- the library's settings, the device pages and the song tools
+    # ---- the library's settings, the device pages, the song tools and the radio
     # Each step starts from wherever the previous one left the program and ends
     # on the settings list, which it opens from the toolbar when it is not shown.
 
@@ -731,26 +729,78 @@ class Tour:
         self.click(self.wait_shown(f"the row '{target}'", sr.named(target, ["list item"]), root=listing))
         self.wait_shown(f"the page of '{target}'", sr.named(target))
         self._artist_menu_entry("Duplicate Song Detection")
-        groups = self.wait_shown("the duplicate groups", sr.named("Duplicate Song Detection", LIST_ROLES))
+        groups = self.wait_shown("the duplicate groups", sr.named("Duplicate Song Detection", ["list"]))
         # "Song 00002" three times (one a live take, one in lower case), "Song 00003" twice.
         wait_for("the two groups, largest first",
                  lambda: [n.lower() for n in self._rows_named(groups)] == ["song 00002 · 3", "song 00003 · 2"],
                  UI_SECONDS)
         self._give_focus(groups)
         self.keys("Home", "Return")
-        copies = self.wait_shown("the copies of 'Song 00002'", sr.named("Details", LIST_ROLES))
+        copies = self.wait_shown("the copies of 'Song 00002'", sr.named("Details", ["list"]))
         wait_for("three cards of 'Song 00002'",
                  lambda: len([n for n in self._rows_named(copies) if n.lower().startswith("song 00002")]) == 3,
                  UI_SECONDS)
         self._back_to("Duplicate Song Detection", None)
         self._back_to(target, None)
         self._artist_menu_entry("Unorganized Songs Detection")
-        loose = self.wait_shown("the loose songs", sr.named("Unorganized Songs Detection", LIST_ROLES))
+        loose = self.wait_shown("the loose songs", sr.named("Unorganized Songs Detection", ["list"]))
         expected = [song_title(n) for n in (98, 99, 100)]
         wait_for(f"the cards of {', '.join(expected)}",
                  lambda: sorted(n.split(" - ")[0] for n in self._rows_named(loose)) == expected, UI_SECONDS)
         self._back_to(target, None)
         self._settings_list()
+
+    @step("a Navidrome library added from Library List offers its radio, a station plays, and Subsonic is used again")
+    def radio(self):
+        address = self.session.start_radio_server()
+        self._open_settings_entry("Library List")
+        add = self.wait_shown("the 'Add' button", sr.named("Add", ["push button"]))
+        list_add = sr.extents(add)
+        self.click(add)
+        self.click(self.wait_shown("the Navidrome entry", sr.named("Navidrome", ["list item"])))
+        host = self.wait_shown("the host address field", sr.named("Host Address", ["text", "entry"]))
+        user = self.find(sr.named("Username", ["text", "entry"]))
+        password = self.find(lambda n: sr.role(n) == "password text")
+        for field, value in ((host, address), (user, self.user), (password, self.password)):
+            self.click(field)
+            self.type_text(value)
+            wait_for(f"the value typed into '{sr.name(field)}'", lambda f=field, v=value: len(sr.text_of(f)) == len(v),
+                     UI_SECONDS)
+        # The list's own "Add" stays in the tree under the sign-in screens.
+        self.click(wait_for("the form's 'Add' button", lambda: [
+            n for n in sr.find_all(self.app(), sr.named("Add", ["push button"])) if sr.extents(n) != list_add][0],
+            UI_SECONDS))
+        self.wait_shown("'Login Success'", sr.named("Login Success"), LOGIN_SECONDS)
+        self.click_at_rest(self.wait_shown("'Enter Home Page'", sr.named("Enter Home Page", ["push button"])))
+        self.wait_shown("'Radio' in the sidebar", sr.named("Radio", ["list item"]), LOGIN_SECONDS)
+        self.click(self._sidebar_entry("Radio"))
+        stations = self.wait_shown("the station list", sr.named("Radio", ["list"]))
+        self.click(self.wait_shown("the station 'Tour Radio Two'", sr.named("Tour Radio Two", ["list item"]),
+                                   root=stations))
+        wait_for("the window titled after 'Tour Radio Two'", lambda: "Tour Radio Two" in self.window_title(),
+                 UI_SECONDS)
+        wait_for("the station's loopback stream asked for",
+                 lambda: "GET /radio/two.wav" in self.session.radio_server_log(), UI_SECONDS)
+        # Back to the Subsonic library: the Navidrome one stays listed.
+        libraries = self._open_settings_entry("Library List")
+        subsonic = self.wait_shown("the Subsonic library", sr.named("Subsonic", SETTING_ROW), root=libraries)
+        self.wait_shown("the Navidrome library in use", sr.named("Navidrome · Using", SETTING_ROW), root=libraries)
+        self.click(subsonic)
+        page = self.wait_shown("the Subsonic library's page", sr.named("Subsonic", ["panel"]))
+        self.click(self._scroll_to("'Use This Library'", sr.named("Use This Library", SETTING_ROW), page))
+        wait_for("the sidebar without 'Radio'", lambda: self.find(sr.named("Radio", ["list item"])) is None
+                 and self.find(sr.named("Songs", ["list item"])) is not None, LOGIN_SECONDS)
+        # The Navidrome library deleted: one library again, as before the step.
+        libraries = self._open_settings_entry("Library List")
+        self.wait_shown("the Subsonic library in use", sr.named("Subsonic · Using", SETTING_ROW), root=libraries)
+        self.click(self.wait_shown("the Navidrome library", sr.named("Navidrome", SETTING_ROW), root=libraries))
+        page = self.wait_shown("the Navidrome library's page", sr.named("Navidrome", ["panel"]))
+        self.click(self._scroll_to("'Delete Library'", sr.named("Delete Library", SETTING_ROW), page))
+        self.click(self.wait_shown("the deletion's 'Confirm'", sr.named("Confirm", ["push button"])))
+        libraries = self.wait_shown("the library list after the deletion", sr.named("Library List", ["panel"]))
+        wait_for("the list without the Navidrome library",
+                 lambda: self.find(sr.named("Navidrome", SETTING_ROW), libraries) is None, UI_SECONDS)
+        self._back_to("Settings")
 
     # ---- helpers of the steps above
 
@@ -877,8 +927,8 @@ class Tour:
         self.click(item)
 
     def _rows_named(self, listing):
-        """Names of the rows of `listing`; the song tools' cards read as panels."""
-        return [sr.name(n) for n in listing_children(listing) if sr.role(n) in ("list item", "panel")]
+        """Names of the items of `listing`."""
+        return [sr.name(n) for n in listing_children(listing) if sr.role(n) == "list item"]
 
 
     @step("Quit from the menu ends the process with status 0 within 2 s", essential=True)

@@ -54,6 +54,8 @@ AdaptivePageFrame {
             ListKeys.enabled: true
             ListKeys.onActivated: index => radioModel.playRadioStation(index)
             ListKeys.onMenuRequested: index => { if (currentItem) currentItem.openMenu() }
+            // A list to a screen reader (a plain view reads as a filler).
+            Accessible.role: Accessible.List
             Accessible.name: page.title
             ScrollBar.vertical: AppScrollBar { viewName: page.title }
 

@@ -4,24 +4,33 @@ import QtQuick.Layouts
 import Vantelo
 
 // A card of the song tools: the song's title and album, when it was added,
-// then the card's own rows (reasons, path box, buttons).
-Pane {
+// then the card's own rows (reasons, path box, buttons). A plain item, not a
+// Pane: a control reads as its own class (a panel) to a screen reader
+// whatever role it names, and a card is an item of its list.
+Item {
     id: card
     property string title
     property string time
     property bool current: false
     default property alias rows: column.data
-    padding: Theme.spacingLarge * 0.75
+    readonly property real padding: Theme.spacingLarge * 0.75
+    implicitWidth: column.implicitWidth + 2 * padding
+    implicitHeight: column.implicitHeight + 2 * padding
     Accessible.role: Accessible.ListItem
-    background: Rectangle {
+
+    Rectangle {
+        anchors.fill: parent
         radius: Theme.cardRadius
         color: Theme.colors.surfaceContainerLow
         border.width: card.current ? 2 : 0
         border.color: Theme.colors.primary
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
         id: column
+        x: card.padding
+        y: card.padding
+        width: card.width - 2 * card.padding
         spacing: Theme.spacingSmall
         Label {
             objectName: "toolCardTitle"

@@ -34,6 +34,8 @@ AdaptivePageFrame {
         focus: true
         ListKeys.enabled: true
         ListKeys.onActivated: index => songModel.play(index)
+        // A list to a screen reader (a plain view reads as a filler).
+        Accessible.role: Accessible.List
         Accessible.name: page.title
         ScrollBar.vertical: AppScrollBar { viewName: page.title }
 

@@ -19,6 +19,7 @@ class RadioPageTest : public test::RadioPageFixture {
 protected:
     void TearDown() override
     {
+        QAccessible::setActive(false);
         screen.reset();
         RadioPageFixture::TearDown();
     }
@@ -100,6 +101,33 @@ TEST_F(RadioPageTest, RowsAreNamedPlayableAndCarryTheirMenu)
     ToastCenter::instance().clear();
     QMetaObject::invokeMethod(copy, "triggered");
     EXPECT_EQ(ToastCenter::instance().messageAt(0), QStringLiteral("Copy Success"));
+}
+
+// The stations read as a list of items to a screen reader, also when the
+// reader comes after the rows are built (the rows' controls then write their
+// own role).
+TEST_F(RadioPageTest, TheStationsReadAsAListOfItems)
+{
+    addStations(3);
+    show();
+    ASSERT_TRUE(test::waitUntil([&] { return screen->items(QStringLiteral("radioStationRow")).size() == 3; }));
+    for (const bool readerArrives : {false, true}) {
+        SCOPED_TRACE(readerArrives ? "reader arrives later" : "no reader");
+        QAccessible::setActive(readerArrives);
+        QAccessibleInterface* list = access(screen->item(QStringLiteral("radioStationList")));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->role(), QAccessible::List);
+        EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Radio"));
+        QStringList items;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* child = list->child(i);
+            if (child && child->role() == QAccessible::ListItem)
+                items << child->text(QAccessible::Name);
+        }
+        items.sort();
+        EXPECT_EQ(items, (QStringList{QStringLiteral("Station 001"), QStringLiteral("Station 002"),
+                                      QStringLiteral("Station 003")}));
+    }
 }
 
 // Typing searches after the pause; the hot keys are off while the field has the focus.

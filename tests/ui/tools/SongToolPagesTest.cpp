@@ -25,6 +25,7 @@ class SongToolPagesTest : public test::LibraryOpsFixture {
 protected:
     void TearDown() override
     {
+        QAccessible::setActive(false);
         screen.reset();
         LibraryOpsFixture::TearDown();
     }
@@ -226,4 +227,59 @@ TEST_F(SongToolPagesTest, APageShownAgainForAnotherArtistStartsAfresh)
     groups->setQuery(other);
     ASSERT_TRUE(test::waitUntil([&] { return groups->loaded(); }));
     EXPECT_EQ(groups->rowCount(), 0);
+}
+
+// Each tool page's list reads as a list of items to a screen reader, also
+// when the reader comes after the rows are built (Qt Quick's controls then
+// write their own role over the one they name).
+TEST_F(SongToolPagesTest, EachListReadsAsAListOfItemsToAScreenReader)
+{
+    // Two copies of "Tide"; one song of ten at an unusual folder depth.
+    QList<SongEntity> songs{song(QStringLiteral("d1"), QStringLiteral("Tide"), QStringLiteral("/m/Band/A/d1.flac")),
+                            song(QStringLiteral("d2"), QStringLiteral("tide"), QStringLiteral("/m/Band/A/d2.flac")),
+                            song(QStringLiteral("l1"), QStringLiteral("Loose"), QStringLiteral("/m/l1.flac"))};
+    for (int i = 0; i < 7; ++i)
+        songs << song(QStringLiteral("o%1").arg(i), QStringLiteral("Ok %1").arg(i),
+                      QStringLiteral("/m/Band/A/o%1.flac").arg(i));
+    store(songs);
+    const QVariantMap copiesQuery{{QStringLiteral("songIds"), QStringLiteral("d1,d2")}};
+    const struct {
+        const char* page;
+        QVariantMap query;
+        const char* list;
+        const char* row;
+        const char* title;
+        int rows;
+    } cases[] = {
+        {"ui/tools/DuplicateDetectionPage.qml", artistQuery(), "duplicateGroupList", "duplicateGroupRow",
+         "Duplicate Song Detection", 1},
+        {"ui/tools/DuplicateDetailPage.qml", copiesQuery, "duplicateDetailList", "duplicateCopyCard", "Details", 2},
+        {"ui/tools/UnorganizedSongsPage.qml", artistQuery(), "unorganizedSongList", "unorganizedSongCard",
+         "Unorganized Songs Detection", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        screen.emplace(bus, QSize(900, 700));
+        show(QString::fromLatin1(c.page), c.query);
+        ASSERT_TRUE(test::waitUntil([&] { return screen->items(QString::fromLatin1(c.row)).size() == c.rows; }));
+        screen->grab();
+        QAccessible::setActive(true);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(screen->item(QString::fromLatin1(c.list)));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->role(), QAccessible::List);
+        EXPECT_EQ(list->text(QAccessible::Name), QString::fromLatin1(c.title));
+        QStringList itemNames;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* child = list->child(i);
+            if (child && child->role() == QAccessible::ListItem)
+                itemNames << child->text(QAccessible::Name);
+        }
+        QStringList rowNames;
+        for (QQuickItem* row : screen->items(QString::fromLatin1(c.row)))
+            rowNames << accessibleName(row);
+        itemNames.sort();
+        rowNames.sort();
+        EXPECT_EQ(itemNames, rowNames) << "every row is an item of the list, read by its name";
+        QAccessible::setActive(false);
+    }
 }
