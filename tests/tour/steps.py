@@ -752,15 +752,18 @@ class Tour:
 
     @step("a Navidrome library added from Library List offers its radio, a station plays, and Subsonic is used again")
     def radio(self):
+        # Every look-up skips the hidden pages kept behind the shown one: the
+        # tree is big by now.
+        quick = self._wait_shown_quick
         address = self.session.start_radio_server()
-        self._open_settings_entry("Library List")
-        add = self.wait_shown("the 'Add' button", sr.named("Add", ["push button"]))
+        self._open_settings_entry_quick("Library List")
+        add = quick("the 'Add' button", sr.named("Add", ["push button"]))
         list_add = sr.extents(add)
         self.click(add)
-        self.click(self.wait_shown("the Navidrome entry", sr.named("Navidrome", ["list item"])))
-        host = self.wait_shown("the host address field", sr.named("Host Address", ["text", "entry"]))
-        user = self.find(sr.named("Username", ["text", "entry"]))
-        password = self.find(lambda n: sr.role(n) == "password text")
+        self.click(quick("the Navidrome entry", sr.named("Navidrome", ["list item"])))
+        host = quick("the host address field", sr.named("Host Address", ["text", "entry"]))
+        user = quick("the username field", sr.named("Username", ["text", "entry"]))
+        password = quick("the password field", lambda n: sr.role(n) == "password text")
         for field, value in ((host, address), (user, self.user), (password, self.password)):
             self.click(field)
             self.type_text(value)
@@ -768,39 +771,42 @@ class Tour:
                      UI_SECONDS)
         # The list's own "Add" stays in the tree under the sign-in screens.
         self.click(wait_for("the form's 'Add' button", lambda: [
-            n for n in sr.find_all(self.app(), sr.named("Add", ["push button"])) if sr.extents(n) != list_add][0],
+            n for n in self._shown_all(sr.named("Add", ["push button"])) if sr.extents(n) != list_add][0],
             UI_SECONDS))
-        self.wait_shown("'Login Success'", sr.named("Login Success"), LOGIN_SECONDS)
-        self.click_at_rest(self.wait_shown("'Enter Home Page'", sr.named("Enter Home Page", ["push button"])))
-        self.wait_shown("'Radio' in the sidebar", sr.named("Radio", ["list item"]), LOGIN_SECONDS)
-        self.click(self._sidebar_entry("Radio"))
-        stations = self.wait_shown("the station list", sr.named("Radio", ["list"]))
-        self.click(self.wait_shown("the station 'Tour Radio Two'", sr.named("Tour Radio Two", ["list item"]),
-                                   root=stations))
-        wait_for("the window titled after 'Tour Radio Two'", lambda: "Tour Radio Two" in self.window_title(),
-                 UI_SECONDS)
+        quick("'Login Success'", sr.named("Login Success"), LOGIN_SECONDS)
+        self.click_at_rest(quick("'Enter Home Page'", sr.named("Enter Home Page", ["push button"])))
+        # The sidebar's entry, not a page's row of the same name: the leftmost.
+        radio_entry = wait_for("'Radio' in the sidebar", lambda: min(
+            self._shown_all(sr.named("Radio", ["list item"])), key=lambda n: sr.extents(n)[0], default=None),
+            LOGIN_SECONDS)
+        self.click(radio_entry)
+        stations = quick("the station list", sr.named("Radio", ["list"]))
+        self.click(quick("the station 'Tour Radio Two'", sr.named("Tour Radio Two", ["list item"]), root=stations))
+        frame = self._shown(lambda n: sr.role(n) == "frame")
+        wait_for("the window titled after 'Tour Radio Two'", lambda: "Tour Radio Two" in sr.name(frame), UI_SECONDS)
         wait_for("the station's loopback stream asked for",
                  lambda: "GET /radio/two.wav" in self.session.radio_server_log(), UI_SECONDS)
         # Back to the Subsonic library: the Navidrome one stays listed.
-        libraries = self._open_settings_entry("Library List")
-        subsonic = self.wait_shown("the Subsonic library", sr.named("Subsonic", SETTING_ROW), root=libraries)
-        self.wait_shown("the Navidrome library in use", sr.named("Navidrome · Using", SETTING_ROW), root=libraries)
+        libraries = self._open_settings_entry_quick("Library List")
+        subsonic = quick("the Subsonic library", sr.named("Subsonic", SETTING_ROW), root=libraries)
+        quick("the Navidrome library in use", sr.named("Navidrome · Using", SETTING_ROW), root=libraries)
         self.click(subsonic)
-        page = self.wait_shown("the Subsonic library's page", sr.named("Subsonic", ["panel"]))
+        page = quick("the Subsonic library's page", sr.named("Subsonic", ["panel"]))
         self.click(self._scroll_to("'Use This Library'", sr.named("Use This Library", SETTING_ROW), page))
-        wait_for("the sidebar without 'Radio'", lambda: self.find(sr.named("Radio", ["list item"])) is None
-                 and self.find(sr.named("Songs", ["list item"])) is not None, LOGIN_SECONDS)
+        wait_for("the sidebar without 'Radio'", lambda: self._shown(sr.named("Radio", ["list item"])) is None
+                 and self._shown(sr.named("Songs", ["list item"])) is not None, LOGIN_SECONDS)
         # The Navidrome library deleted: one library again, as before the step.
-        libraries = self._open_settings_entry("Library List")
-        self.wait_shown("the Subsonic library in use", sr.named("Subsonic · Using", SETTING_ROW), root=libraries)
-        self.click(self.wait_shown("the Navidrome library", sr.named("Navidrome", SETTING_ROW), root=libraries))
-        page = self.wait_shown("the Navidrome library's page", sr.named("Navidrome", ["panel"]))
+        libraries = self._open_settings_entry_quick("Library List")
+        quick("the Subsonic library in use", sr.named("Subsonic · Using", SETTING_ROW), root=libraries)
+        self.click(quick("the Navidrome library", sr.named("Navidrome", SETTING_ROW), root=libraries))
+        page = quick("the Navidrome library's page", sr.named("Navidrome", ["panel"]))
         self.click(self._scroll_to("'Delete Library'", sr.named("Delete Library", SETTING_ROW), page))
-        self.click(self.wait_shown("the deletion's 'Confirm'", sr.named("Confirm", ["push button"])))
-        libraries = self.wait_shown("the library list after the deletion", sr.named("Library List", ["panel"]))
+        self.click(quick("the deletion's 'Confirm'", sr.named("Confirm", ["push button"])))
+        libraries = quick("the library list after the deletion", sr.named("Library List", ["panel"]))
         wait_for("the list without the Navidrome library",
-                 lambda: self.find(sr.named("Navidrome", SETTING_ROW), libraries) is None, UI_SECONDS)
-        self._back_to("Settings")
+                 lambda: self._shown(sr.named("Navidrome", SETTING_ROW), libraries) is None, UI_SECONDS)
+        self.click(quick("the 'Back' button", sr.named("Back", ["push button"])))
+        quick("the settings list after Back", sr.named("Settings", ["panel"]))
 
     # ---- helpers of the steps above
 
@@ -925,6 +931,30 @@ class Tour:
         item = self.wait_shown(f"'{entry}' in the menu", sr.named(entry, ["menu item"]))
         wait_for(f"'{entry}' enabled", lambda: sr.is_enabled(item), UI_SECONDS)
         self.click(item)
+
+    def _open_settings_entry_quick(self, entry):
+        """Opens `entry` of the settings list by a click; its page, titled `entry`."""
+        panel = self._settings_root()
+        self.click(self._scroll_to(f"'{entry}' in the settings", sr.named(entry, SETTING_ROW), panel))
+        return self._wait_shown_quick(f"the page '{entry}'", sr.named(entry, ["panel"]))
+
+    def _shown_all(self, predicate, root=None):
+        """Every shown node `predicate` finds, not looking into hidden subtrees."""
+        found = []
+        start = root or self.app()
+        stack = [start]
+        while stack:
+            node = stack.pop()
+            try:
+                if node is not start and not sr.showing(node):
+                    continue
+                if predicate(node):
+                    found.append(node)
+                children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+            except Exception:
+                continue
+            stack.extend(child for child in reversed(children) if child is not None)
+        return found
 
     def _rows_named(self, listing):
         """Names of the items of `listing`."""
