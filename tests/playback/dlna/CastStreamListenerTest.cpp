@@ -289,9 +289,9 @@ TEST_F(CastStreamListenerTest, AServerThatFallsSilentMidSongCostsTheRendererItsC
     ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
     const QUrl url = mediaUrl();
 
-    QTcpSocket renderer;
     QByteArray received;
     bool closed = false;
+    QTcpSocket renderer; // after what its handlers write to, which it outlives otherwise
     QObject::connect(&renderer, &QTcpSocket::readyRead, [&] { received += renderer.readAll(); });
     QObject::connect(&renderer, &QTcpSocket::disconnected, [&] { closed = true; });
     QObject::connect(&renderer, &QTcpSocket::connected,
