@@ -214,7 +214,7 @@ TEST_F(CastingToARendererThatHidesAFailedStreamTest, ASongTheServerLostFailsAsSo
     ASSERT_TRUE(test::waitUntil([&] { return failures == 1; }));
     EXPECT_EQ(ToastCenter::instance().count(), 1);
     EXPECT_EQ(ToastCenter::instance().messageAt(0), msg::playbackFailed.text());
-    tick(2);
+    tick(4); // reports read before the Stop may still land; the next poll settles it
     EXPECT_EQ(renderer->transportState(), QStringLiteral("STOPPED"));
     EXPECT_FALSE(dlnaPlayer->isPlaying());
     EXPECT_EQ(completions, 0);
