@@ -136,6 +136,7 @@ void CastStreamListener::onReceived(QTcpSocket* socket)
 
 QCoro::Task<> CastStreamListener::serve(QPointer<QTcpSocket> socket, QByteArray method, Source source, QByteArray range)
 {
+    QPointer<CastStreamListener> self(this);
     const bool headOnly = method == "HEAD";
     bool headSent = false;
     try {
@@ -153,7 +154,9 @@ QCoro::Task<> CastStreamListener::serve(QPointer<QTcpSocket> socket, QByteArray 
             status = QByteArray::number(refused->response()->statusCode) + ' ' + refused->response()->reasonPhrase;
         if (socket && socket->state() == QAbstractSocket::ConnectedState && !headSent)
             PeerListener::answerEmpty(socket, status);
-        reportStreamFailed(source.song.rowId);
+        // The upstream may answer after this listener is gone.
+        if (self)
+            reportStreamFailed(source.song.rowId);
     }
     if (socket)
         socket->disconnectFromHost();

@@ -1,10 +1,12 @@
 #include "ByteRangeCases.h"
 #include "EventLoop.h"
+#include "FakeClock.h"
 #include "FakeHttpServer.h"
 #include "RawHttp.h"
 #include "core/settings/NetworkSettings.h"
 #include "playback/dlna/CastStreamListener.h"
 #include "playback/player/MediaAddressSource.h"
+#include "tests/server/core/LoggedLines.h"
 
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -13,6 +15,8 @@
 
 namespace vantelo {
 namespace {
+
+using namespace std::chrono_literals;
 
 class FixedAddresses : public MediaAddressSource {
 public:
@@ -269,6 +273,70 @@ TEST_F(CastStreamListenerTest, ARelayedStreamIsAnnouncedByItsSuffixAndAnswersAsT
     EXPECT_EQ(fetch(gone, "HEAD").status, 404);
     EXPECT_EQ(fetch(gone, "GET").status, 404);
     EXPECT_EQ(fetch(gone, "GET", "bytes=100-").status, 404);
+}
+
+TEST_F(CastStreamListenerTest, AServerThatFallsSilentMidSongCostsTheRendererItsConnection)
+{
+    test::ScopedFakeClock clock;
+    test::FakeHttpServer server;
+    auto feed = std::make_shared<test::FakeBodyFeed>(content);
+    test::FakeReply fed;
+    fed.headers.emplaceBack("Content-Type", "audio/flac");
+    fed.feed = feed;
+    server.route("GET", QStringLiteral("/rest/stream"), fed);
+    feed->release(1000);
+    addresses.address = server.url(QStringLiteral("/rest/stream"));
+    ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
+    const QUrl url = mediaUrl();
+
+    QByteArray received;
+    bool closed = false;
+    QTcpSocket renderer; // after what its handlers write to, which it outlives otherwise
+    QObject::connect(&renderer, &QTcpSocket::readyRead, [&] { received += renderer.readAll(); });
+    QObject::connect(&renderer, &QTcpSocket::disconnected, [&] { closed = true; });
+    QObject::connect(&renderer, &QTcpSocket::connected,
+                     [&] { renderer.write("GET " + url.path().toUtf8() + " HTTP/1.1\r\nHost: x\r\n\r\n"); });
+    renderer.connectToHost(QHostAddress(url.host()), quint16(url.port()));
+    const auto body = [&] { return received.mid(received.indexOf("\r\n\r\n") + 4); };
+    ASSERT_TRUE(test::waitUntil([&] { return received.contains("\r\n\r\n") && body().size() == 1000; }));
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 200"));
+
+    // The server says nothing more: after its idle time the renderer's
+    // connection is closed rather than held open.
+    clock->advance(31s);
+    ASSERT_TRUE(test::waitUntil([&] { return closed; }));
+    EXPECT_EQ(body(), content.left(1000));
+}
+
+TEST_F(CastStreamListenerTest, AServerAnswerArrivingAfterTheListenerIsGoneIsDropped)
+{
+    test::LoggedLines log;
+    test::FakeHttpServer server;
+    auto later = std::make_shared<test::FakeLaterReply>();
+    server.route("GET", QStringLiteral("/rest/slow"), [later](const test::RecordedRequest&) {
+        test::FakeReply reply;
+        reply.later = later;
+        return reply;
+    });
+    addresses.address = server.url(QStringLiteral("/rest/slow"));
+    auto own = std::make_unique<CastStreamListener>(addresses, network);
+    int reported = 0;
+    own->onStreamFailed([&](const QString&) { ++reported; });
+    ASSERT_TRUE(own->open(QHostAddress::LocalHost));
+    QueueSong song;
+    song.rowId = QStringLiteral("r1");
+    const QUrl url(test::awaitTask(own->mediaFor(song)).uri);
+    QTcpSocket renderer;
+    QObject::connect(&renderer, &QTcpSocket::connected,
+                     [&] { renderer.write("GET " + url.path().toUtf8() + " HTTP/1.1\r\nHost: x\r\n\r\n"); });
+    renderer.connectToHost(QHostAddress(url.host()), quint16(url.port()));
+    ASSERT_TRUE(test::waitUntil([&] { return server.requests().size() == 1; }));
+
+    own.reset();
+    later->answer(test::FakeReply::text("gone", "text/plain", 404));
+    ASSERT_TRUE(test::waitUntil([&] { return log.text().contains(QStringLiteral("[dlna] stream failed")); }));
+    test::drainEvents();
+    EXPECT_EQ(reported, 0);
 }
 
 class CastStreamRangeLimitsTest : public CastStreamListenerTest,

@@ -186,5 +186,40 @@ TEST_F(CastingToACarefulRendererTest, ACachedSongPlaysAndASongTheServerLostFails
     EXPECT_EQ(failures, 1) << "one song failed, once";
 }
 
+// A renderer that shows a stream it could not open as playing, at 0:00:00,
+// and checks nothing beforehand.
+class CastingToARendererThatHidesAFailedStreamTest : public CastingEndToEndTest {
+protected:
+    FakeRenderer::Options rendererOptions() const override
+    {
+        FakeRenderer::Options options = CastingEndToEndTest::rendererOptions();
+        options.playingWhenStreamFails = true;
+        return options;
+    }
+};
+
+TEST_F(CastingToARendererThatHidesAFailedStreamTest, ASongTheServerLostFailsAsSoonAsTheRelaySeesIt)
+{
+    test::FakeHttpServer server;
+    server.route("*", QStringLiteral("/rest/stream"), test::FakeReply::text("not found", "text/plain", 404));
+    startWithRenderer({{QStringLiteral("lost"), kSongSeconds}, {QStringLiteral("after"), kSongSeconds}});
+    addresses.address = [&](const QueueSong& song) { return server.url(QStringLiteral("/rest/stream?id=") + song.rowId); };
+    ToastCenter::instance().clear();
+    int failures = 0;
+    QObject::connect(dlnaPlayer.get(), &PlayerBackend::failed, [&] { ++failures; });
+
+    playQueue();
+    ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaStatus() == 404; }));
+    // No time passes for the renderer: its frozen position is not what tells.
+    ASSERT_TRUE(test::waitUntil([&] { return failures == 1; }));
+    EXPECT_EQ(ToastCenter::instance().count(), 1);
+    EXPECT_EQ(ToastCenter::instance().messageAt(0), msg::playbackFailed.text());
+    tick(4); // reports read before the Stop may still land; the next poll settles it
+    EXPECT_EQ(renderer->transportState(), QStringLiteral("STOPPED"));
+    EXPECT_FALSE(dlnaPlayer->isPlaying());
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(failures, 1);
+}
+
 } // namespace
 } // namespace vantelo

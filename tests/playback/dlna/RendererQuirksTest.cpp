@@ -1,4 +1,5 @@
 #include "core/text/ToastCenter.h"
+#include "playback/events/PlayerEventStream.h"
 #include "playback/player/PlaybackMessages.h"
 #include "tests/playback/dlna/DlnaHarness.h"
 
@@ -54,10 +55,16 @@ TEST_F(RendererQuirksTest, EachSongChangeHandsTheRendererOneUriAndOnePlay)
         {"previous", [&] { return controller->skipPrevious(); }},
         {"chosen in the queue", [&] { return controller->playSongInQueue(queueSongs[3].rowId); }},
     };
+    // Each announcement of a song moves the renderer: one per change.
+    QStringList announced;
+    audioInfoEvents(playerEvents).listen(dlnaPlayer.get(), [&](const std::optional<QueueSong>& song) {
+        announced << (song ? song->rowId : QString());
+    });
     int expected = 1;
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
         const int plays = int(renderer->soapCalls(QStringLiteral("Play")).size());
+        announced.clear();
         test::awaitTask(change());
         ASSERT_TRUE(test::waitUntil([&] {
             return dlnaPlayer->currentMediaId() == controller->currentSong()->rowId && dlnaPlayer->isPlaying()
@@ -67,7 +74,30 @@ TEST_F(RendererQuirksTest, EachSongChangeHandsTheRendererOneUriAndOnePlay)
         EXPECT_EQ(uriHandovers(), ++expected);
         EXPECT_EQ(renderer->soapCalls(QStringLiteral("Play")).size(), plays + 1);
         EXPECT_TRUE(renderer->currentUri().endsWith(controller->currentSong()->rowId));
+        EXPECT_EQ(announced, QStringList{controller->currentSong()->rowId});
     }
+    EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u'|').toStdString();
+}
+
+TEST_F(RendererQuirksTest, ASongAskedForAgainWhileItIsHandedOverIsHandedOverOnce)
+{
+    startWithRenderer({{QStringLiteral("first"), 60}, {QStringLiteral("second"), 60}});
+    playAndSettle();
+    const int plays = int(renderer->soapCalls(QStringLiteral("Play")).size());
+    // The announcement starts a play and the controller asks for one as
+    // well, both before the renderer has answered.
+    const QueueSong next = queueSongs[1];
+    dlnaPlayer->setEntry(next);
+    dlnaPlayer->entryAnnounced(next);
+    QCoro::Task<> asked = dlnaPlayer->play();
+    dlnaPlayer->entryAnnounced(next);
+    test::awaitTask(std::move(asked));
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->backgroundWork() == 0 && dlnaPlayer->isPlaying(); }));
+    tick(2);
+    EXPECT_EQ(uriHandovers(), 2);
+    EXPECT_EQ(renderer->soapCalls(QStringLiteral("Play")).size(), plays + 1);
+    EXPECT_EQ(renderer->mediaRequests(), 2);
+    EXPECT_TRUE(renderer->currentUri().endsWith(next.rowId));
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u'|').toStdString();
 }
 

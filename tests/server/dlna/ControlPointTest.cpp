@@ -147,6 +147,9 @@ TEST_F(ControlPointTest, TransportCallsDriveTheRendererAndFaultsCarryTheirCode)
     const RsMediaInfo media = mediaItem(QStringLiteral("s1"), QStringLiteral("http://127.0.0.1:9/m"), QStringLiteral("t"));
     renderer.setDuration(media.uri, 200);
     run(render->renderSetMedia(media));
+    // With nothing loaded it refused the Stop sent first (701): the item is taken all the same.
+    EXPECT_EQ(renderer.soapCalls(QStringLiteral("Stop")).size(), 1);
+    EXPECT_EQ(renderer.currentUri(), media.uri);
     run(render->renderPlay());
     EXPECT_EQ(renderer.transportState(), QStringLiteral("PLAYING"));
     clock->advance(7s);

@@ -275,6 +275,8 @@ FakeReply FakeRenderer::onTransportAction(const QString& action, const QMap<QStr
         return ok(type, action);
     }
     if (action == QLatin1String("Stop")) {
+        if (m_state == QLatin1String("NO_MEDIA_PRESENT"))
+            return fault(701, QStringLiteral("Transition not available"));
         m_streamFailed = false;
         m_fetchedUri.clear();
         m_positionBase = 0;

@@ -17,7 +17,8 @@ namespace vantelo::test {
 // A UPnP MediaRenderer on 127.0.0.1 that speaks the protocol: answers
 // M-SEARCH, serves its description, takes AVTransport and RenderingControl
 // SOAP calls (checking SOAPACTION against the body and InstanceID 0,
-// answering faults 701, 402, 710 and, when asked, 705), fetches the media
+// answering faults 701 (a Stop, Pause, Play or Seek with nothing loaded),
+// 402, 710 and, when asked, 705), fetches the media
 // URL it is told to play, and keeps GENA subscriptions (escaped LastChange
 // events, renewals by SID only, 412 for lapsed ones). Time runs on the
 // injectable clock.
