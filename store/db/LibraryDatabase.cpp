@@ -35,6 +35,9 @@ constexpr qint64 kMainConnectionPatienceMs = 120000;
 // build stops giving way to it.
 constexpr int kQuietSpellPolls = 100;
 
+// The page cache of the connection that serves lists and searches.
+constexpr qint64 kServingCacheKiB = 2048;
+
 // One step of the search index build; true once every row is indexed, or
 // when the step failed (logged: searches keep reading the songs themselves).
 bool searchIndexStep(QSqlDatabase& db, int rows)
@@ -71,6 +74,17 @@ void prepareSchema(QSqlDatabase& db, MusicServerType currentServerType)
     }
     execSql(db, QStringLiteral("PRAGMA user_version = %1").arg(newVersion));
     transaction.commit();
+}
+
+// The connection that serves lists and searches reads the file through a
+// small page cache and no memory map. A map stays resident as far as it was
+// ever read (the whole song table after one keyword), and a large cache fills
+// up to its size; the system's file cache keeps the pages at hand either way.
+// Bulk writes and index builds raise both for their own scope.
+void readThroughSmallCache(QSqlDatabase& db)
+{
+    execSql(db, QStringLiteral("PRAGMA mmap_size=0"));
+    execSql(db, QStringLiteral("PRAGMA cache_size=-%1").arg(kServingCacheKiB));
 }
 
 // SQLite gives the write-ahead log and the shared-memory file the mode of the
@@ -239,6 +253,7 @@ QCoro::Task<> LibraryDatabase::open(const QString& path, Options options)
             prepareSchema(db, kind);
             logInfo(QStringLiteral("数据库版本：%1").arg(readUserVersion(db)));
             build->watchMainConnection(sqliteConnection(db));
+            readThroughSmallCache(db);
         });
     } catch (...) {
         error = std::current_exception();
