@@ -39,9 +39,10 @@ QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders);
 // it agrees, from the library (song, local_song and playlist relation rows;
 // SongsDeletedEvent). When `player`'s current song is among the songs whose
 // local record was cleared, the player reads it again, so it stops pointing
-// at the deleted file (none: nothing plays). Answers one outcome: "Delete Success", "Delete failed"
-// when the server refuses (local files stay deleted), or "Not connected to
-// the music service" when the server deletion was asked without a server.
+// at the deleted file (none: nothing plays). Answers one outcome: "Delete
+// Success", "Delete failed" when the server refuses (local files stay
+// deleted), or "Not connected to the music service" when the server deletion
+// was asked without a server.
 // The caller shows it, and the loading overlay for the time of the deletion.
 QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                      QList<SongEntity> songs,
