@@ -9,6 +9,7 @@
 #include "library/actions/ActionMessages.h"
 #include "model/outcome/Outcome.h"
 #include "model/events/AppEvents.h"
+#include "playback/player/PlayerController.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/records/ServerConfig.h"
 #include "server/registry/ServerRegistry.h"
@@ -19,6 +20,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <algorithm>
 
 namespace vantelo {
 
@@ -44,6 +47,23 @@ void deleteSongFile(const QString& path, const SongFileFolders& folders)
     QFile::remove(real);
 }
 
+// The playing song still holds the download path it was queued with: read
+// it again when its record was just cleared.
+QCoro::Task<> rereadCurrentSongAmong(QPointer<PlayerController> player, QList<LocalSong> cleared)
+{
+    const QueueSong* current = player ? player->currentSong() : nullptr;
+    if (!current)
+        co_return;
+    const QString rowId = current->rowId;
+    if (std::none_of(cleared.cbegin(), cleared.cend(), [&rowId](const LocalSong& record) { return record.rowId == rowId; }))
+        co_return;
+    try {
+        co_await player->queryQueueSongFromDb();
+    } catch (const OwnerGone&) {
+        // The player closed meanwhile: nothing plays the file any more.
+    }
+}
+
 } // namespace
 
 QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders)
@@ -64,8 +84,11 @@ SongFileFolders currentSongFileFolders(SectionHolder<TransformSettings>& transfo
 
 QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                      QList<SongEntity> songs,
-                                     bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus)
+                                     bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus,
+                                     PlayerController* player)
 {
+    // The player may close while the deletion waits.
+    const QPointer<PlayerController> playing(player);
     QStringList ids;
     QStringList itemIds;
     for (const SongEntity& song : songs) {
@@ -81,6 +104,7 @@ QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, WeakRef<Libr
         record.cachedFilePath.reset();
         co_await queries.saveLocalSong(record);
     }
+    co_await rereadCurrentSongAmong(playing, records);
     if (!alsoDeleteFromServer)
         co_return Outcome::success(msg::deleteSuccess.text());
     const ServerConfigPtr record = currentServerRecord(servers);

@@ -12,6 +12,7 @@
 namespace vantelo {
 
 class AppEventBus;
+class PlayerController;
 class ServerRegistry;
 
 // Where a song's local files may lie: the download folder (a local record's
@@ -36,12 +37,16 @@ QString cachedAudioPath(const SongEntity& song, const SongFileFolders& folders);
 // `folders`; any other is left alone and logged. With `alsoDeleteFromServer`
 // and a connected server the songs are then deleted on the server and, when
 // it agrees, from the library (song, local_song and playlist relation rows;
-// SongsDeletedEvent). Answers one outcome: "Delete Success", "Delete failed"
-// when the server refuses (local files stay deleted), or "Not connected to
-// the music service" when the server deletion was asked without a server.
+// SongsDeletedEvent). When `player`'s current song is among the songs whose
+// local record was cleared, the player reads it again, so it stops pointing
+// at the deleted file (none: nothing plays). Answers one outcome: "Delete
+// Success", "Delete failed" when the server refuses (local files stay
+// deleted), or "Not connected to the music service" when the server deletion
+// was asked without a server.
 // The caller shows it, and the loading overlay for the time of the deletion.
 QCoro::Task<Outcome> deleteSongFiles(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                      QList<SongEntity> songs,
-                                     bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus);
+                                     bool alsoDeleteFromServer, SongFileFolders folders, AppEventBus& bus,
+                                     PlayerController* player);
 
 } // namespace vantelo

@@ -27,13 +27,13 @@ DuplicateDeletionQuestion confirmDeleteDuplicates(const QList<SongEntity>& songs
 
 QCoro::Task<Outcome> deleteOtherDuplicates(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                            QList<SongEntity> songs, qsizetype keep, SongFileFolders folders,
-                                           AppEventBus& bus)
+                                           AppEventBus& bus, PlayerController* player)
 {
     QList<SongEntity> others;
     for (qsizetype i = 0; i < songs.size(); ++i)
         if (i != keep)
             others << songs[i];
-    co_return co_await deleteSongFiles(servers, database, std::move(others), true, std::move(folders), bus);
+    co_return co_await deleteSongFiles(servers, database, std::move(others), true, std::move(folders), bus, player);
 }
 
 } // namespace vantelo

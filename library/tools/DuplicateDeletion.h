@@ -11,6 +11,7 @@
 namespace vantelo {
 
 class AppEventBus;
+class PlayerController;
 class ServerRegistry;
 
 // The question before deleting, on the server, every copy of a group but the
@@ -24,13 +25,14 @@ struct DuplicateDeletionQuestion {
 };
 DuplicateDeletionQuestion confirmDeleteDuplicates(const QList<SongEntity>& songs, qsizetype keep);
 
-// Deletes every song but the one at `keep`: their local files, then on the
+// Deletes every song but the one at `keep`: their local files (`player`
+// reads its current song again when it was one of them), then on the
 // current server, then (when it agrees) their library rows, announcing the
 // deleted item ids. Answers the outcome to show ("Delete Success", "Delete
 // failed", or "Not connected to the music service" without a server, when
 // nothing was deleted on a server).
 QCoro::Task<Outcome> deleteOtherDuplicates(const ServerRegistry& servers, WeakRef<LibraryDatabase> database,
                                            QList<SongEntity> songs, qsizetype keep, SongFileFolders folders,
-                                           AppEventBus& bus);
+                                           AppEventBus& bus, PlayerController* player);
 
 } // namespace vantelo

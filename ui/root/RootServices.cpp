@@ -57,9 +57,10 @@ void attachSongListDialogs(QmlSongListDialogs& dialogs, AppContext& context, App
 {
     dialogs.setDeletionFactory(
         [servers = &context.servers(), database = &context.database(), transform = &context.settings().transform,
-         bus = &context.bus()](QList<SongEntity> songs, QObject* parent) {
+         bus = &context.bus(), player = context.hasPlayback() ? &context.playback().controller() : nullptr](
+            QList<SongEntity> songs, QObject* parent) {
             return new DeleteLocalFilesModel(*servers, *database, std::move(songs), currentSongFileFolders(*transform),
-                                             *bus, parent);
+                                             *bus, player, parent);
         });
     dialogs.setAdditionFactory(
         [servers = &context.servers(), database = &context.database(), sortTypes = &context.settings().sortType,

@@ -189,7 +189,8 @@ QCoro::Task<> SongListMenu::run(SongListMenuAction action)
             break;
         }
         m_deletion = std::make_unique<DeleteLocalFilesModel>(m_services.servers, m_services.database, std::move(songs),
-                                                             currentSongFileFolders(m_page.settings().transform), m_page.bus());
+                                                             currentSongFileFolders(m_page.settings().transform), m_page.bus(),
+                                                             m_services.player);
         emit deleteFilesWanted(m_deletion.get());
         break;
     }

@@ -15,6 +15,7 @@ namespace vantelo {
 
 class HomeDataBloc;
 class LibraryDatabase;
+class PlayerController;
 class PlaylistDialogs;
 class ServerRegistry;
 class SongListDialogs;
@@ -49,6 +50,7 @@ public:
         SectionHolder<DataFetchSettings>& dataFetch;  // the recommendation's quantity
         HomeDataBloc* home = nullptr;  // told to reload its recommendation and to delete playlists
         SongListDialogs* songDialogs = nullptr;  // the download dialog (none: "Download All" shows nothing)
+        PlayerController* player = nullptr;  // reads its song again when its files are deleted (none: nothing plays)
     };
 
     SongListMenu(Services services, SongListPageBase& page, QObject* parent = nullptr);

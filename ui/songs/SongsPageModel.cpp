@@ -118,7 +118,7 @@ void SongsPageModel::buildMenus()
         return;
     m_listMenu = new SongListMenu({m_services->servers(), m_services->database(), shell->playlistDialogs,
                                    m_services->settings().dataFetch, shell->home ? shell->home() : nullptr,
-                                   &shell->songListDialogs},
+                                   &shell->songListDialogs, shell->player},
                                   list, this);
     if (!shell->player || !shell->uiState)
         return;

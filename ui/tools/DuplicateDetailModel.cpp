@@ -202,7 +202,8 @@ QCoro::Task<> DuplicateDetailModel::keepOnly(QString rowKey)
     const LoadingGuard loading = showLoading();
     const Outcome outcome = co_await guarded(
         guard, deleteOtherDuplicates(services->servers(), services->database(), songs, keepIndex,
-                                     currentSongFileFolders(services->settings().transform), services->bus()));
+                                     currentSongFileFolders(services->settings().transform), services->bus(),
+                                     services->shell()->player));
     showOutcome(outcome);
 }
 

@@ -2,10 +2,14 @@
 
 #include "core/bus/AppEventBus.h"
 #include "core/settings/TransformSettings.h"
+#include "core/shell/SharedUiState.h"
 #include "model/events/AppEvents.h"
+#include "playback/player/PlayerController.h"
 #include "server/streams/StreamQuality.h"
 #include "store/db/PlaylistQueries.h"
 
+#include "PlaybackSettings.h"
+#include "ScriptedPlayerBackend.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 
 #include <QFile>
@@ -48,7 +52,7 @@ protected:
     }
     Outcome run(bool alsoFromServer)
     {
-        return test::awaitTask(deleteSongFiles(registry, database, {song}, alsoFromServer, folders, bus));
+        return test::awaitTask(deleteSongFiles(registry, database, {song}, alsoFromServer, folders, bus, &player));
     }
     std::optional<SongEntity> stored()
     {
@@ -63,6 +67,10 @@ protected:
     SongEntity song;
     QString cachedCopy;
     QString downloaded;
+    SharedUiState shared;
+    PlayerEventStream playerEvents;
+    test::ScriptedPlayerBackend backend{PlayerType::local};
+    PlayerController player{playerEvents, database, bus, connectivity, shared, sections};
 };
 
 TEST_F(DeleteSongFilesTest, LocalOnlyRemovesTheFilesAndForgetsTheDownloadButKeepsTheSong)
@@ -80,6 +88,22 @@ TEST_F(DeleteSongFilesTest, LocalOnlyRemovesTheFilesAndForgetsTheDownloadButKeep
     // The operation leaves the toast and the overlay to its caller.
     EXPECT_TRUE(toasts().isEmpty());
     EXPECT_FALSE(ToastCenter::instance().loadingVisible());
+}
+
+TEST_F(DeleteSongFilesTest, TheSongPlayingNowForgetsItsDeletedDownload)
+{
+    test::usePlaybackTestSettings(sections);
+    player.registerBackend(&backend);
+    test::awaitTask(player.initPlayers());
+    test::awaitTask(player.playQueue(PlayQueue({toQueueSong(*stored())}, 0, {}, {}, PlayMode::all)));
+    ASSERT_TRUE(player.currentSong());
+    ASSERT_EQ(player.currentSong()->cachedFilePath, QStringLiteral("a/s1.mp3"));
+
+    run(false);
+    test::drainEvents();
+    EXPECT_FALSE(QFile::exists(downloaded));
+    ASSERT_TRUE(player.currentSong());
+    EXPECT_FALSE(player.currentSong()->cachedFilePath.has_value()) << "read again from the library";
 }
 
 TEST_F(DeleteSongFilesTest, AServerDeletionThatDoesNotHappenKeepsTheLibraryAndSaysWhy)

@@ -94,7 +94,7 @@ TEST_P(DeleteSongsOnServer, AnAcceptedDeletionRemovesTheSongEverywhere)
 
     const SongFileFolders folders{QDir(dirs.root()).filePath(QStringLiteral("music")),
                                   QDir(dirs.root()).filePath(QStringLiteral("cache"))};
-    const Outcome outcome = test::awaitTask(deleteSongFiles(registry, database, {entity}, true, folders, bus));
+    const Outcome outcome = test::awaitTask(deleteSongFiles(registry, database, {entity}, true, folders, bus, nullptr));
     test::drainEvents();
 
     EXPECT_EQ(server->library().song(QStringLiteral("s1")), nullptr) << "the server deleted the item";

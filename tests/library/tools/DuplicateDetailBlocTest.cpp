@@ -1,10 +1,14 @@
 #include "library/tools/DuplicateDetailBloc.h"
 
 #include "core/bus/AppEventBus.h"
+#include "core/platform/Connectivity.h"
+#include "core/settings/SettingsSections.h"
+#include "core/shell/SharedUiState.h"
 #include "core/text/ToastCenter.h"
 #include "library/tools/DuplicateBloc.h"
 #include "library/tools/DuplicateDeletion.h"
 #include "model/events/AppEvents.h"
+#include "playback/player/PlayerController.h"
 #include "server/clients/MusicServerApi.h"
 #include "server/http/ServerHttpChain.h"
 #include "server/records/ServerConfig.h"
@@ -16,6 +20,8 @@
 
 #include "EventLoop.h"
 #include "FakeClock.h"
+#include "PlaybackSettings.h"
+#include "ScriptedPlayerBackend.h"
 #include "TempAppDirs.h"
 #include "fakes/FakeMediaBrowserServer.h"
 #include "fakes/TestServerRecords.h"
@@ -150,6 +156,12 @@ protected:
     test::TestServerRecords records;
     SongFileFolders folders;
     QList<SongEntity> copies;
+    SettingsSections sections;
+    ConnectivityState connectivity{bus};
+    SharedUiState shared;
+    PlayerEventStream playerEvents;
+    test::ScriptedPlayerBackend backend{PlayerType::local};
+    PlayerController player{playerEvents, database, bus, connectivity, shared, sections};
 };
 
 } // namespace
@@ -197,7 +209,7 @@ TEST_F(DuplicateDetailBlocTest, KeepingOneDeletesTheOthersEverywhereAndBothPages
     EXPECT_EQ(confirmDeleteDuplicates(songs, keep).content,
               QStringLiteral("Are you sure you want to delete the duplicate songs of \"Song\" from the server?"));
     const Outcome outcome =
-        test::awaitTask(deleteOtherDuplicates(registry, database, songs, keep, folders, bus));
+        test::awaitTask(deleteOtherDuplicates(registry, database, songs, keep, folders, bus, &player));
     test::drainEvents();
 
     EXPECT_EQ(outcome, Outcome::success(QStringLiteral("Delete Success")));
@@ -220,7 +232,7 @@ TEST_F(DuplicateDetailBlocTest, ARefusedOrImpossibleDeletionKeepsTheRows)
     const QList<SongEntity> songs = test::awaitTask(duplicateCopies(registry, database, itemIds()));
 
     server->setDeletionAllowed(false);
-    const Outcome refused = test::awaitTask(deleteOtherDuplicates(registry, database, songs, 0, folders, bus));
+    const Outcome refused = test::awaitTask(deleteOtherDuplicates(registry, database, songs, 0, folders, bus, &player));
     test::drainEvents();
     EXPECT_EQ(refused, Outcome::error(QStringLiteral("Delete failed")));
     EXPECT_EQ(serverSongs().size(), 3);
@@ -228,10 +240,79 @@ TEST_F(DuplicateDetailBlocTest, ARefusedOrImpossibleDeletionKeepsTheRows)
     EXPECT_EQ(detailIds(detail).size(), 3);
 
     registry.detachClientDevice();
-    const Outcome offline = test::awaitTask(deleteOtherDuplicates(registry, database, songs, 0, folders, bus));
+    const Outcome offline = test::awaitTask(deleteOtherDuplicates(registry, database, songs, 0, folders, bus, &player));
     test::drainEvents();
     EXPECT_EQ(offline, Outcome::warning(QStringLiteral("Not connected to the music service")))
         << "nothing was deleted on a server, so no success is reported";
     EXPECT_EQ(storedItemIds().size(), 3);
     EXPECT_EQ(detailIds(detail).size(), 3);
 }
+
+namespace {
+
+enum class DeletingServer { accepts, refuses, absent };
+
+// The newest copy (s3) plays, its download in the song cache; the deletion
+// keeps one copy, and the server accepts, refuses or is not there.
+struct PlayingCopyCase {
+    const char* name;
+    qsizetype keep;  // in the newest-first order of the group: 0 keeps the playing copy
+    DeletingServer server;
+    Outcome outcome;
+    bool playingCopyDeleted;
+
+    friend void PrintTo(const PlayingCopyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class PlayingCopyDeletion : public DuplicateDetailBlocTest, public ::testing::WithParamInterface<PlayingCopyCase> {};
+
+} // namespace
+
+TEST_P(PlayingCopyDeletion, TheSongPlayingNowIsReadAgainWhenItsFilesWent)
+{
+    const PlayingCopyCase& c = GetParam();
+    const QString download = QDir(folders.songCacheFolder).filePath(QStringLiteral("s3-download.flac"));
+    touch(download);
+    LocalSong record = *copies[2].localSong;
+    record.cachedFilePath = download;
+    test::awaitTask(SongQueries(database).saveLocalSong(record));
+    test::usePlaybackTestSettings(sections);
+    player.registerBackend(&backend);
+    test::awaitTask(player.initPlayers());
+    const std::optional<SongEntity> playing = test::awaitTask(SongQueries(database).querySongByKey(copies[2].rowId));
+    ASSERT_TRUE(playing.has_value());
+    test::awaitTask(player.playQueue(PlayQueue({toQueueSong(*playing)}, 0, {}, {}, PlayMode::all)));
+    test::drainEvents();
+    ASSERT_TRUE(player.currentSong());
+    ASSERT_EQ(player.currentSong()->cachedFilePath, download);
+    int announced = 0;
+    QObject context;
+    audioInfoEventsOf(player.events()).listen(&context, [&](const std::optional<QueueSong>&) { ++announced; });
+
+    const QList<SongEntity> songs = test::awaitTask(duplicateCopies(registry, database, itemIds()));
+    ASSERT_EQ(songs.first().rowId, copies[2].rowId);
+    server->setDeletionAllowed(c.server == DeletingServer::accepts);
+    if (c.server == DeletingServer::absent)
+        registry.detachClientDevice();
+    const Outcome outcome = test::awaitTask(deleteOtherDuplicates(registry, database, songs, c.keep, folders, bus, &player));
+    test::drainEvents();
+
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(QFile::exists(download), !c.playingCopyDeleted);
+    ASSERT_TRUE(player.currentSong());
+    EXPECT_EQ(player.currentSong()->rowId, copies[2].rowId);
+    EXPECT_EQ(player.currentSong()->cachedFilePath.value_or(QString()), c.playingCopyDeleted ? QString() : download)
+        << "the queue no longer points at a deleted file";
+    EXPECT_EQ(announced > 0, c.playingCopyDeleted) << "a song left alone is not announced again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DuplicateDeletion, PlayingCopyDeletion,
+    ::testing::Values(
+        PlayingCopyCase{"deleted", 2, DeletingServer::accepts, Outcome::success(QStringLiteral("Delete Success")), true},
+        PlayingCopyCase{"kept", 0, DeletingServer::accepts, Outcome::success(QStringLiteral("Delete Success")), false},
+        PlayingCopyCase{"refusedButFilesGone", 2, DeletingServer::refuses, Outcome::error(QStringLiteral("Delete failed")),
+                        true},
+        PlayingCopyCase{"noServerButFilesGone", 2, DeletingServer::absent,
+                        Outcome::warning(QStringLiteral("Not connected to the music service")), true}),
+    [](const ::testing::TestParamInfo<PlayingCopyCase>& info) { return std::string(info.param.name); });

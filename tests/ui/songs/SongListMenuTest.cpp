@@ -3,11 +3,17 @@
 #include "core/settings/DataFetchSettings.h"
 #include "core/settings/SortTypeSettings.h"
 #include "core/settings/TransformSettings.h"
+#include "core/shell/SharedUiState.h"
+#include "library/songs/DeleteSongFiles.h"
+#include "playback/player/PlayerController.h"
 #include "ui/songs/SongFilterPanel.h"
+#include "ui/widgets/dialogs/DeleteLocalFilesModel.h"
 #include "ui/widgets/songlist/SongListPageBase.h"
 
 #include "FakeClock.h"
+#include "PlaybackSettings.h"
 #include "QmlScreen.h"
+#include "ScriptedPlayerBackend.h"
 #include "tests/ui/songs/SongListMenusFrame.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/library/support/ScriptedPlaylistDialogs.h"
@@ -51,7 +57,9 @@ protected:
             // A list the fake server does not know stays empty: the menu does not need rows.
         }
         menu = std::make_unique<SongListMenu>(
-            SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch, nullptr, &songDialogs}, *page);
+            SongListMenu::Services{registry, database, dialogs, settings.sections.dataFetch, nullptr, &songDialogs,
+                                   menuPlayer},
+            *page);
         return *menu;
     }
     int indexOf(Action action) const
@@ -74,6 +82,11 @@ protected:
     test::ScopedFakeClock clock;
     test::ScriptedDialogs dialogs;
     test::ScriptedSongListDialogs songDialogs;
+    SharedUiState shared;
+    PlayerEventStream playerEvents;
+    test::ScriptedPlayerBackend backend{PlayerType::local};
+    PlayerController player{playerEvents, database, bus, connectivity, shared, sections};
+    PlayerController* menuPlayer = nullptr;  // the menu's player; none: nothing plays
     std::unique_ptr<SongListPageBase> page;
     std::unique_ptr<SongListMenu> menu;
 };
@@ -105,6 +118,37 @@ TEST_F(SongListMenuTest, WholeListActionsWaitForTheMenuToCloseAndReadEverySong)
     ASSERT_TRUE(test::waitUntil([&] { return deletions.size() == 1; }));
     EXPECT_EQ(deletions[0][0].value<QObject*>()->property("message").toString(),
               QStringLiteral("Are you sure you want to delete 3 local files?"));
+}
+
+TEST_F(SongListMenuTest, DeletingTheListsFilesReadsThePlayingSongAgain)
+{
+    const QString music = currentSongFileFolders(settings.sections.transform).musicFolder;
+    ASSERT_TRUE(QDir().mkpath(music));
+    const QString download = QDir(music).filePath(QStringLiteral("a.mp3"));
+    ASSERT_TRUE(QFile(download).open(QIODevice::WriteOnly));
+    SongEntity playing = storedSong(QStringLiteral("id-a"), QStringLiteral("a"));
+    playing.localSong->cachedFilePath = download;
+    store({computeRowSortKeys(playing)});
+    test::usePlaybackTestSettings(sections);
+    player.registerBackend(&backend);
+    test::awaitTask(player.initPlayers());
+    test::awaitTask(player.playQueue(PlayQueue({toQueueSong(playing)}, 0, {}, {}, PlayMode::all)));
+    ASSERT_TRUE(player.currentSong());
+    ASSERT_EQ(player.currentSong()->cachedFilePath, download);
+    menuPlayer = &player;
+
+    SongListMenu& more = openPage("all_music", QStringLiteral("All"));
+    QSignalSpy deletions(&more, &SongListMenu::deleteFilesWanted);
+    test::awaitTask(more.run(Action::deleteFiles));
+    ASSERT_EQ(deletions.size(), 1);
+    auto* deletion = qobject_cast<DeleteLocalFilesModel*>(deletions[0][0].value<QObject*>());
+    ASSERT_NE(deletion, nullptr);
+    deletion->confirm(false);
+    ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
+
+    EXPECT_FALSE(QFile::exists(download));
+    ASSERT_TRUE(player.currentSong());
+    EXPECT_FALSE(player.currentSong()->cachedFilePath.has_value()) << "the queue no longer points at the deleted file";
 }
 
 TEST_F(SongListMenuTest, AnEmptyListSaysSoInsteadOfOpeningADialog)

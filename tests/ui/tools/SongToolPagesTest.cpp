@@ -1,4 +1,7 @@
+#include "core/shell/SharedUiState.h"
 #include "library/artists/ArtistRouteArgs.h"
+#include "library/songs/DeleteSongFiles.h"
+#include "playback/player/PlayerController.h"
 #include "ui/router/AppRouteTable.h"
 #include "ui/tools/DuplicateDetailModel.h"
 #include "ui/tools/DuplicateDetectionModel.h"
@@ -6,7 +9,9 @@
 #include "ui/widgets/songlist/SongsPageServices.h"
 
 #include "MemoryClipboard.h"
+#include "PlaybackSettings.h"
 #include "QmlScreen.h"
+#include "ScriptedPlayerBackend.h"
 #include "tests/library/support/LibraryOpsFixture.h"
 #include "tests/ui/songs/ScriptedSongListDialogs.h"
 
@@ -54,7 +59,7 @@ protected:
     }
     QQuickItem* show(const QString& file, const QVariantMap& query)
     {
-        services.setShell({*screen->pageShell().playlistDialogs(), dialogs, screen->router(), nullptr, {}, nullptr});
+        services.setShell({*screen->pageShell().playlistDialogs(), dialogs, screen->router(), shellPlayer, {}, nullptr});
         const bool loaded =
             screen->load(file, {{QStringLiteral("services"), QVariant::fromValue<QObject*>(&services)},
                                 {QStringLiteral("router"), QVariant::fromValue<QObject*>(&screen->router())},
@@ -85,6 +90,11 @@ protected:
         return face ? face->text(QAccessible::Name) : QString();
     }
 
+    SharedUiState shared;
+    PlayerEventStream playerEvents;
+    test::ScriptedPlayerBackend backend{PlayerType::local};
+    PlayerController player{playerEvents, database, bus, connectivity, shared, sections};
+    PlayerController* shellPlayer = nullptr;  // the pages' player; none: nothing plays
     SongsPageServices services{registry, database, sections, bus, [] { return nullptr; }, SongListPlayer{}};
     test::ScriptedSongListDialogs dialogs;
     test::MemoryClipboard clipboard;
@@ -184,6 +194,38 @@ TEST_F(SongToolPagesTest, CopiesShowTheirCommandsMarkedWhereTheyDifferAndAskBefo
     EXPECT_EQ(dialogs.asked.first(),
               QStringLiteral("Warning|Are you sure you want to delete the duplicate songs of \"X\" from the server?"));
     EXPECT_EQ(copies->rowCount(), 2) << "declined: nothing deleted";
+}
+
+TEST_F(SongToolPagesTest, KeepingOneCopyReadsThePlayingOtherCopyAgain)
+{
+    test::usePlaybackTestSettings(sections);
+    // The download lies in the song cache the page deletes from.
+    const QString cache = currentSongFileFolders(sections.transform).songCacheFolder;
+    ASSERT_TRUE(QDir().mkpath(cache));
+    const QString download = QDir(cache).filePath(QStringLiteral("x2.flac"));
+    ASSERT_TRUE(QFile(download).open(QIODevice::WriteOnly));
+    SongEntity playingCopy = song(QStringLiteral("x2"), QStringLiteral("X"), QStringLiteral("/m/x (1).flac"));
+    playingCopy.localSong->cachedFilePath = download;
+    store({song(QStringLiteral("x1"), QStringLiteral("X"), QStringLiteral("/m/x.flac")), playingCopy});
+    player.registerBackend(&backend);
+    test::awaitTask(player.initPlayers());
+    test::awaitTask(player.playQueue(PlayQueue({toQueueSong(playingCopy)}, 0, {}, {}, PlayMode::all)));
+    ASSERT_TRUE(player.currentSong());
+    ASSERT_EQ(player.currentSong()->cachedFilePath, download);
+    shellPlayer = &player;
+
+    show(QStringLiteral("ui/tools/DuplicateDetailPage.qml"), {{QStringLiteral("songIds"), QStringLiteral("x1,x2")}});
+    auto* copies = modelOf<DuplicateDetailModel>("copies");
+    ASSERT_NE(copies, nullptr);
+    ASSERT_EQ(copies->rowCount(), 2);
+    // The copy without the counter is kept.
+    const int kept = copies->data(copies->index(0), DuplicateDetailModel::CommandMarkedRole).toString().isEmpty() ? 0 : 1;
+    ASSERT_TRUE(screen->click(screen->items(QStringLiteral("duplicateKeepButton")).value(kept)));
+    ASSERT_TRUE(test::waitUntil([&] { return !toasts().isEmpty(); }));
+
+    EXPECT_FALSE(QFile::exists(download));
+    ASSERT_TRUE(player.currentSong());
+    EXPECT_FALSE(player.currentSong()->cachedFilePath.has_value()) << "the queue no longer points at the deleted file";
 }
 
 TEST_F(SongToolPagesTest, UnorganizedSongsAreListedWithTheirPathsToCopy)

@@ -24,9 +24,9 @@ const Message kAlsoServer{"deleteLocalFileAlsoServer", "同时从服务器删除
 
 DeleteLocalFilesModel::DeleteLocalFilesModel(const ServerRegistry& servers, LibraryDatabase& database,
                                              QList<SongEntity> songs, SongFileFolders folders, AppEventBus& bus,
-                                             QObject* parent)
+                                             PlayerController* player, QObject* parent)
     : QObject(parent), m_servers(servers), m_database(database), m_songs(std::move(songs)),
-      m_folders(std::move(folders)), m_bus(bus)
+      m_folders(std::move(folders)), m_bus(bus), m_player(player)
 {
 }
 
@@ -56,11 +56,12 @@ void DeleteLocalFilesModel::confirm(bool alsoDeleteFromServer)
     const bool alsoServer = alsoDeleteFromServer && !checkboxLabel().isEmpty();
     startLogged(
         [](const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs, bool alsoServer,
-           SongFileFolders folders, AppEventBus& bus) -> QCoro::Task<> {
+           SongFileFolders folders, AppEventBus& bus, PlayerController* player) -> QCoro::Task<> {
             co_await withOutcomeShown(underOverlay([&] {
-                return deleteSongFiles(servers, database, std::move(songs), alsoServer, std::move(folders), bus);
+                return deleteSongFiles(servers, database, std::move(songs), alsoServer, std::move(folders), bus,
+                                       player);
             }));
-        }(m_servers, m_database, m_songs, alsoServer, m_folders, m_bus),
+        }(m_servers, m_database, m_songs, alsoServer, m_folders, m_bus, m_player),
         "delete song files");
 }
 

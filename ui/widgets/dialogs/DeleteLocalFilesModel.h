@@ -9,12 +9,14 @@ namespace vantelo {
 
 class AppEventBus;
 class LibraryDatabase;
+class PlayerController;
 class ServerRegistry;
 
 // What the delete-local-files dialog shows and does for its songs: the
 // question (the title of one song, the count of several), the "Also delete
 // from server" box when any of them may be deleted there, and the deletion
-// on confirm.
+// on confirm (`player`, none while nothing plays, reads its current song
+// again when that song's files went).
 class DeleteLocalFilesModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -25,7 +27,8 @@ class DeleteLocalFilesModel : public QObject {
     Q_PROPERTY(QString checkboxLabel READ checkboxLabel CONSTANT)
 public:
     DeleteLocalFilesModel(const ServerRegistry& servers, LibraryDatabase& database, QList<SongEntity> songs,
-                          SongFileFolders folders, AppEventBus& bus, QObject* parent = nullptr);
+                          SongFileFolders folders, AppEventBus& bus, PlayerController* player,
+                          QObject* parent = nullptr);
 
     QString title() const;
     QString message() const;
@@ -42,6 +45,7 @@ private:
     QList<SongEntity> m_songs;
     SongFileFolders m_folders;
     AppEventBus& m_bus;
+    PlayerController* m_player;
 };
 
 } // namespace vantelo

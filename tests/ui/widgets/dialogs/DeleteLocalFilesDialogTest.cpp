@@ -56,7 +56,7 @@ TEST_F(DeleteLocalFilesDialogTest, AsksByTitleOrCountAndOffersTheServerOnlyWhenI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DeleteLocalFilesModel model(registry, database, c.songs, folders, bus);
+        DeleteLocalFilesModel model(registry, database, c.songs, folders, bus, nullptr);
         ASSERT_TRUE(show(model)) << screen.errors().toStdString();
         EXPECT_EQ(screen.item(QStringLiteral("confirmMessage"))->property("text").toString(), c.message);
         EXPECT_EQ(screen.item(QStringLiteral("confirmCheckbox"))->isVisible(), c.checkbox);
@@ -67,7 +67,7 @@ TEST_F(DeleteLocalFilesDialogTest, ConfirmingDeletesTheFilesUnderTheOverlayAndSh
 {
     const SongEntity song = songWithFile(QStringLiteral("s1"), false);
     store({song});
-    DeleteLocalFilesModel model(registry, database, {song}, folders, bus);
+    DeleteLocalFilesModel model(registry, database, {song}, folders, bus, nullptr);
     ASSERT_TRUE(show(model)) << screen.errors().toStdString();
     // Each change of the overlay, with the number of toasts shown by then.
     QList<std::pair<bool, int>> overlay;
