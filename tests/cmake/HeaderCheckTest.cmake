@@ -25,6 +25,12 @@ if(PROBE_PCH)
   set(pch ProbePch)
 endif()
 vantelo_add_header_check(Probe ROOT \${PROJECT_SOURCE_DIR} HEADERS \${headers} PCH \"\${pch}\")
+if(PROBE_SOURCES)
+  add_library(Shelves STATIC shelf/Stack.cpp shelf/Count.cpp)
+  set_target_properties(Shelves PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_include_directories(Shelves PUBLIC \${PROJECT_SOURCE_DIR})
+  vantelo_add_source_check(ShelvesAlone FROM Shelves)
+endif()
 ")
 file(WRITE "${src}/system.h" "#pragma once\n#include <vector>\n")
 file(WRITE "${src}/shelf/Book.h" "#pragma once\nstruct Book { int pages = 0; };\n")
@@ -34,7 +40,7 @@ file(WRITE "${src}/shelf/Shelf.h" "#pragma once\n#include \"shelf/Book.h\"\nstru
 
 function(build result output)
   execute_process(COMMAND "${CMAKE_COMMAND}" -S "${src}" -B "${bin}" -G Ninja "-DCMAKE_CXX_COMPILER=${CXX}"
-    "-DPROBE_PCH=${PROBE_PCH}"
+    "-DPROBE_PCH=${PROBE_PCH}" "-DPROBE_SOURCES=${PROBE_SOURCES}"
     RESULT_VARIABLE configured OUTPUT_VARIABLE log ERROR_VARIABLE log)
   if(NOT configured EQUAL 0)
     message(FATAL_ERROR "The probe project does not configure:\n${log}")
@@ -80,3 +86,24 @@ if(log MATCHES "FAILED:[^\n]*shelf/(Book|Shelf)\\.h")
   message(FATAL_ERROR "The precompiled system headers were not used:\n${log}")
 endif()
 message(STATUS "With precompiled system headers, the header missing a project include is named:\n${log}")
+
+# Each source file of a unity target alone: Count.cpp uses Book without
+# including it, which the unity file hides (Stack.cpp includes it first);
+# the source check fails and names Count.cpp only.
+set(PROBE_PCH OFF)
+set(PROBE_SOURCES ON)
+file(WRITE "${src}/shelf/Stack.h" "#pragma once\n#include \"shelf/Book.h\"\nstruct Stack { Book top; };\n")
+file(WRITE "${src}/shelf/Shelf.h" "#pragma once\n#include \"shelf/Book.h\"\nstruct Shelf { Book books[3]; };\n")
+file(WRITE "${src}/shelf/Stack.cpp" "#include \"shelf/Stack.h\"\nint stackPages(const Stack& s) { return s.top.pages; }\n")
+file(WRITE "${src}/shelf/Count.cpp" "int countPages(const Book& b) { return b.pages; }\n")
+build(result log)
+if(result EQUAL 0)
+  message(FATAL_ERROR "A source file missing an include passed the source check:\n${log}")
+endif()
+if(NOT log MATCHES "FAILED:[^\n]*ShelvesAlone[^\n]*shelf/Count\\.cpp")
+  message(FATAL_ERROR "The source check's failure does not name shelf/Count.cpp:\n${log}")
+endif()
+if(log MATCHES "FAILED:[^\n]*(Stack\\.cpp|unity)")
+  message(FATAL_ERROR "A complete source file or the unity file was reported too:\n${log}")
+endif()
+message(STATUS "The source file missing an include is named:\n${log}")
