@@ -8,6 +8,7 @@
 # mode it reads the compiler's dependency file instead of running the
 # preprocessor first, which on a miss would read the whole unit twice.
 export CCACHE_DEPEND=1
+export CCACHE_INODECACHE=true
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime"
 out=
 prev=

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Prints where the test command's time went, from what the last run left in
 # its build folders: the phases scripts/test.sh recorded (wall and processor
-# time), compile time per target from ninja's log, each test program's total
-# and the slowest tests from ctest's own log, the screenshots, the fuzz build
-# and each fuzz run.
+# time; the header and source checks are the phase "checks" and one line of
+# the targets), compile time per target from ninja's log, each test
+# program's total and the slowest tests from ctest's own log, the
+# screenshots, the fuzz build and each fuzz run.
 #   bash scripts/test-times.sh [build-folder] [fuzz-build-folder]
 #   bash scripts/test-times.sh --costs [build-folder]   # a new tests/test-costs.txt
 # Defaults: build/test and its fuzz/ folder when the fuzz targets ran from

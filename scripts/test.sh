@@ -2,8 +2,9 @@
 # Installs what is missing, builds the whole test suite (with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and runs it through ctest (the screenshots
 # too, into the build folder's screenshots; the application's files are also
-# parsed once with GCC), then runs every fuzz target for a
-# share of FUZZ_SMOKE_BUDGET seconds (default 240; 0 skips them).
+# parsed once with GCC, and every header and source file alone), then runs
+# every fuzz target for a share of FUZZ_SMOKE_BUDGET seconds (default 240; 0
+# skips them).
 # Each phase's wall and processor time goes to <build>/phase-times.tsv;
 # scripts/test-times.sh prints them with the slowest targets and tests.
 set -euo pipefail
@@ -72,6 +73,13 @@ check_layers() {
   python3 "$ROOT/scripts/check-layers.py" --self-test && python3 "$ROOT/scripts/check-layers.py" "$ROOT"
 }
 phase layers check_layers
+# Every header and every source file also compiles on its own, parsed only
+# and kept in the compiler cache (cmake/HeaderCheck.cmake), so a unity file
+# cannot hide a missing include; HEADER_CHECK=OFF leaves the checks out.
+case "${HEADER_CHECK:-ON}" in
+  OFF | off | 0 | NO | no | FALSE | false) CHECKS=OFF ;;
+  *) CHECKS=ON ;;
+esac
 # clang compiles the sanitized build in about half of GCC's time (GCC's
 # UndefinedBehaviorSanitizer alone nearly doubles a file's compile), and line
 # tables are all the sanitizers' stack traces need.
@@ -79,10 +87,13 @@ phase configure cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_COMPILER="${TEST_CXX:-clang++-14}" \
   -DCMAKE_CXX_FLAGS_DEBUG="${TEST_DEBUG_FLAGS:--gline-tables-only}" \
   -DVANTELO_TESTS=ON -DVANTELO_SANITIZE=ON -DVANTELO_UNITY="${VANTELO_UNITY:-ON}" \
-  -DVANTELO_HEADER_CHECK="${HEADER_CHECK:-OFF}" -DVANTELO_SOURCE_CHECK="${HEADER_CHECK:-OFF}" \
+  -DVANTELO_HEADER_CHECK="$CHECKS" -DVANTELO_SOURCE_CHECK="$CHECKS" \
   -DVANTELO_CHECK_SYSTEM_PCH="${CHECK_SYSTEM_PCH:-ON}" \
   -DVANTELO_FUZZ="$FUZZ_IN_BUILD"
 phase build cmake --build "$BUILD" -j "$JOBS"
+if [ "$CHECKS" = ON ]; then
+  phase checks cmake --build "$BUILD" -j "$JOBS" --target CompileChecks
+fi
 # The start command builds with GCC, which refuses some code clang takes (a
 # braced list inside co_await): each application file is parsed once with it,
 # four unity files to a unit, unless it passed before with the same inputs; a
