@@ -30,8 +30,8 @@ void useLanguage(AppLanguage language)
 // The settings root, five sub-pages kept on the stack and the sleep-timer
 // dialog open, then the language switched between English and `other`: the
 // switch's own time (every text re-set) and the UI thread's longest stall
-// until the next frame is drawn. As the application does once a screen has
-// settled, the window's fonts are warmed first unless `warm` is false; a
+// until the next frame is drawn. As the application does when the language
+// choice opens, the window's fonts are warmed first unless `warm` is false; a
 // first switch is a first only in a process of its own (run one benchmark
 // per process for those counters).
 void switchLanguageOverSettingsPages(benchmark::State& state, AppLanguage other, bool warm)
@@ -71,7 +71,11 @@ void switchLanguageOverSettingsPages(benchmark::State& state, AppLanguage other,
         QElapsedTimer clock;
         clock.start();
         warmup.request();
-        test::waitUntil([&] { return !warmup.busy(); });
+        // Its turns advance with the frames that draw them.
+        while (warmup.busy()) {
+            screen.grab();
+            test::drainEvents();
+        }
         state.counters["warmup_ms"] = double(clock.nsecsElapsed()) / 1e6;
         state.counters["warmup_stall_ms"] = probe.longest().ms;
         state.counters["warmup_fonts"] = double(warmup.warmedFonts().size());

@@ -487,15 +487,19 @@ class Tour:
         self._tab_to("the 'Custom Background' row", background_row, page)
         self.keys("space")
         self._wait_shown_quick("the level of the custom background", sr.named("Blur Level: 0"))
-        # Every button is reached by Tab; Import opens the file picker, which
-        # Escape closes.
+        # Every button is reached by Tab; Reset says so in a toast, Import
+        # opens the file picker, which Escape closes, and Save says so too.
         self._tab_to("the 'Reset' button", sr.named("Reset", ["push button"]))
+        self.keys("space")
+        self._saved_toast("Reset")
         self._tab_to("the 'Import Picture' button", sr.named("Import Picture", ["push button"]))
         self.keys("space")
         picker = self._wait_shown_quick("the file picker", sr.named("Import Picture", ["dialog", "file chooser", "frame"]))
         self.keys("Escape")
         wait_for("the file picker to close", lambda: not sr.showing(picker), UI_SECONDS)
         self._tab_to("the 'Save' button", sr.named("Save", ["push button"]))
+        self.keys("space")
+        self._saved_toast("Save")
 
         for title in ("Theme", "Personalization", "Settings"):
             self.keys("alt+Left")
@@ -547,6 +551,13 @@ class Tour:
 
     def _wait_shown_quick(self, what, predicate, timeout=UI_SECONDS, root=None):
         return wait_for(what, lambda: self._shown(predicate, root), timeout)
+
+    def _saved_toast(self, button):
+        """The toast "Save Success" after `button`, seen until it closes by
+        itself (so the next one is a new toast)."""
+        toast = self._wait_shown_quick(f"the toast 'Save Success' after '{button}'",
+                                       sr.named("Save Success", ["alert", "label"]))
+        wait_for(f"the toast after '{button}' to close", lambda: not sr.showing(toast), UI_SECONDS)
 
     def _settings_root(self):
         """The settings list, opened from the toolbar when another page shows."""

@@ -34,6 +34,7 @@
 #include "ui/root/StartupShellWiring.h"
 #include "ui/theme/Theme.h"
 #include "ui/theme/LanguageFontWarmup.h"
+#include "ui/settings/SettingsPageServices.h"
 #include "ui/widgets/panel/PanelController.h"
 #include "ui/songs/CellularPromptQuestion.h"
 #include "playback/player/PlaybackSystem.h"
@@ -181,22 +182,20 @@ QQuickWindow* QmlRootView::load(AppContext& context)
                                            context.hasPlayback() ? &context.playback() : nullptr,
                                            &context.sharedUiState());
     if (window)
-        warmFontsWhenIdle(*window);
+        warmFontsForLanguageSwitch(*window);
     return window;
 }
 
-void QmlRootView::warmFontsWhenIdle(QQuickWindow& window)
+void QmlRootView::warmFontsForLanguageSwitch(QQuickWindow& window)
 {
-    // A language switch then finds the other scripts' fonts loaded: once
-    // start-up's own work after the first frame is done, and whenever a new
-    // screen has settled (its texts may use fonts not warmed yet).
+    // A language switch then finds the other scripts' glyphs drawn once
+    // already. Only where a switch is near: drawing them costs processor
+    // time and memory every user would pay for nothing.
     m_fontWarmup = std::make_unique<LanguageFontWarmup>(window.contentItem());
     LanguageFontWarmup* warmup = m_fontWarmup.get();
-    QObject::connect(
-        &window, &QQuickWindow::frameSwapped, warmup, [warmup] { warmup->request(std::chrono::seconds(2)); },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QObject::connect(m_router.get(), &AppRouter::pagesChanged, warmup,
-                     [warmup] { warmup->request(std::chrono::milliseconds(500)); });
+    if (m_services.settings)
+        QObject::connect(m_services.settings.get(), &SettingsPageServices::languageChoiceOpened, warmup,
+                         [warmup] { warmup->request(); });
 }
 
 void QmlRootView::serverClientsReady()

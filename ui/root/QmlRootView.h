@@ -36,9 +36,11 @@ public:
     void serverClientsReady() override;
     QQmlApplicationEngine* engine() const { return m_engine.get(); }
     AppRouter* router() const { return m_router.get(); }
+    // Draws other languages' glyphs ahead once the language choice opens.
+    LanguageFontWarmup* fontWarmup() const { return m_fontWarmup.get(); }
 
 private:
-    void warmFontsWhenIdle(QQuickWindow& window);
+    void warmFontsForLanguageSwitch(QQuickWindow& window);
 
     std::unique_ptr<ScreenSettings> m_screenSettings;
     std::unique_ptr<ListEndState> m_listEnd;

@@ -67,6 +67,12 @@ void HelpSettingsModel::chooseLanguage(int language)
     m_services->bus().publishEvent(AppLanguageChangedEvent{});
 }
 
+void HelpSettingsModel::languageChoiceOpened()
+{
+    if (m_services)
+        emit m_services->languageChoiceOpened();
+}
+
 bool HelpSettingsModel::open(const QString& row)
 {
     if (!m_services)

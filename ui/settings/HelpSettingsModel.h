@@ -24,6 +24,8 @@ public:
     QVariantList languageChoices() const;
 
     Q_INVOKABLE void chooseLanguage(int language);
+    // The language's choices show: the window gets ready for a switch.
+    Q_INVOKABLE void languageChoiceOpened();
     // "syncData", "mpv", "shortcuts", "guide" or "faq".
     Q_INVOKABLE bool open(const QString& row);
 };

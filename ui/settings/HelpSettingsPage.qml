@@ -37,6 +37,7 @@ SettingsPageLayout {
             value: help.language
             items: help.languageChoices
             onChosen: (value) => help.chooseLanguage(value)
+            onChoicesOpenChanged: if (choicesOpen) help.languageChoiceOpened()
         }
         SettingsNavigationTile {
             objectName: "shortcutsRow"

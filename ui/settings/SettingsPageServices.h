@@ -93,6 +93,8 @@ public:
 signals:
     void showIconsChanged();
     void tvModeChanged();
+    // The interface language's choices were opened: a switch may come next.
+    void languageChoiceOpened();
 
 private:
     SettingsSections& m_settings;

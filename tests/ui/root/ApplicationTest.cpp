@@ -22,6 +22,8 @@
 #include "server/settings/ServerSettingsSections.h"
 #include "store/db/LibraryDatabase.h"
 #include "ui/root/QmlRootView.h"
+#include "ui/settings/SettingsPageServices.h"
+#include "ui/theme/LanguageFontWarmup.h"
 
 #include "EventLoop.h"
 #include "FakeHttpServer.h"
@@ -131,6 +133,22 @@ TEST(Application, StartsAndShowsTheRootWindowWithAToast)
                                          QStringLiteral("Operation successful"));
             return toast && toast->isVisible();
          }));
+
+        // Other languages' glyphs are drawn ahead only once the language
+        // choice opens, not for every user at start.
+        auto* view = static_cast<QmlRootView*>(application.rootView());
+        ASSERT_NE(view->fontWarmup(), nullptr);
+        test::drainEvents();
+        EXPECT_FALSE(view->fontWarmup()->busy());
+        EXPECT_EQ(findItem(window->contentItem(), LanguageFontWarmup::stageName()), nullptr);
+        QQmlExpression services(qmlContext(window), window, QStringLiteral("AppServices.settingsServices"));
+        auto* settingsServices = qobject_cast<SettingsPageServices*>(services.evaluate().value<QObject*>());
+        ASSERT_NE(settingsServices, nullptr);
+        emit settingsServices->languageChoiceOpened();
+        EXPECT_TRUE(test::waitUntil([&] {
+            QQuickItem* stage = findItem(window->contentItem(), LanguageFontWarmup::stageName());
+            return stage && stage->isVisible();
+        }));
 
         {
             const LoadingGuard loading = showLoading();

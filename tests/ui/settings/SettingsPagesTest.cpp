@@ -410,3 +410,29 @@ TEST_F(SettingsPagesTest, CustomBackgroundButtonsWorkByKeys)
 
 } // namespace
 } // namespace vantelo::test
+
+namespace vantelo::test {
+namespace {
+
+// Opening the language's choices, by keys, tells the window a switch may
+// come (it gets its fonts ready then); the page's other rows do not.
+TEST_F(SettingsPagesTest, OpeningTheLanguageChoicesAnnouncesASwitch)
+{
+    open("/settings/helps", "helpSettingsPage");
+    int announced = 0;
+    QObject::connect(&*services, &SettingsPageServices::languageChoiceOpened, &screen.window(), [&] { ++announced; });
+    screen.window().requestActivate();
+    drainEvents();
+    EXPECT_EQ(announced, 0);
+    QQuickItem* row = screen.item(QStringLiteral("appLanguageRow"));
+    row->forceActiveFocus(Qt::TabFocusReason);
+    screen.pressKey(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return row->property("choicesOpen").toBool(); }));
+    EXPECT_EQ(announced, 1);
+    screen.pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !row->property("choicesOpen").toBool(); }));
+    EXPECT_EQ(announced, 1);
+}
+
+} // namespace
+} // namespace vantelo::test

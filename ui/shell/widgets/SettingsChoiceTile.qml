@@ -11,6 +11,8 @@ SettingsTile {
     property var value
     property var items: []
     signal chosen(var value)
+    // True while the options show.
+    readonly property bool choicesOpen: choice.choicesOpen
 
     onClicked: if (enabled) choice.openChoices()
     // To a screen reader the row is the combo box: its title, then the choice in force.
