@@ -153,7 +153,7 @@ QCoro::Task<> CastStreamListener::serve(QPointer<QTcpSocket> socket, QByteArray 
             status = QByteArray::number(refused->response()->statusCode) + ' ' + refused->response()->reasonPhrase;
         if (socket && socket->state() == QAbstractSocket::ConnectedState && !headSent)
             PeerListener::answerEmpty(socket, status);
-        reportStreamFailed(source.song.rowId);
+        reportStreamFailed(source.song.rowId.text());
     }
     if (socket)
         socket->disconnectFromHost();
