@@ -57,7 +57,7 @@ QCoro::Task<QString> proxiedSongAddress(LocalStreamProxy& proxy, NativeHttpClien
 {
     co_await proxy.ensureRunning();
     auto announce = [bus = &bus](CachingStreamSource& cached) { announceCachedSong(cached, *bus); };
-    auto source = CachingStreamSource::create(http, song.rowId, QUrl(streamUrl), cacheFile, std::move(announce));
+    auto source = CachingStreamSource::create(http, song.rowId.text(), QUrl(streamUrl), cacheFile, std::move(announce));
     co_return proxy.registerSource(std::move(source));
 }
 

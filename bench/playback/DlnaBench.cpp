@@ -249,7 +249,7 @@ public:
     void close() override {}
     QCoro::Task<CastMedia> mediaFor(QueueSong song) override
     {
-        co_return CastMedia{uriOf(song.rowId), std::nullopt, QStringLiteral("audio/wav")};
+        co_return CastMedia{uriOf(song.rowId.text()), std::nullopt, QStringLiteral("audio/wav")};
     }
     QString uriOf(const QString& key) const { return server.url(QStringLiteral("/id/") + key); }
     qint64 now() const { return m_clock.nsecsElapsed(); }
@@ -264,7 +264,7 @@ private:
 QueueSong benchSong(const QString& rowId)
 {
     QueueSong song;
-    song.rowId = rowId;
+    song.rowId = RowKey(rowId);
     song.title = rowId;
     return song;
 }
@@ -316,11 +316,11 @@ void SongChange(benchmark::State& state)
             const qint64 started = media.now();
             player.setEntry(song);
             player.entryAnnounced(song);
-            if (!test::waitUntil([&] { return media.firstRequestNs.contains(song.rowId); }, 5000)) {
+            if (!test::waitUntil([&] { return media.firstRequestNs.contains(song.rowId.text()); }, 5000)) {
                 state.SkipWithError("the renderer never asked for the new song");
                 return;
             }
-            castMs.push_back(double(media.firstRequestNs.value(song.rowId) - started) / 1e6);
+            castMs.push_back(double(media.firstRequestNs.value(song.rowId.text()) - started) / 1e6);
             test::waitUntil([&] { return player.isPlaying() && player.backgroundWork() == 0; }, 5000);
         }
         castHandovers = handovers() - before;

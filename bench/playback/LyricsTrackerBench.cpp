@@ -38,7 +38,7 @@ class FixedSong : public CurrentLyricsSource {
 public:
     std::optional<LyricsSongView> currentSong() const override { return LyricsSongView{songId, lyricPair, 0}; }
     std::optional<NextSongText> autoNextSong() const override { return std::nullopt; }
-    QString songId = QStringLiteral("bench");
+    RowKey songId{QStringLiteral("bench")};
     std::optional<LyricPair> lyricPair = translatedLyric();
 };
 

@@ -25,7 +25,7 @@ QCoro::Task<> recordLocally(WeakRef<LibraryDatabase> database, PlayerController&
         else
             co_await songs.unstarSongRow(itemId, serverId);
     }
-    if (const QueueSong* current = player.currentSong(); current && itemIds.contains(current->itemId))
+    if (const QueueSong* current = player.currentSong(); current && itemIds.contains(current->itemId.text()))
         co_await player.queryQueueSongFromDb();
     if (notify) {
         const QList<SongEntity> changed = co_await songs.querySongsByServerItemIds(serverId, itemIds);

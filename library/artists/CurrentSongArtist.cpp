@@ -44,7 +44,7 @@ QCoro::Task<Outcome> openArtistPageOfCurrentSong(const ServerRegistry& servers, 
     std::optional<QString> songId = request.songId;
     if (!songId)
         if (const QueueSong* current = player.currentSong())
-            songId = current->itemId;
+            songId = current->itemId.text();
     // Holding the record keeps its client alive across the waits.
     const ServerConfigPtr record = currentServerRecord(servers);
     MusicServerApi* client = record ? record->api() : nullptr;

@@ -45,7 +45,7 @@ CoverRequest queueSongCoverOf(const QueueSong& song, const ServerRegistry& serve
         return request;
     }
     request.type = CoverType::song;
-    request.id = song.itemId;
+    request.id = song.itemId.text();
     request.title = song.title;
     request.path = song.path;
     return request;

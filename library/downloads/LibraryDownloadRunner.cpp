@@ -273,7 +273,7 @@ QCoro::Task<> LibraryDownloadRunner::finishTask(DownloadTask task, const Backgro
     DownloadTaskTable table(database());
     const qint64 count = co_await m_lifetime.guarded(table.finishDownloadTask(task.id, file));
     PlayerController* player = m_services.player ? m_services.player() : nullptr;
-    if (file && player && player->currentSong() && player->currentSong()->rowId == task.id)
+    if (file && player && player->currentSong() && player->currentSong()->rowId == RowKey(task.id))
         co_await m_lifetime.guarded(player->queryQueueSongFromDb());
     if (count > 0) {
         add(AddBackgroundTaskEvent{

@@ -25,9 +25,9 @@ constexpr int kSimilarSongCount = 20;
 constexpr int kHotSongCount = 30;
 const QString kStarredQueueId = QStringLiteral("starred_music");
 
-std::optional<QString> idOf(const std::optional<QueueSong>& song)
+std::optional<RowKey> idOf(const std::optional<QueueSong>& song)
 {
-    return song ? std::optional<QString>(song->rowId) : std::nullopt;
+    return song ? std::optional<RowKey>(song->rowId) : std::nullopt;
 }
 
 // The first song of a shuffled copy of `songs` that the queue does not hold.
@@ -35,7 +35,7 @@ std::optional<SongEntity> firstSongNotInQueue(QList<SongEntity> songs, const QLi
 {
     std::shuffle(songs.begin(), songs.end(), *QRandomGenerator::global());
     for (const SongEntity& song : songs)
-        if (queuedPosition(queued, song.rowId) < 0)
+        if (queuedPosition(queued, RowKey(song.rowId)) < 0)
             return song;
     return std::nullopt;
 }
@@ -93,7 +93,7 @@ void SuggestionBloc::queueNext(const SongEntity& song)
     startLogged(guarded(insertLocalFileIntoQueue(m_player, m_database, song)), "insertLocalFileIntoQueue");
 }
 
-bool SuggestionBloc::stillPlaying(const QString& rowId) const
+bool SuggestionBloc::stillPlaying(const RowKey& rowId) const
 {
     const QueueSong* now = m_player.currentSong();
     return now && now->rowId == rowId;
@@ -128,7 +128,7 @@ QCoro::Task<QList<SongEntity>> SuggestionBloc::loadSimilarSongs(QueueSong track)
         co_return QList<SongEntity>{};
     QList<Song> answer;
     try {
-        answer = co_await guarded(client->getSimilarSongs(track.itemId, kSimilarSongCount));
+        answer = co_await guarded(client->getSimilarSongs(track.itemId.text(), kSimilarSongCount));
     } catch (const OwnerGone&) {
         throw;
     } catch (...) {
@@ -223,8 +223,8 @@ QCoro::Task<> insertLocalFileIntoQueue(PlayerController& player, WeakRef<Library
 
 QCoro::Task<> playSongNow(PlayerController& player, WeakRef<LibraryDatabase> database, SongEntity song)
 {
-    const bool inQueue = queuedPosition(player.playQueueSongs(), song.rowId) >= 0;
-    const QString rowId = song.rowId;
+    const bool inQueue = queuedPosition(player.playQueueSongs(), RowKey(song.rowId)) >= 0;
+    const RowKey rowId(song.rowId);
     if (!inQueue)
         co_await insertLocalFileIntoQueue(player, database, std::move(song));
     co_await player.playSongInQueue(rowId);

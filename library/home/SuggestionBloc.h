@@ -77,7 +77,7 @@ private:
     QCoro::Task<QList<SongEntity>> loadHotSongs(QueueSong track);
     QCoro::Task<> roam(QList<SongEntity> similarSongs);
     bool roamingWanted(const LoadSuggestionEvent& event) const;
-    bool stillPlaying(const QString& rowId) const;
+    bool stillPlaying(const RowKey& rowId) const;
     void replaceUpdatedSongs(const QList<Song>& updated);
 
     const ServerRegistry& m_servers;

@@ -65,7 +65,7 @@ QCoro::Task<> toggleCurrentSongStar(HotKeyTargets targets)
     if (!song)
         co_return;
     const bool star = !song->starred;
-    const QStringList ids{song->itemId};
+    const QStringList ids{song->itemId.text()};
     WithOutcome<bool> marked = co_await markSongsFavourite(targets.servers, targets.database, targets.player, star, ids);
     // A hot key has no view model: the outcome goes to the application's listener.
     Outcome outcome = marked.value ? Outcome::success(msg::operationSuccessful.text()) : std::move(marked.outcome);

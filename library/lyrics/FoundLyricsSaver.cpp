@@ -49,7 +49,7 @@ QCoro::Task<> FoundLyricsSaver::save(RowKey rowKey, bool overwrite, QString lyri
         // The lyrics alone: a download may have finished since the row was read.
         if (saved != lyrics)
             co_await m_lifetime.guarded(queries.saveSavedLyrics(rowId, lyrics));
-        if (m_player.currentSong() && m_player.currentSong()->rowId == rowId)
+        if (m_player.currentSong() && m_player.currentSong()->rowId == rowKey)
             co_await m_lifetime.guarded(m_player.queryQueueSongFromDb());
     } catch (const std::exception& error) {
         logError(QStringLiteral("保存歌词失败：") + QString::fromUtf8(error.what()));

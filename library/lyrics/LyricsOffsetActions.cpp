@@ -26,7 +26,7 @@ QCoro::Task<bool> copyCurrentLyricsWithOffset(const ServerRegistry& servers, Wea
     MusicServerApi* client = record ? record->api() : nullptr;
     if (!current || !client)
         co_return false;
-    const std::optional<SongEntity> song = co_await songDetailExt(*client, database, current->itemId);
+    const std::optional<SongEntity> song = co_await songDetailExt(*client, database, current->itemId.text());
     if (!song)
         co_return false;
     const std::optional<QString> saved = song->localSong ? song->localSong->savedLyrics : std::nullopt;
@@ -53,13 +53,13 @@ QCoro::Task<WithOutcome<qint64>> confirmLyricsOffset(WeakRef<LibraryDatabase> da
         const LyricsSong target{song.title, song.artist, song.album,
                                 song.path.isEmpty() ? std::nullopt : std::optional<QString>(song.path)};
         if (co_await confirmCustomLyrics(http, confirmUrl, config.authentication, target, shifted)) {
-            co_await SongQueries(database).saveLyricsOffset(song.rowId, 0, shifted);
-            player.bus().publishEvent(SongLyricsFoundEvent{RowKey(song.rowId), true, shifted});
+            co_await SongQueries(database).saveLyricsOffset(song.rowId.text(), 0, shifted);
+            player.bus().publishEvent(SongLyricsFoundEvent{song.rowId, true, shifted});
             co_return {0, Outcome::none()};
         }
         outcome = Outcome::error(msg::confirmationFailed.text());
     }
-    co_await SongQueries(database).saveLyricsOffset(song.rowId, offsetMs);
+    co_await SongQueries(database).saveLyricsOffset(song.rowId.text(), offsetMs);
     co_return {offsetMs, std::move(outcome)};
 }
 

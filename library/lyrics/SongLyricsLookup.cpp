@@ -74,8 +74,8 @@ QCoro::Task<LyricsLookupResult> lookUpLyrics(const ServerRegistry& servers, Weak
     asked.serverType = song.serverType;
     asked.serverId = song.serverId;
     asked.sectionId = song.sectionId;
-    asked.rowId = song.rowId;
-    asked.id = song.itemId;
+    asked.rowId = song.rowId.text();
+    asked.id = song.itemId.text();
     asked.title = song.title;
     asked.album = song.album;
     asked.albumId = song.albumId;

@@ -119,7 +119,7 @@ QCoro::Task<Outcome> NowPlayingServices::starCurrentSong(bool star)
     const QueueSong* song = m_controller.currentSong();
     if (!song)
         co_return Outcome::none();
-    const QStringList ids{song->itemId};
+    const QStringList ids{song->itemId.text()};
     co_return (co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids)).outcome;
 }
 
@@ -129,7 +129,7 @@ QCoro::Task<Outcome> NowPlayingServices::toggleCurrentSongStarQuietly()
     if (!song)
         co_return Outcome::none();
     const bool star = !song->starred;
-    const QStringList ids{song->itemId};
+    const QStringList ids{song->itemId.text()};
     co_return (co_await markSongsFavourite(m_servers, m_database, m_controller, star, ids, true, false)).outcome;
 }
 

@@ -54,7 +54,7 @@ QCoro::Task<> rereadCurrentSongAmong(QPointer<PlayerController> player, QList<Lo
     const QueueSong* current = player ? player->currentSong() : nullptr;
     if (!current)
         co_return;
-    const QString rowId = current->rowId;
+    const QString rowId = current->rowId.text();
     if (std::none_of(cleared.cbegin(), cleared.cend(), [&rowId](const LocalSong& record) { return record.rowId == rowId; }))
         co_return;
     try {

@@ -104,7 +104,7 @@ QCoro::Task<> DlnaPlayer::init(PlaybackDuration)
 QCoro::Task<> DlnaPlayer::play(bool)
 {
     QPointer<DlnaPlayer> self(this);
-    const std::optional<QString> song = entry() ? std::optional<QString>(entry()->rowId) : std::nullopt;
+    const std::optional<QString> song = entry() ? std::optional<QString>(entry()->rowId.text()) : std::nullopt;
     try {
         co_await playNow();
     } catch (const std::exception& error) {
@@ -139,23 +139,23 @@ QCoro::Task<> DlnaPlayer::playNow()
         co_return;
     const QueueSong song = *entry();
     // Announced twice, asked twice: one handover per song.
-    if (m_handingOver == song.rowId)
+    if (m_handingOver == song.rowId.text())
         co_return;
-    m_handingOver = song.rowId;
+    m_handingOver = song.rowId.text();
     m_statePollTimer->stop();
     cancelPositionPoll();
 
     std::optional<QString> held = m_currentMediaId;
     // Asked only when it could hold this song: another song is loaded anyway.
-    if (const auto render = selected(); render && song.rowId == m_currentMediaId) {
+    if (const auto render = selected(); render && song.rowId.text() == m_currentMediaId) {
         const std::optional<RsMediaInfo> media = co_await render->renderCurrentMedia();
         if (!self)
             co_return;
         if (media && media->id)
             held = media->id;
     }
-    if (held != song.rowId || m_rendererState == RsPlaybackState::stopped) {
-        m_currentMediaId = song.rowId;
+    if (held != song.rowId.text() || m_rendererState == RsPlaybackState::stopped) {
+        m_currentMediaId = song.rowId.text();
         m_completedMediaId.reset();
         m_failedMediaId.reset();
         m_stuckPolls = 0;
@@ -169,7 +169,7 @@ QCoro::Task<> DlnaPlayer::playNow()
         m_awaitingStart = true;
         if (const auto render = selected()) {
             RsMediaInfo media;
-            media.id = song.rowId;
+            media.id = song.rowId.text();
             media.uri = cast.uri;
             media.title = song.title;
             media.artist = song.artist;
@@ -194,7 +194,7 @@ QCoro::Task<> DlnaPlayer::playNow()
         if (!self)
             co_return;
     }
-    if (m_handingOver == song.rowId)
+    if (m_handingOver == song.rowId.text())
         m_handingOver.reset();
     m_statePollTimer->start();
     Timer::singleShot(kStatePollInterval, this, [this] {
@@ -445,7 +445,7 @@ QCoro::Task<> DlnaPlayer::onDlnaPlaybackState(RsRenderEvent event)
 void DlnaPlayer::onSongEnd(const QueueSong& song)
 {
     m_events.publish(PlayerEvent::ofTrackCompleted(
-        PlayReportEvent{song.serverId, ItemId(song.itemId), m_durationState.progress, m_durationState.total, true}));
+        PlayReportEvent{song.serverId, song.itemId, m_durationState.progress, m_durationState.total, true}));
     // The controller's answer belongs to the renderer report that ended the song.
     if (!m_endAnswerPending && isSignalConnected(QMetaMethod::fromSignal(&PlayerBackend::ended))) {
         m_endAnswerPending = true;
@@ -598,7 +598,7 @@ void DlnaPlayer::failCurrentStream(const QString& why)
 
 void DlnaPlayer::entryAnnounced(const std::optional<QueueSong>& song)
 {
-    if (song && song->rowId != m_currentMediaId && song->rowId != m_handingOver && isPlaying()) {
+    if (song && song->rowId.text() != m_currentMediaId && song->rowId.text() != m_handingOver && isPlaying()) {
         logDebug(QStringLiteral("手动切换歌曲，自动播放"));
         startDetached(play(), QStringLiteral("play"));
     }

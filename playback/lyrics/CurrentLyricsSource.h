@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/lyrics/LrcText.h"
+#include "model/records/RowId.h"
 
 #include <QString>
 #include <optional>
@@ -10,7 +11,7 @@ namespace vantelo {
 // What the current lyric line needs of the song being played, read in place
 // (it is asked at every position report); valid until the queue changes.
 struct LyricsSongView {
-    const QString& rowKey; // the song's library row key
+    const RowKey& rowKey; // the song's library row key
     const std::optional<LyricPair>& lyricPair;
     qint64 lyricOffset = 0; // milliseconds added to the position; positive shows lines earlier
 };

@@ -48,7 +48,7 @@ QCoro::Task<std::optional<QString>> lookUpFirstLyrics(const LyricsLookup& lookUp
 
 QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, WeakRef<LibraryDatabase> database,
                                     LyricsLookup lookUp,
-                                    QueueSong song, QString songId)
+                                    QueueSong song, RowKey songId)
 {
     const QueueSong* current = currentSongOf(player);
     if (current && !hasText(current->lyric) && lookUp) {
@@ -56,7 +56,7 @@ QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, WeakRef<L
         current = currentSongOf(player);
         if (found && current && current->rowId == songId && !hasText(current->lyric)) {
             try {
-                co_await saveFoundLyrics(database, songId, *found);
+                co_await saveFoundLyrics(database, songId.text(), *found);
             } catch (const std::exception& error) {
                 logError(QStringLiteral("保存歌词失败：") + QString::fromUtf8(error.what()));
             }

@@ -29,6 +29,6 @@ using LyricsLookup = std::function<QCoro::Task<std::pair<LyricsSource, QList<Lyr
 // nothing more once `player` is gone.
 QCoro::Task<> loadCurrentSongLyrics(QPointer<PlayerController> player, WeakRef<LibraryDatabase> database,
                                     LyricsLookup lookUp,
-                                    QueueSong song, QString songId);
+                                    QueueSong song, RowKey songId);
 
 } // namespace vantelo

@@ -57,7 +57,7 @@ SharedLyricsLines lyricsLinesAt(CurrentLyricsBloc& holder, const LyricsSongView&
     auto made = std::make_shared<LyricsLines>();
     LyricsLines& result = *made;
     result.index = int(index);
-    result.rowKey = RowKey(song.rowKey);
+    result.rowKey = song.rowKey;
     if (!isBlankLine(current.main)) {
         result.currentLine = current.main;
         if (!current.extra.isEmpty())

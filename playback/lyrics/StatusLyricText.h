@@ -68,7 +68,8 @@ inline bool isSameLine(const SharedLyricsLines& lines, const LyricsSongView& son
         return false;
     // The id is usually the very string the lines were made with.
     const QString& id = lines->rowKey.text();
-    return (id.constData() == song.rowKey.constData() && id.size() == song.rowKey.size()) || id == song.rowKey;
+    const QString& songKey = song.rowKey.text();
+    return (id.constData() == songKey.constData() && id.size() == songKey.size()) || id == songKey;
 }
 
 } // namespace vantelo

@@ -203,7 +203,7 @@ QCoro::Task<> LocalPlayer::play(bool restart)
         }
         co_await startEngine();
     }
-    m_loadedSongId = entry() ? std::optional<QString>(entry()->rowId) : std::nullopt;
+    m_loadedSongId = entry() ? std::optional<RowKey>(entry()->rowId) : std::nullopt;
 }
 
 QCoro::Task<> LocalPlayer::startEngine()
@@ -322,7 +322,7 @@ void LocalPlayer::onCompleted(bool completed)
 {
     if (const std::optional<QueueSong>& song = entry(); song && !song->isRadioStation())
         m_events.publish(PlayerEvent::ofTrackCompleted(
-            PlayReportEvent{song->serverId, ItemId(song->itemId), m_engine.position(), m_engine.duration(), completed}));
+            PlayReportEvent{song->serverId, song->itemId, m_engine.position(), m_engine.duration(), completed}));
     emit ended(completed);
 }
 

@@ -107,7 +107,7 @@ private:
     DebouncedAction* m_syncDebounce;
     std::optional<PlaybackDuration> m_pendingSeek;
     bool m_buffering = false;
-    std::optional<QString> m_loadedSongId;
+    std::optional<RowKey> m_loadedSongId;
     std::optional<QueueSong> m_engineSong; // the song whose media the engine holds
     bool m_away = false; // another output plays: the engine opens nothing meanwhile
     quint64 m_fadeGeneration = 0;

@@ -25,14 +25,14 @@ QString songStreamUrl(const ServerRegistry& servers, SectionHolder<TransformSett
     if (song.itemId.isEmpty())
         return QString();
     // The DLNA back end asks with its own flag when it comes.
-    return streamUrlForItem(servers, transform, connectivity, song.serverId, song.itemId, song.mediaSourceId, false).value_or(QString());
+    return streamUrlForItem(servers, transform, connectivity, song.serverId, song.itemId.text(), song.mediaSourceId, false).value_or(QString());
 }
 
 QString songCacheFile(const ServerRegistry& servers, SectionHolder<TransformSettings>& transform,
                       const ConnectivityState& connectivity, const QueueSong& song)
 {
     CachedSongQuery query;
-    query.rowKey = RowKey(song.rowId);
+    query.rowKey = song.rowId;
     query.suffix = song.extension;
     query.downloadPath = song.cachedFilePath;
     query.musicFolder = CachePaths::defaultDownloadDir();

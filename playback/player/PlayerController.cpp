@@ -279,7 +279,7 @@ QCoro::Task<> PlayerController::reportSongLeft()
     if (!song)
         co_return;
     PlayerBackend* backend = playerForType();
-    m_playerEvents.publish(PlayerEvent::ofSongLeft(PlayReportEvent{song->serverId, ItemId(song->itemId),
+    m_playerEvents.publish(PlayerEvent::ofSongLeft(PlayReportEvent{song->serverId, song->itemId,
                                                                    backend ? backend->position() : PlaybackDuration(0),
                                                                    backend ? backend->duration() : PlaybackDuration(0),
                                                                    true}));
@@ -351,9 +351,9 @@ QCoro::Task<> PlayerController::skipPrevious()
     co_await resumeIfPaused();
 }
 
-QCoro::Task<> PlayerController::playSongInQueue(QString rowId)
+QCoro::Task<> PlayerController::playSongInQueue(RowKey rowId)
 {
-    logInfo(QStringLiteral("播放歌曲：") + rowId);
+    logInfo(QStringLiteral("播放歌曲：") + rowId.text());
     if (const std::optional<int> position = m_queue ? m_queue->positionOf(rowId) : std::nullopt) {
         co_await skipToIndex(*position);
         co_return;
@@ -457,12 +457,12 @@ QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> re
         co_return;
     }
     if (current) {
-        const QString rowId = current->rowId;
+        const RowKey rowId = current->rowId;
         const QString title = current->title;
         try {
-            const std::optional<SongEntity> stored = co_await m_lifetime.guarded(SongQueries(m_database).querySongByKey(rowId));
+            const std::optional<SongEntity> stored = co_await m_lifetime.guarded(SongQueries(m_database).querySongByKey(rowId.text()));
             if (!stored) {
-                logError(QStringLiteral("数据库不存在此歌曲！id：") + rowId + QStringLiteral("， title：") + title);
+                logError(QStringLiteral("数据库不存在此歌曲！id：") + rowId.text() + QStringLiteral("， title：") + title);
                 co_return;
             }
             const QueueSong* now = currentSong();
@@ -479,7 +479,7 @@ QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> re
     }
     const QueueSong* now = currentSong();
     if (now) {
-        const QString rowId = now->rowId;
+        const RowKey rowId = now->rowId;
         // What arrives after the song was announced is announced with it again,
         // so every view of the song shows the same lyrics and cover.
         QCoro::Task<> lyrics = loadCurrentSongLyrics(this, m_database, m_lyricsLookup, *now, rowId);
@@ -494,7 +494,7 @@ QCoro::Task<> PlayerController::queryQueueSongFromDb(std::optional<QueueSong> re
     publishAudioInfo();
 }
 
-QCoro::Task<> PlayerController::announceWhenLoaded(QCoro::Task<> loading, QString rowId)
+QCoro::Task<> PlayerController::announceWhenLoaded(QCoro::Task<> loading, RowKey rowId)
 {
     co_await m_lifetime.guarded(std::move(loading));
     const QueueSong* now = currentSong();
@@ -556,7 +556,7 @@ QCoro::Task<> PlayerController::saveProgress(bool exiting)
         co_return;
     QStringList order;
     for (const QueueSong& song : m_queue->songs())
-        order.append(song.rowId);
+        order.append(song.rowId.text());
     try {
         co_await m_lifetime.guarded(SongQueries(m_database).saveQueueOrder(order));
     } catch (const std::exception& error) {
@@ -595,14 +595,14 @@ QCoro::Task<> PlayerController::keepLongAudioProgress()
     const qint64 position = wholeSeconds(backend->position());
     if (length <= qint64(settings.longAudioMinDuration) * 60 || position <= 10)
         co_return;
-    const QString rowId = song->rowId;
+    const RowKey rowId = song->rowId;
     try {
         SongQueries queries(m_database);
         // Awaited on its own line: a temporary inside a co_await expression is
         // destroyed twice by this compiler.
-        std::optional<LocalSong> stored = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId));
+        std::optional<LocalSong> stored = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId.text()));
         LocalSong local;
-        local.rowId = rowId;
+        local.rowId = rowId.text();
         if (stored)
             local = std::move(*stored);
         if (length - position < 60) {
@@ -633,11 +633,11 @@ void PlayerController::onAudioInfoForLongAudio(const std::optional<QueueSong>& s
 }
 
 // Only plain values cross the wait: the song record stays with the caller.
-QCoro::Task<> PlayerController::readLongAudioProgress(QString rowId, qint64 length)
+QCoro::Task<> PlayerController::readLongAudioProgress(RowKey rowId, qint64 length)
 {
     try {
         SongQueries queries(m_database);
-        const std::optional<LocalSong> local = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId));
+        const std::optional<LocalSong> local = co_await m_lifetime.guarded(queries.queryLocalSongById(rowId.text()));
         if (m_longAudioSongId != rowId)
             co_return;
         const qint64 saved = local ? local->lastPlayProgress.value_or(0) : 0;
@@ -706,7 +706,7 @@ QCoro::Task<> PlayerController::onSongsUpdated(QList<Song> songs)
     for (const Song& updated : songs) {
         const SongEntity entity = buildSongModel(updated);
         for (int i = 0; i < m_queue->songs().size(); ++i) {
-            if (m_queue->songs().at(i).rowId != entity.rowId)
+            if (m_queue->songs().at(i).rowId != RowKey(entity.rowId))
                 continue;
             QueueSong fresh = toQueueSong(entity, m_queue->songs().at(i).localFile);
             if (currentIndex == i)

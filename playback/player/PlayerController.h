@@ -67,7 +67,7 @@ public:
     QCoro::Task<> skipNext();
     QCoro::Task<bool> skipToPrevious();
     QCoro::Task<> skipPrevious();
-    QCoro::Task<> playSongInQueue(QString rowId);
+    QCoro::Task<> playSongInQueue(RowKey rowId);
     QCoro::Task<> skipToIndex(int position);
     QCoro::Task<> switchPlayMode(std::optional<PlayMode> mode = std::nullopt, bool cycle = true);
     QCoro::Task<> switchPlayerBackend(OutputDevice choice);
@@ -138,13 +138,13 @@ private:
     void publishAudioInfo();
     // Announces the current song again once `loading` (its lyrics or cover,
     // still under way) is done, when it is still the song `rowId`.
-    QCoro::Task<> announceWhenLoaded(QCoro::Task<> loading, QString rowId);
+    QCoro::Task<> announceWhenLoaded(QCoro::Task<> loading, RowKey rowId);
     void restoreSavedQueue(QList<QueueSong> songs, PlayQueue saved);
     QCoro::Task<> onSongsUpdated(QList<Song> songs);
     QCoro::Task<> onDurationChanged(PlaybackDuration duration);
     PlaybackDuration currentLength(const PlayerBackend& backend) const;
     void onAudioInfoForLongAudio(const std::optional<QueueSong>& song);
-    QCoro::Task<> readLongAudioProgress(QString rowId, qint64 length);
+    QCoro::Task<> readLongAudioProgress(RowKey rowId, qint64 length);
     // Every wait on work outside the controller (back ends, the database)
     // goes through m_lifetime.guarded: one that ends after the controller is
     // gone unwinds its coroutine instead of resuming it, and with it every
@@ -168,7 +168,7 @@ private:
     Throttler* m_playThrottle;
     DebouncedAction* m_saveDebounce;
     double m_normalSpeed = 1.0;
-    std::optional<QString> m_longAudioSongId;
+    std::optional<RowKey> m_longAudioSongId;
     std::optional<qint64> m_pendingLongAudioSeconds;
     LyricsLookup m_lyricsLookup;
     CoverLookup m_coverLookup;

@@ -51,7 +51,7 @@ QueueSong* PlayQueue::currentSong()
     return const_cast<QueueSong*>(std::as_const(*this).currentSong());
 }
 
-std::optional<int> PlayQueue::positionOf(const QString& rowId) const
+std::optional<int> PlayQueue::positionOf(const RowKey& rowId) const
 {
     for (int at = 0; at < m_order.size(); ++at) {
         const int index = m_order.at(at);

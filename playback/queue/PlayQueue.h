@@ -37,7 +37,7 @@ public:
     QueueSong* currentSong();
     QList<QueueSong> queueSongsInPlayOrder() const;
     // The first position in play order whose song has `rowId`.
-    std::optional<int> positionOf(const QString& rowId) const;
+    std::optional<int> positionOf(const RowKey& rowId) const;
 
     // The position after the current one; `loop`: the play-mode settings' "loopMode".
     std::optional<int> nextQueueIndex(bool manual, bool loop) const;

@@ -27,7 +27,7 @@ void QueueSong::clearRuntimeFields() { carryRuntimeFieldsFrom(QueueSong{}); }
 
 QString QueueSong::toString() const
 {
-    return QStringLiteral("QueueSong{rowId: %1, title: %2}").arg(rowId, title);
+    return QStringLiteral("QueueSong{rowId: %1, title: %2}").arg(rowId.text(), title);
 }
 
 QueueSong toQueueSong(const SongEntity& song, bool localFile)
@@ -36,8 +36,8 @@ QueueSong toQueueSong(const SongEntity& song, bool localFile)
     q.serverType = song.serverType;
     q.serverId = song.serverId;
     q.sectionId = song.sectionId;
-    q.rowId = song.rowId;
-    q.itemId = song.id;
+    q.rowId = RowKey(song.rowId);
+    q.itemId = ItemId(song.id);
     q.title = song.title;
     q.artist = song.artists.join(QLatin1Char('/'));
     q.artistIds = song.artistIds.join(QLatin1Char('/'));
@@ -65,7 +65,7 @@ QueueSong toQueueSong(const SongEntity& song, bool localFile)
     return q;
 }
 
-int queuedPosition(const QList<QueueSong>& queue, const QString& rowId)
+int queuedPosition(const QList<QueueSong>& queue, const RowKey& rowId)
 {
     for (qsizetype i = 0; i < queue.size(); ++i)
         if (queue.at(i).rowId == rowId)

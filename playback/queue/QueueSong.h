@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/lyrics/LrcText.h"
+#include "model/records/RowId.h"
 #include "model/records/Song.h"
 #include "playback/events/PlaybackEnums.h"
 
@@ -17,8 +18,8 @@ struct QueueSong {
     QString serverType;
     QString serverId;
     QString sectionId;
-    QString rowId;
-    QString itemId;
+    RowKey rowId;
+    ItemId itemId;
     QString title;
     QString artist;    // artists joined with "/"
     QString artistIds; // joined with "/"
@@ -62,6 +63,6 @@ QueueSong toQueueSong(const SongEntity& song, bool localFile = false);
 
 // The position in `queue` of the first song made from the library row
 // `rowId`; -1 when the queue holds none.
-int queuedPosition(const QList<QueueSong>& queue, const QString& rowId);
+int queuedPosition(const QList<QueueSong>& queue, const RowKey& rowId);
 
 } // namespace vantelo

@@ -117,7 +117,7 @@ bool PlayReportService::countsAsPlayed(std::chrono::microseconds position, std::
 void PlayReportService::track(const QueueSong& song)
 {
     m_trackedServerId = song.serverId;
-    m_trackedItemId = ItemId(song.itemId);
+    m_trackedItemId = song.itemId;
     m_finished = false;
 }
 
@@ -126,7 +126,7 @@ QCoro::Task<> PlayReportService::reportPlaybackState()
     const ServerConfigPtr server = m_trackedServerId ? serverConfigById(m_servers, *m_trackedServerId) : nullptr;
     const QueueSong* song = m_controller.currentSong();
     const PlayerBackend* backend = m_controller.playerForType();
-    if (!server || !server->api() || !m_trackedItemId || !song || ItemId(song->itemId) != *m_trackedItemId
+    if (!server || !server->api() || !m_trackedItemId || !song || song->itemId != *m_trackedItemId
         || song->isRadioStation() || !backend)
         co_return;
     ScrobbleReport report;
@@ -155,13 +155,13 @@ void PlayReportService::onPlaying(bool playing)
         if (!song)
             return;
         const PlayerBackend* backend = m_controller.playerForType();
-        submitPlay(PlayReportEvent{song->serverId, ItemId(song->itemId), backend ? backend->position() : PlaybackDuration(0),
+        submitPlay(PlayReportEvent{song->serverId, song->itemId, backend ? backend->position() : PlaybackDuration(0),
                                    backend ? backend->duration() : PlaybackDuration(0), true});
         return;
     }
     if (!song)
         return;
-    if (ItemId(song->itemId) != m_trackedItemId || m_finished)
+    if (song->itemId != m_trackedItemId || m_finished)
         track(*song);
     else
         reportPlaybackState();
@@ -169,7 +169,7 @@ void PlayReportService::onPlaying(bool playing)
 
 void PlayReportService::onSong(const std::optional<QueueSong>& song)
 {
-    if (song && ItemId(song->itemId) == m_trackedItemId && !m_finished)
+    if (song && song->itemId == m_trackedItemId && !m_finished)
         return;
     const PlayerBackend* backend = m_controller.playerForType();
     if (!song || !backend || !backend->isPlaying())
@@ -287,7 +287,7 @@ QCoro::Task<> PlayReportService::serverNotify()
 QCoro::Task<> PlayReportService::precacheNextSong(RowKey rowKey)
 {
     const QueueSong* current = m_controller.currentSong();
-    if (!current || RowKey(current->rowId) != rowKey)
+    if (!current || current->rowId != rowKey)
         co_return;
     const PlayQueue* queue = m_controller.queue();
     const QueueSong* nextInQueue = queue->nextQueueSong(m_controller.loopModeEnabled());
@@ -300,10 +300,10 @@ QCoro::Task<> PlayReportService::precacheNextSong(RowKey rowKey)
     if (address.isEmpty() || !liesInSongCache(m_transform, cacheFile) || QFile::exists(cacheFile) || QFile::exists(tempFile))
         co_return;
     logDebug(QStringLiteral("[server_notify]开始缓存：") + next.title);
-    if (auto running = m_precacheTasks.find(RowKey(next.rowId)); running != m_precacheTasks.end())
+    if (auto running = m_precacheTasks.find(next.rowId); running != m_precacheTasks.end())
         running->cancel.cancel();
     DownloadCancelHandle cancel;
-    m_precacheTasks.insert(RowKey(next.rowId), PrecacheTask{tempFile, cancel});
+    m_precacheTasks.insert(next.rowId, PrecacheTask{tempFile, cancel});
 
     QPointer<PlayReportService> self(this);
     QCoro::Task<bool> downloading =
@@ -331,10 +331,10 @@ QCoro::Task<> PlayReportService::precacheNextSong(RowKey rowKey)
         discard();
         co_return;
     }
-    if (auto task = m_precacheTasks.find(RowKey(next.rowId)); task != m_precacheTasks.end())
+    if (auto task = m_precacheTasks.find(next.rowId); task != m_precacheTasks.end())
         task->file = cacheFile;
     if (std::optional<QString> lyrics = readTagLyrics(cacheFile))
-        m_bus.publishEvent(SongLyricsFoundEvent{RowKey(next.rowId), false, *lyrics});
+        m_bus.publishEvent(SongLyricsFoundEvent{next.rowId, false, *lyrics});
 }
 
 } // namespace vantelo

@@ -93,14 +93,14 @@ QCoro::Task<> seekBackwardStep(PlayerBackend& backend, PlaybackDuration step)
 MediaItem songToMediaItem(const QueueSong& song)
 {
     MediaItem item;
-    item.id = song.rowId;
+    item.id = song.rowId.text();
     item.title = song.title;
     item.album = song.album;
     item.artist = song.artist;
     item.duration = song.duration;
     item.artUri = song.coverUrl;
     item.playable = true;
-    item.extras = {{QStringLiteral("itemId"), song.itemId}, {QStringLiteral("starred"), song.starred ? 1 : 0}};
+    item.extras = {{QStringLiteral("itemId"), song.itemId.text()}, {QStringLiteral("starred"), song.starred ? 1 : 0}};
     return item;
 }
 
@@ -164,7 +164,7 @@ void MediaSessionHandler::updateMediaSession()
     m_surfaces->setNowPlayingTitle(playing, song);
     if (!m_controller.settings().player.get().enableStatusBarLyric)
         return;
-    const std::optional<QString> songId = song ? std::optional<QString>(song->rowId) : std::nullopt;
+    const std::optional<QString> songId = song ? std::optional<QString>(song->rowId.text()) : std::nullopt;
     if (songId != m_lastStatusBarSongId) {
         m_lastStatusBarSongId = songId;
         if (m_surfaces->hasStatusBar())
@@ -299,7 +299,7 @@ void MediaSessionHandler::publishCurrentLyrics(const LyricsLines& lines)
 {
     const QueueSong* song = m_controller.currentSong();
     // A record or an item of an earlier song would bring its title back.
-    if (!song || !m_item || lines.rowKey.text() != song->rowId || m_item->id != song->rowId)
+    if (!song || !m_item || lines.rowKey != song->rowId || m_item->id != song->rowId.text())
         return;
     const QString titleArtist = joinTitleAndArtist(song->title, song->artist);
     const PlayerSettings& player = m_controller.settings().player.get();

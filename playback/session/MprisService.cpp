@@ -137,7 +137,7 @@ QVariantMap MprisService::metadata() const
     // Only the cached copy: a server's cover address carries its credentials
     // to every process on the bus.
     const QueueSong* song = m_controller.currentSong();
-    if (song && song->rowId == item->id && song->coverImagePath && QFileInfo(*song->coverImagePath).isFile())
+    if (song && song->rowId.text() == item->id && song->coverImagePath && QFileInfo(*song->coverImagePath).isFile())
         map.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(*song->coverImagePath).toString());
     return map;
 }

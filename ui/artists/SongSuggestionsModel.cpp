@@ -62,7 +62,7 @@ void SongSuggestionsModel::markQueued()
 
 bool SongSuggestionsModel::queued(const SongEntity& song) const
 {
-    return m_services && queuedPosition(m_services->nowPlaying().playQueueSongs(), song.rowId) >= 0;
+    return m_services && queuedPosition(m_services->nowPlaying().playQueueSongs(), RowKey(song.rowId)) >= 0;
 }
 
 const SongEntity* SongSuggestionsModel::songAt(QObject* section, int row) const

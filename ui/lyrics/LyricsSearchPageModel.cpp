@@ -149,12 +149,12 @@ void LyricsSearchPageModel::follow()
     const PlayerController& player = m_services->player();
     m_connections << positionEvents(m_services->playerEvents()).listen(this, [this, &player](const DurationStateEvent& e) {
         const QueueSong* playing = player.currentSong();
-        const bool thisSong = playing && playing->rowId == m_query.id;
+        const bool thisSong = playing && playing->rowId.text() == m_query.id;
         setPreviewPosition(thisSong ? duration_cast<milliseconds>(e.progress).count() : kSearchOtherSongPreviewMs);
     });
     const QueueSong* playing = player.currentSong();
     // Zero before the first position of the song searched for.
-    setPreviewPosition(playing && playing->rowId == m_query.id ? 0 : kSearchOtherSongPreviewMs);
+    setPreviewPosition(playing && playing->rowId.text() == m_query.id ? 0 : kSearchOtherSongPreviewMs);
 }
 
 void LyricsSearchPageModel::setPreviewPosition(qint64 position)

@@ -285,7 +285,7 @@ QCoro::Task<> ControlBarModel::openSongInfoLater()
     if (!m_song || m_song->isRadioStation() || !m_router)
         co_return;
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("id"), m_song->itemId);
+    query.addQueryItem(QStringLiteral("id"), m_song->itemId.text());
     m_router->push(QStringLiteral("/song_info?") + query.toString(QUrl::FullyEncoded));
 }
 

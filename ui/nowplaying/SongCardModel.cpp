@@ -160,7 +160,7 @@ void SongCardModel::openTitle()
         return;
     // The card's own song, also on a card of another queue entry.
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("id"), m_song->itemId);
+    query.addQueryItem(QStringLiteral("id"), m_song->itemId.text());
     const QString location = QStringLiteral("/song_info?") + query.toString(QUrl::FullyEncoded);
     if (m_replaceRoute)
         m_router->replace(location);
@@ -185,7 +185,7 @@ void SongCardModel::openArtist()
         return;
     if (m_replaceRoute && m_router->canPop())
         m_router->pop();
-    startLogged(openCardArtist(m_services, m_router, m_uiState, m_song->itemId), "openArtistPageOfCurrentSong");
+    startLogged(openCardArtist(m_services, m_router, m_uiState, m_song->itemId.text()), "openArtistPageOfCurrentSong");
 }
 
 } // namespace vantelo

@@ -158,7 +158,7 @@ RootServices makeRootServices(AppContext& context, AppRouter& router, PageShell&
     services.settings->setQuoteParts(&context.outsideHttp(), shell.quote());
     services.settings->setStorage(&context.audioCacheTrim(), &context.database(), [player]() -> std::optional<QString> {
         const QueueSong* song = player ? player->currentSong() : nullptr;
-        return song ? std::optional<QString>(song->rowId) : std::nullopt;
+        return song ? std::optional<QString>(song->rowId.text()) : std::nullopt;
     });
     return services;
 }

@@ -27,7 +27,7 @@ bool searchLyricsForCurrentSong(const NowPlaying& player, AppRouter& router)
         showErrorToast(msg::currentSongMissing.text());
         return false;
     }
-    const LyricsSearchQuery query{song->rowId, song->itemId, song->title, song->artist, song->album, song->path};
+    const LyricsSearchQuery query{song->rowId.text(), song->itemId.text(), song->title, song->artist, song->album, song->path};
     return router.pushNamed(QStringLiteral("searchLyrics"), {}, {}, query.toMap());
 }
 

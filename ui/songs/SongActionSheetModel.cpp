@@ -131,7 +131,7 @@ double SongActionSheetModel::stars() const
 bool SongActionSheetModel::isCurrentSong() const
 {
     const QueueSong* current = m_actions.services().player.currentSong();
-    return current && current->itemId == m_song.id;
+    return current && current->itemId == ItemId(m_song.id);
 }
 
 QVariantList SongActionSheetModel::actionCells() const

@@ -75,7 +75,7 @@ QCoro::Task<> SongActionSheetOpener::openForCurrentSongTask()
     if (!current)
         co_return;
     QCoro::Task<std::optional<SongEntity>> lookup =
-        guarded(m_lifetime.guard(), SongQueries(m_services->database()).querySongByKey(current->rowId));
+        guarded(m_lifetime.guard(), SongQueries(m_services->database()).querySongByKey(current->rowId.text()));
     const std::optional<SongEntity> song = co_await std::move(lookup);
     if (song && m_actions)
         show(*song);

@@ -26,7 +26,7 @@ std::optional<int> locateRow(const QList<SongEntity>& rows, const SongListPageIn
         logInfo(QStringLiteral("相同列表，定位到当前歌曲"));
         const QueueSong* current = queue->currentSong();
         for (int row = 0; current && row < rows.size() && target < 0; ++row)
-            if (rows[row].rowId == current->rowId)
+            if (RowKey(rows[row].rowId) == current->rowId)
                 target = row;
     } else {
         logInfo(QStringLiteral("不同列表，定位到未播放歌曲"));

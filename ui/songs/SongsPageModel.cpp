@@ -168,7 +168,7 @@ void SongsPageModel::refreshCurrentSong()
         // The list's own descriptor: a search list takes its keyword as id.
         if (queue && queue->id == playQueueIdOf(m_controller->songList().source().pageInfo))
             if (const QueueSong* current = queue->currentSong())
-                rowId = current->rowId;
+                rowId = current->rowId.text();
         offered = m_controller->locateOffered();
     }
     if (rowId == m_currentRowId && offered == m_locateOffered)

@@ -302,7 +302,7 @@ TEST_F(ServerActionsTest, PlayingWaitsForTheRestoredQueueAndIsThrottled)
 
     initPlayer();
     test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("1"))));
-    EXPECT_EQ(player.currentSong()->itemId, QStringLiteral("b")) << "the queue starts at the chosen song";
+    EXPECT_EQ(player.currentSong()->itemId.text(), QStringLiteral("b")) << "the queue starts at the chosen song";
     clock->advance(499ms);
     test::awaitTask(startPlayRequest(player, database, prompts, request(QStringLiteral("2"))));
     EXPECT_EQ(played(), 1) << "a second start within 500 ms is dropped";

@@ -244,15 +244,15 @@ TEST_F(StatusBarServiceTest, NextAndPreviousSkipAndOtherCallsChangeNothing)
     init();
     play(storeSongs({"a", "b"}));
     press("next");
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("b"));
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("b"));
     press("previous");
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("a"));
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("a"));
 
     local.calls.clear();
     press(QVariantMap{{QStringLiteral("type"), QStringLiteral("next")}}, QStringLiteral("somethingElse"));
     press("dance");
     press(QVariant(QStringLiteral("not a map")));
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("a"));
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("a"));
     EXPECT_TRUE(local.calls.isEmpty());
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("Unknown status bar button type: dance")));

@@ -96,7 +96,7 @@ TEST_F(SuggestionBlocTest, RoamingGrowsItsChanceBySkipsAndInsertsASimilarSongAtF
     const QueueSong& inserted = queue.songs().at(queue.effectiveIndices().at(*queue.currentIndex() + 1));
     EXPECT_TRUE(inserted.suggested);
     EXPECT_EQ(inserted.artistIds, QStringLiteral("ar2")) << "a similar song";
-    EXPECT_TRUE(test::awaitTask(SongQueries(database).queryLocalSongById(inserted.rowId)).has_value());
+    EXPECT_TRUE(test::awaitTask(SongQueries(database).queryLocalSongById(inserted.rowId.text())).has_value());
 }
 
 TEST_F(SuggestionBlocTest, RoamingNeedsShuffledFavouritesASkipAndTheSetting)
@@ -168,12 +168,12 @@ TEST_F(SuggestionBlocTest, PlaySongNowQueuesOnlyWhatTheQueueLacks)
     backend.calls.clear();
     test::awaitTask(playSongNow(player, database, stored(QStringLiteral("s15"))));
     EXPECT_EQ(queuedIds(), (QStringList{QStringLiteral("s1"), QStringLiteral("s15"), QStringLiteral("s2")}));
-    EXPECT_EQ(player.currentSong()->itemId, QStringLiteral("s15"));
+    EXPECT_EQ(player.currentSong()->itemId.text(), QStringLiteral("s15"));
     EXPECT_TRUE(backend.calls.contains(QStringLiteral("play")));
 
     test::awaitTask(playSongNow(player, database, stored(QStringLiteral("s2"))));
     EXPECT_EQ(queuedIds().size(), 3);
-    EXPECT_EQ(player.currentSong()->itemId, QStringLiteral("s2"));
+    EXPECT_EQ(player.currentSong()->itemId.text(), QStringLiteral("s2"));
 }
 
 TEST(SuggestionPrintedForms, EventsPrintAsLogged)

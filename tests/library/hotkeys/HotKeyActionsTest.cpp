@@ -85,9 +85,9 @@ TEST_F(HotKeyActionsTest, EachActionReachesItsTarget)
         EXPECT_EQ(local.calls, row.localCalls) << printedHotKeyAction(row.action).toStdString();
     }
     run(HotKeyAction::next);
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("b"));
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("b"));
     run(HotKeyAction::previous);
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("a"));
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("a"));
 
     run(HotKeyAction::miniMode);
     EXPECT_TRUE(windowMode.miniMode());

@@ -45,7 +45,7 @@ protected:
     {
         QStringList ids;
         for (const QueueSong& song : queue.songs())
-            ids << song.itemId;
+            ids << song.itemId.text();
         return ids;
     }
 };
@@ -62,7 +62,7 @@ TEST_F(ListPlayQueueTest, ShufflingTheWholeListQueuesAtMost500Songs)
     EXPECT_EQ(shuffled->songs().size(), 500);
     // The tapped song is in the queue and the queue starts on it.
     ASSERT_TRUE(shuffled->currentSong());
-    EXPECT_EQ(shuffled->currentSong()->itemId, QStringLiteral("s3"));
+    EXPECT_EQ(shuffled->currentSong()->itemId.text(), QStringLiteral("s3"));
 
     // A tapped song the random load cannot pick still leads the queue without going past the limit.
     QList<SongEntity> page = all.mid(0, 100);
@@ -71,7 +71,7 @@ TEST_F(ListPlayQueueTest, ShufflingTheWholeListQueuesAtMost500Songs)
     ASSERT_TRUE(outside.has_value());
     EXPECT_EQ(outside->songs().size(), 500);
     ASSERT_TRUE(outside->currentSong());
-    EXPECT_EQ(outside->currentSong()->itemId, QStringLiteral("elsewhere"));
+    EXPECT_EQ(outside->currentSong()->itemId.text(), QStringLiteral("elsewhere"));
 
     const std::optional<PlayQueue> everything = play(all.mid(0, 100), true, std::nullopt, PlayMode::all,
                                                      QStringLiteral("starred_music"));
@@ -96,7 +96,7 @@ TEST_F(ListPlayQueueTest, LongAudioIsLeftOutAroundAShortTappedSongOnly)
     const std::optional<PlayQueue> longTap = play(songs, false, 1, PlayMode::all);
     ASSERT_TRUE(longTap.has_value());
     EXPECT_EQ(longTap->songs().size(), 4);
-    EXPECT_EQ(longTap->currentSong()->itemId, QStringLiteral("m30-1"));
+    EXPECT_EQ(longTap->currentSong()->itemId.text(), QStringLiteral("m30-1"));
 }
 
 TEST_F(ListPlayQueueTest, MissingSongsAreNeverQueuedAndEmptyListsPlayNothing)
@@ -107,7 +107,7 @@ TEST_F(ListPlayQueueTest, MissingSongsAreNeverQueuedAndEmptyListsPlayNothing)
     const std::optional<PlayQueue> queue = play(songs, false, 2, PlayMode::all);
     ASSERT_TRUE(queue.has_value());
     EXPECT_EQ(itemIds(*queue), (QStringList{QStringLiteral("m3-0"), QStringLiteral("m5-2")}));
-    EXPECT_EQ(queue->currentSong()->itemId, QStringLiteral("m5-2"));
+    EXPECT_EQ(queue->currentSong()->itemId.text(), QStringLiteral("m5-2"));
 
     EXPECT_FALSE(play({}, false, std::nullopt, PlayMode::all).has_value());
 }

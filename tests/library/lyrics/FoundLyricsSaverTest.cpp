@@ -65,14 +65,14 @@ TEST_F(FoundLyricsSaverTest, OnlyTheCurrentSongIsReloadedAndAnUnknownSongIsLeftA
     appBus.publishEvent(SongLyricsFoundEvent{RowKey(songs[1].rowId), false, QStringLiteral("other")});
     settleDatabase();
     drainEvents();
-    EXPECT_EQ(savedLyricsOf(songs[1].rowId), QStringLiteral("other"));
+    EXPECT_EQ(savedLyricsOf(songs[1].rowId.text()), QStringLiteral("other"));
     EXPECT_EQ(announced, 0) << "not the current song";
 
     appBus.publishEvent(SongLyricsFoundEvent{RowKey(songs[0].rowId), false, QStringLiteral("mine")});
     settleDatabase();
     drainEvents();
     EXPECT_TRUE(waitUntil([&announced] { return announced > 0; })) << "the current song is read again";
-    EXPECT_EQ(savedLyricsOf(songs[0].rowId), QStringLiteral("mine"));
+    EXPECT_EQ(savedLyricsOf(songs[0].rowId.text()), QStringLiteral("mine"));
 
     appBus.publishEvent(SongLyricsFoundEvent{RowKey(QStringLiteral("no-such-row")), true, QStringLiteral("x")});
     settleDatabase();

@@ -65,7 +65,7 @@ protected:
     {
         QueueSong song;
         song.serverId = serverId();
-        song.itemId = QStringLiteral("s1");
+        song.itemId = ItemId(QStringLiteral("s1"));
         song.title = QStringLiteral("Song");
         song.artist = QStringLiteral("Band");
         LyricsQuery query;

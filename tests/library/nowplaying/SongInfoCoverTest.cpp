@@ -18,7 +18,7 @@ protected:
         QueueSong song;
         song.serverType = QStringLiteral("subsonic");
         song.serverId = serverId();
-        song.itemId = QStringLiteral("s1");
+        song.itemId = ItemId(QStringLiteral("s1"));
         song.albumId = albumId;
         song.coverId = albumId;
         return song;

@@ -62,7 +62,7 @@ protected:
     {
         QStringList ids;
         for (const QueueSong& song : player.playQueueSongs())
-            ids << song.itemId;
+            ids << song.itemId.text();
         return ids;
     }
 

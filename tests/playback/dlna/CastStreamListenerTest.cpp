@@ -81,7 +81,7 @@ protected:
     QUrl mediaUrl()
     {
         QueueSong song;
-        song.rowId = QStringLiteral("r1");
+        song.rowId = RowKey(QStringLiteral("r1"));
         return QUrl(test::awaitTask(listener.mediaFor(song)).uri);
     }
 
@@ -155,7 +155,7 @@ TEST_F(CastStreamListenerTest, ACachedCoverIsServedUnderAKeyOfItsOwnAndNoOtherCo
     coverFile.close();
     ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
     QueueSong song;
-    song.rowId = QStringLiteral("r1");
+    song.rowId = RowKey(QStringLiteral("r1"));
     song.coverImagePath = coverFile.fileName();
     const CastMedia media = test::awaitTask(listener.mediaFor(song));
     ASSERT_TRUE(media.cover);
@@ -236,7 +236,7 @@ TEST_F(CastStreamListenerTest, AFileGoesOutAsItsOwnTypeInTheAnswerAndInTheMetada
         file.close();
         addresses.address = QUrl::fromLocalFile(file.fileName()).toString();
         QueueSong song;
-        song.rowId = name;
+        song.rowId = RowKey(name);
         song.extension = extension;
         const CastMedia media = test::awaitTask(listener.mediaFor(song));
         EXPECT_EQ(media.contentType, QString::fromLatin1(type));
@@ -256,7 +256,7 @@ TEST_F(CastStreamListenerTest, ARelayedStreamIsAnnouncedByItsSuffixAndAnswersAsT
     ASSERT_TRUE(listener.open(QHostAddress::LocalHost));
     addresses.address = server.url(QStringLiteral("/rest/stream"));
     QueueSong song;
-    song.rowId = QStringLiteral("r1");
+    song.rowId = RowKey(QStringLiteral("r1"));
     song.extension = QStringLiteral("flac");
     const CastMedia streamed = test::awaitTask(listener.mediaFor(song));
     EXPECT_EQ(streamed.contentType, QStringLiteral("audio/flac"));

@@ -153,9 +153,9 @@ TEST_F(CastingToACarefulRendererTest, ACachedSongPlaysAndASongTheServerLostFails
     server.route("*", QStringLiteral("/rest/stream"), test::FakeReply::text("not found", "text/plain", 404));
     startWithRenderer({{QStringLiteral("cached"), kSongSeconds}, {QStringLiteral("lost"), kSongSeconds},
                        {QStringLiteral("after"), kSongSeconds}});
-    const QString lost = queueSongs[1].rowId;
+    const QString lost = queueSongs[1].rowId.text();
     addresses.address = [&](const QueueSong& song) {
-        return song.rowId == lost ? server.url(QStringLiteral("/rest/stream?id=") + lost)
+        return song.rowId.text() == lost ? server.url(QStringLiteral("/rest/stream?id=") + lost)
                                   : QUrl::fromLocalFile(song.cachedFilePath.value_or(QString())).toString();
     };
     ToastCenter::instance().clear();

@@ -37,8 +37,9 @@ public:
     void close() override { ++closes; }
     QCoro::Task<CastMedia> mediaFor(QueueSong song) override
     {
-        bytes.insert(song.rowId, QByteArray(4096, char(song.rowId.size())) + song.rowId.toUtf8());
-        co_return CastMedia{server.url(QStringLiteral("/id/") + song.rowId), std::nullopt};
+        const QString& rowId = song.rowId.text();
+        bytes.insert(rowId, QByteArray(4096, char(rowId.size())) + rowId.toUtf8());
+        co_return CastMedia{server.url(QStringLiteral("/id/") + rowId), std::nullopt};
     }
     FakeHttpServer server;
     QHash<QString, QByteArray> bytes;

@@ -17,10 +17,10 @@ TEST_F(DlnaPlayerTest, PlayHandsTheSongToTheRendererAndFollowsItsPosition)
     ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
     EXPECT_EQ(renderer->transportState(), QStringLiteral("PLAYING"));
     EXPECT_EQ(didlMediaInfo(renderer->currentMetadata()).title, QStringLiteral("A & <B>"));
-    EXPECT_EQ(dlnaPlayer->currentMediaId(), queueSongs[0].rowId);
+    EXPECT_EQ(dlnaPlayer->currentMediaId(), queueSongs[0].rowId.text());
     EXPECT_EQ(renderer->volume(), 60);
     ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaStatus() != 0; }));
-    EXPECT_EQ(renderer->mediaBytes(), media.bytes.value(queueSongs[0].rowId));
+    EXPECT_EQ(renderer->mediaBytes(), media.bytes.value(queueSongs[0].rowId.text()));
 
     tick(5);
     EXPECT_GE(dlnaPlayer->position(), 4s);
@@ -47,8 +47,8 @@ TEST_F(DlnaShortSongsTest, TheRendererStoppingAtTheEndCompletesTheSongAndPlaysTh
     tick(12);
     ASSERT_TRUE(test::waitUntil([&] { return controller->currentSong()->rowId == queueSongs[1].rowId; }));
     EXPECT_EQ(completions, 1);
-    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->currentMediaId() == queueSongs[1].rowId; }));
-    EXPECT_TRUE(renderer->currentUri().endsWith(queueSongs[1].rowId));
+    ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->currentMediaId() == queueSongs[1].rowId.text(); }));
+    EXPECT_TRUE(renderer->currentUri().endsWith(queueSongs[1].rowId.text()));
     ASSERT_TRUE(test::waitUntil([&] { return renderer->transportState() == QLatin1String("PLAYING"); }));
 }
 

@@ -58,7 +58,7 @@ TEST_F(RendererQuirksTest, EachSongChangeHandsTheRendererOneUriAndOnePlay)
     // Each announcement of a song moves the renderer: one per change.
     QStringList announced;
     audioInfoEvents(playerEvents).listen(dlnaPlayer.get(), [&](const std::optional<QueueSong>& song) {
-        announced << (song ? song->rowId : QString());
+        announced << (song ? song->rowId.text() : QString());
     });
     int expected = 1;
     for (const auto& [name, change] : changes) {
@@ -67,14 +67,14 @@ TEST_F(RendererQuirksTest, EachSongChangeHandsTheRendererOneUriAndOnePlay)
         announced.clear();
         test::awaitTask(change());
         ASSERT_TRUE(test::waitUntil([&] {
-            return dlnaPlayer->currentMediaId() == controller->currentSong()->rowId && dlnaPlayer->isPlaying()
+            return dlnaPlayer->currentMediaId() == controller->currentSong()->rowId.text() && dlnaPlayer->isPlaying()
                    && dlnaPlayer->backgroundWork() == 0;
         }));
         tick(2);
         EXPECT_EQ(uriHandovers(), ++expected);
         EXPECT_EQ(renderer->soapCalls(QStringLiteral("Play")).size(), plays + 1);
-        EXPECT_TRUE(renderer->currentUri().endsWith(controller->currentSong()->rowId));
-        EXPECT_EQ(announced, QStringList{controller->currentSong()->rowId});
+        EXPECT_TRUE(renderer->currentUri().endsWith(controller->currentSong()->rowId.text()));
+        EXPECT_EQ(announced, QStringList{controller->currentSong()->rowId.text()});
     }
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u'|').toStdString();
 }
@@ -97,7 +97,7 @@ TEST_F(RendererQuirksTest, ASongAskedForAgainWhileItIsHandedOverIsHandedOverOnce
     EXPECT_EQ(uriHandovers(), 2);
     EXPECT_EQ(renderer->soapCalls(QStringLiteral("Play")).size(), plays + 1);
     EXPECT_EQ(renderer->mediaRequests(), 2);
-    EXPECT_TRUE(renderer->currentUri().endsWith(next.rowId));
+    EXPECT_TRUE(renderer->currentUri().endsWith(next.rowId.text()));
     EXPECT_TRUE(toasts().isEmpty()) << toasts().join(u'|').toStdString();
 }
 
@@ -111,7 +111,7 @@ TEST_F(RendererQuirksTest, ASongChosenWhilePausedIsFetchedOnARendererThatWouldRe
     ASSERT_EQ(renderer->transportState(), QStringLiteral("PAUSED_PLAYBACK"));
     test::awaitTask(controller->skipNext());
     ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaRequests() == 2 && renderer->mediaStatus() == 200; }));
-    EXPECT_EQ(renderer->mediaBytes(), media.bytes.value(queueSongs[1].rowId));
+    EXPECT_EQ(renderer->mediaBytes(), media.bytes.value(queueSongs[1].rowId.text()));
     EXPECT_EQ(renderer->transportState(), QStringLiteral("PLAYING"));
     tick(3);
     EXPECT_LE(dlnaPlayer->position(), 4s) << "the new song from its start";
@@ -121,12 +121,12 @@ TEST_F(RendererQuirksTest, AfterAStreamThatFailedTheNextSongIsStillTakenAndStopS
 {
     withRenderer([](FakeRenderer::Options& o) { o.pausedUriIgnored = true; });
     startWithRenderer({{QStringLiteral("first"), 60}, {QStringLiteral("second"), 60}});
-    media.missing.insert(queueSongs[0].rowId);
+    media.missing.insert(queueSongs[0].rowId.text());
     playAndSettle();
     ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaStatus() == 404; }));
     test::awaitTask(controller->skipNext());
     ASSERT_TRUE(test::waitUntil([&] { return renderer->mediaStatus() == 200; }));
-    EXPECT_EQ(renderer->mediaBytes(), media.bytes.value(queueSongs[1].rowId));
+    EXPECT_EQ(renderer->mediaBytes(), media.bytes.value(queueSongs[1].rowId.text()));
 
     test::awaitTask(dlnaPlayer->stop());
     EXPECT_EQ(renderer->transportState(), QStringLiteral("STOPPED"));
@@ -138,7 +138,7 @@ TEST_F(RendererQuirksTest, AStreamTheRendererCannotOpenIsReportedFailedNotPlayin
 {
     withRenderer([](FakeRenderer::Options& o) { o.playingWhenStreamFails = true; });
     startWithRenderer({{QStringLiteral("first"), 60}, {QStringLiteral("second"), 60}});
-    media.missing.insert(queueSongs[0].rowId);
+    media.missing.insert(queueSongs[0].rowId.text());
     int failures = 0;
     QObject::connect(dlnaPlayer.get(), &PlayerBackend::failed, [&] { ++failures; });
     playAndSettle();
@@ -173,7 +173,7 @@ TEST_F(RendererQuirksTest, ARefusedHandoverLeavesTheBackEndShowingWhatTheRendere
     media.contentType = "audio/wav";
     test::awaitTask(dlnaPlayer->playOrPause());
     ASSERT_TRUE(test::waitUntil([&] { return dlnaPlayer->isPlaying(); }));
-    EXPECT_TRUE(renderer->currentUri().endsWith(queueSongs[1].rowId));
+    EXPECT_TRUE(renderer->currentUri().endsWith(queueSongs[1].rowId.text()));
 }
 
 TEST_F(RendererQuirksTest, ALengthOfZeroAtTheStartIsNoEndOfTheSong)

@@ -34,7 +34,7 @@ public:
     std::optional<NextSongText> autoNextSong() const override { return next; }
 
     struct Song {
-        QString songId;
+        RowKey songId;
         std::optional<LyricPair> lyricPair;
         qint64 lyricOffset = 0;
     };
@@ -58,7 +58,7 @@ protected:
         sections.lyrics.set(LyricsSettings{});
         sections.gesture.set(GestureSettings{});
         sections.customContent.set(CustomContentSettings{});
-        source.song = FakeLyricsSource::Song{QStringLiteral("s1"), fiveLines(), 0};
+        source.song = FakeLyricsSource::Song{RowKey(QStringLiteral("s1")), fiveLines(), 0};
         bloc.listen(&context, [this](const CurrentLyricsState& state) { states.append(state); });
         appBus.eventsOfType<LyricsLines>().listen(&context, [this](const LyricsLines& lines) { published.append(lines); });
     }
@@ -220,7 +220,7 @@ TEST_F(CurrentLyricsTest, NoSongOrANewTrackClearsTheLinesButNotTheMemory)
     EXPECT_EQ(published.size(), 1);
 
     // The same song and line again: the tracker remembers it was already sent.
-    source.song = FakeLyricsSource::Song{QStringLiteral("s1"), fiveLines(), 0};
+    source.song = FakeLyricsSource::Song{RowKey(QStringLiteral("s1")), fiveLines(), 0};
     at(1'200);
     EXPECT_EQ(states.size(), 2);
     EXPECT_EQ(published.size(), 1);

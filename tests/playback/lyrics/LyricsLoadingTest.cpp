@@ -89,7 +89,7 @@ TEST_F(LyricsLoadingTest, ServerLyricsNeedNoLookupAndAFoundOneIsSaved)
     EXPECT_EQ(controller->currentSong()->lyric, QStringLiteral("[00:01.00]found\n[00:01.00]找到"));
     EXPECT_EQ(controller->currentSong()->lyricPair,
               (LyricPair{QStringLiteral("[00:01.000]found"), QStringLiteral("[00:01.000]找到")}));
-    EXPECT_EQ(savedLyricsOf(songs[1].rowId), QStringLiteral("[00:01.00]found\n[00:01.00]找到"));
+    EXPECT_EQ(savedLyricsOf(songs[1].rowId.text()), QStringLiteral("[00:01.00]found\n[00:01.00]找到"));
 }
 
 TEST_F(LyricsLoadingTest, ThePairKeepsEmptyLinesWhenThePlayersThemeSaysSo)
@@ -129,7 +129,7 @@ TEST_F(LyricsLoadingTest, ALateLookupIsDroppedAndAFailingOneIsLogged)
     EXPECT_EQ(controller->currentSong()->title, QStringLiteral("broken"));
     EXPECT_FALSE(controller->currentSong()->lyric);
     EXPECT_FALSE(controller->currentSong()->lyricPair);
-    EXPECT_FALSE(savedLyricsOf(songs[0].rowId));
+    EXPECT_FALSE(savedLyricsOf(songs[0].rowId.text()));
 
     awaitTask(controller->skipToNext(true));
     ASSERT_TRUE(waitUntil([&] { return controller->currentSong()->lyricPair.has_value(); }));
@@ -192,7 +192,7 @@ TEST_F(LyricsLoadingTest, TheCurrentLineFollowsPlayback)
         << printed(ahead);
     for (qsizetype i = 0; i < ahead.size(); ++i)
         EXPECT_GE(ahead[i], shownWhenAhead[i]) << "look-ahead fell behind: " << printed(ahead);
-    EXPECT_EQ(aheadSong, songs[0].rowId);
+    EXPECT_EQ(aheadSong, songs[0].rowId.text());
 }
 
 } // namespace vantelo::test

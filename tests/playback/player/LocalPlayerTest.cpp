@@ -38,7 +38,7 @@ TEST_F(PlaybackFixture, CompletionPlaysTheNextSongAndTheLastOnePauses)
 TEST_F(PlaybackFixture, SavedPositionIsAppliedOnceAfterTheFirstBuffering)
 {
     const QList<QueueSong> songs = storeSongs({{"book", 100}});
-    awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId}));
+    awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId.text()}));
     settingsStore.savedPlayQueue() = PlayQueue({}, 0, {0}, QStringLiteral("q"), PlayMode::all, 95000).toJson();
     LoggedLines log;
     start({{"ao", "null"}});
@@ -52,7 +52,7 @@ TEST_F(PlaybackFixture, SavedPositionIsAppliedOnceAfterTheFirstBuffering)
 TEST_F(PlaybackFixture, SavedPositionZeroIsNeverSoughtAndAMismatchedQueueIsNotRestored)
 {
     const QList<QueueSong> songs = storeSongs({{"a", 1}, {"b", 1}});
-    awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId}));
+    awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId.text()}));
     settingsStore.savedPlayQueue() = PlayQueue({}, 0, {0, 1}, QStringLiteral("q"), PlayMode::all, 5000).toJson();
     start();
     EXPECT_FALSE(controller->queue()) << "one stored song for an order of two";
@@ -60,12 +60,12 @@ TEST_F(PlaybackFixture, SavedPositionZeroIsNeverSoughtAndAMismatchedQueueIsNotRe
     local.reset();
     sleepTimer.reset();
     controller.reset();
-    awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId, songs[1].rowId}));
+    awaitTask(SongQueries(database).saveQueueOrder({songs[0].rowId.text(), songs[1].rowId.text()}));
     settingsStore.savedPlayQueue() = PlayQueue({}, 1, {0, 1}, QStringLiteral("q"), PlayMode::all, 0).toJson();
     LoggedLines log;
     start();
     ASSERT_TRUE(controller->queue());
-    EXPECT_EQ(controller->currentSong()->rowId, songs[1].rowId);
+    EXPECT_EQ(controller->currentSong()->rowId, RowKey(songs[1].rowId));
     ASSERT_TRUE(waitUntil([&] { return log.text().contains(QStringLiteral("缓冲进度：false")); }));
     EXPECT_FALSE(log.text().contains(QStringLiteral("[player]跳转至：")));
 }

@@ -38,8 +38,8 @@ protected:
         installFakeServerApis(servers.apiFactories());
         servers.attachClientDevice(newClientDevice(testDeviceIdentity(), {server}, QStringLiteral("S1")));
         song.serverId = QStringLiteral("S1");
-        song.rowId = QStringLiteral("subsonic_S1_s7");
-        song.itemId = QStringLiteral("s7");
+        song.rowId = RowKey(QStringLiteral("subsonic_S1_s7"));
+        song.itemId = ItemId(QStringLiteral("s7"));
         song.extension = QStringLiteral("flac");
     }
     ~MediaAddressTest() override
@@ -52,7 +52,7 @@ protected:
         transformSection.get().saveWhenStreaming = saveWhenStreaming;
         StreamMediaAddresses::ProxyHooks hooks;
         hooks.addressFor = [this](QueueSong asked, QString streamUrl, QString cacheFile) -> QCoro::Task<QString> {
-            proxyAsked << asked.rowId << streamUrl << cacheFile;
+            proxyAsked << asked.rowId.text() << streamUrl << cacheFile;
             co_return QStringLiteral("http://127.0.0.1:1/id/x");
         };
         StreamMediaAddresses addresses(servers, transformSection, connectivity, hooks);
@@ -81,7 +81,7 @@ TEST_F(MediaAddressTest, StreamingWithSaveGoesThroughTheProxyWithTheSongsCacheFi
 {
     song.cachedFilePath = QDir(dirs.root()).filePath(QStringLiteral("gone.flac")); // recorded, since deleted
     EXPECT_EQ(addressWith(true), QStringLiteral("http://127.0.0.1:1/id/x"));
-    EXPECT_EQ(proxyAsked, (QStringList{song.rowId, streamUrl, cachedCopy}));
+    EXPECT_EQ(proxyAsked, (QStringList{song.rowId.text(), streamUrl, cachedCopy}));
 }
 
 TEST_F(MediaAddressTest, ADownloadedFilePlaysFromDiskEvenWhenStreamingSaves)

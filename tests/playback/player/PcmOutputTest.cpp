@@ -296,7 +296,7 @@ TEST_F(PcmOutputTest, AMuteHoldsThroughASongChangeAndItsFadeIn)
     // Well past the fade-in (100 ms, then 100 steps in 350 ms).
     const auto secondStart = clock.played();
     ASSERT_TRUE(clock.until([&] { return clock.played() - secondStart >= 1000ms; }));
-    EXPECT_EQ(controller->currentSong()->rowId, songs[1].rowId);
+    EXPECT_EQ(controller->currentSong()->rowId, RowKey(songs[1].rowId));
     volume.add(MutePlayerVolumeEvent{false});
     ASSERT_TRUE(clock.until([&] { return !volume.fields().muted; }));
     const auto unmuted = clock.played();

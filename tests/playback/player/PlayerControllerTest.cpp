@@ -20,7 +20,7 @@ TEST_F(ScriptedPlaybackFixture, RequestsInsideTheThrottleAreDroppedAndTheSameMed
     const QList<QueueSong> songs = storeSongs({"a", "b"});
     play(songs, 1);
     EXPECT_EQ(local.calls, (QStringList{"pause", "play restart"}));
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("b"));
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("b"));
     clock->advance(499ms);
     play(songs, 0, QStringLiteral("other"));
     EXPECT_EQ(controller.queue()->id, QStringLiteral("q")) << "dropped inside 500 ms";
@@ -103,7 +103,7 @@ TEST_F(ScriptedPlaybackFixture, ProgressSavesKeepTheirGapAndSkipRadio)
     EXPECT_EQ(controller.queue()->position, 8000);
 
     QueueSong station = controller.queue()->songs().first();
-    station.rowId = QStringLiteral("radio");
+    station.rowId = RowKey(QStringLiteral("radio"));
     station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
     clock->advance(1s);
     play({station}, 0, QStringLiteral("radio"));
@@ -126,10 +126,10 @@ TEST_F(ScriptedPlaybackFixture, LongAudioIsKeptAndDiscardedNearItsEnd)
     play(books);
     local.at = 1h;
     awaitTask(controller.keepLongAudioProgress());
-    EXPECT_EQ(awaitTask(SongQueries(database).queryLocalSongById(books[0].rowId))->lastPlayProgress, 3600);
+    EXPECT_EQ(awaitTask(SongQueries(database).queryLocalSongById(books[0].rowId.text()))->lastPlayProgress, 3600);
     local.at = 2h - 50s;
     awaitTask(controller.keepLongAudioProgress());
-    EXPECT_FALSE(awaitTask(SongQueries(database).queryLocalSongById(books[0].rowId))->lastPlayProgress);
+    EXPECT_FALSE(awaitTask(SongQueries(database).queryLocalSongById(books[0].rowId.text()))->lastPlayProgress);
 }
 
 namespace {
@@ -196,7 +196,7 @@ TEST_F(ScriptedPlaybackFixture, SleepTimerWaitsForTheSongEndOnlyWhileASongPlays)
     EXPECT_FALSE(timer.waitForSongEnd()) << "paused at the stop time: stopped at once";
 
     QueueSong station = controller.queue()->songs().first();
-    station.rowId = QStringLiteral("radio");
+    station.rowId = RowKey(QStringLiteral("radio"));
     station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
     clock->advance(1s);
     play({station}, 0, QStringLiteral("radio"));
@@ -217,8 +217,8 @@ TEST_F(ScriptedPlaybackFixture, TheControllerDecidesWhatFollowsEachReportAndButt
     controller.setSleepTimer(&timer);
     const QList<QueueSong> abc = storeSongs({"a", "b", "c"});
     QueueSong station = abc.first();
-    station.rowId = QStringLiteral("radio");
-    station.itemId = QStringLiteral("radio");
+    station.rowId = RowKey(QStringLiteral("radio"));
+    station.itemId = ItemId(QStringLiteral("radio"));
     station.streamUrl = QStringLiteral("http://127.0.0.1:1/radio");
     const QString zero = QStringLiteral("seek ") + printedDuration(PlaybackDuration(0));
     const auto waitForSongEnd = [&] {
@@ -280,9 +280,9 @@ TEST_F(ScriptedPlaybackFixture, TheControllerDecidesWhatFollowsEachReportAndButt
         settleDatabase();
         drainEvents();
         EXPECT_EQ(local.calls, c.calls);
-        EXPECT_EQ(controller.currentSong()->itemId, c.current);
+        EXPECT_EQ(controller.currentSong()->itemId.text(), c.current);
         ASSERT_TRUE(local.entry());
-        EXPECT_EQ(local.entry()->itemId, c.current) << "the back end plays the controller's entry";
+        EXPECT_EQ(local.entry()->itemId.text(), c.current) << "the back end plays the controller's entry";
         EXPECT_EQ(ToastCenter::instance().count(), c.failureShown ? 1 : 0);
         if (c.failureShown && ToastCenter::instance().count() == 1)
             EXPECT_EQ(ToastCenter::instance().messageAt(0), msg::playbackFailed.text());
@@ -365,11 +365,11 @@ TEST_F(ScriptedPlaybackFixture, EverySkipReportsTheSongLeftOnThePlayerStreamOnly
         drainEvents();
         ASSERT_EQ(left.size(), 1);
         EXPECT_EQ(left[0].serverId, abc[c.from].serverId);
-        EXPECT_EQ(left[0].itemId, ItemId(abc[c.from].itemId));
+        EXPECT_EQ(left[0].itemId, abc[c.from].itemId);
         EXPECT_EQ(left[0].position, std::chrono::microseconds(42s));
         EXPECT_EQ(left[0].duration, std::chrono::microseconds(200s));
         EXPECT_TRUE(left[0].completed);
-        EXPECT_EQ(controller.currentSong()->itemId, QString::fromLatin1(c.now));
+        EXPECT_EQ(controller.currentSong()->itemId.text(), QString::fromLatin1(c.now));
     }
     EXPECT_EQ(onBus, 0) << "the bus carries no second report";
     EXPECT_EQ(onOwnStream, 0);

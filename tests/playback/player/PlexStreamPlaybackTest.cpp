@@ -127,7 +127,7 @@ TEST_F(PlexStreamPlayback, OnlyAddressesOnTheSongsServerGetItsHeaders)
     const StreamMediaAddresses addresses(registry, transform, connectivity);
     QueueSong song;
     song.serverId = records.config->id();
-    song.itemId = played.id;
+    song.itemId = ItemId(played.id);
 
     const QList<QByteArray> fields = addresses.headerFieldsFor(song, directUrl());
     EXPECT_TRUE(fields.contains("X-Plex-Token: " + account.lastToken().toUtf8()));

@@ -29,9 +29,9 @@ public:
     QCoro::Task<QString> addressFor(QueueSong song) override
     {
         co_await m_proxy.ensureRunning();
-        const QString cacheFile = QDir(m_cacheDir).filePath(QStringLiteral("subsonic_s1_%1.wav").arg(song.itemId));
+        const QString cacheFile = QDir(m_cacheDir).filePath(QStringLiteral("subsonic_s1_%1.wav").arg(song.itemId.text()));
         std::shared_ptr<CachingStreamSource> source =
-            CachingStreamSource::create(m_http, song.rowId, m_upstream, cacheFile);
+            CachingStreamSource::create(m_http, song.rowId.text(), m_upstream, cacheFile);
         const QString address = m_proxy.registerSource(std::move(source));
         given << address;
         co_return address;

@@ -9,8 +9,8 @@ namespace {
 QueueSong song(int i)
 {
     QueueSong s;
-    s.rowId = QStringLiteral("row%1").arg(i);
-    s.itemId = QStringLiteral("item%1").arg(i);
+    s.rowId = RowKey(QStringLiteral("row%1").arg(i));
+    s.itemId = ItemId(QStringLiteral("item%1").arg(i));
     s.title = QStringLiteral("Song %1").arg(i);
     return s;
 }
@@ -108,12 +108,12 @@ TEST(PlayQueueTest, ShuffleIsAPermutationWithTheCurrentSongFirstAndBackToAllKeep
         EXPECT_EQ(q.effectiveIndices().first(), 3);
         EXPECT_EQ(QSet<int>(q.effectiveIndices().begin(), q.effectiveIndices().end()), (QSet<int>{0, 1, 2, 3, 4}));
         EXPECT_EQ(q.effectiveIndices().size(), 5);
-        EXPECT_EQ(q.currentSong()->rowId, QStringLiteral("row3"));
+        EXPECT_EQ(q.currentSong()->rowId.text(), QStringLiteral("row3"));
         q.playMode = PlayMode::all;
         q.rebuildPlayOrder();
         EXPECT_EQ(q.effectiveIndices(), (QList<int>{0, 1, 2, 3, 4}));
         EXPECT_EQ(q.currentIndex(), 3);
-        EXPECT_EQ(q.currentSong()->rowId, QStringLiteral("row3"));
+        EXPECT_EQ(q.currentSong()->rowId.text(), QStringLiteral("row3"));
     }
     PlayQueue empty = queueOf(0, none, PlayMode::shuffle);
     empty.rebuildPlayOrder();
@@ -142,13 +142,13 @@ TEST(PlayQueueTest, RemovalsKeepTheRightSongCurrent)
         ASSERT_TRUE(q.removeSong(c.removed));
         EXPECT_EQ(q.songs().size(), 4);
         EXPECT_EQ(q.currentIndex(), c.indexAfter);
-        EXPECT_EQ(q.currentSong()->rowId, c.currentAfter);
+        EXPECT_EQ(q.currentSong()->rowId.text(), c.currentAfter);
         EXPECT_EQ(q.queueSongsInPlayOrder().size(), 4);
     }
     PlayQueue shuffled(queueOf(4, 0).songs(), 1, {2, 0, 3, 1}, QStringLiteral("q"), PlayMode::shuffle);
     ASSERT_TRUE(shuffled.removeSong(0)); // song 2
     EXPECT_EQ(shuffled.effectiveIndices(), (QList<int>{0, 2, 1}));
-    EXPECT_EQ(shuffled.currentSong()->rowId, QStringLiteral("row0"));
+    EXPECT_EQ(shuffled.currentSong()->rowId.text(), QStringLiteral("row0"));
     EXPECT_FALSE(shuffled.removeSong(7));
 }
 
@@ -157,7 +157,7 @@ QStringList playedRows(const PlayQueue& q)
 {
     QStringList rows;
     for (const QueueSong& s : q.queueSongsInPlayOrder())
-        rows << s.rowId;
+        rows << s.rowId.text();
     return rows;
 }
 
@@ -181,7 +181,7 @@ TEST(PlayQueueTest, ANewQueueStartsFromItsChosenSongAndKeepsEverySong)
         q.rotateToCurrent();
         EXPECT_EQ(playedRows(q), c.played);
         EXPECT_EQ(q.currentIndex(), 0);
-        EXPECT_EQ(q.currentSong()->rowId, c.played.first());
+        EXPECT_EQ(q.currentSong()->rowId.text(), c.played.first());
         EXPECT_EQ(q.position, 0);
     }
 }
@@ -193,16 +193,16 @@ TEST(PlayQueueTest, ThePlaceAndRestoredSongsStayInsideThePlayOrder)
     EXPECT_FALSE(q.setCurrentIndex(-1));
     EXPECT_EQ(q.currentIndex(), 1);
     EXPECT_TRUE(q.setCurrentIndex(2));
-    EXPECT_EQ(q.currentSong()->rowId, QStringLiteral("row2"));
-    EXPECT_EQ(q.positionOf(QStringLiteral("row0")), 0);
-    EXPECT_EQ(q.positionOf(QStringLiteral("row7")), none);
+    EXPECT_EQ(q.currentSong()->rowId.text(), QStringLiteral("row2"));
+    EXPECT_EQ(q.positionOf(RowKey(QStringLiteral("row0"))), 0);
+    EXPECT_EQ(q.positionOf(RowKey(QStringLiteral("row7"))), none);
 
     PlayQueue saved = PlayQueue::fromJson(queueOf(3, 1).toJson());
     EXPECT_FALSE(saved.restoreSongs(queueOf(2, 0).songs())) << "a song missing from the library";
     EXPECT_FALSE(saved.restoreSongs({}));
     EXPECT_EQ(saved.currentSong(), nullptr);
     EXPECT_TRUE(saved.restoreSongs(queueOf(3, 0).songs()));
-    EXPECT_EQ(saved.currentSong()->rowId, QStringLiteral("row1"));
+    EXPECT_EQ(saved.currentSong()->rowId.text(), QStringLiteral("row1"));
 }
 
 TEST(PlayQueueTest, InsertGoesIntoThePlayOrderWithoutMovingTheCurrentPosition)
@@ -211,7 +211,7 @@ TEST(PlayQueueTest, InsertGoesIntoThePlayOrderWithoutMovingTheCurrentPosition)
     q.insertSong(2, song(9));
     EXPECT_EQ(q.effectiveIndices(), (QList<int>{0, 1, 3, 2}));
     EXPECT_EQ(q.currentIndex(), 1);
-    EXPECT_EQ(q.nextQueueSong(false)->rowId, QStringLiteral("row9"));
+    EXPECT_EQ(q.nextQueueSong(false)->rowId.text(), QStringLiteral("row9"));
 }
 
 TEST(PlayQueueTest, StoredFormRoundTripsAndReadsItsDefaults)
@@ -263,8 +263,8 @@ TEST(QueueSongTest, ConversionFillsTheQueueFields)
     s.lyric = QStringLiteral("server lyrics");
     s.localSong = LocalSong{s.rowId, QStringLiteral("/cache/x.mp3"), {}, {}, 250, QStringLiteral("  "), {}};
     const QueueSong q = toQueueSong(s);
-    EXPECT_EQ(q.rowId, s.rowId);
-    EXPECT_EQ(q.itemId, QStringLiteral("42"));
+    EXPECT_EQ(q.rowId, RowKey(s.rowId));
+    EXPECT_EQ(q.itemId, ItemId(QStringLiteral("42")));
     EXPECT_EQ(q.artist, QStringLiteral("A/B"));
     EXPECT_EQ(q.extension, QStringLiteral("b/c"));
     EXPECT_EQ(q.year, 1970);

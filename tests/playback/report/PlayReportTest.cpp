@@ -107,11 +107,11 @@ protected:
     qint64 serverPlayCount(const QString& id) { return server.library().song(id)->playCount; }
     qint64 localPlayCount(const QueueSong& song)
     {
-        return awaitTask(SongQueries(database).querySongByKey(song.rowId))->playCount;
+        return awaitTask(SongQueries(database).querySongByKey(song.rowId.text()))->playCount;
     }
     void skipAway(const QueueSong& song, microseconds at)
     {
-        playerEvents.publish(PlayerEvent::ofSongLeft(PlayReportEvent{song.serverId, ItemId(song.itemId), at, song.duration, true}));
+        playerEvents.publish(PlayerEvent::ofSongLeft(PlayReportEvent{song.serverId, song.itemId, at, song.duration, true}));
         drainEvents();
     }
     // Lets database and HTTP work already started finish.
@@ -314,7 +314,7 @@ TEST_F(PlayReportTest, AStreamedSongPrecachesTheNextOneAndAnnouncesItsTagLyrics)
     appBus.eventsOfType<SongLyricsFoundEvent>().listen(
         &listener, [&](const SongLyricsFoundEvent& event) { found << event; });
 
-    appBus.publishEvent(SongStreamCompletedEvent{RowKey(songs[0].rowId)});
+    appBus.publishEvent(SongStreamCompletedEvent{songs[0].rowId});
     const QString cacheFile = songCacheFile(servers, sections.transform, connectivity, songs[1]);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(cacheFile) && !found.isEmpty(); }));
     QFile cached(cacheFile);
@@ -322,13 +322,13 @@ TEST_F(PlayReportTest, AStreamedSongPrecachesTheNextOneAndAnnouncesItsTagLyrics)
     EXPECT_EQ(cached.readAll(), server.library().song(QStringLiteral("b"))->audio);
     EXPECT_EQ(modeOf(cacheFile), "0600") << "the cache is the user's alone";
     EXPECT_FALSE(QFile::exists(cacheFile + QStringLiteral(".temp")));
-    EXPECT_EQ(found[0].rowKey, RowKey(songs[1].rowId));
+    EXPECT_EQ(found[0].rowKey, songs[1].rowId);
     EXPECT_FALSE(found[0].overwrite);
     EXPECT_TRUE(found[0].lyrics.contains(QStringLiteral("first line")));
 
     // A completed stream of another song than the current one starts nothing.
     server.clearRequests();
-    appBus.publishEvent(SongStreamCompletedEvent{RowKey(songs[1].rowId)});
+    appBus.publishEvent(SongStreamCompletedEvent{songs[1].rowId});
     settle();
     EXPECT_TRUE(server.callsOf(QStringLiteral("stream")).isEmpty());
 }
@@ -340,7 +340,7 @@ TEST_F(PlayReportTest, AServerErrorAnsweredWith200LeavesNoFileBehind)
                           [this](const RecordedRequest&) { return server.failure(70, QStringLiteral("not found")); });
     const QList<QueueSong> songs = storeSongs({{"a", 300s}, {"b", 300s}});
     play(songs);
-    appBus.publishEvent(SongStreamCompletedEvent{RowKey(songs[0].rowId)});
+    appBus.publishEvent(SongStreamCompletedEvent{songs[0].rowId});
     ASSERT_TRUE(waitUntil([&] { return !server.callsOf(QStringLiteral("stream")).isEmpty(); }));
     settle();
     const QString cacheFile = songCacheFile(servers, sections.transform, connectivity, songs[1]);

@@ -39,7 +39,7 @@ protected:
     {
         QStringList ids;
         for (const QueueSong& s : queue.songs())
-            ids << s.itemId;
+            ids << s.itemId.text();
         return ids;
     }
 };
@@ -77,7 +77,7 @@ TEST_F(PlayServiceTest, ShuffleAndLongAudio)
     const std::optional<PlayQueue> shuffled = build(twenty, 5, PlayMode::shuffle);
     ASSERT_TRUE(shuffled);
     EXPECT_EQ(shuffled->songs().size(), 20);
-    EXPECT_EQ(shuffled->currentSong()->itemId, QStringLiteral("5"));
+    EXPECT_EQ(shuffled->currentSong()->itemId.text(), QStringLiteral("5"));
 
     PlayerSettings settings;
     settings.excludeLongAudio = true;
@@ -114,7 +114,7 @@ TEST_F(PlayServiceTest, PlayEventsStartTheQueueAndQueueEventsMirrorTheMode)
     waitUntil([&] { return controller.queue() != nullptr; });
     EXPECT_EQ(busyOpened, 1);
     EXPECT_EQ(busyOpen, 0) << "busy while the queue is built only";
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("b"));
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("b"));
     waitUntil([&] { return std::holds_alternative<PlayServiceQueueChanged>(service.state()); });
     EXPECT_EQ(service.state(), PlayServiceState(PlayServiceQueueChanged{false, PlayMode::one}));
     waitUntil([&] { return queueBloc.queue().size() == 2; });

@@ -203,9 +203,9 @@ TEST_F(MediaSessionTest, TheItemFollowsTheTrackWithServerIdAndStar)
     playerEvents.publish(PlayerEvent::ofDuration(241s));
     ASSERT_TRUE(waitUntil([&] { return handler->mediaItem()->duration == 241s; }));
     ASSERT_TRUE(handler->mediaItem());
-    EXPECT_EQ(handler->mediaItem()->id, songs[0].rowId);
-    EXPECT_EQ(handler->mediaItem()->extras.value("itemId"), songs[0].itemId);
-    EXPECT_NE(songs[0].itemId, songs[0].rowId);
+    EXPECT_EQ(handler->mediaItem()->id, songs[0].rowId.text());
+    EXPECT_EQ(handler->mediaItem()->extras.value("itemId"), songs[0].itemId.text());
+    EXPECT_NE(songs[0].itemId.text(), songs[0].rowId.text());
     EXPECT_EQ(handler->mediaItem()->extras.value("starred"), 1);
     EXPECT_FALSE(handler->mediaItem()->extras.contains("current_lyrics"));
     EXPECT_EQ(handler->mediaItem()->duration, 241s);

@@ -117,7 +117,7 @@ TEST_F(MprisTest, ASecondProgramControlsPlaybackAndReadsTheState)
     const QVariantMap metadata = metadataOf(properties);
     EXPECT_EQ(metadata.value("mpris:trackid").userType(), qMetaTypeId<QDBusObjectPath>());
     EXPECT_EQ(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(),
-              QStringLiteral("/org/vantelo/track/") + songs[0].rowId.toUtf8().toHex());
+              QStringLiteral("/org/vantelo/track/") + songs[0].rowId.text().toUtf8().toHex());
     EXPECT_EQ(metadata.value("mpris:length").userType(), QMetaType::LongLong);
     EXPECT_EQ(metadata.value("mpris:length").toLongLong(), 200'000'000);
     EXPECT_EQ(metadata.value("xesam:title"), QStringLiteral("A"));

@@ -146,7 +146,7 @@ TEST_F(SongSuggestionsPanelTest, QueuedSongsHaveNoPlayNextButtonAndPlayInPlace)
     EXPECT_TRUE(playNextOf(fresh)->isVisible());
 
     ASSERT_TRUE(screen->click(queued));
-    ASSERT_TRUE(test::waitUntil([&] { return player.currentSong() && player.currentSong()->itemId == QStringLiteral("s2"); }));
+    ASSERT_TRUE(test::waitUntil([&] { return player.currentSong() && player.currentSong()->itemId.text() == QStringLiteral("s2"); }));
     EXPECT_EQ(queuedIds(), (QStringList{QStringLiteral("s1"), QStringLiteral("s2")})) << "no second copy";
 
     // The new song playing brings its own suggestions: feed the lists again once they are in.

@@ -46,7 +46,8 @@ const QByteArray kBar = R"(
 QueueSong songOf(const QString& title, const QString& artist, const QString& album, seconds length = 200s)
 {
     QueueSong song;
-    song.rowId = song.itemId = title.toLower();
+    song.rowId = RowKey(title.toLower());
+    song.itemId = ItemId(title.toLower());
     song.title = title;
     song.artist = artist;
     song.album = album;

@@ -190,7 +190,7 @@ TEST_F(NowPlayingPageTest, HeaderAndControlRowFollowTheSongAndTheWidth)
     EXPECT_TRUE(screen->item(QStringLiteral("pagePlayModeButton"))->isVisible());
 
     ASSERT_TRUE(screen->click(screen->item(QStringLiteral("pageNextButton"))));
-    ASSERT_TRUE(test::waitUntil([&] { return controller.currentSong() && controller.currentSong()->itemId == "b"; }));
+    ASSERT_TRUE(test::waitUntil([&] { return controller.currentSong() && controller.currentSong()->itemId.text() == "b"; }));
 }
 
 TEST_F(NowPlayingPageTest, TheMoreButtonOpensTheCurrentSongsActionSheetAndItsCellsAct)
@@ -271,7 +271,7 @@ TEST_F(NowPlayingPageTest, TheSheetsTimerCellAsksBeforeCancellingARunningTimer)
 TEST_F(NowPlayingPageTest, TheMoreButtonOpensNothingForASongThatIsNotStored)
 {
     ASSERT_NE(controller.currentSong(), nullptr);
-    test::awaitTask(SongQueries(database).deleteSongRowsByKeys({controller.currentSong()->rowId}));
+    test::awaitTask(SongQueries(database).deleteSongRowsByKeys({controller.currentSong()->rowId.text()}));
     showPageWithPanels();
     setShown(true);
     ASSERT_TRUE(screen->click(screen->item(QStringLiteral("headerMoreButton"))));

@@ -98,7 +98,7 @@ TEST_F(MobileStreamPromptTest, TheHomePagesPlayServiceAsksAndPlaysWhenLiftedThis
     service.add(PlayServicePlayEvent{{song}, SongListPageInfo{QStringLiteral("recent_played_song")}, PlayMode::all, 0});
     answer("cellularLiftOnce");
     ASSERT_TRUE(test::waitUntil([&] { return context.playback().controller().queue() != nullptr; }));
-    EXPECT_EQ(context.playback().controller().currentSong()->rowId, song.rowId);
+    EXPECT_EQ(context.playback().controller().currentSong()->rowId, RowKey(song.rowId));
     EXPECT_FALSE(context.settings().transform.get().allowMobileStream) << "this time only";
 }
 

@@ -54,7 +54,7 @@ SongEntity rowOf(const QString& rowId, qint64 playCount)
 PlayQueue queueOf(const QString& id, const QString& currentRowId)
 {
     QueueSong song;
-    song.rowId = currentRowId;
+    song.rowId = RowKey(currentRowId);
     return PlayQueue({song}, 0, {0}, id, PlayMode::all);
 }
 

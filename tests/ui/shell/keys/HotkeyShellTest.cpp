@@ -23,7 +23,7 @@ TEST_F(HotkeyShellTest, EveryKindOfPressRunsItsAction)
     press(PressHotkeyEvent{HotKeyAction::playOrPause});
     EXPECT_EQ(local.calls, QStringList{"playOrPause"}) << "a menu item or in-window key";
     press(PressSystemHotkeyEvent{HotKeyAction::next});
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("b")) << "a global key";
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("b")) << "a global key";
     press(PressHotkeyEvent{HotKeyAction::playOrPause});
     EXPECT_EQ(local.calls.count(QStringLiteral("playOrPause")), 2) << "the same action twice acts twice";
 

@@ -116,19 +116,19 @@ TEST_F(AppMenuTest, KeysAndItemsReachThePlayer)
     key(Qt::Key_Space);
     EXPECT_EQ(local.calls, QStringList{"playOrPause"});
     key(Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("b"));
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("b"));
 
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("menuBarItem_playControlMenu"))));
     ASSERT_TRUE(screen.click(screen.item(QStringLiteral("playControlItem_previous"))));
     drainEvents();
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("a")) << "the menu item, clicked";
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("a")) << "the menu item, clicked";
 
     menu->followWindowMode(windowMode);
     windowMode.add(EnterMiniWindowEvent{});
     drainEvents();
     EXPECT_FALSE(screen.item(QStringLiteral("bar"))->isVisible());
     key(Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("b")) << "the mini window hides the bar, not its keys";
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("b")) << "the mini window hides the bar, not its keys";
 }
 
 TEST_F(AppMenuTest, HeldAndTypedKeysDoNotAct)
@@ -164,7 +164,7 @@ TEST_F(AppMenuTest, CloseWindowWorksWhilePressesAreOff)
 {
     hotkeys.add(ToggleHotkeyStatusEvent{true});
     key(Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(controller.currentSong()->itemId, QStringLiteral("a")) << "switched off while the user types";
+    EXPECT_EQ(controller.currentSong()->itemId.text(), QStringLiteral("a")) << "switched off while the user types";
     key(Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(window.calls.contains(QStringLiteral("hide")));
 }

@@ -14,7 +14,7 @@ namespace {
 QueueSong song(const QString& rowId, bool starred = false, std::optional<QString> cover = std::nullopt)
 {
     QueueSong s;
-    s.rowId = rowId;
+    s.rowId = RowKey(rowId);
     s.title = QStringLiteral("Song ") + rowId;
     s.starred = starred;
     s.coverImagePath = std::move(cover);
@@ -70,7 +70,7 @@ TEST(NowPlayingSongNotifier, EachValueTellsItsListenersOnlyWhenItChanges)
     for (const Step& step : steps) {
         events.publish(PlayerEvent::ofAudioInfo(step.published));
         drainEvents();
-        EXPECT_EQ(spies.take(), step.told) << (step.published ? step.published->rowId.toStdString() : "none");
+        EXPECT_EQ(spies.take(), step.told) << (step.published ? step.published->rowId.text().toStdString() : "none");
     }
     EXPECT_FALSE(notifier.hasSong());
     EXPECT_FALSE(notifier.currentStarred());

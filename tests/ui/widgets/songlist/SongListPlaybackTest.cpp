@@ -81,7 +81,7 @@ TEST_F(SongListPlaybackTest, ARowUnderFoldersStartsAtItsSong)
     ASSERT_TRUE(played);
     EXPECT_EQ(played->songs().size(), 6);
     ASSERT_NE(played->currentSong(), nullptr);
-    EXPECT_EQ(played->currentSong()->itemId, QStringLiteral("s3"));
+    EXPECT_EQ(played->currentSong()->itemId.text(), QStringLiteral("s3"));
     EXPECT_EQ(asked, 0); // not on a mobile network
 }
 
@@ -135,7 +135,7 @@ TEST_F(SongListPlaybackTest, ATapInMultiSelectModeSelectsAndNeverPlays)
     page->setMultiSelect(false);
     test::awaitTask(tapSongRow(registry, database, *page, player, 1, PlayMode::all));
     ASSERT_TRUE(played);
-    EXPECT_EQ(played->currentSong()->itemId, QStringLiteral("s1"));
+    EXPECT_EQ(played->currentSong()->itemId.text(), QStringLiteral("s1"));
 }
 
 // The mobile question is still open when the caller's player value is gone,
