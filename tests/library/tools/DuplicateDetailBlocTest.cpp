@@ -300,7 +300,7 @@ TEST_P(PlayingCopyDeletion, TheSongPlayingNowIsReadAgainWhenItsFilesWent)
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(QFile::exists(download), !c.playingCopyDeleted);
     ASSERT_TRUE(player.currentSong());
-    EXPECT_EQ(player.currentSong()->rowId, copies[2].rowId);
+    EXPECT_EQ(player.currentSong()->rowId, RowKey(copies[2].rowId));
     EXPECT_EQ(player.currentSong()->cachedFilePath.value_or(QString()), c.playingCopyDeleted ? QString() : download)
         << "the queue no longer points at a deleted file";
     EXPECT_EQ(announced > 0, c.playingCopyDeleted) << "a song left alone is not announced again";
