@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -14,8 +15,9 @@ namespace vantelo {
 // chooseSheetOption and replaces the page's filter.
 //
 // QML: each entry and option is { label, enabled, checked, icon }.
-class AlbumFilterMenu : public AlbumGridMenu {
+class AlbumFilterMenu : public vantelo::AlbumGridMenu {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
     Q_PROPERTY(QString sheetTitle READ sheetTitle NOTIFY sheetChanged)
     Q_PROPERTY(QVariantList sheetItems READ sheetItems NOTIFY sheetChanged)

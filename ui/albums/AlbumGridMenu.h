@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,6 +13,7 @@ class AlbumGridModel;
 // watches), and reads the rules again as it opens.
 class AlbumGridMenu : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(QObject* grid READ grid WRITE setGrid NOTIFY changed)
 public:
     static constexpr int kActDelayMilliseconds = 200;

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -33,6 +34,7 @@ struct LibraryItemsUpdatedEvent;
 // takes its row's place.
 class AlbumGridModel : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QObject* services READ services WRITE setServices NOTIFY servicesChanged)
     // The genre the page shows ({ "id", "name" }); none: every album.

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -14,8 +15,9 @@ namespace vantelo {
 // its tap (once the menu has closed).
 //
 // QML: each entry is { label, enabled, checked, icon, section }.
-class AlbumSortMenu : public AlbumGridMenu {
+class AlbumSortMenu : public vantelo::AlbumGridMenu {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariantList entries READ entries NOTIFY changed)
 public:
     using AlbumGridMenu::AlbumGridMenu;

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -13,8 +14,9 @@ namespace vantelo {
 // first, loaded once when `artistId` and `services` are both set. A tap opens
 // the album's song list. Roles: "title", "subtitle" (the year, else
 // "Unknown"), "songCount", "cover".
-class ArtistAlbumGridModel : public ArtistTabModel {
+class ArtistAlbumGridModel : public vantelo::ArtistTabModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:

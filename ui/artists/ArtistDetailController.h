@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -27,6 +28,7 @@ class ArtistPageModel;
 // "artist" is the artist to show); loading starts once all are set.
 class ArtistDetailController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY inputsChanged)
     Q_PROPERTY(QObject* router READ routerObject WRITE setRouterObject NOTIFY inputsChanged)
     Q_PROPERTY(QVariant extra READ extra WRITE setExtra NOTIFY inputsChanged)

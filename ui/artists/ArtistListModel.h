@@ -18,6 +18,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -40,6 +41,7 @@ struct LibraryItemsUpdatedEvent;
 // keeps what is shown and offers retry().
 class ArtistListModel : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(bool albumArtist READ albumArtist WRITE setAlbumArtist NOTIFY albumArtistChanged)

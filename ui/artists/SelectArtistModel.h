@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -23,6 +24,7 @@ namespace vantelo {
 // (each entry: name, cover) and call `open`.
 class SelectArtistModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY inputsChanged)
     Q_PROPERTY(QVariantMap query READ query WRITE setQuery NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList artists READ artistEntries NOTIFY changed)

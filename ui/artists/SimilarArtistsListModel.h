@@ -4,6 +4,7 @@
 #include "ui/artists/ArtistTabModel.h"
 
 #include <QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -14,8 +15,9 @@ class SimilarArtistsModel;
 // the rows, sets `failed` and may be run again. A tap opens the artist's
 // page over this one. Roles: "name", "letter" (the upper-case first pinyin
 // letter of the name, shown while there is no picture), "cover".
-class SimilarArtistsListModel : public ArtistTabModel {
+class SimilarArtistsListModel : public vantelo::ArtistTabModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
     Q_PROPERTY(int count READ count NOTIFY stateChanged)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -20,6 +21,7 @@ class SuggestionBloc;
 // QML: `SongSuggestionsModel { suggestions: AppServices.suggestions; services: AppServices.nowPlayingServices }`.
 class SongSuggestionsModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* suggestions READ suggestions WRITE setSuggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(bool similarShown READ similarShown NOTIFY similarShownChanged)

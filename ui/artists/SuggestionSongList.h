@@ -6,6 +6,7 @@
 #include <QList>
 #include <QVariant>
 #include <functional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -22,6 +23,8 @@ SuggestionSection suggestionSection(const QList<SongEntity>& songs, bool loading
 // and whether the play queue holds the song already.
 class SuggestionSongList : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the suggestion panel")
     Q_PROPERTY(int count READ count NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
 public:

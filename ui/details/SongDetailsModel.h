@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVariantList>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -27,6 +28,7 @@ namespace vantelo {
 // router: AppServices.router; uiState: SharedUiState; songId: …; pageKey: … }`.
 class SongDetailsModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::LyricsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::CoverServices* covers READ covers WRITE setCovers NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::AppRouter* router READ router WRITE setRouter NOTIFY servicesChanged)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -17,6 +18,7 @@ class DownloadScreenServices;
 // the worker, and exposes the rows and the page's actions to QML.
 class DownloadManagerModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QAbstractItemModel* rows READ rows CONSTANT)
 public:

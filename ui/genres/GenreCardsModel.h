@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -11,6 +12,8 @@ namespace vantelo {
 // cover image, or nothing).
 class GenreCardsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the genre page")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     struct Card {

@@ -3,6 +3,7 @@
 #include "core/time/Timer.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -11,6 +12,7 @@ namespace vantelo {
 // when cancelled; no tick follows either.
 class AutoPlayCountdown : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int countdown READ countdown NOTIFY countdownChanged)
 public:
     explicit AutoPlayCountdown(QObject* parent = nullptr);

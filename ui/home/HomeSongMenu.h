@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -22,6 +23,7 @@ class SongsPageServices;
 // QML: `showHomeSongMenu(row)` gives the entries, `choose` runs the one picked.
 class HomeSongMenu : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* homeData READ homeData WRITE setHomeData NOTIFY availableChanged)
     Q_PROPERTY(QObject* songServices READ songServices WRITE setSongServices NOTIFY availableChanged)
     Q_PROPERTY(bool available READ available NOTIFY availableChanged)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -21,8 +22,9 @@ struct HomeDataState;
 // songs or albums (as "homeSuggestionType" says). Taps open an album's list,
 // the recommendation list or the search, or play a song through the play
 // service holder. Holders, router and settings are handed in by the page (or a test).
-class HomeViewModel : public HomeServicesSource {
+class HomeViewModel : public vantelo::HomeServicesSource {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QObject* homeData READ homeData WRITE setHomeData NOTIFY servicesChanged)
     Q_PROPERTY(QObject* playService READ playService WRITE setPlayService NOTIFY servicesChanged)

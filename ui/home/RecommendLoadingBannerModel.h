@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -13,6 +14,7 @@ class HomeDataBloc;
 // home sections load; nothing when neither runs.
 class RecommendLoadingBannerModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* homeData READ homeData WRITE setHomeData NOTIFY changed)
     Q_PROPERTY(QObject* backgroundTasks READ backgroundTasks WRITE setBackgroundTasks NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)

@@ -4,6 +4,7 @@
 #include "ui/widgets/HomeCardsModel.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -14,6 +15,7 @@ class SuggestionBloc;
 // with another song, so the row goes back to its first song.
 class TvSimilarSongsModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* suggestions READ suggestions WRITE setSuggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(HomeCardsModel* songs READ songs CONSTANT)
     Q_PROPERTY(QString listKey READ listKey NOTIFY listKeyChanged)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -19,6 +20,7 @@ class LoginBloc;
 // leaves playback alone while a further library is added.
 class LoginFlowModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(vantelo::LoginPageServices* services MEMBER m_services)
     Q_PROPERTY(vantelo::LoginOverlayModel* overlay MEMBER m_overlay)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <optional>
 #include <utility>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -15,6 +16,8 @@ class LibraryNotifier;
 // which also offers "Cancel"). QML: `pageShell.loginOverlay`.
 class LoginOverlayModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(bool showConnectPage READ showConnectPage NOTIFY changed)
     Q_PROPERTY(bool addingLibrary READ addingLibrary NOTIFY changed)
 public:

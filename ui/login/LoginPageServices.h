@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <functional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -21,6 +22,8 @@ class TvMode;
 // QML: `loginServices`, handed to the screens' view models.
 class LoginPageServices : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the root view")
 public:
     LoginPageServices(std::function<LoginBloc&()> login, std::function<AppBloc&()> app, AppRouter& router,
                       SectionHolder<OtherSettings>& personalization, TvMode& tvMode, std::function<void()> resetBackgroundTasks, std::function<void(bool)> suspendHotkeys,

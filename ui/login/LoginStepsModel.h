@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -15,6 +16,7 @@ class LoginBloc;
 // their "Back", and the result views' button.
 class LoginStepsModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(vantelo::LoginPageServices* services MEMBER m_services)
     // "" (idle), "progress", "success", "fail", "selectHost", "selectPlexServer" or "otp".

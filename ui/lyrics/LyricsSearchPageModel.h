@@ -13,6 +13,7 @@
 #include <QAbstractListModel>
 #include <QPointer>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -32,6 +33,7 @@ class SharedUiState;
 // settings: AppSettings }`.
 class LyricsSearchPageModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(vantelo::LyricsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::SharedUiState* uiState READ uiState WRITE setUiState NOTIFY uiStateChanged)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -24,6 +25,7 @@ class LyricsPageServices;
 // settings: AppSettings }`.
 class LyricsTextPageModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(vantelo::LyricsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QString songId READ songId WRITE setSongId NOTIFY songIdChanged)

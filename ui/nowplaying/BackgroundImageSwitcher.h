@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVariant>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -21,6 +22,8 @@ struct BackgroundPicture {
 // a picture with the key of the one showing starts no switch.
 class BackgroundImageSwitcher : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the now-playing page")
     Q_PROPERTY(QVariant slotAImage READ slotAImage NOTIFY changed)
     Q_PROPERTY(QVariant slotBImage READ slotBImage NOTIFY changed)
     Q_PROPERTY(bool showSlotA READ showSlotA NOTIFY changed)

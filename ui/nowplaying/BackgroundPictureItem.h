@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -9,6 +10,7 @@ namespace vantelo {
 // nothing without a picture.
 class BackgroundPictureItem : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariant image READ image WRITE setImage NOTIFY imageChanged)
 public:
     explicit BackgroundPictureItem(QQuickItem* parent = nullptr);

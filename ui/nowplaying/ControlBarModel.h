@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -32,6 +33,7 @@ inline constexpr QRgb kDefaultBarColor = 0xFF013C6B;
 // uiState: SharedUiState; router: router; settings: AppSettings }`.
 class ControlBarModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::SharedUiState* uiState READ uiState WRITE setUiState NOTIFY uiStateChanged)
     Q_PROPERTY(vantelo::AppRouter* router READ router WRITE setRouter NOTIFY routerChanged)

@@ -3,6 +3,7 @@
 #include "ui/nowplaying/NowPlayingRules.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -10,6 +11,7 @@ namespace vantelo {
 // QML: `DiscLayout { side: … }`, then `disc`, `backing`, `inner`, `cover`, `inset`.
 class DiscLayout : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(double side READ side WRITE setSide NOTIFY changed)
     Q_PROPERTY(double disc READ disc NOTIFY changed)
     Q_PROPERTY(double backing READ backing NOTIFY changed)

@@ -10,6 +10,7 @@
 #include <QAbstractListModel>
 #include <QCoroTask>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -25,6 +26,7 @@ class NowPlayingServices;
 // QML: `LyricViewModel { services: …; main: …; translation: … }`.
 class LyricViewModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY linesChanged)

@@ -4,6 +4,7 @@
 #include "core/time/Timer.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -16,6 +17,7 @@ namespace vantelo {
 // where more content lies beyond them.
 class MarqueeRun : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(Way way READ way WRITE setWay NOTIFY settingsChanged)
     Q_PROPERTY(int startDelay READ startDelay WRITE setStartDelay NOTIFY settingsChanged)
     Q_PROPERTY(int duration READ duration WRITE setDuration NOTIFY settingsChanged)

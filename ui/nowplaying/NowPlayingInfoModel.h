@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -33,6 +34,7 @@ LyricStripRows lyricStripRows(const LyricsLines& lines, bool showTitle, const QS
 // QML: `NowPlayingInfoModel { services: …; lyrics: AppServices.currentLyrics; settings: AppSettings }`.
 class NowPlayingInfoModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::CurrentLyricsBloc* lyrics READ lyrics WRITE setLyrics NOTIFY lyricsChanged)

@@ -2,15 +2,15 @@
 
 #include "playback/dlna/OutputPicker.h"
 #include "playback/volume/VolumeBloc.h"
+#include "ui/widgets/panel/PanelController.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 class QQmlComponent;
 
 namespace vantelo {
-
-class PanelController;
 
 // The sound-output picker's view: every output choice (this computer first,
 // then the renderers of the last search) with a check on the active one, the
@@ -21,6 +21,7 @@ class PanelController;
 // volume: AppServices.volume }`.
 class OutputPickerModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::OutputPickerController* picker READ picker WRITE setPicker NOTIFY pickerChanged)
     Q_PROPERTY(vantelo::VolumeBloc* volume READ volume WRITE setVolume NOTIFY volumeChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY searchingChanged)

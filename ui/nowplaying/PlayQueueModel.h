@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -22,6 +23,7 @@ double queueScrollOffset(int count, int currentIndex, double rowHeight, double v
 // QML: `PlayQueueModel { services: AppServices.nowPlayingServices; settings: AppSettings }`.
 class PlayQueueModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(int count READ count NOTIFY queueChanged)

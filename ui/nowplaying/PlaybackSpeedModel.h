@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -15,6 +16,7 @@ namespace vantelo {
 // QML: `PlaybackSpeedModel { services: AppServices.nowPlayingServices }`.
 class PlaybackSpeedModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
     Q_PROPERTY(QString currentText READ currentText NOTIFY speedChanged)

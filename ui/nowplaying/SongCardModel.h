@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -28,6 +29,7 @@ class SongInfoCover;
 // QML: `SongCardModel { services: …; covers: coverServices; router: router; uiState: SharedUiState }`.
 class SongCardModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QObject* covers READ covers WRITE setCovers NOTIFY coversChanged)
     Q_PROPERTY(vantelo::AppRouter* router READ router WRITE setRouter NOTIFY routerChanged)

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -23,6 +24,7 @@ class NowPlayingServices;
 // QML: `TvNowPlayingModel { services: …; wakeLock: …; active: …; visible: … }`.
 class TvNowPlayingModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::ScreenWakeLock* wakeLock READ wakeLock WRITE setWakeLock NOTIFY wakeLockChanged)
     // The page's tab is the selected one (always for the page of its own).

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -20,6 +21,7 @@ class VolumeBloc;
 // on returnToRest.
 class VolumePagerModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::VolumeBloc* volume READ volume WRITE setVolume NOTIFY volumeChanged)
 public:
     static constexpr int kRestPage = 1;

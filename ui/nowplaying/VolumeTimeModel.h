@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -26,6 +27,7 @@ QString volumeIconName(double volume, bool muted);
 // QML: `VolumeTimeModel { services: …; volumeHolder: AppServices.volume }`.
 class VolumeTimeModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(vantelo::VolumeBloc* volumeHolder READ volumeHolder WRITE setVolumeHolder NOTIFY volumeHolderChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)

@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QCoroTask>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -21,6 +22,7 @@ class HomeDataBloc;
 // QML: `CustomSortModel { services; homeData }`.
 class CustomSortModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QObject* homeData READ homeData WRITE setHomeData NOTIFY servicesChanged)
 public:

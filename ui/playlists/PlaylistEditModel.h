@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -24,6 +25,7 @@ class SongListDialogs;
 // QML: `PlaylistEditModel { services; router; homeData; dialogs; extra }`.
 class PlaylistEditModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QObject* router READ router WRITE setRouter NOTIFY servicesChanged)
     Q_PROPERTY(QObject* homeData READ homeData WRITE setHomeData NOTIFY servicesChanged)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QUrl>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -18,6 +19,8 @@ class PanelResult;
 // one with none. QML: `pageShell.playlistDialogs`.
 class QmlPlaylistDialogs : public QObject, public PlaylistDialogs {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(QString title READ title NOTIFY askChanged)
     Q_PROPERTY(QString message READ message NOTIFY askChanged)
     Q_PROPERTY(QString confirmText READ confirmText NOTIFY askChanged)

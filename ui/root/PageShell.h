@@ -19,6 +19,7 @@
 #include "ui/search/SearchBoxModel.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -35,6 +36,8 @@ struct ServerSettingsSections;
 // `pageShell.genreHint`, `pageShell.songListDialogs`, `pageShell.searchBox`.
 class PageShell : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(vantelo::PanelController* panels READ panels CONSTANT)
     Q_PROPERTY(vantelo::LayoutNotifier* layout READ layout CONSTANT)
     Q_PROPERTY(vantelo::CurrentRouteNotifier* currentRoute READ currentRoute CONSTANT)

@@ -9,9 +9,10 @@ class ScreenSettings;
 class SharedUiState;
 class TvMode;
 
-// Makes the C++ objects the QML of module "Vantelo" uses known to every QML
-// engine: the singletons L10n (Localization), Toasts (ToastCenter) and the
-// rest. Each C++ type the screens use is added here. Safe to call twice.
+// Makes the singletons of module "Vantelo" known to every QML engine: L10n
+// (Localization), Toasts (ToastCenter) and the rest, each standing for an
+// object made outside QML. The module's other C++ types are declared in their
+// own headers (QML_ELEMENT) and come with the module. Safe to call twice.
 void registerQmlTypes();
 
 // The objects the singletons of `engine` stand for that belong to one

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <vector>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -31,6 +32,8 @@ struct RouteEntry {
 // QML: `router.push("/songs?type=suggest")`, `router.pop()`.
 class AppRouter : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the root view")
     // Each page as a map: "key", "name", "location", "page" (file of the
     // module), "title", "keepAlive", "pathParameters", "queryParameters", "extra".
     Q_PROPERTY(QVariantList pages READ pages NOTIFY pagesChanged)

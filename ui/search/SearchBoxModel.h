@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -22,6 +23,8 @@ class DataTransferClient;
 // QML: `AppServices.pageShell.searchBox`.
 class SearchBoxModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(QStringList history READ history NOTIFY historyChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(int visibleResults MEMBER kVisibleResults CONSTANT)

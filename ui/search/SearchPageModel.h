@@ -3,6 +3,7 @@
 #include "ui/search/SearchSession.h"
 
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -11,8 +12,9 @@ namespace vantelo {
 // and its first search, run once the page is shown.
 //
 // QML: `SearchPageModel { services: AppServices.songsPageServices; route: page.route }`.
-class SearchPageModel : public SearchSession {
+class SearchPageModel : public vantelo::SearchSession {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariantMap route READ route WRITE setRoute NOTIFY routeChanged)
     // The keyword the page was opened with (empty on "search").
     Q_PROPERTY(QString titleKeyword READ titleKeyword NOTIFY routeChanged)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -27,6 +28,7 @@ class SongListPageBase;
 // QML: `SearchSession { services: AppServices.songsPageServices }`.
 class SearchSession : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QString keyword READ keyword WRITE setKeyword NOTIFY keywordChanged)
     // "idle", "searching", "empty" (nothing found), "failed" or "showing".

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <unordered_map>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -20,6 +21,7 @@ class TabFocusState;
 // QML: `SearchTabFocusMemory { id: memory }`.
 class SearchTabFocusMemory : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int rememberedIndex READ rememberedIndex NOTIFY changed)
 public:
     using QObject::QObject;

@@ -4,6 +4,7 @@
 
 #include <QVariantMap>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -28,8 +29,9 @@ std::optional<SearchTabSection> searchTabSectionBelow(SearchTabSection from, boo
 // without searching; choosing a history chip searches it.
 //
 // QML: `SearchTabModel { services: AppServices.songsPageServices }`.
-class SearchTabModel : public SearchSession {
+class SearchTabModel : public vantelo::SearchSession {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit SearchTabModel(QObject* parent = nullptr);
 

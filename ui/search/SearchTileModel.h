@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -16,6 +17,8 @@ class SongsPageServices;
 // joined with "/"; empty for an artist), "cover".
 class SearchTileModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the search session")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role { TitleRole = Qt::UserRole + 1, SubtitleRole, CoverRole };

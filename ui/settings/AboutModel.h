@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -11,8 +12,9 @@ namespace vantelo {
 // the latest release the start-up check found, bound in by the page), the
 // hidden developer-mode counter, and the rows' destinations. The counter
 // starts at 0 with each model, that is each time the page is opened.
-class AboutModel : public SettingsPageModel {
+class AboutModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(bool releaseKnown READ releaseKnown WRITE setReleaseKnown NOTIFY changed)
     Q_PROPERTY(bool newerVersion READ newerVersion WRITE setNewerVersion NOTIFY changed)

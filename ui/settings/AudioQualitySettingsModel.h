@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariantList>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -20,8 +21,9 @@ QList<AudioFormat> offeredTranscodeFormats(std::optional<MusicServerType> type);
 // compatible mode and the transcoding format. Each choice writes the whole
 // "transform_settings" section. A stored format the server in use is not
 // offered keeps its value and shows no mark.
-class AudioQualitySettingsModel : public SettingsPageModel {
+class AudioQualitySettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     // {value, label, checked} rows, highest quality first.
     Q_PROPERTY(QVariantList qualities READ qualities NOTIFY changed)
     Q_PROPERTY(bool dlnaCompatibleMode READ dlnaCompatibleMode NOTIFY changed)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -16,8 +17,9 @@ namespace vantelo {
 // the library in use, read at each refresh (the page asks when shown);
 // until then only the favourite and most played songs are offered. Keys of
 // playlists that are gone stay stored and are not shown.
-class AutoDownloadSettingsModel : public SettingsPageModel {
+class AutoDownloadSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     // {key, text, checked} rows in the order of autoDownloadChoices.
     Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)
     Q_PROPERTY(QVariantList qualities READ qualities NOTIFY changed)

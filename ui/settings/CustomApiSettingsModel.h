@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -23,8 +24,9 @@ class CapturedCustomApiExchange;
 // "lyricUrl", "lyricConfirmUrl", "coverUrl", "songDetailUrl",
 // "songDetailPathRegex", "googleTranslateBaseUrl", "translationAppId",
 // "translationAppKey".
-class CustomApiSettingsModel : public SettingsPageModel {
+class CustomApiSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool preferServerApi READ preferServerApi NOTIFY changed)
     Q_PROPERTY(bool requestAlbumCover READ requestAlbumCover NOTIFY changed)
     Q_PROPERTY(bool requestArtistImage READ requestArtistImage NOTIFY changed)

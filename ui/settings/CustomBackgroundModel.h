@@ -8,6 +8,7 @@
 #include <QQmlParserStatus>
 #include <QUrl>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -20,6 +21,7 @@ class Timer;
 // dropped. Save first finishes a pending blur at the current level.
 class CustomBackgroundModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(vantelo::SettingsPageServices* services READ services WRITE setServices NOTIFY changed)
     Q_PROPERTY(QString picture READ picture NOTIFY changed)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -13,8 +14,9 @@ namespace vantelo {
 // at the end of lists, and the quote types a list end shows a quote of
 // instead. The page edits a copy taken when it opens; only Save writes the
 // "custom_content_settings" section and fetches the list-end quote anew.
-class CustomContentSettingsModel : public SettingsPageModel {
+class CustomContentSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString lyricEndingText READ lyricEndingText WRITE setLyricEndingText NOTIFY editedChanged)
     Q_PROPERTY(QString listEndingText READ listEndingText WRITE setListEndingText NOTIFY editedChanged)
     // The quote switch: on while a working list of types exists (even an empty one).

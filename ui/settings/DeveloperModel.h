@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -11,8 +12,9 @@ namespace vantelo {
 // read by the logger at the next launch), the way to the log viewer, the
 // clearing of the local database cache, and the media engine's output
 // devices with the one in use (followed live).
-class DeveloperModel : public SettingsPageModel {
+class DeveloperModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int logLevel READ logLevel NOTIFY changed)
     Q_PROPERTY(QVariantList logLevelChoices READ logLevelChoices CONSTANT)
     Q_PROPERTY(QVariantList devices READ devices NOTIFY devicesChanged)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -16,8 +17,9 @@ enum class FeedbackType { problem, feature, other };
 // press of "Send by Email" without a type counts as a refused send; from the
 // third one on the action moves from the title bar's icon to a text action.
 // Both counts start again with each model (each opening of the page).
-class FeedbackModel : public SettingsPageModel {
+class FeedbackModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int selectedType READ selectedType NOTIFY selectionChanged)
     Q_PROPERTY(QVariantList types READ types NOTIFY changed)
     Q_PROPERTY(int refusedSends READ refusedSends NOTIFY selectionChanged)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,6 +13,7 @@ namespace vantelo {
 // the whole "gesture_settings" section.
 class GestureSettingsModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::SettingsPageServices* services READ services WRITE setServices NOTIFY changed)
     Q_PROPERTY(bool doubleTapBarCover READ doubleTapBarCover NOTIFY changed)
     Q_PROPERTY(bool doubleTapBarLyric READ doubleTapBarLyric NOTIFY changed)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,8 +13,9 @@ namespace vantelo {
 // the "other" section, stored by name) and the page's links. A new language
 // is written, then announced with AppLanguageChangedEvent; the catalogue in
 // force follows it and every open screen re-texts.
-class HelpSettingsModel : public SettingsPageModel {
+class HelpSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int language READ language NOTIFY changed)
     Q_PROPERTY(QVariantList languageChoices READ languageChoices NOTIFY changed)
 public:

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -29,8 +30,9 @@ QStringList shownBodyPieces(const QString& body);
 // Behind LatestRequestPage: a copy of the exchange the custom lyric interface
 // had last, taken when the page opens and on each refresh; later exchanges
 // change nothing until then. Every text is the server's: shown as plain text.
-class LatestRequestModel : public SettingsPageModel {
+class LatestRequestModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool hasExchange READ hasExchange NOTIFY shownChanged)
     Q_PROPERTY(QString url READ url NOTIFY shownChanged)
     Q_PROPERTY(QString method READ method NOTIFY shownChanged)

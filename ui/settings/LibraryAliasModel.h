@@ -2,12 +2,15 @@
 
 #include "ui/settings/LibraryPageModel.h"
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vantelo {
 
 // Behind LibraryAliasPage: renames a library. The alias is trimmed; a blank
 // one clears it (the library is then titled by its server kind).
-class LibraryAliasModel : public LibraryPageModel {
+class LibraryAliasModel : public vantelo::LibraryPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString initialText READ initialText NOTIFY changed)
 public:
     explicit LibraryAliasModel(QObject* parent = nullptr);

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -15,8 +16,9 @@ class ServerAddressOrderer;
 // accessAddressFromInput ("nas:4533" -> "http://nas:4533/"). An address
 // with user information ("u:pw@nas") is refused: the line list is stored in
 // the settings file, which must hold no password.
-class LibraryHostEditModel : public SettingsPageModel {
+class LibraryHostEditModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* orderer READ orderer WRITE setOrderer NOTIFY changed)
     Q_PROPERTY(QString originalUrl READ originalUrl WRITE setOriginalUrl NOTIFY changed)
     Q_PROPERTY(bool adding READ adding NOTIFY changed)

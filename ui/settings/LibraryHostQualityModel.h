@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -17,8 +18,9 @@ namespace vantelo {
 // A choice (`choices`): "label", "selected".
 struct HostInfo;
 
-class LibraryHostQualityModel : public SettingsPageModel {
+class LibraryHostQualityModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString serverId READ serverId WRITE setServerId NOTIFY changed)
     Q_PROPERTY(QString host READ host WRITE setHost NOTIFY changed)
     Q_PROPERTY(QVariantList choices READ choices NOTIFY changed)

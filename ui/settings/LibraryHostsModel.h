@@ -9,6 +9,7 @@
 #include <QQmlParserStatus>
 #include <QVariantList>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -23,8 +24,9 @@ class ServerAddressOrderer;
 // A row (`lines`): "key" (the row's identity while it moves), "url",
 // "subtitle" ("Backup network 1 | Standard (192K)"), "canModify", "inUse"
 // (the address the session uses now).
-class LibraryHostsModel : public SettingsPageModel, public QQmlParserStatus {
+class LibraryHostsModel : public vantelo::SettingsPageModel, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QObject* orderer READ orderer WRITE setOrderer NOTIFY changed)
     Q_PROPERTY(QVariantList lines READ lines NOTIFY changed)

@@ -5,6 +5,7 @@
 
 #include <QQmlParserStatus>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -25,8 +26,9 @@ LibraryListKeyAction libraryListTabKey(bool onList, int key);
 // the order of the servers map, redrawn on every saved server configuration.
 // A row (`libraries`): "id", "title" (nickname, else the kind's name),
 // "logo", "using" (the library of the live session).
-class LibraryListModel : public SettingsPageModel, public QQmlParserStatus {
+class LibraryListModel : public vantelo::SettingsPageModel, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariantList libraries READ libraries NOTIFY changed)
 public:

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -14,8 +15,9 @@ namespace vantelo {
 // the server they edit (the route's "id"; empty when it had none). The
 // record is looked up anew on every read: a page stays usable, with its
 // fallbacks, when the server is unknown or goes away.
-class LibraryPageModel : public SettingsPageModel {
+class LibraryPageModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(vantelo::LibraryPageServices* libraryServices READ libraryServices WRITE setLibraryServices NOTIFY
                    changed)
     Q_PROPERTY(QString serverId READ serverId WRITE setServerId NOTIFY changed)

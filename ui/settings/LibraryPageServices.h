@@ -10,6 +10,7 @@
 #include <QObject>
 #include <functional>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -50,6 +51,8 @@ struct LibraryPageActions {
 // QML: `AppServices.libraryServices`, handed to each page's view model.
 class LibraryPageServices : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the root view")
 public:
     LibraryPageServices(ServerRegistry& servers, ServerSettingsSections& serverSettings, SecretStore& secrets,
                         WeakRef<LibraryDatabase> database, AppEventBus& bus, LibraryPageActions actions,

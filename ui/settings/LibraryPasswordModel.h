@@ -3,6 +3,7 @@
 #include "ui/settings/LibraryPageModel.h"
 
 #include <QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,8 +13,9 @@ namespace vantelo {
 // stored, and one trial runs at a time. The password only reaches the stored
 // record (its secrets go to the secret store) after the server accepted it,
 // and only when the account has credentials to hold it.
-class LibraryPasswordModel : public LibraryPageModel {
+class LibraryPasswordModel : public vantelo::LibraryPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool trying READ trying NOTIFY changed)
 public:
     explicit LibraryPasswordModel(QObject* parent = nullptr);

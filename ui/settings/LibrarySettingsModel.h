@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -18,8 +19,9 @@ class ServerEntry;
 // Mode, its section, its alias, password and addresses, and deleting it with
 // everything the library stored for it. Texts fall back to "Unknown" / "Not
 // Set" when the id names no server, and every action then does nothing.
-class LibrarySettingsModel : public LibraryPageModel {
+class LibrarySettingsModel : public vantelo::LibraryPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString logo READ logo NOTIFY changed)
     Q_PROPERTY(QString kindAndVersion READ kindAndVersion NOTIFY changed)

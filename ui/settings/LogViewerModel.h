@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -9,6 +10,7 @@ namespace vantelo {
 // newest day's log file and the page's key handling.
 class LogViewerModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool empty READ isEmpty NOTIFY textChanged)

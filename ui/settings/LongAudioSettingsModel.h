@@ -5,14 +5,16 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
 // Behind LongAudioSettingsPage: from which duration a song counts as long
 // audio, whether long audio is skipped, and whether its speed and progress
 // are remembered; the rewind step. The page only stores; the player applies.
-class LongAudioSettingsModel : public SettingsPageModel {
+class LongAudioSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString storedDuration READ storedDuration NOTIFY changed)
     Q_PROPERTY(bool excludeLongAudio READ excludeLongAudio NOTIFY changed)
     Q_PROPERTY(bool rememberLongAudioSpeed READ rememberLongAudioSpeed NOTIFY changed)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -21,8 +22,9 @@ QStringList settingsPageStatusBarButtons(const NowPlaying* nowPlaying);
 // values are stored either way. A width drag stores each step and sends it,
 // and writes "player_settings" once when it ends (or when the page goes away
 // with the drag still held).
-class LyricSettingsModel : public SettingsPageModel {
+class LyricSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool lyricsNotify READ lyricsNotify NOTIFY changed)
     Q_PROPERTY(bool ignoreShortLyrics READ ignoreShortLyrics NOTIFY changed)
     Q_PROPERTY(double notificationOffset READ notificationOffset NOTIFY changed)

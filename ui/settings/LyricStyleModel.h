@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,8 +13,9 @@ namespace vantelo {
 // "theme_settings" at once. The last three go through the theme section's
 // observable values, so every open lyric view restyles itself. The preview
 // shows a sample lyric with its translation held at 3 s.
-class LyricStyleModel : public SettingsPageModel {
+class LyricStyleModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool ignoreEmptyLine READ ignoreEmptyLine NOTIFY changed)
     // The stored colour when it is one of the offered ones, else 0 ("Follow Theme").
     Q_PROPERTY(qint64 lyricColor READ lyricColor NOTIFY changed)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -11,8 +12,9 @@ namespace vantelo {
 // one of this platform's desktop drivers) and its sample format. A choice is
 // stored in "player_settings" and handed to the local back end at once,
 // whichever output plays; choosing the marked row again repeats both.
-class MpvSettingsModel : public SettingsPageModel {
+class MpvSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     // {value, label, checked} rows; labels are the drivers' and formats' own names.
     Q_PROPERTY(QVariantList drivers READ drivers NOTIFY changed)
     Q_PROPERTY(QVariantList formats READ formats NOTIFY changed)

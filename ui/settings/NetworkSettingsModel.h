@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -16,8 +17,9 @@ class HttpClient;
 // proxy pass and be saved. A passed check stores the typed address; a failed
 // one leaves the section as it was and shows the error (credentials taken
 // out: Subsonic addresses carry tokens).
-class NetworkSettingsModel : public SettingsPageModel {
+class NetworkSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool enableProxy READ enableProxy NOTIFY changed)
     Q_PROPERTY(QString proxyAddress READ proxyAddress NOTIFY changed)
     Q_PROPERTY(bool checking READ checking NOTIFY checkingChanged)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,8 +13,9 @@ namespace vantelo {
 // the home page's list kind. Every change writes the whole section. The list
 // kind cannot be chosen while the server in use reads its lists directly and
 // is a Subsonic or Jellyfin server (those lists come from the server then).
-class PersonalizationModel : public SettingsPageModel {
+class PersonalizationModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool autoOpenPlayingPage READ autoOpenPlayingPage NOTIFY changed)
     Q_PROPERTY(bool autoKeepScreenOn READ autoKeepScreenOn NOTIFY changed)
     Q_PROPERTY(bool showTitleInControlBar READ showTitleInControlBar NOTIFY changed)

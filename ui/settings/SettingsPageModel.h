@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,6 +13,7 @@ namespace vantelo {
 // television mode changes, so that every row re-reads its text and value.
 class SettingsPageModel : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(vantelo::SettingsPageServices* services READ services WRITE setServices NOTIFY changed)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY changed)
 public:

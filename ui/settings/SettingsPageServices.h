@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -35,6 +36,8 @@ class TvMode;
 // QML: `settingsServices`, handed to each page's view model.
 class SettingsPageServices : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the root view")
     Q_PROPERTY(bool showIcons READ showIcons NOTIFY showIconsChanged)
     Q_PROPERTY(bool tvMode READ tvMode NOTIFY tvModeChanged)
 public:

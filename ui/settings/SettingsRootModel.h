@@ -6,6 +6,7 @@
 
 #include <QQmlParserStatus>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -14,8 +15,9 @@ namespace vantelo {
 // follow the interface language; the timer's also SleepTimerChangedEvent),
 // the sub-page each row opens, and the handlers that change a value and
 // write its section at once.
-class SettingsRootModel : public SettingsPageModel, public QQmlParserStatus {
+class SettingsRootModel : public vantelo::SettingsPageModel, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool saveWhenStreaming READ saveWhenStreaming NOTIFY changed)
     Q_PROPERTY(int downloadLimit READ downloadLimit NOTIFY changed)

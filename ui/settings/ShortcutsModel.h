@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -15,8 +16,9 @@ namespace vantelo {
 // or remove its action; where the platform binds no global keys the switches
 // are disabled. Key texts come from the bound keys: Ctrl and Alt inside the
 // window, Shift+Super system-wide.
-class ShortcutsModel : public SettingsPageModel {
+class ShortcutsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::HotkeyBloc* hotkeys READ hotkeys WRITE setHotkeys NOTIFY hotkeysChanged)
     Q_PROPERTY(QVariantList appShortcuts READ appShortcuts NOTIFY changed)
     Q_PROPERTY(QVariantList systemHotkeys READ systemHotkeys NOTIFY hotkeysChanged)

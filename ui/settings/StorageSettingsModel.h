@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -18,8 +19,9 @@ namespace vantelo {
 // moving the song cache to a chosen folder or back to the default one. File
 // work runs off the main thread under the loading overlay, which counts the
 // files done of the total; one piece of work runs at a time.
-class StorageSettingsModel : public SettingsPageModel {
+class StorageSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString audioSize READ audioSize NOTIFY changed)
     Q_PROPERTY(QString metadataSize READ metadataSize NOTIFY changed)
     Q_PROPERTY(QString otherSize READ otherSize NOTIFY changed)

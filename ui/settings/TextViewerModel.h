@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,6 +13,7 @@ namespace vantelo {
 // and other keys go on to the rest of the application.
 class TextViewerModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     // The router's page map: "queryParameters".
     Q_PROPERTY(QVariantMap route READ route WRITE setRoute NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,8 +13,9 @@ namespace vantelo {
 // cover style, the settings rows' icons and battery saving, each written to
 // "theme_settings" at once. A new type or colour is applied to the running
 // theme; the cover style and battery saving announce ThemeChangedEvent.
-class ThemeSettingsModel : public SettingsPageModel {
+class ThemeSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int themeType READ themeType NOTIFY changed)
     Q_PROPERTY(QVariantList themeTypeChoices READ themeTypeChoices NOTIFY changed)
     // The stored colour when it is one of the offered ones, else 0 ("Default").

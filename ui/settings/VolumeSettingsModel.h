@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -13,8 +14,9 @@ class PlayerBackend;
 // pre-amplifier. Each change writes its section and goes to the player at
 // once; while the pre-amplifier is dragged only the value in memory follows,
 // and the release writes and applies it.
-class VolumeSettingsModel : public SettingsPageModel {
+class VolumeSettingsModel : public vantelo::SettingsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool fadeInOut READ fadeInOut NOTIFY changed)
     Q_PROPERTY(bool replayGain READ replayGain NOTIFY changed)
     Q_PROPERTY(bool preferAlbumGain READ preferAlbumGain NOTIFY changed)

@@ -4,6 +4,7 @@
 #include "model/events/AppEvents.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,6 +13,8 @@ namespace vantelo {
 // leave it. Listeners hear of every route change.
 class CurrentRouteNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString location READ location NOTIFY changed)
 public:

@@ -3,6 +3,7 @@
 #include "ui/shell/ExitSequence.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -14,6 +15,8 @@ class PanelController;
 // QML: `pageShell.exit.requestExit()`, `pageShell.exit.exitApp()`.
 class ExitController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
 public:
     explicit ExitController(PanelController& panels, QObject* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -10,6 +11,8 @@ namespace vantelo {
 // the two flips.
 class LayoutNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(bool landscape READ landscape NOTIFY changed)
     Q_PROPERTY(bool wideLayout READ wideLayout NOTIFY changed)
 public:

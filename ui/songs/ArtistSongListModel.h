@@ -2,13 +2,16 @@
 
 #include "ui/songs/SongsPageModel.h"
 
+#include <QtQml/qqmlregistration.h>
+
 namespace vantelo {
 
 // One artist's songs, for the artist page: the list "artist_song" of the
 // artist's id. Its play mode lives in the "artistSong" slot of the play-mode
 // settings although the list has no play source tag.
-class ArtistSongListModel : public SongsPageModel {
+class ArtistSongListModel : public vantelo::SongsPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString artistId READ artistId WRITE setArtistId NOTIFY artistIdChanged)
 public:
     using SongsPageModel::SongsPageModel;

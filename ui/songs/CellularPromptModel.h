@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -14,6 +15,7 @@ namespace vantelo {
 // QML: `CellularPromptModel { settings: AppSettings }`.
 class CellularPromptModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
 public:
     using QObject::QObject;

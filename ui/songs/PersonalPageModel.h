@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -19,6 +20,7 @@ struct HomeDataState;
 // router it uses. It only selects from the holder's state and never loads.
 class PersonalPageModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* home READ home WRITE setHome NOTIFY homeChanged)
     Q_PROPERTY(HomeCardsModel* playlists READ playlists CONSTANT)
 public:

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QVariantList>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -30,6 +31,8 @@ QString sleepTimerRemainingText(const std::optional<QDateTime>& stopAt, const QD
 // `key` goes to `activate(key)`, the star bar to `rateSongFromSheet(stars)`.
 class SongActionSheetModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the opener of the sheet")
     Q_PROPERTY(QString title READ title NOTIFY songChanged)
     Q_PROPERTY(QString secondLine READ secondLine NOTIFY songChanged)
     Q_PROPERTY(bool showStars READ showStars CONSTANT)

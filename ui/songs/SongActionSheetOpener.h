@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -25,6 +26,7 @@ class SongActions;
 // The sheet lives until the next one opens or the opener goes.
 class SongActionSheetOpener : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::NowPlayingServices* services READ services WRITE setServices NOTIFY availableChanged)
     Q_PROPERTY(vantelo::QmlSongListDialogs* dialogs READ dialogs WRITE setDialogs NOTIFY availableChanged)
     Q_PROPERTY(vantelo::AppRouter* router READ router WRITE setRouter NOTIFY availableChanged)

@@ -5,6 +5,7 @@
 #include <QQuickPaintedItem>
 #include <QRectF>
 #include <QTextLayout>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -16,6 +17,7 @@ namespace vantelo {
 // Colours come from the theme and follow it.
 class SongTileLabels : public QQuickPaintedItem {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString indexText READ indexText WRITE setIndexText NOTIFY indexTextChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(QString subtitle READ subtitle WRITE setSubtitle NOTIFY subtitleChanged)

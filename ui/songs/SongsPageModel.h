@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -22,6 +23,7 @@ class SongsPageServices;
 // into the list's actions.
 class SongsPageModel : public QObject, public ListSourcePage {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QVariantMap query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QObject* controller READ controllerObject NOTIFY controllerChanged)

@@ -5,6 +5,7 @@
 #include <QQmlParserStatus>
 #include <QSizeF>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -22,8 +23,9 @@ double tvCoverSide(QSizeF screen);
 // move to the play bar). Its three sections take the remote's arrows; while
 // it is shown on its own, a now-playing panel raised by a play opens the
 // "nowPlaying" page instead.
-class TvSongListPageModel : public SongsPageModel, public QQmlParserStatus {
+class TvSongListPageModel : public vantelo::SongsPageModel, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     // Set once, before the page completes.
     Q_PROPERTY(bool embedded READ embedded WRITE setEmbedded NOTIFY embeddedChanged)

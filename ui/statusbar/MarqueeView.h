@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -15,6 +16,8 @@ namespace vantelo {
 // still: no timer runs and nothing moves, so nothing is drawn.
 class MarqueeView : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the status-bar controller")
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     // How far the text is scrolled to the left, in px.
     Q_PROPERTY(double offset READ offset NOTIFY offsetChanged)

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QVariantList>
 #include <functional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -16,6 +17,8 @@ namespace vantelo {
 // recreated at each new width.
 class StatusBarControlStrip : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the status-bar controller")
     Q_PROPERTY(MarqueeView* lyricView READ lyricView CONSTANT)
     Q_PROPERTY(bool lyricViewVisible READ lyricViewVisible NOTIFY layoutChanged)
     Q_PROPERTY(QRectF appButtonFrame READ appButtonFrame NOTIFY layoutChanged)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -19,8 +20,9 @@ namespace vantelo {
 // QML: set `services`, `router` and `query` ("songIds", "albumText"); read
 // `albumText`; rows have `heading`, `created`, `reasons`, `hasCommand`,
 // `commandBefore`, `commandMarked`, `commandAfter`, `copied` and `canDelete`.
-class DuplicateDetailModel : public ToolPageModel {
+class DuplicateDetailModel : public vantelo::ToolPageModel {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString albumText READ albumText NOTIFY inputsChanged)
 public:
     enum Role {

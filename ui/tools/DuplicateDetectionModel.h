@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -16,8 +17,9 @@ namespace vantelo {
 // QML: set `services`, `router` and `query` (the route's query parameters,
 // the artist's columns); rows have `title`, `cover`, `badge` ("9+" above
 // nine) and `visited`; call `open(row)`.
-class DuplicateDetectionModel : public ToolPageModel {
+class DuplicateDetectionModel : public vantelo::ToolPageModel {
     Q_OBJECT
+    QML_ELEMENT
 public:
     enum Role { TitleRole = Qt::UserRole + 1, CoverRole, BadgeRole, VisitedRole };
 

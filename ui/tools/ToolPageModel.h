@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -17,6 +18,7 @@ namespace vantelo {
 // in `restart()`.
 class ToolPageModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(vantelo::SongsPageServices* services READ services WRITE setServices NOTIFY inputsChanged)
     Q_PROPERTY(vantelo::AppRouter* router READ router WRITE setRouter NOTIFY inputsChanged)
     Q_PROPERTY(QVariantMap query READ query WRITE setQuery NOTIFY inputsChanged)

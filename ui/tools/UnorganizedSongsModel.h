@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -18,8 +19,9 @@ namespace vantelo {
 // QML: set `services`, `router` and `query` (the artist's columns); rows have
 // `heading`, `created`, `path` and `hasPath`; call `copyPath`, `play` and
 // `openDetails` with a row.
-class UnorganizedSongsModel : public ToolPageModel {
+class UnorganizedSongsModel : public vantelo::ToolPageModel {
     Q_OBJECT
+    QML_ELEMENT
 public:
     enum Role { HeadingRole = Qt::UserRole + 1, CreatedRole, PathRole, HasPathRole };
 

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -20,6 +21,7 @@ class DataTransferPageModel;
 // `services` and `route`. The button's action closes the page when it says so.
 class DataTransferViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(vantelo::TransferPageServices* services MEMBER m_services)
     // The router's page map: "queryParameters" and "extra".

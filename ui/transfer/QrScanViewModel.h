@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 class QImage;
 
@@ -21,6 +22,7 @@ class DataTransferClient;
 // replaces the page by the data page in send mode.
 class QrScanViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::TransferPageServices* services MEMBER m_services)
     // "Scanning QR Code..." until a code is read, then "Scan Result: <code>".
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)

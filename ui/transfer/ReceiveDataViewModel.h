@@ -6,6 +6,7 @@
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -17,6 +18,7 @@ class ReceiveDataPageModel;
 // page is open replaces it by the data page in receive mode.
 class ReceiveDataViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(vantelo::TransferPageServices* services MEMBER m_services)
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY changed)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -20,6 +21,8 @@ class SettingsSections;
 // QML: `transferServices`, handed to each page's view model.
 class TransferPageServices : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the root view")
 public:
     using ReceiverFactory = std::function<std::unique_ptr<DataTransferServer>(DataTransferServer::OnData)>;
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -19,6 +20,8 @@ struct TransferRow {
 // Roles: key, title, detail, icon, checked.
 class TransferRowModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
 public:
     enum Role { KeyRole = Qt::UserRole + 1, TitleRole, DetailRole, IconRole, CheckedRole };
 

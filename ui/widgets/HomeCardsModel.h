@@ -4,6 +4,7 @@
 #include <functional>
 #include <QList>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -21,6 +22,8 @@ struct HomeCard {
 // shown, so the recommendation grid shows its first columns × 3 songs.
 class HomeCardsModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the home view model")
     Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 public:
     enum Role { TitleRole = Qt::UserRole + 1, SubtitleRole, SongCountRole, CoverRole };

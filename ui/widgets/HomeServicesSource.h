@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -11,6 +12,7 @@ class ScreenSettings;
 // model is the one source), so that page never includes the home screen.
 class HomeServicesSource : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     using QObject::QObject;
 

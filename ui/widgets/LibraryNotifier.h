@@ -4,6 +4,7 @@
 #include "server/records/ClientDevice.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -12,6 +13,8 @@ namespace vantelo {
 // dialog and the sidebar set it.
 class LibraryNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(bool noLibrary READ noLibrary WRITE setNoLibrary NOTIFY changed)
 public:
     // No library until told otherwise (see startFrom).

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -45,6 +46,7 @@ LyricViewStyle lyricViewStyleOf(const ThemeSettings& theme);
 // Without sections the defaults stand (16, centred, the view's colour).
 class LyricViewStyleSource : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(vantelo::ScreenSettings* settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(qreal currentSize READ currentSize NOTIFY styleChanged)
     Q_PROPERTY(qreal translationSize READ translationSize NOTIFY styleChanged)

@@ -3,6 +3,7 @@
 #include "core/time/DebouncedAction.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -11,6 +12,7 @@ namespace vantelo {
 // searches once. QML: `SearchDebounce { onElapsed: … }`, `restart()`.
 class SearchDebounce : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool pending READ pending NOTIFY pendingChanged)
 public:
     static constexpr Clock::Duration kDelay{500};

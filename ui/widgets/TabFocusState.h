@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
 
@@ -18,6 +19,7 @@ namespace vantelo {
 // and `onActiveFocusChanged: if (activeFocus) memory.restore(scope)`.
 class TabFocusState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int rememberedPosition READ rememberedPosition WRITE setRememberedPosition NOTIFY
                    rememberedPositionChanged)
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -8,6 +9,7 @@ namespace vantelo {
 // address chip.
 class UrlViewerModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString url READ url WRITE setUrl NOTIFY urlChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString qrSource READ qrSource NOTIFY urlChanged)

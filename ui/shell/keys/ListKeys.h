@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqml.h>
+#include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
 class QKeyEvent;
@@ -18,7 +19,9 @@ namespace vantelo {
 // shows and scrolls it to the row.
 class ListKeys : public QObject {
     Q_OBJECT
-    QML_ATTACHED(ListKeys)
+    QML_ELEMENT
+    QML_UNCREATABLE("attached to lists only")
+    QML_ATTACHED(vantelo::ListKeys)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY enabledChanged)
 public:
     explicit ListKeys(QObject* view);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
 class QWindow;
@@ -30,6 +31,8 @@ class WindowModeBloc;
 // `menu.press(action)`, `menu.choosePlayMode(mode)`, `menu.quit()`.
 class AppMenuModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the root view")
     Q_PROPERTY(QVariantList playControlItems READ playControlItems NOTIFY textsChanged)
     Q_PROPERTY(QVariantList playModeItems READ playModeItems NOTIFY playModeChanged)
     Q_PROPERTY(QVariantList shellKeys READ shellKeys CONSTANT)

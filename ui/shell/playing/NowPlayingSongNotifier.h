@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -18,6 +19,8 @@ class PlayerEventStream;
 // only when they differ. QML: `pageShell.nowPlaying`.
 class NowPlayingSongNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(bool hasSong READ hasSong NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString artist READ artist NOTIFY changed)

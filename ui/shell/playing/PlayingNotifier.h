@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -10,6 +11,8 @@ class PlayerEventStream;
 // drawn. Follows the player's "playing" events; QML: `pageShell.playing.playing`.
 class PlayingNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(bool playing READ playing NOTIFY changed)
 public:
     using QObject::QObject;

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -17,6 +18,8 @@ class LibraryNotifier;
 // no server is connected.
 class SidebarModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(int downloadCount READ downloadCount WRITE setDownloadCount NOTIFY downloadCountChanged)
     Q_PROPERTY(QString downloadBadge READ badge NOTIFY downloadCountChanged)

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 class QQmlComponent;
 
@@ -30,6 +31,8 @@ class SleepTimer;
 // duration dialog.
 class SleepTimerDialogModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     // The grid's entries stay while the language changes (only their labels
     // do): a new list would rebuild the tiles and take the focus back.
     Q_PROPERTY(QVariantList minutes READ minutes CONSTANT)

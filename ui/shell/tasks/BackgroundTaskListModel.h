@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -15,6 +16,8 @@ namespace vantelo {
 // QML: `pageShell.backgroundTasks` (rows: number, title, subtitle, running, hasLink).
 class BackgroundTaskListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(QString statusLineText READ statusLineText NOTIFY tasksChanged)
     Q_PROPERTY(bool statusLineShown READ statusLineShown NOTIFY tasksChanged)
     Q_PROPERTY(bool opensTaskList READ opensTaskList NOTIFY tasksChanged)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -22,6 +23,8 @@ class UserTipsBloc;
 // and close the dialog, "Go to Settings" then `openLibrarySettings()`.
 class GenrePartitionHint : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
 public:
     struct CurrentServer {
         MusicServerType type;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -23,6 +24,7 @@ class WindowModeBloc;
 // QML: `buttons` ({name, icon, label, tooltipId}), `press(name)`.
 class AppToolbarModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString routePath READ routePath WRITE setRoutePath NOTIFY buttonsChanged)
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY buttonsChanged)
     Q_PROPERTY(vantelo::AppRouter* router MEMBER m_router NOTIFY servicesChanged)

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 class QQuickItem;
 
@@ -32,6 +33,7 @@ LibraryTabsKeyAction libraryTabsKey(LibraryTabsFocus focus, int key, bool autoRe
 // QML: `LibraryTabsState { id: state }`, `state.keyAction(onSide, key, repeat)`.
 class LibraryTabsState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int currentIndex READ currentIndex WRITE setCurrentIndex NOTIFY currentIndexChanged)
     // The side entry focused when the side list gets the focus; -1 for none.
     Q_PROPERTY(int rememberedSide READ rememberedSide NOTIFY rememberedSideChanged)

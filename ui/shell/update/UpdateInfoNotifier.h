@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <QCoroTask>
 #include <memory>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -32,6 +33,8 @@ struct UpdateHosts {
 // update dialog shows of it. QML: `pageShell.updateInfo.*`.
 class UpdateInfoNotifier : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(bool hasInfo READ hasInfo NOTIFY changed)
     Q_PROPERTY(bool hasNewerBuild READ newerBuild NOTIFY changed)
     Q_PROPERTY(QString dialogTitle READ dialogTitle NOTIFY changed)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -30,6 +31,7 @@ class CoverImageLoad;
 // fresh state, and with it a fresh load, as if it were a new widget.
 class CoverImageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QVariant cover READ cover WRITE setCover NOTIFY coverChanged)
     Q_PROPERTY(bool delayLoad READ delayLoad WRITE setDelayLoad NOTIFY delayLoadChanged)

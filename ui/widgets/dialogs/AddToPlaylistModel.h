@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QStringList>
 #include <functional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -21,6 +22,8 @@ class ServerRegistry;
 // playlist editor with the songs to put in the new playlist.
 class AddToPlaylistModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the song list dialogs")
     Q_PROPERTY(bool skipDuplicates READ skipDuplicates WRITE setSkipDuplicates NOTIFY skipDuplicatesChanged)
     Q_PROPERTY(QString titleText READ titleText CONSTANT)
     Q_PROPERTY(QString createText READ createText CONSTANT)

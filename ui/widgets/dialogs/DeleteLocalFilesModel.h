@@ -4,6 +4,7 @@
 #include "model/records/Song.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -19,6 +20,8 @@ class ServerRegistry;
 // again when that song's files went).
 class DeleteLocalFilesModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the song menu that opens the dialog")
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(QString confirmLabel READ confirmLabel CONSTANT)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -18,6 +19,8 @@ class DownloadScreenServices;
 // QML answers with folderChosen, an empty address when cancelled.
 class DownloadSettingsModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the song list that opens the dialog")
     Q_PROPERTY(QString location READ location NOTIFY changed)
     // Each option: { label, checked }.
     Q_PROPERTY(QVariantList qualities READ qualities NOTIFY changed)

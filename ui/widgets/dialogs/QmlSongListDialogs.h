@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <functional>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -21,6 +22,8 @@ class PanelResult;
 // time: a new one answers the open one as dismissed. QML: `pageShell.songListDialogs`.
 class QmlSongListDialogs : public QObject, public SongListDialogs {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(QString title READ title NOTIFY askChanged)
     Q_PROPERTY(QString message READ message NOTIFY askChanged)
     Q_PROPERTY(QString confirmLabel READ confirmLabel NOTIFY askChanged)

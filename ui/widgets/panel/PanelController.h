@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlComponent>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -18,6 +19,8 @@ namespace vantelo {
 // `pageShell.panels.closeTopRoute(value)`.
 class PanelController : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(bool present READ present NOTIFY changed)
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
     Q_PROPERTY(bool centeredInLandscape READ centeredInLandscape NOTIFY changed)

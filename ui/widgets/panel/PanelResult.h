@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantelo {
 
@@ -10,6 +11,8 @@ namespace vantelo {
 // or replaced by another one.
 class PanelResult : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the page shell")
     Q_PROPERTY(bool done READ done NOTIFY finished)
     Q_PROPERTY(QVariant value READ value NOTIFY finished)
 public:
