@@ -154,13 +154,9 @@ QCoro::Task<> CastStreamListener::serve(QPointer<QTcpSocket> socket, QByteArray 
             status = QByteArray::number(refused->response()->statusCode) + ' ' + refused->response()->reasonPhrase;
         if (socket && socket->state() == QAbstractSocket::ConnectedState && !headSent)
             PeerListener::answerEmpty(socket, status);
-<<<<<<< HEAD
         // The upstream may answer after this listener is gone.
         if (self)
-            reportStreamFailed(source.song.rowId);
-=======
-        reportStreamFailed(source.song.rowId.text());
->>>>>>> s85-ids71
+            reportStreamFailed(source.song.rowId.text());
     }
     if (socket)
         socket->disconnectFromHost();
