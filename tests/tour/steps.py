@@ -530,10 +530,10 @@ class Tour:
 
     # ---- helpers of the settings walk-through
 
-    def _shown(self, predicate, root=None):
-        """The first shown node `predicate` finds, not looking into hidden
-        subtrees (the pages kept alive behind the shown one): quick on the
-        big tree of a long session."""
+    def _shown_nodes(self, root=None):
+        """The shown nodes below `root` (the application by default), depth
+        first, not looking into hidden subtrees (the pages kept alive behind
+        the shown one): quick on the big tree of a long session."""
         start = root or self.app()
         stack = [start]
         while stack:
@@ -541,13 +541,19 @@ class Tour:
             try:
                 if node is not start and not sr.showing(node):
                     continue
-                if node is not start and predicate(node):
-                    return node
+            except Exception:
+                continue
+            if node is not start:
+                yield node
+            try:
                 children = [node.getChildAtIndex(i) for i in range(node.childCount)]
             except Exception:
                 continue
             stack.extend(child for child in reversed(children) if child is not None)
-        return None
+
+    def _shown(self, predicate, root=None):
+        """The first shown node `predicate` finds."""
+        return next((node for node in self._shown_nodes(root) if predicate(node)), None)
 
     def _wait_shown_quick(self, what, predicate, timeout=UI_SECONDS, root=None):
         return wait_for(what, lambda: self._shown(predicate, root), timeout)
@@ -950,22 +956,8 @@ class Tour:
         return self._wait_shown_quick(f"the page '{entry}'", sr.named(entry, ["panel"]))
 
     def _shown_all(self, predicate, root=None):
-        """Every shown node `predicate` finds, not looking into hidden subtrees."""
-        found = []
-        start = root or self.app()
-        stack = [start]
-        while stack:
-            node = stack.pop()
-            try:
-                if node is not start and not sr.showing(node):
-                    continue
-                if predicate(node):
-                    found.append(node)
-                children = [node.getChildAtIndex(i) for i in range(node.childCount)]
-            except Exception:
-                continue
-            stack.extend(child for child in reversed(children) if child is not None)
-        return found
+        """Every shown node `predicate` finds."""
+        return [node for node in self._shown_nodes(root) if predicate(node)]
 
     def _rows_named(self, listing):
         """Names of the items of `listing`."""
