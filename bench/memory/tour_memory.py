@@ -146,7 +146,7 @@ def main():
     try:
         session.start_desktop()
         baseline = empty_window_rss(session, bench_binary, args.out)
-        print(f"empty Qt Quick window: {baseline:.0f} MB")
+        print(f"empty Qt Quick window: {baseline:.1f} MB")
 
         import screen_reader as sr
         import steps
@@ -167,8 +167,8 @@ def main():
                 print(f"  ({step.__name__} did not work: {error})")
         pid = session.app.pid
         toured = settled_rss(pid)
-        print(f"after sign-in, sync and browsing: {toured:.0f} MB "
-              f"(empty window + {toured - baseline:.0f} MB)")
+        print(f"after sign-in, sync and browsing: {toured:.1f} MB "
+              f"(empty window + {toured - baseline:.1f} MB)")
         print("  " + ", ".join(f"{k} {v:.0f} MB" for k, v in where_memory_sits(pid).items()))
         write_largest_mappings(pid, os.path.join(args.out, "mappings-after-tour.txt"))
 
