@@ -324,7 +324,7 @@ TEST_F(CastStreamListenerTest, AServerAnswerArrivingAfterTheListenerIsGoneIsDrop
     own->onStreamFailed([&](const QString&) { ++reported; });
     ASSERT_TRUE(own->open(QHostAddress::LocalHost));
     QueueSong song;
-    song.rowId = QStringLiteral("r1");
+    song.rowId = RowKey(QStringLiteral("r1"));
     const QUrl url(test::awaitTask(own->mediaFor(song)).uri);
     QTcpSocket renderer;
     QObject::connect(&renderer, &QTcpSocket::connected,

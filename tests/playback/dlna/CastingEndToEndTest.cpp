@@ -203,7 +203,7 @@ TEST_F(CastingToARendererThatHidesAFailedStreamTest, ASongTheServerLostFailsAsSo
     test::FakeHttpServer server;
     server.route("*", QStringLiteral("/rest/stream"), test::FakeReply::text("not found", "text/plain", 404));
     startWithRenderer({{QStringLiteral("lost"), kSongSeconds}, {QStringLiteral("after"), kSongSeconds}});
-    addresses.address = [&](const QueueSong& song) { return server.url(QStringLiteral("/rest/stream?id=") + song.rowId); };
+    addresses.address = [&](const QueueSong& song) { return server.url(QStringLiteral("/rest/stream?id=") + song.rowId.text()); };
     ToastCenter::instance().clear();
     int failures = 0;
     QObject::connect(dlnaPlayer.get(), &PlayerBackend::failed, [&] { ++failures; });
