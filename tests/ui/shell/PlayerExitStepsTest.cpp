@@ -52,7 +52,11 @@ TEST_F(PlayerExitStepsTest, StopsThePlayerAndTheSessionSavesThePositionAndQuits1
     const auto savedFrom = clock->monotonic();
 
     QCoro::Task<> exiting = exit();
-    ASSERT_TRUE(waitUntil([&] { return !settingsStore.isPlayQueueSavePending() && settingsStore.readJson(kSavedPlayQueueKey); }));
+    // Starting the queue saved it too, at position 0: wait for the exit's own save.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<Json> saved = settingsStore.readJson(kSavedPlayQueueKey);
+        return !settingsStore.isPlayQueueSavePending() && saved && (*saved)["position"].get<qint64>() > 0;
+    })) << "the exit saves the position reached";
     // The engine's and the session's last events arrive on the loop after the stops.
     EXPECT_TRUE(waitUntil([&] { return !engine->playing() && !session->playbackState().playing; }));
     EXPECT_EQ(ToastCenter::instance().loadingMessage(), "Exiting app...");
