@@ -1,4 +1,5 @@
 #include "core/bus/AppEventBus.h"
+#include "server/clients/MusicServerApi.h"
 #include "server/registry/ServerKinds.h"
 #include "server/registry/ServerRegistry.h"
 #include "store/db/LibraryDatabase.h"

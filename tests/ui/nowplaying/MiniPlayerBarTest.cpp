@@ -137,8 +137,6 @@ TEST_F(MiniPlayerBarTest, TheCoverRestoresTheWindowAndCloseHidesIt)
     EXPECT_TRUE(window.calls.contains(QStringLiteral("hide"))) << window.calls.join(u',').toStdString();
 }
 
-} // namespace vantelo
-
 // In the mini window the shell shows the mini bar and nothing of the normal
 // window; back to normal, the bar goes and the window's content returns.
 TEST(MiniWindowShell, TheShellShowsOnlyTheMiniBarInTheMiniWindow)
@@ -159,3 +157,5 @@ TEST(MiniWindowShell, TheShellShowsOnlyTheMiniBarInTheMiniWindow)
     ASSERT_TRUE(test::waitUntil([&] { return !shown("miniPlayerBar"); }));
     EXPECT_TRUE(shown("navigationSidebar"));
 }
+
+} // namespace vantelo
