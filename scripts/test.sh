@@ -75,9 +75,13 @@ check_layers() {
 phase layers check_layers
 # Every header and every source file also compiles on its own, parsed only
 # and kept in the compiler cache (cmake/HeaderCheck.cmake), so a unity file
-# cannot hide a missing include; HEADER_CHECK=OFF leaves the checks out.
-case "${HEADER_CHECK:-ON}" in
+# cannot hide a missing include; HEADER_CHECK=OFF leaves the checks out and
+# HEADER_CHECK=ON runs them anywhere. By default they run with four or more
+# cores: with a cold compiler cache they cost about 40 processor-minutes,
+# which on two cores would take the whole command past CI's 90 minutes.
+case "${HEADER_CHECK:-auto}" in
   OFF | off | 0 | NO | no | FALSE | false) CHECKS=OFF ;;
+  auto) CHECKS=$([ "$JOBS" -ge 4 ] && echo ON || echo OFF) ;;
   *) CHECKS=ON ;;
 esac
 # clang compiles the sanitized build in about half of GCC's time (GCC's
