@@ -27,6 +27,27 @@ bool viewScrollsAlong(const QQuickItem& view, Qt::Orientation axis)
                                 : view.property("contentWidth").toDouble() > view.width();
 }
 
+// Moves every flickable enclosing `target`, inner first (a tile of a sideways
+// strip, then the strip inside the page's list), to the offsets `place` gives
+// for the item's top left in the view's content; each view then stands for
+// the item in the next one. False when no view encloses it.
+template<typename Place>
+bool scrollEnclosingViews(QQuickItem* target, Place place)
+{
+    bool scrolled = false;
+    for (QQuickItem* view = target->parentItem(); view; view = view->parentItem()) {
+        if (!view->inherits("QQuickFlickable"))
+            continue;
+        auto* content = qvariant_cast<QQuickItem*>(view->property("contentItem"));
+        if (!content)
+            break;
+        place(*view, *target, target->mapToItem(content, QPointF(0, 0)));
+        scrolled = true;
+        target = view;
+    }
+    return scrolled;
+}
+
 } // namespace
 
 double showingOffset(double start, double length, double viewLength, double endMargin, double contentLength,
@@ -54,32 +75,19 @@ bool ScrollIntoView::toViewEnd(QQuickItem* item)
         return false;
     // A list holding the focus stands for its current row.
     auto* row = qvariant_cast<QQuickItem*>(item->property("currentItem"));
-    QQuickItem* target = row ? row : item;
-    // Every enclosing view, inner first: a tile of a sideways strip, then the
-    // strip inside the page's list.
-    bool scrolled = false;
-    for (QQuickItem* view = target->parentItem(); view; view = view->parentItem()) {
-        if (!view->inherits("QQuickFlickable"))
-            continue;
-        auto* content = qvariant_cast<QQuickItem*>(view->property("contentItem"));
-        if (!content)
-            break;
-        const QPointF place = target->mapToItem(content, QPointF(0, 0));
+    return scrollEnclosingViews(row ? row : item, [](QQuickItem& view, QQuickItem& target, QPointF place) {
         // Content coordinates start at the view's origin (a list's header may lie above 0).
-        const double originX = view->property("originX").toDouble();
-        const double originY = view->property("originY").toDouble();
-        const double x = viewEndOffset(place.x() - originX, target->width(), view->width(),
-                                       view->property("contentWidth").toDouble(),
-                                       view->property("contentX").toDouble() - originX);
-        const double y = viewEndOffset(place.y() - originY, target->height(), view->height(),
-                                       view->property("contentHeight").toDouble(),
-                                       view->property("contentY").toDouble() - originY);
-        view->setProperty("contentX", x + originX);
-        view->setProperty("contentY", y + originY);
-        scrolled = true;
-        target = view;
-    }
-    return scrolled;
+        const double originX = view.property("originX").toDouble();
+        const double originY = view.property("originY").toDouble();
+        const double x = viewEndOffset(place.x() - originX, target.width(), view.width(),
+                                       view.property("contentWidth").toDouble(),
+                                       view.property("contentX").toDouble() - originX);
+        const double y = viewEndOffset(place.y() - originY, target.height(), view.height(),
+                                       view.property("contentHeight").toDouble(),
+                                       view.property("contentY").toDouble() - originY);
+        view.setProperty("contentX", x + originX);
+        view.setProperty("contentY", y + originY);
+    });
 }
 
 bool ScrollIntoView::toScrollerEdge(QQuickItem* item, Qt::Orientation axis, bool atEnd)
@@ -113,24 +121,13 @@ bool ScrollIntoView::intoView(QQuickItem* item, double endMargin)
 {
     if (!item)
         return false;
-    bool scrolled = false;
-    QQuickItem* target = item;
-    for (QQuickItem* view = target->parentItem(); view; view = view->parentItem()) {
-        if (!view->inherits("QQuickFlickable"))
-            continue;
-        auto* content = qvariant_cast<QQuickItem*>(view->property("contentItem"));
-        if (!content)
-            break;
-        const QPointF place = target->mapToItem(content, QPointF(0, 0));
-        const double originY = view->property("originY").toDouble();
-        const double y = showingOffset(place.y() - originY, target->height(), view->height(), endMargin,
-                                       view->property("contentHeight").toDouble(),
-                                       view->property("contentY").toDouble() - originY);
-        view->setProperty("contentY", y + originY);
-        scrolled = true;
-        target = view;
-    }
-    return scrolled;
+    return scrollEnclosingViews(item, [endMargin](QQuickItem& view, QQuickItem& target, QPointF place) {
+        const double originY = view.property("originY").toDouble();
+        const double y = showingOffset(place.y() - originY, target.height(), view.height(), endMargin,
+                                       view.property("contentHeight").toDouble(),
+                                       view.property("contentY").toDouble() - originY);
+        view.setProperty("contentY", y + originY);
+    });
 }
 
 } // namespace vantelo

@@ -2350,7 +2350,33 @@ TEST(Screenshots, SidebarSearchBox)
 
 namespace {
 
-class SettingsScreenshots : public test::SettingsPagesFixture {};
+class SettingsScreenshots : public test::SettingsPagesFixture {
+protected:
+    // Cache folders holding 52, 23 and 25 MB, a Navidrome library in use and
+    // a proxy address: what the storage and network pages show.
+    void fillStorageAndNetwork(AudioCacheTrim& trim)
+    {
+        const auto put = [](const QString& into, const QString& name, qint64 size) {
+            QDir().mkpath(into);
+            QFile file(QDir(into).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.resize(size);
+        };
+        put(CachePaths::defaultSongCacheDir(), QStringLiteral("subsonic_s1.mp3"), 52'000'000);
+        put(CachePaths::metadataCacheDir(), QStringLiteral("subsonic_cover.jpg"), 23'000'000);
+        put(QDir(CachePaths::cacheRoot()).filePath(QStringLiteral("logs")), QStringLiteral("vantelo.log"), 25'000'000);
+        services->setStorage(&trim, &database, [] { return std::nullopt; });
+        test::installFakeServerApis(registry.apiFactories());
+        NewServerConfigOptions options;
+        options.username = QStringLiteral("u");
+        ServerConfigPtr config = newServerConfig(
+            {}, {HostInfo{QStringLiteral("https://music.example.com/"), true, false, std::nullopt}},
+            MusicServerType::navidrome, options);
+        registry.attachClientDevice(newClientDevice(test::testDeviceIdentity(), {config}, config->id()));
+        settings.network.get().enableProxy = true;
+        settings.network.get().proxyAddress = QStringLiteral("127.0.0.1:7890");
+    }
+};
 
 } // namespace
 
@@ -2398,26 +2424,8 @@ TEST_F(SettingsScreenshots, StorageAndNetworkPages)
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     screen.resize(QSize(1000, 640));
     settings.theme.get().showSettingIcon.set(true);
-    const auto put = [](const QString& into, const QString& name, qint64 size) {
-        QDir().mkpath(into);
-        QFile file(QDir(into).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.resize(size);
-    };
-    put(CachePaths::defaultSongCacheDir(), QStringLiteral("subsonic_s1.mp3"), 52'000'000);
-    put(CachePaths::metadataCacheDir(), QStringLiteral("subsonic_cover.jpg"), 23'000'000);
-    put(QDir(CachePaths::cacheRoot()).filePath(QStringLiteral("logs")), QStringLiteral("vantelo.log"), 25'000'000);
     AudioCacheTrim trim(settings.transform);
-    services->setStorage(&trim, &database, [] { return std::nullopt; });
-    test::installFakeServerApis(registry.apiFactories());
-    NewServerConfigOptions options;
-    options.username = QStringLiteral("u");
-    ServerConfigPtr config = newServerConfig(
-        {}, {HostInfo{QStringLiteral("https://music.example.com/"), true, false, std::nullopt}}, MusicServerType::navidrome,
-        options);
-    registry.attachClientDevice(newClientDevice(test::testDeviceIdentity(), {config}, config->id()));
-    settings.network.get().enableProxy = true;
-    settings.network.get().proxyAddress = QStringLiteral("127.0.0.1:7890");
+    fillStorageAndNetwork(trim);
     forEachLook([&](const QString& look) {
         ASSERT_TRUE(screen.loadData(kWindowFrame)) << screen.errors().toStdString();
         ASSERT_TRUE(screen.router().go(QStringLiteral("/settings/storage")));
@@ -2447,26 +2455,8 @@ TEST_F(SettingsScreenshots, StorageUprightAndPagesByRemote)
     if (folder.isEmpty())
         GTEST_SKIP() << "VANTELO_SCREENSHOTS_DIR not set";
     settings.theme.get().showSettingIcon.set(true);
-    const auto put = [](const QString& into, const QString& name, qint64 size) {
-        QDir().mkpath(into);
-        QFile file(QDir(into).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.resize(size);
-    };
-    put(CachePaths::defaultSongCacheDir(), QStringLiteral("subsonic_s1.mp3"), 52'000'000);
-    put(CachePaths::metadataCacheDir(), QStringLiteral("subsonic_cover.jpg"), 23'000'000);
-    put(QDir(CachePaths::cacheRoot()).filePath(QStringLiteral("logs")), QStringLiteral("vantelo.log"), 25'000'000);
     AudioCacheTrim trim(settings.transform);
-    services->setStorage(&trim, &database, [] { return std::nullopt; });
-    test::installFakeServerApis(registry.apiFactories());
-    NewServerConfigOptions options;
-    options.username = QStringLiteral("u");
-    ServerConfigPtr config = newServerConfig(
-        {}, {HostInfo{QStringLiteral("https://music.example.com/"), true, false, std::nullopt}}, MusicServerType::navidrome,
-        options);
-    registry.attachClientDevice(newClientDevice(test::testDeviceIdentity(), {config}, config->id()));
-    settings.network.get().enableProxy = true;
-    settings.network.get().proxyAddress = QStringLiteral("127.0.0.1:7890");
+    fillStorageAndNetwork(trim);
     const auto openStorage = [&] {
         ASSERT_TRUE(screen.router().go(QStringLiteral("/settings/storage")));
         ASSERT_TRUE(test::waitUntil([&] {
